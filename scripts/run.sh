@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, prepares a data folder and starts the client
+# there against the simulated site. Extra arguments go to the client.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh" "$top/build"
+
+data=${TALVEX_DATA:-$top/run}
+"$top/scripts/prepare-data.sh" "$top/build" "$data"
+cd "$data"
+export VELLIX_SIM_SITE=${VELLIX_SIM_SITE:-}
+exec "$top/build/src/app/Talvex" "$@"
