@@ -1,0 +1,35 @@
+#pragma once
+// Opening the client's SQLite files the same way everywhere: one named
+// connection per file, the file readable and writable by its owner only.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace SqliteFile {
+
+// Opens (creating when missing) the SQLite file under the given connection name.
+// A name already registered is reused when it points at the same file, so that
+// handles still in use stay valid. Returns an invalid/closed database on failure.
+QSqlDatabase open(const QString &connectionName, const QString &fileName);
+
+// Restricts an existing file to its owner (rw-------).
+void restrictToOwner(const QString &fileName);
+
+} // namespace SqliteFile
+
+// Commits on commit(), rolls back when it goes out of scope otherwise.
+class SqlTransaction
+{
+public:
+    explicit SqlTransaction(QSqlDatabase database);
+    ~SqlTransaction();
+    SqlTransaction(const SqlTransaction &) = delete;
+    SqlTransaction &operator=(const SqlTransaction &) = delete;
+
+    bool isActive() const { return m_active; }
+    bool commit();
+
+private:
+    QSqlDatabase m_database;
+    bool m_active = false;
+};
