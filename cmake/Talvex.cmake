@@ -22,13 +22,16 @@ function(talvex_pch target)
   endif()
 endfunction()
 
-# talvex_subsystem(<name> [LIBS ...]): static library talvex_<name> from every
+# talvex_subsystem(<name> [LIBS ...] [EXCLUDE file ...]): static library talvex_<name> from every
 # .cpp/.h/.qrc in the calling folder; the folder's parent (src/) is the include root.
 function(talvex_subsystem name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   add_library(talvex_${name} STATIC ${sources})
   target_include_directories(talvex_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(talvex_${name} PUBLIC ${ARG_LIBS})

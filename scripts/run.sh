@@ -10,4 +10,4 @@ data=${TALVEX_DATA:-$top/run}
 "$top/scripts/prepare-data.sh" "$top/build" "$data"
 cd "$data"
 export VELLIX_SIM_SITE=${VELLIX_SIM_SITE:-}
-exec "$top/build/src/app/Talvex" "$@"
+exec "$top/build/bin/Talvex" "$@"
