@@ -1,0 +1,86 @@
+#include "db/AlarmEventFilter.h"
+
+namespace {
+
+QString text(const char *field)
+{
+    return QString::fromUtf8(field);
+}
+
+void addTimeRange(SqlConditions &conditions, const EventDBInfo &filter)
+{
+    if (filter.begintime[0])
+        conditions.add(QStringLiteral("alarmtime>=?"), text(filter.begintime));
+    if (filter.endtime[0])
+        conditions.add(QStringLiteral("alarmtime<=?"), text(filter.endtime));
+}
+
+// Marked rows are selected on their own; otherwise the favourite flag applies
+// to the unmarked rows only.
+void addMarkOrFavourite(SqlConditions &conditions, const EventDBInfo &filter, bool favouriteMayOpen)
+{
+    if (filter.marked > 0) {
+        conditions.add(QStringLiteral("marked=?"), filter.marked);
+    } else if (filter.favorate >= 0 && (favouriteMayOpen || !conditions.isEmpty())) {
+        conditions.add(QStringLiteral("favorate=?"), filter.favorate);
+        conditions.add(QStringLiteral("marked=0"));
+    }
+}
+
+} // namespace
+
+bool AlarmEventFilter::addsDeviceEvents(const EventDBInfo &filter)
+{
+    return filter.dev > 0 && filter.chan >= 0 && filter.alarmtype == 0;
+}
+
+SqlStatement AlarmEventFilter::select(const EventDBInfo &filter, Query query)
+{
+    SqlConditions channel;
+    if (query == Page && filter.maxid > 0)
+        channel.add(QStringLiteral("id<=?"), filter.maxid);
+    else if (filter.id > 0)
+        channel.add(QStringLiteral("id=?"), filter.id);
+    if (filter.dev > 0) {
+        channel.add(QStringLiteral("dev=?"), filter.dev);
+        if (filter.chan >= 0)
+            channel.add(QStringLiteral("chan=?"), filter.chan);
+    }
+    if (filter.alarmtype > 0)
+        channel.add(QStringLiteral("alarmtype=?"), filter.alarmtype);
+    if (filter.alarmsubtype > 0)
+        channel.add(QStringLiteral("alarmsubtype=?"), filter.alarmsubtype);
+    if (filter.alarmlevel > 0)
+        channel.add(QStringLiteral("alarmlevel=?"), filter.alarmlevel);
+    // The page query never opens its clause with the handling result.
+    if (filter.dealresult >= 0 && (query != Page || !channel.isEmpty()))
+        channel.add(QStringLiteral("dealresult=?"), filter.dealresult);
+    addTimeRange(channel, filter);
+    if (filter.deal_man[0])
+        channel.add(QStringLiteral("deal_man=?"), text(filter.deal_man));
+    // The favourite term never opens the clause: alone it is left out.
+    addMarkOrFavourite(channel, filter, false);
+
+    SqlStatement channelSelect{QStringLiteral("select * from table_alarm"), {}};
+    channel.appendTo(channelSelect);
+    if (!addsDeviceEvents(filter))
+        return channelSelect;
+
+    // The device's own events, whatever their channel; the anchor, id, subtype,
+    // level and handler terms do not apply to them.
+    SqlConditions device;
+    device.add(QStringLiteral("dev=?"), filter.dev);
+    device.add(QStringLiteral("( alarmtype=6 or alarmtype=5 or alarmtype=4 )"));
+    if (filter.dealresult >= 0)
+        device.add(QStringLiteral("dealresult=?"), filter.dealresult);
+    addTimeRange(device, filter);
+    if (query == Page)
+        addMarkOrFavourite(device, filter, true);
+
+    SqlStatement combined{QStringLiteral("select * from ( ") + channelSelect.text
+                              + QStringLiteral(" union select * from table_alarm"),
+                          channelSelect.values};
+    device.appendTo(combined);
+    combined.text += QStringLiteral(" )");
+    return combined;
+}

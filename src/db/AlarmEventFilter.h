@@ -1,0 +1,26 @@
+#pragma once
+// The filtered select over table_alarm that the event lists, the export and
+// their counts share. Unset numbers are 0, except dealresult, chan and favorate,
+// where 0 is a real value and -1 means "any".
+
+#include "core/SharedRecords.h"
+#include "db/SqlConditions.h"
+
+class AlarmEventFilter
+{
+public:
+    // The three readers differ slightly in which terms they take.
+    enum Query {
+        Count,  // counting: no paging anchor
+        Page,   // the event list's pages: anchored on maxid
+        Export, // every matching row
+    };
+
+    // "select * from table_alarm" narrowed by the filter's set fields; for a
+    // channel of a device (any type) also that device's own events (disk full,
+    // disk error, offline), which carry no channel. No ORDER BY.
+    static SqlStatement select(const EventDBInfo &filter, Query query);
+
+    // True when the select adds the device's own events to a channel's.
+    static bool addsDeviceEvents(const EventDBInfo &filter);
+};

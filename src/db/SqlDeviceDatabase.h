@@ -1,0 +1,71 @@
+#pragma once
+// The second, permanent door to "Source.db" (connection "sqlite_device"):
+// filtered reads of the device, channel and group tables, and the e-map tables,
+// which only this class creates and writes. A process-wide singleton, GUI thread only.
+
+#include "core/SharedRecords.h"
+#include "db/DeviceReadRecords.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+class SqlDeviceDatabase
+{
+public:
+    static SqlDeviceDatabase *instance();
+    static void release();
+
+    bool createDatabase(QString file);
+    bool createTable();
+
+    // Reads narrowed by the filter's set fields. *out must be null on entry and
+    // receives a new array (free it with freeBuffer); the result is the rows read.
+    int getDevice(DeviceDBInfo &filter, DeviceDBInfo **out, int &count);
+    // A new filter selects the channels in no group; myGroup -1 selects every group.
+    int getChan(ChanDBInfo &filter, ChanDBInfo **out, int &count);
+    int getGroup(GroupDBInfo &filter, GroupDBInfo **out, int &count);
+    QString getChanName(int deviceId, int waynum);
+    QString getDeviceName(int deviceId);
+
+    // Releases an array from a get operation (count < 1: a single record).
+    template <typename Record>
+    static bool freeBuffer(Record *records, int count)
+    {
+        if (!records)
+            return true;
+        if (count >= 1)
+            delete[] records;
+        else
+            delete records;
+        return true;
+    }
+
+    bool addMap(MapDBInfo &map);
+    bool addMapDevice(MapDevDBInfo &dev);
+    bool updateMap(MapDBInfo &map);
+    bool updateMapDevice(MapDevDBInfo &dev);
+    // A filter that sets no term is refused rather than emptying the table.
+    bool deleteMap(MapDBInfo &filter);
+    bool deleteMapDevice(MapDevDBInfo &filter);
+    // A new filter (parent -1) reads every map; parent 0 the main maps.
+    int getMap(MapDBInfo &filter, MapDBInfo **out, int &count);
+    // mapId -1 reads the placements of every map.
+    int getMapDevice(int mapId, MapDevDBInfo **out);
+    bool isExistsMap(MapDBInfo &map);
+    bool isExistsMapDevice(MapDevDBInfo &dev);
+    int lastInsertId(QString table);
+
+    QSqlDatabase database() const { return m_database; }
+
+private:
+    SqlDeviceDatabase() = default;
+    ~SqlDeviceDatabase();
+    SqlDeviceDatabase(const SqlDeviceDatabase &) = delete;
+    SqlDeviceDatabase &operator=(const SqlDeviceDatabase &) = delete;
+
+    bool isReady() const { return m_database.isValid() && m_database.isOpen(); }
+    int newRowId(QSqlQuery &query, const QString &table);
+
+    QSqlDatabase m_database;
+    static SqlDeviceDatabase *s_instance;
+};

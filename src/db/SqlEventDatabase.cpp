@@ -1,0 +1,656 @@
+#include "db/SqlEventDatabase.h"
+
+#include "db/AlarmEventFilter.h"
+#include "db/SqliteFile.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+SqlEventDatabase *SqlEventDatabase::s_instance = nullptr;
+
+namespace {
+
+const QString kConnection = QStringLiteral("sqlite_event");
+const QString kDefaultFile = QStringLiteral("zozarudaz.db");
+
+// The stored formats: readers elsewhere take columns by position.
+const char kCreateAlarm[] =
+    "create table if not exists table_alarm (id integer primary key autoincrement,alarmtime varchar(20) not null,"
+    "alarmtype integer not null,alarmsubtype integer not null,alarmlevel integer not null,dev integer not null "
+    "default 0,chan integer not null default 0,dealstate integer not null default 0,dealresult integer not null "
+    "default 0,deal_man varchar(32),link_info varchar(32),dealview varchar(512),favorate integer default 0,marked "
+    "integer default 0)";
+const char kCreateMedia[] =
+    "create table if not exists table_alarm_media (id integer primary key autoincrement,alarmid integer not null,"
+    "alarmtime varchar(20) not null,picture varchar(512),video varchar(512),hispicture varchar(512))";
+
+// What the event lists, the export, the home chart and the media lookup filter
+// and order by. Added to older files as they open.
+const char *const kIndexes[] = {
+    "create index if not exists idx_table_alarm_time on table_alarm (alarmtime)",
+    "create index if not exists idx_table_alarm_dev_chan on table_alarm (dev, chan, alarmtime)",
+    "create index if not exists idx_table_alarm_type_time on table_alarm (alarmtype, alarmtime)",
+    "create index if not exists idx_table_alarm_media_alarmid on table_alarm_media (alarmid)",
+};
+
+const char kInsertAlarm[] = "insert into table_alarm (alarmtime, alarmtype, alarmsubtype, alarmlevel, dev, chan, "
+                            "dealstate, dealresult) values (?, ?, ?, ?, ?, ?, ?, ?)";
+const char kInsertMedia[] =
+    "insert into table_alarm_media (alarmid, alarmtime, picture, video, hispicture) values (?,?,?,?,?)";
+
+// The alarm columns in table order, then the three paths of the alarm's first
+// media row: one statement reads a page together with its media.
+const char kAlarmWithMedia[] =
+    "select a.id, a.alarmtime, a.alarmtype, a.alarmsubtype, a.alarmlevel, a.dev, a.chan, a.dealstate, "
+    "a.dealresult, a.deal_man, a.link_info, a.dealview, a.favorate, a.marked, m.picture, m.video, m.hispicture "
+    "from (";
+const char kMediaJoin[] = ") a left join table_alarm_media m on m.id = "
+                          "(select min(id) from table_alarm_media where alarmid = a.id)";
+
+QString text(const char *field)
+{
+    return QString::fromUtf8(field);
+}
+
+void bindAlarm(QSqlQuery &query, const EventDBInfo &event)
+{
+    query.bindValue(0, text(event.alarmtime));
+    query.bindValue(1, event.alarmtype);
+    query.bindValue(2, event.alarmsubtype);
+    query.bindValue(3, event.alarmlevel);
+    query.bindValue(4, event.dev);
+    query.bindValue(5, event.chan);
+    query.bindValue(6, event.dealstate);
+    query.bindValue(7, event.dealresult);
+}
+
+void bindMedia(QSqlQuery &query, const EventDBInfo &event)
+{
+    query.bindValue(0, event.id);
+    query.bindValue(1, text(event.alarmtime));
+    query.bindValue(2, text(event.picture));
+    query.bindValue(3, text(event.video));
+    query.bindValue(4, text(event.hispicture));
+}
+
+// One row of kAlarmWithMedia.
+void readAlarmRow(const QSqlQuery &query, EventDBInfo &event)
+{
+    event.id = query.value(0).toInt();
+    copyFixedText(event.alarmtime, query.value(1).toString());
+    event.alarmtype = query.value(2).toInt();
+    event.alarmsubtype = query.value(3).toInt();
+    event.alarmlevel = query.value(4).toInt();
+    event.dev = query.value(5).toInt();
+    event.chan = query.value(6).toInt();
+    event.dealstate = query.value(7).toInt();
+    event.dealresult = query.value(8).toInt();
+    copyFixedText(event.deal_man, query.value(9).toString());
+    copyFixedText(event.link_info, query.value(10).toString());
+    copyFixedText(event.dealview, query.value(11).toString());
+    event.favorate = query.value(12).toInt();
+    event.marked = query.value(13).toInt();
+    copyFixedText(event.picture, query.value(14).toString());
+    copyFixedText(event.video, query.value(15).toString());
+    copyFixedText(event.hispicture, query.value(16).toString());
+    event.alarmid = event.id;
+}
+
+SqlStatement withMedia(const SqlStatement &rows, const QString &order)
+{
+    return SqlStatement{QLatin1String(kAlarmWithMedia) + rows.text + QLatin1String(kMediaJoin) + order, rows.values};
+}
+
+void forgetIds(const QList<EventDBInfo *> &events)
+{
+    for (EventDBInfo *event : events) {
+        if (event)
+            event->id = 0;
+    }
+}
+
+bool isTableName(const QString &name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return identifier.match(name).hasMatch();
+}
+
+} // namespace
+
+SqlEventDatabase *SqlEventDatabase::instance()
+{
+    if (!s_instance) {
+        s_instance = new SqlEventDatabase;
+        s_instance->createDatabase(kDefaultFile);
+        s_instance->createTable();
+    } else if (!s_instance->isReady()) {
+        s_instance->createDatabase(kDefaultFile);
+    }
+    return s_instance;
+}
+
+void SqlEventDatabase::release()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+SqlEventDatabase::~SqlEventDatabase()
+{
+    if (m_database.isValid())
+        m_database.close();
+    m_database = QSqlDatabase();
+    if (QSqlDatabase::contains(kConnection))
+        QSqlDatabase::removeDatabase(kConnection);
+}
+
+bool SqlEventDatabase::createDatabase(const QString &fileName)
+{
+    if (isReady())
+        return true;
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        qWarning() << Q_FUNC_INFO << "SQLite driver not found";
+        return false;
+    }
+    // Let go of an old handle first, so that the registration can be replaced.
+    m_database = QSqlDatabase();
+    m_database = SqliteFile::open(kConnection, fileName.isEmpty() ? kDefaultFile : fileName);
+    return isReady();
+}
+
+bool SqlEventDatabase::createTable()
+{
+    if (!isReady()) {
+        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        return false;
+    }
+    QSqlQuery query(m_database);
+    bool created = true;
+    for (const char *statement : {kCreateAlarm, kCreateMedia}) {
+        if (!query.exec(QLatin1String(statement))) {
+            qWarning() << Q_FUNC_INFO << query.lastError().text();
+            created = false;
+        }
+    }
+    if (!created)
+        return false;
+    for (const char *statement : kIndexes) {
+        if (!query.exec(QLatin1String(statement)))
+            qWarning() << Q_FUNC_INFO << query.lastError().text();
+    }
+    return true;
+}
+
+int SqlEventDatabase::newRowId(QSqlQuery &query, const QString &table)
+{
+    if (m_database.driver()->hasFeature(QSqlDriver::LastInsertId))
+        return query.lastInsertId().toInt();
+    return lastInsertId(table);
+}
+
+bool SqlEventDatabase::addAlarmEvent(EventDBInfo &event)
+{
+    if (isExistsEvent(event))
+        return false;
+    if (!isReady())
+        return false;
+    QSqlQuery query(m_database);
+    if (!query.prepare(QLatin1String(kInsertAlarm))) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        return false;
+    }
+    bindAlarm(query, event);
+    if (!query.exec()) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        return false;
+    }
+    const int id = newRowId(query, QStringLiteral("table_alarm"));
+    if (id <= 0)
+        return false;
+    event.id = id;
+    if (isExistsEventMedia(event))
+        return false;
+    return addAlarmMedia(event);
+}
+
+bool SqlEventDatabase::batAddAlarmEvent(QList<EventDBInfo *> &events)
+{
+    if (events.isEmpty() || !isReady())
+        return false;
+    SqlTransaction transaction(m_database);
+    if (!transaction.isActive()) {
+        qWarning() << Q_FUNC_INFO << m_database.lastError().text();
+        forgetIds(events);
+        return false;
+    }
+    QSqlQuery query(m_database);
+    if (!query.prepare(QLatin1String(kInsertAlarm))) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        forgetIds(events);
+        return false;
+    }
+    // Ids are handed out only once the whole batch is committed.
+    std::vector<int> ids;
+    ids.reserve(events.size());
+    for (const EventDBInfo *event : events) {
+        if (!event) {
+            ids.push_back(0);
+            continue;
+        }
+        bindAlarm(query, *event);
+        if (!query.exec()) {
+            qWarning() << Q_FUNC_INFO << query.lastError().text();
+            forgetIds(events);
+            return false;
+        }
+        ids.push_back(query.lastInsertId().toInt());
+    }
+    query.finish();
+    if (!transaction.commit()) {
+        qWarning() << Q_FUNC_INFO << m_database.lastError().text();
+        forgetIds(events);
+        return false;
+    }
+    for (int i = 0; i < events.size(); ++i) {
+        if (events.at(i))
+            events.at(i)->id = ids[i];
+    }
+    return true;
+}
+
+bool SqlEventDatabase::batAddAlarmMedia(QList<EventDBInfo *> &events)
+{
+    if (events.isEmpty() || !isReady())
+        return false;
+    // A record without an id has no stored alarm (its batch failed): no media row.
+    QList<const EventDBInfo *> stored;
+    for (const EventDBInfo *event : events) {
+        if (event && event->id > 0)
+            stored.append(event);
+    }
+    if (stored.isEmpty())
+        return false;
+    SqlTransaction transaction(m_database);
+    QSqlQuery query(m_database);
+    if (!transaction.isActive() || !query.prepare(QLatin1String(kInsertMedia))) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text() << m_database.lastError().text();
+        return false;
+    }
+    for (const EventDBInfo *event : stored) {
+        bindMedia(query, *event);
+        if (!query.exec()) {
+            qWarning() << Q_FUNC_INFO << query.lastError().text();
+            return false;
+        }
+    }
+    query.finish();
+    if (!transaction.commit()) {
+        qWarning() << Q_FUNC_INFO << m_database.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+int SqlEventDatabase::getAlarmCount(EventDBInfo &filter, int &count, long &largestId)
+{
+    if (!isReady()) {
+        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        return 0;
+    }
+    count = 0;
+    largestId = 0;
+    const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Count);
+    // Two statements: SQLite counts a bare table from its smallest index and
+    // finds the largest id at once, which one combined pass over the rows cannot.
+    const SqlStatement counting{QStringLiteral("select count(*) from (") + rows.text + QLatin1Char(')'),
+                                rows.values};
+    const SqlStatement newest{QStringLiteral("select max(id) from (") + rows.text + QLatin1Char(')'), rows.values};
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (!counting.run(query) || !query.next()) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        return 0;
+    }
+    const int matching = query.value(0).toInt();
+    query.finish();
+    if (matching > 0) {
+        if (!newest.run(query) || !query.next()) {
+            qWarning() << Q_FUNC_INFO << query.lastError().text();
+            return 0;
+        }
+        largestId = query.value(0).toLongLong();
+    }
+    count = matching;
+    return count;
+}
+
+int SqlEventDatabase::getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, int &count, int &total, int offset,
+                                    int limit)
+{
+    count = 0;
+    total = 0;
+    if (!events || *events) {
+        qWarning() << Q_FUNC_INFO << "buffer is not null";
+        return 0;
+    }
+    if (!isReady()) {
+        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        return 0;
+    }
+    const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Page);
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+
+    const bool anchored = filter.maxid > 0 && limit > 0;
+    if (!anchored) {
+        // Without the anchor the page is the newest rows whatever the offset;
+        // the total is every matching row.
+        const SqlStatement counting{QStringLiteral("select count(*) from (") + rows.text + QLatin1Char(')'),
+                                    rows.values};
+        if (!counting.run(query) || !query.next()) {
+            qWarning() << Q_FUNC_INFO << query.lastError().text();
+            return 0;
+        }
+        total = query.value(0).toInt();
+        query.finish();
+        if (total == 0 || limit <= 0)
+            return 0;
+        offset = 0;
+    }
+    SqlStatement page{rows.text + QStringLiteral(" order by id desc limit ? offset ?"), rows.values};
+    page.values << limit << offset;
+    if (!withMedia(page, QStringLiteral(" order by a.id desc")).run(query)) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        total = 0;
+        return 0;
+    }
+    std::vector<EventDBInfo> read;
+    while (query.next()) {
+        read.emplace_back();
+        readAlarmRow(query, read.back());
+    }
+    if (anchored)
+        total = int(read.size());
+    if (read.empty())
+        return 0;
+    // Oldest first: the newest row goes into the last element.
+    const int size = int(read.size());
+    EventDBInfo *array = new EventDBInfo[size];
+    for (int i = 0; i < size; ++i)
+        array[size - 1 - i] = read[i];
+    *events = array;
+    count = size;
+    return count;
+}
+
+int SqlEventDatabase::getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, int &count)
+{
+    count = 0;
+    if (!events || *events) {
+        qWarning() << Q_FUNC_INFO << "buffer is not null";
+        return 0;
+    }
+    if (!isReady()) {
+        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        return 0;
+    }
+    const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Export);
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    // Counted first so that the array is allocated once, at its final size.
+    const SqlStatement counting{QStringLiteral("select count(*) from (") + rows.text + QLatin1Char(')'),
+                                rows.values};
+    if (!counting.run(query) || !query.next()) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        return 0;
+    }
+    const int size = query.value(0).toInt();
+    query.finish();
+    if (size <= 0)
+        return 0;
+    if (!withMedia(rows, QStringLiteral(" order by a.alarmtime desc, a.id desc")).run(query)) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        return 0;
+    }
+    EventDBInfo *array = new EventDBInfo[size];
+    int read = 0;
+    while (read < size && query.next())
+        readAlarmRow(query, array[read++]);
+    if (read == 0) {
+        delete[] array;
+        return 0;
+    }
+    *events = array;
+    count = read;
+    return count;
+}
+
+int SqlEventDatabase::getAlarmEventPage(const EventDBInfo &filter, AlarmEventAnchor &anchor, int pageSize,
+                                        std::vector<EventDBInfo> &rows)
+{
+    rows.clear();
+    if (!isReady()) {
+        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        return -1;
+    }
+    const SqlStatement matching = AlarmEventFilter::select(filter, AlarmEventFilter::Export);
+    SqlStatement page{QStringLiteral("select * from (") + matching.text + QLatin1Char(')'), matching.values};
+    if (anchor.started) {
+        page.text += QStringLiteral(" where (alarmtime, id) < (?, ?)");
+        page.values << anchor.alarmtime << anchor.id;
+    }
+    page.text += QStringLiteral(" order by alarmtime desc, id desc limit ?");
+    page.values << (pageSize > 0 ? pageSize : 500);
+
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (!withMedia(page, QStringLiteral(" order by a.alarmtime desc, a.id desc")).run(query)) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        return -1;
+    }
+    while (query.next()) {
+        rows.emplace_back();
+        readAlarmRow(query, rows.back());
+    }
+    if (!rows.empty()) {
+        anchor.started = true;
+        anchor.alarmtime = text(rows.back().alarmtime);
+        anchor.id = rows.back().id;
+    }
+    return int(rows.size());
+}
+
+int SqlEventDatabase::getAlarmMedia(EventDBInfo &filter, EventDBInfo &result)
+{
+    if (!isReady()) {
+        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        return 0;
+    }
+    SqlConditions conditions;
+    if (filter.id > 0)
+        conditions.add(QStringLiteral("id=?"), filter.id);
+    if (filter.alarmid > 0)
+        conditions.add(QStringLiteral("alarmid=?"), filter.alarmid);
+    if (filter.alarmtime[0] && !conditions.isEmpty())
+        conditions.add(QStringLiteral("alarmtime=?"), text(filter.alarmtime));
+    SqlStatement statement{
+        QStringLiteral("select id, alarmid, alarmtime, picture, video, hispicture from table_alarm_media"), {}};
+    conditions.appendTo(statement);
+    statement.text += QStringLiteral(" order by id limit 1");
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (!statement.run(query) || !query.next())
+        return 0;
+    result.id = query.value(0).toInt();
+    result.alarmid = query.value(1).toInt();
+    copyFixedText(result.alarmtime, query.value(2).toString());
+    copyFixedText(result.picture, query.value(3).toString());
+    copyFixedText(result.video, query.value(4).toString());
+    copyFixedText(result.hispicture, query.value(5).toString());
+    return 1;
+}
+
+namespace {
+
+// A bound applies only when the text holds a date.
+void addHistogramRange(SqlConditions &conditions, const QString &start, const QString &end)
+{
+    static const QRegularExpression date(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}"));
+    if (start.contains(date))
+        conditions.add(QStringLiteral("alarmtime>=?"), start);
+    if (end.contains(date))
+        conditions.add(QStringLiteral("alarmtime<=?"), end);
+}
+
+const int kIntelligentGroup = 106;
+
+} // namespace
+
+int SqlEventDatabase::getAlarmHistogram(int type, const QString &start, const QString &end)
+{
+    if (!isReady()) {
+        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        return 0;
+    }
+    SqlConditions conditions;
+    if (type == kIntelligentGroup)
+        conditions.add(QStringLiteral("alarmtype in (100, 101, 102, 103, 104, 105)"));
+    else
+        conditions.add(QStringLiteral("alarmtype=?"), type);
+    addHistogramRange(conditions, start, end);
+    SqlStatement statement{QStringLiteral("select count(*) from table_alarm"), {}};
+    conditions.appendTo(statement);
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (!statement.run(query) || !query.next()) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        return 0;
+    }
+    return query.value(0).toInt();
+}
+
+QMap<int, int> SqlEventDatabase::getAlarmHistogramByType(const QString &start, const QString &end)
+{
+    QMap<int, int> counts;
+    if (!isReady()) {
+        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        return counts;
+    }
+    // Naming the stored codes lets SQLite count each one on the type-and-time
+    // index alone instead of visiting every row of the range.
+    SqlConditions conditions;
+    conditions.add(QStringLiteral("alarmtype in (1, 2, 3, 4, 5, 6, 7, 100, 101, 102, 103, 104, 105)"));
+    addHistogramRange(conditions, start, end);
+    SqlStatement statement{QStringLiteral("select alarmtype, count(*) from table_alarm"), {}};
+    conditions.appendTo(statement);
+    statement.text += QStringLiteral(" group by alarmtype");
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (!statement.run(query)) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        return counts;
+    }
+    int intelligent = 0;
+    while (query.next()) {
+        const int type = query.value(0).toInt();
+        const int number = query.value(1).toInt();
+        counts.insert(type, number);
+        if (type >= 100 && type <= 105)
+            intelligent += number;
+    }
+    counts.insert(kIntelligentGroup, intelligent);
+    return counts;
+}
+
+bool SqlEventDatabase::updateAlarmEvent(EventDBInfo &event)
+{
+    if (!isReady()) {
+        qWarning() << Q_FUNC_INFO << m_database.lastError().text();
+        return false;
+    }
+    QSqlQuery query(m_database);
+    if (!query.prepare(QStringLiteral("update table_alarm set alarmlevel=?, dealresult=?, dealstate=?, deal_man=?, "
+                                      "link_info=?, dealview=?, favorate=?, marked=? where id=?"))) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        return false;
+    }
+    query.bindValue(0, event.alarmlevel);
+    query.bindValue(1, event.dealresult);
+    query.bindValue(2, event.dealstate);
+    query.bindValue(3, text(event.deal_man));
+    query.bindValue(4, text(event.link_info));
+    query.bindValue(5, text(event.dealview));
+    query.bindValue(6, event.favorate);
+    query.bindValue(7, event.marked);
+    query.bindValue(8, event.id);
+    if (!query.exec()) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool SqlEventDatabase::freeBuffer(EventDBInfo *events, int count)
+{
+    if (!events)
+        return true;
+    if (count >= 1)
+        delete[] events;
+    else
+        delete events;
+    return true;
+}
+
+bool SqlEventDatabase::isExistsEvent(EventDBInfo &event)
+{
+    if (!isReady())
+        return false;
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    const SqlStatement statement{QStringLiteral("select 1 from table_alarm where alarmtime=? and alarmtype=? and "
+                                                "alarmlevel=? and dev=? and chan=? limit 1"),
+                                 {text(event.alarmtime), event.alarmtype, event.alarmlevel, event.dev, event.chan}};
+    return statement.run(query) && query.next();
+}
+
+bool SqlEventDatabase::isExistsEventMedia(EventDBInfo &event)
+{
+    if (!isReady())
+        return false;
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    const SqlStatement statement{QStringLiteral("select 1 from table_alarm_media where alarmid=? limit 1"),
+                                 {event.id}};
+    return statement.run(query) && query.next();
+}
+
+int SqlEventDatabase::lastInsertId(const QString &table)
+{
+    if (!isReady() || !isTableName(table))
+        return 0;
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select max(id) from ") + table) || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+bool SqlEventDatabase::addAlarmMedia(EventDBInfo &event)
+{
+    if (!isReady())
+        return false;
+    QSqlQuery query(m_database);
+    if (!query.prepare(QLatin1String(kInsertMedia))) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        return false;
+    }
+    bindMedia(query, event);
+    if (!query.exec()) {
+        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        return false;
+    }
+    return true;
+}

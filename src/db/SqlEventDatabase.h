@@ -1,0 +1,90 @@
+#pragma once
+// The history of alarm events in "zozarudaz.db": one table_alarm row per alarm
+// and one table_alarm_media row with its picture, video and history picture.
+// A process-wide singleton on the connection "sqlite_event", GUI thread only.
+
+#include "core/SharedRecords.h"
+
+#include <QList>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <vector>
+
+// Where a streamed read stopped: the last row handed out, in the export order
+// (alarm time, then id, newest first).
+struct AlarmEventAnchor
+{
+    bool started = false;
+    QString alarmtime;
+    int id = 0;
+};
+
+class SqlEventDatabase
+{
+public:
+    static SqlEventDatabase *instance();
+    static void release();
+
+    bool createDatabase(const QString &fileName);
+    // Creates both tables when missing, and the indexes the readers rely on
+    // (files made before them gain them here).
+    bool createTable();
+
+    // One alarm and its media row; refused when the same device already has an
+    // alarm with that time, type, level and channel. Sets the record's id.
+    bool addAlarmEvent(EventDBInfo &event);
+    // All records in one transaction; each record gets the id SQLite gave its
+    // row. Nothing is written and no id is handed out when any row fails.
+    bool batAddAlarmEvent(QList<EventDBInfo *> &events);
+    // One media row per record that holds an id from batAddAlarmEvent, in one
+    // transaction; nothing is written when any row fails.
+    bool batAddAlarmMedia(QList<EventDBInfo *> &events);
+
+    // Number of matching alarms (also in count) and the newest matching id, the
+    // anchor of the page queries that follow.
+    int getAlarmCount(EventDBInfo &filter, int &count, long &largestId);
+    // One page, oldest first in the array. With maxid and limit set: `limit`
+    // rows from `offset` below the anchor (total = rows of the page); otherwise
+    // the `limit` newest rows (total = all matching rows; limit 0 reads none).
+    int getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, int &count, int &total, int offset, int limit);
+    // Every matching alarm, newest alarm time first.
+    int getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, int &count);
+    // Streams the rows of the unpaged query: up to pageSize rows after the
+    // anchor, which moves on; an empty page ends the stream. Returns the rows
+    // read, -1 on failure.
+    int getAlarmEventPage(const EventDBInfo &filter, AlarmEventAnchor &anchor, int pageSize,
+                          std::vector<EventDBInfo> &rows);
+
+    int getAlarmMedia(EventDBInfo &filter, EventDBInfo &result);
+    // Alarms of one stored type (106: the intelligent types 100 to 105) in a
+    // time range; a bound without a yyyy-MM-dd date is ignored.
+    int getAlarmHistogram(int type, const QString &start, const QString &end);
+    // The counts of every stored type code (1 to 7, 100 to 105) in one grouped
+    // query, with 106 as the sum of 100 to 105.
+    QMap<int, int> getAlarmHistogramByType(const QString &start, const QString &end);
+
+    bool updateAlarmEvent(EventDBInfo &event);
+    // count >= 1: an array from a get operation; count < 1: a single record.
+    bool freeBuffer(EventDBInfo *events, int count);
+
+    bool isExistsEvent(EventDBInfo &event);
+    bool isExistsEventMedia(EventDBInfo &event);
+    int lastInsertId(const QString &table);
+    bool addAlarmMedia(EventDBInfo &event);
+
+    QSqlDatabase database() const { return m_database; }
+
+private:
+    SqlEventDatabase() = default;
+    ~SqlEventDatabase();
+    SqlEventDatabase(const SqlEventDatabase &) = delete;
+    SqlEventDatabase &operator=(const SqlEventDatabase &) = delete;
+
+    bool isReady() const { return m_database.isValid() && m_database.isOpen(); }
+    int newRowId(QSqlQuery &query, const QString &table);
+
+    QSqlDatabase m_database;
+    static SqlEventDatabase *s_instance;
+};
