@@ -1,0 +1,168 @@
+#include "db/PlanViewDatabase.h"
+
+#include "db/SqliteFile.h"
+#include "db/StoreStatements.h"
+
+#include <QSqlQuery>
+
+using StoreStatements::run;
+
+namespace {
+const char *const kCreatePlanViewTable =
+    "CREATE TABLE IF NOT EXISTS PlanViewTable               (id INTEGER PRIMARY KEY ,planviewId INTEGER, name varchar(20),wndNum INTEGER,switch INTEGER, demo varchar(20) )";
+const char *const kCreateChannelBindTable =
+    "CREATE TABLE IF NOT EXISTS ChannelBindTable                         (id INTEGER PRIMARY KEY ,wndIndex INTEGER,deviceId INTEGER, channelId INTEGER,waynum  INTEGER, planViewId INTEGER,frameType INTEGER, playTime INTEGER)";
+} // namespace
+
+PlanViewDatabase::PlanViewDatabase() : m_connection(QStringLiteral("connect_2"), QStringLiteral("PlanView.db")) {}
+
+bool PlanViewDatabase::connectSqlite()
+{
+    m_connection.acquire();
+    return true;
+}
+
+void PlanViewDatabase::disconnectSqlite()
+{
+    m_connection.release();
+}
+
+bool PlanViewDatabase::createTable()
+{
+    return StoreStatements::runScript(m_connection.database(), {
+        kCreatePlanViewTable,
+        kCreateChannelBindTable,
+        "CREATE INDEX IF NOT EXISTS idx_PlanViewTable_planviewId ON PlanViewTable (planviewId)",
+        "CREATE INDEX IF NOT EXISTS idx_ChannelBindTable_planViewId ON ChannelBindTable (planViewId, wndIndex)",
+        "CREATE INDEX IF NOT EXISTS idx_ChannelBindTable_deviceId ON ChannelBindTable (deviceId)",
+    });
+}
+
+bool PlanViewDatabase::addPlanView(const PLANVIEW &planView)
+{
+    return run(m_connection.database(),
+               QStringLiteral("INSERT INTO PlanViewTable (id, planviewId, name, wndNum,switch, demo) VALUES (:id,:planviewId, :name, :wndNum, :switch, :demo)"),
+               {{"planviewId", planView.planviewId},
+                {"name", planView.name},
+                {"wndNum", planView.wndNum},
+                {"switch", planView.switch_},
+                {"demo", planView.demo}});
+}
+
+bool PlanViewDatabase::addChannelBind(const CHANNELBIND &bind)
+{
+    return run(m_connection.database(),
+               QStringLiteral("INSERT INTO ChannelBindTable (id, wndIndex,deviceId, channelId,waynum, planViewId,frameType,playTime)"
+                              " VALUES (:id, :wndIndex, :deviceId,:channelId, :waynum,:planViewId,:frameType,:playTime)"),
+               {{"wndIndex", bind.wndIndex},
+                {"deviceId", bind.deviceId},
+                {"channelId", bind.channelId},
+                {"waynum", bind.waynum},
+                {"planViewId", bind.planViewId},
+                {"frameType", bind.frameType},
+                {"playTime", bind.playTime}});
+}
+
+bool PlanViewDatabase::modifyPlanView(int planviewId, const PLANVIEW &planView)
+{
+    return run(m_connection.database(),
+               QStringLiteral("UPDATE PlanViewTable SET planviewId=:planviewId,name=:name,wndNum=:wndNum,switch=:switch,demo=:demo"
+                              " where planviewId=:wherePlanviewId"),
+               {{"planviewId", planView.planviewId},
+                {"name", planView.name},
+                {"wndNum", planView.wndNum},
+                {"switch", planView.switch_},
+                {"demo", planView.demo},
+                {"wherePlanviewId", planviewId}});
+}
+
+bool PlanViewDatabase::deletePlanView(int planviewId)
+{
+    return run(m_connection.database(), QStringLiteral("DELETE FROM PlanViewTable where planviewId=:planviewId"),
+               {{"planviewId", planviewId}});
+}
+
+bool PlanViewDatabase::deleteChannelBindByPlanView(int planViewId)
+{
+    return run(m_connection.database(), QStringLiteral("DELETE FROM ChannelBindTable where planViewId=:planViewId"),
+               {{"planViewId", planViewId}});
+}
+
+bool PlanViewDatabase::deleteChannelBindByDevice(int deviceId)
+{
+    return run(m_connection.database(), QStringLiteral("DELETE FROM ChannelBindTable where deviceId=:deviceId"),
+               {{"deviceId", deviceId}});
+}
+
+bool PlanViewDatabase::addPlanViewWithBinds(const PLANVIEW &planView, const QList<CHANNELBIND> &binds)
+{
+    SqlTransaction transaction(m_connection.database());
+    if (!transaction.isActive() || !addPlanView(planView))
+        return false;
+    for (const CHANNELBIND &bind : binds) {
+        if (!addChannelBind(bind))
+            return false;
+    }
+    return transaction.commit();
+}
+
+bool PlanViewDatabase::modifyPlanViewWithBinds(int planviewId, const PLANVIEW &planView, const QList<CHANNELBIND> &binds)
+{
+    SqlTransaction transaction(m_connection.database());
+    if (!transaction.isActive() || !modifyPlanView(planviewId, planView) || !deleteChannelBindByPlanView(planviewId))
+        return false;
+    for (const CHANNELBIND &bind : binds) {
+        if (!addChannelBind(bind))
+            return false;
+    }
+    return transaction.commit();
+}
+
+bool PlanViewDatabase::deletePlanViewWithBinds(int planviewId)
+{
+    SqlTransaction transaction(m_connection.database());
+    return transaction.isActive() && deleteChannelBindByPlanView(planviewId) && deletePlanView(planviewId)
+           && transaction.commit();
+}
+
+void PlanViewDatabase::getPlanView(PLANVIEW *out, int planviewId)
+{
+    if (!out || !m_connection.database().isOpen())
+        return;
+    QSqlQuery query = StoreStatements::prepare(m_connection.database(),
+                                               QStringLiteral("SELECT * FROM PlanViewTable WHERE planviewId=:planviewId ORDER BY id LIMIT 1"),
+                                               {{"planviewId", planviewId}});
+    if (!query.exec() || !query.next())
+        return;
+    out->id = query.value(0).toInt();
+    out->planviewId = query.value(1).toInt();
+    out->name = query.value(2).toString();
+    out->wndNum = query.value(3).toInt();
+    out->switch_ = query.value(4).toInt();
+    out->demo = query.value(5).toString();
+}
+
+void PlanViewDatabase::getChannelBind(int planViewId, QList<CHANNELBIND> &out)
+{
+    if (!m_connection.database().isOpen())
+        return;
+    QSqlQuery query = StoreStatements::prepare(
+        m_connection.database(),
+        QStringLiteral("SELECT * FROM ChannelBindTable WHERE planViewId=:planViewId ORDER BY wndIndex ASC, id ASC"),
+        {{"planViewId", planViewId}});
+    if (!query.exec())
+        return;
+    while (query.next()) {
+        CHANNELBIND bind;
+        bind.id = query.value(0).toInt();
+        bind.wndIndex = query.value(1).toInt();
+        bind.deviceId = query.value(2).toInt();
+        bind.channelId = query.value(3).toInt();
+        bind.waynum = query.value(4).toInt();
+        bind.planViewId = query.value(5).toInt();
+        bind.frameType = query.value(6).toInt();
+        bind.playTime = query.value(7).toInt();
+        bind.suspended = 0;
+        out.append(bind);
+    }
+}

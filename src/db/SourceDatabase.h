@@ -1,0 +1,47 @@
+#pragma once
+// The writing side of "Source.db": devices, channel groups, channels and the
+// channels placed into groups. Connected around each user action; every write
+// reports whether it was stored, and a write of several statements is stored
+// whole or not at all.
+
+#include "core/SharedRecords.h"
+#include "db/SharedConnection.h"
+
+#include <QString>
+
+class SourceDatabase
+{
+public:
+    SourceDatabase();
+
+    // False when this object is already connected. True otherwise, also when
+    // the file could not be opened (every write then fails).
+    bool connectSqlite();
+    void disconnectSqlite();
+    bool createTable();
+
+    bool addGroup(const GROUP &group);
+    bool addDevice(const DEVICE &device);
+    bool addChannel(const CHANNEL &channel);
+    // Writes nothing (and succeeds) for a channel in no group (myGroup 0).
+    bool addChanBindGroup(const CHANNEL &channel);
+
+    bool modifyGroup(int groupId, const GROUP &group);
+    // Keeps the stored id, deviceId, manufactory and vedioChannelNum.
+    bool modifyDevice(int deviceId, const DEVICE &device);
+    bool modifyChannel(int channelId, const CHANNEL &channel);
+    bool moveChannelToGroup(int channelId, int groupId);
+    bool modifyChanBindGroupName(int channelId, const QString &name);
+
+    // The group row and the bindings into it.
+    bool deleteGroup(int groupId);
+    // The device row, its channels and their group bindings.
+    bool deleteDevice(int deviceId);
+    // The device's channels and their group bindings; the device row stays.
+    bool deleteChannelByDevice(int deviceId);
+    bool deleteChanBindGroupByGroup(int groupId);
+    bool deleteChanBindGroupChannel(int channelId, int groupId);
+
+private:
+    SharedConnection m_connection;
+};
