@@ -50,6 +50,7 @@ bool PresetPointDatabase::connectSqlite()
 
 void PresetPointDatabase::disconnectSqlite()
 {
+    m_channelPresets = QSqlQuery();
     m_connection.release();
 }
 
@@ -87,10 +88,17 @@ void PresetPointDatabase::getPresetPoints(QList<PRESETPOINT> &out, int deviceId,
 {
     if (!m_connection.database().isOpen())
         return;
-    QSqlQuery query = StoreStatements::prepare(
-        m_connection.database(),
-        QStringLiteral("SELECT * FROM PresetPointTable WHERE myDevice=:myDevice AND waynum=:waynum ORDER BY id"),
-        {{"myDevice", deviceId}, {"waynum", waynum}});
+    QSqlQuery &query = m_channelPresets;
+    if (query.lastQuery().isEmpty()) {
+        query = QSqlQuery(m_connection.database());
+        query.setForwardOnly(true);
+        if (!query.prepare(QStringLiteral("SELECT * FROM PresetPointTable WHERE myDevice=:myDevice AND waynum=:waynum ORDER BY id"))) {
+            query = QSqlQuery();
+            return;
+        }
+    }
+    query.bindValue(QStringLiteral(":myDevice"), deviceId);
+    query.bindValue(QStringLiteral(":waynum"), waynum);
     if (!query.exec())
         return;
     while (query.next()) {
@@ -103,6 +111,7 @@ void PresetPointDatabase::getPresetPoints(QList<PRESETPOINT> &out, int deviceId,
         presetPoint.demo = query.value(5).toString();
         out.append(presetPoint);
     }
+    query.finish();
 }
 
 bool PresetPointDatabase::deletePresetPointById(int presetPointId)

@@ -10,6 +10,7 @@
 #include "db/SharedConnection.h"
 
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 
 class PresetPointDatabase
@@ -61,4 +62,7 @@ private:
                         std::initializer_list<std::pair<const char *, QVariant>> bindings);
 
     SharedConnection m_connection;
+    // Prepared once per connection: the PTZ panel reads a channel's presets on
+    // every channel it selects. Goes before the connection is released.
+    QSqlQuery m_channelPresets;
 };

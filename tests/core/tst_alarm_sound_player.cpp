@@ -212,7 +212,8 @@ void AlarmSoundPlayerTest::shippedSoundsLoad_data()
 void AlarmSoundPlayerTest::shippedSoundsLoad()
 {
     QFETCH(QString, file);
-    const QString shipped = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../resources/data/"));
+    // The build copies the shipped data folder beside the test folders.
+    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/../../data/");
     AlarmSoundPlayer player;
     QVERIFY2(player.load(shipped + file), qPrintable(shipped + file));
     QVERIFY(player.soundLength() > 1000);

@@ -1,0 +1,118 @@
+#include "Benchmark.h"
+
+#include "db/PresetPointDatabase.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <vector>
+
+// Reading the presets of one channel out of 500,000 stored presets, through
+// the store, beside a bare query on the same index with SQLite's own API.
+static int presetReads(QTextStream &out)
+{
+    const int presets = 500000;
+    const int devices = 2000;
+    const int channelsPerDevice = 16;
+    const int reads = 2000;
+
+    PresetPointDatabase store;
+    store.connectSqlite();
+    if (!store.createTable()) {
+        out << "error=cannot create the preset tables\n";
+        return 1;
+    }
+    const double fillMs = bench::timeMs([&] {
+        QSqlDatabase database = QSqlDatabase::database(QStringLiteral("connect_3"), false);
+        database.transaction();
+        QSqlQuery insert(database);
+        insert.prepare(QStringLiteral("INSERT INTO PresetPointTable (presetPointId, name, myDevice, waynum, demo) VALUES (?, ?, ?, ?, '')"));
+        // Presets are added over time, so one channel's rows lie scattered through the table.
+        for (int i = 0; i < presets; ++i) {
+            insert.addBindValue(i + 1);
+            insert.addBindValue(QStringLiteral("preset %1").arg(i + 1));
+            insert.addBindValue(i % devices + 1);
+            insert.addBindValue(i / devices % channelsPerDevice + 1);
+            insert.exec();
+        }
+        database.commit();
+    });
+
+    auto channelOf = [&](int read) {
+        const int device = (read * 7919) % devices + 1;
+        const int waynum = read % channelsPerDevice + 1;
+        return std::make_pair(device, waynum);
+    };
+
+    // Each side reads every channel once before it is timed, so both start
+    // from a warm page cache.
+    qint64 storeRows = 0;
+    auto storePass = [&] {
+        storeRows = 0;
+        for (int read = 0; read < reads; ++read) {
+            const auto channel = channelOf(read);
+            QList<PRESETPOINT> list;
+            store.getPresetPoints(list, channel.first, channel.second);
+            storeRows += list.size();
+        }
+    };
+    storePass();
+    const double storeMs = bench::timeMs(storePass);
+    store.disconnectSqlite();
+
+    sqlite3 *handle = nullptr;
+    qint64 bareRows = 0;
+    double bareMs = 0;
+    if (sqlite3_open_v2("PresetPoint.db", &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT * FROM PresetPointTable WHERE myDevice=? AND waynum=? ORDER BY id", -1,
+                           &statement, nullptr);
+        struct Row
+        {
+            int id, presetPointId, myDevice, waynum;
+            std::string name, demo;
+        };
+        auto barePass = [&] {
+            bareRows = 0;
+            for (int read = 0; read < reads; ++read) {
+                const auto channel = channelOf(read);
+                std::vector<Row> rows;
+                sqlite3_bind_int(statement, 1, channel.first);
+                sqlite3_bind_int(statement, 2, channel.second);
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    Row row;
+                    row.id = sqlite3_column_int(statement, 0);
+                    row.presetPointId = sqlite3_column_int(statement, 1);
+                    row.name = reinterpret_cast<const char *>(sqlite3_column_text(statement, 2));
+                    row.myDevice = sqlite3_column_int(statement, 3);
+                    row.waynum = sqlite3_column_int(statement, 4);
+                    const unsigned char *demo = sqlite3_column_text(statement, 5);
+                    row.demo = demo ? reinterpret_cast<const char *>(demo) : "";
+                    rows.push_back(std::move(row));
+                }
+                sqlite3_reset(statement);
+                bareRows += qint64(rows.size());
+            }
+        };
+        barePass();
+        bareMs = bench::timeMs(barePass);
+        sqlite3_finalize(statement);
+        sqlite3_close(handle);
+    }
+
+    bench::print(out, "presets", presets);
+    bench::print(out, "reads", reads);
+    bench::print(out, "rows_per_read", double(storeRows) / reads);
+    bench::print(out, "fill_ms", fillMs);
+    bench::print(out, "store_ms", storeMs);
+    bench::print(out, "baseline_ms", bareMs);
+    bench::print(out, "read_ratio", bareMs > 0 ? storeMs / bareMs : 0);
+    if (storeRows != bareRows) {
+        out << "error=the store read " << storeRows << " rows, the bare query " << bareRows << '\n';
+        return 1;
+    }
+    return 0;
+}
+TALVEX_BENCHMARK("presets", "presets of one channel out of 500,000 through the store against a bare indexed SQLite query", presetReads);
