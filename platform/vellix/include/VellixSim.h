@@ -1,0 +1,115 @@
+#pragma once
+// Control and inspection API of the simulated device logic library: extra C
+// exports of the same shared library, for tests, tools and the control socket.
+// Every function may be called from any thread except the library's own
+// callback thread (a call from inside the callback returns -1 / does nothing).
+// Texts are UTF-8. Functions that return text write NUL-terminated JSON into
+// the caller's buffer and return the length the whole text needs (without the
+// NUL); a buffer too small gets a cut, still terminated text.
+
+#include "Vellix.h"
+
+#include <cstdint>
+
+#if defined(_WIN32)
+#define VELLIX_SIM_API extern "C" __declspec(dllexport)
+#else
+#define VELLIX_SIM_API extern "C" __attribute__((visibility("default")))
+#endif
+
+// Replaces the simulated site: a JSON text (starting with "{") or the path of a
+// site file. Sessions of devices that vanish get an 801/233. 0 ok, -1 bad site
+// (the old site stays).
+VELLIX_SIM_API int VellixSim_configure(const char *jsonOrPath);
+
+// Manual clock: moves simulated time forward and returns once every notice due
+// by the new time has been delivered. In realtime mode it jumps the clock.
+// 0 ok, -1 refused.
+VELLIX_SIM_API int VellixSim_advance(int64_t milliseconds);
+// Simulated time in milliseconds since 1970 (UTC).
+VELLIX_SIM_API int64_t VellixSim_now(void);
+// Sets simulated time (seconds since 1970, UTC); it never moves pending notices.
+VELLIX_SIM_API void VellixSim_setTime(int64_t secondsSince1970);
+// Returns 1 once every notice due now has been delivered, 0 on time-out.
+VELLIX_SIM_API int VellixSim_waitIdle(int timeoutMilliseconds);
+
+// 801 to every logged-in session of the device (port 0 = any port; address may
+// also be the serial number). channel is 1-based (ignored for 231-233).
+// Returns the number of notices sent, -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_injectAlarm(const char *address, int port, int channel, int type, int raised);
+
+// Details of an intelligent notice (804). Zero-filled means: one target, no
+// person, no plate texts, no raw picture, snapshot file written.
+struct VellixSimSmart
+{
+    int itemCount;           // records in the notice (0 = 1)
+    const char *person;      // person key of the site (face types), or null
+    int personSeed;          // face seed when person is null (0 = none)
+    const char *plateNumber; // plate types 161, 162
+    const char *plateColor;
+    const char *vehicleType;
+    const char *lane;
+    int raw;                 // 1: a complete JPEG in data3, its length in param5
+    int value;               // param4 of the notice
+    int noSnapshot;          // 1: text3 stays empty and no file is written
+};
+// 804 to every logged-in session of the device; returns the notices sent, -1 unknown device.
+VELLIX_SIM_API int VellixSim_injectSmart(const char *address, int port, int channel, int type,
+                                         const VellixSimSmart *smart);
+// Sends one notice exactly as given, to the callback (data pointers are passed
+// on unchanged: the caller keeps them valid until VellixSim_waitIdle returns).
+VELLIX_SIM_API int VellixSim_injectRaw(const LogicMessage *message);
+
+// Switches a device's reachability. Off: state 0, its sessions end with an
+// 801/233 each, logins answer -9997 until it is back. Returns -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online);
+
+// The next `times` requests of `code` are answered with `result` (a failure
+// result leaves the simulated state untouched), their replies delayed by
+// delayMs, or dropped when delayMs < 0. VELLIX_SIM_KEEP_RESULT keeps the result.
+#define VELLIX_SIM_KEEP_RESULT INT32_MIN
+VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int times);
+// One-shot answer of the next 905: count entries of ids and similarities.
+VELLIX_SIM_API void VellixSim_setNextMatch(int count, const int *personIds, const int *similarities);
+
+// What a window (native handle) shows.
+enum VellixSimWindowKind {
+    VELLIX_SIM_WINDOW_NONE = 0,
+    VELLIX_SIM_WINDOW_LIVE = 1,
+    VELLIX_SIM_WINDOW_PLAYBACK = 2,
+    VELLIX_SIM_WINDOW_FILE = 3,
+    VELLIX_SIM_WINDOW_ZOOM = 4,
+};
+struct VellixSimWindowInfo
+{
+    int kind;            // VellixSimWindowKind
+    char id[64];         // session id (device id text)
+    int channel;         // 1-based
+    int stream;          // 0 main, 1 sub
+    int64_t position;    // playback/file: recording time shown, s since 1970
+    int paused;
+    int step;
+    int speed;           // 25 normal
+    int64_t frames;      // frames presented so far
+    int pan, tilt, zoom; // PTZ head of the channel
+    int width, height;   // natural picture size
+    int recording;       // the live stream is being recorded
+    char file[512];      // local file played (kind 3)
+};
+// 1 when the window shows something, 0 otherwise (out is zero-filled then).
+VELLIX_SIM_API int VellixSim_windowInfo(int window, VellixSimWindowInfo *out);
+
+// Decoded requests in arrival order, one JSON object per line.
+VELLIX_SIM_API int VellixSim_requestLog(char *buffer, int size);
+VELLIX_SIM_API void VellixSim_clearLog(void);
+// Alarm outputs set through 802, JSON array of {time, id, output, value}.
+VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size);
+// Copies the stored 82312-byte block of a decoder window; 1 when one was set,
+// 0 when never set (block zero-filled), -1 for an unknown decoder.
+VELLIX_SIM_API int VellixSim_decoderWindow(const char *decoderId, int window, void *block);
+// Face library, JSON array of {person, seed}.
+VELLIX_SIM_API int VellixSim_faceLibrary(char *buffer, int size);
+// Files the library wrote, JSON array of {path, kind, complete, start, end}.
+VELLIX_SIM_API int VellixSim_files(char *buffer, int size);
+// Full name of the control socket ("" when it is not running).
+VELLIX_SIM_API int VellixSim_socketName(char *buffer, int size);

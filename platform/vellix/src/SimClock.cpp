@@ -1,0 +1,27 @@
+#include "SimClock.h"
+
+void SimClock::start(Mode mode, qint64 startMs)
+{
+    m_mode = mode;
+    m_baseMs = startMs;
+    m_elapsed.start();
+}
+
+qint64 SimClock::nowMs() const
+{
+    if (m_mode == Manual)
+        return m_baseMs;
+    return m_baseMs + m_elapsed.elapsed();
+}
+
+void SimClock::setMs(qint64 ms)
+{
+    m_baseMs = ms;
+    m_elapsed.restart();
+}
+
+void SimClock::moveTo(qint64 ms)
+{
+    if (ms > nowMs())
+        setMs(ms);
+}

@@ -1,0 +1,203 @@
+// Control and inspection exports (VellixSim.h).
+#include "VellixSim.h"
+
+#include "SimAlarmService.h"
+#include "SimRuntime.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cstring>
+
+namespace {
+
+SimRuntime *runtime()
+{
+    SimRuntime *instance = SimRuntime::instance();
+    instance->init();
+    return instance;
+}
+
+int writeText(const QByteArray &text, char *buffer, int size)
+{
+    if (buffer && size > 0) {
+        const int length = qMin(text.size(), size - 1);
+        std::memcpy(buffer, text.constData(), size_t(length));
+        buffer[length] = '\0';
+    }
+    return text.size();
+}
+
+int writeJson(const QJsonArray &array, char *buffer, int size)
+{
+    return writeText(QJsonDocument(array).toJson(QJsonDocument::Compact), buffer, size);
+}
+
+QString utf8(const char *text)
+{
+    return QString::fromUtf8(text ? text : "");
+}
+
+} // namespace
+
+VELLIX_SIM_API int VellixSim_configure(const char *jsonOrPath)
+{
+    if (!jsonOrPath)
+        return -1;
+    QByteArray json(jsonOrPath);
+    if (!json.trimmed().startsWith('{')) {
+        QFile file(QString::fromUtf8(jsonOrPath));
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning("vellix-sim: cannot read the site %s", jsonOrPath);
+            return -1;
+        }
+        json = file.readAll();
+    }
+    QString error;
+    if (!SimRuntime::instance()->configure(json, &error)) {
+        qWarning("vellix-sim: site refused: %s", qPrintable(error));
+        return -1;
+    }
+    return 0;
+}
+
+VELLIX_SIM_API int VellixSim_advance(int64_t milliseconds)
+{
+    return runtime()->advance(milliseconds);
+}
+
+VELLIX_SIM_API int64_t VellixSim_now(void)
+{
+    return runtime()->withCore([](SimCore &core) { return core.nowMs(); });
+}
+
+VELLIX_SIM_API void VellixSim_setTime(int64_t secondsSince1970)
+{
+    runtime()->setTime(secondsSince1970);
+}
+
+VELLIX_SIM_API int VellixSim_waitIdle(int timeoutMilliseconds)
+{
+    return runtime()->waitIdle(timeoutMilliseconds);
+}
+
+VELLIX_SIM_API int VellixSim_injectAlarm(const char *address, int port, int channel, int type, int raised)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        return device < 0 ? -1 : core.alarms().injectAlarm(device, channel, type, raised);
+    });
+}
+
+VELLIX_SIM_API int VellixSim_injectSmart(const char *address, int port, int channel, int type,
+                                         const VellixSimSmart *smart)
+{
+    SimSmartSpec spec;
+    if (smart) {
+        spec.itemCount = qMax(1, smart->itemCount);
+        spec.person = utf8(smart->person);
+        spec.personSeed = smart->personSeed > 0 ? smart->personSeed & 0xffff : -1;
+        if (smart->plateNumber)
+            spec.plateNumber = utf8(smart->plateNumber);
+        if (smart->plateColor)
+            spec.plateColor = utf8(smart->plateColor);
+        if (smart->vehicleType)
+            spec.vehicleType = utf8(smart->vehicleType);
+        if (smart->lane)
+            spec.lane = utf8(smart->lane);
+        spec.raw = smart->raw != 0;
+        spec.value = smart->value;
+        spec.snapshot = smart->noSnapshot == 0;
+    }
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        return device < 0 ? -1 : core.alarms().injectSmart(device, channel, type, spec);
+    });
+}
+
+VELLIX_SIM_API int VellixSim_injectRaw(const LogicMessage *message)
+{
+    if (!message)
+        return -1;
+    return runtime()->withCore([&](SimCore &core) {
+        SimNotice notice;
+        notice.block = *message;
+        core.send(notice, QString(), 0);
+        return 0;
+    });
+}
+
+VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        if (device < 0)
+            return -1;
+        core.setDeviceOnline(device, online != 0);
+        return 0;
+    });
+}
+
+VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int times)
+{
+    runtime()->withCore([&](SimCore &core) { core.addOverride(code, result, delayMs, times); });
+}
+
+VELLIX_SIM_API void VellixSim_setNextMatch(int count, const int *personIds, const int *similarities)
+{
+    Q_UNUSED(count) Q_UNUSED(personIds) Q_UNUSED(similarities)
+}
+
+VELLIX_SIM_API int VellixSim_windowInfo(int window, VellixSimWindowInfo *out)
+{
+    Q_UNUSED(window)
+    if (out)
+        std::memset(out, 0, sizeof *out);
+    return 0;
+}
+
+VELLIX_SIM_API int VellixSim_requestLog(char *buffer, int size)
+{
+    const QStringList lines = runtime()->withCore([](SimCore &core) { return core.requestLog(); });
+    QByteArray text;
+    for (const QString &line : lines)
+        text += line.toUtf8() + '\n';
+    return writeText(text, buffer, size);
+}
+
+VELLIX_SIM_API void VellixSim_clearLog(void)
+{
+    runtime()->withCore([](SimCore &core) { core.clearRequestLog(); });
+}
+
+VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size)
+{
+    return writeJson(QJsonArray(), buffer, size);
+}
+
+VELLIX_SIM_API int VellixSim_decoderWindow(const char *decoderId, int window, void *block)
+{
+    Q_UNUSED(decoderId) Q_UNUSED(window)
+    if (block)
+        std::memset(block, 0, DECODER_WINDOW_BLOCK_SIZE);
+    return -1;
+}
+
+VELLIX_SIM_API int VellixSim_faceLibrary(char *buffer, int size)
+{
+    return writeJson(QJsonArray(), buffer, size);
+}
+
+VELLIX_SIM_API int VellixSim_files(char *buffer, int size)
+{
+    return writeJson(runtime()->withCore([](SimCore &core) { return core.files().toJson(); }), buffer, size);
+}
+
+VELLIX_SIM_API int VellixSim_socketName(char *buffer, int size)
+{
+    return writeText(runtime()->socketName().toUtf8(), buffer, size);
+}

@@ -1,0 +1,346 @@
+#include "SimCore.h"
+
+#include "SimAlarmService.h"
+#include "SimMessageText.h"
+#include "SimScenario.h"
+#include "SimService.h"
+#include "SimSessionService.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QJsonDocument>
+
+#include <climits>
+
+SimCore::SimCore()
+    : m_scenario(new SimScenario(*this))
+{
+    addService(std::make_unique<SimSessionService>(*this));
+    auto alarms = std::make_unique<SimAlarmService>(*this);
+    m_alarms = alarms.get();
+    addService(std::move(alarms));
+}
+
+SimCore::~SimCore() = default;
+
+void SimCore::addService(std::unique_ptr<SimService> service)
+{
+    for (int code : service->codes())
+        m_routes.insert(code, service.get());
+    m_services.push_back(std::move(service));
+}
+
+void SimCore::configure(const SimSite &site)
+{
+    if (!m_configured) {
+        m_configured = true;
+        m_site = site;
+        const QString mode = qEnvironmentVariable("VELLIX_SIM_CLOCK", site.clockMode);
+        const qint64 start = site.clockStartMs >= 0 ? site.clockStartMs
+                                                    : QDateTime::currentMSecsSinceEpoch() / 1000 * 1000;
+        m_clock.start(mode == QLatin1String("manual") ? SimClock::Manual : SimClock::Realtime, start);
+        m_online.clear();
+        m_clockOffsetMs.clear();
+        for (const SimDeviceConfig &device : m_site.devices) {
+            m_online.append(device.online);
+            m_clockOffsetMs.append(device.clockOffsetSeconds * 1000);
+        }
+        m_random.reseed(site.seed);
+        return;
+    }
+    // A new site: devices that stay (same address and port) keep their sessions.
+    QVector<int> newIndexOfOld;
+    for (const SimDeviceConfig &old : m_site.devices) {
+        int mapped = -1;
+        for (int i = 0; i < site.devices.size() && mapped < 0; ++i) {
+            if (site.devices.at(i).address == old.address && site.devices.at(i).port == old.port)
+                mapped = i;
+        }
+        newIndexOfOld.append(mapped);
+    }
+    QList<QByteArray> gone;
+    for (const QByteArray &id : m_sessions.ids()) {
+        const int device = m_sessions.deviceOf(id);
+        if (device < 0 || device >= newIndexOfOld.size() || newIndexOfOld.at(device) < 0)
+            gone.append(id);
+    }
+    for (const QByteArray &id : gone) {
+        m_alarms->sendOffline(id, m_sessions.deviceOf(id));
+        endSession(id);
+    }
+    m_scenario->stop();
+    m_site = site;
+    m_sessions.remap(newIndexOfOld);
+    m_online.clear();
+    m_clockOffsetMs.clear();
+    for (const SimDeviceConfig &device : m_site.devices) {
+        m_online.append(device.online);
+        m_clockOffsetMs.append(device.clockOffsetSeconds * 1000);
+    }
+    // A device of the new site that is unreachable loses its remaining sessions.
+    for (int device = 0; device < m_site.devices.size(); ++device) {
+        if (!m_online.at(device)) {
+            for (const QByteArray &id : m_sessions.ofDevice(device)) {
+                m_alarms->sendOffline(id, device);
+                endSession(id);
+            }
+        }
+    }
+    m_random.reseed(site.seed);
+}
+
+void SimCore::startScenario()
+{
+    m_scenario->start(m_site.scenario);
+}
+
+void SimCore::reset()
+{
+    m_scenario->stop();
+    for (const QByteArray &id : m_sessions.ids())
+        endSession(id);
+    for (const auto &service : m_services)
+        service->reset();
+    m_schedule.clear();
+    m_overrides.clear();
+    m_activeOverride = nullptr;
+}
+
+void SimCore::handleRequest(const LogicMessage &request)
+{
+    logRequest(request);
+    SimService *service = m_routes.value(request.code);
+    if (!service)
+        return;
+    SimOverride override;
+    bool overridden = false;
+    QList<SimOverride> &pending = m_overrides[request.code];
+    if (!pending.isEmpty()) {
+        override = pending.first();
+        overridden = true;
+        if (--pending.first().times <= 0)
+            pending.removeFirst();
+    }
+    if (overridden)
+        m_activeOverride = &override;
+    if (overridden && override.result != INT_MIN && override.result != 0) {
+        SimNotice reply;
+        if (failureReply(request, override.result, &reply))
+            send(reply, orderKey(request), latency(request.code, -1, 20));
+    } else {
+        service->handle(request);
+    }
+    m_activeOverride = nullptr;
+}
+
+qint64 SimCore::latency(int code, int device, qint64 fallbackMs) const
+{
+    if (m_clock.isManual())
+        return 0;
+    if (device >= 0 && device < m_site.devices.size() && m_site.devices.at(device).latency.contains(code))
+        return m_site.devices.at(device).latency.value(code);
+    return m_site.latency.value(code, int(fallbackMs));
+}
+
+void SimCore::send(SimNotice notice, const QString &key, qint64 latencyMs)
+{
+    if (m_activeOverride) {
+        if (m_activeOverride->delayMs < 0)
+            return;
+        latencyMs += m_activeOverride->delayMs;
+    }
+    notice.block.param6 = int(++m_noticeSequence);
+    m_schedule.send(std::move(notice), m_clock.nowMs(), latencyMs, key);
+}
+
+QString SimCore::orderKey(const LogicMessage &request)
+{
+    switch (request.code) {
+    case CMD_LOGIN:
+    case CMD_GET_DEVICE_INFO:
+        return QString::fromUtf8(simFieldBytes(request.text3, sizeof request.text3));
+    case CMD_LOGOUT:
+        return QString::fromUtf8(simFieldBytes(request.text2, sizeof request.text2));
+    case CMD_SEARCH_DEVICES:
+        return QStringLiteral("search");
+    case CMD_FACE_INIT:
+    case CMD_FACE_RESET:
+    case CMD_FACE_ADD:
+    case CMD_FACE_MATCH:
+        return QStringLiteral("face");
+    default:
+        return QString::fromUtf8(simFieldBytes(request.text1, sizeof request.text1));
+    }
+}
+
+bool SimCore::failureReply(const LogicMessage &request, int result, SimNotice *reply) const
+{
+    SimNotice notice(request.code);
+    LogicMessage &block = notice.block;
+    block.param1 = result;
+    const QByteArray text1 = simFieldBytes(request.text1, sizeof request.text1);
+    switch (request.code) {
+    case CMD_START_REAL_PLAY:
+    case CMD_STOP_REAL_PLAY:
+        block.param2 = request.param2;
+        block.param4 = request.param3;
+        notice.setText(1, text1);
+        break;
+    case CMD_START_RECORD:
+    case CMD_STOP_RECORD:
+    case CMD_CAPTURE:
+    case CMD_PAUSE_PLAYBACK:
+    case CMD_START_TALK:
+    case CMD_STOP_TALK:
+        block.param2 = request.code == CMD_START_TALK || request.code == CMD_STOP_TALK ? request.param2 : request.param1;
+        notice.setText(1, text1);
+        break;
+    case CMD_MAGNIFY_RECT:
+    case CMD_MAGNIFY_OPEN:
+    case CMD_MAGNIFY_RECT_PLAYBACK:
+    case CMD_MAGNIFY_OPEN_PLAYBACK:
+        block.param2 = request.param2;
+        block.data1 = request.data1;
+        notice.setText(1, text1);
+        break;
+    case CMD_LOGIN:
+    case CMD_GET_DEVICE_INFO:
+        block.param5 = request.param5;
+        notice.setText(3, simFieldBytes(request.text3, sizeof request.text3));
+        break;
+    case CMD_LOGOUT:
+        notice.setText(2, simFieldBytes(request.text2, sizeof request.text2));
+        break;
+    case CMD_SEARCH_DEVICES:
+        break;
+    case CMD_SEARCH_RECORD:
+        // A failed search is a final answer with no records.
+        block.param1 = 0;
+        block.param2 = request.param2;
+        notice.setText(1, text1);
+        break;
+    case CMD_START_PLAYBACK:
+    case CMD_PLAYBACK_CONTROL:
+        block.param2 = request.param1;
+        block.param3 = request.param3;
+        notice.setText(1, text1);
+        break;
+    case CMD_DOWNLOAD_RECORD:
+    case CMD_STOP_DOWNLOAD:
+        block.param2 = request.param2;
+        notice.setText(1, text1);
+        std::memcpy(block.text3, request.text3, RECORD_ATTRIBUTE_SIZE);
+        break;
+    case CMD_PTZ:
+    case CMD_PTZ_LENS:
+        block.param2 = request.param2;
+        block.param3 = request.param3;
+        block.param4 = request.param4;
+        notice.setText(1, text1);
+        break;
+    case CMD_FACE_INIT:
+        break;
+    case CMD_FACE_ADD:
+        block.data1 = request.data1;
+        break;
+    case CMD_FACE_MATCH:
+        block.param2 = 0;
+        block.param3 = request.param1;
+        block.data1 = request.data1;
+        break;
+    case CMD_DECODER_INFO:
+    case CMD_DECODER_PLAY:
+        block.param2 = request.param1;
+        if (request.code == CMD_DECODER_PLAY)
+            block.data1 = request.data1;
+        notice.setText(1, text1);
+        break;
+    case CMD_DECODER_SPLIT:
+        block.param3 = request.param3;
+        block.data1 = request.data1;
+        notice.setText(1, text1);
+        break;
+    default:
+        return false;
+    }
+    *reply = notice;
+    return true;
+}
+
+void SimCore::endSession(const QByteArray &id)
+{
+    m_sessions.remove(id);
+    for (const auto &service : m_services)
+        service->sessionEnded(id);
+}
+
+void SimCore::setDeviceOnline(int device, bool online)
+{
+    if (device < 0 || device >= m_online.size() || m_online.at(device) == online)
+        return;
+    m_online[device] = online;
+    if (online)
+        return;
+    for (const QByteArray &id : m_sessions.ofDevice(device)) {
+        m_alarms->sendOffline(id, device);
+        endSession(id);
+    }
+    for (const auto &service : m_services)
+        service->deviceOffline(device);
+}
+
+bool SimCore::deviceOnline(int device) const
+{
+    return device >= 0 && device < m_online.size() && m_online.at(device);
+}
+
+int SimCore::sessionState(const QByteArray &id) const
+{
+    if (id.isEmpty())
+        return m_site.emptyIdOnline ? 1 : 0;
+    return deviceOnline(m_sessions.deviceOf(id)) ? 1 : 0;
+}
+
+qint64 SimCore::deviceTimeMs(int device) const
+{
+    const qint64 offset = device >= 0 && device < m_clockOffsetMs.size() ? m_clockOffsetMs.at(device) : 0;
+    return m_clock.nowMs() + offset;
+}
+
+void SimCore::resetDeviceClock(int device)
+{
+    if (device >= 0 && device < m_clockOffsetMs.size())
+        m_clockOffsetMs[device] = 0;
+}
+
+QString SimCore::deviceTimeText(int device) const
+{
+    return QDateTime::fromMSecsSinceEpoch(deviceTimeMs(device)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+void SimCore::addOverride(int code, int result, int delayMs, int times)
+{
+    if (times <= 0)
+        return;
+    m_overrides[code].append({result, delayMs, times});
+}
+
+void SimCore::logRequest(const LogicMessage &request)
+{
+    QJsonObject object = SimMessageText::request(request);
+    object.insert(QStringLiteral("time"), double(m_clock.nowMs()));
+    m_requestLog.append(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}
+
+void SimCore::setAlarmFolders(const QString &pictures, const QString &videos)
+{
+    m_pictureFolder = pictures;
+    m_pictureFolder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    m_videoFolder = videos;
+    m_videoFolder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString SimCore::pictureFolder() const
+{
+    return m_pictureFolder.isEmpty() ? QDir::current().filePath(QStringLiteral("AlarmPicture")) : m_pictureFolder;
+}

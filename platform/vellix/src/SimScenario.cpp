@@ -1,0 +1,73 @@
+#include "SimScenario.h"
+
+#include "SimAlarmService.h"
+#include "SimCore.h"
+
+void SimScenario::start(const QVector<SimScenarioStep> &steps)
+{
+    ++m_generation;
+    const qint64 base = m_core.nowMs();
+    for (const SimScenarioStep &step : steps) {
+        qint64 due = step.relative ? base + step.atMs : step.atMs;
+        if (step.everyMs > 0) {
+            while (due < base)
+                due += step.everyMs;
+        } else if (due < base) {
+            continue;
+        }
+        schedule(step, due);
+    }
+}
+
+void SimScenario::schedule(const SimScenarioStep &step, qint64 dueMs)
+{
+    const quint64 generation = m_generation;
+    m_core.schedule().at(dueMs, [this, step, dueMs, generation] {
+        if (generation != m_generation)
+            return;
+        run(step);
+        if (step.everyMs > 0)
+            schedule(step, dueMs + step.everyMs);
+    });
+}
+
+int SimScenario::deviceOf(const QJsonObject &body) const
+{
+    return m_core.site().findDevice(body.value(QStringLiteral("device")).toString(),
+                                    body.value(QStringLiteral("port")).toInt(0));
+}
+
+void SimScenario::run(const SimScenarioStep &step)
+{
+    const QJsonObject &body = step.body;
+    const int device = deviceOf(body);
+    if (device < 0)
+        return;
+    const int channel = body.value(QStringLiteral("channel")).toInt(1);
+    if (step.kind == QLatin1String("alarm")) {
+        m_core.alarms().injectAlarm(device, channel, body.value(QStringLiteral("type")).toInt(2),
+                                    body.value(QStringLiteral("raised")).toInt(1));
+    } else if (step.kind == QLatin1String("face") || step.kind == QLatin1String("smart")) {
+        SimSmartSpec spec;
+        spec.itemCount = body.value(QStringLiteral("items")).toInt(1);
+        spec.person = body.value(QStringLiteral("person")).toString();
+        spec.personSeed = body.value(QStringLiteral("seed")).toInt(-1);
+        spec.plateNumber = body.value(QStringLiteral("plate")).toString(spec.plateNumber);
+        spec.raw = body.value(QStringLiteral("raw")).toBool(false);
+        spec.value = body.value(QStringLiteral("value")).toInt(0);
+        const int fallbackType = step.kind == QLatin1String("face") ? 151 : 101;
+        m_core.alarms().injectSmart(device, channel, body.value(QStringLiteral("type")).toInt(fallbackType), spec);
+    } else if (step.kind == QLatin1String("offline")) {
+        m_core.setDeviceOnline(device, false);
+        const qint64 seconds = body.value(QStringLiteral("seconds")).toInt(0);
+        if (seconds > 0) {
+            const quint64 generation = m_generation;
+            m_core.schedule().at(m_core.nowMs() + seconds * 1000, [this, device, generation] {
+                if (generation == m_generation)
+                    m_core.setDeviceOnline(device, true);
+            });
+        }
+    } else if (step.kind == QLatin1String("online")) {
+        m_core.setDeviceOnline(device, true);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Everything the library will do later: notices to send and internal steps,
+// ordered by due time, then by sequence. Entries that share an order key (a
+// session or decoder id) never overtake each other.
+
+#include "SimNotice.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <queue>
+#include <vector>
+
+struct SimEntry
+{
+    qint64 dueMs = 0;
+    quint64 sequence = 0;
+    std::shared_ptr<SimNotice> notice;   // set for a notice
+    std::function<void()> action;        // set for an internal step
+};
+
+class SimSchedule
+{
+public:
+    // Queues a notice due after latency, but never before the last entry of the same key.
+    void send(SimNotice notice, qint64 nowMs, qint64 latencyMs, const QString &key);
+    void at(qint64 dueMs, std::function<void()> action);
+    bool hasDue(qint64 limitMs) const { return !m_heap.empty() && m_heap.top().dueMs <= limitMs; }
+    bool isEmpty() const { return m_heap.empty(); }
+    qint64 nextDue() const { return m_heap.empty() ? -1 : m_heap.top().dueMs; }
+    SimEntry take();
+    void clear();
+    int size() const { return int(m_heap.size()); }
+
+private:
+    struct Later
+    {
+        bool operator()(const SimEntry &a, const SimEntry &b) const
+        {
+            return a.dueMs != b.dueMs ? a.dueMs > b.dueMs : a.sequence > b.sequence;
+        }
+    };
+    std::priority_queue<SimEntry, std::vector<SimEntry>, Later> m_heap;
+    QHash<QString, qint64> m_lastDue;
+    quint64 m_sequence = 0;
+};

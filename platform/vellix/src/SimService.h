@@ -1,0 +1,34 @@
+#pragma once
+// One family of requests (sessions, live streams, playback, ...) on top of the
+// shared core state. Services run under the core lock and never call back.
+
+#include "Vellix.h"
+
+#include <QByteArray>
+#include <QVector>
+
+class SimCore;
+
+class SimService
+{
+public:
+    explicit SimService(SimCore &core) : m_core(core) {}
+    virtual ~SimService() = default;
+    SimService(const SimService &) = delete;
+    SimService &operator=(const SimService &) = delete;
+
+    virtual QVector<int> codes() const = 0;
+    virtual void handle(const LogicMessage &request) = 0;
+    // The session ended (logout, device gone, replaced): drop what it owned, quietly.
+    virtual void sessionEnded(const QByteArray &id) { Q_UNUSED(id) }
+    // The device became unreachable.
+    virtual void deviceOffline(int device) { Q_UNUSED(device) }
+    // Everything goes (shutdown or a new site).
+    virtual void reset() {}
+
+protected:
+    SimCore &core() const { return m_core; }
+
+private:
+    SimCore &m_core;
+};
