@@ -334,5 +334,5 @@ void TestSimNotices::controlSocket()
     QCOMPARE(notices.first().block.param3, 1);
 }
 
-QTEST_MAIN(TestSimNotices)
+QTEST_GUILESS_MAIN(TestSimNotices)
 #include "tst_sim_notices.moc"

@@ -219,5 +219,5 @@ void TestSimSessions::syncTimeResetsDeviceClock()
     QCOMPARE(after.first().text2(), QByteArray("2024-05-01 08:00:00"));
 }
 
-QTEST_MAIN(TestSimSessions)
+QTEST_GUILESS_MAIN(TestSimSessions)
 #include "tst_sim_sessions.moc"
