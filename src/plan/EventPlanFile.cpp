@@ -1,0 +1,210 @@
+#include "plan/EventPlanFile.h"
+
+#include "db/SqliteFile.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cstring>
+
+const char *const EventPlanFile::kConnectionName = "EPDB";
+const char *const EventPlanFile::kFileName = "EPDB.db";
+
+namespace {
+
+QByteArray reservedBlob(const uint8_t *head)
+{
+    QByteArray blob(kChannelReservedBytes, '\0');
+    memcpy(blob.data(), head, kChannelReservedCarried);
+    return blob;
+}
+
+void copyBytes(uint8_t *target, int fieldSize, const QByteArray &stored)
+{
+    memset(target, 0, size_t(fieldSize));
+    memcpy(target, stored.constData(), size_t(qMin(fieldSize, stored.size())));
+}
+
+} // namespace
+
+int EventPlanFile::open()
+{
+    if (m_database.isOpen())
+        return 0;
+    m_database = SqliteFile::open(QLatin1String(kConnectionName), QLatin1String(kFileName));
+    if (!m_database.isOpen())
+        return 1;
+    const char *const creates[] = {
+        "create table if not exists EventPlan(ID INT PRIMARY KEY NOT NULL,Name VARCHAR(255),AlarmType INT,Level "
+        "INT,Time BLOB,Active INT,Description VARCHAR(255))",
+        "create table if not exists EPChannel(ID INT PRIMARY KEY NOT NULL,parentSN INT NOT NULL,ChannelId "
+        "INT,DeviceId INT,Num INT,AlarmType INT,LinkOut BLOB,Times BLOB)",
+        "create table if not exists EPLinkChannel(ID INT PRIMARY KEY NOT NULL,parentSN INT NOT NULL,ChannelId "
+        "INT,DeviceId INT,Num INT,Link INT)",
+    };
+    for (int i = 0; i < 3; ++i) {
+        QSqlQuery query(m_database);
+        if (!query.exec(QLatin1String(creates[i]))) {
+            qWarning() << Q_FUNC_INFO << query.lastError().text();
+            return -(i + 1);
+        }
+    }
+    return 0;
+}
+
+void EventPlanFile::load(QList<EPDATA> &plans, QList<EPCHANNEL> &channels, QList<linkchannel> &links)
+{
+    if (!m_database.isOpen())
+        return;
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (query.exec(QStringLiteral("select * from EventPlan"))) {
+        while (query.next()) {
+            EPDATA plan;
+            plan.ID = query.value(0).toInt();
+            copyUtf8Field(plan.Name, sizeof plan.Name, query.value(1).toString().toUtf8());
+            plan.AlarmType = query.value(2).toInt();
+            plan.Level = query.value(3).toInt();
+            copyBytes(plan.Time, sizeof plan.Time, query.value(4).toByteArray());
+            plan.Active = query.value(5).toInt();
+            copyUtf8Field(plan.Description, sizeof plan.Description, query.value(6).toString().toUtf8());
+            plans.append(plan);
+        }
+    }
+    if (query.exec(QStringLiteral("select * from EPChannel"))) {
+        while (query.next()) {
+            EPCHANNEL channel;
+            channel.ID = query.value(0).toInt();
+            channel.parentSN = query.value(1).toInt();
+            channel.ChannelId = query.value(2).toInt();
+            channel.DeviceId = query.value(3).toInt();
+            channel.Num = query.value(4).toInt();
+            channel.AlarmType = query.value(5).toInt();
+            copyBytes(channel.LinkOut, kChannelReservedCarried, query.value(6).toByteArray());
+            copyBytes(channel.Times, kChannelReservedCarried, query.value(7).toByteArray());
+            channels.append(channel);
+        }
+    }
+    if (query.exec(QStringLiteral("select * from EPLinkChannel"))) {
+        while (query.next()) {
+            linkchannel link;
+            link.ID = query.value(0).toInt();
+            link.parentSN = query.value(1).toInt();
+            link.ChannelId = query.value(2).toInt();
+            link.DeviceId = query.value(3).toInt();
+            link.Num = query.value(4).toInt();
+            link.Link = query.value(5).toInt();
+            links.append(link);
+        }
+    }
+}
+
+bool EventPlanFile::isPlanTableEmpty()
+{
+    QSqlQuery query(m_database);
+    return !(query.exec(QStringLiteral("select * from EventPlan")) && query.next());
+}
+
+bool EventPlanFile::run(QSqlQuery &query)
+{
+    if (query.exec())
+        return true;
+    qDebug().noquote() << "\x1b[35mEventPlan_DB_error:" << query.lastError().text() << "\x1b[0m";
+    return false;
+}
+
+bool EventPlanFile::insertPlan(const EPDATA &plan)
+{
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral(
+        "insert into EventPlan VALUES(:sn, :name, :alarmtype, :level,:time, :active, :description)"));
+    query.bindValue(QStringLiteral(":sn"), plan.ID);
+    query.bindValue(QStringLiteral(":name"), plan.name());
+    query.bindValue(QStringLiteral(":alarmtype"), plan.AlarmType);
+    query.bindValue(QStringLiteral(":level"), plan.Level);
+    query.bindValue(QStringLiteral(":time"), QByteArray(reinterpret_cast<const char *>(plan.Time), sizeof plan.Time));
+    query.bindValue(QStringLiteral(":active"), plan.Active);
+    query.bindValue(QStringLiteral(":description"), plan.description());
+    return run(query);
+}
+
+bool EventPlanFile::updatePlan(const EPDATA &plan)
+{
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("update EventPlan SET Name=:name, AlarmType=:alarmtype, Level=:level,Time=:time, "
+                                 "Active=:active, Description=:description where ID=:sn"));
+    query.bindValue(QStringLiteral(":name"), plan.name());
+    query.bindValue(QStringLiteral(":alarmtype"), plan.AlarmType);
+    query.bindValue(QStringLiteral(":level"), plan.Level);
+    query.bindValue(QStringLiteral(":time"), QByteArray(reinterpret_cast<const char *>(plan.Time), sizeof plan.Time));
+    query.bindValue(QStringLiteral(":active"), plan.Active);
+    query.bindValue(QStringLiteral(":description"), plan.description());
+    query.bindValue(QStringLiteral(":sn"), plan.ID);
+    return run(query);
+}
+
+bool EventPlanFile::insertChannel(const EPCHANNEL &channel)
+{
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral(
+        "insert into EPChannel VALUES(:id, :parentSN, :channelid, :deviceid,:num, :alarmtype, :linkout, :times )"));
+    query.bindValue(QStringLiteral(":id"), channel.ID);
+    query.bindValue(QStringLiteral(":parentSN"), channel.parentSN);
+    query.bindValue(QStringLiteral(":channelid"), channel.ChannelId);
+    query.bindValue(QStringLiteral(":deviceid"), channel.DeviceId);
+    query.bindValue(QStringLiteral(":num"), channel.Num);
+    query.bindValue(QStringLiteral(":alarmtype"), channel.AlarmType);
+    query.bindValue(QStringLiteral(":linkout"), reservedBlob(channel.LinkOut));
+    query.bindValue(QStringLiteral(":times"), reservedBlob(channel.Times));
+    return run(query);
+}
+
+bool EventPlanFile::insertLink(const linkchannel &link)
+{
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("insert into EPLinkChannel VALUES(:id, :parentSN, :channelid, :deviceid,:num, :link)"));
+    query.bindValue(QStringLiteral(":id"), link.ID);
+    query.bindValue(QStringLiteral(":parentSN"), link.parentSN);
+    query.bindValue(QStringLiteral(":channelid"), link.ChannelId);
+    query.bindValue(QStringLiteral(":deviceid"), link.DeviceId);
+    query.bindValue(QStringLiteral(":num"), link.Num);
+    query.bindValue(QStringLiteral(":link"), link.Link);
+    return run(query);
+}
+
+bool EventPlanFile::deleteBy(const QString &statement, const QString &parameter, int value)
+{
+    QSqlQuery query(m_database);
+    query.prepare(statement);
+    query.bindValue(parameter, value);
+    return run(query);
+}
+
+bool EventPlanFile::deletePlan(int planId)
+{
+    return deleteBy(QStringLiteral("delete from EventPlan where ID=:sn"), QStringLiteral(":sn"), planId);
+}
+
+bool EventPlanFile::deleteChannelsOfPlan(int planId)
+{
+    return deleteBy(QStringLiteral("delete from EPChannel where parentSN=:pid"), QStringLiteral(":pid"), planId);
+}
+
+bool EventPlanFile::deleteLinksOfPlan(int planId)
+{
+    return deleteBy(QStringLiteral("delete from EPLinkChannel where parentSN=:pid"), QStringLiteral(":pid"), planId);
+}
+
+bool EventPlanFile::deleteChannelsOfDevice(int deviceId)
+{
+    return deleteBy(QStringLiteral("delete from EPChannel where DeviceId=:deviceid"), QStringLiteral(":deviceid"),
+                    deviceId);
+}
+
+bool EventPlanFile::deleteLinksOfDevice(int deviceId)
+{
+    return deleteBy(QStringLiteral("delete from EPLinkChannel where DeviceId=:deviceid"),
+                    QStringLiteral(":deviceid"), deviceId);
+}

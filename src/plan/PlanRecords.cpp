@@ -1,0 +1,57 @@
+#include "plan/PlanRecords.h"
+
+#include <cstring>
+
+void copyUtf8Field(char *target, int fieldSize, const QByteArray &utf8)
+{
+    if (fieldSize <= 0)
+        return;
+    int length = qMin(utf8.size(), fieldSize - 1);
+    // Step back over continuation bytes when the cut falls inside a character.
+    if (length < utf8.size()) {
+        while (length > 0 && (static_cast<unsigned char>(utf8.at(length)) & 0xC0) == 0x80)
+            --length;
+    }
+    memcpy(target, utf8.constData(), size_t(length));
+    memset(target + length, 0, size_t(fieldSize - length));
+}
+
+void EPDATA::reset()
+{
+    ID = -1;
+    memset(Name, 0, sizeof Name);
+    AlarmType = -1;
+    Level = -1;
+    memset(Time, 0, sizeof Time);
+    Active = 0;
+    memset(Description, 0, sizeof Description);
+}
+
+EPCHANNEL::EPCHANNEL()
+    : ID(-1), parentSN(-1), ChannelId(-1), DeviceId(-1), Num(-1), AlarmType(-1)
+{
+    memset(LinkOut, 0, sizeof LinkOut);
+    memset(Times, 0, sizeof Times);
+}
+
+EPCHANNEL::EPCHANNEL(const EPCHANNEL &other) : EPCHANNEL()
+{
+    *this = other;
+}
+
+EPCHANNEL &EPCHANNEL::operator=(const EPCHANNEL &other)
+{
+    if (this == &other)
+        return *this;
+    ID = other.ID;
+    parentSN = other.parentSN;
+    ChannelId = other.ChannelId;
+    DeviceId = other.DeviceId;
+    Num = other.Num;
+    AlarmType = other.AlarmType;
+    memset(LinkOut, 0, sizeof LinkOut);
+    memset(Times, 0, sizeof Times);
+    memcpy(LinkOut, other.LinkOut, kChannelReservedCarried);
+    memcpy(Times, other.Times, kChannelReservedCarried);
+    return *this;
+}
