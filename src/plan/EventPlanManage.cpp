@@ -1,5 +1,6 @@
 #include "plan/EventPlanManage.h"
 
+#include "core/DEVICENOTICE.h"
 #include "db/SqliteFile.h"
 #include "plan/AlarmPlanMatcher.h"
 #include "plan/AlarmTypeNames.h"
@@ -557,6 +558,14 @@ bool EventPlanManage::SaveCurModifyData()
 }
 
 // --- Alarms ---
+
+void EventPlanManage::dispatchAlarmMessage(DEVICENOTICE *notice)
+{
+    if (!notice)
+        return;
+    // A device identifier that is not a number reads as 0 and matches no plan.
+    dispatchAlarm(notice->deviceId.toInt(), notice->channel, notice->subType, notice->text);
+}
 
 void EventPlanManage::dispatchAlarm(int deviceId, int channel, int alarmType, const QString &alarmTime,
                                     const QDateTime &receivedAt)

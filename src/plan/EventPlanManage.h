@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+class DEVICENOTICE;
 class PlanChannelDirectory;
 
 class EventPlanManage : public QObject
@@ -100,6 +101,9 @@ public:
     bool SaveCurModifyData();
 
     // --- Alarms ---
+    // The alarm hub's call for every alarm notice (801 and 804) while pop-ups are
+    // on; the notice is only read during the call.
+    void dispatchAlarmMessage(DEVICENOTICE *notice);
     // One alarm from the hub: device, channel from 0, alarm type code and the
     // alarm's own time text; receivedAt (now when invalid) stands in for a text
     // that does not parse. Emits signalPushAlarm when a plan takes it.

@@ -1,3 +1,4 @@
+#include "core/DEVICENOTICE.h"
 #include "plan/PlanChannelDirectory.h"
 #include "plan_fixture.h"
 
@@ -29,6 +30,7 @@ private slots:
     void cleanupTestCase();
     void matchAndLevel_data();
     void matchAndLevel();
+    void noticeFieldsFeedTheMatch();
     void planQueriesFollowThePart();
     void alarmTypeNames_data();
     void alarmTypeNames();
@@ -160,6 +162,35 @@ void AlarmMatchingTest::matchAndLevel()
         QCOMPARE(push.at(3).toString(), channelName);
     }
     QCOMPARE(engine.GetAlarmLevel(row.alarmType, row.deviceId, row.channel + 1), row.level);
+}
+
+void AlarmMatchingTest::noticeFieldsFeedTheMatch()
+{
+    TestDataFolder folder;
+    EventPlanManage engine;
+    const int planId = PlanFixture::savePlan(engine, plan(2, 1, {{7, 2}}, true, PlanFixture::armedDay(3)));
+    QSignalSpy pushes(&engine, &EventPlanManage::signalPushAlarm);
+
+    auto *notice = new DEVICENOTICE;
+    notice->AddRef();
+    notice->type = 801;
+    notice->deviceId = QStringLiteral("7");
+    notice->channel = 1;
+    notice->subType = 2;
+    notice->text = QStringLiteral("2024-01-03 22:10:00"); // a Wednesday
+    engine.dispatchAlarmMessage(notice);
+    QCOMPARE(pushes.count(), 1);
+    QCOMPARE(pushes.at(0).at(0).toInt(), planId);
+    QCOMPARE(pushes.at(0).at(1).toString(), notice->text);
+
+    notice->deviceId = QStringLiteral("seven");
+    engine.dispatchAlarmMessage(notice);
+    notice->deviceId = QStringLiteral("7");
+    notice->text = QStringLiteral("2024-01-04 22:10:00");
+    engine.dispatchAlarmMessage(notice);
+    engine.dispatchAlarmMessage(nullptr);
+    QCOMPARE(pushes.count(), 1);
+    notice->Release();
 }
 
 void AlarmMatchingTest::planQueriesFollowThePart()
