@@ -1,0 +1,120 @@
+#pragma once
+// The logs and users store: operation log, roles, users, channel rights,
+// finished downloads, record marks, search history and kept files, all in
+// "qellogs.db". A process-wide singleton used from the GUI thread only.
+//
+// Get operations hand over a new array that the caller frees with
+// freeBuffer / freeRoleBuffer / freeUserBuffer and the returned count.
+// Deletions refuse a filter that sets no term, so no table is emptied by a
+// cleared record.
+
+#include "db/NlogRecords.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+class NlogFilter;
+class QSqlQuery;
+
+class SqlNlogDatabase
+{
+public:
+    static SqlNlogDatabase *instance();
+    static void release();
+
+    bool createDatabase(const QString &fileName);
+    bool createTable();
+    int lastInsertId(const QString &tableName);
+
+    bool freeBuffer(SysLogDBInfo *array, int count);
+    bool freeBuffer(ChanRightDBInfo *array, int count);
+    bool freeBuffer(VideoDownDBInfo *array, int count);
+    bool freeBuffer(ChanMarkDBInfo *array, int count);
+    bool freeBuffer(RecordSearchDBInfo *array, int count);
+    bool freeBuffer(VideoKeepDBInfo *array, int count);
+    bool freeRoleBuffer(RoleDBInfo *array, int count);
+    bool freeUserBuffer(UserDBInfo *array, int count);
+
+    // Roles
+    bool isExistsRole(RoleDBInfo &role);
+    bool isExistsRoleName(const QString &name);
+    bool addRole(RoleDBInfo &role);
+    int getRole(RoleDBInfo &filter, RoleDBInfo **array, int &count);
+    bool updateRole(RoleDBInfo &role);
+    bool delRole(RoleDBInfo &filter);
+
+    // Users. addUser and updateUser store the password as a salted hash (a
+    // password that already is a stored hash, as read by getUser, is kept).
+    bool isExistsUser(UserDBInfo &user);
+    bool isExistsUserName(const QString &name);
+    bool addUser(UserDBInfo &user);
+    int getUser(UserDBInfo &filter, UserDBInfo **array, int &count);
+    bool updateUser(UserDBInfo &user);
+    bool delUser(UserDBInfo &filter);
+
+    enum class PasswordCheck { Accepted, UnknownUser, WrongPassword, StoreError };
+    // Checks a login: the first user whose name equals `name` exactly. On
+    // Accepted the row is copied into `user` (when given); a row still holding
+    // its password in plain text, or a hash of older strength, is re-hashed.
+    PasswordCheck checkUserPassword(const QString &name, const QString &password, UserDBInfo *user = nullptr);
+
+    // Channel rights
+    bool isExistsChanRight(ChanRightDBInfo &right);
+    bool addChanRight(ChanRightDBInfo &right);
+    int getChanRight(ChanRightDBInfo &filter, ChanRightDBInfo **array, int &count);
+    bool delChanRight(ChanRightDBInfo &filter);
+    // Replaces an owner's rights in one transaction: deletes the rows matching
+    // `owner` (type, roleid, userid as in delChanRight) and adds `rights`;
+    // a right already present is skipped. Nothing changes unless all of it works.
+    bool saveChanRights(const ChanRightDBInfo &owner, const QVector<ChanRightDBInfo> &rights);
+
+    // Operation log
+    bool addSystemLog(SysLogDBInfo &entry);
+    int getSystemLog(SysLogDBInfo &filter, SysLogDBInfo **array, int &count);
+    bool updateSystemLog(SysLogDBInfo &entry);
+
+    // Finished downloads
+    bool isExistsDownload(VideoDownDBInfo &download);
+    bool addVideoDownload(VideoDownDBInfo &download);
+    int getVideoDownload(VideoDownDBInfo &filter, VideoDownDBInfo **array, int &count);
+    bool delVideoDownload(VideoDownDBInfo &filter);
+
+    // Record marks
+    bool isExistsMark(ChanMarkDBInfo &mark);
+    bool addChanMark(ChanMarkDBInfo &mark);
+    int getChanMark(ChanMarkDBInfo &filter, ChanMarkDBInfo **array, int &count);
+    bool delChanMark(ChanMarkDBInfo &filter);
+
+    // Search history. Emptying the whole history is its own operation, since a
+    // deletion with a cleared filter is refused.
+    bool isExistsSearchHistory(RecordSearchDBInfo &search);
+    bool addSearchHistory(RecordSearchDBInfo &search);
+    int getSearchHistory(RecordSearchDBInfo &filter, RecordSearchDBInfo **array, int &count);
+    bool delSearchHistory(RecordSearchDBInfo &filter);
+    bool clearSearchHistory();
+
+    // Kept files
+    bool addKeepHistory(VideoKeepDBInfo &keep);
+    int getKeepHistory(VideoKeepDBInfo &filter, VideoKeepDBInfo **array, int &count);
+    bool delKeepHistory(VideoKeepDBInfo &filter);
+
+private:
+    SqlNlogDatabase() = default;
+    ~SqlNlogDatabase();
+    SqlNlogDatabase(const SqlNlogDatabase &) = delete;
+    SqlNlogDatabase &operator=(const SqlNlogDatabase &) = delete;
+
+    bool isOpen() const;
+    // Runs a prepared insert; on success returns the new row id (0 when none).
+    int insertRow(const QString &table, const QString &statement, const QVariantList &values);
+    bool rowExists(const QString &statement, const QVariantList &values);
+    bool deleteRows(const QString &table, const NlogFilter &filter, bool traceStatement);
+    bool storeUserPassword(int id, const QByteArray &stored);
+    template <class Record, class Reader>
+    int readRows(const QString &statement, const NlogFilter &filter, Record **array, int &count, Reader read);
+    template <class Record>
+    static bool freeArray(Record *array, int count);
+
+    QSqlDatabase m_database;
+};

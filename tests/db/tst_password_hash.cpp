@@ -1,0 +1,162 @@
+#include "db/PasswordHash.h"
+#include "db/SqlNlogDatabase.h"
+
+#include "core/SharedRecords.h"
+#include "nlog_fixture.h"
+
+#include <QtTest>
+
+class PasswordHashTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storedFormFitsTheColumn_data();
+    void storedFormFitsTheColumn();
+    void verifiesOnlyTheSamePassword();
+    void recognisesOnlyWellFormedHashes_data();
+    void recognisesOnlyWellFormedHashes();
+    void storeRoundTrip();
+    void plainTextRowIsHashedAtLogin();
+    void weakerHashIsUpgradedAtLogin();
+};
+
+namespace {
+
+QByteArray storedPasswordOf(NlogTestStore &fixture, int id)
+{
+    QSqlQuery query = fixture.sql(QStringLiteral("select password from table_user where id=%1").arg(id));
+    return query.next() ? query.value(0).toString().toUtf8() : QByteArray();
+}
+
+} // namespace
+
+void PasswordHashTest::storedFormFitsTheColumn_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("63 bytes, non-ASCII") << QString::fromUtf8("密码$") + QString(56, QLatin1Char('x'));
+}
+
+void PasswordHashTest::storedFormFitsTheColumn()
+{
+    QFETCH(QString, password);
+    const QByteArray stored = PasswordHash::hash(password);
+    QVERIFY2(stored.size() <= PasswordHash::MaxStoredLength, stored.constData());
+    QVERIFY(stored.startsWith("pbkdf2-sha256$310000$"));
+    QVERIFY(PasswordHash::isHash(stored));
+    QVERIFY(!PasswordHash::needsRehash(stored));
+}
+
+void PasswordHashTest::verifiesOnlyTheSamePassword()
+{
+    const QString password = QString::fromUtf8("密码$pass word");
+    const QByteArray stored = PasswordHash::hash(password);
+    QVERIFY(PasswordHash::verify(password, stored));
+    QVERIFY(!PasswordHash::verify(password + QLatin1Char('!'), stored));
+    // A fresh salt every time: equal passwords do not give equal rows.
+    QVERIFY(PasswordHash::hash(password) != stored);
+}
+
+void PasswordHashTest::recognisesOnlyWellFormedHashes_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("isHash");
+    const QByteArray valid = PasswordHash::hash(QStringLiteral("pw"), QByteArray(12, 's'), 1000);
+    QTest::newRow("valid, low iterations") << valid << true;
+    QTest::newRow("plain password") << QByteArray("907385") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("other scheme") << QByteArray(valid).replace("sha256", "sha1xx") << false;
+    QTest::newRow("zero iterations") << QByteArray(valid).replace("$1000$", "$0$") << false;
+    QTest::newRow("leading zero") << QByteArray(valid).replace("$1000$", "$01000$") << false;
+    QTest::newRow("too many iterations") << QByteArray(valid).replace("$1000$", "$99999999$") << false;
+    QTest::newRow("bad base64") << QByteArray(valid).replace("$c3Nz", "$c3*z") << false;
+    QTest::newRow("missing hash") << valid.left(valid.lastIndexOf('$')) << false;
+    QTest::newRow("extra field") << valid + "$x" << false;
+}
+
+void PasswordHashTest::recognisesOnlyWellFormedHashes()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, isHash);
+    QCOMPARE(PasswordHash::isHash(stored), isHash);
+    if (!isHash)
+        QVERIFY(!PasswordHash::verify(QString::fromUtf8(stored), stored));
+}
+
+void PasswordHashTest::storeRoundTrip()
+{
+    NlogTestStore fixture;
+    UserDBInfo admin;
+    copyFixedText(admin.name, "admin");
+    copyFixedText(admin.password, "s3cret");
+    admin.right = 40951;
+    QVERIFY(fixture.store->addUser(admin));
+
+    const QByteArray stored = storedPasswordOf(fixture, admin.id);
+    QVERIFY(PasswordHash::isHash(stored));
+    QVERIFY(!stored.contains("s3cret"));
+    QCOMPARE(QByteArray(admin.password), stored);
+
+    UserDBInfo loggedIn;
+    QCOMPARE(fixture.store->checkUserPassword("admin", "s3cret", &loggedIn),
+             SqlNlogDatabase::PasswordCheck::Accepted);
+    QCOMPARE(loggedIn.id, admin.id);
+    QCOMPARE(loggedIn.right, 40951);
+    QCOMPARE(fixture.store->checkUserPassword("admin", "s3cret!"), SqlNlogDatabase::PasswordCheck::WrongPassword);
+    QCOMPARE(fixture.store->checkUserPassword("admin", QString(stored)), SqlNlogDatabase::PasswordCheck::WrongPassword);
+    QCOMPARE(fixture.store->checkUserPassword("Admin", "s3cret"), SqlNlogDatabase::PasswordCheck::UnknownUser);
+    QCOMPARE(storedPasswordOf(fixture, admin.id), stored);
+
+    // A row read back and saved again keeps its hash; a new password is hashed.
+    UserDBInfo edited = loggedIn;
+    edited.remix = 1;
+    QVERIFY(fixture.store->updateUser(edited));
+    QCOMPARE(storedPasswordOf(fixture, admin.id), stored);
+    copyFixedText(edited.password, "n3w");
+    QVERIFY(fixture.store->updateUser(edited));
+    QVERIFY(PasswordHash::isHash(storedPasswordOf(fixture, admin.id)));
+    QCOMPARE(fixture.store->checkUserPassword("admin", "n3w"), SqlNlogDatabase::PasswordCheck::Accepted);
+    QCOMPARE(fixture.store->checkUserPassword("admin", "s3cret"), SqlNlogDatabase::PasswordCheck::WrongPassword);
+}
+
+void PasswordHashTest::plainTextRowIsHashedAtLogin()
+{
+    NlogTestStore fixture;
+    QVERIFY(fixture.sql("insert into table_user (name, password, role, right) values ('old', '907385', 1, 7)")
+                .isActive());
+    QCOMPARE(fixture.store->checkUserPassword("old", "90738"), SqlNlogDatabase::PasswordCheck::WrongPassword);
+    QCOMPARE(storedPasswordOf(fixture, 1), QByteArray("907385"));
+
+    UserDBInfo user;
+    QCOMPARE(fixture.store->checkUserPassword("old", "907385", &user), SqlNlogDatabase::PasswordCheck::Accepted);
+    const QByteArray stored = storedPasswordOf(fixture, 1);
+    QVERIFY(PasswordHash::isHash(stored));
+    QCOMPARE(QByteArray(user.password), stored);
+    QCOMPARE(user.right, 7);
+
+    // From now on the hash answers: the same password again, a wrong one refused.
+    QCOMPARE(fixture.store->checkUserPassword("old", "907385"), SqlNlogDatabase::PasswordCheck::Accepted);
+    QCOMPARE(storedPasswordOf(fixture, 1), stored);
+    QCOMPARE(fixture.store->checkUserPassword("old", "wrong"), SqlNlogDatabase::PasswordCheck::WrongPassword);
+}
+
+void PasswordHashTest::weakerHashIsUpgradedAtLogin()
+{
+    NlogTestStore fixture;
+    const QByteArray weak = PasswordHash::hash(QStringLiteral("pw"), QByteArray(12, 's'), 1000);
+    QVERIFY(PasswordHash::needsRehash(weak));
+    QSqlQuery insert(QSqlDatabase::database(QStringLiteral("sqlite_logs")));
+    QVERIFY(insert.prepare(QStringLiteral("insert into table_user (name, password) values ('u', ?)")));
+    insert.addBindValue(QString::fromUtf8(weak));
+    QVERIFY(insert.exec());
+
+    QCOMPARE(fixture.store->checkUserPassword("u", "pw"), SqlNlogDatabase::PasswordCheck::Accepted);
+    const QByteArray upgraded = storedPasswordOf(fixture, 1);
+    QVERIFY(upgraded != weak);
+    QVERIFY(!PasswordHash::needsRehash(upgraded));
+    QVERIFY(PasswordHash::verify(QStringLiteral("pw"), upgraded));
+}
+
+QTEST_GUILESS_MAIN(PasswordHashTest)
+#include "tst_password_hash.moc"
