@@ -1,0 +1,354 @@
+#pragma once
+// The one process-wide bridge between the user interface and the device logic
+// library: it creates the library, posts the requests, turns the library's
+// notices into DEVICENOTICEs on the GUI thread, keeps every device logged in,
+// holds the in-memory installation and relays model changes between the views.
+
+#include "core/AlarmNoticeList.h"
+#include "core/DEVICENOTICE.h"
+#include "core/DeviceLoginLoop.h"
+#include "core/DeviceModel.h"
+#include "core/IAddRefAble.h"
+#include "core/LoginUser.h"
+#include "core/NoticePump.h"
+#include "core/NoticeQueue.h"
+#include "core/OnlineSearchGate.h"
+#include "core/PlayPositionMap.h"
+#include "core/RecentNotices.h"
+#include "core/SharedRecords.h"
+
+#include "Vellix.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+class QTimer;
+class QTreeView;
+class QTreeWidget;
+class RealTimeMonitor;
+class RealTimeScreen;
+
+class CCommon : public IAddRefAble
+{
+    Q_OBJECT
+
+public:
+    static CCommon *Instance();
+    static void destroyInstance();
+    // Whether the bridge exists, without creating it.
+    static bool hasInstance();
+
+    // ---- Login user
+    bool setLoginUser(const QString &name, const QString &password, int rights);
+    QString getLoginUserName() const;
+    bool getLoginUser(QString *name, QString *password) const;
+    int getUserLevel() const;
+    void updateUserLevel(const QString &name, int rights);
+    void emitAppReboot();
+
+    // ---- Notice intake and pump
+    // The library's callback; user is the bridge that registered it.
+    static void onLogicNotice(const LogicMessage *block, void *user);
+    void startNoticeTimer(int ms);
+    // One pump step: queued blocks in arrival order within the pump's time budget.
+    int pumpNotices();
+    // Releases every pumped notice older than ten seconds.
+    int ageNotices();
+    // Swaps the waiting alarm and intelligent notices into the caller's list.
+    int takeAlarmNotices(QList<DEVICENOTICE *> &notices);
+    void setDownloadProgress(int window, int64_t position);
+    int64_t getDownloadProgress(int window) const;
+    void removeDownloadProgress(int window);
+    void clearDownloadProgress();
+
+    // ---- Device login loop and device state
+    void startReloginTimer(int ms);
+    void loginDevice(const QString &deviceId, int *style, int *addingMode, int *port, const QString &address,
+                     const QString &user, const QString &password, int *manufacturer, int option);
+    void getDeviceInfo(const QString &deviceId, int style, const QString &user, const QString &password,
+                       const QString &address, int port, int addingMode, int option);
+    void logoutDevice(int *style, int *port, const QString &address, const QString &deviceId);
+    void logoutAllDevices();
+    // False, posting nothing, while an earlier search waits for its reply (at most 30 s).
+    bool searchOnlineDevices(int *sequence);
+    bool setDeviceStatus(int *deviceId, int *status);
+    int getDeviceStatus(int deviceId) const;
+    int getDeviceState(const QString &deviceId, int *state, int *out2 = nullptr, int *out3 = nullptr,
+                       int *out4 = nullptr, int *out5 = nullptr);
+
+    // ---- Request operations. Channels are 1-based; methods marked "online" ask the
+    // library for the device state first and return -1, posting nothing, unless it is 1.
+    int startRealPlay(int *window, int *stream, int *channel, const QString &deviceId);  // online
+    int stopRealPlay(int *window, int *stream, int *channel, const QString &deviceId);
+    int startRecord(int *channel, int *window, const QString &deviceId, const QString &filePath, int *value,
+                    int wait);  // online
+    int stopRecord(int *channel, int *window, const QString &deviceId, int wait);
+    int capturePicture(int *channel, int *stream, PLAYDATA *play, const QString &deviceId,
+                       const QString &picturePath);  // online
+    int capturePlaybackPicture(const QString &deviceId, int *channel, int *window, const QString &picturePath,
+                               int stream);  // online
+    // rectangle: four int32 values (16 bytes). 219, or 515 when playback is 1.
+    int openMagnify(int *stream, int *open, const QString &deviceId, int *videoWindow, int *magnifierWindow,
+                    const int32_t *rectangle, int playback, int wait);  // online
+    // 218, or 514 when playback is 1.
+    int setMagnifyRect(const QString &deviceId, int *param2, int *param1, int *param3, int *param4,
+                       const int32_t *rectangle, int playback, int wait);  // online
+    // Times as "yyyy-MM-dd hh:mm:ss" local time.
+    int searchRecord(int *recordClass, int *subType, int *channel, const QString &start, const QString &end,
+                     const QString &deviceId, const QString &cardText, int flag);
+    int startPlayback(int *window, int *channel, const QString &deviceId, const RecordAttribute &descriptor,
+                      int value);  // online
+    int startPlaybackByTime(const QString &deviceId, int channel, int window, const QString &start,
+                            const QString &end);  // online
+    void stopPlayback(const QString &deviceId, int *channel, int window);
+    int pausePlayback(int *channel, int *window, const QString &deviceId, int value);  // online
+    int controlPlayback(const QString &deviceId, int channel, int param3, int wait, int param4);  // online
+    int synchPlayback(const QString &deviceId, int *param3, int *channel, int *param4);  // online
+    void saveRecordAs(int param3, int param4, const QString &deviceId);
+    void stopSaveRecordAs(int key);
+    void downloadRecord(const QString &deviceId, int channel, const RecordAttribute &descriptor,
+                        const QString &targetPath);
+    void stopDownloadRecord(const QString &deviceId, int *channel, const RecordAttribute &descriptor);
+    void ptzControl(const QString &deviceId, int *direction, int *channel, int *speed, int start);
+    void ptzLensControl(const QString &deviceId, int *channel, int *plusOrMinus, int *lensGroup, int *speed,
+                        int start);
+    void presetControl(const QString &deviceId, int *channel, int *command, const QString &presetName,
+                       int *presetNumber);
+    void ptz3DPosition(const QString &deviceId, int channel, int param1, int param3, int param4);
+    int startTalk(const QString &deviceId, int *param1, int *channel);  // online
+    void stopTalk(const QString &deviceId, int *channel);
+    // output is 1-based.
+    void setAlarmOutput(int output, int value, const QString &deviceId);
+    void initFaceLibrary(const QString &configurationFile);
+    int resetFaceLibrary();
+    // The feature block stays the caller's; the reply hands it back.
+    int addFaceFeature(int personId, void *feature);
+    int matchFaceFeature(int param1, void *feature, int param2, int param3);
+    void getDecoderInfo(int param3, int param4, int decoderId);
+    void getDecoderConfig(int param3, int param4, int decoderId);
+    void setDecoderSplit(int param3, int windowCount, int decoderId);
+    // The block (from LogicBuffer::allocate) goes with the request; the reply frees it.
+    void decodeSetWindow(void *windowBlock, int decoderId, int param3, int param4);
+    void decodeStartPlay(void *decoderBlock, int decoderId);
+    void decodeStopAll(int decoderId);
+    void decodeStopPlay(int param3, int param4, int decoderId);
+
+    // Direct questions and controls on the library object.
+    void getChannelPlayState(const QString &deviceId, int channel, int stream, int *playing, int *window,
+                             int *recording, int *talking);
+    void getPlayState(int kind, int window, int *playing, int *paused, int *step, int *speed, int *sound,
+                      int *stream);
+    int getStreamInfo(int window, const QString &deviceId, int channel, int *streamType, int *bytesPerSecond);
+    void getVideoSize(int window, int *reserved, int *width, int *height);
+    int openSound(const QString &deviceId, int *channel, PLAYDATA *play);  // online
+    void closeSound();
+    int setVolume(const QString &deviceId, int *channel, int *window, int *volume);  // online
+    void getVolume(const QString &deviceId, int *channel, int *window, int *volume);
+    // The id of the device with sound and its 1-based channel.
+    int getSoundState(int *kind, int *reserved, int *on, QString *deviceId, int *channel, int *window,
+                      int *reserved2);
+    void fastPlayback(int window);
+    void slowPlayback(int window);
+    void normalPlayback(int window);
+    void stepPlayback(int window, int backward);
+    int openFilePlay(int type, const QString &path, int window);
+    void closeFilePlay(int window);
+    void pauseFilePlay(int window);
+    void fastFilePlay(int window);
+    void slowFilePlay(int window);
+    void normalFilePlay(int window);
+    void stepFilePlay(int window, int backward);
+    unsigned getFaceFeatureLength();
+    int extractFaceFeature(const QString &path, const unsigned char *rgb888, int reserved1, int reserved2,
+                           int width, int height, int byteCount, void *feature);
+
+    // PTZ speed of monitor pages 1 to 4 (4 at start); other pages read 1 and are not stored.
+    int getPtzSpeed(int monitor) const;
+    void setPtzSpeed(int monitor, int speed);
+
+    // ---- Device, channel and group model
+    void addDevice(const DEVICE &device) { m_model.addDevice(device); }
+    void addChannel(const CHANNEL &channel) { m_model.addChannel(channel); }
+    void addChanBindGroup(const CHANNEL &binding) { m_model.addChanBindGroup(binding); }
+    void addGroup(const GROUP &group) { m_model.addGroup(group); }
+    void removeDevice(int deviceId) { m_model.removeDevice(deviceId); }
+    void removeChannelsOfDevice(int deviceId) { m_model.removeChannelsOfDevice(deviceId); }
+    void removeChanBindGroup(int channelId, int groupId) { m_model.removeChanBindGroup(channelId, groupId); }
+    void removeChanBindGroupOfDevice(int deviceId) { m_model.removeChanBindGroupOfDevice(deviceId); }
+    void removeChanBindGroupOfGroup(int groupId) { m_model.removeChanBindGroupOfGroup(groupId); }
+    void removeGroup(int groupId) { m_model.removeGroup(groupId); }
+    void removeGroupByName(const QString &name) { m_model.removeGroupByName(name); }
+    bool getDevice(DEVICE *out, int deviceId) const { return m_model.getDevice(out, deviceId); }
+    bool getDeviceByAddress(DEVICE *out, const QString &ip, int port) const
+    {
+        return m_model.getDeviceByAddress(out, ip, port);
+    }
+    bool getDeviceByName(DEVICE *out, const QString &name) const { return m_model.getDeviceByName(out, name); }
+    bool getDeviceByNameNoCase(DEVICE *out, const QString &name) const
+    {
+        return m_model.getDeviceByNameNoCase(out, name);
+    }
+    bool getChannel(CHANNEL *out, int channelId) const { return m_model.getChannel(out, channelId); }
+    bool getChannelByWaynum(CHANNEL *out, int deviceId, int waynum) const
+    {
+        return m_model.getChannelByWaynum(out, deviceId, waynum);
+    }
+    bool getGroup(GROUP *out, int groupId) const { return m_model.getGroup(out, groupId); }
+    bool getGroupByName(GROUP *out, const QString &name) const { return m_model.getGroupByName(out, name); }
+    bool getChannelsOfDevice(QList<CHANNEL> &channels, int deviceId) const
+    {
+        m_model.getChannelsOfDevice(channels, deviceId);
+        return true;
+    }
+    bool getChannelsOfGroup(QList<CHANNEL> &channels, int groupId) const
+    {
+        m_model.getChannelsOfGroup(channels, groupId);
+        return true;
+    }
+    int getChannelWaynum(int channelId) const { return m_model.getChannelWaynum(channelId); }
+    int getChannelId(int deviceId, int waynum) const { return m_model.getChannelId(deviceId, waynum); }
+    int getDeviceIdByIp(const QString &ip) const { return m_model.getDeviceIdByIp(ip); }
+    QString getDeviceName(int deviceId) const { return m_model.getDeviceName(deviceId); }
+    int getMaxDeviceId() const { return m_model.getMaxDeviceId(); }
+    int getMaxChannelId() const { return m_model.getMaxChannelId(); }
+    int getMaxGroupId() const { return m_model.getMaxGroupId(); }
+    int getMaxChanBindId() const { return m_model.getMaxChanBindId(); }
+    bool isGroupEmpty(int groupId) const { return m_model.isGroupEmpty(groupId); }
+    int getNorekChannelCount() const { return m_model.getNorekChannelCount(); }
+    int getNvrDeviceId() const { return m_nvrDeviceId; }
+    void setNvrDeviceId(int deviceId) { m_nvrDeviceId = deviceId; }
+    int getDefaultDeviceStyle() const { return kEncoderStyle; }
+    bool modifyDevice(int deviceId, const DEVICE &device);
+    bool modifyChannel(int channelId, const CHANNEL &channel);
+    void getDecoderList(QList<DEVICE> &decoders) const { m_model.getDecoderList(decoders); }
+
+    void addMonitorView(RealTimeMonitor *monitor) { m_monitorViews.append(monitor); }
+    void addScreenView(RealTimeScreen *screen) { m_screenViews.append(screen); }
+    void addTreeView(QTreeView *tree) { m_treeViews.append(tree); }
+    const QList<RealTimeMonitor *> &monitorViews() const { return m_monitorViews; }
+    const QList<RealTimeScreen *> &screenViews() const { return m_screenViews; }
+    const QList<QTreeView *> &treeViews() const { return m_treeViews; }
+
+    // Database handles: 1 "connect_1" Source.db, 2 "connect_2" PlanView.db, 3 "connect_3" PresetPoint.db.
+    bool ConnectSqlite(int selector);
+    void DisconnectSqlite(int selector);
+    bool loadDeviceTable();
+    bool loadChannelTable();
+    bool loadGroupTable();
+    bool loadChanBindGroupTable();
+    // The start-up load of the four Source.db tables, then the "NVR" device id.
+    void loadSourceTables();
+
+    // ---- Seams for tests and benchmarks (production keeps the defaults)
+    using Clock = std::function<int64_t()>;
+    // Monotonic milliseconds for notice ageing and the 30 s reply time-outs.
+    void setMonotonicClock(Clock clock) { m_monotonicMs = std::move(clock); }
+    // Seconds since 1970 stamped on pumped notices.
+    void setWallClock(Clock clock) { m_wallSeconds = std::move(clock); }
+    // What the teardown does for its pause after the logouts (3000 ms asleep by default).
+    void setTeardownPause(std::function<void(int ms)> pause) { m_teardownPause = std::move(pause); }
+    // Sees every block posted to the library, with its wait flag.
+    void setPostObserver(std::function<void(const LogicMessage &, int wait)> observer)
+    {
+        m_postObserver = std::move(observer);
+    }
+    void setPumpBudgetNs(qint64 budget) { m_pump.setBudgetNs(budget); }
+    int queuedNoticeCount() const { return m_noticeQueue.size(); }
+    int recentNoticeCount() const { return m_recentNotices.size(); }
+    bool isSmartEnabled() const { return m_smartEnabled; }
+    Vellix *logicLibrary() const { return m_library; }
+
+    static constexpr int kEncoderStyle = 1;
+    static constexpr int kTeardownPauseMs = 3000;
+
+signals:
+    void signalAppReboot();
+    void deviceTableChanged();
+    void signalDeviceNotice(void *notice);
+    void signalDeleteDevice(int deviceId);
+    void signalDeleteGroup(int groupId);
+    void signalModifyDevice(int deviceId);
+    void signalChangedDevice(int deviceId);
+    void signalAddDevice(DEVICE device);
+    void signalAddGroup(GROUP group);
+    void signalModifyChannel(int channelId);
+    void addNewViewSuccess(int planviewId);
+    void delPlanViewSignal(int planviewId);
+    void addNewPlanViewSignal(int planviewId);
+    void addNewPlanView(QString name, int planviewId);
+    void modifyPlanviewSuccessSignal(int planviewId);
+    void planviewCheckStateSignal(int planviewId, int state);
+    void signalDeviceDown(int deviceId);
+    void signalVolumeChanged();
+    void signalSynchroTime();
+    void signalLogout();
+    void signal_basicdeviceCancel();
+    void signal_fileconfigCancle();
+    void fullScreenSignal(bool fullScreen);
+    void closePlayback(int deviceId, int waynum);
+    void closeVolume();
+    void signalDealUpdateEventInfo(EventDBInfo &info);
+    void signalCenterUpdateEventInfo(EventDBInfo &info);
+    void signalCenterUpgradeEventInfo(EventDBInfo &info);
+
+public slots:
+    void ReveiveNotice() {}
+    void DevVerifyTime();
+    // One login pass over the device list.
+    void reloginDevices();
+    void onPumpTimer();
+
+private:
+    CCommon();
+    ~CCommon() override;
+
+    void takeNotice(const LogicMessage &block);
+    void handlePumped(QueuedNotice &&entry);
+    void handleDeviceOffline(int deviceId);
+    int post(LogicMessage &block, int wait);
+    // The online check, then the post; -1 (the block's own buffers freed) when offline.
+    int postIfOnline(const QString &deviceId, LogicMessage &block, int wait);
+    bool isOnline(const QString &deviceId);
+    void setAlarmFolders();
+
+    std::atomic<bool> m_accepting{false};
+    bool m_smartEnabled = false;
+    Vellix *m_library = nullptr;
+
+    NoticeQueue m_noticeQueue;
+    NoticePump m_pump{m_noticeQueue};
+    AlarmNoticeList m_alarmNotices;
+    PlayPositionMap m_playPositions;
+    RecentNotices m_recentNotices;
+
+    DeviceModel m_model;
+    DeviceLoginLoop m_loginLoop;
+    OnlineSearchGate m_searchGate;
+    LoginUser m_loginUser;
+    int m_nvrDeviceId = 0;
+    int m_ptzSpeeds[4] = {4, 4, 4, 4};
+
+    QList<RealTimeMonitor *> m_monitorViews;
+    QList<RealTimeScreen *> m_screenViews;
+    QList<QTreeView *> m_treeViews;
+
+    QSqlDatabase m_sourceDatabase;
+    QSqlDatabase m_planViewDatabase;
+    QSqlDatabase m_presetDatabase;
+
+    QTimer *m_reloginTimer = nullptr;
+    QTimer *m_previewTimer = nullptr;
+    QTimer *m_pumpTimer = nullptr;
+
+    Clock m_monotonicMs;
+    Clock m_wallSeconds;
+    std::function<void(int)> m_teardownPause;
+    std::function<void(const LogicMessage &, int)> m_postObserver;
+
+    static CCommon *s_instance;
+};

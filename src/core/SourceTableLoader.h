@@ -1,0 +1,20 @@
+#pragma once
+// Reads the four tables of "Source.db" into new model entries, by column
+// position (the column order is the file format). Each entry carries the one
+// reference the model list will hold; on failure nothing is returned.
+
+#include "core/C_Channel.h"
+#include "core/C_Device.h"
+#include "core/C_Group.h"
+
+#include <QList>
+#include <QSqlDatabase>
+
+namespace SourceTableLoader {
+
+bool loadDevices(const QSqlDatabase &database, QList<C_Device *> &devices);
+bool loadChannels(const QSqlDatabase &database, QList<C_Channel *> &channels);
+bool loadGroups(const QSqlDatabase &database, QList<C_Group *> &groups);
+bool loadBindings(const QSqlDatabase &database, QList<C_Channel *> &bindings);
+
+} // namespace SourceTableLoader
