@@ -32,7 +32,6 @@ int ch3 = 3;
 int window7 = 7;
 int stream1 = 1;
 int one = 1;
-int value0 = 0;
 
 const QList<RequestCase> &requestCases()
 {
