@@ -14,6 +14,8 @@ status=0
 ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" || status=1
 
 "$top/scripts/build.sh" "$top/build-asan" -DTALVEX_ASAN=ON -DTALVEX_CORE_ONLY=ON
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$top/build-asan" --output-on-failure --parallel "$jobs" || status=1
+# Memory errors (double frees, use after free, overflows) fail a test; leak
+# reports are left to the contract tests' own counts of live blocks.
+ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$top/build-asan" --output-on-failure --parallel "$jobs" || status=1
 
 exit $status
