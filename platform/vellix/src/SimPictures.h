@@ -29,7 +29,7 @@ namespace SimPictures {
 QImage face(int seed, const QSize &size = QSize(320, 400));
 // The seed a picture carries, -1 when it carries none.
 int faceSeed(const QImage &picture);
-// The channel test pattern; deterministic from the spec.
+// The channel test pattern; the same description always draws the same picture.
 QImage pattern(const SimPatternSpec &spec);
 // The colour of the 16 x 16 block at the top-left that encodes the channel.
 QRgb channelColour(int channel);
