@@ -2,7 +2,6 @@
 // The rows of the view-plan file: one plan, and one channel placed in a window
 // of a plan. Both travel through the model, the editor and the live grid.
 
-#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -34,4 +33,3 @@ struct CHANNELBIND
 
 Q_DECLARE_METATYPE(PLANVIEW)
 Q_DECLARE_METATYPE(CHANNELBIND)
-Q_DECLARE_METATYPE(QList<CHANNELBIND>)
