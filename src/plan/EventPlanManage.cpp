@@ -1,6 +1,8 @@
 #include "plan/EventPlanManage.h"
 
+#include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
+#include "core/MessageCenter.h"
 #include "db/SqliteFile.h"
 #include "plan/AlarmPlanMatcher.h"
 #include "plan/AlarmTypeNames.h"
@@ -63,8 +65,10 @@ int removeByDevice(QList<Record> &list, int deviceId)
 
 EventPlanManage *EventPlanManage::Instance()
 {
-    if (!g_engine)
+    if (!g_engine) {
         g_engine = new EventPlanManage;
+        g_engine->attachToBridge();
+    }
     return g_engine;
 }
 
@@ -78,6 +82,7 @@ void EventPlanManage::Release()
 
 EventPlanManage::EventPlanManage(QObject *parent) : QObject(parent)
 {
+    dispatcherType = 0;
     OpenDatabase();
     LoadAllData();
 }
@@ -86,7 +91,20 @@ EventPlanManage::~EventPlanManage()
 {
     if (g_engine == this)
         g_engine = nullptr;
+    // The hub usually goes first; when it is still there it must not call a gone listener.
+    if (m_alarmHub)
+        m_alarmHub->unregisterDispatcher(this);
     m_file.release();
+}
+
+void EventPlanManage::attachToBridge()
+{
+    if (m_alarmHub)
+        return;
+    m_alarmHub = MessageCenter::instance();
+    m_alarmHub->registerDispatcher(this);
+    connect(CCommon::Instance(), &CCommon::signalDeleteDevice, this, &EventPlanManage::onDeviceDeleted);
+    setChannelDirectory(&m_bridgeDirectory);
 }
 
 // --- Store ---

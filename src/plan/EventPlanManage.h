@@ -7,6 +7,8 @@
 // lists change only after the commit, so a failed write leaves file and lists
 // as they were.
 
+#include "core/MessageDispatcher.h"
+#include "plan/BridgeChannelDirectory.h"
 #include "plan/EventPlanFile.h"
 #include "plan/PlanRecords.h"
 
@@ -15,14 +17,16 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 
 class DEVICENOTICE;
+class MessageCenter;
 class PlanChannelDirectory;
 
-class EventPlanManage : public QObject
+class EventPlanManage : public QObject, public MessageDispatcher
 {
     Q_OBJECT
 
@@ -30,12 +34,18 @@ public:
     // editMode values; anything but Modify is treated as adding.
     enum EditMode { EditNone = 0, EditAdd = 1, EditModify = 2 };
 
+    // The process-wide engine, created on first use and attached to the bridge.
     static EventPlanManage *Instance();
     static void Release();
 
-    // Opens "EPDB.db" in the working folder and loads it.
+    // Opens "EPDB.db" in the working folder and loads it; takes no alarms until
+    // attached (Instance attaches the process-wide engine).
     explicit EventPlanManage(QObject *parent = nullptr);
     ~EventPlanManage() override;
+
+    // Listens to the alarm hub as a pop-up listener, follows device deletions
+    // and names pushed channels from the bridge's model.
+    void attachToBridge();
 
     // Where the channel names of pushed alarms come from; none gives "".
     void setChannelDirectory(const PlanChannelDirectory *directory) { m_directory = directory; }
@@ -103,7 +113,7 @@ public:
     // --- Alarms ---
     // The alarm hub's call for every alarm notice (801 and 804) while pop-ups are
     // on; the notice is only read during the call.
-    void dispatchAlarmMessage(DEVICENOTICE *notice);
+    void dispatchAlarmMessage(DEVICENOTICE *notice) override;
     // One alarm from the hub: device, channel from 0, alarm type code and the
     // alarm's own time text; receivedAt (now when invalid) stands in for a text
     // that does not parse. Emits signalPushAlarm when a plan takes it.
@@ -138,4 +148,6 @@ private:
     QList<linkchannel> m_links;
     int editMode = EditNone;
     const PlanChannelDirectory *m_directory = nullptr;
+    BridgeChannelDirectory m_bridgeDirectory;
+    QPointer<MessageCenter> m_alarmHub;
 };
