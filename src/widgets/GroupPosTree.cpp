@@ -1,0 +1,231 @@
+#include "widgets/GroupPosTree.h"
+
+#include "widgets/GroupCheckRules.h"
+#include "widgets/GroupTreeBuilder.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+QString keyOf(const QTreeWidgetItem *item)
+{
+    return item->data(0, Qt::UserRole).toString();
+}
+
+const char *const ScrollBarStyle =
+    "QScrollBar:vertical{width:10px;background:rgba(0,0,0,0%);margin:0px,0px,0px,0px;padding-top:9px;"
+    "padding-bottom:9px;}"
+    "QScrollBar::handle:vertical{width:8px;background:rgba(0,0,0,25%); border-radius:4px;min-height:20;}"
+    "QScrollBar::handle:vertical:hover{width:8px;background:rgba(0,0,0,50%); border-radius:4px;min-height:20;}"
+    "QScrollBar::add-line:vertical{height:9px;width:8px;border-image:url(:/common/down);"
+    "subcontrol-position:bottom;}"
+    "QScrollBar::sub-line:vertical{height:9px;width:8px;border-image:url(:/common/up);subcontrol-position:top;}"
+    "QScrollBar::add-line:vertical:hover{height:9px;width:8px;border-image:url(:/common/down_hover);"
+    "subcontrol-position:bottom;}"
+    "QScrollBar::sub-line:vertical:hover{height:9px;width:8px;border-image:url(:/common/up_hover);"
+    "subcontrol-position:top;}"
+    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:rgba(0,0,0,10%);border-radius:4px;}";
+
+const char *const TreeStyle =
+    "QTreeView{ background:#ffffff;color:#444444; }"
+    "QTreeView::branch:has-siblings:!adjoins-item{ border-image:url(:/deviceTree/vline) 0; }"
+    "QTreeView::branch:has-siblings:adjoins-item{ border-image:url(:/deviceTree/more) 0; }"
+    "QTreeView::branch:!has-children:!has-siblings:adjoins-item{ border-image:url(:/deviceTree/end) 0; }"
+    "QTreeView::branch:has-children:!has-siblings:closed, QTreeView::branch:closed:has-children:has-siblings"
+    "{border-image: none;image:url(:/deviceTree/closed); }"
+    "QTreeView::branch:open:has-children:!has-siblings,QTreeView::branch:open:has-children:has-siblings"
+    "{border-image: none;image:url(:/deviceTree/open); }"
+    "QTreeView::item:disabled{ color:#cccccc; }"
+    "QTreeView::item:hover{ background-color:rgb(0,255,0,30); }"
+    "QTreeView::item:selected{ background-color:rgb(30,0,80,80); }"
+    "QTreeView::indicator{ image:url(:/common/checkbox); }"
+    "QTreeView::indicator:checked{ image:url(:/common/checkbox_checked); }"
+    "QTreeView::indicator:indeterminate{ image:url(:/common/checkbox_indeterm); }";
+
+} // namespace
+
+GroupPosTree::GroupPosTree(QWidget *parent) : QTreeWidget(parent)
+{
+    setColumnCount(1);
+    header()->hide();
+    setRootIsDecorated(true);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setStyleSheet(QString::fromLatin1(ScrollBarStyle));
+    setStyleSheet(QString::fromLatin1(TreeStyle));
+    connect(this, &QTreeWidget::itemClicked, this, &GroupPosTree::onClickedItem);
+}
+
+void GroupPosTree::setTreeBuilder(GroupTreeBuilder *builder)
+{
+    m_builder = builder;
+}
+
+void GroupPosTree::initTree(bool checkable, int kind)
+{
+    m_checkable = checkable;
+    if (m_builder)
+        m_builder->fillGroupChannelTree(this, kind != 0, true, checkable);
+    if (QTreeWidgetItem *first = topLevelItem(0))
+        first->setExpanded(true);
+}
+
+void GroupPosTree::setEmitSelection(bool on)
+{
+    m_emitSelection = on;
+}
+
+void GroupPosTree::getNodeData(PosNodeData *out, QTreeWidgetItem *item)
+{
+    if (!out)
+        return;
+    *out = PosNodeData();
+    if (!item)
+        item = currentItem();
+    if (!item || item->type() != ChannelItem)
+        return;
+    const QString key = keyOf(item);
+    out->kind = ChannelItem;
+    out->deviceId = key.mid(0, 6).toInt();
+    const int channelId = key.mid(6, 6).toInt();
+    CHANNEL channel;
+    if (m_builder && m_builder->getChannel(&channel, channelId))
+        out->waynum = channel.waynum;
+}
+
+int GroupPosTree::getCheckedChannelCount()
+{
+    int count = 0;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if ((*it)->checkState(0) != Qt::Checked)
+            continue;
+        PosNodeData node;
+        getNodeData(&node, *it);
+        if (node.kind == ChannelItem)
+            ++count;
+    }
+    return count;
+}
+
+void GroupPosTree::getCheckedChannels(QList<QPair<int, int>> &out)
+{
+    out.clear();
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if ((*it)->checkState(0) != Qt::Checked)
+            continue;
+        PosNodeData node;
+        getNodeData(&node, *it);
+        if (node.kind == ChannelItem)
+            out.append(qMakePair(static_cast<int>(node.deviceId), static_cast<int>(node.waynum)));
+    }
+}
+
+QList<QString> GroupPosTree::checkedKeys() const
+{
+    QList<QString> keys;
+    for (QTreeWidgetItemIterator it(const_cast<GroupPosTree *>(this)); *it; ++it) {
+        if ((*it)->checkState(0) == Qt::Checked)
+            keys.append(keyOf(*it));
+    }
+    return keys;
+}
+
+void GroupPosTree::clearChecks()
+{
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if (GroupCheckRules::isCheckable(*it))
+            (*it)->setCheckState(0, Qt::Unchecked);
+        (*it)->setSelected(false);
+    }
+    setCurrentItem(nullptr);
+    collapseAll();
+}
+
+void GroupPosTree::onClickedItem(QTreeWidgetItem *item, int column)
+{
+    Q_UNUSED(column)
+    if (!item)
+        return;
+    setCurrentItem(item);
+    if (!GroupCheckRules::isCheckable(item))
+        return;
+    GroupCheckRules::itemToggled(item);
+    if (m_emitSelection)
+        emit signalItemWasSelect(checkedKeys());
+}
+
+void GroupPosTree::updateParentItem(QTreeWidgetItem *item)
+{
+    GroupCheckRules::updateAncestors(item);
+}
+
+void GroupPosTree::onSlotAddDevice(DEVICE device)
+{
+    if (!m_builder)
+        return;
+    GROUP group;
+    group.groupId = 0;
+    m_builder->getGroup(&group, device.myGroup);
+    m_builder->addGroupToTree(this, group.groupId, false, m_checkable);
+}
+
+void GroupPosTree::onSlotDeleteDevice(int deviceId)
+{
+    emit signalRemoveDevice(deviceId);
+    if (m_builder)
+        m_builder->removeDeviceFromTree(this, deviceId);
+}
+
+void GroupPosTree::onSlotAddGroup(GROUP group)
+{
+    if (m_builder)
+        m_builder->addGroupToTree(this, group.groupId, false, m_checkable);
+}
+
+void GroupPosTree::onSlotDeleteGroup(int groupId)
+{
+    emit signalRemoveGroup(groupId);
+    if (m_builder)
+        m_builder->removeGroupFromTree(this, groupId);
+}
+
+void GroupPosTree::onSlotModifyChannel(int channelId)
+{
+    if (m_builder)
+        m_builder->ModifyChannelParent(this, channelId);
+}
+
+void GroupPosTree::onSlotUpdateTreeStatus()
+{
+    if (m_builder)
+        m_builder->fillGroupChannelTree(this, true, true, m_checkable);
+}
+
+void GroupPosTree::onSlotOfflineDevice(int devId)
+{
+    emit signalDeviceOffline(devId);
+    if (m_builder)
+        m_builder->refreshTreeState(this, devId, 0, 2);
+}
+
+void GroupPosTree::handleDeviceNotice(int type, int result, int subType, const QString &deviceId, int channel)
+{
+    const int device = deviceId.toInt();
+    const bool offlineAlarm = type == 801 && subType == 233;
+    if (type == 401 && result == 1) {
+        if (m_builder)
+            m_builder->refreshTreeState(this, device, channel, 2);
+    } else if (type == 402 && result == 1) {
+        emit signalDeviceOffline(device);
+    } else if (offlineAlarm && result == 1) {
+        if (m_builder)
+            m_builder->refreshTreeState(this, device, channel, 2);
+        emit signalDeviceOffline(device);
+    } else if (offlineAlarm && result == 2) {
+        if (m_builder)
+            m_builder->refreshTreeState(this, device, channel, 2);
+    }
+}

@@ -1,0 +1,18 @@
+#include "widgets/ToggleButton.h"
+
+ToggleButton::ToggleButton(QWidget *parent) : QPushButton(parent)
+{
+    setCheckable(true);
+    setChecked(false);
+    connect(this, &QPushButton::clicked, this, &ToggleButton::onSlotToggled);
+}
+
+void ToggleButton::setData(const QVariant &value)
+{
+    m_data = value;
+}
+
+void ToggleButton::onSlotToggled(bool checked)
+{
+    emit onSignalFavorate(m_data.toInt(), checked);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A checkable button for a table cell (a favourite mark) that carries one value.
+
+#include <QPushButton>
+#include <QVariant>
+
+class ToggleButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit ToggleButton(QWidget *parent = nullptr);
+
+    void setData(const QVariant &value);
+
+signals:
+    void onSignalFavorate(int row, bool checked);
+
+public slots:
+    void onSlotToggled(bool checked);
+
+private:
+    QVariant m_data;
+};

@@ -1,0 +1,144 @@
+#include "widgets/YMessageBox.h"
+
+#include "widgets/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const int TitleHeight = 30;
+}
+
+YMessageBox::YMessageBox(QWidget *parent) : QDialog(parent)
+{
+    m_result = Ok;
+    m_shadow.load(QStringLiteral(":/background/shadow"));
+
+    setMinimumSize(270, 140);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowModality(Qt::ApplicationModal);
+
+    m_layout = new QVBoxLayout(this);
+    m_titleLabel = new QLabel(this);
+    const QColor color = Theme::instance()->getColor();
+    m_titleLabel->setStyleSheet(
+        QStringLiteral("background-color:rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue()));
+    m_titleLabel->setFixedHeight(TitleHeight);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_layout->addWidget(m_titleLabel);
+    m_layout->addStretch();
+    m_buttonRow = new QHBoxLayout;
+    m_buttonRow->addStretch();
+    m_buttonRow->setContentsMargins(12, 12, 12, 6);
+    m_layout->addLayout(m_buttonRow);
+    m_layout->setContentsMargins(5, 3, 4, 7);
+}
+
+int YMessageBox::answerWhenDismissed(int buttons)
+{
+    return (buttons & No) ? No : Ok;
+}
+
+int YMessageBox::showMessage(QWidget *parent, const QString &title, const QString &text, int buttons)
+{
+    Q_UNUSED(parent) // a box of its own, above every window of the client
+    YMessageBox box;
+    box.setTitle(title);
+    box.setText(text);
+    box.addButtons(buttons);
+    box.exec();
+    return box.result();
+}
+
+void YMessageBox::setTitle(const QString &title)
+{
+    m_titleLabel->setText(title);
+}
+
+void YMessageBox::setText(const QString &text)
+{
+    ensurePolished(); // the font comes from the style sheet
+    const QRect extent = fontMetrics().boundingRect(text);
+    resize(extent.width() + 60, extent.height() + 95);
+    m_text = text;
+    update();
+}
+
+void YMessageBox::addButtons(int buttons)
+{
+    m_result = answerWhenDismissed(buttons);
+    const struct
+    {
+        int code;
+        const char *caption;
+    } kinds[] = {{Ok, QT_TR_NOOP("Ok")}, {Yes, QT_TR_NOOP("Yes")}, {No, QT_TR_NOOP("No")}};
+    for (const auto &kind : kinds) {
+        if (!(buttons & kind.code))
+            continue;
+        auto *button = new QPushButton(tr(kind.caption), this);
+        button->setFixedSize(70, 25);
+        m_buttonRow->addWidget(button);
+        const int code = kind.code;
+        connect(button, &QPushButton::clicked, this, [this, code] {
+            m_result = code;
+            close();
+        });
+    }
+}
+
+void YMessageBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && event->pos().y() < TitleHeight) {
+        m_dragging = true;
+        m_pressX = event->pos().x();
+        m_pressY = event->pos().y();
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void YMessageBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging)
+        move(event->globalPos() - QPoint(m_pressX, m_pressY));
+    QDialog::mouseMoveEvent(event);
+}
+
+void YMessageBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+    QDialog::mouseReleaseEvent(event);
+}
+
+void YMessageBox::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+    if (!m_shadow.isNull()) {
+        // The border of the shadow picture, corners unscaled and edges stretched.
+        painter.drawPixmap(QRect(0, 0, 5, 3), m_shadow, QRect(0, 0, 5, 3));
+        painter.drawPixmap(QRect(5, 0, w - 10, 3), m_shadow, QRect(5, 0, 200, 3));
+        painter.drawPixmap(QRect(w - 5, 0, 5, 3), m_shadow, QRect(205, 0, 5, 3));
+        painter.drawPixmap(QRect(0, 3, 5, h - 10), m_shadow, QRect(0, 3, 5, 133));
+        painter.drawPixmap(QRect(w - 5, 3, 5, h - 10), m_shadow, QRect(205, 3, 5, 133));
+        painter.drawPixmap(QRect(0, h - 7, 5, 7), m_shadow, QRect(0, 136, 5, 7));
+        painter.drawPixmap(QRect(5, h - 7, w - 10, 7), m_shadow, QRect(5, 136, 200, 7));
+        painter.drawPixmap(QRect(w - 5, h - 7, 5, 7), m_shadow, QRect(205, 136, 5, 7));
+    }
+    painter.setPen(QColor(255, 255, 255));
+    painter.setBrush(QColor(255, 255, 255));
+    painter.drawRect(QRect(QPoint(5, 3), QPoint(w - 6, h - 48)).adjusted(0, 0, -1, -1));
+    painter.setPen(QColor(240, 240, 240));
+    painter.setBrush(QColor(240, 240, 240));
+    painter.drawRect(QRect(QPoint(5, h - 52), QPoint(w - 6, h - 8)).adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::black);
+    painter.setFont(font());
+    painter.drawText(QRect(30, 45, w - 10, h - 60), Qt::AlignLeft, m_text);
+}

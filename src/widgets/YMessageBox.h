@@ -1,0 +1,53 @@
+#pragma once
+// The one modal message box of the client: a title strip in the theme colour, the
+// message, and up to three buttons (Ok, Yes, No) whose code the call returns.
+
+#include <QDialog>
+#include <QPixmap>
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+class YMessageBox : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Answer { Ok = 0x400, Yes = 0x4000, No = 0x10000 };
+
+    // Builds, runs modally and destroys one box; returns the code of the pressed
+    // button. A box closed without a button (Escape, the window's close) answers No
+    // when it offers No, so a caller that acts unless the answer is No stays put;
+    // otherwise it answers Ok.
+    static int showMessage(QWidget *parent, const QString &title, const QString &text, int buttons);
+
+    // The answer of a box with these buttons that is closed without a button.
+    static int answerWhenDismissed(int buttons);
+
+    explicit YMessageBox(QWidget *parent = nullptr);
+
+    void setTitle(const QString &title);
+    // Sizes the box to the one-line text extent in its font plus room for the frame.
+    void setText(const QString &text);
+    // Adds the buttons whose bits are set, in the order Ok, Yes, No.
+    void addButtons(int buttons);
+    int result() const { return m_result; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_result = Ok;
+    QVBoxLayout *m_layout = nullptr;
+    QHBoxLayout *m_buttonRow = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QString m_text;
+    QPixmap m_shadow;
+    bool m_dragging = false;
+    int m_pressX = 0;
+    int m_pressY = 0;
+};

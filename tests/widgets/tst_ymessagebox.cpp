@@ -1,0 +1,155 @@
+// The standard message box: its size follows the text, each button answers its own
+// code, and a question closed without a button answers No.
+
+#include "widgets_fixture.h"
+
+#include "TestDataFolder.h"
+#include "widgets/YMessageBox.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Runs `act` on the next message box once it is shown modally.
+void whenBoxShows(std::function<void(YMessageBox *)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(box);
+    });
+    poll->start();
+}
+
+QPushButton *buttonWithText(YMessageBox *box, const QString &text)
+{
+    for (QPushButton *button : box->findChildren<QPushButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestYMessageBox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { prepareWidgetTests(); }
+    void sizeFollowsText_data();
+    void sizeFollowsText();
+    void answers_data();
+    void answers();
+    void questionButtonsSitRightInOrder();
+    void dismissedAnswer();
+};
+
+void TestYMessageBox::sizeFollowsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("short") << QStringLiteral("Saved");
+    QTest::newRow("long one line") << QStringLiteral(
+        "The device at 192.168.1.64 did not answer the login request within the time allowed");
+    QTest::newRow("Chinese") << QStringLiteral("确定要删除所选设备及其所有通道吗？该操作无法撤销，请再次确认。");
+    QTest::newRow("line break") << QStringLiteral("First line of a notice that is quite long\nSecond line");
+}
+
+void TestYMessageBox::sizeFollowsText()
+{
+    QFETCH(QString, text);
+    TestDataFolder folder;
+    YMessageBox box;
+    box.setText(text);
+    // Fonts differ between platforms, so the expected size comes from the box's own metrics.
+    const QRect extent = box.fontMetrics().boundingRect(text);
+    QCOMPARE(box.width(), qMax(270, extent.width() + 60));
+    QCOMPARE(box.height(), qMax(140, extent.height() + 95));
+    if (text.isEmpty())
+        QCOMPARE(box.size(), QSize(270, 140));
+    if (text.size() > 60)
+        QVERIFY(box.width() > 270);
+}
+
+void TestYMessageBox::answers_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("notice, Ok") << 0x400 << "Ok" << 0x400;
+    QTest::newRow("notice, Escape") << 0x400 << "Escape" << 0x400;
+    QTest::newRow("notice, closed") << 0x400 << "close" << 0x400;
+    QTest::newRow("question, Yes") << 0x14000 << "Yes" << 0x4000;
+    QTest::newRow("question, No") << 0x14000 << "No" << 0x10000;
+    QTest::newRow("question, Escape answers No") << 0x14000 << "Escape" << 0x10000;
+    QTest::newRow("question, closed answers No") << 0x14000 << "close" << 0x10000;
+    QTest::newRow("no buttons, Escape") << 0 << "Escape" << 0x400;
+}
+
+void TestYMessageBox::answers()
+{
+    QFETCH(int, buttons);
+    QFETCH(QString, action);
+    QFETCH(int, expected);
+    TestDataFolder folder;
+
+    bool acted = false;
+    whenBoxShows([&](YMessageBox *box) {
+        acted = true;
+        if (action == QLatin1String("Escape")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (action == QLatin1String("close")) {
+            box->close();
+        } else {
+            QPushButton *button = buttonWithText(box, action);
+            QVERIFY(button);
+            button->click();
+        }
+    });
+    const int answer = YMessageBox::showMessage(nullptr, QStringLiteral("Notice Message"),
+                                                QStringLiteral("Delete the selected device?"), buttons);
+    QVERIFY(acted);
+    QCOMPARE(answer, expected);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestYMessageBox::questionButtonsSitRightInOrder()
+{
+    TestDataFolder folder;
+    YMessageBox box;
+    box.setTitle(QStringLiteral("Information"));
+    box.setText(QStringLiteral("Restart the client now?"));
+    box.addButtons(0x14000);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QPushButton *yes = buttonWithText(&box, QStringLiteral("Yes"));
+    QPushButton *no = buttonWithText(&box, QStringLiteral("No"));
+    QVERIFY(yes && no);
+    QVERIFY(!buttonWithText(&box, QStringLiteral("Ok")));
+    QCOMPARE(yes->size(), QSize(70, 25));
+    QVERIFY(yes->x() < no->x());
+    // right-aligned: the row's right margin (12) and the box's (4) are all that follow No
+    QCOMPARE(box.width() - (no->x() + no->width()), 16);
+}
+
+void TestYMessageBox::dismissedAnswer()
+{
+    QCOMPARE(YMessageBox::answerWhenDismissed(0x400), 0x400);
+    QCOMPARE(YMessageBox::answerWhenDismissed(0x14000), 0x10000);
+    QCOMPARE(YMessageBox::answerWhenDismissed(0), 0x400);
+}
+
+QTEST_MAIN(TestYMessageBox)
+#include "tst_ymessagebox.moc"
