@@ -1,12 +1,23 @@
 #include "widgets/OperateButton.h"
 
-#include "widgets/NetProfile.h"
+#include "core/GlobalDataCenter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
-OperateButton::OperateButton(const QString &text, QWidget *parent) : OperateButton(text, NetProfile::read(), parent)
+namespace {
+
+int readNetProfile()
+{
+    int netProfile = 0;
+    GlobalDataCenter::instance()->getNetProfile(netProfile);
+    return netProfile;
+}
+
+} // namespace
+
+OperateButton::OperateButton(const QString &text, QWidget *parent) : OperateButton(text, readNetProfile(), parent)
 {
 }
 

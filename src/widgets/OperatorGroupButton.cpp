@@ -1,12 +1,22 @@
 #include "widgets/OperatorGroupButton.h"
 
-#include "widgets/NetProfile.h"
+#include "core/GlobalDataCenter.h"
 #include "widgets/OperateButton.h"
 
 #include <QHBoxLayout>
 
-OperatorGroupButton::OperatorGroupButton(int row, QWidget *parent)
-    : OperatorGroupButton(row, NetProfile::read(), parent)
+namespace {
+
+int readNetProfile()
+{
+    int netProfile = 0;
+    GlobalDataCenter::instance()->getNetProfile(netProfile);
+    return netProfile;
+}
+
+} // namespace
+
+OperatorGroupButton::OperatorGroupButton(int row, QWidget *parent) : OperatorGroupButton(row, readNetProfile(), parent)
 {
 }
 

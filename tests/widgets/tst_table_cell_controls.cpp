@@ -1,0 +1,194 @@
+// The widgets tables put into their cells report the value they carry.
+
+#include "widgets_fixture.h"
+
+#include "TestDataFolder.h"
+#include "core/GlobalDataCenter.h"
+#include "widgets/CheckBox.h"
+#include "widgets/DeleteButton.h"
+#include "widgets/OperateButton.h"
+#include "widgets/OperatorGroupButton.h"
+#include "widgets/SpinBox.h"
+#include "widgets/ToggleButton.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QtTest>
+
+class TestTableCellControls : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { prepareWidgetTests(); }
+    void cleanup() { GlobalDataCenter::release(); }
+    void checkBox();
+    void captionSizeFromNetProfile_data();
+    void captionSizeFromNetProfile();
+    void netProfileReadOncePerTable();
+    void groupButtonReportsRowAfterClick();
+    void groupButtonRemoval();
+    void toggleButton();
+    void deleteButton();
+    void spinBox();
+};
+
+void TestTableCellControls::checkBox()
+{
+    CheckBox box(QStringLiteral("7"));
+    QCOMPARE(box.index(), 7);
+    QSignalSpy spy(&box, &CheckBox::stateChanged);
+    box.setCheckState(Qt::Checked); // a header's select-all: no signal
+    QCOMPARE(spy.count(), 0);
+
+    auto *inner = box.findChild<QCheckBox *>();
+    QVERIFY(inner);
+    QCOMPARE(inner->size(), QSize(48, 16));
+    inner->click();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 7);
+    QCOMPARE(spy.at(0).at(1).toBool(), false);
+
+    CheckBox unnamed(QString());
+    QCOMPARE(unnamed.index(), 0);
+    unnamed.setText(QStringLiteral("3"));
+    QCOMPARE(unnamed.index(), 0);
+    QVERIFY(!unnamed.getData(1).isValid());
+    unnamed.setData(1, 42);
+    unnamed.setData(1, 43);
+    QCOMPARE(unnamed.getData(1).toInt(), 43);
+}
+
+void TestTableCellControls::captionSizeFromNetProfile_data()
+{
+    QTest::addColumn<QString>("value"); // empty: no key
+    QTest::addColumn<QSize>("size");    // invalid: left alone
+    QTest::newRow("missing") << QString() << QSize(40, 30);
+    QTest::newRow("0") << "0" << QSize(40, 30);
+    QTest::newRow("1") << "1" << QSize(25, 30);
+    QTest::newRow("2") << "2" << QSize();
+}
+
+void TestTableCellControls::captionSizeFromNetProfile()
+{
+    QFETCH(QString, value);
+    QFETCH(QSize, size);
+    TestDataFolder folder;
+    if (!value.isEmpty())
+        QSettings(QStringLiteral("./config.ini"), QSettings::IniFormat).setValue("system/netprofile", value);
+    OperateButton button(QStringLiteral("Delete"));
+    if (size.isValid())
+        QCOMPARE(button.caption()->size(), size);
+    else
+        QVERIFY(button.caption()->size() != QSize(40, 30) && button.caption()->size() != QSize(25, 30));
+    QCOMPARE(button.pictureButton()->size(), QSize(16, 16));
+}
+
+void TestTableCellControls::netProfileReadOncePerTable()
+{
+    // A table reads the setting once and hands it to every row: the rows do not read config.ini.
+    TestDataFolder folder;
+    QSettings(QStringLiteral("./config.ini"), QSettings::IniFormat).setValue("system/netprofile", 1);
+    OperatorGroupButton row(4, 0, nullptr);
+    QCOMPARE(row.deleteButton()->caption()->size(), QSize(40, 30));
+    QCOMPARE(row.operateButton()->caption()->size(), QSize(40, 30));
+    OperatorGroupButton single(4);
+    QCOMPARE(single.modifyButton()->caption()->size(), QSize(25, 30));
+}
+
+void TestTableCellControls::groupButtonReportsRowAfterClick()
+{
+    TestDataFolder folder;
+    OperatorGroupButton group(7, 0, nullptr);
+    QSignalSpy modify(&group, &OperatorGroupButton::modifyClicked);
+    QSignalSpy remove(&group, &OperatorGroupButton::deleteClicked);
+    QSignalSpy operate(&group, &OperatorGroupButton::operatordevice);
+    group.modifyButton()->pictureButton()->click();
+    QCOMPARE(modify.count(), 0); // only once the click handling has returned
+    QTRY_COMPARE(modify.count(), 1);
+    QCOMPARE(modify.at(0).at(0).toInt(), 7);
+    group.deleteButton()->pictureButton()->click();
+    group.operateButton()->pictureButton()->click();
+    QTRY_COMPARE(operate.count(), 1);
+    QCOMPARE(remove.count(), 1);
+    QCOMPARE(operate.at(0).at(0).toInt(), 7);
+}
+
+void TestTableCellControls::groupButtonRemoval()
+{
+    OperatorGroupButton group(1, 0, nullptr);
+    group.show();
+    group.removeOperateButton();
+    group.hideOperateButton();
+    QVERIFY(group.operateButton()->isHidden());
+    QCOMPARE(group.layout()->indexOf(group.operateButton()), -1);
+    group.removeModifyButton();
+    QVERIFY(group.modifyButton()->isHidden());
+    QVERIFY(!group.deleteButton()->isHidden());
+    group.setTextColor(QStringLiteral("#ffffff"));
+    QCOMPARE(group.styleSheet(), QStringLiteral("QLabel{ color:#ffffff; }"));
+}
+
+void TestTableCellControls::toggleButton()
+{
+    ToggleButton button;
+    button.setData(QVariant(12));
+    QSignalSpy spy(&button, &ToggleButton::onSignalFavorate);
+    button.click();
+    button.click();
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0), QList<QVariant>({12, true}));
+    QCOMPARE(spy.at(1), QList<QVariant>({12, false}));
+    button.setChecked(true); // from the program: no signal
+    QCOMPARE(spy.count(), 2);
+}
+
+void TestTableCellControls::deleteButton()
+{
+    DeleteButton button;
+    button.setBindData(1203);
+    QSignalSpy removed(&button, &DeleteButton::delBindData);
+    QSignalSpy added(&button, &DeleteButton::addClicked);
+    button.pictureButton()->click();
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(0).toInt(), 1203);
+
+    button.setDeleteMode(false);
+    button.pictureButton()->click();
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(removed.count(), 1);
+
+    button.setLabelText(QString());
+    QVERIFY(button.caption()->isHidden());
+    button.setLabelText(QStringLiteral("Add"));
+    QVERIFY(button.caption()->isHidden());
+}
+
+void TestTableCellControls::spinBox()
+{
+    SpinBox box;
+    box.setRow(3);
+    QSignalSpy changed(&box, &SpinBox::valueChanged);
+    QSignalSpy selected(&box, &SpinBox::selectCurIndex);
+    box.setMinimum(5);
+    box.setValue(20);
+    QCOMPARE(changed.count(), 2); // the minimum lifted 0 to 5, then 20
+    QCOMPARE(changed.last(), QList<QVariant>({3, 20}));
+    box.setValue(20);
+    QCOMPARE(changed.count(), 2);
+
+    box.show();
+    // a press on the arrows selects the row and does not step
+    const QPoint arrows(box.spinBox()->width() - 4, 4);
+    QTest::mousePress(box.spinBox(), Qt::LeftButton, {}, arrows);
+    QTest::mouseRelease(box.spinBox(), Qt::LeftButton, {}, arrows);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.at(0).at(0).toInt(), 3);
+    QCOMPARE(box.spinBox()->value(), 20);
+}
+
+QTEST_MAIN(TestTableCellControls)
+#include "tst_table_cell_controls.moc"
