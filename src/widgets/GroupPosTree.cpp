@@ -150,7 +150,8 @@ void GroupPosTree::onClickedItem(QTreeWidgetItem *item, int column)
     if (!item)
         return;
     setCurrentItem(item);
-    if (!GroupCheckRules::isCheckable(item))
+    // A tree made without check boxes never ticks, whatever flags its items carry.
+    if (!m_checkable || !GroupCheckRules::isCheckable(item))
         return;
     GroupCheckRules::itemToggled(item);
     if (m_emitSelection)

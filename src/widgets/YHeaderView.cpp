@@ -6,6 +6,7 @@
 
 YHeaderView::YHeaderView(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent)
 {
+    qRegisterMetaType<Qt::CheckState>("Qt::CheckState"); // for queued receivers of the state signal
 }
 
 void YHeaderView::setSectionCheckable(int section, bool on)

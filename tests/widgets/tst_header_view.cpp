@@ -29,7 +29,7 @@ struct Table
 
     void press(int section)
     {
-        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) - 3,
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) * 3 / 4,
                         header->height() / 2);
         QTest::mousePress(header->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, at);
@@ -73,7 +73,7 @@ void TestHeaderView::setCheckState_data()
 {
     QTest::addColumn<int>("state");
     QTest::addColumn<int>("section");
-    QTest::addColumn<int>("signals");
+    QTest::addColumn<int>("emitted");
     QTest::addColumn<int>("stored");
 
     QTest::newRow("checked on a fresh header") << 2 << 0 << 1 << 2;
@@ -86,19 +86,19 @@ void TestHeaderView::setCheckState()
 {
     QFETCH(int, state);
     QFETCH(int, section);
-    QFETCH(int, signals);
+    QFETCH(int, emitted);
     QFETCH(int, stored);
     Table table;
     QSignalSpy spy(table.header, &YHeaderView::signalCheckBoxStateChange);
     table.header->setCheckState(state, section);
-    QCOMPARE(spy.count(), signals);
+    QCOMPARE(spy.count(), emitted);
     QCOMPARE(table.header->checkState(section), stored);
 }
 
 void TestHeaderView::otherSectionsKeepStandardBehaviour()
 {
     Table table;
-    table.view.setSortingEnabled(true);
+    table.header->setSectionsClickable(true);
     QSignalSpy spy(table.header, &YHeaderView::signalCheckBoxStateChange);
     QSignalSpy pressed(table.header, &QHeaderView::sectionPressed);
     table.press(2);

@@ -161,7 +161,7 @@ void TestImageButtons::switchCtrlBar()
 
 void TestImageButtons::label()
 {
-    Label empty(QString());
+    Label empty{QString()};
     QCOMPARE(empty.width(), 10);
     Label caption(QStringLiteral("Channel list"));
     QCOMPARE(caption.width(), caption.fontMetrics().horizontalAdvance(QStringLiteral("Channel list")) + 10);

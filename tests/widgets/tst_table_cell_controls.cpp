@@ -52,7 +52,7 @@ void TestTableCellControls::checkBox()
     QCOMPARE(spy.at(0).at(0).toInt(), 7);
     QCOMPARE(spy.at(0).at(1).toBool(), false);
 
-    CheckBox unnamed(QString());
+    CheckBox unnamed{QString()};
     QCOMPARE(unnamed.index(), 0);
     unnamed.setText(QStringLiteral("3"));
     QCOMPARE(unnamed.index(), 0);
