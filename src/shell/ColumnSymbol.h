@@ -1,0 +1,24 @@
+#pragma once
+// One drawn bar of the alarm statistics chart, with its count printed above it
+// when there is room on the canvas, else inside its top.
+
+#include <QColor>
+#include <QRectF>
+
+#include <qwt_column_symbol.h>
+
+class ColumnSymbol : public QwtColumnSymbol
+{
+public:
+    ColumnSymbol(double value, const QColor &colour, const QRectF &canvasRect);
+
+    void draw(QPainter *painter, const QwtColumnRect &rect) const override;
+
+    // Whether a label one line high fits between the canvas top and the bar.
+    static bool labelFitsAbove(const QRectF &bar, const QRectF &canvas, int lineHeight);
+
+private:
+    double m_value;
+    QColor m_colour;
+    QRectF m_canvasRect;
+};

@@ -1,0 +1,76 @@
+#include "shell/SkinToolButton.h"
+
+#include "shell/PushButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+SkinToolButton::SkinToolButton(QWidget *parent) : QWidget(parent)
+{
+    m_pictureButton = new PushButton(this);
+    m_pictureButton->setCursor(Qt::PointingHandCursor);
+    m_captionLabel = new QLabel(this);
+    setIconName(QStringLiteral(":/toolWidget/user"));
+    // Queued: the tile's owner may open a window, and the picture button is
+    // still inside its own release handler.
+    connect(m_pictureButton, &QPushButton::clicked, this, &SkinToolButton::clicked, Qt::QueuedConnection);
+
+    QFont captionFont = m_captionLabel->font();
+    captionFont.setFamily(QStringLiteral("微软雅黑"));
+    captionFont.setPixelSize(12);
+    captionFont.setWeight(QFont::Normal);
+    m_captionLabel->setFont(captionFont);
+    m_captionLabel->setStyleSheet(QStringLiteral("color:#6a7272"));
+    setCursor(Qt::PointingHandCursor);
+
+    auto *row = new QHBoxLayout(this);
+    row->addWidget(m_pictureButton, 0, Qt::AlignHCenter);
+    row->addWidget(m_captionLabel, 0, Qt::AlignHCenter);
+    row->setSpacing(20);
+    row->setContentsMargins(0, 0, 0, 0);
+}
+
+SkinToolButton::~SkinToolButton() = default;
+
+void SkinToolButton::setIconName(const QString &name)
+{
+    m_iconName = name;
+    m_pictureButton->setImageName(name);
+}
+
+void SkinToolButton::setText(const QString &caption)
+{
+    m_caption = caption;
+    m_captionLabel->setText(caption);
+    m_pictureButton->setToolTip(caption);
+    m_pictureButton->setAccessibleName(caption);
+}
+
+void SkinToolButton::btn_mouse_over()
+{
+}
+
+void SkinToolButton::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    // A press on the picture comes up here too, and the picture reports its
+    // own click: counting it here as well would open the page twice.
+    if (event->button() == Qt::LeftButton && childAt(event->pos()) != m_pictureButton)
+        emit clicked();
+}
+
+void SkinToolButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+}
+
+void SkinToolButton::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+}
+
+void SkinToolButton::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+}

@@ -1,0 +1,44 @@
+#include "shell_fixture.h"
+
+#include "widgets/WidgetSetup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QtGlobal>
+
+void copyShippedTheme()
+{
+    const QString shipped = qEnvironmentVariable("TALVEX_SHIPPED_DATA") + QStringLiteral("/Theme");
+    QDir().mkpath(QStringLiteral("Theme"));
+    const QStringList files = QDir(shipped).entryList(QDir::Files);
+    for (const QString &file : files)
+        QFile::copy(shipped + QLatin1Char('/') + file, QStringLiteral("Theme/") + file);
+}
+
+void prepareShellTests()
+{
+    initWidgetResources();
+    installFontSubstitutions();
+    copyShippedTheme();
+}
+
+bool samePicture(const QPixmap &a, const QPixmap &b)
+{
+    return a.size() == b.size() && a.toImage() == b.toImage();
+}
+
+int countPixels(const QImage &image, const QColor &colour, int tolerance)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (qAbs(qRed(line[x]) - colour.red()) <= tolerance && qAbs(qGreen(line[x]) - colour.green()) <= tolerance
+                && qAbs(qBlue(line[x]) - colour.blue()) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
