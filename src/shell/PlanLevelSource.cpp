@@ -1,7 +1,11 @@
 #include "shell/PlanLevelSource.h"
 
+#include "plan/EventPlanManage.h"
+
 AlarmLevelStatistic::LevelSource planAlarmLevelSource()
 {
-    // No plan engine in this build yet: every alarm counts as uncovered.
-    return [](int, int, int) { return -1; };
+    // The plan engine is made on first use, when the first alarm is counted.
+    return [](int alarmType, int deviceId, int channel) {
+        return EventPlanManage::Instance()->GetAlarmLevel(alarmType, deviceId, channel);
+    };
 }
