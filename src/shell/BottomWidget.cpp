@@ -1,5 +1,6 @@
 #include "shell/BottomWidget.h"
 
+#include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/MessageCenter.h"
 #include "shell/AlarmLevelStatistic.h"
@@ -81,6 +82,8 @@ BottomWidget::~BottomWidget()
 
 void BottomWidget::initCaptions()
 {
+    if (CCommon::hasInstance())
+        m_userName = CCommon::Instance()->getLoginUserName();
     m_prefixes[0] = tr("Total:");
     m_prefixes[1] = tr("Alarm:");
     m_prefixes[2] = tr("Important:");

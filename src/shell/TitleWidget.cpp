@@ -1,5 +1,6 @@
 #include "shell/TitleWidget.h"
 
+#include "core/CCommon.h"
 #include "shell/PushButton.h"
 #include "shell/TitleBarLayout.h"
 #include "shell/ToolButton.h"
@@ -190,6 +191,12 @@ TitleWidget::TitleWidget(QWidget *parent) : QWidget(parent)
     }
     connect(m_addButton, &QPushButton::clicked, this, &TitleWidget::addClicked);
     connect(Theme::instance(), &Theme::changedToDefaultSkin, this, &TitleWidget::onSlotChangedSkin);
+    // The settings pages report their cancel through the bridge (there is none before a login).
+    if (CCommon::hasInstance()) {
+        CCommon *bridge = CCommon::Instance();
+        connect(bridge, &CCommon::signal_basicdeviceCancel, this, &TitleWidget::onBasicSettingsCancelled);
+        connect(bridge, &CCommon::signal_fileconfigCancle, this, &TitleWidget::onFileSettingsCancelled);
+    }
 
     refreshAreaButtons();
 }
