@@ -551,6 +551,10 @@ SKIN_TITLE_GLYPHS = {
 for name, glyph in SKIN_TITLE_GLYPHS.items():
     PICTURES.append((f"skin_sysButton/{name}", title_button(glyph, on_skin=True), HOVER_PRESSED))
 
+# The title bar, home page and status bar pictures.
+import shell_pictures  # noqa: E402
+PICTURES.extend(shell_pictures.rows(sys.modules[__name__]))
+
 SKINS = [(f"skin/skin_{i}", skin(i)) for i in range(1, 5)]
 
 THEME_FILES = [
