@@ -2,6 +2,9 @@
 #include "VellixSim.h"
 
 #include "SimAlarmService.h"
+#include "SimDecoderService.h"
+#include "SimFaceService.h"
+#include "SimOutputService.h"
 #include "SimRuntime.h"
 
 #include <QFile>
@@ -149,15 +152,22 @@ VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int ti
 
 VELLIX_SIM_API void VellixSim_setNextMatch(int count, const int *personIds, const int *similarities)
 {
-    Q_UNUSED(count) Q_UNUSED(personIds) Q_UNUSED(similarities)
+    QVector<int> ids;
+    QVector<int> values;
+    for (int i = 0; i < count && personIds && similarities; ++i) {
+        ids.append(personIds[i]);
+        values.append(similarities[i]);
+    }
+    runtime()->withCore([&](SimCore &core) { core.faces().setNextMatch(ids, values); });
 }
 
 VELLIX_SIM_API int VellixSim_windowInfo(int window, VellixSimWindowInfo *out)
 {
-    Q_UNUSED(window)
+    VellixSimWindowInfo info;
+    const bool shows = runtime()->withCore([&](SimCore &core) { return core.windowInfo(window, &info); });
     if (out)
-        std::memset(out, 0, sizeof *out);
-    return 0;
+        *out = info;
+    return shows ? 1 : 0;
 }
 
 VELLIX_SIM_API int VellixSim_requestLog(char *buffer, int size)
@@ -176,20 +186,22 @@ VELLIX_SIM_API void VellixSim_clearLog(void)
 
 VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size)
 {
-    return writeJson(QJsonArray(), buffer, size);
+    return writeJson(runtime()->withCore([](SimCore &core) { return core.outputs().history(); }), buffer, size);
 }
 
 VELLIX_SIM_API int VellixSim_decoderWindow(const char *decoderId, int window, void *block)
 {
-    Q_UNUSED(decoderId) Q_UNUSED(window)
+    const QByteArray id(decoderId ? decoderId : "");
+    QByteArray copy;
+    const int found = runtime()->withCore([&](SimCore &core) { return core.decoders().windowBlock(id, window, &copy); });
     if (block)
-        std::memset(block, 0, DECODER_WINDOW_BLOCK_SIZE);
-    return -1;
+        std::memcpy(block, copy.constData(), DECODER_WINDOW_BLOCK_SIZE);
+    return found;
 }
 
 VELLIX_SIM_API int VellixSim_faceLibrary(char *buffer, int size)
 {
-    return writeJson(QJsonArray(), buffer, size);
+    return writeJson(runtime()->withCore([](SimCore &core) { return core.faces().library(); }), buffer, size);
 }
 
 VELLIX_SIM_API int VellixSim_files(char *buffer, int size)

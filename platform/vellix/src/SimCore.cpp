@@ -1,33 +1,86 @@
 #include "SimCore.h"
 
 #include "SimAlarmService.h"
+#include "SimAudioService.h"
+#include "SimDecoderService.h"
+#include "SimDownloadService.h"
+#include "SimFaceService.h"
+#include "SimFilePlayer.h"
+#include "SimLiveService.h"
 #include "SimMessageText.h"
+#include "SimOutputService.h"
+#include "SimPlaybackService.h"
+#include "SimPtzService.h"
+#include "SimRecorderService.h"
+#include "SimZoomService.h"
 #include "SimScenario.h"
 #include "SimService.h"
 #include "SimSessionService.h"
+#include "SimTalkService.h"
+#include "VellixSim.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QJsonDocument>
 
 #include <climits>
+#include <cstring>
 
 SimCore::SimCore()
-    : m_scenario(new SimScenario(*this))
+    : m_presenter(new SimPresenter), m_scenario(new SimScenario(*this))
 {
-    addService(std::make_unique<SimSessionService>(*this));
-    auto alarms = std::make_unique<SimAlarmService>(*this);
-    m_alarms = alarms.get();
-    addService(std::move(alarms));
+    addService<SimSessionService>();
+    m_alarms = addService<SimAlarmService>();
+    m_audio = addService<SimAudioService>();
+    m_live = addService<SimLiveService>();
+    m_recorder = addService<SimRecorderService>();
+    m_zoom = addService<SimZoomService>();
+    m_playback = addService<SimPlaybackService>();
+    m_downloads = addService<SimDownloadService>();
+    m_filePlayer = addService<SimFilePlayer>();
+    m_ptz = addService<SimPtzService>();
+    m_talk = addService<SimTalkService>();
+    m_outputs = addService<SimOutputService>();
+    m_faces = addService<SimFaceService>();
+    m_decoders = addService<SimDecoderService>();
 }
 
-SimCore::~SimCore() = default;
-
-void SimCore::addService(std::unique_ptr<SimService> service)
+SimCore::~SimCore()
 {
-    for (int code : service->codes())
-        m_routes.insert(code, service.get());
-    m_services.push_back(std::move(service));
+    m_schedule.clear();
+}
+
+SimRecordingModel SimCore::recordingModel(int device) const
+{
+    return SimRecordingModel(m_site.devices.at(device), device, m_alarms->marks(), deviceTimeMs(device) / 1000);
+}
+
+int SimCore::onlineDevice(const QByteArray &id) const
+{
+    const int device = m_sessions.deviceOf(id);
+    return deviceOnline(device) ? device : -1;
+}
+
+bool SimCore::validChannel(int device, int channel0) const
+{
+    return device >= 0 && device < m_site.devices.size() && channel0 >= 0 && channel0 < m_site.devices.at(device).channels;
+}
+
+void SimCore::releaseWindow(int window)
+{
+    for (const auto &service : m_services)
+        service->windowReleased(window);
+}
+
+bool SimCore::windowInfo(int window, VellixSimWindowInfo *info) const
+{
+    std::memset(info, 0, sizeof *info);
+    for (const auto &service : m_services) {
+        if (service->describeWindow(window, info))
+            return true;
+    }
+    std::memset(info, 0, sizeof *info);
+    return false;
 }
 
 void SimCore::configure(const SimSite &site)
@@ -145,8 +198,10 @@ qint64 SimCore::latency(int code, int device, qint64 fallbackMs) const
 void SimCore::send(SimNotice notice, const QString &key, qint64 latencyMs)
 {
     if (m_activeOverride) {
-        if (m_activeOverride->delayMs < 0)
+        if (m_activeOverride->delayMs < 0) {
+            notice.releaseHandOff();
             return;
+        }
         latencyMs += m_activeOverride->delayMs;
     }
     notice.block.param6 = int(++m_noticeSequence);

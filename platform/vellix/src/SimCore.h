@@ -5,6 +5,8 @@
 
 #include "SimClock.h"
 #include "SimFiles.h"
+#include "SimPresenter.h"
+#include "SimRecordingModel.h"
 #include "SimRandom.h"
 #include "SimSchedule.h"
 #include "SimSessions.h"
@@ -21,6 +23,19 @@ class SimService;
 class SimSessionService;
 class SimAlarmService;
 class SimScenario;
+class SimLiveService;
+class SimRecorderService;
+class SimZoomService;
+class SimPlaybackService;
+class SimDownloadService;
+class SimFilePlayer;
+class SimPtzService;
+class SimTalkService;
+class SimAudioService;
+class SimOutputService;
+class SimFaceService;
+class SimDecoderService;
+struct VellixSimWindowInfo;
 
 struct SimOverride
 {
@@ -85,19 +100,40 @@ public:
     QString videoFolder() const { return m_videoFolder; }
 
     SimAlarmService &alarms() { return *m_alarms; }
+    SimLiveService &live() { return *m_live; }
+    SimRecorderService &recorder() { return *m_recorder; }
+    SimZoomService &zoom() { return *m_zoom; }
+    SimPlaybackService &playback() { return *m_playback; }
+    SimDownloadService &downloads() { return *m_downloads; }
+    SimFilePlayer &filePlayer() { return *m_filePlayer; }
+    SimPtzService &ptz() { return *m_ptz; }
+    SimTalkService &talk() { return *m_talk; }
+    SimAudioService &audio() { return *m_audio; }
+    SimOutputService &outputs() { return *m_outputs; }
+    SimFaceService &faces() { return *m_faces; }
+    SimDecoderService &decoders() { return *m_decoders; }
+    SimPresenter &presenter() { return *m_presenter; }
 
-    // Every service, for the ones that act on others' state.
-    template <typename Service> Service *service() const
-    {
-        for (const auto &service : m_services) {
-            if (auto *typed = dynamic_cast<Service *>(service.get()))
-                return typed;
-        }
-        return nullptr;
-    }
+    // What a device's channels have recorded, as of now (device time).
+    SimRecordingModel recordingModel(int device) const;
+    // Session checks shared by the services: the device of a logged-in,
+    // reachable session and a valid 0-based channel, else -1.
+    int onlineDevice(const QByteArray &id) const;
+    bool validChannel(int device, int channel0) const;
+    // The window is about to show something else: every service lets go of it.
+    void releaseWindow(int window);
+    bool windowInfo(int window, VellixSimWindowInfo *info) const;
 
 private:
-    void addService(std::unique_ptr<SimService> service);
+    template <typename Service> Service *addService()
+    {
+        auto service = std::make_unique<Service>(*this);
+        Service *raw = service.get();
+        for (int code : raw->codes())
+            m_routes.insert(code, raw);
+        m_services.push_back(std::move(service));
+        return raw;
+    }
 
     SimSite m_site;
     bool m_configured = false;
@@ -117,5 +153,18 @@ private:
     std::vector<std::unique_ptr<SimService>> m_services;
     QHash<int, SimService *> m_routes;
     SimAlarmService *m_alarms = nullptr;
+    SimLiveService *m_live = nullptr;
+    SimRecorderService *m_recorder = nullptr;
+    SimZoomService *m_zoom = nullptr;
+    SimPlaybackService *m_playback = nullptr;
+    SimDownloadService *m_downloads = nullptr;
+    SimFilePlayer *m_filePlayer = nullptr;
+    SimPtzService *m_ptz = nullptr;
+    SimTalkService *m_talk = nullptr;
+    SimAudioService *m_audio = nullptr;
+    SimOutputService *m_outputs = nullptr;
+    SimFaceService *m_faces = nullptr;
+    SimDecoderService *m_decoders = nullptr;
+    std::unique_ptr<SimPresenter> m_presenter;
     std::unique_ptr<SimScenario> m_scenario;
 };

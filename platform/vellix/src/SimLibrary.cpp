@@ -1,6 +1,12 @@
 #include "SimLibrary.h"
 
+#include "SimAudioService.h"
 #include "SimFaceFeatures.h"
+#include "SimFilePlayer.h"
+#include "SimLiveService.h"
+#include "SimPlaybackService.h"
+#include "SimRecorderService.h"
+#include "SimTalkService.h"
 #include "SimRuntime.h"
 
 #include <QImage>
@@ -42,103 +48,196 @@ int SimLibrary::postMessage(const LogicMessage *message, int wait)
 
 int SimLibrary::openSound(const char *id, int channel, int window)
 {
-    Q_UNUSED(id) Q_UNUSED(channel) Q_UNUSED(window)
-    return -1;
+    const QByteArray session = idBytes(id);
+    return m_runtime->withCore([&](SimCore &core) { return core.audio().openSound(session, channel, window); });
 }
 
-void SimLibrary::closeSound() {}
+void SimLibrary::closeSound()
+{
+    m_runtime->withCore([](SimCore &core) { core.audio().closeSound(); });
+}
 
 void SimLibrary::setVolume(const char *id, int channel, int window, int volume)
 {
-    Q_UNUSED(id) Q_UNUSED(channel) Q_UNUSED(window) Q_UNUSED(volume)
+    Q_UNUSED(id) Q_UNUSED(channel)
+    m_runtime->withCore([&](SimCore &core) { core.audio().setVolume(window, volume); });
 }
 
 void SimLibrary::getVolume(const char *id, int channel, int window, int *volume)
 {
-    Q_UNUSED(id) Q_UNUSED(channel) Q_UNUSED(window)
-    put(volume, 0);
+    Q_UNUSED(id) Q_UNUSED(channel)
+    put(volume, m_runtime->withCore([&](SimCore &core) { return core.audio().volume(window); }));
 }
 
-void SimLibrary::fastPlayback(int window) { Q_UNUSED(window) }
-void SimLibrary::slowPlayback(int window) { Q_UNUSED(window) }
-void SimLibrary::normalPlayback(int window) { Q_UNUSED(window) }
-void SimLibrary::stepPlayback(int window, int backward) { Q_UNUSED(window) Q_UNUSED(backward) }
+void SimLibrary::fastPlayback(int window)
+{
+    m_runtime->withCore([&](SimCore &core) { core.playback().faster(window); });
+}
+
+void SimLibrary::slowPlayback(int window)
+{
+    m_runtime->withCore([&](SimCore &core) { core.playback().slower(window); });
+}
+
+void SimLibrary::normalPlayback(int window)
+{
+    m_runtime->withCore([&](SimCore &core) { core.playback().normal(window); });
+}
+
+void SimLibrary::stepPlayback(int window, int backward)
+{
+    m_runtime->withCore([&](SimCore &core) { core.playback().step(window, backward != 0); });
+}
 
 int SimLibrary::openFilePlay(int type, const char *path, int window)
 {
-    Q_UNUSED(type) Q_UNUSED(path) Q_UNUSED(window)
-    return 0;
+    const QString file = QString::fromUtf8(path ? path : "");
+    return m_runtime->withCore([&](SimCore &core) { return core.filePlayer().open(type, file, window); });
 }
 
-void SimLibrary::closeFilePlay(int window) { Q_UNUSED(window) }
-void SimLibrary::pauseFilePlay(int window) { Q_UNUSED(window) }
-void SimLibrary::fastFilePlay(int window) { Q_UNUSED(window) }
-void SimLibrary::slowFilePlay(int window) { Q_UNUSED(window) }
-void SimLibrary::normalFilePlay(int window) { Q_UNUSED(window) }
-void SimLibrary::stepFilePlay(int window, int backward) { Q_UNUSED(window) Q_UNUSED(backward) }
+void SimLibrary::closeFilePlay(int window)
+{
+    m_runtime->withCore([&](SimCore &core) { core.filePlayer().close(window); });
+}
+
+void SimLibrary::pauseFilePlay(int window)
+{
+    m_runtime->withCore([&](SimCore &core) { core.filePlayer().togglePause(window); });
+}
+
+void SimLibrary::fastFilePlay(int window)
+{
+    m_runtime->withCore([&](SimCore &core) { core.filePlayer().faster(window); });
+}
+
+void SimLibrary::slowFilePlay(int window)
+{
+    m_runtime->withCore([&](SimCore &core) { core.filePlayer().slower(window); });
+}
+
+void SimLibrary::normalFilePlay(int window)
+{
+    m_runtime->withCore([&](SimCore &core) { core.filePlayer().normal(window); });
+}
+
+void SimLibrary::stepFilePlay(int window, int backward)
+{
+    m_runtime->withCore([&](SimCore &core) { core.filePlayer().step(window, backward != 0); });
+}
 
 int SimLibrary::getDeviceState(const char *id, int *state, int *liveStreams, int *playbacks, int *recordings,
                                int *talking)
 {
     const QByteArray session = idBytes(id);
-    const int value = m_runtime->withCore([&](SimCore &core) { return core.sessionState(session); });
-    put(state, value);
-    put(liveStreams, 0);
-    put(playbacks, 0);
-    put(recordings, 0);
-    put(talking, 0);
+    m_runtime->withCore([&](SimCore &core) {
+        put(state, core.sessionState(session));
+        put(liveStreams, core.live().count(session));
+        put(playbacks, core.playback().count(session));
+        put(recordings, core.recorder().count(session));
+        const int device = core.sessions().deviceOf(session);
+        put(talking, device >= 0 && core.talk().deviceTalking(device) ? 1 : 0);
+    });
     return 0;
 }
 
 void SimLibrary::getChannelPlayState(const char *id, int channel, int stream, int *playing, int *playback,
                                      int *recording, int *talking)
 {
-    Q_UNUSED(id) Q_UNUSED(channel) Q_UNUSED(stream)
-    put(playing, 0);
-    put(playback, 0);
-    put(recording, 0);
-    put(talking, 0);
+    const QByteArray session = idBytes(id);
+    m_runtime->withCore([&](SimCore &core) {
+        put(playing, core.live().playing(session, channel, stream) ? 1 : 0);
+        put(playback, core.playback().playing(session, channel, stream) ? 1 : 0);
+        put(recording, core.recorder().recording(session, channel, stream) ? 1 : 0);
+        put(talking, core.talk().talking(session, channel) ? 1 : 0);
+    });
 }
 
 void SimLibrary::getPlayState(int kind, int window, int *playing, int *paused, int *step, int *speed, int *sound,
                               int *stream)
 {
-    Q_UNUSED(kind) Q_UNUSED(window) Q_UNUSED(stream)
     put(playing, 0);
     put(paused, 0);
     put(step, 0);
     put(speed, 0);
     put(sound, 0);
+    m_runtime->withCore([&](SimCore &core) {
+        // The stream output stays as the caller preset it when the kind does not play there.
+        if (kind == 0) {
+            if (const SimLiveView *view = core.live().view(window)) {
+                put(playing, 1);
+                put(speed, 25);
+                put(sound, core.audio().soundOn(window) ? 1 : 0);
+                put(stream, view->stream);
+            }
+        } else if (kind == 1) {
+            if (const SimDevicePlayback *playback = core.playback().at(window)) {
+                put(playing, 1);
+                put(paused, playback->clock.paused() ? 1 : 0);
+                put(step, playback->clock.stepping() ? 1 : 0);
+                put(speed, playback->clock.speed());
+                put(sound, core.audio().soundOn(window) ? 1 : 0);
+                put(stream, playback->stream);
+            }
+        } else if (kind == 2 && core.filePlayer().playing(window)) {
+            int filePaused = 0, fileStep = 0, fileSpeed = 25;
+            core.filePlayer().state(window, &filePaused, &fileStep, &fileSpeed);
+            put(playing, 1);
+            put(paused, filePaused);
+            put(step, fileStep);
+            put(speed, fileSpeed);
+            put(sound, core.audio().soundOn(window) ? 1 : 0);
+        }
+    });
 }
 
 int SimLibrary::getSoundState(int *kind, int *reserved, int *on, char id[64], int *channel, int *window,
                               int *reserved2)
 {
-    put(kind, 0);
+    int soundKind = 0, soundChannel = 0, soundWindow = 0;
+    QByteArray soundId;
+    const bool open = m_runtime->withCore([&](SimCore &core) {
+        return core.audio().soundState(&soundKind, &soundId, &soundChannel, &soundWindow);
+    });
+    put(kind, soundKind);
     put(reserved, 0);
-    put(on, 0);
-    if (id)
+    put(on, open ? 1 : 0);
+    if (id) {
         std::memset(id, 0, 64);
-    put(channel, 0);
-    put(window, 0);
+        qstrncpy(id, soundId.constData(), 64);
+    }
+    put(channel, soundChannel);
+    put(window, soundWindow);
     put(reserved2, 0);
     return 0;
 }
 
 void SimLibrary::getVideoSize(int window, int *reserved, int *width, int *height)
 {
-    Q_UNUSED(window)
     put(reserved, 0);
-    put(width, 0);
-    put(height, 0);
+    const QSize size = m_runtime->withCore([&](SimCore &core) {
+        if (const SimLiveView *view = core.live().view(window))
+            return core.live().size(*view);
+        if (const SimDevicePlayback *playback = core.playback().at(window))
+            return core.playback().size(*playback);
+        return core.filePlayer().size(window);
+    });
+    put(width, size.isValid() ? size.width() : 0);
+    put(height, size.isValid() ? size.height() : 0);
 }
 
 int SimLibrary::getStreamInfo(int window, const char *id, int channel, int *streamType, int *bytesPerSecond)
 {
-    Q_UNUSED(window) Q_UNUSED(id) Q_UNUSED(channel)
+    Q_UNUSED(id) Q_UNUSED(channel)
     put(streamType, 0);
     put(bytesPerSecond, 0);
-    return -1;
+    return m_runtime->withCore([&](SimCore &core) {
+        const SimLiveView *view = core.live().view(window);
+        if (!view)
+            return -1;
+        put(streamType, view->stream);
+        put(bytesPerSecond, core.live().bytesPerSecond(*view));
+        return 0;
+    });
 }
 
 void SimLibrary::setAlarmFilePaths(const char *pictureFolder, const char *videoFolder, int reserved)

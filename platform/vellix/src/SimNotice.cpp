@@ -1,5 +1,7 @@
 #include "SimNotice.h"
 
+#include <cstdlib>
+
 void SimNotice::attach(int slot, const QByteArray &bytes)
 {
     void *pointer = nullptr;
@@ -14,6 +16,31 @@ void SimNotice::attach(int slot, const QByteArray &bytes)
         block.data2 = pointer;
     else
         block.data3 = pointer;
+}
+
+void SimNotice::handOver(int slot, const QByteArray &bytes)
+{
+    void *pointer = nullptr;
+    if (!bytes.isEmpty()) {
+        pointer = std::malloc(size_t(bytes.size()));
+        if (pointer) {
+            std::memcpy(pointer, bytes.constData(), size_t(bytes.size()));
+            handOff.append(pointer);
+        }
+    }
+    if (slot == 2)
+        block.data2 = pointer;
+    else if (slot == 3)
+        block.data3 = pointer;
+    else
+        block.data1 = pointer;
+}
+
+void SimNotice::releaseHandOff()
+{
+    for (void *pointer : handOff)
+        std::free(pointer);
+    handOff.clear();
 }
 
 void SimNotice::setText(int field, const QByteArray &utf8)

@@ -9,11 +9,17 @@
 #include <QVector>
 
 #include <cstring>
+#include <functional>
 
 struct SimNotice
 {
     LogicMessage block;
     QVector<QByteArray> buffers;
+    // Checked under the lock right before delivery: a notice that lost its
+    // reason (a stopped download's progress) is dropped.
+    std::function<bool()> stillWanted;
+    // malloc'd blocks that the receiver frees; freed here when never delivered.
+    QVector<void *> handOff;
 
     explicit SimNotice(int code = 0) { std::memset(&block, 0, sizeof block); block.code = code; }
 
@@ -21,6 +27,9 @@ struct SimNotice
     void attach(int slot, const QByteArray &bytes);
     void setText(int field, const QByteArray &utf8);
     void setText(int field, const QString &text) { setText(field, text.toUtf8()); }
+    // Hangs a malloc'd copy of bytes on data2/data3 for the receiver to free.
+    void handOver(int slot, const QByteArray &bytes);
+    void releaseHandOff();
 };
 
 // Copies text into a fixed field, always NUL-terminated inside its width.

@@ -197,6 +197,10 @@ void SimRuntime::workerLoop()
                 entry.action();
                 continue;
             }
+            if (entry.notice->stillWanted && !entry.notice->stillWanted()) {
+                entry.notice->releaseHandOff();
+                continue;
+            }
             VellixNotifyCallback callback = m_callback;
             void *user = m_user;
             m_delivering = true;
@@ -227,6 +231,8 @@ void SimRuntime::deliver(SimEntry &entry, VellixNotifyCallback callback, void *u
     m_log.notice(entry.notice->block, entry.dueMs);
     if (callback)
         callback(&entry.notice->block, user);
+    else
+        entry.notice->releaseHandOff();
 }
 
 bool SimRuntime::idleLocked() const
@@ -242,6 +248,8 @@ void SimRuntime::runInline(qint64 limitMs)
         clock.moveTo(entry.dueMs);
         if (entry.action)
             entry.action();
+        else
+            entry.notice->releaseHandOff();
     }
     clock.moveTo(limitMs);
 }

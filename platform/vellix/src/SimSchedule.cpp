@@ -31,6 +31,10 @@ SimEntry SimSchedule::take()
 
 void SimSchedule::clear()
 {
-    m_heap = {};
+    while (!m_heap.empty()) {
+        if (m_heap.top().notice)
+            m_heap.top().notice->releaseHandOff();
+        m_heap.pop();
+    }
     m_lastDue.clear();
 }

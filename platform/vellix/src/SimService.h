@@ -8,6 +8,7 @@
 #include <QVector>
 
 class SimCore;
+struct VellixSimWindowInfo;
 
 class SimService
 {
@@ -25,6 +26,14 @@ public:
     virtual void deviceOffline(int device) { Q_UNUSED(device) }
     // Everything goes (shutdown or a new site).
     virtual void reset() {}
+    // The window is given something else to show: drop what this service shows there, quietly.
+    virtual void windowReleased(int window) { Q_UNUSED(window) }
+    // Fills what this service shows in the window; false when it shows nothing there.
+    virtual bool describeWindow(int window, VellixSimWindowInfo *info) const
+    {
+        Q_UNUSED(window) Q_UNUSED(info)
+        return false;
+    }
 
 protected:
     SimCore &core() const { return m_core; }

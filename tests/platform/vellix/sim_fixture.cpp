@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -51,8 +52,11 @@ void recordNotice(const LogicMessage *message, void *)
             notice.data1 = copyOf(message->data1, SPLIT_BLOCK_SIZE);
         break;
     case CMD_FACE_MATCH:
+        // The lists pass to the receiver, which frees them.
         notice.data2 = copyOf(message->data2, qint64(message->param2) * 4);
         notice.data3 = copyOf(message->data3, qint64(message->param2) * 4);
+        std::free(message->data2);
+        std::free(message->data3);
         break;
     default:
         break;

@@ -1,0 +1,77 @@
+#pragma once
+// Device recordings: search (501, 502), playback into windows (503-506) with
+// progress notices (507), save-as (508, 509) and captures (517).
+
+#include "SimService.h"
+
+#include "SimDavFile.h"
+#include "SimPictures.h"
+#include "SimPlayback.h"
+
+#include <QHash>
+
+#include <memory>
+
+struct SimDevicePlayback
+{
+    QByteArray id;
+    int device = -1;
+    int channel0 = 0;
+    int stream = 0;
+    qint64 rangeStart = 0;       // s since 1970
+    qint64 rangeLimit = 0;       // first second after the range
+    SimPlaybackClock clock;
+    SimRecordedSpans spans;
+    qint64 spansUntil = 0;       // device time (s) the spans were read at
+    qint64 reportedSecond = -1;
+    bool finished = false;
+    quint64 instance = 0;        // tells this playback from a later one in the same window
+    quint64 generation = 0;      // of the pending position tick
+    std::unique_ptr<SimDavWriter> saveAs;
+};
+
+class SimPlaybackService : public SimService
+{
+public:
+    using SimService::SimService;
+
+    QVector<int> codes() const override { return {501, 502, 503, 504, 505, 506, 508, 509, 517}; }
+    void handle(const LogicMessage &request) override;
+    void sessionEnded(const QByteArray &id) override;
+    void reset() override;
+    void windowReleased(int window) override;
+    bool describeWindow(int window, VellixSimWindowInfo *info) const override;
+
+    const SimDevicePlayback *at(int window) const;
+    int count(const QByteArray &id) const;
+    bool playing(const QByteArray &id, int channel0, int stream) const;
+    QSize size(const SimDevicePlayback &playback) const;
+
+    // Direct controls of a window's playback.
+    void faster(int window);
+    void slower(int window);
+    void normal(int window);
+    void step(int window, bool backward);
+
+private:
+    void search(const LogicMessage &request);
+    void start(const LogicMessage &request);
+    void pause(const LogicMessage &request);
+    void control(const LogicMessage &request);
+    void seek(const LogicMessage &request);
+    void saveAs(const LogicMessage &request);
+    void stopSaveAs(const LogicMessage &request);
+    void capture(const LogicMessage &request);
+
+    SimDevicePlayback *find(int window);
+    void readSpans(SimDevicePlayback &playback);
+    // Moves the position to now, skipping gaps; reports a changed whole second.
+    void update(int window);
+    void report(int window, SimDevicePlayback &playback, int percent);
+    void scheduleTick(int window);
+    void stop(int window);
+    SimPatternSpec pattern(const SimDevicePlayback &playback) const;
+
+    QHash<int, std::shared_ptr<SimDevicePlayback>> m_playbacks;   // by window
+    quint64 m_generation = 0;
+};
