@@ -15,6 +15,12 @@ void SimAudioService::windowReleased(int window)
         closeSound();
 }
 
+void SimAudioService::sessionEnded(const QByteArray &id)
+{
+    if (m_on && m_id == id)
+        closeSound();
+}
+
 int SimAudioService::openSound(const QByteArray &id, int channel0, int window)
 {
     VellixSimWindowInfo info;

@@ -15,6 +15,7 @@ public:
     void handle(const LogicMessage &) override {}
     void reset() override;
     void windowReleased(int window) override;
+    void sessionEnded(const QByteArray &id) override;
 
     int openSound(const QByteArray &id, int channel0, int window);
     void closeSound();

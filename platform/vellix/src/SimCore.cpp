@@ -385,6 +385,9 @@ void SimCore::logRequest(const LogicMessage &request)
     QJsonObject object = SimMessageText::request(request);
     object.insert(QStringLiteral("time"), double(m_clock.nowMs()));
     m_requestLog.append(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    // A long-running client must not grow this without end.
+    if (m_requestLog.size() > 100000)
+        m_requestLog.erase(m_requestLog.begin(), m_requestLog.begin() + 10000);
 }
 
 void SimCore::setAlarmFolders(const QString &pictures, const QString &videos)
