@@ -23,10 +23,10 @@ struct SimDavHeader
 class SimDavWriter
 {
 public:
-    static const int headerSize = 256;
-    static const int recordSize = 1024;
-    static const int trailerSize = 16;
-    static const int fileType = 1;
+    static constexpr int headerSize = 256;
+    static constexpr int recordSize = 1024;
+    static constexpr int trailerSize = 16;
+    static constexpr int fileType = 1;
 
     ~SimDavWriter() { close(); }
     bool open(const QString &path, const SimDavHeader &header);

@@ -11,7 +11,7 @@ class SimDecoderService : public SimService
 {
 public:
     using SimService::SimService;
-    static const int maxWindows = 36;
+    static constexpr int maxWindows = 36;
 
     QVector<int> codes() const override { return {1001, 1002, 1003}; }
     void handle(const LogicMessage &request) override;

@@ -12,10 +12,10 @@ class SimReleasePool
 {
 public:
     // Keep buffers at least this long after their notice was delivered.
-    static const qint64 keepMs = 120000;
+    static constexpr qint64 keepMs = 120000;
     // Past this total, buffers older than shortKeepMs go early.
-    static const qint64 limitBytes = 256ll * 1024 * 1024;
-    static const qint64 shortKeepMs = 10000;
+    static constexpr qint64 limitBytes = 256ll * 1024 * 1024;
+    static constexpr qint64 shortKeepMs = 10000;
 
     void add(const QVector<QByteArray> &buffers, qint64 monotonicMs);
     void prune(qint64 monotonicMs);
