@@ -1,0 +1,114 @@
+#include "shell/LanguageManage.h"
+
+#include "core/GlobalDataCenter.h"
+#include "widgets/YMessageBox.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QTextStream>
+#include <QTranslator>
+
+namespace {
+LanguageManage *s_instance = nullptr;
+const QString Separator = QStringLiteral("-");
+} // namespace
+
+LanguageManage *LanguageManage::instance()
+{
+    if (!s_instance)
+        s_instance = new LanguageManage;
+    return s_instance;
+}
+
+void LanguageManage::release()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+LanguageManage::LanguageManage(QObject *parent) : QObject(parent)
+{
+    readLanguageList();
+}
+
+QStringList LanguageManage::parseLanguageList(const QString &content)
+{
+    QStringList entries;
+    QString text = content;
+    QTextStream stream(&text, QIODevice::ReadOnly);
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine();
+        if (!line.startsWith(QLatin1Char('#')))
+            entries.append(line);
+    }
+    return entries;
+}
+
+QString LanguageManage::displayName(const QString &entry)
+{
+    return entry.split(Separator, Qt::KeepEmptyParts, Qt::CaseSensitive).value(0);
+}
+
+QStringList LanguageManage::translationFiles(const QString &entry)
+{
+    QStringList parts = entry.split(Separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    parts.removeFirst();
+    return parts;
+}
+
+QString LanguageManage::languageFolder()
+{
+    return GlobalDataCenter::instance()->programFolder() + QStringLiteral("/language/");
+}
+
+void LanguageManage::reportFailure()
+{
+    YMessageBox::showMessage(nullptr, tr("error"), tr("Language failed to load!"), YMessageBox::Ok);
+}
+
+void LanguageManage::readLanguageList()
+{
+    QFile file(QStringLiteral("./language.ini"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << Q_FUNC_INFO << "cannot open" << file.fileName();
+        reportFailure();
+        return;
+    }
+    m_languages = parseLanguageList(QString::fromUtf8(file.readAll()));
+}
+
+void LanguageManage::loadLanguage()
+{
+    int index = 0;
+    GlobalDataCenter::instance()->getSysLang(index);
+    loadLanguage(index);
+}
+
+bool LanguageManage::loadLanguage(int index)
+{
+    if (index < 0 || index >= m_languages.size()) {
+        reportFailure();
+        return false;
+    }
+    const QString folder = languageFolder();
+    for (const QString &file : translationFiles(m_languages.at(index))) {
+        if (file.isEmpty())
+            continue;
+        auto *translator = new QTranslator(this);
+        // A missing file leaves its texts in English; it is not reported.
+        if (!translator->load(folder + file))
+            qDebug() << Q_FUNC_INFO << "cannot load" << folder + file;
+        QCoreApplication::installTranslator(translator);
+    }
+    return true;
+}
+
+void LanguageManage::fillLanguageCombo(QComboBox *box) const
+{
+    if (!box)
+        return;
+    for (int index = 0; index < m_languages.size(); ++index)
+        box->addItem(displayName(m_languages.at(index)), index);
+}

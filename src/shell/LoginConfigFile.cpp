@@ -1,0 +1,95 @@
+#include "shell/LoginConfigFile.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSaveFile>
+
+LoginConfigFile::LoginConfigFile(const QString &fileName) : m_fileName(fileName) {}
+
+LoginConfigFile::Flags LoginConfigFile::parse(const QString &line)
+{
+    Flags flags;
+    if (line.startsWith(QLatin1String("10"))) {
+        flags.keepPassword = true;
+    } else if (line.startsWith(QLatin1String("11"))) {
+        flags.keepPassword = true;
+        flags.autoLogin = true;
+    } else {
+        return flags;
+    }
+    flags.userName = line.mid(2);
+    return flags;
+}
+
+QString LoginConfigFile::format(bool keepPassword, bool autoLogin, const QString &userName)
+{
+    if (autoLogin)
+        return QStringLiteral("11") + userName;
+    if (keepPassword)
+        return QStringLiteral("10") + userName;
+    return QStringLiteral("0000");
+}
+
+QString LoginConfigFile::withoutAutoLogin(const QString &line)
+{
+    if (line.isEmpty())
+        return line;
+    QString cleared = line;
+    if (cleared.size() == 1)
+        cleared.append(QLatin1Char('0'));
+    else
+        cleared[1] = QLatin1Char('0');
+    return cleared;
+}
+
+QString LoginConfigFile::readLine() const
+{
+    QFile file(m_fileName);
+    if (!file.exists()) {
+        if (file.open(QIODevice::WriteOnly))
+            file.close();
+        else
+            qDebug() << Q_FUNC_INFO << "Open failed." << m_fileName;
+        return QString();
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << Q_FUNC_INFO << "Open failed." << m_fileName;
+        return QString();
+    }
+    // The first line only, without its end (a hand-edited file may carry one).
+    QByteArray line = file.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+bool LoginConfigFile::writeLine(const QString &line) const
+{
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug() << Q_FUNC_INFO << "Open failed." << m_fileName;
+        return false;
+    }
+    file.write(line.toUtf8());
+    if (!file.commit()) {
+        qDebug() << Q_FUNC_INFO << "Open failed." << m_fileName << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool LoginConfigFile::clearAutoLogin() const
+{
+    if (!QFile::exists(m_fileName))
+        return false;
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << Q_FUNC_INFO << "Open failed." << m_fileName;
+        return false;
+    }
+    QByteArray line = file.readLine();
+    file.close();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return writeLine(withoutAutoLogin(QString::fromUtf8(line)));
+}

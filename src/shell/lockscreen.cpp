@@ -1,0 +1,215 @@
+#include "shell/lockscreen.h"
+
+#include "shell/LoginAuthenticator.h"
+#include "widgets/Theme.h"
+#include "widgets/YMessageBox.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+const int LockPictureSide = 64;
+} // namespace
+
+lockscreen::lockscreen(QWidget *parent) : QWidget(parent)
+{
+    m_shadow.load(QStringLiteral(":/background/shadow"));
+    m_lock.load(QStringLiteral(":/lock/lock_2"));
+
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_TranslucentBackground);
+    // Nothing keeps the window after the unlock; the next lock makes a new one.
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMouseTracking(true);
+    initWidgets();
+    translateLanguage();
+    resize(m_lock.size());
+}
+
+void lockscreen::initWidgets()
+{
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
+    m_messageLabel->setAlignment(Qt::AlignCenter);
+    m_messageLabel->setWordWrap(true);
+    // The message sits beside the lock picture, which is painted at the panel's top left.
+    m_messageLabel->setFixedHeight(LockPictureSide);
+    m_messageLabel->setContentsMargins(LockPictureSide - 6, 0, 0, 0);
+    QFont messageFont(QStringLiteral("微软雅黑"));
+    messageFont.setPointSize(9);
+    m_messageLabel->setFont(messageFont);
+    m_messageLabel->setStyleSheet(QStringLiteral("font-size:9pt;"));
+
+    m_userLabel = new QLabel(this);
+    m_userLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_passwordLabel = new QLabel(this);
+    m_passwordLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    const QString editStyle = QStringLiteral("QLineEdit:hover{border: 1px solid rgb(17,130,237);border-radius:2}");
+    m_userEdit = new QLineEdit(this);
+    m_userEdit->setObjectName(QStringLiteral("userEdit"));
+    m_userEdit->setStyleSheet(editStyle);
+    m_passwordEdit = new QLineEdit(this);
+    m_passwordEdit->setObjectName(QStringLiteral("passwordEdit"));
+    m_passwordEdit->setStyleSheet(editStyle);
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+
+    m_unlockButton = new QPushButton(this);
+    m_unlockButton->setObjectName(QStringLiteral("unlockButton"));
+    m_unlockButton->setFixedSize(90, 30);
+    const QColor colour = Theme::instance()->getColor();
+    m_unlockButton->setStyleSheet(
+        QStringLiteral("background-color:rgb(%1,%2,%3);color:white;width:90;height:30;font:bold 15px;border-radius:3")
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue()));
+    m_unlockButton->setAutoDefault(false);
+    connect(m_unlockButton, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(14, 3, 18, 14);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(m_messageLabel, 0, 0, 1, 2);
+    grid->addWidget(m_userLabel, 1, 0);
+    grid->addWidget(m_userEdit, 1, 1);
+    grid->addWidget(m_passwordLabel, 2, 0);
+    grid->addWidget(m_passwordEdit, 2, 1);
+    grid->addWidget(m_unlockButton, 3, 0, 1, 2, Qt::AlignCenter);
+    // The window's size follows the collapsed or expanded look, not the panel.
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+
+    for (QWidget *widget : panelWidgets())
+        widget->hide();
+}
+
+void lockscreen::translateLanguage()
+{
+    m_messageLabel->setText(tr("The screen is locked, \n Enter the current user name and password to unlock."));
+    m_userLabel->setText(tr("UserName:"));
+    m_passwordLabel->setText(tr("PassWord:"));
+    m_unlockButton->setText(tr("UNLOCK"));
+}
+
+void lockscreen::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateLanguage();
+    QWidget::changeEvent(event);
+}
+
+QList<QWidget *> lockscreen::panelWidgets() const
+{
+    return {m_messageLabel, m_userLabel, m_passwordLabel, m_userEdit, m_passwordEdit, m_unlockButton};
+}
+
+void lockscreen::expand()
+{
+    m_expanded = true;
+    resize(expandedSize());
+    for (QWidget *widget : panelWidgets())
+        widget->show();
+    if (!m_userEdit->hasFocus() && !m_passwordEdit->hasFocus())
+        m_userEdit->setFocus();
+    update();
+}
+
+void lockscreen::collapse()
+{
+    for (QWidget *widget : panelWidgets())
+        widget->hide();
+    m_expanded = false;
+    resize(m_lock.size());
+    update();
+}
+
+void lockscreen::closeEvent(QCloseEvent *event)
+{
+    if (LoginAuthenticator::checkUnlock(m_userEdit->text(), m_passwordEdit->text())) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    YMessageBox::showMessage(this, tr("Tip Info"), tr("user name and/or password are invalid. Please try again."),
+                             YMessageBox::Ok);
+}
+
+void lockscreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void lockscreen::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_pressTimer.start();
+    }
+    m_dragOffset = event->globalPos() - pos();
+    QWidget::mousePressEvent(event);
+}
+
+void lockscreen::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging)
+        move(event->globalPos() - m_dragOffset);
+    QWidget::mouseMoveEvent(event);
+}
+
+void lockscreen::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    if (event->button() == Qt::LeftButton && m_pressTimer.isValid()) {
+        const qint64 pressed = m_pressTimer.elapsed();
+        m_pressTimer.invalidate();
+        if (isClick(pressed))
+            expand();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void lockscreen::leaveEvent(QEvent *event)
+{
+    if (m_expanded)
+        collapse();
+    QWidget::leaveEvent(event);
+}
+
+void lockscreen::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_expanded) {
+        painter.drawPixmap(rect(), m_lock);
+        return;
+    }
+    const int w = width();
+    const int h = height();
+    if (!m_shadow.isNull()) {
+        // The shadow picture as a frame: corners unscaled, edges stretched, no middle.
+        painter.drawPixmap(QRect(0, 0, 5, 3), m_shadow, QRect(0, 0, 5, 3));
+        painter.drawPixmap(QRect(5, 0, w - 10, 3), m_shadow, QRect(5, 0, 200, 3));
+        painter.drawPixmap(QRect(w - 5, 0, 5, 3), m_shadow, QRect(205, 0, 5, 3));
+        painter.drawPixmap(QRect(0, 3, 5, h - 10), m_shadow, QRect(0, 3, 5, 133));
+        painter.drawPixmap(QRect(w - 5, 3, 5, h - 10), m_shadow, QRect(205, 3, 5, 133));
+        painter.drawPixmap(QRect(0, h - 7, 5, 7), m_shadow, QRect(0, 136, 5, 7));
+        painter.drawPixmap(QRect(5, h - 7, w - 10, 7), m_shadow, QRect(5, 136, 200, 7));
+        painter.drawPixmap(QRect(w - 5, h - 7, 5, 7), m_shadow, QRect(205, 136, 5, 7));
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::white);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRect(QPoint(5, 3), QPoint(w - 6, h - 8)), 2, 1);
+    painter.drawPixmap(QRect(5, 3, LockPictureSide, LockPictureSide), m_lock);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The lock of the client while the operator is away: an application-modal lock
+// picture that a short click opens into a user name and password panel; it
+// closes, unlocking the client, only for the logged-in user's password.
+
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class lockscreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit lockscreen(QWidget *parent = nullptr);
+
+    bool isExpanded() const { return m_expanded; }
+    // A press released within this time is a click that opens the panel; a longer one drags.
+    static bool isClick(qint64 pressedMs) { return pressedMs >= 0 && pressedMs <= 200; }
+    static QSize expandedSize() { return QSize(310, 180); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void initWidgets();
+    void translateLanguage();
+    void expand();
+    void collapse();
+    QList<QWidget *> panelWidgets() const;
+
+    QPixmap m_shadow;
+    QPixmap m_lock;
+    bool m_expanded = false;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+    QElapsedTimer m_pressTimer;
+
+    QLabel *m_messageLabel = nullptr;
+    QLabel *m_userLabel = nullptr;
+    QLabel *m_passwordLabel = nullptr;
+    QLineEdit *m_userEdit = nullptr;
+    QLineEdit *m_passwordEdit = nullptr;
+    QPushButton *m_unlockButton = nullptr;
+};

@@ -1,0 +1,227 @@
+// The lock screen opens only for the logged-in user's name and password, the
+// password checked against its stored hash; a short click opens the panel.
+
+#include "shell_fixture.h"
+
+#include "TestDataFolder.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "core/SharedRecords.h"
+#include "db/SqlNlogDatabase.h"
+#include "shell/lockscreen.h"
+#include "widgets/Theme.h"
+#include "widgets/YMessageBox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Answers every standard message box with its first button and keeps the titles.
+class MessageBoxCatcher : public QObject
+{
+public:
+    MessageBoxCatcher()
+    {
+        m_poll.setInterval(5);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            titles.append(box->findChild<QLabel *>()->text());
+            const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
+            if (buttons.isEmpty())
+                box->close();
+            else
+                buttons.first()->click();
+        });
+        m_poll.start();
+    }
+    QStringList titles;
+
+private:
+    QTimer m_poll;
+};
+
+template <class T>
+T *child(QWidget *window, const char *name)
+{
+    return window->findChild<T *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestLockScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void unlocksOnlyWithTheRightPassword_data();
+    void unlocksOnlyWithTheRightPassword();
+    void enterWhileCollapsedChecksTheFields();
+    void shortClickOpensThePanel();
+    void clickOrDrag_data();
+    void clickOrDrag();
+    void unlockButtonColourFollowsTheTheme();
+
+private:
+    std::unique_ptr<TestDataFolder> m_folder;
+};
+
+void TestLockScreen::initTestCase()
+{
+    m_folder = std::make_unique<TestDataFolder>();
+    prepareShellTests();
+    Theme::instance();
+    UserDBInfo user;
+    copyFixedText(user.name, "admin");
+    copyFixedText(user.password, "s3cret");
+    user.right = 3;
+    QVERIFY(SqlNlogDatabase::instance()->addUser(user));
+    UserDBInfo other;
+    copyFixedText(other.name, "guest");
+    copyFixedText(other.password, "guest");
+    QVERIFY(SqlNlogDatabase::instance()->addUser(other));
+    QVERIFY(CCommon::Instance()->setLoginUser(QStringLiteral("admin"), QString(), 3));
+}
+
+void TestLockScreen::cleanupTestCase()
+{
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+void TestLockScreen::unlocksOnlyWithTheRightPassword_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("unlocks");
+    QTest::newRow("right") << "admin" << "s3cret" << true;
+    QTest::newRow("wrong password") << "admin" << "s3cret " << false;
+    QTest::newRow("name in other case") << "Admin" << "s3cret" << false;
+    QTest::newRow("another user's own password") << "guest" << "guest" << false;
+    QTest::newRow("the stored hash as password") << "admin" << "" << false;
+    QTest::newRow("empty") << "" << "" << false;
+}
+
+void TestLockScreen::unlocksOnlyWithTheRightPassword()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, unlocks);
+    MessageBoxCatcher boxes;
+    QPointer<lockscreen> lock = new lockscreen;
+    lock->show();
+    QVERIFY(QTest::qWaitForWindowExposed(lock));
+    QCOMPARE(QApplication::activeModalWidget(), lock.data());
+    child<QLineEdit>(lock, "userEdit")->setText(name);
+    if (QTest::currentDataTag() == QByteArray("the stored hash as password")) {
+        // What the users table holds is not a password.
+        UserDBInfo filter;
+        copyFixedText(filter.name, "admin");
+        UserDBInfo *rows = nullptr;
+        int count = 0;
+        SqlNlogDatabase::instance()->getUser(filter, &rows, count);
+        QCOMPARE(count, 1);
+        password = recordText(rows[0].password);
+        SqlNlogDatabase::instance()->freeUserBuffer(rows, count);
+    }
+    child<QLineEdit>(lock, "passwordEdit")->setText(password);
+    QTest::mouseClick(child<QPushButton>(lock, "unlockButton"), Qt::LeftButton);
+    if (unlocks) {
+        QTRY_VERIFY(lock.isNull());
+        QVERIFY(boxes.titles.isEmpty());
+        return;
+    }
+    QTRY_COMPARE(boxes.titles, QStringList{QStringLiteral("Tip Info")});
+    QVERIFY(!lock.isNull());
+    QVERIFY(lock->isVisible());
+    QCOMPARE(child<QLineEdit>(lock, "userEdit")->text(), name);
+    delete lock;
+}
+
+void TestLockScreen::enterWhileCollapsedChecksTheFields()
+{
+    MessageBoxCatcher boxes;
+    QPointer<lockscreen> lock = new lockscreen;
+    lock->show();
+    QVERIFY(QTest::qWaitForWindowExposed(lock));
+    QVERIFY(!lock->isExpanded());
+    QTest::keyClick(lock, Qt::Key_Return);
+    QTRY_COMPARE(boxes.titles.size(), 1);
+    QVERIFY(lock->isVisible());
+
+    // The system's close request runs the same check.
+    lock->close();
+    QTRY_COMPARE(boxes.titles.size(), 2);
+    QVERIFY(!lock.isNull());
+
+    child<QLineEdit>(lock, "userEdit")->setText(QStringLiteral("admin"));
+    child<QLineEdit>(lock, "passwordEdit")->setText(QStringLiteral("s3cret"));
+    QTest::keyClick(lock, Qt::Key_Enter);
+    QTRY_VERIFY(lock.isNull());
+}
+
+void TestLockScreen::shortClickOpensThePanel()
+{
+    QPointer<lockscreen> lock = new lockscreen;
+    lock->show();
+    QVERIFY(QTest::qWaitForWindowExposed(lock));
+    const QSize collapsed = lock->size();
+    QVERIFY(!collapsed.isEmpty());
+    QVERIFY(!child<QLineEdit>(lock, "userEdit")->isVisible());
+
+    QTest::mouseClick(lock, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QVERIFY(lock->isExpanded());
+    QCOMPARE(lock->size(), lockscreen::expandedSize());
+    QVERIFY(child<QLineEdit>(lock, "userEdit")->isVisible());
+    QVERIFY(child<QPushButton>(lock, "unlockButton")->isVisible());
+    child<QLineEdit>(lock, "userEdit")->setText(QStringLiteral("adm"));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(lock, &leave);
+    QVERIFY(!lock->isExpanded());
+    QCOMPARE(lock->size(), collapsed);
+    QVERIFY(!child<QLineEdit>(lock, "userEdit")->isVisible());
+    QCOMPARE(child<QLineEdit>(lock, "userEdit")->text(), QStringLiteral("adm"));
+    delete lock;
+}
+
+void TestLockScreen::clickOrDrag_data()
+{
+    QTest::addColumn<qint64>("pressedMs");
+    QTest::addColumn<bool>("click");
+    QTest::newRow("0 ms") << qint64(0) << true;
+    QTest::newRow("200 ms") << qint64(200) << true;
+    QTest::newRow("201 ms drags") << qint64(201) << false;
+    QTest::newRow("2 s drags") << qint64(2000) << false;
+}
+
+void TestLockScreen::clickOrDrag()
+{
+    QFETCH(qint64, pressedMs);
+    QFETCH(bool, click);
+    QCOMPARE(lockscreen::isClick(pressedMs), click);
+}
+
+void TestLockScreen::unlockButtonColourFollowsTheTheme()
+{
+    lockscreen lock;
+    const QColor colour = Theme::instance()->getColor();
+    const QString expected = QStringLiteral("background-color:rgb(%1,%2,%3)")
+                                 .arg(colour.red())
+                                 .arg(colour.green())
+                                 .arg(colour.blue());
+    QVERIFY(child<QPushButton>(&lock, "unlockButton")->styleSheet().startsWith(expected));
+}
+
+QTEST_MAIN(TestLockScreen)
+#include "tst_lock_screen.moc"
