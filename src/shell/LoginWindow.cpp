@@ -268,8 +268,12 @@ int LoginWindow::loginRightNow()
         QTimer::singleShot(LoggingPauseMs, &pause, &QEventLoop::quit);
         pause.exec();
     }
-    if (!self)
+    // Closed during the pause: the operator chose to leave, not to log in.
+    if (!self || m_closedWhileLogging) {
+        if (self)
+            m_loggingIn = false;
         return 0;
+    }
 
     const LoginAuthenticator::Result result =
         LoginAuthenticator::login(name, m_passwordEdit->text(), m_passwordMasked);
@@ -349,6 +353,8 @@ void LoginWindow::posChanged(int oldPosition, int newPosition)
 
 void LoginWindow::closeWindow()
 {
+    if (m_loggingIn)
+        m_closedWhileLogging = true;
     reject();
 }
 

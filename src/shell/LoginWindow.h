@@ -81,6 +81,7 @@ private:
 
     // A login runs a short local event loop; keys and clicks during it start no second one.
     bool m_loggingIn = false;
+    bool m_closedWhileLogging = false;
     // The password box shows a mask standing for the kept password of m_rememberedName.
     bool m_passwordMasked = false;
     QString m_rememberedName;

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
@@ -122,6 +123,7 @@ private slots:
     void refusedLogins();
     void plainTextPasswordIsUpgraded();
     void returnDuringTheWaitLogsInOnce();
+    void closingDuringTheWaitLogsNobodyIn();
     void escapeDoesNotClose();
     void checkBoxesAreCoupled();
 
@@ -533,6 +535,25 @@ void TestLoginWindow::returnDuringTheWaitLogsInOnce()
     QVERIFY(pressedDuringWait);
     QTRY_VERIFY(window.isNull());
     QCOMPARE(rowCount(QStringLiteral("table_log")), 1);
+}
+
+void TestLoginWindow::closingDuringTheWaitLogsNobodyIn()
+{
+    addUser(QStringLiteral("admin"), QStringLiteral("secret"));
+    QPointer<LoginWindow> window = newWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    child<QLineEdit>(window, "userEdit")->setText(QStringLiteral("admin"));
+    child<QLineEdit>(window, "passwordEdit")->setText(QStringLiteral("secret"));
+    QTimer::singleShot(0, this, [&] {
+        QTest::mouseClick(child<QPushButton>(window, "closeButton"), Qt::LeftButton);
+    });
+    QSignalSpy rejected(window.data(), &QDialog::rejected);
+    QCOMPARE(window->loginRightNow(), 0);
+    QCOMPARE(rejected.size(), 1);
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(rowCount(QStringLiteral("table_log")), 0);
+    QVERIFY(!QFile::exists(QStringLiteral("loginconfig.txt")));
 }
 
 void TestLoginWindow::escapeDoesNotClose()
