@@ -554,6 +554,8 @@ for name, glyph in SKIN_TITLE_GLYPHS.items():
 # The title bar, home page and status bar pictures.
 import shell_pictures  # noqa: E402
 PICTURES.extend(shell_pictures.rows(sys.modules[__name__]))
+import login_pictures  # noqa: E402
+PICTURES.extend(login_pictures.rows(sys.modules[__name__]))
 
 SKINS = [(f"skin/skin_{i}", skin(i)) for i in range(1, 5)]
 
