@@ -1,4 +1,1177 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
+<context>
+    <name>BarChart</name>
+    <message>
+        <location filename="../../src/shell/BarChart.cpp" line="+27"/>
+        <source>Lost</source>
+        <translation>丢失</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Block</source>
+        <translation>遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motion</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Intell</source>
+        <translation>智能</translation>
+    </message>
+</context>
+<context>
+    <name>BottomWidget</name>
+    <message>
+        <location filename="../../src/shell/BottomWidget.cpp" line="+87"/>
+        <source>Total:</source>
+        <translation>总数：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm:</source>
+        <translation>报警：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Important:</source>
+        <translation>重要：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Normal:</source>
+        <translation>一般：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Notice:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Current User:</source>
+        <translation>当前用户：</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <location line="+1"/>
+        <source>Alarm sound</source>
+        <translation>报警声音</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pause refresh</source>
+        <translation>暂停刷新</translation>
+    </message>
+    <message>
+        <location line="+92"/>
+        <source>Close pop</source>
+        <translation>关闭弹窗</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Open pop</source>
+        <translation>开启弹窗</translation>
+    </message>
+</context>
+<context>
+    <name>ContentWidget</name>
+    <message>
+        <location filename="../../src/shell/ContentWidget.cpp" line="+32"/>
+        <source>function summary</source>
+        <translation>功能概览</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Monitor</source>
+        <translation>实时监控</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>real video,alarm roll</source>
+        <translation>实时视频，报警滚动</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Event</source>
+        <translation>事件中心</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>alarm event,log event</source>
+        <translation>报警事件，日志事件</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Playback</source>
+        <translation>录像回放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>record query,record playback</source>
+        <translation>录像查询，录像回放</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Handle</source>
+        <translation>事件处理</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>event handle,event query</source>
+        <translation>事件处理，事件查询</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Planning</source>
+        <translation>预案配置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>video planning,alarm planning</source>
+        <translation>视频预案，报警预案</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Resource</source>
+        <translation>资源配置</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>device manage,device group</source>
+        <translation>设备管理，设备分组</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Vistors Registration</source>
+        <translation>访客登记</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+2"/>
+        <source>Access Management</source>
+        <translation>门禁管理</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Profile</source>
+        <translation>人员档案</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>User manage</source>
+        <translation>用户管理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Basic setup</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>File config</source>
+        <translation>文件配置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Version info</source>
+        <translation>版本信息</translation>
+    </message>
+    <message>
+        <location line="+174"/>
+        <source>Today</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Week</source>
+        <translation>本周</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Month</source>
+        <translation>本月</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Statistics range</source>
+        <translation>统计范围</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Toolkit</source>
+        <translation>工具箱</translation>
+    </message>
+</context>
+<context>
+    <name>EventPlanManage</name>
+    <message>
+        <location filename="../../src/plan/AlarmTypeNames.cpp" line="+18"/>
+        <source>N/A</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video Loss</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motion Detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video Block</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Out Alarm</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Paste</source>
+        <translation>ATM贴条</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Face</source>
+        <translation>ATM人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Panel Block</source>
+        <translation>ATM面板遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Face Block</source>
+        <translation>ATM人脸遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Panel NO Video</source>
+        <translation>ATM面板无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM FACE NO Video</source>
+        <translation>ATM人脸无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Except Face</source>
+        <translation>ATM异常人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Long Time</source>
+        <translation>ATM长时间逗留</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Except Keyboard</source>
+        <translation>ATM键盘异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Except Card Region</source>
+        <translation>ATM插卡区异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Except Shield</source>
+        <translation>ATM防护罩异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Gpi</source>
+        <translation>ATM开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM NetGpi</source>
+        <translation>ATM网络开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Multi People</source>
+        <translation>自助银行多人</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Baggage</source>
+        <translation>自助银行遗留物</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Lingering</source>
+        <translation>自助银行徘徊</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB LieDown</source>
+        <translation>自助银行倒地</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Gathering</source>
+        <translation>自助银行聚集</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB No Video</source>
+        <translation>自助银行无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB ABNormal</source>
+        <translation>自助银行异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Except Bright</source>
+        <translation>自助银行亮度异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Camera Block</source>
+        <translation>自助银行摄像机遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Except Color</source>
+        <translation>自助银行偏色</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Camera ABlur</source>
+        <translation>自助银行图像模糊</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Camera Noise</source>
+        <translation>自助银行图像噪声</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Active Invalid</source>
+        <translation>自助银行分析失效</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Room No Video</source>
+        <translation>自助银行室内无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Gpi</source>
+        <translation>自助银行开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB SUSTRAILING</source>
+        <translation>自助银行尾随</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB NetGpi</source>
+        <translation>自助银行网络开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face Unknown</source>
+        <translation>陌生人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face Known</source>
+        <translation>已知人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face Analy No Video</source>
+        <translation>人脸分析无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face Panorame No Video</source>
+        <translation>人脸全景无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face Gpi</source>
+        <translation>人脸开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face NetGpi</source>
+        <translation>人脸网络开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plate Unknown</source>
+        <translation>未知车牌</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plate Known</source>
+        <translation>已知车牌</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plate Gpi</source>
+        <translation>车牌开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plate NetGpi</source>
+        <translation>车牌网络开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>StaffCount In</source>
+        <translation>人数统计进入</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>StaffCount Out</source>
+        <translation>人数统计离开</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>StaffCount Multiuser</source>
+        <translation>人数统计多人</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>StaffCount Gpi</source>
+        <translation>人数统计开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Forwarde Cross</source>
+        <translation>行为分析正向越线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Reverse Cross</source>
+        <translation>行为分析反向越线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Forward Touch</source>
+        <translation>行为分析正向触线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS REVERSE Touch</source>
+        <translation>行为分析反向触线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Cross Twoline</source>
+        <translation>行为分析双线穿越</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Enter Area</source>
+        <translation>行为分析进入区域</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Leave Area</source>
+        <translation>行为分析离开区域</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Touch Area</source>
+        <translation>行为分析触碰区域</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Longer Area</source>
+        <translation>行为分析区域滞留</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Appear Area</source>
+        <translation>行为分析区域出现</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Disappear Area</source>
+        <translation>行为分析区域消失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Object Move</source>
+        <translation>行为分析物品搬移</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS No Video</source>
+        <translation>行为分析无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS ABNormal</source>
+        <translation>行为分析异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Gpi</source>
+        <translation>行为分析开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS LEGACY</source>
+        <translation>行为分析物品遗留</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS DENSITY</source>
+        <translation>行为分析人员密度</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS TRAFFIC</source>
+        <translation>行为分析交通流量</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS RETROGRADE</source>
+        <translation>行为分析逆行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS NETGPI</source>
+        <translation>行为分析网络开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disk Full</source>
+        <translation>磁盘满</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disk Error</source>
+        <translation>磁盘错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device Offline</source>
+        <translation>设备离线</translation>
+    </message>
+</context>
+<context>
+    <name>HCalendarWidget</name>
+    <message>
+        <location filename="../../src/shell/HCalendarWidget.cpp" line="+52"/>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageManage</name>
+    <message>
+        <location filename="../../src/shell/LanguageManage.cpp" line="+68"/>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Language failed to load!</source>
+        <translation>语言加载失败！</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWindow</name>
+    <message>
+        <location filename="../../src/shell/LoginWindow.cpp" line="+170"/>
+        <source>UserName: </source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PassWord: </source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Keep Password</source>
+        <translation>记住密码</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+12"/>
+        <location line="+17"/>
+        <source>Auto Login</source>
+        <translation>自动登录</translation>
+    </message>
+    <message>
+        <location line="-26"/>
+        <location line="+171"/>
+        <source>ACCOUNT</source>
+        <translation>账号</translation>
+    </message>
+    <message>
+        <location line="-170"/>
+        <location line="+154"/>
+        <location line="+19"/>
+        <source>PASSWORD</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <location line="-172"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+80"/>
+        <source>LOGGING</source>
+        <translation>正在登录…</translation>
+    </message>
+    <message>
+        <location line="-78"/>
+        <location line="+63"/>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+33"/>
+        <source>Alarm</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="-33"/>
+        <location line="+33"/>
+        <source>User name can not be empty!</source>
+        <translation>用户名不能为空！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+4"/>
+        <location line="+5"/>
+        <location line="+3"/>
+        <location line="+6"/>
+        <location line="+5"/>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-23"/>
+        <source>User name is too long, at most %1 bytes are allowed!</source>
+        <translation>用户名过长，最多允许 %1 个字节！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>PassWord is too long, at most %1 bytes are allowed!</source>
+        <translation>密码过长，最多允许 %1 个字节！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Please set a password for the first user!</source>
+        <translation>请为首个用户设置密码！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The user database can not be read, login is not possible!</source>
+        <translation>无法读取用户数据库，不能登录！</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>UserName is invalid!</source>
+        <translation>用户名无效！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>PassWord is invalid!</source>
+        <translation>密码错误！</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+</context>
+<context>
+    <name>MsgBox</name>
+    <message>
+        <location filename="../../src/widgets/MsgBox.cpp" line="+64"/>
+        <location line="+1"/>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>remenber</source>
+        <translation>记住</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>OperationLog</name>
+    <message>
+        <location filename="../../src/db/OperationLog.cpp" line="+17"/>
+        <source>user %1 succeed to login system!</source>
+        <translation>用户 %1 登录系统成功！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>user %1 succeed to logout system!</source>
+        <translation>用户 %1 注销系统成功！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>user %1 succeed to shutdown the app!</source>
+        <translation>用户 %1 关闭程序成功！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>user %1 add new download(%2) task!</source>
+        <translation>用户 %1 新建下载任务（%2）！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>user %1 add new preSet point(%2)!</source>
+        <translation>用户 %1 新建预置点（%2）！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>user %1 add new plan config(%2)!</source>
+        <translation>用户 %1 新建预案配置（%2）！</translation>
+    </message>
+</context>
+<context>
+    <name>OperatorGroupButton</name>
+    <message>
+        <location filename="../../src/widgets/OperatorGroupButton.cpp" line="+25"/>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Operate</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <location filename="../../src/widgets/SearchButton.cpp" line="+14"/>
+        <location line="+1"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>SkinButtonWidget</name>
+    <message>
+        <location filename="../../src/shell/SkinButtonWidget.cpp" line="+32"/>
+        <source>Live Video</source>
+        <translation>实时视频</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Function Introduce</source>
+        <translation>功能介绍</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Live Video.Alarm Link</source>
+        <translation>实时视频、报警联动</translation>
+    </message>
+</context>
+<context>
+    <name>SkinChooseWidget</name>
+    <message>
+        <location filename="../../src/shell/SkinChooseWidget.cpp" line="+32"/>
+        <source>default skin 1</source>
+        <translation>默认皮肤1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>default skin 2</source>
+        <translation>默认皮肤2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>default skin 3</source>
+        <translation>默认皮肤3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>default skin 4</source>
+        <translation>默认皮肤4</translation>
+    </message>
+    <message>
+        <location line="+125"/>
+        <source>select skin</source>
+        <translation>选择皮肤</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+18"/>
+        <source>custom skin %1</source>
+        <translation>自定义皮肤%1</translation>
+    </message>
+    <message>
+        <location line="+69"/>
+        <source>select a file</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The picture can not be copied into the skin folder!</source>
+        <translation>无法将图片复制到皮肤文件夹！</translation>
+    </message>
+</context>
+<context>
+    <name>SpinBox</name>
+    <message>
+        <location filename="../../src/widgets/SpinBox.cpp" line="+13"/>
+        <source>Time(S)</source>
+        <translation>时间（秒）</translation>
+    </message>
+</context>
+<context>
+    <name>SwitchButton</name>
+    <message>
+        <location filename="../../src/widgets/SwitchButton.cpp" line="+11"/>
+        <source>Switch</source>
+        <translation>切换</translation>
+    </message>
+</context>
+<context>
+    <name>SwitchButtonWidget</name>
+    <message>
+        <location filename="../../src/widgets/SwitchButtonWidget.cpp" line="+28"/>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+</context>
+<context>
+    <name>TitleWidget</name>
+    <message>
+        <location filename="../../src/shell/TitleWidget.cpp" line="+36"/>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Emap</source>
+        <translation>电子地图</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Monitor1</source>
+        <translation>监控1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Monitor2</source>
+        <translation>监控2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Monitor3</source>
+        <translation>监控3</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Monitor4</source>
+        <translation>监控4</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>EventCenter</source>
+        <translation>事件中心</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Playback</source>
+        <translation>录像回放</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>EventHandle</source>
+        <translation>事件处理</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>PlanConfig</source>
+        <translation>预案配置</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ResConfig</source>
+        <translation>资源配置</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Vistor</source>
+        <translation>访客</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Profile</source>
+        <translation>档案</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>UserConfig</source>
+        <translation>用户配置</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>BasicConfig</source>
+        <translation>基本配置</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>FileConfig</source>
+        <translation>文件配置</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>change skin</source>
+        <translation>换肤</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>change user</source>
+        <translation>切换用户</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>lock screen</source>
+        <translation>锁屏</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+357"/>
+        <location line="+1"/>
+        <source>More</source>
+        <translation>更多</translation>
+    </message>
+</context>
+<context>
+    <name>ToolButton</name>
+    <message>
+        <location filename="../../src/shell/ToolButton.cpp" line="+40"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>VersionWidget</name>
+    <message>
+        <location filename="../../src/shell/VersionWidget.cpp" line="+82"/>
+        <source>Version Info</source>
+        <translation>版本信息</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Version:</source>
+        <translation>版本：</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+104"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="-104"/>
+        <location line="+88"/>
+        <location line="+1"/>
+        <location line="+9"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+</context>
+<context>
+    <name>YMessageBox</name>
+    <message>
+        <location filename="../../src/widgets/YMessageBox.cpp" line="+79"/>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>YTurnPage</name>
+    <message>
+        <location filename="../../src/widgets/YTurnPage.cpp" line="+8"/>
+        <source>Pre</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next</source>
+        <translation>下一页</translation>
+    </message>
+</context>
+<context>
+    <name>lockscreen</name>
+    <message>
+        <location filename="../../src/shell/lockscreen.cpp" line="+94"/>
+        <source>The screen is locked, 
+ Enter the current user name and password to unlock.</source>
+        <translation>屏幕已锁定，
+请输入当前用户的用户名和密码解锁。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>UserName:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PassWord:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>UNLOCK</source>
+        <translation>解锁</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Tip Info</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>user name and/or password are invalid. Please try again.</source>
+        <translation>用户名或密码错误，请重试。</translation>
+    </message>
+</context>
 </TS>
