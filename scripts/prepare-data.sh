@@ -8,4 +8,10 @@ mkdir -p "$data"
 shipped="$build_dir/data"
 if [ -d "$shipped" ]; then
   cp -rn "$shipped/." "$data/"
+  # Compiled translations belong to the program, not to the operator's data:
+  # refresh them, or texts added since the folder was filled stay in English.
+  if [ -d "$shipped/language" ]; then
+    mkdir -p "$data/language"
+    cp -f "$shipped/language/"*.qm "$data/language/" 2>/dev/null || true
+  fi
 fi
