@@ -2,6 +2,7 @@
 
 #include "core/CCommon.h"
 #include "shell/PushButton.h"
+#include "shell/SkinChooseWidget.h"
 #include "shell/TitleBarLayout.h"
 #include "shell/ToolButton.h"
 #include "widgets/Theme.h"
@@ -122,6 +123,8 @@ TitleWidget::TitleWidget(QWidget *parent) : QWidget(parent)
     createSystemButtons();
     m_logo = new QLabel(this);
     m_logo->setPixmap(Theme::instance()->getLogoPixmap(m_defaultSkin));
+    m_skinChooser = new SkinChooseWidget(this);
+    m_skinChooser->hide();
     createNavigationButtons();
 
     m_addButton = new QPushButton(this);
@@ -410,6 +413,9 @@ void TitleWidget::fullScreen()
 
 void TitleWidget::onSlotClickedChangeSkins()
 {
+    m_skinChooser->resize(640, 480);
+    m_skinChooser->onSlotSelCurentSkinStatus();
+    m_skinChooser->show();
     emit showSkinChooser();
 }
 

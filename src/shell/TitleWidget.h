@@ -16,6 +16,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QSpacerItem;
+class SkinChooseWidget;
 class ToolButton;
 
 class TitleWidget : public QWidget
@@ -41,6 +42,9 @@ public:
     // The area has been closed or dragged out; nothing is emitted.
     void removeArea(Area area);
     void setHomeSelected();
+
+    // Created hidden with the bar and shown, marking the stored skin, by the skin button.
+    SkinChooseWidget *skinChooser() const { return m_skinChooser; }
 
     void openReal1() { openArea(Real1); }
     void openReal2() { openArea(Real2); }
@@ -110,7 +114,7 @@ signals:
     void showNormal();
     void closeWidget();
     void winFullStatusNow(bool full);
-    // The skin chooser is the main window's to show (it covers the whole window).
+    // The skin chooser has just been shown (the main window may place it).
     void showSkinChooser();
 
     void turnHome();
@@ -183,6 +187,7 @@ private:
     PushButton *m_systemButtons[SystemButtonCount] = {};
     QList<ToolButton *> m_openButtons;
     QLabel *m_logo = nullptr;
+    SkinChooseWidget *m_skinChooser = nullptr;
     QPushButton *m_addButton = nullptr;
     QMenu *m_menu = nullptr;
     QSpacerItem *m_spacer = nullptr;

@@ -5,7 +5,9 @@
 
 #include "TestDataFolder.h"
 #include "core/ConfigFile.h"
+#include "shell/PushButton.h"
 #include "shell/SkinChooseWidget.h"
+#include "shell/TitleWidget.h"
 #include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 
@@ -83,6 +85,7 @@ private slots:
     void withoutSkinFolderOnlyBuiltIns();
     void customRowsFromTheFolder();
     void storedSkinSelectedIgnoringCase();
+    void titleBarSkinButtonShowsTheChooser();
     void cancelRestoresTheStoredSkin();
     void saveStoresTheCurrentRow();
     void customSkinCopiedUnderAFreeName();
@@ -160,6 +163,32 @@ void TestSkinChooser::storedSkinSelectedIgnoringCase()
     chooser.onSlotSelCurentSkinStatus();
     QCOMPARE(chooser.skinList()->currentRow(), 2);
     QVERIFY(Theme::instance()->isDefaultSkin());
+}
+
+void TestSkinChooser::titleBarSkinButtonShowsTheChooser()
+{
+    QVERIFY(ConfigFile().write(QStringLiteral("skin/skinPath"), QStringLiteral(":/skin/skin_2")));
+    TitleWidget bar;
+    bar.show();
+    SkinChooseWidget *chooser = bar.skinChooser();
+    QVERIFY(chooser);
+    QCOMPARE(chooser->parentWidget(), &bar);
+    QVERIFY(!chooser->isVisible());
+
+    QSignalSpy shown(&bar, &TitleWidget::showSkinChooser);
+    QTest::mouseClick(bar.systemButton(TitleWidget::SkinButton), Qt::LeftButton);
+    QVERIFY(chooser->isVisible());
+    QCOMPARE(chooser->size(), QSize(640, 480));
+    QCOMPARE(chooser->skinList()->currentRow(), 1);
+    QCOMPARE(shown.size(), 1);
+
+    // Closed and opened again, it marks the skin stored meanwhile.
+    chooser->onSlotCancelHandle();
+    QVERIFY(!chooser->isVisible());
+    QVERIFY(ConfigFile().write(QStringLiteral("skin/skinPath"), QStringLiteral(":/skin/skin_4")));
+    QTest::mouseClick(bar.systemButton(TitleWidget::SkinButton), Qt::LeftButton);
+    QVERIFY(chooser->isVisible());
+    QCOMPARE(chooser->skinList()->currentRow(), 3);
 }
 
 void TestSkinChooser::cancelRestoresTheStoredSkin()
