@@ -934,7 +934,7 @@
 <context>
     <name>TitleWidget</name>
     <message>
-        <location filename="../../src/shell/TitleWidget.cpp" line="+36"/>
+        <location filename="../../src/shell/TitleWidget.cpp" line="+37"/>
         <source>Home</source>
         <translation>首页</translation>
     </message>
@@ -1054,7 +1054,7 @@
         <translation>关闭</translation>
     </message>
     <message>
-        <location line="+357"/>
+        <location line="+362"/>
         <location line="+1"/>
         <source>More</source>
         <translation>更多</translation>
