@@ -211,6 +211,16 @@
         <source>Toolkit</source>
         <translation>工具箱</translation>
     </message>
+    <message>
+        <location line="+23"/>
+        <source>Business</source>
+        <translation>业务</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Statistics</source>
+        <translation>统计</translation>
+    </message>
 </context>
 <context>
     <name>EventPlanManage</name>
@@ -1045,16 +1055,23 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+324"/>
         <source>maximize</source>
         <translation>最大化</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-323"/>
         <source>close</source>
         <translation>关闭</translation>
     </message>
     <message>
-        <location line="+362"/>
+        <location line="+319"/>
+        <location line="+38"/>
+        <source>shownormal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <location line="+1"/>
         <source>More</source>
         <translation>更多</translation>

@@ -288,8 +288,8 @@ QWidget *ContentWidget::createToolkitPanel()
 
 void ContentWidget::translateLanguage()
 {
-    m_businessTitle->setText(translated("Business"));
-    m_statisticsTitle->setText(translated("Statistics"));
+    m_businessTitle->setText(translated(QT_TRANSLATE_NOOP("ContentWidget", "Business")));
+    m_statisticsTitle->setText(translated(QT_TRANSLATE_NOOP("ContentWidget", "Statistics")));
     for (int i = 0; i < BusinessTileCount; ++i) {
         m_businessTiles[i]->setTexts(translated(kBusinessTiles[i].title), translated(kIntroduction),
                                      translated(kBusinessTiles[i].description));

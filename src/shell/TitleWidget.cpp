@@ -400,11 +400,11 @@ void TitleWidget::fullScreen()
     if (!m_fullScreen) {
         emit showFullScreen();
         m_fullScreen = true;
-        m_systemButtons[MaxButton]->setToolTip(translated("shownormal"));
+        m_systemButtons[MaxButton]->setToolTip(translated(QT_TRANSLATE_NOOP("TitleWidget", "shownormal")));
     } else {
         emit showNormal();
         m_fullScreen = false;
-        m_systemButtons[MaxButton]->setToolTip(translated("maximize"));
+        m_systemButtons[MaxButton]->setToolTip(translated(QT_TRANSLATE_NOOP("TitleWidget", "maximize")));
     }
     m_systemButtons[MaxButton]->setAccessibleName(m_systemButtons[MaxButton]->toolTip());
     applySkinPictures(m_defaultSkin);
@@ -438,7 +438,7 @@ void TitleWidget::translateLanguage()
     for (int i = 0; i < AreaCount; ++i)
         m_buttons[i]->setText(translated(kAreas[i].text));
     for (int i = 0; i < SystemButtonCount; ++i) {
-        const QString tip = (i == MaxButton && m_fullScreen) ? translated("shownormal")
+        const QString tip = (i == MaxButton && m_fullScreen) ? translated(QT_TRANSLATE_NOOP("TitleWidget", "shownormal"))
                                                               : translated(kSystemButtons[i].toolTip);
         m_systemButtons[i]->setToolTip(tip);
         m_systemButtons[i]->setAccessibleName(tip);

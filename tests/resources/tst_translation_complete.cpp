@@ -1,8 +1,11 @@
 // The shipped Chinese translation must cover every tr() text of the sources:
 // lupdate scans src/ into a scratch .ts and every text it finds needs a
-// finished translation that keeps the source's %1-style placeholders.
+// finished translation that keeps the source's %1-style placeholders. Texts
+// handed to a file's own translation helper are invisible to lupdate unless
+// marked with QT_TRANSLATE_NOOP, so a bare literal there is reported too.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QLibraryInfo>
@@ -135,6 +138,28 @@ QString findLupdate()
     return program;
 }
 
+// "file:line: call" for every string literal passed straight to a helper whose
+// name speaks of translating (translated("Text")); QCoreApplication::translate
+// and QT_TRANSLATE_NOOP take their literals where lupdate reads them.
+QStringList hiddenLiterals(const QString &fileName, const QString &content)
+{
+    static const QRegularExpression call(QStringLiteral("\\b(\\w*[Tt]ranslat\\w*)\\s*\\(\\s*\""));
+    QStringList found;
+    const QStringList lines = content.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).trimmed().startsWith(QLatin1String("//")))
+            continue;
+        auto it = call.globalMatch(lines.at(i));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            if (match.captured(1) == QLatin1String("translate"))
+                continue;
+            found.append(QStringLiteral("%1:%2: %3").arg(fileName).arg(i + 1).arg(lines.at(i).trimmed()));
+        }
+    }
+    return found;
+}
+
 QByteArray message(const QString &context, const QString &source, const QString &translationXml)
 {
     return QStringLiteral("<context><name>%1</name><message><source>%2</source>%3</message></context>")
@@ -156,7 +181,10 @@ class TestTranslationComplete : public QObject
 private slots:
     void checkFindsGaps_data();
     void checkFindsGaps();
+    void hiddenLiteralsAreFound_data();
+    void hiddenLiteralsAreFound();
     void shippedTranslationCoversSources();
+    void noTextHiddenFromTheScanner();
 };
 
 void TestTranslationComplete::checkFindsGaps_data()
@@ -203,6 +231,46 @@ void TestTranslationComplete::checkFindsGaps()
         QVERIFY2(problems.first().contains(problem), qPrintable(problems.first()));
         QVERIFY2(problems.first().startsWith(QStringLiteral("Dialog: \"Save %1\"")), qPrintable(problems.first()));
     }
+}
+
+void TestTranslationComplete::hiddenLiteralsAreFound_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("helper with a literal") << "label->setText(translated(\"Business\"));" << true;
+    QTest::newRow("helper with a marked literal")
+        << "label->setText(translated(QT_TRANSLATE_NOOP(\"Home\", \"Business\")));" << false;
+    QTest::newRow("helper with a variable") << "label->setText(translated(kTitles[i]));" << false;
+    QTest::newRow("translate with its context") << "QCoreApplication::translate(\"Home\", text);" << false;
+    QTest::newRow("tr") << "label->setText(tr(\"Business\"));" << false;
+    QTest::newRow("comment") << "// translated(\"Business\") is not code" << false;
+}
+
+void TestTranslationComplete::hiddenLiteralsAreFound()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, hidden);
+    QCOMPARE(hiddenLiterals(QStringLiteral("a.cpp"), line).size(), hidden ? 1 : 0);
+}
+
+void TestTranslationComplete::noTextHiddenFromTheScanner()
+{
+    const QString top = qEnvironmentVariable("TALVEX_SOURCE_DIR");
+    QVERIFY2(!top.isEmpty(), "TALVEX_SOURCE_DIR names no source tree");
+    QStringList found;
+    int files = 0;
+    QDirIterator it(top + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        ++files;
+        found += hiddenLiterals(QDir(top).relativeFilePath(file.fileName()), QString::fromUtf8(file.readAll()));
+    }
+    QVERIFY2(files > 10, "no sources found");
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("texts lupdate cannot see; mark them with QT_TRANSLATE_NOOP:\n")
+                        + found.join(QLatin1Char('\n'))));
 }
 
 void TestTranslationComplete::shippedTranslationCoversSources()
