@@ -1163,7 +1163,7 @@
         <source>The screen is locked, 
  Enter the current user name and password to unlock.</source>
         <translation>屏幕已锁定，
-请输入当前用户的用户名和密码解锁。</translation>
+请输入当前用户名和密码解锁。</translation>
     </message>
     <message>
         <location line="+1"/>

@@ -1,0 +1,187 @@
+// Renders the shell's windows in English and in Chinese into PNGs, offscreen
+// too, in a scratch data folder filled with the shipped defaults:
+//   talvex-shell-shots [--out FOLDER]
+// Writes <window>_en.png and <window>_zh_CN.png for login, lock, skin,
+// version, splash and home.
+
+#include "shell/HomeWidget.h"
+#include "shell/LoginWindow.h"
+#include "shell/SkinChooseWidget.h"
+#include "shell/TitleWidget.h"
+#include "shell/VersionWidget.h"
+#include "shell/YSplashscreen.h"
+#include "shell/lockscreen.h"
+#include "widgets/Theme.h"
+#include "widgets/WidgetSetup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+class Shots
+{
+public:
+    Shots(const QString &folder, const QString &suffix) : m_folder(folder), m_suffix(suffix) {}
+
+    bool save(QWidget *window, const QString &name)
+    {
+        settle();
+        const QString file = QStringLiteral("%1/%2_%3.png").arg(m_folder, name, m_suffix);
+        const bool saved = window->grab().save(file, "PNG");
+        std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(file));
+        m_ok = m_ok && saved;
+        return saved;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_folder;
+    QString m_suffix;
+    bool m_ok = true;
+};
+
+void renderAll(Shots &shots, bool chinese)
+{
+    {
+        QPointer<LoginWindow> login = new LoginWindow;
+        login->show();
+        login->findChild<QLineEdit *>(QStringLiteral("userEdit"))->setText(QStringLiteral("admin"));
+        login->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("password"));
+        login->findChild<QCheckBox *>(QStringLiteral("keepBox"))->setChecked(true);
+        shots.save(login, QStringLiteral("login"));
+        delete login;
+    }
+    {
+        // A short click opens the panel.
+        auto *lock = new lockscreen;
+        lock->show();
+        settle();
+        const QPoint centre = lock->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, lock->mapToGlobal(centre), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(lock, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, lock->mapToGlobal(centre), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(lock, &release);
+        shots.save(lock, QStringLiteral("lock"));
+        lock->hide();
+        delete lock;
+    }
+    {
+        SkinChooseWidget skins;
+        skins.resize(640, 480);
+        skins.onSlotSelCurentSkinStatus();
+        skins.show();
+        shots.save(&skins, QStringLiteral("skin"));
+    }
+    {
+        VersionWidget version;
+        version.resize(640, 400);
+        version.setDragoutMode();
+        version.show();
+        shots.save(&version, QStringLiteral("version"));
+    }
+    {
+        Theme *theme = Theme::instance();
+        auto *splash = new YSplashscreen(chinese ? theme->getProgressMainZh() : theme->getProgressMainEn());
+        splash->show();
+        splash->setProgress(60);
+        shots.save(splash, QStringLiteral("splash"));
+        delete splash;
+    }
+    {
+        QWidget frame;
+        frame.resize(1600, 900);
+        auto *layout = new QVBoxLayout(&frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto *title = new TitleWidget(&frame);
+        auto *home = new HomeWidget(&frame);
+        home->setWindowFlags(Qt::Widget);
+        layout->addWidget(title);
+        layout->addWidget(home, 1);
+        frame.setStyleSheet(QStringLiteral("QWidget#center_widget{ background:rgb(218,230,237); }"));
+        frame.show();
+        title->openArea(TitleWidget::Real1);
+        title->openArea(TitleWidget::PlayBack);
+        title->openArea(TitleWidget::EventCenter);
+        title->setHomeSelected();
+        shots.save(&frame, QStringLiteral("home"));
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the PNGs."), QStringLiteral("folder"),
+                           QStringLiteral(TALVEX_SCREENSHOTS));
+    parser.addOption(out);
+    parser.process(app);
+    const QString folder = QDir(parser.value(out)).absolutePath();
+    QDir().mkpath(folder);
+
+    // The client reads its theme and languages from the working folder.
+    QTemporaryDir data;
+    if (!data.isValid() || !copyFolder(QStringLiteral(TALVEX_SHIPPED_DATA), data.path())) {
+        std::fprintf(stderr, "cannot prepare a data folder from %s\n", TALVEX_SHIPPED_DATA);
+        return 1;
+    }
+    QDir::setCurrent(data.path());
+    initWidgetResources();
+    installFontSubstitutions();
+    app.setStyleSheet(loadStyleSheet());
+    Theme::instance();
+
+    Shots english(folder, QStringLiteral("en"));
+    renderAll(english, false);
+
+    QTranslator client;
+    QTranslator qt;
+    if (!client.load(QStringLiteral("language/talvex_zh_CN.qm"))) {
+        std::fprintf(stderr, "cannot load language/talvex_zh_CN.qm\n");
+        return 1;
+    }
+    qt.load(QStringLiteral("language/qtbase_zh_CN.qm"));
+    QCoreApplication::installTranslator(&client);
+    QCoreApplication::installTranslator(&qt);
+    Shots chinese(folder, QStringLiteral("zh_CN"));
+    renderAll(chinese, true);
+
+    return english.ok() && chinese.ok() ? 0 : 1;
+}
