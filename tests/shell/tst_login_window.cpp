@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -126,6 +127,10 @@ private slots:
     void closingDuringTheWaitLogsNobodyIn();
     void escapeDoesNotClose();
     void checkBoxesAreCoupled();
+    void dragMovesTheDialog_data();
+    void dragMovesTheDialog();
+    void cursorNearTheLoginButton_data();
+    void cursorNearTheLoginButton();
 
 private:
     LoginWindow *newWindow();
@@ -584,6 +589,71 @@ void TestLoginWindow::checkBoxesAreCoupled()
     keep->setChecked(true);
     QCoreApplication::processEvents();
     QVERIFY(!autoLogin->isChecked());
+    delete window;
+}
+
+void TestLoginWindow::dragMovesTheDialog_data()
+{
+    QTest::addColumn<QString>("handle"); // object name of the pressed widget; empty: the dialog
+    QTest::addColumn<QPoint>("pressAt"); // in the handle's coordinates
+    QTest::newRow("user label") << "userLabel" << QPoint(10, 10);
+    QTest::newRow("password label") << "passwordLabel" << QPoint(10, 10);
+    QTest::newRow("background") << "" << QPoint(20, 300);
+}
+
+void TestLoginWindow::dragMovesTheDialog()
+{
+    QFETCH(QString, handle);
+    QFETCH(QPoint, pressAt);
+    QPointer<LoginWindow> window = newWindow();
+    window->move(100, 100);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QWidget *target = handle.isEmpty() ? window.data() : window->findChild<QWidget *>(handle);
+    QVERIFY(target);
+    const QPoint start = window->pos();
+    const QPoint global = target->mapToGlobal(pressAt);
+
+    QMouseEvent press(QEvent::MouseButtonPress, pressAt, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent move(QEvent::MouseMove, pressAt + QPoint(30, 20), global + QPoint(30, 20), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QCOMPARE(window->pos(), start + QPoint(30, 20));
+    QMouseEvent release(QEvent::MouseButtonRelease, pressAt + QPoint(30, 20), global + QPoint(30, 20),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+
+    // Released: further moves leave the dialog where it is.
+    QMouseEvent after(QEvent::MouseMove, pressAt + QPoint(80, 80), global + QPoint(80, 80), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &after);
+    QCOMPARE(window->pos(), start + QPoint(30, 20));
+    delete window;
+}
+
+void TestLoginWindow::cursorNearTheLoginButton_data()
+{
+    // The login button spans x 210..479 and y 275..324.
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("hand");
+    QTest::newRow("3 left of the button") << QPoint(207, 300) << true;
+    QTest::newRow("4 left of the button") << QPoint(206, 300) << false;
+    QTest::newRow("3 below the button") << QPoint(300, 327) << true;
+    QTest::newRow("4 above the button") << QPoint(300, 271) << false;
+    QTest::newRow("far away") << QPoint(20, 100) << false;
+}
+
+void TestLoginWindow::cursorNearTheLoginButton()
+{
+    QFETCH(QPoint, at);
+    QFETCH(bool, hand);
+    QPointer<LoginWindow> window = newWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    QCOMPARE(window->cursor().shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
     delete window;
 }
 
