@@ -1006,7 +1006,7 @@
     <message>
         <location line="+2"/>
         <source>Profile</source>
-        <translation>档案</translation>
+        <translation>人员档案</translation>
     </message>
     <message>
         <location line="+2"/>
