@@ -308,8 +308,7 @@ void TestRequests::soundStateGivesIdAndChannel()
     int kind = 0, on = 0, channel = 0, window = 0;
     QString device;
     QCOMPARE(bridge->getSoundState(&kind, nullptr, &on, &device, &channel, &window, nullptr), 0);
-    if (on == 0)
-        QSKIP("the simulated library opens no sound yet");
+    QCOMPARE(on, 1);
     QCOMPARE(device, kDevice);
     QCOMPARE(channel, 3);
     QCOMPARE(window, 7);
