@@ -2,15 +2,21 @@
 
 #include "core/AlarmFolders.h"
 #include "core/DeviceNoticeBuilder.h"
+#include "core/DeviceStatusText.h"
+#include "core/DeviceTableRows.h"
+#include "core/DeviceTrees.h"
 #include "core/GlobalDataCenter.h"
 #include "core/LogicRequest.h"
 #include "core/SourceTableLoader.h"
+#include "db/PlanViewDatabase.h"
 #include "db/SqliteFile.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTableWidget>
 #include <QThread>
 #include <QTimer>
 
@@ -65,6 +71,22 @@ CCommon::CCommon()
     connect(m_reloginTimer, &QTimer::timeout, this, &CCommon::reloginDevices);
     connect(m_pumpTimer, &QTimer::timeout, this, &CCommon::onPumpTimer);
     connect(this, &CCommon::signalSynchroTime, this, &CCommon::DevVerifyTime);
+    connect(m_previewTimer, &QTimer::timeout, this, &CCommon::onPlanViewPreviewTimer);
+
+    DeviceTrees::StateSource states;
+    states.deviceState = [this](const QString &deviceId) {
+        int state = 0;
+        getDeviceState(deviceId, &state);
+        return state;
+    };
+    states.channelState = [this](const QString &deviceId, int channel, int kind) {
+        DeviceTrees::ChannelState state;
+        int window = -1;
+        getChannelPlayState(deviceId, channel, kind, &state.playing, &window, &state.recording, &state.talking);
+        return state;
+    };
+    m_trees = new DeviceTrees(m_model, std::move(states), this);
+    loadTreeIcons();
 
     InitVellix();
     m_library = CreateVellix();
@@ -1045,4 +1067,291 @@ void CCommon::setPtzSpeed(int monitor, int speed)
 {
     if (monitor >= 1 && monitor <= 4)
         m_ptzSpeeds[monitor - 1] = speed;
+}
+
+// ---- Device and group trees
+
+void CCommon::loadTreeIcons()
+{
+    // Pictures need a GUI; a bridge without one loads them on the first tree built.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        m_trees->icon(DeviceTrees::ChannelIcon);
+}
+
+void CCommon::fillDeviceTree(QTreeWidget *tree)
+{
+    m_trees->fillDeviceTree(tree);
+}
+
+void CCommon::fillGroupTree(QTreeWidget *tree)
+{
+    m_trees->fillGroupTree(tree);
+}
+
+void CCommon::fillGroupChannelTree(QTreeWidget *tree, bool showStates, bool withDeviceGroups, bool checkable)
+{
+    m_trees->fillGroupChannelTree(tree, showStates, withDeviceGroups, checkable);
+}
+
+void CCommon::addGroupChannelItems(QTreeWidgetItem *groupItem, bool showStates, bool checkable)
+{
+    m_trees->addGroupChannelItems(groupItem, showStates, checkable);
+}
+
+void CCommon::addSubGroupItems(QTreeWidgetItem *groupItem, bool showStates, bool checkable)
+{
+    m_trees->addSubGroupItems(groupItem, showStates, checkable);
+}
+
+void CCommon::addGroupToTree(QTreeWidget *tree, int groupId, bool offlineLook, bool checkable)
+{
+    m_trees->addGroupToTree(tree, groupId, offlineLook, checkable);
+}
+
+void CCommon::removeDeviceFromTree(QTreeWidget *tree, int deviceId)
+{
+    m_trees->removeDeviceFromTree(tree, deviceId);
+}
+
+void CCommon::removeGroupFromTree(QTreeWidget *tree, int groupId)
+{
+    m_trees->removeGroupFromTree(tree, groupId);
+}
+
+void CCommon::ModifyChannelParent(QTreeWidget *tree, int channelid)
+{
+    m_trees->modifyChannelParent(tree, channelid);
+}
+
+void CCommon::refreshTreeState(QTreeWidget *tree, int *deviceId, int channel, int *level)
+{
+    if (deviceId && level)
+        m_trees->refreshTreeState(tree, *deviceId, channel, *level);
+}
+
+void CCommon::filterTree(QTreeWidget *tree, const QString &text)
+{
+    m_trees->filterTree(tree, text);
+}
+
+void CCommon::showAllTreeItems(QTreeWidget *tree)
+{
+    m_trees->showAllTreeItems(tree);
+}
+
+void CCommon::selectChannelItem(QTreeWidget *tree, int channelId)
+{
+    m_trees->selectChannelItem(tree, channelId);
+}
+
+void CCommon::SelectTreeItem(int deviceid, int waynum)
+{
+    Q_UNUSED(deviceid)
+    Q_UNUSED(waynum)
+}
+
+void CCommon::fillDeviceTable(QTableWidget *table)
+{
+    if (!table)
+        return;
+    table->clearContents();
+    table->setRowCount(0);
+    auto *rows = dynamic_cast<DeviceTableRows *>(table);
+    const int kind = rows ? rows->deviceKind() : 0;
+    const QList<C_Device *> devices = m_model.devices().snapshot();
+    for (const C_Device *device : devices) {
+        if (device->style.toInt() != kind)
+            continue;
+        const int row = table->rowCount();
+        table->insertRow(row);
+        auto *first = new QTableWidgetItem;
+        first->setData(Qt::UserRole, device->deviceId);
+        table->setItem(row, 0, first);
+        auto textItem = [&](int column, const QString &text, bool tip) {
+            auto *item = new QTableWidgetItem(text);
+            if (tip)
+                item->setToolTip(text);
+            table->setItem(row, column, item);
+        };
+        textItem(1, device->ip, true);
+        textItem(2, device->name, true);
+        if (device->style.toInt() == 1)
+            textItem(3, tr("encoder"), false);
+        else if (device->style.toInt() == 2)
+            textItem(3, tr("decoder"), false);
+        textItem(4, QString::number(device->vedioInNum), false);
+        textItem(5, QString::number(device->alarmInNum), false);
+        textItem(6, QString::number(device->port), false);
+        int state = 0;
+        getDeviceState(QString::number(device->deviceId), &state);
+        textItem(7, DeviceStatusText::text(state, device->status), true);
+        table->setItem(row, 8, new QTableWidgetItem);
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (QTableWidgetItem *item = table->item(row, column))
+                item->setTextAlignment(Qt::AlignCenter);
+        }
+        if (!rows)
+            continue;
+        if (QWidget *box = rows->createRowCheckBox(row + 1)) {
+            table->setCellWidget(row, 0, box);
+            QObject::connect(box, SIGNAL(stateChanged(int, bool)), table, SLOT(selectItemListSlot(int, bool)));
+        }
+        if (QWidget *buttons = rows->createRowButtons(device->deviceId)) {
+            table->setCellWidget(row, 8, buttons);
+            QObject::connect(buttons, SIGNAL(deleteClicked(int)), table, SLOT(deleteSelectRow(int)));
+            QObject::connect(buttons, SIGNAL(modifyClicked(int)), table, SLOT(modifySelectRow(int)));
+            QObject::connect(buttons, SIGNAL(operatordevice(int)), table, SLOT(ivsc(int)));
+        }
+    }
+    for (C_Device *device : devices)
+        device->Release();
+}
+
+bool CCommon::ModifyChanBindGrpByChannelIdToName(int channelId, const QString &name)
+{
+    bool any = false;
+    m_model.bindings().forEach([&](C_Channel &binding) {
+        any = true;
+        if (binding.channelId != channelId)
+            return;
+        binding.name = name;
+        qDebug() << "CCommon::Instance() modifyname = " << name;
+    });
+    return any;
+}
+
+bool CCommon::ModifyGroupFromList(int groupId, GROUP &group)
+{
+    m_model.groups().withFirst([&](const C_Group &g) { return g.groupId == groupId; },
+                               [&](C_Group &g) {
+                                   g.id = group.id;
+                                   g.groupId = group.groupId;
+                                   g.name = group.name;
+                                   g.myGroup = group.myGroup;
+                                   g.demo = group.demo;
+                                   qDebug() << "change   group  name = " << group.name << "groupId = "
+                                            << group.groupId;
+                               });
+    return true;
+}
+
+// ---- View plans and tours
+
+bool CCommon::loadPlanViewTable()
+{
+    return m_planViews.loadPlanViewTable(m_planViewDatabase);
+}
+
+void CCommon::removePlanView(int *planviewId)
+{
+    if (planviewId)
+        m_planViews.removePlanView(*planviewId);
+}
+
+void CCommon::modifyPlanView(int *planviewId, const PLANVIEW &planView)
+{
+    if (planviewId)
+        m_planViews.modifyPlanView(*planviewId, planView);
+}
+
+void CCommon::getPlanView(int *planviewId, PLANVIEW *out)
+{
+    if (planviewId)
+        m_planViews.getPlanView(*planviewId, out);
+}
+
+bool CCommon::loadPlanViewBinds(int planviewId, QMap<int, QList<CHANNELBIND>> &out)
+{
+    return m_planViews.loadPlanViewBinds(m_planViewDatabase, planviewId, out);
+}
+
+bool CCommon::loadChannelBindTable()
+{
+    return m_planViews.loadChannelBindTable(m_planViewDatabase);
+}
+
+namespace {
+
+void readPlanFromStore(int planviewId, PLANVIEW *plan, QList<CHANNELBIND> *binds)
+{
+    PlanViewDatabase store;
+    store.connectSqlite();
+    if (plan)
+        store.getPlanView(plan, planviewId);
+    if (binds)
+        store.getChannelBind(planviewId, *binds);
+    store.disconnectSqlite();
+}
+
+} // namespace
+
+void CCommon::runPlanView(int planviewId, int monitor)
+{
+    if (monitor < 0 || monitor >= PlanViewModel::MonitorCount)
+        return;
+    PLANVIEW plan;
+    QList<CHANNELBIND> binds;
+    readPlanFromStore(planviewId, &plan, &binds);
+    m_planViews.runPlanView(planviewId, monitor, binds);
+}
+
+void CCommon::loadPlanViewEdit(int planviewId, int load)
+{
+    PLANVIEW plan = m_planViews.planViewEdit();
+    QList<CHANNELBIND> binds;
+    if (load == 1)
+        readPlanFromStore(planviewId, &plan, &binds);
+    m_planViews.loadPlanViewEdit(planviewId, load, plan, binds);
+}
+
+void CCommon::startPlanViewPreview()
+{
+    QMutexLocker locker(&m_planViews.editorLock());
+    m_previewTimer->start(1000);
+}
+
+void CCommon::stopPlanViewPreview()
+{
+    QMutexLocker locker(&m_planViews.editorLock());
+    m_previewTimer->stop();
+}
+
+bool CCommon::isPlanViewPreviewRunning() const
+{
+    return m_previewTimer->isActive();
+}
+
+void CCommon::onPlanViewPreviewTimer()
+{
+    m_planViews.previewTick(m_monotonicMs(), tourActions());
+}
+
+TourRule::Actions CCommon::tourActions()
+{
+    TourRule::Actions actions;
+    actions.channelPlaying = [this](const QString &deviceId, int waynum, int stream) {
+        int playing = -1;
+        getChannelPlayState(deviceId, waynum, stream, &playing, nullptr, nullptr, nullptr);
+        return playing > 0;
+    };
+    actions.close = [this](const PLAYDATA &current) {
+        int window = current.hwnd;
+        int stream = current.stream;
+        int channel = current.waynum;
+        stopRealPlay(&window, &stream, &channel, current.deviceId);
+    };
+    actions.open = [this](const PLAYDATA &next) {
+        int window = next.hwnd;
+        int stream = next.stream;
+        int channel = next.waynum;
+        startRealPlay(&window, &stream, &channel, next.deviceId);
+    };
+    return actions;
+}
+
+// ---- Presets
+
+bool CCommon::loadPresetPointTable()
+{
+    return m_presets.loadPresetPointTable(m_presetDatabase);
 }

@@ -13,7 +13,9 @@
 #include "core/NoticePump.h"
 #include "core/NoticeQueue.h"
 #include "core/OnlineSearchGate.h"
+#include "core/PlanViewModel.h"
 #include "core/PlayPositionMap.h"
+#include "core/PresetModel.h"
 #include "core/RecentNotices.h"
 #include "core/SharedRecords.h"
 
@@ -27,9 +29,13 @@
 #include <cstdint>
 #include <functional>
 
+class DeviceTrees;
+class PlanViewGrid;
+class QTableWidget;
 class QTimer;
 class QTreeView;
 class QTreeWidget;
+class QTreeWidgetItem;
 class RealTimeMonitor;
 class RealTimeScreen;
 
@@ -244,6 +250,102 @@ public:
     // The start-up load of the four Source.db tables, then the "NVR" device id.
     void loadSourceTables();
 
+    // ---- Device and group trees, device table
+    void fillDeviceTree(QTreeWidget *tree);
+    void fillGroupTree(QTreeWidget *tree);
+    void fillGroupChannelTree(QTreeWidget *tree, bool showStates, bool withDeviceGroups, bool checkable);
+    void addGroupChannelItems(QTreeWidgetItem *groupItem, bool showStates, bool checkable);
+    void addSubGroupItems(QTreeWidgetItem *groupItem, bool showStates, bool checkable);
+    void addGroupToTree(QTreeWidget *tree, int groupId, bool offlineLook, bool checkable);
+    void removeDeviceFromTree(QTreeWidget *tree, int deviceId);
+    void removeGroupFromTree(QTreeWidget *tree, int groupId);
+    // level 2: the device changed state; 3: one channel (1-based) changed.
+    void refreshTreeState(QTreeWidget *tree, int *deviceId, int channel, int *level);
+    void filterTree(QTreeWidget *tree, const QString &text);
+    void showAllTreeItems(QTreeWidget *tree);
+    void selectChannelItem(QTreeWidget *tree, int channelId);
+    void setDeviceTreeSearchFlag(bool on) { m_deviceTreeSearchFlag = on; }
+    // One row per device of the kind the table lists (see DeviceTableRows).
+    void fillDeviceTable(QTableWidget *table);
+    bool ModifyChanBindGrpByChannelIdToName(int channelId, const QString &name);
+    bool ModifyGroupFromList(int groupId, GROUP &group);
+    void loadTreeIcons();
+    DeviceTrees &deviceTrees() { return *m_trees; }
+
+    // ---- View plans and tours
+    bool loadPlanViewTable();
+    void addPlanView(const PLANVIEW &planView) { m_planViews.addPlanView(planView); }
+    void removePlanView(int *planviewId);
+    void modifyPlanView(int *planviewId, const PLANVIEW &planView);
+    void getPlanView(int *planviewId, PLANVIEW *out);
+    bool getPlanViewByName(const QString &name, PLANVIEW *out) { return m_planViews.getPlanViewByName(name, out); }
+    void getPlanViewList(QList<PLANVIEW *> &out) { m_planViews.getPlanViewList(out); }
+    int getMaxPlanViewId() { return m_planViews.getMaxPlanViewId(); }
+    bool hasPlanViewWithWndNum(int wndNum) { return m_planViews.hasPlanViewWithWndNum(wndNum); }
+    int getPlanViewWndNum(int planviewId) { return m_planViews.getPlanViewWndNum(planviewId); }
+    // The caller connects selector 2 first.
+    bool loadPlanViewBinds(int planviewId, QMap<int, QList<CHANNELBIND>> &out);
+    bool loadChannelBindTable();
+    void getChannelBindsOfPlanView(int planviewId, QList<CHANNELBIND> &out)
+    {
+        m_planViews.getChannelBindsOfPlanView(planviewId, out);
+    }
+    // The grid of live-view monitor 1 to 4, set by the main window's build-up.
+    void setMonitorPlanViewGrid(int monitor, PlanViewGrid *grid) { m_planViews.setMonitorGrid(monitor, grid); }
+    // monitor 0 to 3.
+    void runPlanView(int planviewId, int monitor);
+    void stopPlanView(int monitor) { m_planViews.stopPlanView(monitor); }
+    void applyMonitorPlanView1(bool start) { m_planViews.applyMonitorPlanView(1, start); }
+    void applyMonitorPlanView2(bool start) { m_planViews.applyMonitorPlanView(2, start); }
+    void applyMonitorPlanView3(bool start) { m_planViews.applyMonitorPlanView(3, start); }
+    void applyMonitorPlanView4(bool start) { m_planViews.applyMonitorPlanView(4, start); }
+    // monitor 1 to 4 from here on.
+    bool isMonitorPlanViewEmpty(int monitor) { return m_planViews.isMonitorPlanViewEmpty(monitor); }
+    void setPlanViewWindowSuspended(int monitor, int wndIndex, int suspended)
+    {
+        m_planViews.setPlanViewWindowSuspended(monitor, wndIndex, suspended);
+    }
+    void removeDeviceFromPlanViews(int deviceId) { m_planViews.removeDeviceFromPlanViews(deviceId); }
+    int getMonitorPlanViewId(int monitor) { return m_planViews.runningPlanViewId(monitor); }
+    // load 1 reads the plan and its bindings from the store; 2 opens a new plan.
+    void loadPlanViewEdit(int planviewId, int load);
+    int getPlanViewEditId() { return m_planViews.getPlanViewEditId(); }
+    PLANVIEW getPlanViewEdit() { return m_planViews.planViewEdit(); }
+    QMap<int, QList<CHANNELBIND>> getPlanViewEditBinds() { return m_planViews.planViewEditBinds(); }
+    void addPlanViewEditBind(int wndIndex, CHANNELBIND bind) { m_planViews.addPlanViewEditBind(wndIndex, bind); }
+    void setPlanViewEditStream(int wndIndex, int frameType) { m_planViews.setPlanViewEditStream(wndIndex, frameType); }
+    void setPlanViewEditPlayTime(int wndIndex, int seconds) { m_planViews.setPlanViewEditPlayTime(wndIndex, seconds); }
+    void setPlanViewEditBinds(const QMap<int, QList<CHANNELBIND>> &binds) { m_planViews.setPlanViewEditBinds(binds); }
+    void removeDeviceFromPlanViewEdit(int deviceId) { m_planViews.removeDeviceFromPlanViewEdit(deviceId); }
+    void clearPlanViewEditWindow(int wndIndex) { m_planViews.clearPlanViewEditWindow(wndIndex); }
+    void clearPlanViewEdit() { m_planViews.clearPlanViewEdit(); }
+    // The editor's preview grid, set when the editor is built.
+    void setPlanViewPreviewGrid(PlanViewGrid *grid) { m_planViews.setPreviewGrid(grid); }
+    void startPlanViewPreview();
+    void stopPlanViewPreview();
+    bool isPlanViewPreviewRunning() const;
+    void setPlanViewEditing(bool on) { m_planViews.setPlanViewEditing(on); }
+    bool isPlanViewEditing() const { return m_planViews.isPlanViewEditing(); }
+    void setPlanEditing(bool on) { m_planViews.setPlanEditing(on); }
+    bool isPlanEditing() const { return m_planViews.isPlanEditing(); }
+    void setPlanViewBarState(int state) { m_planViews.setPlanViewBarState(state); }
+    // How a window's tour opens, closes and checks its channel through the bridge.
+    TourRule::Actions tourActions();
+    // Monotonic milliseconds (the tours measure their dwell on it).
+    int64_t monotonicMs() const { return m_monotonicMs(); }
+
+    // ---- Presets
+    bool loadPresetPointTable();
+    void addPresetPoint(const PRESETPOINT &presetPoint) { m_presets.addPresetPoint(presetPoint); }
+    void removePresetPoint(int presetPointId) { m_presets.removePresetPoint(presetPointId); }
+    void getPresetPoint(PRESETPOINT *out, int presetPointId) { m_presets.getPresetPoint(out, presetPointId); }
+    void getPresetPointsOfChannel(QList<PRESETPOINT> &out, int deviceId, int waynum)
+    {
+        m_presets.getPresetPointsOfChannel(out, deviceId, waynum);
+    }
+    int getMaxPresetPointId() { return m_presets.getMaxPresetPointId(); }
+    bool hasPresetPoint(const QString &name, int presetPointId) { return m_presets.hasPresetPoint(name, presetPointId); }
+
     // ---- Seams for tests and benchmarks (production keeps the defaults)
     using Clock = std::function<int64_t()>;
     // Monotonic milliseconds for notice ageing and the 30 s reply time-outs.
@@ -302,6 +404,10 @@ public slots:
     // One login pass over the device list.
     void reloginDevices();
     void onPumpTimer();
+    void ModifyChannelParent(QTreeWidget *tree, int channelid);
+    // Takes and releases the tree lock only.
+    void SelectTreeItem(int deviceid, int waynum);
+    void onPlanViewPreviewTimer();
 
 private:
     CCommon();
@@ -332,6 +438,11 @@ private:
     LoginUser m_loginUser;
     int m_nvrDeviceId = 0;
     int m_ptzSpeeds[4] = {4, 4, 4, 4};
+
+    DeviceTrees *m_trees = nullptr;
+    bool m_deviceTreeSearchFlag = false;
+    PlanViewModel m_planViews;
+    PresetModel m_presets;
 
     QList<RealTimeMonitor *> m_monitorViews;
     QList<RealTimeScreen *> m_screenViews;

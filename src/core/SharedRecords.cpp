@@ -1,5 +1,8 @@
 #include "core/SharedRecords.h"
 
+#include "core/PlanViewRecords.h"
+#include "core/PresetRecords.h"
+
 #include <algorithm>
 
 EventDBInfo::EventDBInfo(const EventDBInfo &other)
@@ -154,4 +157,12 @@ void registerSharedMetaTypes()
     qRegisterMetaType<RecordAttribute>("RecordAttribute&");
     qRegisterMetaType<TaskDownInfo>("TaskDownInfo");
     qRegisterMetaType<TaskDownInfo>("TaskDownInfo&");
+    qRegisterMetaType<PLANVIEW>("PLANVIEW");
+    qRegisterMetaType<PLANVIEW>("PLANVIEW&");
+    qRegisterMetaType<CHANNELBIND>("CHANNELBIND");
+    qRegisterMetaType<CHANNELBIND>("CHANNELBIND&");
+    qRegisterMetaType<PRESETPOINT>("PRESETPOINT");
+    qRegisterMetaType<PRESETPOINT>("PRESETPOINT&");
+    qRegisterMetaType<CRUISEPATH>("CRUISEPATH");
+    qRegisterMetaType<CRUISEPATH>("CRUISEPATH&");
 }

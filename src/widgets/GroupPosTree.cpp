@@ -1,5 +1,8 @@
 #include "widgets/GroupPosTree.h"
 
+#include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
+#include "widgets/BridgeGroupTreeBuilder.h"
 #include "widgets/GroupCheckRules.h"
 #include "widgets/GroupTreeBuilder.h"
 
@@ -57,6 +60,27 @@ GroupPosTree::GroupPosTree(QWidget *parent) : QTreeWidget(parent)
     verticalScrollBar()->setStyleSheet(QString::fromLatin1(ScrollBarStyle));
     setStyleSheet(QString::fromLatin1(TreeStyle));
     connect(this, &QTreeWidget::itemClicked, this, &GroupPosTree::onClickedItem);
+    if (!CCommon::hasInstance())
+        return;
+    m_builder = BridgeGroupTreeBuilder::instance();
+    CCommon *bridge = CCommon::Instance();
+    connect(bridge, &CCommon::signalDeviceNotice, this, &GroupPosTree::ReceiveNotice);
+    connect(bridge, &CCommon::signalAddDevice, this, &GroupPosTree::onSlotAddDevice);
+    connect(bridge, &CCommon::signalDeleteDevice, this, &GroupPosTree::onSlotDeleteDevice);
+    connect(bridge, &CCommon::signalAddGroup, this, &GroupPosTree::onSlotAddGroup);
+    connect(bridge, &CCommon::signalDeleteGroup, this, &GroupPosTree::onSlotDeleteGroup);
+    connect(bridge, &CCommon::signalModifyChannel, this, &GroupPosTree::onSlotModifyChannel);
+    connect(bridge, &CCommon::deviceTableChanged, this, &GroupPosTree::onSlotUpdateTreeStatus);
+}
+
+void GroupPosTree::ReceiveNotice(void *p)
+{
+    auto *notice = static_cast<DEVICENOTICE *>(p);
+    if (!notice)
+        return;
+    notice->AddRef();
+    handleDeviceNotice(notice->type, notice->result, notice->subType, notice->deviceId, notice->channel);
+    notice->Release();
 }
 
 void GroupPosTree::setTreeBuilder(GroupTreeBuilder *builder)

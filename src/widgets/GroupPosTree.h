@@ -21,8 +21,9 @@ public:
 
     explicit GroupPosTree(QWidget *parent = nullptr);
 
-    // The model side that fills and edits the items; without one the tree only
-    // works on the items its owner puts in.
+    // The model side that fills and edits the items: the bridge when one exists
+    // at construction (the tree then also follows its signals); without one the
+    // tree only works on the items its owner puts in.
     void setTreeBuilder(GroupTreeBuilder *builder);
 
     void initTree(bool checkable, int kind);
@@ -41,6 +42,8 @@ public:
     void handleDeviceNotice(int type, int result, int subType, const QString &deviceId, int channel);
 
 public slots:
+    // A DEVICENOTICE of the bridge's notice signal.
+    void ReceiveNotice(void *p);
     void onSlotAddDevice(DEVICE device);
     void onSlotDeleteDevice(int deviceId);
     void onSlotAddGroup(GROUP group);

@@ -3,6 +3,7 @@
 
 #include "widgets_fixture.h"
 
+#include "core/DEVICENOTICE.h"
 #include "widgets/GroupCheckRules.h"
 #include "widgets/GroupPosTree.h"
 #include "widgets/GroupTreeBuilder.h"
@@ -20,7 +21,7 @@ QTreeWidgetItem *addGroup(GroupPosTree &tree, QTreeWidgetItem *parent, int paren
     auto *item = parent ? new QTreeWidgetItem(parent, GroupPosTree::GroupItem)
                         : new QTreeWidgetItem(&tree, GroupPosTree::GroupItem);
     item->setText(0, name);
-    item->setData(0, Qt::UserRole, QString::asprintf("%06d%03d%01d", parentGroup, groupId, 0));
+    item->setData(0, Qt::UserRole, QString::asprintf("%06d%06d%01d", parentGroup, groupId, 0));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | (checkable ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
     if (checkable)
         item->setCheckState(0, Qt::Unchecked);
@@ -238,7 +239,7 @@ void TestGroupPosTree::selectionSignal()
     fixture.tick("ch11");
     QCOMPARE(spy.count(), 1);
     const QList<QString> keys = spy.at(0).at(0).value<QList<QString>>();
-    const QList<QString> expected{"0000010020", "0000050000212", "0000050000222", "0000050000112"};
+    const QList<QString> expected{"0000010000020", "0000050000212", "0000050000222", "0000050000112"};
     QCOMPARE(keys, expected);
 
     fixture.tick("G1");
@@ -293,7 +294,7 @@ void TestGroupPosTree::uncheckableTree()
     tree.setEmitSelection(true);
     QSignalSpy spy(&tree, &GroupPosTree::signalItemWasSelect);
     auto *group = new QTreeWidgetItem(&tree, GroupPosTree::GroupItem);
-    group->setData(0, Qt::UserRole, QStringLiteral("0000000010"));
+    group->setData(0, Qt::UserRole, QStringLiteral("0000000000010"));
     auto *channel = new QTreeWidgetItem(group, GroupPosTree::ChannelItem);
     channel->setData(0, Qt::UserRole, QStringLiteral("0000050000112"));
     emit tree.itemClicked(channel, 0);
@@ -364,7 +365,18 @@ void TestGroupPosTree::notices()
     Fixture fixture;
     fixture.builder.calls.clear();
     QSignalSpy spy(&fixture.tree, &GroupPosTree::signalDeviceOffline);
-    fixture.tree.handleDeviceNotice(type, result, subType, QStringLiteral("12"), 3);
+    // As the bridge delivers it: the receiver holds its own reference while it works.
+    auto *notice = new DEVICENOTICE;
+    notice->AddRef();
+    notice->type = type;
+    notice->result = result;
+    notice->subType = subType;
+    notice->deviceId = QStringLiteral("12");
+    notice->channel = 3;
+    fixture.tree.ReceiveNotice(notice);
+    QCOMPARE(notice->AddRef(), 2);
+    notice->Release();
+    notice->Release();
     QCOMPARE(fixture.builder.calls.join(','), calls);
     QCOMPARE(spy.count(), offline ? 1 : 0);
     if (offline)

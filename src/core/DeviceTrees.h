@@ -1,0 +1,108 @@
+#pragma once
+// Builds and maintains the items of the client's device and group trees from the
+// in-memory model: keys, icons, check flags and the state icons that follow the
+// devices and channels. The pages own the widgets; this keeps, per tree, only the
+// offline marks and an index of channel items, both dropped with the widget.
+
+#include "core/TreeItemKey.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class DeviceModel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class DeviceTrees : public QObject
+{
+    Q_OBJECT
+public:
+    enum Icon {
+        ChannelOfflineIcon,
+        ChannelIcon,
+        PlayingIcon,
+        TalkingIcon,
+        GroupIcon,
+        EmptyGroupIcon,
+        RecorderIcon,
+        RecordingIcon,
+        CameraIcon,
+        BlankIcon,
+        IconCount
+    };
+
+    // Channel items of the group-and-channel trees carry this item type; every other item 0.
+    static constexpr int ChannelItemType = 2;
+
+    struct ChannelState
+    {
+        int playing = -1;
+        int recording = -1;
+        int talking = -1;
+    };
+    // The library's answers: the device state (1 online) and the state of one
+    // 1-based channel for kind 0 (live) or 1 (playback).
+    struct StateSource
+    {
+        std::function<int(const QString &deviceId)> deviceState;
+        std::function<ChannelState(const QString &deviceId, int channel, int kind)> channelState;
+    };
+
+    DeviceTrees(DeviceModel &model, StateSource states, QObject *parent = nullptr);
+
+    const QIcon &icon(Icon which);
+    static bool isCameraType(int deviceType);
+
+    void fillDeviceTree(QTreeWidget *tree);
+    void fillGroupTree(QTreeWidget *tree);
+    void fillGroupChannelTree(QTreeWidget *tree, bool showStates, bool withDeviceGroups, bool checkable);
+    void addGroupChannelItems(QTreeWidgetItem *groupItem, bool showStates, bool checkable);
+    void addSubGroupItems(QTreeWidgetItem *groupItem, bool showStates, bool checkable);
+    void addGroupToTree(QTreeWidget *tree, int groupId, bool offlineLook, bool checkable);
+    void removeDeviceFromTree(QTreeWidget *tree, int deviceId);
+    void removeGroupFromTree(QTreeWidget *tree, int groupId);
+    void modifyChannelParent(QTreeWidget *tree, int channelId);
+    // level 2: the device changed state; 3: one channel (1-based) changed.
+    void refreshTreeState(QTreeWidget *tree, int deviceId, int channel, int level);
+    void filterTree(QTreeWidget *tree, const QString &text);
+    void showAllTreeItems(QTreeWidget *tree);
+    void selectChannelItem(QTreeWidget *tree, int channelId);
+
+    bool isMarkedOffline(QTreeWidget *tree, int deviceId) const;
+    int trackedTreeCount() const { return m_trees.size(); }
+
+private:
+    struct TreeState
+    {
+        QSet<int> offlineDevices;
+        // Channel items by device id; rebuilt after any change this class did not make.
+        QHash<int, QVector<QTreeWidgetItem *>> channelItems;
+        bool indexValid = false;
+    };
+    class GroupSnapshot;
+
+    TreeState &track(QTreeWidget *tree);
+    void rebuildIndex(QTreeWidget *tree);
+    QTreeWidgetItem *makeGroupItem(const QString &name, const QString &key, bool checkable);
+    void addChannelItems(QTreeWidgetItem *groupItem, const GroupSnapshot &groups, int groupId, bool showStates,
+                         bool checkable, QHash<int, int> *deviceStates);
+    void addSubGroups(QTreeWidgetItem *groupItem, const GroupSnapshot &groups, int groupId, bool showStates,
+                      bool checkable, QHash<int, int> *deviceStates, QSet<int> &path);
+    void applyChannelState(QTreeWidgetItem *item, int deviceState, const ChannelState &live,
+                           const ChannelState &playback);
+    int deviceStateOf(int deviceId, QHash<int, int> *cache);
+
+    DeviceModel &m_model;
+    StateSource m_states;
+    QVector<QIcon> m_icons;
+    bool m_iconsLoaded = false;
+    QMutex m_treeLock;
+    QHash<QTreeWidget *, TreeState> m_trees;
+};

@@ -1,0 +1,402 @@
+#include "core/PlanViewModel.h"
+
+#include "core/PlanViewWindow.h"
+
+#include <QMutexLocker>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+// ---- Plan list
+
+bool PlanViewModel::loadPlanViewTable(const QSqlDatabase &database)
+{
+    QSqlQuery query(database);
+    if (!database.isOpen() || !query.exec(QStringLiteral("select * from PlanViewTable")))
+        return false;
+    QList<PLANVIEW> plans;
+    while (query.next()) {
+        PLANVIEW plan;
+        plan.id = query.value(0).toInt();
+        plan.planviewId = query.value(1).toInt();
+        plan.name = query.value(2).toString();
+        plan.wndNum = query.value(3).toInt();
+        plan.switch_ = query.value(4).toInt();
+        plan.demo = query.value(5).toString();
+        plans.append(plan);
+    }
+    QMutexLocker locker(&m_planLock);
+    m_plans.swap(plans);
+    return true;
+}
+
+void PlanViewModel::addPlanView(const PLANVIEW &planView)
+{
+    QMutexLocker locker(&m_planLock);
+    m_plans.append(planView);
+}
+
+void PlanViewModel::removePlanView(int planviewId)
+{
+    QMutexLocker locker(&m_planLock);
+    m_plans.erase(std::remove_if(m_plans.begin(), m_plans.end(),
+                                 [&](const PLANVIEW &p) { return p.planviewId == planviewId; }),
+                  m_plans.end());
+}
+
+void PlanViewModel::modifyPlanView(int planviewId, const PLANVIEW &planView)
+{
+    QMutexLocker locker(&m_planLock);
+    for (PLANVIEW &plan : m_plans) {
+        if (plan.planviewId == planviewId) {
+            plan = planView;
+            return;
+        }
+    }
+}
+
+void PlanViewModel::getPlanView(int planviewId, PLANVIEW *out) const
+{
+    if (!out)
+        return;
+    QMutexLocker locker(&m_planLock);
+    for (const PLANVIEW &plan : m_plans) {
+        if (plan.planviewId == planviewId) {
+            *out = plan;
+            return;
+        }
+    }
+}
+
+bool PlanViewModel::getPlanViewByName(const QString &name, PLANVIEW *out) const
+{
+    QMutexLocker locker(&m_planLock);
+    for (const PLANVIEW &plan : m_plans) {
+        if (plan.name == name) {
+            if (out)
+                *out = plan;
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlanViewModel::getPlanViewList(QList<PLANVIEW *> &out) const
+{
+    QMutexLocker locker(&m_planLock);
+    for (const PLANVIEW &plan : m_plans)
+        out.append(new PLANVIEW(plan));
+}
+
+int PlanViewModel::getMaxPlanViewId() const
+{
+    QMutexLocker locker(&m_planLock);
+    int largest = 0;
+    for (const PLANVIEW &plan : m_plans)
+        largest = std::max(largest, plan.planviewId);
+    return largest;
+}
+
+bool PlanViewModel::hasPlanViewWithWndNum(int wndNum) const
+{
+    QMutexLocker locker(&m_planLock);
+    return std::any_of(m_plans.cbegin(), m_plans.cend(), [&](const PLANVIEW &p) { return p.wndNum == wndNum; });
+}
+
+int PlanViewModel::getPlanViewWndNum(int planviewId) const
+{
+    for (const PLANVIEW &plan : m_plans) {
+        if (plan.planviewId == planviewId)
+            return plan.wndNum;
+    }
+    return -1;
+}
+
+namespace {
+
+CHANNELBIND readBind(const QSqlQuery &query)
+{
+    CHANNELBIND bind;
+    bind.id = query.value(0).toInt();
+    bind.wndIndex = query.value(1).toInt();
+    bind.deviceId = query.value(2).toInt();
+    bind.channelId = query.value(3).toInt();
+    bind.waynum = query.value(4).toInt();
+    bind.planViewId = query.value(5).toInt();
+    bind.frameType = query.value(6).toInt();
+    bind.playTime = query.value(7).toInt();
+    bind.suspended = 0;
+    return bind;
+}
+
+} // namespace
+
+bool PlanViewModel::loadPlanViewBinds(const QSqlDatabase &database, int planviewId, WindowBinds &out) const
+{
+    QSqlQuery query(database);
+    if (!database.isOpen() || !query.exec(QStringLiteral("select * from ChannelBindTable")))
+        return false;
+    QMutexLocker locker(&m_planLock);
+    while (query.next()) {
+        const CHANNELBIND bind = readBind(query);
+        if (bind.planViewId == planviewId)
+            out[bind.wndIndex].append(bind);
+    }
+    return true;
+}
+
+// ---- Window bindings of every plan
+
+bool PlanViewModel::loadChannelBindTable(const QSqlDatabase &database)
+{
+    QSqlQuery query(database);
+    if (!database.isOpen() || !query.exec(QStringLiteral("select * from ChannelBindTable")))
+        return false;
+    QList<CHANNELBIND> binds;
+    while (query.next())
+        binds.append(readBind(query));
+    QMutexLocker locker(&m_bindLock);
+    m_binds.swap(binds);
+    return true;
+}
+
+void PlanViewModel::getChannelBindsOfPlanView(int planviewId, QList<CHANNELBIND> &out) const
+{
+    for (const CHANNELBIND &bind : m_binds) {
+        if (bind.planViewId == planviewId)
+            out.append(bind);
+    }
+}
+
+// ---- Monitors
+
+void PlanViewModel::setMonitorGrid(int monitor, PlanViewGrid *grid)
+{
+    if (validMonitor(monitor - 1))
+        m_monitors[monitor - 1].grid = grid;
+}
+
+void PlanViewModel::runPlanView(int planviewId, int monitor, const QList<CHANNELBIND> &binds)
+{
+    if (!validMonitor(monitor))
+        return;
+    Monitor &m = m_monitors[monitor];
+    {
+        QMutexLocker locker(&m.lock);
+        for (const CHANNELBIND &bind : binds)
+            m.tours[bind.wndIndex].append(bind);
+        m.planviewId = planviewId;
+    }
+    applyMonitorPlanView(monitor + 1, true);
+}
+
+void PlanViewModel::applyMonitorPlanView(int monitor, bool start)
+{
+    if (!validMonitor(monitor - 1))
+        return;
+    Monitor &m = m_monitors[monitor - 1];
+    QMutexLocker locker(&m.lock);
+    if (m.planviewId < 0 || !m.grid)
+        return;
+    for (auto it = m.tours.cbegin(); it != m.tours.cend(); ++it) {
+        PlanViewWindow *window = m.grid->singleScreen(it.key());
+        if (!window)
+            continue;
+        if (start) {
+            window->setPlanViewData(it.value());
+            window->startPlanView();
+        } else {
+            window->stopPlanView();
+        }
+    }
+}
+
+void PlanViewModel::stopPlanView(int monitor)
+{
+    if (!validMonitor(monitor))
+        return;
+    applyMonitorPlanView(monitor + 1, false);
+    Monitor &m = m_monitors[monitor];
+    QMutexLocker locker(&m.lock);
+    m.tours.clear();
+    m.planviewId = -1;
+}
+
+bool PlanViewModel::isMonitorPlanViewEmpty(int monitor) const
+{
+    if (!validMonitor(monitor - 1))
+        return true;
+    const Monitor &m = m_monitors[monitor - 1];
+    QMutexLocker locker(&m.lock);
+    return std::all_of(m.tours.cbegin(), m.tours.cend(), [](const QList<CHANNELBIND> &l) { return l.isEmpty(); });
+}
+
+void PlanViewModel::setPlanViewWindowSuspended(int monitor, int wndIndex, int suspended)
+{
+    if (!validMonitor(monitor - 1))
+        return;
+    Monitor &m = m_monitors[monitor - 1];
+    QMutexLocker locker(&m.lock);
+    auto found = m.tours.find(wndIndex);
+    if (found == m.tours.end())
+        return;
+    for (CHANNELBIND &bind : *found)
+        bind.suspended = suspended;
+}
+
+namespace {
+
+void removeDevice(PlanViewModel::WindowBinds &binds, int deviceId)
+{
+    for (QList<CHANNELBIND> &list : binds)
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const CHANNELBIND &b) { return b.deviceId == deviceId; }),
+                   list.end());
+}
+
+} // namespace
+
+void PlanViewModel::removeDeviceFromPlanViews(int deviceId)
+{
+    for (Monitor &m : m_monitors) {
+        QMutexLocker locker(&m.lock);
+        removeDevice(m.tours, deviceId);
+    }
+    removeDeviceFromPlanViewEdit(deviceId);
+}
+
+int PlanViewModel::runningPlanViewId(int monitor) const
+{
+    if (!validMonitor(monitor - 1))
+        return -1;
+    const Monitor &m = m_monitors[monitor - 1];
+    QMutexLocker locker(&m.lock);
+    return m.planviewId;
+}
+
+PlanViewModel::WindowBinds PlanViewModel::monitorBinds(int monitor) const
+{
+    if (!validMonitor(monitor - 1))
+        return {};
+    const Monitor &m = m_monitors[monitor - 1];
+    QMutexLocker locker(&m.lock);
+    return m.tours;
+}
+
+// ---- Editor
+
+void PlanViewModel::loadPlanViewEdit(int planviewId, int load, const PLANVIEW &planView,
+                                     const QList<CHANNELBIND> &binds)
+{
+    QMutexLocker locker(&m_editorLock);
+    if (load == 1) {
+        m_edit = planView;
+        for (const CHANNELBIND &bind : binds)
+            m_editBinds[bind.wndIndex].append(bind);
+    }
+    m_editId = planviewId;
+}
+
+int PlanViewModel::getPlanViewEditId() const
+{
+    QMutexLocker locker(&m_editorLock);
+    return m_editId;
+}
+
+PLANVIEW PlanViewModel::planViewEdit() const
+{
+    QMutexLocker locker(&m_editorLock);
+    return m_edit;
+}
+
+PlanViewModel::WindowBinds PlanViewModel::planViewEditBinds() const
+{
+    QMutexLocker locker(&m_editorLock);
+    return m_editBinds;
+}
+
+void PlanViewModel::addPlanViewEditBind(int wndIndex, const CHANNELBIND &bind)
+{
+    QMutexLocker locker(&m_editorLock);
+    m_editBinds[wndIndex].append(bind);
+}
+
+void PlanViewModel::setPlanViewEditStream(int wndIndex, int frameType)
+{
+    QMutexLocker locker(&m_editorLock);
+    auto found = m_editBinds.find(wndIndex);
+    if (found == m_editBinds.end())
+        return;
+    for (CHANNELBIND &bind : *found)
+        bind.frameType = frameType;
+}
+
+void PlanViewModel::setPlanViewEditPlayTime(int wndIndex, int seconds)
+{
+    QMutexLocker locker(&m_editorLock);
+    auto found = m_editBinds.find(wndIndex);
+    if (found == m_editBinds.end())
+        return;
+    for (CHANNELBIND &bind : *found)
+        bind.playTime = seconds;
+}
+
+void PlanViewModel::setPlanViewEditBinds(const WindowBinds &binds)
+{
+    m_editBinds = binds;
+}
+
+void PlanViewModel::removeDeviceFromPlanViewEdit(int deviceId)
+{
+    QMutexLocker locker(&m_editorLock);
+    removeDevice(m_editBinds, deviceId);
+}
+
+void PlanViewModel::clearPlanViewEditWindow(int wndIndex)
+{
+    QMutexLocker locker(&m_editorLock);
+    if (wndIndex <= 0)
+        m_editBinds.clear();
+    else
+        m_editBinds.remove(wndIndex);
+}
+
+void PlanViewModel::clearPlanViewEdit()
+{
+    QMutexLocker locker(&m_editorLock);
+    m_editBinds.clear();
+    m_previewSwitches.clear();
+    m_editId = -1;
+    m_edit.id = -1;
+    m_edit.planviewId = -1;
+    m_edit.name.clear();
+    m_edit.wndNum = 4;
+    m_edit.demo.clear();
+}
+
+void PlanViewModel::setPreviewGrid(PlanViewGrid *grid)
+{
+    QMutexLocker locker(&m_editorLock);
+    m_previewGrid = grid;
+}
+
+void PlanViewModel::previewTick(int64_t nowMs, const TourRule::Actions &actions)
+{
+    QMutexLocker locker(&m_editorLock);
+    if (m_editId <= 0 || !m_previewGrid)
+        return;
+    for (auto it = m_editBinds.begin(); it != m_editBinds.end(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        PlanViewWindow *window = m_previewGrid->singleScreen(it.key());
+        if (!window)
+            continue;
+        const int handle = window->videoHwnd();
+        std::optional<int64_t> lastSwitch;
+        const auto stored = m_previewSwitches.constFind(handle);
+        if (stored != m_previewSwitches.constEnd())
+            lastSwitch = *stored;
+        TourRule::tick(it.value(), lastSwitch, nowMs, *window, true, actions);
+        if (lastSwitch)
+            m_previewSwitches.insert(handle, *lastSwitch);
+    }
+}

@@ -1,0 +1,147 @@
+// The device management table as the bridge fills it: one row per device of the
+// table's kind, nine columns, status texts from the login status, and the row
+// controls wired to the table's slots.
+
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "resource/ManageDeviceTable.h"
+#include "widgets/CheckBox.h"
+#include "widgets/OperateButton.h"
+#include "widgets/OperatorGroupButton.h"
+#include "widgets/WidgetSetup.h"
+
+#include "TestDataFolder.h"
+
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+DEVICE device(int deviceId, const QString &style, const QString &ip)
+{
+    DEVICE d;
+    d.deviceId = deviceId;
+    d.name = QStringLiteral("device %1").arg(deviceId);
+    d.ip = ip;
+    d.port = 8000 + deviceId;
+    d.style = style;
+    d.vedioInNum = 16;
+    d.alarmInNum = 4;
+    return d;
+}
+
+} // namespace
+
+class TestManageDeviceTable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void rowsOfTheTablesKind_data();
+    void rowsOfTheTablesKind();
+    void statusAndCells();
+    void rowControlsReachTheTable();
+
+private:
+    TestDataFolder *m_folder = nullptr;
+    CCommon *m_bridge = nullptr;
+};
+
+void TestManageDeviceTable::initTestCase()
+{
+    initWidgetResources();
+    m_folder = new TestDataFolder;
+    m_bridge = CCommon::Instance();
+    // Addresses the built-in simulated site does not have: never online.
+    m_bridge->addDevice(device(1, "1", "10.0.0.1"));
+    m_bridge->addDevice(device(2, "2", "10.0.0.2"));
+    m_bridge->addDevice(device(3, "1", "10.0.0.3"));
+    m_bridge->addDevice(device(4, "3", "10.0.0.4"));
+    int id = 1, status = -9930;
+    m_bridge->setDeviceStatus(&id, &status);
+    id = 3;
+    status = -9998;
+    m_bridge->setDeviceStatus(&id, &status);
+}
+
+void TestManageDeviceTable::cleanupTestCase()
+{
+    CCommon::destroyInstance();
+    GlobalDataCenter::release();
+    delete m_folder;
+}
+
+void TestManageDeviceTable::rowsOfTheTablesKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("ips");
+    QTest::newRow("not set yet") << 0 << QStringList();
+    QTest::newRow("encoders") << 1 << QStringList{"10.0.0.1", "10.0.0.3"};
+    QTest::newRow("decoders") << 2 << QStringList{"10.0.0.2"};
+}
+
+void TestManageDeviceTable::rowsOfTheTablesKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, ips);
+    ManageDeviceTable table;
+    table.setDeviceType(kind);
+    // A refill replaces the rows.
+    m_bridge->fillDeviceTable(&table);
+    m_bridge->fillDeviceTable(&table);
+    QStringList shown;
+    for (int row = 0; row < table.rowCount(); ++row)
+        shown << table.item(row, 1)->text();
+    QCOMPARE(shown, ips);
+}
+
+void TestManageDeviceTable::statusAndCells()
+{
+    ManageDeviceTable table;
+    table.setDeviceType(1);
+    m_bridge->fillDeviceTable(&table);
+    QCOMPARE(table.rowCount(), 2);
+    QCOMPARE(table.item(0, 0)->data(Qt::UserRole).toInt(), 1);
+    QCOMPARE(table.item(0, 2)->text(), QStringLiteral("device 1"));
+    QCOMPARE(table.item(0, 2)->toolTip(), QStringLiteral("device 1"));
+    QCOMPARE(table.item(0, 3)->text(), QStringLiteral("encoder"));
+    QCOMPARE(table.item(0, 4)->text(), QStringLiteral("16"));
+    QCOMPARE(table.item(0, 5)->text(), QStringLiteral("4"));
+    QCOMPARE(table.item(0, 6)->text(), QStringLiteral("8001"));
+    QCOMPARE(table.item(0, 7)->text(), QStringLiteral("Offline/Timeout"));
+    QCOMPARE(table.item(0, 7)->toolTip(), QStringLiteral("Offline/Timeout"));
+    QCOMPARE(table.item(1, 7)->text(), QStringLiteral("Offline/Wrong Passwd"));
+    QCOMPARE(table.item(1, 6)->textAlignment(), int(Qt::AlignCenter));
+    auto *box = qobject_cast<CheckBox *>(table.cellWidget(1, 0));
+    QVERIFY(box);
+    QCOMPARE(box->index(), 2);
+    QVERIFY(qobject_cast<OperatorGroupButton *>(table.cellWidget(1, 8)));
+}
+
+void TestManageDeviceTable::rowControlsReachTheTable()
+{
+    ManageDeviceTable table;
+    table.setDeviceType(1);
+    m_bridge->fillDeviceTable(&table);
+    auto *box = qobject_cast<CheckBox *>(table.cellWidget(1, 0));
+    box->findChild<QCheckBox *>()->click();
+    QCOMPARE(table.selectedIds(), QList<int>{3});
+
+    auto *buttons = qobject_cast<OperatorGroupButton *>(table.cellWidget(1, 8));
+    QSignalSpy modify(&table, &ManageDeviceTable::modify);
+    QSignalSpy remove(&table, &ManageDeviceTable::deleteRequested);
+    QSignalSpy operate(&table, &ManageDeviceTable::operateRequested);
+    buttons->modifyButton()->pictureButton()->click();
+    buttons->deleteButton()->pictureButton()->click();
+    buttons->operateButton()->pictureButton()->click();
+    // The buttons report their click through the event loop.
+    QTRY_COMPARE(operate.count(), 1);
+    QCOMPARE(modify.value(0).value(0).toInt(), 3);
+    QCOMPARE(remove.value(0).value(0).toInt(), 3);
+    QCOMPARE(operate.value(0).value(0).toInt(), 3);
+}
+
+QTEST_MAIN(TestManageDeviceTable)
+#include "tst_manage_device_table.moc"
