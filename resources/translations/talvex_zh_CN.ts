@@ -84,6 +84,19 @@
     </message>
 </context>
 <context>
+    <name>CCommon</name>
+    <message>
+        <location filename="../../src/core/CCommon.cpp" line="+1179"/>
+        <source>encoder</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>decoder</source>
+        <translation>解码器</translation>
+    </message>
+</context>
+<context>
     <name>ContentWidget</name>
     <message>
         <location filename="../../src/shell/ContentWidget.cpp" line="+32"/>
@@ -220,6 +233,44 @@
         <location line="+1"/>
         <source>Statistics</source>
         <translation>统计</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceStatusText</name>
+    <message>
+        <location filename="../../src/core/DeviceStatusText.cpp" line="+6"/>
+        <source>Online</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Offline/Wrong Passwd</source>
+        <translation>离线/密码错误</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Offline/Timeout</source>
+        <translation>离线/超时</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Offline/Device is locked</source>
+        <translation>离线/设备已锁定</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Offline/Join the blacklist</source>
+        <translation>离线/已加入黑名单</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Offline/System Busy</source>
+        <translation>离线/系统繁忙</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Offline</source>
+        <translation>离线</translation>
     </message>
 </context>
 <context>
@@ -733,6 +784,54 @@
         <location line="+3"/>
         <source>Password</source>
         <translation>密码</translation>
+    </message>
+</context>
+<context>
+    <name>ManageDeviceTable</name>
+    <message>
+        <location filename="../../src/resource/ManageDeviceTable.cpp" line="+11"/>
+        <source>Index</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Style</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Operate</source>
+        <translation>操作</translation>
     </message>
 </context>
 <context>
