@@ -14,12 +14,14 @@
 // Building the device tree and the group-and-channel tree of a site with 1,000
 // devices of 16 channels in 1,000 groups (one per device), and refreshing the
 // group tree after one login notice, beside filling a bare QTreeWidget with the
-// same items (text, tool tip, key and icon) in the same run.
+// same items (text, tool tip, key and icon) in the same run. The group tree is
+// built as the checkable organisation trees build it, with live state icons
+// (two library questions per channel), and once more without states.
 static int treeBuilds(QTextStream &out)
 {
     const int devices = 1000;
     const int channelsPerDevice = 16;
-    const int rounds = 5;
+    const int rounds = 7;
     initWidgetResources();
 
     CCommon *bridge = CCommon::Instance();
@@ -61,7 +63,7 @@ static int treeBuilds(QTextStream &out)
         item->setIcon(0, icon);
     };
 
-    std::vector<double> bare, deviceTree, groupTree, refresh;
+    std::vector<double> bare, deviceTree, groupTree, plainGroupTree, refresh;
     for (int round = 0; round < rounds; ++round) {
         QTreeWidget bareTree;
         bare.push_back(bench::timeMs([&] {
@@ -84,6 +86,9 @@ static int treeBuilds(QTextStream &out)
         groupsTree.setColumnCount(3);
         groupTree.push_back(bench::timeMs([&] { bridge->fillGroupChannelTree(&groupsTree, true, false, true); }));
 
+        QTreeWidget plainTree;
+        plainGroupTree.push_back(bench::timeMs([&] { bridge->fillGroupChannelTree(&plainTree, false, false, true); }));
+
         int device = 500 + round;
         int level = 2;
         refresh.push_back(bench::timeMs([&] { bridge->refreshTreeState(&groupsTree, &device, 1, &level); }));
@@ -94,9 +99,11 @@ static int treeBuilds(QTextStream &out)
     bench::print(out, "bare_fill_ms", bareMs);
     bench::print(out, "device_tree_ms", median(deviceTree));
     bench::print(out, "group_tree_ms", median(groupTree));
+    bench::print(out, "group_tree_without_states_ms", median(plainGroupTree));
     bench::print(out, "refresh_ms", median(refresh));
     bench::print(out, "device_tree_ratio", median(deviceTree) / bareMs);
     bench::print(out, "group_tree_ratio", median(groupTree) / bareMs);
+    bench::print(out, "group_tree_without_states_ratio", median(plainGroupTree) / bareMs);
 
     CCommon::destroyInstance();
     GlobalDataCenter::release();

@@ -188,8 +188,11 @@ void DeviceTrees::applyChannelState(QTreeWidgetItem *item, int deviceState, cons
         item->setIcon(0, icon(deviceState == 1 ? ChannelIcon : ChannelOfflineIcon));
     const bool recording = live.recording == 1 || playback.recording == 1;
     const bool talking = live.talking == 1 || playback.talking == 1;
-    item->setIcon(1, icon(recording ? RecordingIcon : BlankIcon));
-    item->setIcon(2, icon(talking ? TalkingIcon : BlankIcon));
+    // A new item shows no icon there already: blanks are only written over a mark.
+    if (recording || !item->icon(1).isNull())
+        item->setIcon(1, icon(recording ? RecordingIcon : BlankIcon));
+    if (talking || !item->icon(2).isNull())
+        item->setIcon(2, icon(talking ? TalkingIcon : BlankIcon));
 }
 
 // ---- Builders
