@@ -32,6 +32,7 @@ INK_MUTED = "#93a4b6"     # disabled / offline
 INK_ON_DARK = "#d5e1ee"   # line icons on the dark chrome
 LINE = "#c3ced9"          # tree branch lines
 WHITE = "#ffffff"
+RECORD_RED = "#e0433a"    # a recording in progress reads as red everywhere
 
 STROKE = 1.6
 
@@ -205,8 +206,8 @@ def glyph_play_channel():
 
 
 def glyph_record():
-    return (f'<circle cx="8" cy="8" r="5.6" {stroke_attrs(ACCENT, 1.4)}/>'
-            f'<circle cx="8" cy="8" r="3" fill="{ACCENT}"/>')
+    return (f'<circle cx="8" cy="8" r="5.6" {stroke_attrs(RECORD_RED, 1.4)}/>'
+            f'<circle cx="8" cy="8" r="3" fill="{RECORD_RED}"/>')
 
 
 def glyph_microphone(color):

@@ -2,15 +2,20 @@
 // check flags and icons, state icons following the devices, and how the trees
 // follow the model (filter, removal, moved channels, destroyed trees).
 
+#include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
 #include "core/DeviceModel.h"
+#include "core/GlobalDataCenter.h"
 #include "core/DeviceTrees.h"
 #include "core/SourceTableLoader.h"
 #include "core/TreeItemKey.h"
 #include "db/SourceDatabase.h"
+#include "widgets/GroupPosTree.h"
 #include "widgets/WidgetSetup.h"
 
 #include "TestDataFolder.h"
 
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -155,6 +160,7 @@ private slots:
     void addGroupAndMoveChannel();
     void selectChannel();
     void marksGoWithTheTree();
+    void groupTreeWidgetFollowsTheBridge();
 
 private:
     TestDataFolder *m_folder = nullptr;
@@ -432,6 +438,41 @@ void TestDeviceTrees::marksGoWithTheTree()
     QCOMPARE(m_trees->trackedTreeCount(), 1);
     delete tree;
     QCOMPARE(m_trees->trackedTreeCount(), 0);
+}
+
+void TestDeviceTrees::groupTreeWidgetFollowsTheBridge()
+{
+    CCommon *bridge = CCommon::Instance();
+    bridge->loadSourceTables();
+    {
+        GroupPosTree tree;
+        tree.initTree(true, 0);
+        QCOMPARE(tree.topLevelItemCount(), 4);
+        QVERIFY(findByName(tree, "Roof")->data(0, Qt::CheckStateRole).isValid());
+
+        // A deleted device leaves the tree through the bridge's signal.
+        QSignalSpy removed(&tree, &GroupPosTree::signalRemoveDevice);
+        emit bridge->signalDeleteDevice(1);
+        QCOMPARE(removed.count(), 1);
+        QVERIFY(!findByName(tree, "Car park"));
+        QVERIFY(findByName(tree, "Gate"));
+
+        // An offline notice of device 2 greys its channels and is reported.
+        QSignalSpy offline(&tree, &GroupPosTree::signalDeviceOffline);
+        auto *notice = new DEVICENOTICE;
+        notice->AddRef();
+        notice->type = 801;
+        notice->subType = 233;
+        notice->result = 1;
+        notice->deviceId = QStringLiteral("2");
+        emit bridge->signalDeviceNotice(notice);
+        notice->Release();
+        QCOMPARE(offline.count(), 1);
+        QCOMPARE(findByName(tree, "Lobby")->icon(0).cacheKey(),
+                 bridge->deviceTrees().icon(DeviceTrees::ChannelOfflineIcon).cacheKey());
+    }
+    CCommon::destroyInstance();
+    GlobalDataCenter::release();
 }
 
 QTEST_MAIN(TestDeviceTrees)
