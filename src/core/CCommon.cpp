@@ -75,9 +75,11 @@ CCommon::CCommon()
 
     DeviceTrees::StateSource states;
     states.deviceState = [this](const QString &deviceId) {
-        int state = 0;
-        getDeviceState(deviceId, &state);
-        return state;
+        DeviceTrees::DeviceState device;
+        int live = 0, playbacks = 0, recordings = 0, talking = 0;
+        getDeviceState(deviceId, &device.state, &live, &playbacks, &recordings, &talking);
+        device.active = live > 0 || playbacks > 0 || recordings > 0 || talking > 0;
+        return device;
     };
     states.channelState = [this](const QString &deviceId, int channel, int kind) {
         DeviceTrees::ChannelState state;

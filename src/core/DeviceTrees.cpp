@@ -157,14 +157,14 @@ void DeviceTrees::rebuildIndex(QTreeWidget *tree)
     state.indexValid = true;
 }
 
-int DeviceTrees::deviceStateOf(int deviceId, QHash<int, int> *cache)
+DeviceTrees::DeviceState DeviceTrees::deviceStateOf(int deviceId, StateCache *cache)
 {
     if (cache) {
         auto found = cache->constFind(deviceId);
         if (found != cache->constEnd())
             return *found;
     }
-    const int state = m_states.deviceState ? m_states.deviceState(QString::number(deviceId)) : 0;
+    const DeviceState state = m_states.deviceState ? m_states.deviceState(QString::number(deviceId)) : DeviceState();
     if (cache)
         cache->insert(deviceId, state);
     return state;
@@ -258,7 +258,7 @@ void DeviceTrees::fillGroupChannelTree(QTreeWidget *tree, bool showStates, bool 
     QMutexLocker treeLocker(&m_treeLock);
     tree->clear();
     // One state question per device for the whole build.
-    QHash<int, int> deviceStates;
+    StateCache deviceStates;
     QList<QTreeWidgetItem *> items;
     for (const C_Group *group : groups.groups()) {
         const bool topLevel = group->myGroup == 0 || (withDeviceGroups && group->myGroup == -1);
@@ -277,7 +277,7 @@ void DeviceTrees::fillGroupChannelTree(QTreeWidget *tree, bool showStates, bool 
 }
 
 void DeviceTrees::addSubGroups(QTreeWidgetItem *groupItem, const GroupSnapshot &groups, int groupId,
-                               bool showStates, bool checkable, QHash<int, int> *deviceStates, QSet<int> &path)
+                               bool showStates, bool checkable, StateCache *deviceStates, QSet<int> &path)
 {
     for (const C_Group *child : groups.children(groupId)) {
         // A group never appears inside itself, whatever the parent links say.
@@ -294,20 +294,20 @@ void DeviceTrees::addSubGroups(QTreeWidgetItem *groupItem, const GroupSnapshot &
 }
 
 void DeviceTrees::addChannelItems(QTreeWidgetItem *groupItem, const GroupSnapshot &groups, int groupId,
-                                  bool showStates, bool checkable, QHash<int, int> *deviceStates)
+                                  bool showStates, bool checkable, StateCache *deviceStates)
 {
     for (const C_Channel *binding : groups.bindings(groupId)) {
         auto *item = new QTreeWidgetItem(ChannelItemType);
         setNameAndKey(item, binding->name, TreeItemKey::channel(binding->myDevice, binding->channelId));
         if (showStates) {
-            const int deviceState = deviceStateOf(binding->myDevice, deviceStates);
+            const DeviceState device = deviceStateOf(binding->myDevice, deviceStates);
             const QString deviceId = QString::number(binding->myDevice);
             ChannelState live, playback;
-            if (m_states.channelState) {
+            if (m_states.channelState && device.active) {
                 live = m_states.channelState(deviceId, binding->waynum, 0);
                 playback = m_states.channelState(deviceId, binding->waynum, 1);
             }
-            applyChannelState(item, deviceState, live, playback);
+            applyChannelState(item, device.state, live, playback);
         } else {
             item->setIcon(0, icon(ChannelIcon));
         }
@@ -322,7 +322,7 @@ void DeviceTrees::addGroupChannelItems(QTreeWidgetItem *groupItem, bool showStat
         return;
     GroupSnapshot groups(m_model);
     QMutexLocker treeLocker(&m_treeLock);
-    QHash<int, int> deviceStates;
+    StateCache deviceStates;
     addChannelItems(groupItem, groups, TreeItemKey::secondNumber(keyOf(groupItem)), showStates, checkable,
                     &deviceStates);
 }
@@ -333,7 +333,7 @@ void DeviceTrees::addSubGroupItems(QTreeWidgetItem *groupItem, bool showStates, 
         return;
     GroupSnapshot groups(m_model);
     QMutexLocker treeLocker(&m_treeLock);
-    QHash<int, int> deviceStates;
+    StateCache deviceStates;
     const int groupId = TreeItemKey::secondNumber(keyOf(groupItem));
     QSet<int> path{groupId};
     addSubGroups(groupItem, groups, groupId, showStates, checkable, &deviceStates, path);
@@ -447,7 +447,7 @@ void DeviceTrees::refreshTreeState(QTreeWidget *tree, int deviceId, int channel,
     if (!tree || (level != 2 && level != 3))
         return;
     QMutexLocker treeLocker(&m_treeLock);
-    const int deviceState = deviceStateOf(deviceId, nullptr);
+    const int deviceState = deviceStateOf(deviceId, nullptr).state;
     TreeState &state = track(tree);
     if (level == 2) {
         const bool online = deviceState == 1;

@@ -47,11 +47,18 @@ public:
         int recording = -1;
         int talking = -1;
     };
-    // The library's answers: the device state (1 online) and the state of one
-    // 1-based channel for kind 0 (live) or 1 (playback).
+    struct DeviceState
+    {
+        int state = 0; // 1 online
+        // The device has a live stream, playback, recording or talk open; when it
+        // has none, no channel of it needs to be asked.
+        bool active = true;
+    };
+    // The library's answers: the state of a device and the state of one 1-based
+    // channel for kind 0 (live) or 1 (playback).
     struct StateSource
     {
-        std::function<int(const QString &deviceId)> deviceState;
+        std::function<DeviceState(const QString &deviceId)> deviceState;
         std::function<ChannelState(const QString &deviceId, int channel, int kind)> channelState;
     };
 
@@ -87,17 +94,18 @@ private:
         bool indexValid = false;
     };
     class GroupSnapshot;
+    using StateCache = QHash<int, DeviceState>;
 
     TreeState &track(QTreeWidget *tree);
     void rebuildIndex(QTreeWidget *tree);
     QTreeWidgetItem *makeGroupItem(const QString &name, const QString &key, bool checkable);
     void addChannelItems(QTreeWidgetItem *groupItem, const GroupSnapshot &groups, int groupId, bool showStates,
-                         bool checkable, QHash<int, int> *deviceStates);
+                         bool checkable, StateCache *deviceStates);
     void addSubGroups(QTreeWidgetItem *groupItem, const GroupSnapshot &groups, int groupId, bool showStates,
-                      bool checkable, QHash<int, int> *deviceStates, QSet<int> &path);
+                      bool checkable, StateCache *deviceStates, QSet<int> &path);
     void applyChannelState(QTreeWidgetItem *item, int deviceState, const ChannelState &live,
                            const ChannelState &playback);
-    int deviceStateOf(int deviceId, QHash<int, int> *cache);
+    DeviceState deviceStateOf(int deviceId, StateCache *cache);
 
     DeviceModel &m_model;
     StateSource m_states;

@@ -180,6 +180,12 @@ void TestPlanViewTours::monitorTourSwitchesAtEachDwell()
     // The first tick shows each window's first step at once.
     grid.tick();
     QCOMPARE(takeVideoRequests(), QStringList({"open 1001 1/1", "open 1002 2/1"}));
+    // The device state tells that something is open (the state trees skip the
+    // channel questions of devices with nothing open).
+    int state = 0, live = 0, playbacks = 0, recordings = 0, talking = 0;
+    bridge->getDeviceState(QStringLiteral("1"), &state, &live, &playbacks, &recordings, &talking);
+    QCOMPARE(state, 1);
+    QCOMPARE(live, 1);
 
     // Nothing before the dwell is over.
     m_fixture->advance(9000);

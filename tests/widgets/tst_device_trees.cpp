@@ -122,16 +122,23 @@ struct FakeLibrary
 {
     QHash<int, int> deviceStates;
     QHash<QString, DeviceTrees::ChannelState> channels;
+    // Devices with a stream, playback, recording or talk open.
+    QSet<int> activeDevices;
     int deviceQuestions = 0;
+    int channelQuestions = 0;
 
     DeviceTrees::StateSource source()
     {
         DeviceTrees::StateSource states;
         states.deviceState = [this](const QString &id) {
             ++deviceQuestions;
-            return deviceStates.value(id.toInt(), 0);
+            DeviceTrees::DeviceState device;
+            device.state = deviceStates.value(id.toInt(), 0);
+            device.active = activeDevices.contains(id.toInt());
+            return device;
         };
         states.channelState = [this](const QString &id, int channel, int kind) {
+            ++channelQuestions;
             return channels.value(QStringLiteral("%1/%2/%3").arg(id).arg(channel).arg(kind));
         };
         return states;
@@ -272,12 +279,15 @@ void TestDeviceTrees::deviceTreeIconsAndKeys()
 void TestDeviceTrees::stateIconsFollowTheDevice()
 {
     m_library->deviceStates[1] = 1;
+    m_library->activeDevices << 1;
     m_library->channels["1/1/0"] = {1, 0, 1}; // Car park plays live and talks
     QTreeWidget tree;
     tree.setColumnCount(3);
     m_trees->fillGroupChannelTree(&tree, true, true, false);
-    // One question per device, not per channel item.
+    // One question per device, not per channel item; the channels of a device
+    // with nothing open are not asked.
     QCOMPARE(m_library->deviceQuestions, 2);
+    QCOMPARE(m_library->channelQuestions, 3 * 2);
 
     auto icons = [&](const QString &name) {
         QTreeWidgetItem *item = findByName(tree, name);
