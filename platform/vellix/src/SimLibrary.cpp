@@ -129,7 +129,7 @@ int SimLibrary::getDeviceState(const char *id, int *state, int *liveStreams, int
                                int *talking)
 {
     const QByteArray session = idBytes(id);
-    m_runtime->withCore([&](SimCore &core) {
+    m_runtime->readCore([&](SimCore &core) {
         put(state, core.sessionState(session));
         put(liveStreams, core.live().count(session));
         put(playbacks, core.playback().count(session));
@@ -144,7 +144,7 @@ void SimLibrary::getChannelPlayState(const char *id, int channel, int stream, in
                                      int *recording, int *talking)
 {
     const QByteArray session = idBytes(id);
-    m_runtime->withCore([&](SimCore &core) {
+    m_runtime->readCore([&](SimCore &core) {
         put(playing, core.live().playing(session, channel, stream) ? 1 : 0);
         put(playback, core.playback().playing(session, channel, stream) ? 1 : 0);
         put(recording, core.recorder().recording(session, channel, stream) ? 1 : 0);

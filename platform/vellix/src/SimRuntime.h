@@ -50,6 +50,14 @@ public:
         return f(m_core);
     }
 
+    // For questions that change nothing: the schedule stays as it was, so the
+    // worker is not woken (state questions come thousands at a time from trees).
+    template <typename F> auto readCore(F f) -> decltype(f(std::declval<SimCore &>()))
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return f(m_core);
+    }
+
     int advance(qint64 milliseconds);
     int waitIdle(int timeoutMs);
     void setTime(qint64 seconds);
