@@ -1,28 +1,14 @@
-#include "core/SharedRecords.h"
-
-#include "Vellix.h"
+#include "app/ClientSession.h"
+#include "app/CrashReport.h"
+#include "widgets/WidgetSetup.h"
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    registerSharedMetaTypes();
-
-    const int initResult = InitVellix();
-    Vellix *logic = CreateVellix();
-    QLabel status(QStringLiteral("Talvex: device logic library %1 (init %2)")
-                      .arg(logic ? QStringLiteral("loaded") : QStringLiteral("missing"))
-                      .arg(initResult));
-    status.setMinimumSize(480, 120);
-    status.setAlignment(Qt::AlignCenter);
-    status.show();
-    const int code = app.exec();
-    if (logic) {
-        logic->shutdown();
-        DestroyVellix(logic);
-    }
-    UninitVellix();
-    return code;
+    CrashReport::install();
+    initWidgetResources();
+    QApplication application(argc, argv);
+    ClientSession session;
+    return session.run();
 }

@@ -1,0 +1,65 @@
+#pragma once
+// The client's life from start to end, in the order main runs it: the
+// application set-up, the single-instance check, the login hand-off, the
+// event loop, the restart and the teardown. Tests drive the same steps.
+
+#include "core/InstanceSegment.h"
+#include "shell/LoginWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class MainWindow;
+class QApplication;
+class TerminationSignals;
+
+class ClientSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The event loop's code for "restart me".
+    static constexpr int RestartExitCode = 5;
+
+    ClientSession();
+    ~ClientSession() override;
+
+    // The whole sequence after the application object exists; returns 0.
+    int run();
+
+    // Meta types, fonts, the configured language and the style sheet.
+    static void prepareApplication(QApplication &application);
+    // The record types that travel in queued signals.
+    static void registerMetaTypes();
+
+    // False when another client runs ("AAA": after the message) or is
+    // restarting ("BBB": silently): the program then ends.
+    bool claimInstance();
+    // Tells the user once when the previous run crashed.
+    void tellPendingCrash();
+    // Main window, login window and the logout relay; then the automatic
+    // login or the login dialog. True when the main window was built.
+    bool login();
+    // The event loop; a restart request starts the restart program before it returns.
+    int exec();
+    // The main window goes, and with it every process-wide service.
+    void tearDown();
+
+    MainWindow *mainWindow() const { return m_mainWindow; }
+    LoginWindow *loginWindow() const { return m_loginWindow; }
+    // How the restart program is started (tests count the starts).
+    void setRestartLauncher(std::function<bool()> launcher) { m_restartLauncher = std::move(launcher); }
+
+private:
+    void terminate(int signalNumber);
+
+    std::unique_ptr<InstanceSegment> m_segment;
+    MainWindow *m_mainWindow = nullptr;
+    QPointer<LoginWindow> m_loginWindow;
+    TerminationSignals *m_termination = nullptr;
+    std::function<bool()> m_restartLauncher;
+    bool m_terminated = false;
+};

@@ -1,0 +1,469 @@
+#include "shell/MainWindow.h"
+
+#include "core/CCommon.h"
+#include "core/ConfigFile.h"
+#include "core/GlobalDataCenter.h"
+#include "core/InstanceSegment.h"
+#include "core/MessageCenter.h"
+#include "db/ClearLogs.h"
+#include "db/OperationLog.h"
+#include "db/PresetPointDatabase.h"
+#include "db/SourceDatabase.h"
+#include "db/SqlDeviceDatabase.h"
+#include "db/SqlEventDatabase.h"
+#include "db/SqlNlogDatabase.h"
+#include "plan/EventPlanManage.h"
+#include "shell/AlarmLevelStatistic.h"
+#include "shell/HomeWidget.h"
+#include "shell/LanguageManage.h"
+#include "shell/LoginConfigFile.h"
+#include "shell/MonitorArea.h"
+#include "shell/SkinChooseWidget.h"
+#include "shell/VersionWidget.h"
+#include "shell/WorkAreaRules.h"
+#include "shell/YSplashscreen.h"
+#include "shell/lockscreen.h"
+#include "widgets/Theme.h"
+#include "widgets/YMessageBox.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+MainWindow *g_mainWindow = nullptr;
+
+namespace {
+
+std::function<void(const QString &)> &teardownObserver()
+{
+    static std::function<void(const QString &)> observer;
+    return observer;
+}
+
+void teardownStep(const char *name, const std::function<void()> &step)
+{
+    step();
+    if (teardownObserver())
+        teardownObserver()(QString::fromLatin1(name));
+}
+
+QRect desktopArea()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QString loggedInUser()
+{
+    return CCommon::hasInstance() ? CCommon::Instance()->getLoginUserName() : QString();
+}
+
+bool askYesNo(const QString &text)
+{
+    return YMessageBox::showMessage(nullptr, MainWindow::tr("Tip"), text, YMessageBox::Yes | YMessageBox::No)
+           == YMessageBox::Yes;
+}
+
+} // namespace
+
+void MainWindow::setTeardownObserver(std::function<void(const QString &)> observer)
+{
+    teardownObserver() = std::move(observer);
+}
+
+MainWindow::MainWindow(QWidget *parent) : DropShadowWidget(parent)
+{
+    noticeTitle = tr("Notice Message");
+    noRightText = tr("Has no enough right!");
+
+    setMinimumSize(352, 288);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/logo/logo_icon")));
+    resize(1024, 768);
+    installEventFilter(this);
+
+    // The event views correct the counts of every bottom bar through the hub.
+    connect(this, &MainWindow::signalUpdateLevelStatistic, AlarmLevelStatistic::instance(),
+            &AlarmLevelStatistic::onSlotLevelStatisticUpdate);
+}
+
+MainWindow::~MainWindow()
+{
+    // Alarms taken in the last second reach their listeners (the event centre
+    // writes them) before the alarm store goes.
+    teardownStep("pending alarms", [this] {
+        if (!m_built)
+            return;
+        MessageCenter *center = MessageCenter::instance();
+        center->onSlotDispatchAlarmMessage();
+        while (center->pendingCount() > 0 && center->deliverStep() > 0) {
+        }
+        for (const WorkArea &area : m_areas)
+            area.run(area.writePending);
+    });
+    teardownStep("stores", [] {
+        SqlEventDatabase::release();
+        SqlDeviceDatabase::release();
+        SqlNlogDatabase::release();
+    });
+    teardownStep("alarm delivery", [] { MessageCenter::release(); });
+    teardownStep("bridge", [] { CCommon::destroyInstance(); });
+    teardownStep("settings", [] { GlobalDataCenter::release(); });
+    teardownStep("plan engine", [] { EventPlanManage::Release(); });
+    teardownStep("languages", [] { LanguageManage::release(); });
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+}
+
+// ---- Build-up
+
+void MainWindow::splashStep(YSplashscreen *splash, const QString &message, int progress)
+{
+    if (!message.isNull())
+        splash->showMessage(message, Qt::AlignLeft | Qt::AlignBottom, Qt::white);
+    if (progress >= 0)
+        splash->setProgress(progress);
+    m_buildSteps.append({message, progress});
+}
+
+void MainWindow::showMainWidget()
+{
+    if (m_built)
+        return;
+    m_built = true;
+
+    initGlobalData();
+
+    int layout = 0;
+    GlobalDataCenter::instance()->getSysLayout(layout);
+    int width = 1024;
+    int height = 768;
+    if (layout == 0)
+        GlobalDataCenter::instance()->getWindowSize(width, height);
+    const WorkAreaRules::WindowSize size = WorkAreaRules::mainWindowSize(layout, width, height);
+    setMinimumSize(size.minimum);
+    resize(size.size);
+
+    int language = 0;
+    GlobalDataCenter::instance()->getSysLang(language);
+    YSplashscreen *splash = new YSplashscreen(QPixmap());
+    splash->setPixmap(language == 1 ? Theme::instance()->getProgressMainZh() : Theme::instance()->getProgressMainEn());
+    QFont splashFont(QStringLiteral("微软雅黑"));
+    splashFont.setPointSize(13);
+    splash->setFont(splashFont);
+    splash->show();
+    splashStep(splash, tr("Loading Database..."), 10);
+
+    for (bool &flag : m_dragout)
+        flag = false;
+
+    {
+        ClearLogs logs;
+        logs.clear();
+    }
+    {
+        SourceDatabase store;
+        store.connectSqlite();
+        store.createTable();
+        store.disconnectSqlite();
+    }
+    {
+        PlanViewDatabase store;
+        store.connectSqlite();
+        store.createTable();
+        store.disconnectSqlite();
+    }
+    {
+        PresetPointDatabase store;
+        store.connectSqlite();
+        store.createTable();
+        store.disconnectSqlite();
+    }
+    loadModel();
+
+    mainLayout = new QVBoxLayout(this);
+    titleWidget = new TitleWidget(this);
+    stackedWidget = new QStackedWidget(this);
+
+    splashStep(splash, tr("Create RealMonitorWidget"), -1);
+    homeWidget = new HomeWidget(this);
+    createMonitors();
+    splashStep(splash, QString(), 20);
+
+    splashStep(splash, tr("Create EventCenter"), -1);
+    createEventCenterAreas();
+    splashStep(splash, QString(), 30);
+
+    splashStep(splash, tr("Create QueryRecordWidget"), -1);
+    createPlaybackArea();
+    splashStep(splash, QString(), 40);
+
+    splashStep(splash, tr("Create EventDealwithMainWidget"), -1);
+    createEventDealAreas();
+    splashStep(splash, QString(), 60);
+
+    splashStep(splash, tr("Create ResourceManege"), -1);
+    createResourceArea();
+    splashStep(splash, QString(), 80);
+
+    splashStep(splash, tr("Create EMap"), -1);
+    createEmap();
+    splashStep(splash, QString(), 100);
+
+    splashStep(splash, tr("Create UserManagerTabWidget"), -1);
+    createAdminAreas();
+
+    stackedWidget->setContentsMargins(0, 0, 0, 0);
+    stackedWidget->addWidget(homeWidget);
+    if (emapWidget)
+        stackedWidget->addWidget(emapWidget);
+    mainLayout->setSpacing(0);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->addWidget(titleWidget);
+    mainLayout->addWidget(stackedWidget);
+    setLayout(mainLayout);
+
+    initConnections();
+    disableMissingEntries();
+
+    for (int monitor = 1; monitor <= WorkAreaRules::MonitorCount; ++monitor) {
+        if (m_monitors[monitor - 1])
+            m_monitors[monitor - 1]->areaWidget()->hide();
+    }
+    for (const WorkArea &area : m_areas) {
+        if (area.widget)
+            area.widget->hide();
+    }
+    if (emapWidget)
+        emapWidget->hide();
+
+    splash->close();
+    delete splash;
+    titleWidget->setHomeSelected();
+    stackedWidget->setCurrentIndex(0);
+
+    const QRect desktop = desktopArea();
+    move((desktop.width() - this->width()) / 2, (desktop.height() - this->height()) / 2);
+    show();
+
+    CCommon::Instance()->startReloginTimer(3000);
+    CCommon::Instance()->startNoticeTimer(20);
+
+    if (!m_missingFolders.isEmpty()) {
+        const QString folders = m_missingFolders.join(QStringLiteral("\n"));
+        QTimer::singleShot(0, this, [folders] {
+            YMessageBox::showMessage(nullptr, tr("Tip"),
+                                     tr("These folders can not be created, choose others in the file settings:\n%1")
+                                         .arg(folders),
+                                     YMessageBox::Ok);
+        });
+    }
+}
+
+void MainWindow::initGlobalData()
+{
+    SqlEventDatabase::instance();
+    SqlDeviceDatabase::instance();
+    SqlNlogDatabase::instance();
+    MessageCenter::instance()->startDispatch();
+    GlobalDataCenter::instance();
+    initFileFolders();
+    emit signalTranslateLanguage();
+}
+
+void MainWindow::initFileFolders()
+{
+    static const char *const keys[] = {"capturefile", "videofile", "downfile", "configfile"};
+    m_missingFolders.clear();
+    GlobalDataCenter *settings = GlobalDataCenter::instance();
+    QSettings config(QDir::current().filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+    for (const char *name : keys) {
+        const QString key = QStringLiteral("FilePath/") + QLatin1String(name);
+        QString folder = config.value(key).toString();
+        if (folder.isEmpty())
+            folder = settings->defaultFilePath(QLatin1String(name));
+        // A folder that cannot be made is not stored: the key keeps its old
+        // value and the operator is told.
+        if (!QDir().mkpath(folder)) {
+            m_missingFolders.append(folder);
+            continue;
+        }
+        config.setValue(key, folder);
+    }
+    config.sync();
+    QFile::setPermissions(config.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void MainWindow::loadModel()
+{
+    CCommon *bridge = CCommon::Instance();
+    bridge->loadSourceTables();
+}
+
+// ---- Window handlers
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    } else if (event->type() == QEvent::WindowStateChange) {
+        emit winFullStatusNow(true);
+    }
+    return DropShadowWidget::eventFilter(watched, event);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (isMaximized())
+        return;
+    DropShadowWidget::mouseMoveEvent(event);
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    Theme *theme = Theme::instance();
+    if (theme->isDefaultSkin()) {
+        DropShadowWidget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(rect(), theme->getSkinPixmap(false));
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        emit signalWindowResized();
+    DropShadowWidget::changeEvent(event);
+}
+
+// ---- Commands
+
+void MainWindow::logout()
+{
+    if (!askYesNo(tr("Logout current user?")))
+        return;
+    LoginConfigFile().clearAutoLogin();
+    OperationLog::write(OperationLog::Logout, loggedInUser());
+    InstanceSegment::markRestart();
+    hide();
+    emit MainWidgetLogout();
+}
+
+void MainWindow::lockScreen()
+{
+    if (!askYesNo(tr("Are you sure you want to lock the screen?")))
+        return;
+    auto *lock = new lockscreen(nullptr);
+    lock->show();
+}
+
+void MainWindow::help()
+{
+    int language = 0;
+    GlobalDataCenter::instance()->getSysLang(language);
+    const QString folder = GlobalDataCenter::instance()->programFolder();
+    QString manual;
+    if (language == 0)
+        manual = folder + QStringLiteral("/user's manual.pdf");
+    else if (language == 1)
+        manual = folder + QStringLiteral("/user's manual_zh_CN.pdf");
+    else
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+}
+
+void MainWindow::closeApp()
+{
+    if (!askYesNo(tr("Exit the program?")))
+        return;
+    OperationLog::write(OperationLog::Shutdown, loggedInUser());
+    emit exitApp();
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    hide();
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::maximizeWindow()
+{
+    emit winFullStatusNow(false);
+    for (const TitleWidget::Area area : {TitleWidget::PlayBack, TitleWidget::ConfigSet})
+        m_areas[area].updatesEnabled(false);
+    for (MonitorArea *monitor : m_monitors) {
+        if (monitor)
+            monitor->setWndUpdatesEnabled(false);
+    }
+    showMaximized();
+    emit signalWindowResized();
+    QTimer::singleShot(300, this, &MainWindow::realTimerSlot);
+}
+
+void MainWindow::normalizeWindow()
+{
+    emit winFullStatusNow(false);
+    for (const TitleWidget::Area area : {TitleWidget::PlayBack, TitleWidget::ConfigSet})
+        m_areas[area].updatesEnabled(false);
+    for (MonitorArea *monitor : m_monitors) {
+        if (monitor)
+            monitor->setWndUpdatesEnabled(false);
+    }
+    showNormal();
+    emit signalWindowResized();
+    QTimer::singleShot(300, this, &MainWindow::realTimerSlot);
+}
+
+void MainWindow::fullScreenSlot(bool full)
+{
+    if (full)
+        maximizeWindow();
+    else
+        normalizeWindow();
+}
+
+void MainWindow::realTimerSlot()
+{
+    for (const TitleWidget::Area area : {TitleWidget::PlayBack, TitleWidget::ConfigSet})
+        m_areas[area].updatesEnabled(true);
+    for (MonitorArea *monitor : m_monitors) {
+        if (monitor)
+            monitor->setWndUpdatesEnabled(true);
+    }
+}
+
+void MainWindow::changeLanguage(int)
+{
+    emit signalTranslateLanguage();
+}
+
+void MainWindow::updateClassifyStatistic(int level, int changed)
+{
+    emit signalUpdateLevelStatistic(level, changed);
+}
+
+// Declared for the pages that connect to them; they have nothing to do here.
+void MainWindow::trunPage(int) {}
+void MainWindow::jumpToListDealwith(EventDBInfo &) {}
+void MainWindow::onSlotClickedShutSound() {}
+void MainWindow::onSlotClickedShutPopup() {}
+
+void MainWindow::showSkinChooser()
+{
+    if (!skinChooser)
+        skinChooser = new SkinChooseWidget(this);
+    skinChooser->onSlotSelCurentSkinStatus();
+    skinChooser->setGeometry(rect());
+    skinChooser->show();
+    skinChooser->raise();
+}

@@ -1,0 +1,303 @@
+#pragma once
+// The client's one top-level window and the owner of every work area. The
+// constructor is light (it runs before the login); showMainWidget builds the
+// application behind the splash; the destructor tears the process-wide
+// services down in a fixed order. It is also the hub that other parts reach
+// through g_mainWindow.
+
+#include "core/SharedRecords.h"
+#include "db/PlanViewDatabase.h"
+#include "shell/DropShadowWidget.h"
+#include "shell/PlanTourControl.h"
+#include "shell/TitleWidget.h"
+#include "shell/WorkArea.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class HomeWidget;
+class MonitorArea;
+class QStackedWidget;
+class QVBoxLayout;
+class SkinChooseWidget;
+class VersionWidget;
+class YSplashscreen;
+
+class MainWindow : public DropShadowWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    bool isPlaybackDragOut() const { return m_dragout[TitleWidget::PlayBack]; }
+    void showStackPage(QWidget *page);
+    void removeDeviceFromMonitors(int deviceId);
+
+    // ---- State, for the pages that ask and for tests
+    TitleWidget *titleBar() const { return titleWidget; }
+    HomeWidget *homePage() const { return homeWidget; }
+    QStackedWidget *stackedPages() const { return stackedWidget; }
+    bool isBuilt() const { return m_built; }
+    bool isDraggedOut(TitleWidget::Area area) const { return m_dragout[area]; }
+    bool isMonitorOpen(int monitor) const { return monitorOpen[monitor - 1]; }
+    int lastOpenedMonitor() const { return lastMonitor; }
+    const WorkArea &workArea(TitleWidget::Area area) const { return m_areas[area]; }
+    MonitorArea *monitor(int monitor) const { return m_monitors[monitor - 1]; }
+
+    // Puts an area in its place (the build-up does, once per area). A monitor
+    // also goes in through installMonitor.
+    void installArea(TitleWidget::Area area, const WorkArea &workArea);
+    void installMonitor(int monitor, MonitorArea *area);
+
+    struct BuildStep
+    {
+        QString message;
+        int progress = -1;
+    };
+    // The splash messages and progress values of the build-up, in order.
+    const QList<BuildStep> &buildSteps() const { return m_buildSteps; }
+    // Folders of "FilePath" that could not be made at the last build-up.
+    QStringList missingFolders() const { return m_missingFolders; }
+
+    // The event centre's level page (0 total .. 4 notice) and the event
+    // processing's hand-over of one event; set where those areas are created.
+    void setEventCentreLevelPage(std::function<void(int)> showLevelPage) { m_showLevelPage = std::move(showLevelPage); }
+    void setEventHandOver(std::function<void(EventDBInfo &, bool)> handOver) { m_showAndHandleEvent = std::move(handOver); }
+
+    // The tour operations of the bridge (tests put recorders in).
+    void setPlanTourControl(const PlanTourControl &control) { m_tours = control; }
+
+    // Sees the teardown's steps by name, in order (tests).
+    static void setTeardownObserver(std::function<void(const QString &)> observer);
+
+signals:
+    void signalTranslateLanguage();
+    void gotoDealwithListInfo(EventDBInfo &info);
+    void loadDateFinish();
+    void exitApp();
+    void groupTreeChanged();
+    void MainWidgetLogout();
+    void signalWindowResized();
+    void winFullStatusNow(bool full);
+    void signalUpdateLevelStatistic(int level, int count);
+
+public slots:
+    void showMainWidget();
+
+    // ---- Commands
+    void logout();
+    void lockScreen();
+    void help();
+    void closeApp();
+    void maximizeWindow();
+    void normalizeWindow();
+    void fullScreenSlot(bool full);
+    void realTimerSlot();
+    void changeLanguage(int language);
+    void updateClassifyStatistic(int level, int changed);
+    void trunPage(int current_page);
+    void jumpToListDealwith(EventDBInfo &info);
+    void onSlotClickedShutSound();
+    void onSlotClickedShutPopup();
+    void showSkinChooser();
+
+    // ---- Work areas: open
+    void showHome();
+    void showEmap();
+    void showReal();
+    void showEventCenter();
+    void showPlayback();
+    void showEventDeal();
+    void showPlanConfig();
+    void showResourceManage();
+    void showUserManageDlg();
+    void showVistorDlgSlot();
+    void showProfileDlgSlot();
+    void showBasicSetupDlg();
+    void showFileSetupDlg();
+    void showVersionSetupDlg();
+    void showReal1();
+    void showReal2();
+    void showReal3();
+    void showReal4();
+
+    // ---- Work areas: drag out
+    void showRealmonitor_widget1();
+    void showRealmonitor_widget2();
+    void showRealmonitor_widget3();
+    void showRealmonitor_widget4();
+    void showEventCenter_widget();
+    void showPlayback_widget();
+    void showEventDealwith_widget();
+    void showPlanConfig_widget();
+    void showResourceManage_widget();
+    void showUserManage_widget();
+    void showVisitorSys_widget();
+    void showProfileSys_widget();
+    void showBasicSetup_widget();
+    void showFileSetup_widget();
+    void showVersionSetup_widget();
+
+    // ---- Work areas: return
+    void returnReal1();
+    void returnReal2();
+    void returnReal3();
+    void returnReal4();
+    void returnEventCenter();
+    void returnPlayback();
+    void returnEventDeal();
+    void returnPlanConfig();
+    void returnResManage();
+    void returnUserManage();
+    void returnVisitorSys();
+    void returnProfile();
+    void returnBasicManage();
+    void returnFileManage();
+    void returnVersionManage();
+
+    // ---- Work areas: close
+    void closeReal1();
+    void closeReal2();
+    void closeReal3();
+    void closeReal4();
+    void closeReal1_widget();
+    void closeReal2_widget();
+    void closeReal3_widget();
+    void closeReal4_widget();
+    void closeEventCenter();
+    void closePlayBack();
+    void closeEventDeal();
+    void closePlanConfig();
+    void closeResourceManage();
+    void closeVistorSlot();
+    void closeProfileSlot();
+    void closeEventCenter_widget();
+    void closePlayBack_widget();
+    void closeEventPro_widget();
+    void closePlanConfig_widget();
+    void closeResManage_widget();
+    void closeUserManager();
+    void closeVersionInfo();
+    void closeVisitorSys_widget();
+    void closeProfile_widget();
+    void closeSystemConfig();
+    void closeSystemConfig(int page);
+    void closeFileConfig();
+
+    // ---- Alarm-level shortcuts and event hand-over
+    void onSlotClickedTotal();
+    void onSlotClickedAlarm();
+    void onSlotClickedImportant();
+    void onSlotClickedNormal();
+    void onSlotClickedNotice();
+    void onSlotGotoHandleEvent(EventDBInfo &info, bool showPop);
+
+    // ---- Drawing of video windows back on after a move
+    void real1TimerSlot();
+    void real2TimerSlot();
+    void real3TimerSlot();
+    void real4TimerSlot();
+    void playbackSlot();
+    void planConfigSlot();
+
+    // ---- View-plan tours and device removal
+    void pollingReal1Slot(bool on);
+    void pollingReal2Slot(bool on);
+    void pollingReal3Slot(bool on);
+    void pollingReal4Slot(bool on);
+    void playPlanView1Slot(const QString &key);
+    void playPlanView2Slot(const QString &key);
+    void playPlanView3Slot(const QString &key);
+    void playPlanView4Slot(const QString &key);
+    void planviewCheckStateSet(int planviewId, int state);
+    void delPlanViewSlot(int planviewId);
+    void modifyPlanviewSuccessSlot(int planviewId);
+    void deleteDeviceSlot(int deviceId);
+    void ReceiveNotice(void *notice);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void initGlobalData();
+    void initConnections();
+    void initFileFolders();
+    void loadModel();
+    void splashStep(YSplashscreen *splash, const QString &message, int progress);
+
+    // The build-up's one place per work area, in the order of the build.
+    void createMonitors();
+    void createEventCenterAreas();
+    void createPlaybackArea();
+    void createEventDealAreas();
+    void createResourceArea();
+    void createEmap();
+    void createAdminAreas();
+    void disableMissingEntries();
+
+    // The shared protocol of the work areas.
+    bool checkRight(TitleWidget::Area area);
+    void openArea(TitleWidget::Area area);
+    void detachArea(TitleWidget::Area area);
+    void returnArea(TitleWidget::Area area);
+    void closeAreaFromTitle(TitleWidget::Area area);
+    void closeAreaOwnWindow(TitleWidget::Area area);
+    void closeAreaPlain(TitleWidget::Area area);
+    void addPage(QWidget *page);
+    void removePage(QWidget *page);
+    bool isPage(QWidget *page) const;
+    void afterMove(TitleWidget::Area area);
+    void showEventCenterLevel(int level);
+
+    // Monitors.
+    static TitleWidget::Area monitorArea(int monitor) { return TitleWidget::Area(TitleWidget::Real1 + monitor - 1); }
+    void showRealN(int monitor);
+    void detachMonitor(int monitor);
+    void returnMonitor(int monitor);
+    void closeMonitor(int monitor);
+    void closeMonitorWidget(int monitor);
+    void monitorUpdatesOn(int monitor);
+
+    // Tours.
+    void pollingRealSlot(int monitor, bool on);
+    void playPlanViewSlot(int monitor, const QString &key);
+    int planViewWindowCount(int planviewId);
+
+    QVBoxLayout *mainLayout = nullptr;
+    TitleWidget *titleWidget = nullptr;
+    QStackedWidget *stackedWidget = nullptr;
+    HomeWidget *homeWidget = nullptr;
+    QWidget *emapWidget = nullptr;
+    VersionWidget *versionWidget = nullptr;
+    SkinChooseWidget *skinChooser = nullptr;
+
+    WorkArea m_areas[TitleWidget::AreaCount];
+    MonitorArea *m_monitors[4] = {};
+    bool m_dragout[TitleWidget::AreaCount] = {};
+
+    int lastMonitor = 0;
+    bool monitorOpen[4] = {};
+    bool resourceSearched = false;
+    bool m_built = false;
+
+    QString noticeTitle;
+    QString noRightText;
+    PlanViewDatabase planViewStore;
+
+    std::function<void(int)> m_showLevelPage;
+    std::function<void(EventDBInfo &, bool)> m_showAndHandleEvent;
+    PlanTourControl m_tours;
+
+    QList<BuildStep> m_buildSteps;
+    QStringList m_missingFolders;
+};
+
+// The one main window of the process; set by main right after construction.
+extern MainWindow *g_mainWindow;

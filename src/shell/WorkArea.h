@@ -1,0 +1,45 @@
+#pragma once
+// One work area as the main window moves it around: hidden, a page of the
+// stacked page, or a frameless window of its own. Each area's subsystem fills
+// in how its widget switches layout and what it does on open and close; the
+// main window runs the same protocol for all of them.
+
+#include <QWidget>
+
+#include <functional>
+
+struct WorkArea
+{
+    QWidget *widget = nullptr;
+
+    std::function<void()> setDragoutMode;
+    std::function<void()> setEmbeddedMode;
+    // The area's own dragged-out flag.
+    std::function<bool()> isDragoutMode;
+    // Drawing of the area's video windows, off while its window moves.
+    std::function<void(bool)> setScreenUpdatesEnabled;
+    // After the right check, before the dragged-out test: runs even while the
+    // area is a window of its own.
+    std::function<void()> beforeOpen;
+    // After the area became the page in front.
+    std::function<void()> afterOpen;
+    // What closing the area resets.
+    std::function<void()> closeExtras;
+    // After its own window's close button closed it.
+    std::function<void()> afterClose;
+    // What the area still holds for the stores, written before they close.
+    std::function<void()> writePending;
+
+    bool exists() const { return widget != nullptr; }
+    bool dragout() const { return isDragoutMode && isDragoutMode(); }
+    void run(const std::function<void()> &hook) const
+    {
+        if (hook)
+            hook();
+    }
+    void updatesEnabled(bool enabled) const
+    {
+        if (setScreenUpdatesEnabled)
+            setScreenUpdatesEnabled(enabled);
+    }
+};

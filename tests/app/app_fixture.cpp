@@ -1,0 +1,64 @@
+#include "app_fixture.h"
+
+#include "shell/LoginWindow.h"
+#include "widgets/YMessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+void seedDataFolder()
+{
+    const QString shipped = qEnvironmentVariable("TALVEX_SHIPPED_DATA");
+    QDirIterator files(shipped, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = QDir::current().filePath(QDir(shipped).relativeFilePath(source));
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(source, target);
+    }
+}
+
+QString uniqueInstanceKey(const char *name)
+{
+    return QStringLiteral("talvex-test-%1-%2").arg(QLatin1String(name)).arg(QCoreApplication::applicationPid());
+}
+
+BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
+{
+    m_poll.setInterval(5);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        const QList<QLabel *> labels = box->findChildren<QLabel *>();
+        titles.append(labels.isEmpty() ? QString() : labels.first()->text());
+        for (QPushButton *button : box->findChildren<QPushButton *>()) {
+            if (button->text() == m_button) {
+                button->click();
+                return;
+            }
+        }
+        box->close();
+    });
+    m_poll.start();
+}
+
+LoginTyper::LoginTyper(const QString &user, const QString &password) : m_user(user), m_password(password)
+{
+    m_poll.setInterval(10);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        auto *login = qobject_cast<LoginWindow *>(QApplication::activeModalWidget());
+        if (!login || !login->isVisible() || typed)
+            return;
+        typed = true;
+        login->findChild<QLineEdit *>(QStringLiteral("userEdit"))->setText(m_user);
+        login->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(m_password);
+        login->findChild<QPushButton *>(QStringLiteral("loginButton"))->click();
+    });
+    m_poll.start();
+}

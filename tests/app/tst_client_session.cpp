@@ -1,0 +1,141 @@
+#include "app_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "app/CrashReport.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "core/InstanceSegment.h"
+#include "db/SqlNlogDatabase.h"
+#include "shell/LoginWindow.h"
+#include "shell/MainWindow.h"
+#include "widgets/WidgetSetup.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class ClientSessionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void singleInstance_data();
+    void singleInstance();
+    void closingTheLoginDialogEndsWithoutRestart();
+    void pendingCrashIsToldOnce();
+    void metaTypesTravelQueued();
+};
+
+void ClientSessionTest::initTestCase()
+{
+    initWidgetResources();
+}
+
+void ClientSessionTest::cleanup()
+{
+    GlobalDataCenter::release();
+    SqlNlogDatabase::release();
+}
+
+void ClientSessionTest::singleInstance_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("no segment") << QString() << true << QStringList();
+    QTest::newRow("running client") << QStringLiteral("AAA") << false << QStringList{"Notice Message"};
+    QTest::newRow("restarting client") << QStringLiteral("BBB") << false << QStringList();
+    QTest::newRow("killed client") << QStringLiteral("killed") << true << QStringList();
+}
+
+void ClientSessionTest::singleInstance()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, starts);
+    QFETCH(QStringList, boxes);
+    TestDataFolder folder;
+    const QString key = uniqueInstanceKey(QTest::currentDataTag());
+    qputenv("TALVEX_INSTANCE_KEY", key.toUtf8());
+
+    InstanceSegment holder(key);
+    if (existing == QLatin1String("AAA")) {
+        QCOMPARE(holder.claim(), InstanceSegment::Outcome::Owner);
+    } else if (existing == QLatin1String("BBB")) {
+        QCOMPARE(holder.claim(), InstanceSegment::Outcome::Owner);
+        QVERIFY(InstanceSegment::markRestart(key));
+    } else if (existing == QLatin1String("killed")) {
+        const pid_t child = fork();
+        if (child == 0) {
+            InstanceSegment segment(key);
+            segment.claim();
+            raise(SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QCOMPARE(InstanceSegment::read(key), QByteArray("AAA"));
+    }
+
+    BoxAnswerer answerer;
+    ClientSession session;
+    QCOMPARE(session.claimInstance(), starts);
+    QCOMPARE(answerer.titles, boxes);
+    if (starts)
+        QCOMPARE(InstanceSegment::read(key), QByteArray("AAA"));
+    else if (existing == QLatin1String("BBB"))
+        QCOMPARE(InstanceSegment::read(key), QByteArray("BBB"));
+}
+
+void ClientSessionTest::closingTheLoginDialogEndsWithoutRestart()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("login-closed").toUtf8());
+    int restarts = 0;
+    ClientSession session;
+    session.setRestartLauncher([&restarts] { return ++restarts > 0; });
+    QVERIFY(session.claimInstance());
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [] {
+        if (auto *login = qobject_cast<LoginWindow *>(QApplication::activeModalWidget()))
+            login->closeWindow();
+    });
+    closer.start(10);
+    QVERIFY(!session.login());
+    QVERIFY(!session.mainWindow()->isBuilt());
+    session.tearDown();
+    QCOMPARE(g_mainWindow, nullptr);
+    QVERIFY(!CCommon::hasInstance());
+    QCOMPARE(restarts, 0);
+}
+
+void ClientSessionTest::pendingCrashIsToldOnce()
+{
+    TestDataFolder folder;
+    QFile marker(folder.filePath(QString::fromLatin1(CrashReport::kPendingMarker)));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    BoxAnswerer answerer;
+    ClientSession session;
+    session.tellPendingCrash();
+    session.tellPendingCrash();
+    QCOMPARE(answerer.titles, QStringList{"!!!"});
+}
+
+void ClientSessionTest::metaTypesTravelQueued()
+{
+    ClientSession::registerMetaTypes();
+    for (const char *name : {"DEVICE", "GROUP&", "PRESETPOINTBIND", "EventDBInfo&", "QTreeWidgetItem", "MapDevDBInfo",
+                             "MapDBInfo&", "SearchEventInfo", "QTableWidgetItem&", "PLAYDATA", "RecordAttribute&",
+                             "TaskDownInfo", "QVariant"})
+        QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
+}
+
+QTEST_MAIN(ClientSessionTest)
+#include "tst_client_session.moc"

@@ -1,0 +1,165 @@
+// The client driven in-process as main drives it: a fresh data folder, the
+// first login typed into the dialog, the home page, devices of the simulated
+// site logged in by the login loop, an alarm counted by the status bar, and a
+// logout that ends in the restart.
+
+#include "app_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "core/InstanceSegment.h"
+#include "db/SourceDatabase.h"
+#include "db/SqlNlogDatabase.h"
+#include "shell/AlarmLevelStatistic.h"
+#include "shell/BarChart.h"
+#include "shell/BottomWidget.h"
+#include "shell/ContentWidget.h"
+#include "shell/HomeWidget.h"
+#include "shell/MainWindow.h"
+#include "shell/TitleWidget.h"
+#include "widgets/WidgetSetup.h"
+
+#include "VellixSim.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+struct SiteDevice
+{
+    const char *address;
+    const char *serial;
+};
+const SiteDevice kDevices[2] = {{"192.168.1.10", "SIM-NVR-0001"}, {"192.168.1.20", "SIM-IPC-0020"}};
+
+void configureSite()
+{
+    QByteArray devices;
+    for (const SiteDevice &device : kDevices) {
+        if (!devices.isEmpty())
+            devices += ',';
+        devices += QByteArray("{\"address\":\"") + device.address
+                   + "\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"" + device.serial
+                   + "\",\"style\":1,\"channels\":4,\"online\":true}";
+    }
+    const QByteArray site = "{\"seed\":7,\"clock\":{\"mode\":\"realtime\"},\"devices\":[" + devices + "]}";
+    QCOMPARE(VellixSim_configure(site.constData()), 0);
+}
+
+void storeSiteDevices()
+{
+    SourceDatabase store;
+    QVERIFY(store.connectSqlite());
+    QVERIFY(store.createTable());
+    for (int index = 0; index < 2; ++index) {
+        DEVICE device;
+        device.deviceId = index + 1;
+        device.name = QStringLiteral("device %1").arg(index + 1);
+        device.ip = QString::fromLatin1(kDevices[index].address);
+        device.port = 8000;
+        device.user = QStringLiteral("admin");
+        device.passwd = QStringLiteral("907385");
+        device.addingMode = QStringLiteral("1");
+        device.style = QStringLiteral("1");
+        device.manufactory = 1;
+        QVERIFY(store.addDevice(device));
+    }
+    store.disconnectSqlite();
+}
+
+QList<int> logTypes()
+{
+    SysLogDBInfo filter;
+    SysLogDBInfo *rows = nullptr;
+    int count = 0;
+    SqlNlogDatabase::instance()->getSystemLog(filter, &rows, count);
+    QList<int> types;
+    for (int index = 0; index < count; ++index)
+        types.append(rows[index].type);
+    if (rows)
+        SqlNlogDatabase::instance()->freeBuffer(rows, count);
+    std::sort(types.begin(), types.end());
+    return types;
+}
+
+} // namespace
+
+class EndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstLoginToRestart();
+};
+
+void EndToEndTest::firstLoginToRestart()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    configureSite();
+    storeSiteDevices();
+    const QString key = uniqueInstanceKey("end-to-end");
+    qputenv("TALVEX_INSTANCE_KEY", key.toUtf8());
+    initWidgetResources();
+
+    ClientSession session;
+    int restarts = 0;
+    bool tornDownBeforeRestart = true;
+    session.setRestartLauncher([&] {
+        ++restarts;
+        tornDownBeforeRestart = g_mainWindow == nullptr || !CCommon::hasInstance();
+        return true;
+    });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(session.claimInstance());
+    QCOMPARE(InstanceSegment::read(key), QByteArray("AAA"));
+
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    QVERIFY(session.login());
+    QVERIFY(typer.typed);
+
+    // The home page with its title bar, status bar and chart.
+    MainWindow *window = session.mainWindow();
+    QCOMPARE(g_mainWindow, window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->stackedPages()->currentWidget(), window->homePage());
+    QVERIFY(window->titleBar()->isVisible());
+    QVERIFY(window->homePage()->bottomBar()->isVisible());
+    QVERIFY(window->homePage()->dashboard()->chart()->isVisible());
+    QCOMPARE(CCommon::Instance()->getLoginUserName(), QStringLiteral("admin"));
+
+    // The first login pass of the login loop brings both devices online.
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1 && CCommon::Instance()->getDeviceStatus(2) == 1,
+                             20000);
+
+    // An alarm of the site reaches the status bar.
+    const int before = AlarmLevelStatistic::instance()->count(AlarmLevelStatistic::Total);
+    QVERIFY(VellixSim_injectAlarm(kDevices[0].address, 8000, 1, 1, 1) >= 1);
+    QTRY_COMPARE_WITH_TIMEOUT(AlarmLevelStatistic::instance()->count(AlarmLevelStatistic::Total), before + 1, 10000);
+    QPushButton *total = window->homePage()->bottomBar()->button(BottomWidget::TotalButton);
+    QVERIFY2(total->text().endsWith(QStringLiteral(" %1").arg(before + 1)), qPrintable(total->text()));
+
+    // Logout: the event loop ends with 5 and the restart program starts before the teardown.
+    BoxAnswerer answerer(QStringLiteral("Yes"));
+    QTimer::singleShot(0, window, &MainWindow::logout);
+    QCOMPARE(session.exec(), ClientSession::RestartExitCode);
+    QCOMPARE(restarts, 1);
+    QVERIFY(!tornDownBeforeRestart);
+    QCOMPARE(InstanceSegment::read(key), QByteArray("BBB"));
+
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    QVERIFY(!CCommon::hasInstance());
+    QVERIFY(logTypes().contains(1001));
+    QVERIFY(logTypes().contains(1002));
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+QTEST_MAIN(EndToEndTest)
+#include "tst_end_to_end.moc"

@@ -1,0 +1,839 @@
+#include "main_window_fixture.h"
+#include "shell_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
+#include "core/InstanceSegment.h"
+#include "db/PlanViewDatabase.h"
+#include "db/SqlNlogDatabase.h"
+#include "shell/ContentWidget.h"
+#include "shell/HomeWidget.h"
+#include "shell/SkinButtonWidget.h"
+#include "shell/SkinToolButton.h"
+#include "shell/WorkAreaRules.h"
+
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QtTest>
+
+using Area = TitleWidget::Area;
+
+namespace {
+
+constexpr int AllRights = 0xFFFF;
+
+// Hands the URLs given to the desktop back to the test.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+// A key area that counts the keys that reach it.
+class KeyArea : public FakeArea
+{
+public:
+    int keys = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        ++keys;
+        FakeArea::keyPressEvent(event);
+    }
+};
+
+QList<SysLogDBInfo> logRows()
+{
+    SysLogDBInfo filter;
+    SysLogDBInfo *rows = nullptr;
+    int count = 0;
+    SqlNlogDatabase::instance()->getSystemLog(filter, &rows, count);
+    QList<SysLogDBInfo> result;
+    for (int index = 0; index < count; ++index)
+        result.append(rows[index]);
+    if (rows)
+        SqlNlogDatabase::instance()->freeBuffer(rows, count);
+    return result;
+}
+
+QList<int> logTypes()
+{
+    QList<int> types;
+    for (const SysLogDBInfo &row : logRows())
+        types.append(row.type);
+    std::sort(types.begin(), types.end());
+    return types;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void buildUpRunsItsStepsInOrder();
+    void windowSizeFollowsTheLayout_data();
+    void windowSizeFollowsTheLayout();
+    void fileFoldersAreMadeOrReported();
+    void keysThatWouldCloseAreaPagesAreSwallowed();
+    void teardownReleasesServicesInOrder();
+    void loginDialogClosedTearsDownUnbuilt();
+
+    void workAreaProtocol_data();
+    void workAreaProtocol();
+    void settingsPagesShareOneWindow();
+    void levelShortcutsAskForTheAlarmRight();
+    void liveViewCommandPicksMonitors();
+    void closingADraggedOutMonitorEmbedsIt();
+
+    void pollingNeedsASelectedPlan();
+    void doubleClickedPlanReplacesTheRunningTour();
+    void deviceInformationReplyLeavesStoredPlansAlone();
+    void deviceDeletionRemovesItsBindings();
+
+    void answerNoChangesNothing_data();
+    void answerNoChangesNothing();
+    void logoutClearsAutoLoginLogsAndAsksForRestart();
+    void closeLogsAndEndsWithZero();
+    void helpOpensTheManualOfTheLanguage_data();
+    void helpOpensTheManualOfTheLanguage();
+    void maximiseAnnouncesTheChangeFirst();
+
+private:
+    MainWindow *build(int rights = AllRights);
+    void installFakeAreas(MainWindow *window);
+
+    TestDataFolder *m_folder = nullptr;
+    MainWindow *m_window = nullptr;
+    BoxAnswerer *m_boxes = nullptr;
+    QMap<int, FakeArea *> m_fakes;
+    FakeMonitor *m_monitors[4] = {};
+};
+
+void MainWindowTest::initTestCase()
+{
+    qputenv("TALVEX_INSTANCE_KEY", QByteArray("talvex-test-mainwindow-") + QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+void MainWindowTest::init()
+{
+    m_folder = new TestDataFolder;
+    prepareShellTests();
+    m_boxes = new BoxAnswerer;
+    m_fakes.clear();
+    for (FakeMonitor *&monitor : m_monitors)
+        monitor = nullptr;
+}
+
+void MainWindowTest::cleanup()
+{
+    if (CCommon::hasInstance())
+        CCommon::Instance()->setTeardownPause([](int) {});
+    delete m_window;
+    m_window = nullptr;
+    delete m_boxes;
+    m_boxes = nullptr;
+    delete m_folder;
+    m_folder = nullptr;
+}
+
+void MainWindowTest::installFakeAreas(MainWindow *window)
+{
+    for (Area area : {TitleWidget::EventCenter, TitleWidget::PlayBack, TitleWidget::EventPro, TitleWidget::ConfigSet,
+                      TitleWidget::ResManage, TitleWidget::UserManage, TitleWidget::VistorSys, TitleWidget::Profile}) {
+        auto *fake = area == TitleWidget::EventCenter ? new KeyArea : new FakeArea;
+        fake->setParent(window);
+        m_fakes.insert(area, fake);
+        window->installArea(area, fake->workArea());
+    }
+}
+
+MainWindow *MainWindowTest::build(int rights)
+{
+    CCommon *bridge = CCommon::Instance();
+    bridge->setLoginUser(QStringLiteral("admin"), QString(), rights);
+    bridge->setTeardownPause([](int) {});
+    m_window = new MainWindow;
+    g_mainWindow = m_window;
+    return m_window;
+}
+
+void MainWindowTest::buildUpRunsItsStepsInOrder()
+{
+    MainWindow *window = build();
+    window->showMainWidget();
+
+    QStringList steps;
+    for (const MainWindow::BuildStep &step : window->buildSteps())
+        steps << QStringLiteral("%1|%2").arg(step.message).arg(step.progress);
+    const QStringList expected = {
+        "Loading Database...|10",          "Create RealMonitorWidget|-1",     "|20",
+        "Create EventCenter|-1",           "|30",                             "Create QueryRecordWidget|-1",
+        "|40",                             "Create EventDealwithMainWidget|-1", "|60",
+        "Create ResourceManege|-1",        "|80",                             "Create EMap|-1",
+        "|100",                            "Create UserManagerTabWidget|-1",
+    };
+    QCOMPARE(steps, expected);
+
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->stackedPages()->currentWidget(), window->homePage());
+    QVERIFY(!window->titleBar()->openAreas().contains(TitleWidget::VersionManage));
+    for (const char *file : {"Source.db", "PlanView.db", "PresetPoint.db", "zozarudaz.db", "qellogs.db"})
+        QVERIFY2(QFile::exists(m_folder->filePath(QLatin1String(file))), file);
+
+    // Only the areas that exist can be asked for.
+    ContentWidget *dashboard = window->homePage()->dashboard();
+    QVERIFY(!dashboard->businessTile(ContentWidget::MonitorTile)->isEnabled());
+    QVERIFY(!dashboard->businessTile(ContentWidget::EventTile)->isEnabled());
+    QVERIFY(!dashboard->toolkitTile(ContentWidget::UserTile)->isEnabled());
+    QVERIFY(dashboard->toolkitTile(ContentWidget::VersionTile)->isEnabled());
+
+    // A second call builds nothing more.
+    window->showMainWidget();
+    QCOMPARE(window->buildSteps().size(), expected.size());
+}
+
+void MainWindowTest::windowSizeFollowsTheLayout_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("configured") << 0 << QSize(1100, 700) << QSize(1100, 700);
+    QTest::newRow("wide") << 1 << QSize(352, 288) << QSize(1220, 768);
+    QTest::newRow("other") << 5 << QSize(352, 288) << QSize(1024, 768);
+}
+
+void MainWindowTest::windowSizeFollowsTheLayout()
+{
+    QFETCH(int, layout);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, size);
+    writeConfig(QStringLiteral("system/syslayout"), layout);
+    writeConfig(QStringLiteral("system/width"), 1100);
+    writeConfig(QStringLiteral("system/height"), 700);
+    MainWindow *window = build();
+    window->showMainWidget();
+    QCOMPARE(window->minimumSize(), minimum);
+    QCOMPARE(window->size(), size);
+}
+
+void MainWindowTest::fileFoldersAreMadeOrReported()
+{
+    // A file where a folder should be: nothing can be made under it.
+    QFile blocker(m_folder->filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString unusable = m_folder->filePath(QStringLiteral("blocker/capture"));
+    writeConfig(QStringLiteral("FilePath/capturefile"), unusable);
+    writeConfig(QStringLiteral("FilePath/videofile"), m_folder->filePath(QStringLiteral("deep/er/video")));
+
+    MainWindow *window = build();
+    window->showMainWidget();
+
+    QSettings config(m_folder->filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+    QCOMPARE(config.value("FilePath/capturefile").toString(), unusable);
+    QCOMPARE(window->missingFolders(), QStringList{unusable});
+    QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("deep/er/video"))).isDir());
+    for (const char *name : {"download", "config"}) {
+        const QString folder = m_folder->path() + QLatin1Char('/') + QLatin1String(name);
+        QVERIFY2(QFileInfo(folder).isDir(), name);
+    }
+    QCOMPARE(config.value("FilePath/downfile").toString(), m_folder->path() + QStringLiteral("/download"));
+    QCOMPARE(config.value("FilePath/configfile").toString(), m_folder->path() + QStringLiteral("/config"));
+    // The operator hears about it once the window is up.
+    QTRY_COMPARE(m_boxes->titles, QStringList{QStringLiteral("Tip")});
+}
+
+void MainWindowTest::keysThatWouldCloseAreaPagesAreSwallowed()
+{
+    MainWindow *window = build();
+    installFakeAreas(window);
+    window->showMainWidget();
+    auto *area = static_cast<KeyArea *>(m_fakes.value(TitleWidget::EventCenter));
+    for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &press);
+    }
+    QCOMPARE(area->keys, 1);
+}
+
+void MainWindowTest::teardownReleasesServicesInOrder()
+{
+    QStringList steps;
+    MainWindow::setTeardownObserver([&steps](const QString &step) { steps << step; });
+    MainWindow *window = build();
+    window->showMainWidget();
+    delete window;
+    m_window = nullptr;
+    MainWindow::setTeardownObserver(nullptr);
+    QCOMPARE(steps, (QStringList{"pending alarms", "stores", "alarm delivery", "bridge", "settings", "plan engine",
+                                 "languages"}));
+    QVERIFY(!CCommon::hasInstance());
+    QCOMPARE(g_mainWindow, nullptr);
+}
+
+void MainWindowTest::loginDialogClosedTearsDownUnbuilt()
+{
+    // Constructed, never built: the teardown finds nothing to flush.
+    m_window = new MainWindow;
+    QVERIFY(!m_window->isBuilt());
+    delete m_window;
+    m_window = nullptr;
+    QVERIFY(!CCommon::hasInstance());
+}
+
+void MainWindowTest::workAreaProtocol_data()
+{
+    QTest::addColumn<int>("area");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("detach");
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<QString>("ownClose");
+    QTest::addColumn<QSize>("detachedSize");
+    QTest::addColumn<bool>("withRight");
+    struct Row
+    {
+        const char *name;
+        Area area;
+        const char *open, *detach, *back, *ownClose;
+        QSize size;
+        bool needsRight;
+    };
+    const Row rows[] = {
+        {"event centre", TitleWidget::EventCenter, "showEventCenter", "showEventCenter_widget", "returnEventCenter",
+         "closeEventCenter_widget", QSize(1024, 768), true},
+        {"playback", TitleWidget::PlayBack, "showPlayback", "showPlayback_widget", "returnPlayback",
+         "closePlayBack_widget", QSize(1024, 768), true},
+        {"event processing", TitleWidget::EventPro, "showEventDeal", "showEventDealwith_widget", "returnEventDeal",
+         "closeEventPro_widget", QSize(1024, 768), true},
+        {"plan configuration", TitleWidget::ConfigSet, "showPlanConfig", "showPlanConfig_widget", "returnPlanConfig",
+         "closePlanConfig_widget", QSize(1024, 670), true},
+        {"resource management", TitleWidget::ResManage, "showResourceManage", "showResourceManage_widget",
+         "returnResManage", "closeResManage_widget", QSize(1024, 768), true},
+        {"user management", TitleWidget::UserManage, "showUserManageDlg", "showUserManage_widget", "returnUserManage",
+         "closeUserManager", QSize(1024, 768), true},
+        {"visitor registration", TitleWidget::VistorSys, "showVistorDlgSlot", "showVisitorSys_widget",
+         "returnVisitorSys", "closeVisitorSys_widget", QSize(1220, 768), false},
+        {"person library", TitleWidget::Profile, "showProfileDlgSlot", "showProfileSys_widget", "returnProfile",
+         "closeProfile_widget", QSize(1220, 768), false},
+        {"version", TitleWidget::VersionManage, "showVersionSetupDlg", "showVersionSetup_widget",
+         "returnVersionManage", "closeVersionInfo", QSize(1024, 768), false},
+    };
+    for (const Row &row : rows) {
+        for (bool withRight : {true, false}) {
+            if (!row.needsRight && !withRight)
+                continue;
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(row.name),
+                                                                  withRight ? "with right" : "without right")))
+                << int(row.area) << QString::fromLatin1(row.open) << QString::fromLatin1(row.detach)
+                << QString::fromLatin1(row.back) << QString::fromLatin1(row.ownClose) << row.size << withRight;
+        }
+    }
+}
+
+void MainWindowTest::workAreaProtocol()
+{
+    QFETCH(int, area);
+    QFETCH(QString, open);
+    QFETCH(QString, detach);
+    QFETCH(QString, back);
+    QFETCH(QString, ownClose);
+    QFETCH(QSize, detachedSize);
+    QFETCH(bool, withRight);
+    const Area which = Area(area);
+    const int right = WorkAreaRules::requiredRight(which);
+    MainWindow *window = build(withRight ? AllRights : AllRights & ~right);
+    installFakeAreas(window);
+    window->showMainWidget();
+    QWidget *widget = window->workArea(which).widget;
+    QVERIFY(widget);
+    QStackedWidget *pages = window->stackedPages();
+    const auto invoke = [window](const QString &slot) {
+        QVERIFY2(QMetaObject::invokeMethod(window, qPrintable(slot)), qPrintable(slot));
+    };
+
+    invoke(open);
+    if (!withRight) {
+        QCOMPARE(m_boxes->titles, QStringList{QStringLiteral("Notice Message")});
+        QCOMPARE(pages->indexOf(widget), -1);
+        QVERIFY(!window->titleBar()->openAreas().contains(which));
+        return;
+    }
+    QCOMPARE(m_boxes->titles, QStringList());
+    QCOMPARE(pages->currentWidget(), widget);
+    QVERIFY(window->titleBar()->openAreas().contains(which));
+
+    invoke(detach);
+    QCOMPARE(pages->indexOf(widget), -1);
+    QVERIFY(widget->isWindow());
+    QVERIFY(widget->isVisible());
+    QCOMPARE(widget->size(), detachedSize);
+    QCOMPARE(widget->pos().y(), 200);
+    QVERIFY(window->isDraggedOut(which));
+    QVERIFY(!window->titleBar()->openAreas().contains(which));
+    QCOMPARE(pages->currentIndex(), 0);
+
+    // Opening a dragged-out area leaves it where it is.
+    invoke(open);
+    QCOMPARE(pages->indexOf(widget), -1);
+    QVERIFY(!window->titleBar()->openAreas().contains(which));
+
+    invoke(back);
+    QVERIFY(!widget->isWindow());
+    QVERIFY(pages->indexOf(widget) >= 0);
+    QCOMPARE(pages->currentWidget(), widget);
+    QVERIFY(!window->isDraggedOut(which));
+    QVERIFY(window->titleBar()->openAreas().contains(which));
+
+    invoke(ownClose);
+    QVERIFY(!widget->isVisible());
+    QCOMPARE(pages->indexOf(widget), -1);
+    QCOMPARE(pages->currentIndex(), 0);
+    QVERIFY(!window->titleBar()->openAreas().contains(which));
+    QCOMPARE(m_boxes->titles, QStringList());
+}
+
+void MainWindowTest::settingsPagesShareOneWindow()
+{
+    MainWindow *window = build(0);
+    auto *settings = new FakeSettingsArea(window);
+    QStringList pagesShown;
+    for (Area area : {TitleWidget::BasicManage, TitleWidget::FileManage}) {
+        WorkArea workArea;
+        workArea.widget = settings;
+        workArea.isDragoutMode = [settings] { return settings->dragout; };
+        workArea.setDragoutMode = [settings] { settings->dragout = true; };
+        workArea.setEmbeddedMode = [settings] { settings->dragout = false; };
+        const int page = area == TitleWidget::BasicManage ? 0 : 1;
+        workArea.afterOpen = [settings, page, &pagesShown] {
+            settings->page = page;
+            pagesShown << QString::number(page);
+            settings->show();
+        };
+        window->installArea(area, workArea);
+    }
+    window->showMainWidget();
+    QStackedWidget *pages = window->stackedPages();
+
+    QVERIFY(QMetaObject::invokeMethod(window, "showFileSetupDlg"));
+    QCOMPARE(pages->currentWidget(), settings);
+    QCOMPARE(pagesShown, QStringList{"1"});
+    QVERIFY(QMetaObject::invokeMethod(window, "showFileSetup_widget"));
+    QVERIFY(settings->isWindow());
+    QVERIFY(window->isDraggedOut(TitleWidget::FileManage));
+
+    // Its own return button returns both pages: whichever was out comes back.
+    emit settings->returnToWidget();
+    QVERIFY(!settings->isWindow());
+    QVERIFY(!window->isDraggedOut(TitleWidget::FileManage));
+    QCOMPARE(pages->currentWidget(), settings);
+
+    emit settings->closeWindow(1);
+    QVERIFY(!settings->isVisible());
+    QCOMPARE(pages->indexOf(settings), -1);
+    QVERIFY(!window->titleBar()->openAreas().contains(TitleWidget::FileManage));
+    QCOMPARE(m_boxes->titles, QStringList());
+}
+
+void MainWindowTest::levelShortcutsAskForTheAlarmRight()
+{
+    QList<int> levels;
+    MainWindow *window = build(AllRights & ~WorkAreaRules::AlarmManage);
+    installFakeAreas(window);
+    window->setEventCentreLevelPage([&levels](int level) { levels << level; });
+    window->showMainWidget();
+    QWidget *eventCentre = window->workArea(TitleWidget::EventCenter).widget;
+
+    emit window->homePage()->onClickedAlarm();
+    QCOMPARE(m_boxes->titles, QStringList{QStringLiteral("Notice Message")});
+    QCOMPARE(levels, QList<int>());
+    QCOMPARE(window->stackedPages()->indexOf(eventCentre), -1);
+
+    CCommon::Instance()->updateUserLevel(QStringLiteral("admin"), AllRights);
+    emit window->homePage()->onClickedNotice();
+    emit window->homePage()->onClickedTotal();
+    QCOMPARE(levels, (QList<int>{4, 0}));
+    QCOMPARE(window->stackedPages()->currentWidget(), eventCentre);
+    QVERIFY(window->titleBar()->openAreas().contains(TitleWidget::EventCenter));
+}
+
+void MainWindowTest::liveViewCommandPicksMonitors()
+{
+    MainWindow *window = build();
+    for (int n = 1; n <= 4; ++n) {
+        m_monitors[n - 1] = new FakeMonitor(window);
+        window->installMonitor(n, m_monitors[n - 1]);
+    }
+    window->showMainWidget();
+    for (int n = 1; n <= 4; ++n) {
+        FakeMonitor *monitor = m_monitors[n - 1];
+        QCOMPARE(monitor->monitorIndex, n);
+        QCOMPARE(monitor->monitorType, n);
+        QCOMPARE(monitor->calls, (QStringList{"split 64", "split 4"}));
+        QCOMPARE(monitor->title, QStringLiteral("Monitor %1").arg(n));
+        QVERIFY(!monitor->isVisible());
+    }
+    QStackedWidget *pages = window->stackedPages();
+    for (int n = 1; n <= 4; ++n) {
+        window->showReal();
+        QCOMPARE(pages->currentWidget(), m_monitors[n - 1]);
+        QCOMPARE(window->lastOpenedMonitor(), n);
+    }
+    window->showHome();
+    window->showReal();
+    QCOMPARE(pages->currentWidget(), m_monitors[3]);
+
+    // Monitor 4 dragged out: a fifth use brings nothing to the front.
+    window->showRealmonitor_widget4();
+    QVERIFY(m_monitors[3]->isWindow());
+    QCOMPARE(m_monitors[3]->pos().y(), 200);
+    QCOMPARE(pages->currentIndex(), 0);
+    window->showReal();
+    QCOMPARE(pages->currentIndex(), 0);
+    QTRY_VERIFY(m_monitors[3]->updatesOn);
+
+    // Closed monitor 2 is the next one the command opens.
+    emit m_monitors[1]->closeWindow();
+    QVERIFY(!window->isMonitorOpen(2));
+    window->showReal();
+    QCOMPARE(pages->currentWidget(), m_monitors[1]);
+}
+
+void MainWindowTest::closingADraggedOutMonitorEmbedsIt()
+{
+    MainWindow *window = build();
+    for (int n = 1; n <= 4; ++n) {
+        m_monitors[n - 1] = new FakeMonitor(window);
+        window->installMonitor(n, m_monitors[n - 1]);
+    }
+    window->showMainWidget();
+    window->showReal();
+    FakeMonitor *monitor = m_monitors[0];
+    monitor->windows = 16;
+    window->showRealmonitor_widget1();
+    QVERIFY(monitor->dragout);
+    // Its own close button while out of the main window.
+    emit monitor->closeWindow();
+    QVERIFY(!monitor->isWindow());
+    QVERIFY(!monitor->isVisible());
+    QVERIFY(!monitor->dragout);
+    QCOMPARE(monitor->windows, 4);
+    QVERIFY(!window->isDraggedOut(TitleWidget::Real1));
+    window->showReal();
+    QCOMPARE(window->stackedPages()->currentWidget(), monitor);
+    QVERIFY(!monitor->isWindow());
+}
+
+void MainWindowTest::pollingNeedsASelectedPlan()
+{
+    MainWindow *window = build();
+    TourRecorder tours;
+    window->setPlanTourControl(tours.control());
+    auto *monitor = new FakeMonitor(window);
+    window->installMonitor(1, monitor);
+    window->showMainWidget();
+    {
+        PlanViewDatabase store;
+        store.connectSqlite();
+        PLANVIEW plan;
+        plan.planviewId = 5;
+        plan.name = QStringLiteral("lobby");
+        plan.wndNum = 9;
+        plan.switch_ = 0;
+        QVERIFY(store.addPlanView(plan));
+        store.disconnectSqlite();
+    }
+
+    emit monitor->pollingSignal(true);
+    QCOMPARE(m_boxes->titles, QStringList{QStringLiteral("No selected view!")});
+    QVERIFY(!monitor->pollingButton);
+    QCOMPARE(tours.calls, QStringList());
+
+    monitor->currentId = 5;
+    emit monitor->pollingSignal(true);
+    QVERIFY(monitor->pollingButton);
+    QVERIFY(monitor->polling);
+    QCOMPARE(monitor->windows, 9);
+    QCOMPARE(monitor->pollingId, 5);
+    QCOMPARE(tours.calls, QStringList{"run 5 0"});
+
+    emit monitor->pollingSignal(false);
+    QCOMPARE(monitor->pollingId, 0);
+    QCOMPARE(tours.calls, (QStringList{"run 5 0", "stop 5 0"}));
+}
+
+void MainWindowTest::doubleClickedPlanReplacesTheRunningTour()
+{
+    MainWindow *window = build();
+    TourRecorder tours;
+    window->setPlanTourControl(tours.control());
+    auto *monitor = new FakeMonitor(window);
+    window->installMonitor(2, monitor);
+    window->showMainWidget();
+    {
+        PlanViewDatabase store;
+        store.connectSqlite();
+        PLANVIEW plan;
+        plan.planviewId = 12;
+        plan.name = QStringLiteral("yard");
+        plan.wndNum = 6;
+        plan.switch_ = 0;
+        QVERIFY(store.addPlanView(plan));
+        store.disconnectSqlite();
+    }
+    monitor->polling = true;
+    monitor->pollingId = 3;
+    monitor->windows = 2;
+
+    emit monitor->planviewDoubleClicked(QStringLiteral("0000120001")); // not a view-plan item
+    QCOMPARE(tours.calls, QStringList());
+
+    emit monitor->planviewDoubleClicked(QStringLiteral("0000120003"));
+    QCOMPARE(monitor->following, (QList<int>{1, 2}));
+    QCOMPARE(tours.calls, (QStringList{"suspend 2 1 0", "suspend 2 2 0", "stop 3 1", "run 12 1"}));
+    QCOMPARE(monitor->windows, 6);
+    QCOMPARE(monitor->pollingId, 12);
+    QVERIFY(monitor->polling);
+    QVERIFY(monitor->pollingButton);
+}
+
+namespace {
+
+void storeBinds(const QList<QPair<int, int>> &deviceAndWindow)
+{
+    PlanViewDatabase store;
+    store.connectSqlite();
+    PLANVIEW plan;
+    plan.planviewId = 1;
+    plan.name = QStringLiteral("gate");
+    plan.wndNum = 4;
+    plan.switch_ = 0;
+    QList<CHANNELBIND> binds;
+    int bindId = 1;
+    for (const auto &entry : deviceAndWindow) {
+        CHANNELBIND bind;
+        bind.id = bindId++;
+        bind.deviceId = entry.first;
+        bind.wndIndex = entry.second;
+        bind.planViewId = 1;
+        bind.channelId = entry.first * 10;
+        bind.waynum = 1;
+        bind.playTime = 10;
+        binds.append(bind);
+    }
+    QVERIFY(store.addPlanViewWithBinds(plan, binds));
+    store.disconnectSqlite();
+}
+
+QList<int> storedBindDevices()
+{
+    PlanViewDatabase store;
+    store.connectSqlite();
+    QList<CHANNELBIND> binds;
+    store.getChannelBind(1, binds);
+    store.disconnectSqlite();
+    QList<int> devices;
+    for (const CHANNELBIND &bind : binds)
+        devices.append(bind.deviceId);
+    return devices;
+}
+
+} // namespace
+
+void MainWindowTest::deviceInformationReplyLeavesStoredPlansAlone()
+{
+    MainWindow *window = build();
+    TourRecorder tours;
+    window->setPlanTourControl(tours.control());
+    auto *monitor = new FakeMonitor(window);
+    window->installMonitor(1, monitor);
+    window->showMainWidget();
+    storeBinds({{7, 1}, {8, 2}});
+
+    auto *notice = new DEVICENOTICE;
+    notice->AddRef();
+    notice->type = 402;
+    notice->deviceId = QStringLiteral("7");
+    emit CCommon::Instance()->signalDeviceNotice(notice);
+    notice->Release();
+
+    QCOMPARE(storedBindDevices(), (QList<int>{7, 8}));
+    QCOMPARE(tours.calls, QStringList());
+    QCOMPARE(monitor->calls.last(), QStringLiteral("stop device 7"));
+}
+
+void MainWindowTest::deviceDeletionRemovesItsBindings()
+{
+    MainWindow *window = build();
+    TourRecorder tours;
+    window->setPlanTourControl(tours.control());
+    for (int n = 1; n <= 2; ++n) {
+        m_monitors[n - 1] = new FakeMonitor(window);
+        window->installMonitor(n, m_monitors[n - 1]);
+    }
+    window->showMainWidget();
+    storeBinds({{7, 1}, {8, 2}, {7, 3}});
+    // Monitor 2 tours plan 1, which keeps device 8; monitor 1 shows live video.
+    m_monitors[1]->polling = true;
+    m_monitors[1]->pollingId = 1;
+    tours.emptyMonitors = {1};
+
+    emit CCommon::Instance()->signalDeleteDevice(7);
+
+    QCOMPARE(storedBindDevices(), QList<int>{8});
+    QCOMPARE(tours.calls, (QStringList{"remove 7", "stop 0 0", "stop 1 1", "run 1 1"}));
+    QCOMPARE(m_monitors[0]->calls.last(), QStringLiteral("stop device 7"));
+    QCOMPARE(m_monitors[1]->calls.last(), QStringLiteral("close all"));
+    QVERIFY(m_monitors[1]->polling);
+    QVERIFY(m_monitors[1]->pollingButton);
+
+    // The last bound device goes: the tour of monitor 2 stops with its button off.
+    tours.emptyMonitors = {1, 2};
+    emit CCommon::Instance()->signalDeleteDevice(8);
+    QCOMPARE(storedBindDevices(), QList<int>());
+    QVERIFY(!m_monitors[1]->polling);
+    QVERIFY(!m_monitors[1]->pollingButton);
+    QCOMPARE(m_monitors[1]->pollingId, 0);
+}
+
+void MainWindowTest::answerNoChangesNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("logout") << QStringLiteral("logout");
+    QTest::newRow("close") << QStringLiteral("closeApp");
+    QTest::newRow("lock") << QStringLiteral("lockScreen");
+}
+
+void MainWindowTest::answerNoChangesNothing()
+{
+    QFETCH(QString, command);
+    QFile config(m_folder->filePath(QStringLiteral("loginconfig.txt")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("11admin");
+    config.close();
+    MainWindow *window = build();
+    window->showMainWidget();
+    const QList<int> before = logTypes();
+    QSignalSpy logout(window, &MainWindow::MainWidgetLogout);
+    QSignalSpy exitApp(window, &MainWindow::exitApp);
+    m_boxes->setAnswer(0x10000);
+
+    QVERIFY(QMetaObject::invokeMethod(window, qPrintable(command)));
+
+    QCOMPARE(m_boxes->titles, QStringList{QStringLiteral("Tip")});
+    QCOMPARE(logTypes(), before);
+    QCOMPARE(logout.count(), 0);
+    QCOMPARE(exitApp.count(), 0);
+    QVERIFY(window->isVisible());
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QCOMPARE(config.readAll(), QByteArray("11admin"));
+    int locks = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        locks += widget->inherits("lockscreen") && widget->isVisible() ? 1 : 0;
+    QCOMPARE(locks, 0);
+}
+
+void MainWindowTest::logoutClearsAutoLoginLogsAndAsksForRestart()
+{
+    const QString key = QString::fromLatin1(qgetenv("TALVEX_INSTANCE_KEY"));
+    InstanceSegment segment(key);
+    QCOMPARE(segment.claim(), InstanceSegment::Outcome::Owner);
+    QFile config(m_folder->filePath(QStringLiteral("loginconfig.txt")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("11admin");
+    config.close();
+    MainWindow *window = build();
+    window->showMainWidget();
+    QSignalSpy logout(window, &MainWindow::MainWidgetLogout);
+    m_boxes->setAnswer(0x4000);
+
+    window->logout();
+
+    QCOMPARE(logout.count(), 1);
+    QVERIFY(!window->isVisible());
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QCOMPARE(config.readAll(), QByteArray("10admin"));
+    QCOMPARE(logTypes().count(1002), 1);
+    for (const SysLogDBInfo &row : logRows()) {
+        if (row.type != 1002)
+            continue;
+        QCOMPARE(QString::fromUtf8(row.user), QStringLiteral("admin"));
+        QCOMPARE(QString::fromUtf8(row.log), QStringLiteral("user admin succeed to logout system!"));
+    }
+    QCOMPARE(InstanceSegment::read(key), QByteArray("BBB"));
+}
+
+void MainWindowTest::closeLogsAndEndsWithZero()
+{
+    MainWindow *window = build();
+    window->showMainWidget();
+    QSignalSpy exitApp(window, &MainWindow::exitApp);
+    m_boxes->setAnswer(0x4000);
+    QTimer::singleShot(0, window, &MainWindow::closeApp);
+    QEventLoop loop;
+    const int code = loop.exec();
+    QCOMPARE(exitApp.count(), 1);
+    QCOMPARE(code, 0);
+    QCOMPARE(logTypes().count(1003), 1);
+    QVERIFY(!window->isVisible());
+}
+
+void MainWindowTest::helpOpensTheManualOfTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("manual");
+    QTest::newRow("English") << 0 << QStringLiteral("user's manual.pdf");
+    QTest::newRow("Chinese") << 1 << QStringLiteral("user's manual_zh_CN.pdf");
+    QTest::newRow("other") << 2 << QString();
+}
+
+void MainWindowTest::helpOpensTheManualOfTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, manual);
+    writeConfig(QStringLiteral("system/syslang"), language);
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    MainWindow *window = build();
+    window->showMainWidget();
+    window->help();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    if (manual.isEmpty()) {
+        QCOMPARE(catcher.urls, QList<QUrl>());
+        return;
+    }
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(m_folder->path() + QLatin1Char('/') + manual)});
+}
+
+void MainWindowTest::maximiseAnnouncesTheChangeFirst()
+{
+    MainWindow *window = build();
+    window->showMainWidget();
+    QSignalSpy full(window, &MainWindow::winFullStatusNow);
+    QSignalSpy resized(window, &MainWindow::signalWindowResized);
+    window->maximizeWindow();
+    QVERIFY(full.count() >= 1);
+    QCOMPARE(full.first().first().toBool(), false);
+    QTRY_VERIFY(full.count() >= 2);
+    QCOMPARE(full.last().first().toBool(), true);
+    QVERIFY(resized.count() >= 1);
+    full.clear();
+    window->normalizeWindow();
+    QCOMPARE(full.first().first().toBool(), false);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"
