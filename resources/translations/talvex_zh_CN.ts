@@ -97,6 +97,24 @@
     </message>
 </context>
 <context>
+    <name>ClientSession</name>
+    <message>
+        <location filename="../../src/app/ClientSession.cpp" line="+55"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Another VANTOR instance is already running.Wait until it finishes or close it.</source>
+        <translation>另一个VANTOR程序正在运行。请等待它结束或将其关闭。</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source> Exception!!!</source>
+        <translation> 异常!!!</translation>
+    </message>
+</context>
+<context>
     <name>ContentWidget</name>
     <message>
         <location filename="../../src/shell/ContentWidget.cpp" line="+32"/>
@@ -784,6 +802,127 @@
         <location line="+3"/>
         <source>Password</source>
         <translation>密码</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <location filename="../../src/shell/MainWindow.cpp" line="+71"/>
+        <location line="+197"/>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-184"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Has no enough right!</source>
+        <translation>没有足够的权限!</translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>Loading Database...</source>
+        <translation>正在加载数据库...</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Create RealMonitorWidget</source>
+        <translation>正在创建实时监控</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Create EventCenter</source>
+        <translation>正在创建事件中心</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Create QueryRecordWidget</source>
+        <translation>正在创建录像回放</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Create EventDealwithMainWidget</source>
+        <translation>正在创建事件处理</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Create ResourceManege</source>
+        <translation>正在创建资源管理</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Create EMap</source>
+        <translation>正在创建电子地图</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Create UserManagerTabWidget</source>
+        <translation>正在创建用户管理</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>These folders can not be created, choose others in the file settings:
+%1</source>
+        <translation>无法创建以下文件夹，请在文件配置中另选文件夹:
+%1</translation>
+    </message>
+    <message>
+        <location line="+90"/>
+        <source>Logout current user?</source>
+        <translation>注销当前用户?</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Are you sure you want to lock the screen?</source>
+        <translation>确定要锁定屏幕吗?</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Exit the program?</source>
+        <translation>退出程序?</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/MainWindowAreas.cpp" line="+81"/>
+        <source>Monitor 1</source>
+        <translation>监控1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Monitor 2</source>
+        <translation>监控2</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Monitor 3</source>
+        <translation>监控3</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Monitor 4</source>
+        <translation>监控4</translation>
+    </message>
+    <message>
+        <location line="+403"/>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>No Right Emap!</source>
+        <translation>没有电子地图权限!</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/MainWindowTours.cpp" line="+32"/>
+        <source>No selected view!</source>
+        <translation>未选择预案!</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Please select a planview!</source>
+        <translation>请选择一个预案!</translation>
     </message>
 </context>
 <context>

@@ -232,6 +232,10 @@ void MainWindow::showMainWidget()
     mainLayout->addWidget(stackedWidget);
     setLayout(mainLayout);
 
+    for (QObject *watched : {static_cast<QObject *>(mainLayout), static_cast<QObject *>(titleWidget),
+                             static_cast<QObject *>(stackedWidget), static_cast<QObject *>(homeWidget)})
+        watched->installEventFilter(this);
+
     initConnections();
     disableMissingEntries();
 

@@ -296,6 +296,7 @@ void MainWindow::initConnections()
     connect(home, SIGNAL(onClickedNotice()), this, SLOT(onSlotClickedNotice()));
     connect(home, SIGNAL(onClickedShutPopup()), this, SLOT(onSlotClickedShutPopup()));
     connect(this, SIGNAL(signalTranslateLanguage()), home->bottomBar(), SLOT(translateLanguage()));
+    connect(this, SIGNAL(signalTranslateLanguage()), home->dashboard(), SLOT(translateLanguage()));
 
     CCommon *bridge = CCommon::Instance();
     connect(bridge, SIGNAL(planviewCheckStateSignal(int, int)), this, SLOT(planviewCheckStateSet(int, int)));
