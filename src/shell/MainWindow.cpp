@@ -79,7 +79,7 @@ void MainWindow::setTeardownObserver(std::function<void(const QString &)> observ
     teardownObserver() = std::move(observer);
 }
 
-MainWindow::MainWindow(QWidget *parent) : DropShadowWidget(parent)
+MainWindow::MainWindow(QWidget *parent) : DropShadowWidget(parent), m_tours(PlanTourControl::bridge())
 {
     noticeTitle = tr("Notice Message");
     noRightText = tr("Has no enough right!");
@@ -311,6 +311,12 @@ void MainWindow::loadModel()
 {
     CCommon *bridge = CCommon::Instance();
     bridge->loadSourceTables();
+    bridge->ConnectSqlite(2);
+    bridge->loadPlanViewTable();
+    bridge->DisconnectSqlite(2);
+    bridge->ConnectSqlite(3);
+    bridge->loadPresetPointTable();
+    bridge->DisconnectSqlite(3);
 }
 
 // ---- Window handlers

@@ -85,6 +85,10 @@ void MainWindow::createMonitors()
         m_monitors[n - 1]->splitScreen(4);
         m_monitors[n - 1]->setTitleText(titles[n - 1]);
     }
+    for (int n = 1; n <= WorkAreaRules::MonitorCount; ++n) {
+        if (m_monitors[n - 1])
+            CCommon::Instance()->setMonitorPlanViewGrid(n, m_monitors[n - 1]->planViewGrid());
+    }
 }
 
 void MainWindow::createEventCenterAreas()

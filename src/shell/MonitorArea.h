@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class PlanViewGrid;
 class QWidget;
 
 class MonitorArea
@@ -48,4 +49,6 @@ public:
     // Window index (from 1) follows the tour again; a window the current split
     // does not have is skipped.
     virtual void setWindowFollowsTour(int index) = 0;
+    // The grid whose windows the bridge's tours switch.
+    virtual PlanViewGrid *planViewGrid() = 0;
 };

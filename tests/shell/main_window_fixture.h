@@ -88,6 +88,7 @@ public:
     int currentPlanViewId() const override { return currentId; }
     void setPollingState(bool on) override { pollingButton = on; }
     void setWindowFollowsTour(int index) override { following << index; }
+    PlanViewGrid *planViewGrid() override { return nullptr; }
 
     int monitorIndex = 0;
     int monitorType = 0;

@@ -101,6 +101,7 @@ private slots:
 
     void pollingNeedsASelectedPlan();
     void doubleClickedPlanReplacesTheRunningTour();
+    void toursRunInTheBridge();
     void deviceInformationReplyLeavesStoredPlansAlone();
     void deviceDeletionRemovesItsBindings();
 
@@ -616,6 +617,7 @@ void storeBinds(const QList<QPair<int, int>> &deviceAndWindow)
 {
     PlanViewDatabase store;
     store.connectSqlite();
+    store.createTable();
     PLANVIEW plan;
     plan.planviewId = 1;
     plan.name = QStringLiteral("gate");
@@ -652,6 +654,30 @@ QList<int> storedBindDevices()
 }
 
 } // namespace
+
+void MainWindowTest::toursRunInTheBridge()
+{
+    storeBinds({{7, 1}, {8, 2}});
+    MainWindow *window = build();
+    auto *monitor = new FakeMonitor(window);
+    window->installMonitor(3, monitor);
+    window->showMainWidget();
+    CCommon *bridge = CCommon::Instance();
+
+    monitor->currentId = 1;
+    emit monitor->pollingSignal(true);
+    QCOMPARE(bridge->getMonitorPlanViewId(3), 1);
+    QVERIFY(!bridge->isMonitorPlanViewEmpty(3));
+
+    // Both bound devices deleted: the bridge's tour has nothing left and the monitor stops.
+    emit bridge->signalDeleteDevice(7);
+    QVERIFY(monitor->polling);
+    emit bridge->signalDeleteDevice(8);
+    QVERIFY(bridge->isMonitorPlanViewEmpty(3));
+    QVERIFY(!monitor->polling);
+    QCOMPARE(monitor->pollingId, 0);
+    QVERIFY(!monitor->pollingButton);
+}
 
 void MainWindowTest::deviceInformationReplyLeavesStoredPlansAlone()
 {
