@@ -132,6 +132,9 @@ void EndToEndTest::firstLoginToRestart()
     QVERIFY(window->homePage()->bottomBar()->isVisible());
     QVERIFY(window->homePage()->dashboard()->chart()->isVisible());
     QCOMPARE(CCommon::Instance()->getLoginUserName(), QStringLiteral("admin"));
+    const QString shots = qEnvironmentVariable("TALVEX_SCREENSHOTS");
+    if (!shots.isEmpty() && QDir().mkpath(shots))
+        window->grab().save(shots + QStringLiteral("/main_window_home.png"));
 
     // The first login pass of the login loop brings both devices online.
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1 && CCommon::Instance()->getDeviceStatus(2) == 1,
