@@ -131,7 +131,7 @@ QString GlobalDataCenter::defaultFilePath(const QString &key) const
     return QString();
 }
 
-bool GlobalDataCenter::initFilePaths()
+bool GlobalDataCenter::initFilePaths(QStringList *missing)
 {
     bool allMade = true;
     ConfigFile::Values paths;
@@ -143,6 +143,9 @@ bool GlobalDataCenter::initFilePaths()
         if (!QDir().mkpath(path)) {
             qDebug() << Q_FUNC_INFO << "cannot create the folder" << path;
             allMade = false;
+            if (missing)
+                missing->append(path);
+            continue;
         }
         paths.append({key, path});
     }

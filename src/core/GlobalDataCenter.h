@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class GlobalDataCenter : public QObject
 {
@@ -48,8 +49,10 @@ public:
 
     // Start-up of the four "FilePath" folders: an empty or missing value gets
     // its default, the folder is made with all its parents, and the path is
-    // written back. False when a folder or the file could not be written.
-    bool initFilePaths();
+    // written back. A folder that cannot be made is not written (its key keeps
+    // what it had) and is listed in `missing`. False when a folder or the file
+    // could not be written.
+    bool initFilePaths(QStringList *missing = nullptr);
 
     // The default of a "FilePath" key ("capturefile", "videofile", "downfile",
     // "configfile"): the program folder followed by "/capture" and so on.

@@ -286,25 +286,10 @@ void MainWindow::initGlobalData()
 
 void MainWindow::initFileFolders()
 {
-    static const char *const keys[] = {"capturefile", "videofile", "downfile", "configfile"};
+    // A folder that cannot be made is not stored: the key keeps its old value
+    // and the operator is told once the window shows.
     m_missingFolders.clear();
-    GlobalDataCenter *settings = GlobalDataCenter::instance();
-    QSettings config(QDir::current().filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
-    for (const char *name : keys) {
-        const QString key = QStringLiteral("FilePath/") + QLatin1String(name);
-        QString folder = config.value(key).toString();
-        if (folder.isEmpty())
-            folder = settings->defaultFilePath(QLatin1String(name));
-        // A folder that cannot be made is not stored: the key keeps its old
-        // value and the operator is told.
-        if (!QDir().mkpath(folder)) {
-            m_missingFolders.append(folder);
-            continue;
-        }
-        config.setValue(key, folder);
-    }
-    config.sync();
-    QFile::setPermissions(config.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    GlobalDataCenter::instance()->initFilePaths(&m_missingFolders);
 }
 
 void MainWindow::loadModel()
