@@ -455,10 +455,10 @@ void MainWindow::onSlotClickedShutPopup() {}
 
 void MainWindow::showSkinChooser()
 {
-    if (!skinChooser)
-        skinChooser = new SkinChooseWidget(this);
-    skinChooser->onSlotSelCurentSkinStatus();
-    skinChooser->setGeometry(rect());
-    skinChooser->show();
-    skinChooser->raise();
+    // The title bar owns the chooser and has just shown it: centre it on the window.
+    SkinChooseWidget *chooser = titleWidget ? titleWidget->skinChooser() : nullptr;
+    if (!chooser)
+        return;
+    chooser->move(mapToGlobal(rect().center()) - QPoint(chooser->width() / 2, chooser->height() / 2));
+    chooser->raise();
 }

@@ -21,7 +21,6 @@ class HomeWidget;
 class MonitorArea;
 class QStackedWidget;
 class QVBoxLayout;
-class SkinChooseWidget;
 class VersionWidget;
 class YSplashscreen;
 
@@ -276,7 +275,6 @@ private:
     HomeWidget *homeWidget = nullptr;
     QWidget *emapWidget = nullptr;
     VersionWidget *versionWidget = nullptr;
-    SkinChooseWidget *skinChooser = nullptr;
 
     WorkArea m_areas[TitleWidget::AreaCount];
     MonitorArea *m_monitors[4] = {};

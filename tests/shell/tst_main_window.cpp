@@ -10,7 +10,9 @@
 #include "db/SqlNlogDatabase.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
+#include "shell/PushButton.h"
 #include "shell/SkinButtonWidget.h"
+#include "shell/SkinChooseWidget.h"
 #include "shell/SkinToolButton.h"
 #include "shell/WorkAreaRules.h"
 
@@ -112,6 +114,7 @@ private slots:
     void helpOpensTheManualOfTheLanguage_data();
     void helpOpensTheManualOfTheLanguage();
     void maximiseAnnouncesTheChangeFirst();
+    void skinButtonShowsOneChooser();
 
 private:
     MainWindow *build(int rights = AllRights);
@@ -862,4 +865,24 @@ void MainWindowTest::maximiseAnnouncesTheChangeFirst()
 }
 
 QTEST_MAIN(MainWindowTest)
+void MainWindowTest::skinButtonShowsOneChooser()
+{
+    MainWindow *window = build();
+    window->showMainWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::mouseClick(window->titleBar()->systemButton(TitleWidget::SkinButton), Qt::LeftButton);
+
+    QList<SkinChooseWidget *> shown;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *chooser = qobject_cast<SkinChooseWidget *>(widget); chooser && chooser->isVisible())
+            shown.append(chooser);
+    }
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first(), window->titleBar()->skinChooser());
+    QCOMPARE(shown.first()->size(), QSize(640, 480));
+    const QPoint middle = window->mapToGlobal(window->rect().center());
+    QVERIFY2((shown.first()->geometry().center() - middle).manhattanLength() <= 2,
+             "the chooser lies over the middle of the window");
+}
+
 #include "tst_main_window.moc"
