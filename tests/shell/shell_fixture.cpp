@@ -1,6 +1,11 @@
 #include "shell_fixture.h"
 
 #include "widgets/WidgetSetup.h"
+#include "widgets/YMessageBox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 
 #include <QDir>
 #include <QFile>
@@ -41,4 +46,21 @@ int countPixels(const QImage &image, const QColor &colour, int tolerance)
         }
     }
     return count;
+}
+
+MessageBoxCatcher::MessageBoxCatcher()
+{
+    m_poll.setInterval(5);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        titles.append(box->findChild<QLabel *>()->text());
+        const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
+        if (buttons.isEmpty())
+            box->close();
+        else
+            buttons.first()->click();
+    });
+    m_poll.start();
 }

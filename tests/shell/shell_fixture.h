@@ -2,8 +2,11 @@
 // Set-up shared by the shell tests: the embedded pictures, the font mapping and
 // the shipped theme in the test's data folder (read once, at the theme's first use).
 
+#include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 class QWidget;
 
@@ -17,3 +20,14 @@ bool samePicture(const QPixmap &a, const QPixmap &b);
 
 // The number of pixels of the image within `tolerance` of the colour.
 int countPixels(const QImage &image, const QColor &colour, int tolerance = 40);
+
+// Answers every standard message box with its first button and keeps the titles.
+class MessageBoxCatcher : public QObject
+{
+public:
+    MessageBoxCatcher();
+    QStringList titles;
+
+private:
+    QTimer m_poll;
+};

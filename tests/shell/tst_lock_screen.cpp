@@ -24,32 +24,6 @@
 
 namespace {
 
-// Answers every standard message box with its first button and keeps the titles.
-class MessageBoxCatcher : public QObject
-{
-public:
-    MessageBoxCatcher()
-    {
-        m_poll.setInterval(5);
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            titles.append(box->findChild<QLabel *>()->text());
-            const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
-            if (buttons.isEmpty())
-                box->close();
-            else
-                buttons.first()->click();
-        });
-        m_poll.start();
-    }
-    QStringList titles;
-
-private:
-    QTimer m_poll;
-};
-
 template <class T>
 T *child(QWidget *window, const char *name)
 {
