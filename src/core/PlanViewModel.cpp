@@ -15,16 +15,8 @@ bool PlanViewModel::loadPlanViewTable(const QSqlDatabase &database)
     if (!database.isOpen() || !query.exec(QStringLiteral("select * from PlanViewTable")))
         return false;
     QList<PLANVIEW> plans;
-    while (query.next()) {
-        PLANVIEW plan;
-        plan.id = query.value(0).toInt();
-        plan.planviewId = query.value(1).toInt();
-        plan.name = query.value(2).toString();
-        plan.wndNum = query.value(3).toInt();
-        plan.switch_ = query.value(4).toInt();
-        plan.demo = query.value(5).toString();
-        plans.append(plan);
-    }
+    while (query.next())
+        plans.append(planViewFromRow(query));
     QMutexLocker locker(&m_planLock);
     m_plans.swap(plans);
     return true;
@@ -112,25 +104,6 @@ int PlanViewModel::getPlanViewWndNum(int planviewId) const
     return -1;
 }
 
-namespace {
-
-CHANNELBIND readBind(const QSqlQuery &query)
-{
-    CHANNELBIND bind;
-    bind.id = query.value(0).toInt();
-    bind.wndIndex = query.value(1).toInt();
-    bind.deviceId = query.value(2).toInt();
-    bind.channelId = query.value(3).toInt();
-    bind.waynum = query.value(4).toInt();
-    bind.planViewId = query.value(5).toInt();
-    bind.frameType = query.value(6).toInt();
-    bind.playTime = query.value(7).toInt();
-    bind.suspended = 0;
-    return bind;
-}
-
-} // namespace
-
 bool PlanViewModel::loadPlanViewBinds(const QSqlDatabase &database, int planviewId, WindowBinds &out) const
 {
     QSqlQuery query(database);
@@ -138,7 +111,7 @@ bool PlanViewModel::loadPlanViewBinds(const QSqlDatabase &database, int planview
         return false;
     QMutexLocker locker(&m_planLock);
     while (query.next()) {
-        const CHANNELBIND bind = readBind(query);
+        const CHANNELBIND bind = channelBindFromRow(query);
         if (bind.planViewId == planviewId)
             out[bind.wndIndex].append(bind);
     }
@@ -154,7 +127,7 @@ bool PlanViewModel::loadChannelBindTable(const QSqlDatabase &database)
         return false;
     QList<CHANNELBIND> binds;
     while (query.next())
-        binds.append(readBind(query));
+        binds.append(channelBindFromRow(query));
     QMutexLocker locker(&m_bindLock);
     m_binds.swap(binds);
     return true;

@@ -31,5 +31,12 @@ struct CHANNELBIND
     int suspended = 0;
 };
 
+class QSqlQuery;
+
+// The current row of "select * from PlanViewTable" / "ChannelBindTable", in the
+// files' column order.
+PLANVIEW planViewFromRow(const QSqlQuery &query);
+CHANNELBIND channelBindFromRow(const QSqlQuery &query);
+
 Q_DECLARE_METATYPE(PLANVIEW)
 Q_DECLARE_METATYPE(CHANNELBIND)

@@ -134,12 +134,7 @@ void PlanViewDatabase::getPlanView(PLANVIEW *out, int planviewId)
                                                {{"planviewId", planviewId}});
     if (!query.exec() || !query.next())
         return;
-    out->id = query.value(0).toInt();
-    out->planviewId = query.value(1).toInt();
-    out->name = query.value(2).toString();
-    out->wndNum = query.value(3).toInt();
-    out->switch_ = query.value(4).toInt();
-    out->demo = query.value(5).toString();
+    *out = planViewFromRow(query);
 }
 
 void PlanViewDatabase::getChannelBind(int planViewId, QList<CHANNELBIND> &out)
@@ -152,17 +147,6 @@ void PlanViewDatabase::getChannelBind(int planViewId, QList<CHANNELBIND> &out)
         {{"planViewId", planViewId}});
     if (!query.exec())
         return;
-    while (query.next()) {
-        CHANNELBIND bind;
-        bind.id = query.value(0).toInt();
-        bind.wndIndex = query.value(1).toInt();
-        bind.deviceId = query.value(2).toInt();
-        bind.channelId = query.value(3).toInt();
-        bind.waynum = query.value(4).toInt();
-        bind.planViewId = query.value(5).toInt();
-        bind.frameType = query.value(6).toInt();
-        bind.playTime = query.value(7).toInt();
-        bind.suspended = 0;
-        out.append(bind);
-    }
+    while (query.next())
+        out.append(channelBindFromRow(query));
 }
