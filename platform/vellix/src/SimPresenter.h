@@ -9,7 +9,7 @@ class SimPresenter
 {
 public:
     virtual ~SimPresenter() = default;
-    // The window starts (or changes) showing what the spec describes.
+    // The window starts (or changes) showing the given test pattern.
     virtual void show(int window, const SimPatternSpec &spec) { Q_UNUSED(window) Q_UNUSED(spec) }
     // The window shows nothing any more.
     virtual void hide(int window) { Q_UNUSED(window) }
