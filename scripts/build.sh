@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Configures and builds into the given folder (default build/) with every core.
+# Further arguments go to CMake; TALVEX_TARGETS names the targets to build
+# (default: everything).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-$top/build}
 shift || true
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S "$top" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build_dir" --parallel "$jobs"
+# Optimised without debug information: the tests link some eighty executables, and
+# debug sections made up most of what the compiler and the linker wrote.
+cmake -S "$top" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" "$@" >/dev/null
+targets=()
+[ -n "${TALVEX_TARGETS:-}" ] && read -r -a targets <<<"$TALVEX_TARGETS"
+cmake --build "$build_dir" --parallel "$jobs" ${targets[@]+--target "${targets[@]}"}

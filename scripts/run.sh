@@ -4,7 +4,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-"$top/scripts/build.sh" "$top/build"
+# Only the client and what it starts or reads: not the tests, benchmarks and tools.
+TALVEX_TARGETS="Talvex Tovik talvex_data talvex_translations talvex_manuals" "$top/scripts/build.sh" "$top/build"
 
 data=${TALVEX_DATA:-$top/run}
 "$top/scripts/prepare-data.sh" "$top/build" "$data"

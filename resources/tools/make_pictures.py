@@ -6,9 +6,10 @@ size in pixels, a drawing function and the state variants it needs. A drawing
 function gets the state ("normal", "hover" or "pressed") and returns SVG markup.
 Add a row (and, when needed, a drawing function) to extend the set, then run:
 
-    python3 resources/tools/make_pictures.py
+    python3 resources/tools/make_pictures.py [OUTPUT_ROOT]
 
-Outputs, all committed: resources/pictures/<folder>/<name>.svg, resources/skins/*.svg,
+OUTPUT_ROOT defaults to resources/; a test writes into a scratch folder and
+compares with the committed files. Outputs, all committed: resources/pictures/<folder>/<name>.svg, resources/skins/*.svg,
 resources/data/Theme/*.svg, and the resource lists resources/pictures.qrc and
 resources/skins.qrc (aliases without extension, so ":/common/checkbox" names a picture).
 Python standard library only.
@@ -597,24 +598,25 @@ def qrc(entries):
 
 
 def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else RESOURCES
     picture_entries = []
     for path, draw, variants in PICTURES:
         names = [(path, "normal")] + [(path + suffix, state_of(suffix)) for suffix in variants]
         for name, state in names:
             file = f"pictures/{name}.svg"
-            write(os.path.join(RESOURCES, file), draw(state))
+            write(os.path.join(root, file), draw(state))
             picture_entries.append((name, file))
-    write(os.path.join(RESOURCES, "pictures.qrc"), qrc(picture_entries + [("qss/vantor", "qss/vantor.qss")]))
+    write(os.path.join(root, "pictures.qrc"), qrc(picture_entries + [("qss/vantor", "qss/vantor.qss")]))
 
     skin_entries = []
     for path, draw in SKINS:
         file = f"skins/{path.split('/')[1]}.svg"
-        write(os.path.join(RESOURCES, file), draw("normal"))
+        write(os.path.join(root, file), draw("normal"))
         skin_entries.append((path, file))
-    write(os.path.join(RESOURCES, "skins.qrc"), qrc(skin_entries))
+    write(os.path.join(root, "skins.qrc"), qrc(skin_entries))
 
     for name, draw in THEME_FILES:
-        write(os.path.join(RESOURCES, "data", "Theme", name + ".svg"), draw("normal"))
+        write(os.path.join(root, "data", "Theme", name + ".svg"), draw("normal"))
 
     print(f"{len(picture_entries)} pictures, {len(skin_entries)} skins, {len(THEME_FILES)} theme pictures",
           file=sys.stderr)
