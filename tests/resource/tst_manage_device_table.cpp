@@ -13,6 +13,7 @@
 #include "TestDataFolder.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 

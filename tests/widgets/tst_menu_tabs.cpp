@@ -8,6 +8,7 @@
 #include "widgets/YTurnPage.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
