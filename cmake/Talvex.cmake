@@ -22,10 +22,11 @@ function(talvex_pch target)
   endif()
 endfunction()
 
-# talvex_subsystem(<name> [LIBS ...] [EXCLUDE file ...]): static library talvex_<name> from every
-# .cpp/.h/.qrc in the calling folder; the folder's parent (src/) is the include root.
+# talvex_subsystem(<name> [LIBS ...] [PRIVATE_LIBS ...] [EXCLUDE file ...]): static library
+# talvex_<name> from every .cpp/.h/.qrc in the calling folder; the folder's parent (src/) is the
+# include root. LIBS are needed by the library's headers, PRIVATE_LIBS by its sources only.
 function(talvex_subsystem name)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
@@ -34,7 +35,15 @@ function(talvex_subsystem name)
   endforeach()
   add_library(talvex_${name} STATIC ${sources})
   target_include_directories(talvex_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(talvex_${name} PUBLIC ${ARG_LIBS})
+  target_link_libraries(talvex_${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  # The shared precompiled header holds every Qt module: a library that needs fewer
+  # still compiles with the header's settings, without linking the modules.
+  if(TARGET talvex_pch_base)
+    target_compile_definitions(talvex_${name} PRIVATE
+      $<TARGET_PROPERTY:talvex_pch_base,INTERFACE_COMPILE_DEFINITIONS>)
+    target_include_directories(talvex_${name} SYSTEM PRIVATE
+      $<TARGET_PROPERTY:talvex_pch_base,INTERFACE_INCLUDE_DIRECTORIES>)
+  endif()
   talvex_pch(talvex_${name})
 endfunction()
 
