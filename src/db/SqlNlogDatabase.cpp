@@ -5,6 +5,7 @@
 #include "db/SqliteFile.h"
 #include "records/SharedRecords.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 

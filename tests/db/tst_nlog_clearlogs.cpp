@@ -150,7 +150,7 @@ void ClearLogsTest::keepEverythingTouchesNothing()
 void ClearLogsTest::missingTableIsReported()
 {
     TestDataFolder folder;
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("Clearlogs_delete_error!")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Clearlogs_delete_error!")));
     ClearLogs clearLogs;
     clearLogs.clear(Today);
 }
