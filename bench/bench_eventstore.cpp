@@ -1,11 +1,12 @@
 #include "Benchmark.h"
 
-#include "core/SharedRecords.h"
 #include "db/SqlEventDatabase.h"
 #include "db/SqliteFile.h"
+#include "records/SharedRecords.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
 
 #include <algorithm>
 #include <vector>
@@ -183,17 +184,35 @@ int eventStore(QTextStream &out)
         pageRows = store->getAlarmEvent(channel, &page, count, total, 0, 50);
         store->freeBuffer(page, count);
     });
+    // The same page by hand: the statement the store runs for this filter (the
+    // channel's alarms and its device's own events, with each row's first media
+    // row), every column read from every row.
+    int pageBaselineRows = 0;
     const double pageBaselineMs = medianMs(5, [&] {
         QSqlQuery query(database);
-        query.prepare(QStringLiteral("select * from table_alarm where dev=? and chan=? and alarmtime>=? and "
-                                     "alarmtime<=? order by id desc limit 50"));
-        query.addBindValue(17);
-        query.addBindValue(5);
-        query.addBindValue(QLatin1String(kMonthStart));
-        query.addBindValue(QLatin1String(kMonthEnd));
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral(
+            "select a.id, a.alarmtime, a.alarmtype, a.alarmsubtype, a.alarmlevel, a.dev, a.chan, a.dealstate, "
+            "a.dealresult, a.deal_man, a.link_info, a.dealview, a.favorate, a.marked, m.picture, m.video, "
+            "m.hispicture from (select * from ( select * from table_alarm where id<=? and dev=? and chan=? and "
+            "alarmtime>=? and alarmtime<=? union select * from table_alarm where dev=? and ( alarmtype=6 or "
+            "alarmtype=5 or alarmtype=4 ) and alarmtime>=? and alarmtime<=? ) order by id desc limit ? offset ?) a "
+            "left join table_alarm_media m on m.id = (select min(id) from table_alarm_media where alarmid = a.id) "
+            "order by a.id desc"));
+        for (const QVariant &value : QVariantList{int(anchor), 17, 5, QLatin1String(kMonthStart),
+                                                  QLatin1String(kMonthEnd), 17, QLatin1String(kMonthStart),
+                                                  QLatin1String(kMonthEnd), 50, 0})
+            query.addBindValue(value);
         query.exec();
+        std::vector<QVariantList> read;
         while (query.next()) {
+            QVariantList row;
+            row.reserve(17);
+            for (int column = 0; column < 17; ++column)
+                row.append(query.value(column));
+            read.push_back(std::move(row));
         }
+        pageBaselineRows = int(read.size());
     });
 
     // The home chart: five counts for a month in one grouped query, beside the
@@ -245,6 +264,7 @@ int eventStore(QTextStream &out)
     bench::print(out, "page_matching", matching);
     bench::print(out, "page_ms", pageMs);
     bench::print(out, "page_baseline_ms", pageBaselineMs);
+    bench::print(out, "page_ratio", pageBaselineMs > 0 ? pageMs / pageBaselineMs : 0);
     bench::print(out, "histogram_ms", histogramMs);
     bench::print(out, "histogram_five_calls_ms", histogramCallsMs);
     bench::print(out, "histogram_baseline_ms", histogramBaselineMs);
@@ -255,6 +275,11 @@ int eventStore(QTextStream &out)
     bench::print(out, "batch_ratio", batchBaselineMs > 0 ? batchMs / batchBaselineMs : 0);
     database = QSqlDatabase();
     SqlEventDatabase::release();
+    if (pageRows != pageBaselineRows) {
+        out << "error=the store read " << pageRows << " rows of the page, the bare statement " << pageBaselineRows
+            << '\n';
+        return 1;
+    }
     return batchOk ? 0 : 1;
 }
 

@@ -1,11 +1,44 @@
 #include "Benchmark.h"
 
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
+namespace {
+
+// What an alarm record's assignment does, written out by hand: its bytes in
+// one memcpy, then both owned arrays allocated afresh and copied, the old ones
+// freed.
+struct BareRecordCopy
+{
+    unsigned char bytes[sizeof(EventDBInfo)];
+    EventExtraItem *items = nullptr;
+    unsigned char *data = nullptr;
+
+    void assign(const EventDBInfo &source)
+    {
+        memcpy(bytes, static_cast<const void *>(&source), sizeof(EventDBInfo));
+        delete[] items;
+        items = new EventExtraItem[source.itemcount];
+        std::copy(source.items, source.items + source.itemcount, items);
+        delete[] data;
+        data = new unsigned char[source.datalen];
+        memcpy(data, source.data, source.datalen);
+    }
+
+    ~BareRecordCopy()
+    {
+        delete[] items;
+        delete[] data;
+    }
+};
+
+} // namespace
+
 // Deep copies of alarm records, as the event centre's batch queue makes them,
-// beside a plain memcpy of the same bytes.
+// beside the same copies made with bare memcpy and the same allocations.
 static int eventRecordCopy(QTextStream &out)
 {
     const int rounds = 200000;
@@ -14,25 +47,33 @@ static int eventRecordCopy(QTextStream &out)
     source.items = new EventExtraItem[4];
     source.datalen = 4096;
     source.data = new unsigned char[4096]();
+    for (int i = 0; i < source.datalen; ++i)
+        source.data[i] = static_cast<unsigned char>(i * 7);
     copyFixedText(source.picture, "/data/alarm/picture.jpg");
 
     std::vector<EventDBInfo> copies(64);
-    double copyMs = bench::timeMs([&] {
+    const double copyMs = bench::timeMs([&] {
         for (int i = 0; i < rounds; ++i)
             copies[i % copies.size()] = source;
     });
-    std::vector<unsigned char> raw(sizeof(EventDBInfo) + 4096 + 64);
-    std::vector<unsigned char> target(raw.size());
-    double baselineMs = bench::timeMs([&] {
-        for (int i = 0; i < rounds; ++i) {
-            raw[i % raw.size()] = static_cast<unsigned char>(i);
-            memcpy(target.data(), raw.data(), raw.size());
-        }
+    std::vector<BareRecordCopy> bare(copies.size());
+    const double baselineMs = bench::timeMs([&] {
+        for (int i = 0; i < rounds; ++i)
+            bare[i % bare.size()].assign(source);
     });
+
     bench::print(out, "copies", rounds);
     bench::print(out, "copy_ms", copyMs);
     bench::print(out, "baseline_ms", baselineMs);
     bench::print(out, "ratio", baselineMs > 0 ? copyMs / baselineMs : 0);
+    // Both sides must have made the same copies.
+    for (size_t i = 0; i < copies.size(); ++i) {
+        if (memcmp(copies[i].data, bare[i].data, size_t(source.datalen)) != 0
+            || strcmp(copies[i].picture, source.picture) != 0) {
+            out << "error=copy " << i << " differs from its bare twin\n";
+            return 1;
+        }
+    }
     return 0;
 }
-TALVEX_BENCHMARK("records", "deep copy of alarm records against a bare memcpy", eventRecordCopy);
+TALVEX_BENCHMARK("records", "deep copy of alarm records against the same copies by memcpy and new", eventRecordCopy);

@@ -4,7 +4,7 @@
 #include "app/RestartLauncher.h"
 #include "app/TerminationSignals.h"
 #include "core/CCommon.h"
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 #include "db/OperationLog.h"
 #include "shell/LanguageManage.h"
 #include "shell/LoginWindow.h"

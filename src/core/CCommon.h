@@ -17,7 +17,7 @@
 #include "core/PlayPositionMap.h"
 #include "core/PresetModel.h"
 #include "core/RecentNotices.h"
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 
 #include "Vellix.h"
 

@@ -3,7 +3,7 @@
 // (then chanBindId is the placement's own number).
 
 #include "core/IAddRefAble.h"
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 
 class C_Channel : public IAddRefAble, public CHANNEL
 {

@@ -4,7 +4,7 @@
 // (the login pass holds every device while it posts).
 
 #include "core/IAddRefAble.h"
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // A channel group of the in-memory model.
 
 #include "core/IAddRefAble.h"
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 
 class C_Group : public IAddRefAble, public GROUP
 {

@@ -2,7 +2,7 @@
 
 #include "core/DecoderSplit.h"
 #include "core/LogicText.h"
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -4,7 +4,7 @@
 // every call, and one alarm WAV at a time.
 
 #include "core/AlarmSoundPlayer.h"
-#include "core/ConfigFile.h"
+#include "db/ConfigFile.h"
 
 #include <QObject>
 #include <QString>

@@ -13,7 +13,7 @@
 //   (QueuedNotice). A request that is built but never posted must go through
 //   discardUnposted() so they are freed anyway.
 
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 
 #include "Vellix.h"
 

@@ -1,6 +1,6 @@
 #include "core/LoginUser.h"
 
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 
 bool LoginUser::set(const QString &name, const QString &password, int32_t rights)
 {

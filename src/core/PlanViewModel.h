@@ -5,7 +5,7 @@
 // binding for the video wall. Each structure has its own lock; none is held
 // while another is taken.
 
-#include "core/PlanViewRecords.h"
+#include "records/PlanViewRecords.h"
 #include "core/TourRule.h"
 
 #include <QHash>

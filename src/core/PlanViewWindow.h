@@ -3,8 +3,8 @@
 // grid and video windows implement these; the bridge hands a running plan's
 // steps to the windows and drives the view-plan editor's preview through them.
 
-#include "core/PlanViewRecords.h"
-#include "core/SharedRecords.h"
+#include "records/PlanViewRecords.h"
+#include "records/SharedRecords.h"
 
 #include <QList>
 

@@ -4,7 +4,7 @@
 // devices and channels (the stored key and the preset tours rely on it).
 // GUI thread only: the list has no lock.
 
-#include "core/PresetRecords.h"
+#include "records/PresetRecords.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -4,8 +4,8 @@
 // list. A step already playing on the right stream is not reopened. Shared by
 // the live windows and the view-plan editor's preview.
 
-#include "core/PlanViewRecords.h"
-#include "core/SharedRecords.h"
+#include "records/PlanViewRecords.h"
+#include "records/SharedRecords.h"
 
 #include <QList>
 #include <QString>

@@ -3,8 +3,8 @@
 // their counts share. Unset numbers are 0, except dealresult, chan and favorate,
 // where 0 is a real value and -1 means "any".
 
-#include "core/SharedRecords.h"
 #include "db/SqlConditions.h"
+#include "records/SharedRecords.h"
 
 class AlarmEventFilter
 {

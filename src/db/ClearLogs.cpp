@@ -1,14 +1,15 @@
 #include "db/ClearLogs.h"
 
+#include "db/DbLogging.h"
 #include "db/OperationLog.h"
 #include "db/SqliteFile.h"
 
-#include <QDebug>
+#include <QDateTime>
 #include <QDir>
-#include <QPair>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
 #include <QVector>
 
 namespace {
@@ -21,10 +22,8 @@ ClearLogs::ClearLogs(QObject *parent) : QObject(parent) {}
 
 ClearLogs::~ClearLogs()
 {
-    m_database.close();
     m_database = QSqlDatabase();
-    if (QSqlDatabase::contains(ConnectionName))
-        QSqlDatabase::removeDatabase(ConnectionName);
+    SqliteFile::remove(ConnectionName);
 }
 
 void ClearLogs::connectDB()
@@ -32,7 +31,7 @@ void ClearLogs::connectDB()
     m_database = QSqlDatabase();
     m_database = SqliteFile::open(ConnectionName, QStringLiteral("qellogs.db"));
     if (!m_database.isOpen())
-        qDebug() << Q_FUNC_INFO << "Clearlogs_open_error!";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "Clearlogs_open_error!";
 }
 
 int ClearLogs::logKeepSetting()
@@ -80,7 +79,7 @@ void ClearLogs::clear(const QDate &today)
             QSqlQuery select(m_database);
             select.setForwardOnly(true);
             if (!select.exec(QStringLiteral("select * from table_log"))) {
-                qDebug() << Q_FUNC_INFO << "Clearlogs_delete_error!" << select.lastError().text();
+                qCWarning(talvexDb) << Q_FUNC_INFO << "Clearlogs_delete_error!" << select.lastError().text();
             } else {
                 while (select.next()) {
                     if (isExpired(select.value(4).toString(), today, days))
@@ -94,13 +93,13 @@ void ClearLogs::clear(const QDate &today)
             for (int id : expired) {
                 remove.bindValue(QStringLiteral(":num"), id);
                 if (!remove.exec())
-                    qDebug() << Q_FUNC_INFO << "Clearlogs_delete_error!" << remove.lastError().text();
+                    qCWarning(talvexDb) << Q_FUNC_INFO << "Clearlogs_delete_error!" << remove.lastError().text();
             }
         } else if (!expired.isEmpty()) {
-            qDebug() << Q_FUNC_INFO << "Clearlogs_delete_error!" << remove.lastError().text();
+            qCWarning(talvexDb) << Q_FUNC_INFO << "Clearlogs_delete_error!" << remove.lastError().text();
         }
         if (transaction.isActive() && !transaction.commit())
-            qDebug() << Q_FUNC_INFO << "Clearlogs_delete_error!" << m_database.lastError().text();
+            qCWarning(talvexDb) << Q_FUNC_INFO << "Clearlogs_delete_error!" << m_database.lastError().text();
     }
     m_database.close();
 }

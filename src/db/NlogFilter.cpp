@@ -3,7 +3,7 @@
 #include "db/OperationLog.h"
 
 #include <QDateTime>
-#include <QSqlQuery>
+#include <QVariantList>
 
 #include <cmath>
 
@@ -16,32 +16,6 @@ bool isSet(const char (&buffer)[N])
 }
 
 } // namespace
-
-void NlogFilter::add(const QString &condition, const QVariant &value)
-{
-    m_clause += m_clause.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ");
-    m_clause += condition;
-    m_values << value;
-}
-
-void NlogFilter::addAfterEarlier(const QString &condition, const QVariant &value)
-{
-    addAfterEarlier(condition, QVariantList{value});
-}
-
-void NlogFilter::addAfterEarlier(const QString &condition, const QVariantList &values)
-{
-    if (m_clause.isEmpty())
-        return;
-    m_clause += QStringLiteral(" and ") + condition;
-    m_values << values;
-}
-
-void NlogFilter::bindTo(QSqlQuery &query) const
-{
-    for (const QVariant &value : m_values)
-        query.addBindValue(value);
-}
 
 qint64 NlogFilter::deviceIdValue(double devid)
 {
@@ -60,9 +34,9 @@ QString NlogFilter::prefixPattern(const QString &prefix)
     return pattern + QLatin1Char('%');
 }
 
-NlogFilter NlogFilter::role(const RoleDBInfo &filter)
+SqlConditions NlogFilter::role(const RoleDBInfo &filter)
 {
-    NlogFilter terms;
+    SqlConditions terms;
     if (filter.id > 0)
         terms.add(QStringLiteral("id=?"), filter.id);
     if (isSet(filter.name))
@@ -70,9 +44,9 @@ NlogFilter NlogFilter::role(const RoleDBInfo &filter)
     return terms;
 }
 
-NlogFilter NlogFilter::user(const UserDBInfo &filter)
+SqlConditions NlogFilter::user(const UserDBInfo &filter)
 {
-    NlogFilter terms;
+    SqlConditions terms;
     if (filter.id > 0)
         terms.add(QStringLiteral("id=?"), filter.id);
     if (isSet(filter.name))
@@ -80,11 +54,11 @@ NlogFilter NlogFilter::user(const UserDBInfo &filter)
     return terms;
 }
 
-NlogFilter NlogFilter::chanRight(const ChanRightDBInfo &filter)
+SqlConditions NlogFilter::chanRight(const ChanRightDBInfo &filter)
 {
     // roleid and userid are terms at 0 too: a cleared filter means "role 0,
     // user 0"; callers pass -1 to leave one out.
-    NlogFilter terms;
+    SqlConditions terms;
     if (filter.id > 0)
         terms.add(QStringLiteral("id=?"), filter.id);
     if (filter.type > 0)
@@ -96,10 +70,10 @@ NlogFilter NlogFilter::chanRight(const ChanRightDBInfo &filter)
     return terms;
 }
 
-NlogFilter NlogFilter::systemLog(const SysLogDBInfo &filter)
+SqlConditions NlogFilter::systemLog(const SysLogDBInfo &filter)
 {
     // Time texts share one fixed form, so text order is time order.
-    NlogFilter terms;
+    SqlConditions terms;
     if (filter.id > 0)
         terms.add(QStringLiteral("id=?"), filter.id);
     if (filter.type > 0)
@@ -113,9 +87,9 @@ NlogFilter NlogFilter::systemLog(const SysLogDBInfo &filter)
     return terms;
 }
 
-NlogFilter NlogFilter::videoDownloadQuery(const VideoDownDBInfo &filter)
+SqlConditions NlogFilter::videoDownloadQuery(const VideoDownDBInfo &filter)
 {
-    NlogFilter terms;
+    SqlConditions terms;
     if (filter.id > 0)
         terms.add(QStringLiteral("id=?"), filter.id);
     if (filter.devid > 0)
@@ -125,9 +99,9 @@ NlogFilter NlogFilter::videoDownloadQuery(const VideoDownDBInfo &filter)
     return terms;
 }
 
-NlogFilter NlogFilter::videoDownloadDeletion(const VideoDownDBInfo &filter)
+SqlConditions NlogFilter::videoDownloadDeletion(const VideoDownDBInfo &filter)
 {
-    NlogFilter terms;
+    SqlConditions terms;
     if (filter.id > 0)
         terms.add(QStringLiteral("id=?"), filter.id);
     if (filter.devid > 0)
@@ -144,7 +118,7 @@ NlogFilter NlogFilter::videoDownloadDeletion(const VideoDownDBInfo &filter)
 namespace {
 
 template <class Record>
-void addMarkDeviceTerms(NlogFilter &terms, const Record &filter)
+void addMarkDeviceTerms(SqlConditions &terms, const Record &filter)
 {
     if (filter.id > 0)
         terms.add(QStringLiteral("id=?"), filter.id);
@@ -156,18 +130,18 @@ void addMarkDeviceTerms(NlogFilter &terms, const Record &filter)
 
 } // namespace
 
-NlogFilter NlogFilter::chanMarkQuery(const ChanMarkDBInfo &filter)
+SqlConditions NlogFilter::chanMarkQuery(const ChanMarkDBInfo &filter)
 {
-    NlogFilter terms;
+    SqlConditions terms;
     addMarkDeviceTerms(terms, filter);
     if (isSet(filter.time))
         terms.addAfterEarlier(QStringLiteral("time like ? escape '\\'"), prefixPattern(recordText(filter.time)));
     return terms;
 }
 
-NlogFilter NlogFilter::chanMarkDeletion(const ChanMarkDBInfo &filter)
+SqlConditions NlogFilter::chanMarkDeletion(const ChanMarkDBInfo &filter)
 {
-    NlogFilter terms;
+    SqlConditions terms;
     addMarkDeviceTerms(terms, filter);
     if (isSet(filter.time)) {
         // One minute either side of the moment, so a click near a mark removes it.
@@ -183,9 +157,9 @@ NlogFilter NlogFilter::chanMarkDeletion(const ChanMarkDBInfo &filter)
     return terms;
 }
 
-NlogFilter NlogFilter::searchHistory(const RecordSearchDBInfo &filter)
+SqlConditions NlogFilter::searchHistory(const RecordSearchDBInfo &filter)
 {
-    NlogFilter terms;
+    SqlConditions terms;
     addMarkDeviceTerms(terms, filter);
     if (isSet(filter.tmbegin))
         terms.addAfterEarlier(QStringLiteral("tmbegin=?"), recordText(filter.tmbegin));
@@ -198,17 +172,17 @@ NlogFilter NlogFilter::searchHistory(const RecordSearchDBInfo &filter)
     return terms;
 }
 
-NlogFilter NlogFilter::keepQuery(const VideoKeepDBInfo &filter)
+SqlConditions NlogFilter::keepQuery(const VideoKeepDBInfo &filter)
 {
-    NlogFilter terms;
+    SqlConditions terms;
     if (filter.id > 0)
         terms.add(QStringLiteral("id=?"), filter.id);
     return terms;
 }
 
-NlogFilter NlogFilter::keepDeletion(const VideoKeepDBInfo &filter)
+SqlConditions NlogFilter::keepDeletion(const VideoKeepDBInfo &filter)
 {
-    NlogFilter terms;
+    SqlConditions terms;
     if (filter.id > 0)
         terms.add(QStringLiteral("id=?"), filter.id);
     if (isSet(filter.path))

@@ -1,7 +1,7 @@
 #include "db/OperationLog.h"
 
-#include "core/SharedRecords.h"
 #include "db/SqlNlogDatabase.h"
+#include "records/SharedRecords.h"
 
 #include <QCoreApplication>
 

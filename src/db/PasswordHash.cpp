@@ -32,16 +32,6 @@ QByteArray derive(const QString &password, const QByteArray &salt, int iteration
                                               quint64(bytes));
 }
 
-bool equalInConstantTime(const QByteArray &left, const QByteArray &right)
-{
-    if (left.size() != right.size())
-        return false;
-    unsigned char difference = 0;
-    for (int i = 0; i < left.size(); ++i)
-        difference |= static_cast<unsigned char>(left.at(i) ^ right.at(i));
-    return difference == 0;
-}
-
 bool decodeBase64(const QByteArray &text, QByteArray *bytes)
 {
     const auto result = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
@@ -110,4 +100,14 @@ bool PasswordHash::verify(const QString &password, const QByteArray &stored)
     if (!parse(stored, &parts))
         return false;
     return equalInConstantTime(derive(password, parts.salt, parts.iterations, parts.hash.size()), parts.hash);
+}
+
+bool PasswordHash::equalInConstantTime(const QByteArray &left, const QByteArray &right)
+{
+    if (left.size() != right.size())
+        return false;
+    unsigned char difference = 0;
+    for (int i = 0; i < left.size(); ++i)
+        difference |= static_cast<unsigned char>(left.at(i) ^ right.at(i));
+    return difference == 0;
 }

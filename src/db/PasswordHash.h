@@ -27,6 +27,9 @@ public:
     static bool needsRehash(const QByteArray &stored);
     // Checks a password against a stored hash; false for a malformed hash.
     static bool verify(const QString &password, const QByteArray &stored);
+    // Compares in a time that depends on the length only, not on where the
+    // texts first differ.
+    static bool equalInConstantTime(const QByteArray &left, const QByteArray &right);
 
 private:
     struct Parts

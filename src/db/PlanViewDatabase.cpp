@@ -3,8 +3,6 @@
 #include "db/SqliteFile.h"
 #include "db/StoreStatements.h"
 
-#include <QSqlQuery>
-
 using StoreStatements::run;
 
 namespace {
@@ -127,26 +125,17 @@ bool PlanViewDatabase::deletePlanViewWithBinds(int planviewId)
 
 void PlanViewDatabase::getPlanView(PLANVIEW *out, int planviewId)
 {
-    if (!out || !m_connection.database().isOpen())
+    if (!out)
         return;
-    QSqlQuery query = StoreStatements::prepare(m_connection.database(),
-                                               QStringLiteral("SELECT * FROM PlanViewTable WHERE planviewId=:planviewId ORDER BY id LIMIT 1"),
-                                               {{"planviewId", planviewId}});
-    if (!query.exec() || !query.next())
-        return;
-    *out = planViewFromRow(query);
+    StoreStatements::readFirst(m_connection.database(),
+                               QStringLiteral("SELECT * FROM PlanViewTable WHERE planviewId=:planviewId ORDER BY id LIMIT 1"),
+                               {{"planviewId", planviewId}}, planViewFromRow, *out);
 }
 
 void PlanViewDatabase::getChannelBind(int planViewId, QList<CHANNELBIND> &out)
 {
-    if (!m_connection.database().isOpen())
-        return;
-    QSqlQuery query = StoreStatements::prepare(
+    StoreStatements::readAll(
         m_connection.database(),
         QStringLiteral("SELECT * FROM ChannelBindTable WHERE planViewId=:planViewId ORDER BY wndIndex ASC, id ASC"),
-        {{"planViewId", planViewId}});
-    if (!query.exec())
-        return;
-    while (query.next())
-        out.append(channelBindFromRow(query));
+        {{"planViewId", planViewId}}, channelBindFromRow, out);
 }

@@ -4,8 +4,8 @@
 // write reports whether it was stored, and a plan written with its bindings
 // is stored whole or not at all.
 
-#include "core/PlanViewRecords.h"
 #include "db/SharedConnection.h"
+#include "records/PlanViewRecords.h"
 
 #include <QList>
 

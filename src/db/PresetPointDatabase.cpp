@@ -1,10 +1,10 @@
 #include "db/PresetPointDatabase.h"
 
+#include "db/DbLogging.h"
 #include "db/StoreStatements.h"
 
-#include <QDebug>
-#include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
 
 using StoreStatements::run;
 using StoreStatements::runAll;
@@ -21,6 +21,37 @@ const char *const kCreateCruisePathTable =
 QString comparableName(const QString &name)
 {
     return name.isNull() ? QStringLiteral("") : name;
+}
+
+// The current row of "select * from" the table, in the file's column order.
+PRESETPOINT readPresetPoint(const QSqlQuery &query)
+{
+    PRESETPOINT presetPoint;
+    presetPoint.id = query.value(0).toInt();
+    presetPoint.presetPointId = query.value(1).toInt();
+    presetPoint.name = query.value(2).toString();
+    presetPoint.myDevice = query.value(3).toInt();
+    presetPoint.waynum = query.value(4).toInt();
+    presetPoint.demo = query.value(5).toString();
+    return presetPoint;
+}
+
+CRUISEPATH readCruise(const QSqlQuery &query)
+{
+    CRUISEPATH path;
+    path.id = query.value(0).toInt();
+    path.pathId = query.value(1).toInt();
+    path.name = query.value(2).toString();
+    path.myDevice = query.value(3).toInt();
+    path.waynum = query.value(4).toInt();
+    path.channelId = query.value(5).toInt();
+    path.demo = query.value(6).toString();
+    return path;
+}
+
+int readLargest(const QSqlQuery &query)
+{
+    return qMax(0, query.value(0).toInt());
 }
 
 PRESETPOINTBIND readBind(const QSqlQuery &query)
@@ -101,16 +132,8 @@ void PresetPointDatabase::getPresetPoints(QList<PRESETPOINT> &out, int deviceId,
     query.bindValue(QStringLiteral(":waynum"), waynum);
     if (!query.exec())
         return;
-    while (query.next()) {
-        PRESETPOINT presetPoint;
-        presetPoint.id = query.value(0).toInt();
-        presetPoint.presetPointId = query.value(1).toInt();
-        presetPoint.name = query.value(2).toString();
-        presetPoint.myDevice = query.value(3).toInt();
-        presetPoint.waynum = query.value(4).toInt();
-        presetPoint.demo = query.value(5).toString();
-        out.append(presetPoint);
-    }
+    while (query.next())
+        out.append(readPresetPoint(query));
     query.finish();
 }
 
@@ -144,7 +167,7 @@ bool PresetPointDatabase::addPresetPointBind(PRESETPOINTBIND bind)
 
 bool PresetPointDatabase::modifyPresetPointBind(int bindId, PRESETPOINTBIND bind)
 {
-    QSqlQuery query = StoreStatements::prepare(
+    const bool stored = run(
         m_connection.database(),
         QStringLiteral("UPDATE PresetPointBindTable SET name=:name,myDevice=:myDevice, waynum=:waynum,myPath=:myPath,myTime=:myTime,"
                        "mySpeed =:mySpeed, myPresetPointId = :myPresetPointId,demo=:demo where presetPointId=:bindId"),
@@ -157,44 +180,32 @@ bool PresetPointDatabase::modifyPresetPointBind(int bindId, PRESETPOINTBIND bind
          {"myPresetPointId", bind.myPresetPointId},
          {"demo", bind.demo},
          {"bindId", bindId}});
-    const bool prepared = m_connection.database().isOpen() && query.lastError().type() == QSqlError::NoError;
-    qDebug() << Q_FUNC_INFO << "presetPointBind = " << bind.myPath << "success = " << prepared;
-    return prepared && query.exec();
+    qCDebug(talvexDb) << Q_FUNC_INFO << "presetPointBind = " << bind.myPath << "success = " << stored;
+    return stored;
 }
 
 void PresetPointDatabase::getPresetPointBind(int bindId, PRESETPOINTBIND *out)
 {
-    if (!out || !m_connection.database().isOpen())
+    if (!out)
         return;
-    QSqlQuery query = StoreStatements::prepare(
+    StoreStatements::readFirst(
         m_connection.database(),
         QStringLiteral("SELECT * FROM PresetPointBindTable WHERE presetPointId=:presetPointId ORDER BY id LIMIT 1"),
-        {{"presetPointId", bindId}});
-    if (query.exec() && query.next())
-        *out = readBind(query);
+        {{"presetPointId", bindId}}, readBind, *out);
 }
 
 void PresetPointDatabase::getPresetPointBinds(QList<PRESETPOINTBIND> &out, int pathId)
 {
-    if (!m_connection.database().isOpen())
-        return;
-    QSqlQuery query = StoreStatements::prepare(m_connection.database(),
-                                               QStringLiteral("SELECT * FROM PresetPointBindTable WHERE myPath=:myPath ORDER BY id"),
-                                               {{"myPath", pathId}});
-    if (!query.exec())
-        return;
-    while (query.next())
-        out.append(readBind(query));
+    StoreStatements::readAll(m_connection.database(),
+                             QStringLiteral("SELECT * FROM PresetPointBindTable WHERE myPath=:myPath ORDER BY id"),
+                             {{"myPath", pathId}}, readBind, out);
 }
 
 int PresetPointDatabase::largest(const QString &statement)
 {
-    if (!m_connection.database().isOpen())
-        return 0;
-    QSqlQuery query = StoreStatements::prepare(m_connection.database(), statement);
-    if (!query.exec() || !query.next())
-        return 0;
-    return qMax(0, query.value(0).toInt());
+    int value = 0;
+    StoreStatements::readFirst(m_connection.database(), statement, {}, readLargest, value);
+    return value;
 }
 
 int PresetPointDatabase::lastPresetPointBindId()
@@ -236,19 +247,7 @@ bool PresetPointDatabase::addCruisePath(CRUISEPATH path)
 bool PresetPointDatabase::readCruisePath(CRUISEPATH *out, const QString &statement,
                                          std::initializer_list<std::pair<const char *, QVariant>> bindings)
 {
-    if (!out || !m_connection.database().isOpen())
-        return false;
-    QSqlQuery query = StoreStatements::prepare(m_connection.database(), statement, bindings);
-    if (!query.exec() || !query.next())
-        return false;
-    out->id = query.value(0).toInt();
-    out->pathId = query.value(1).toInt();
-    out->name = query.value(2).toString();
-    out->myDevice = query.value(3).toInt();
-    out->waynum = query.value(4).toInt();
-    out->channelId = query.value(5).toInt();
-    out->demo = query.value(6).toString();
-    return true;
+    return out && StoreStatements::readFirst(m_connection.database(), statement, bindings, readCruise, *out);
 }
 
 bool PresetPointDatabase::getCruisePath(CRUISEPATH *out, const QString &name, int deviceId, int waynum)

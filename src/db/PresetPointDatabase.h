@@ -5,13 +5,17 @@
 // reports whether it was stored, and a write of several statements is stored
 // whole or not at all. Reads select in SQL through indexes.
 
-#include "core/PresetRecords.h"
-#include "core/SharedRecords.h"
 #include "db/SharedConnection.h"
+#include "records/PresetRecords.h"
+#include "records/SharedRecords.h"
 
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
 
 class PresetPointDatabase
 {

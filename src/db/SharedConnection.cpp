@@ -1,6 +1,6 @@
 #include "db/SharedConnection.h"
 
-#include "core/ConfigFile.h"
+#include "db/ConfigFile.h"
 #include "db/SqliteFile.h"
 
 #include <QHash>
@@ -57,11 +57,7 @@ void SharedConnection::release()
     if (--count > 0)
         return;
     userCounts().remove(m_connectionName);
-    {
-        QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
-        database.close();
-    }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    SqliteFile::remove(m_connectionName);
 }
 
 int SharedConnection::users(const QString &connectionName)

@@ -4,8 +4,8 @@
 // reports whether it was stored, and a write of several statements is stored
 // whole or not at all.
 
-#include "core/SharedRecords.h"
 #include "db/SharedConnection.h"
+#include "records/SharedRecords.h"
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "db/SqlConditions.h"
 
+#include <QSqlQuery>
+
 bool SqlStatement::run(QSqlQuery &query) const
 {
     if (!query.prepare(text))
@@ -20,11 +22,29 @@ void SqlConditions::add(const QString &term)
     m_terms.append(term);
 }
 
+void SqlConditions::addAfterEarlier(const QString &term, const QVariant &value)
+{
+    addAfterEarlier(term, QVariantList{value});
+}
+
+void SqlConditions::addAfterEarlier(const QString &term, const QVariantList &values)
+{
+    if (m_terms.isEmpty())
+        return;
+    m_terms.append(term);
+    m_values += values;
+}
+
 QString SqlConditions::where() const
 {
     if (m_terms.isEmpty())
         return QString();
     return QStringLiteral(" where ") + m_terms.join(QStringLiteral(" and "));
+}
+
+SqlStatement SqlConditions::after(const QString &head) const
+{
+    return SqlStatement{head + where(), m_values};
 }
 
 void SqlConditions::appendTo(SqlStatement &statement) const

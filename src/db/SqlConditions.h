@@ -1,11 +1,15 @@
 #pragma once
 // A WHERE clause assembled term by term, every outside value bound as a
-// parameter so that no text can change the statement.
+// parameter so that no text can change the statement. The first term opens the
+// clause with "where", later ones join with "and", in the order they are added.
 
-#include <QSqlQuery>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
+
+class QSqlQuery;
 
 // A statement with its positional ("?") values.
 struct SqlStatement
@@ -24,16 +28,23 @@ public:
     void add(const QString &term, const QVariant &value);
     // A term that carries no outside value, e.g. "marked=0".
     void add(const QString &term);
+    // A term that only narrows an earlier one: left out when it would come first.
+    void addAfterEarlier(const QString &term, const QVariant &value);
+    void addAfterEarlier(const QString &term, const QVariantList &values);
 
     bool isEmpty() const { return m_terms.isEmpty(); }
-    // " where a=? and b=?" in the order the terms were added, or "" when none.
+    // " where a=? and b=?", or "" when there is no term.
     QString where() const;
     const QVariantList &values() const { return m_values; }
 
-    // Appends the WHERE clause and its values to a statement.
+    // The statement head followed by the clause, with the clause's values.
+    SqlStatement after(const QString &head) const;
+    // Appends the clause and its values to a statement.
     void appendTo(SqlStatement &statement) const;
 
 private:
     QStringList m_terms;
     QVariantList m_values;
 };
+
+Q_DECLARE_METATYPE(SqlConditions)

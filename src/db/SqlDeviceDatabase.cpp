@@ -1,17 +1,7 @@
 #include "db/SqlDeviceDatabase.h"
 
-#include "db/SqlConditions.h"
-#include "db/SqliteFile.h"
-
-#include <QDebug>
-#include <QRegularExpression>
-#include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlQuery>
-
-#include <vector>
-
-SqlDeviceDatabase *SqlDeviceDatabase::s_instance = nullptr;
+#include <QVariant>
 
 namespace {
 
@@ -110,107 +100,51 @@ void readMapDevice(const QSqlQuery &query, MapDevDBInfo &row)
     copyFixedText(row.mark, query.value(8).toString());
 }
 
-// Runs the statement and hands the rows over as a new array in row order.
-// Returns the rows read; on failure 0 with count untouched.
-template <typename Record>
-int readInto(QSqlDatabase database, const SqlStatement &statement, void (*fill)(const QSqlQuery &, Record &),
-             Record **out, int &count)
-{
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!statement.run(query)) {
-        qWarning() << "SqlDeviceDatabase" << query.lastError().text();
-        return 0;
-    }
-    std::vector<Record> rows;
-    while (query.next()) {
-        rows.emplace_back();
-        fill(query, rows.back());
-    }
-    count = int(rows.size());
-    if (rows.empty())
-        return 0;
-    Record *array = new Record[rows.size()];
-    std::copy(rows.begin(), rows.end(), array);
-    *out = array;
-    return count;
-}
-
-bool isTableName(const QString &name)
-{
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return identifier.match(name).hasMatch();
-}
-
 } // namespace
 
-SqlDeviceDatabase *SqlDeviceDatabase::instance()
-{
-    if (!s_instance) {
-        s_instance = new SqlDeviceDatabase;
-        s_instance->createDatabase(kDefaultFile);
-        s_instance->createTable();
-    } else if (!s_instance->isReady()) {
-        s_instance->createDatabase(kDefaultFile);
-    }
-    return s_instance;
-}
-
-void SqlDeviceDatabase::release()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-
-SqlDeviceDatabase::~SqlDeviceDatabase()
-{
-    if (m_database.isValid())
-        m_database.close();
-    m_database = QSqlDatabase();
-    if (QSqlDatabase::contains(kConnection))
-        QSqlDatabase::removeDatabase(kConnection);
-}
-
-bool SqlDeviceDatabase::createDatabase(QString file)
-{
-    if (file.isEmpty())
-        file = kDefaultFile;
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
-        qWarning() << Q_FUNC_INFO << "找不到数据库驱动";
-        return false;
-    }
-    if (isReady())
-        return true;
-    m_database = QSqlDatabase();
-    m_database = SqliteFile::open(kConnection, file);
-    return isReady();
-}
+SqlDeviceDatabase::SqlDeviceDatabase() : SingleSqliteStore(kConnection, kDefaultFile) {}
 
 bool SqlDeviceDatabase::createTable()
 {
+    if (!isReady()) {
+        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        return false;
+    }
+    return runEach({kCreateMap, kCreateMapDevice});
+}
+
+bool SqlDeviceDatabase::write(const SqlStatement &statement)
+{
+    if (!isReady()) {
+        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        return false;
+    }
+    QSqlQuery query(m_database);
+    return run(query, statement);
+}
+
+QString SqlDeviceDatabase::readName(const SqlStatement &statement)
+{
+    if (!isReady()) {
+        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        return QString();
+    }
+    QSqlQuery query = newQuery();
+    if (!run(query, statement))
+        return QString();
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+bool SqlDeviceDatabase::exists(const SqlStatement &statement)
+{
     if (!isReady())
         return false;
-    QSqlQuery query(m_database);
-    bool created = true;
-    for (const char *statement : {kCreateMap, kCreateMapDevice}) {
-        if (!query.exec(QLatin1String(statement))) {
-            qWarning() << Q_FUNC_INFO << query.lastError().text();
-            created = false;
-        }
-    }
-    return created;
+    QSqlQuery query = newQuery();
+    return run(query, statement) && query.next();
 }
 
 int SqlDeviceDatabase::getDevice(DeviceDBInfo &filter, DeviceDBInfo **out, int &count)
 {
-    if (!out || *out) {
-        qWarning() << Q_FUNC_INFO << "buffer is not null";
-        return 0;
-    }
-    if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
-        return 0;
-    }
     SqlConditions conditions;
     if (filter.id > 0)
         conditions.add(QStringLiteral("id=?"), filter.id);
@@ -222,21 +156,11 @@ int SqlDeviceDatabase::getDevice(DeviceDBInfo &filter, DeviceDBInfo **out, int &
         conditions.add(QStringLiteral("port=?"), filter.port);
     if (filter.myGroup > 0)
         conditions.add(QStringLiteral("myGroup=?"), filter.myGroup);
-    SqlStatement statement{QLatin1String(kSelectDevice), {}};
-    conditions.appendTo(statement);
-    return readInto(m_database, statement, readDevice, out, count);
+    return readRows(conditions.after(QLatin1String(kSelectDevice)), readDevice, out, count);
 }
 
 int SqlDeviceDatabase::getChan(ChanDBInfo &filter, ChanDBInfo **out, int &count)
 {
-    if (!out || *out) {
-        qWarning() << Q_FUNC_INFO << "buffer is not null";
-        return 0;
-    }
-    if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
-        return 0;
-    }
     SqlConditions conditions;
     if (filter.id > 0)
         conditions.add(QStringLiteral("id=?"), filter.id);
@@ -247,21 +171,11 @@ int SqlDeviceDatabase::getChan(ChanDBInfo &filter, ChanDBInfo **out, int &count)
     // 0 is a real group here ("in no group"): -1 leaves the group open.
     if (filter.myGroup >= 0)
         conditions.add(QStringLiteral("myGroup=?"), filter.myGroup);
-    SqlStatement statement{QLatin1String(kSelectChannel), {}};
-    conditions.appendTo(statement);
-    return readInto(m_database, statement, readChannel, out, count);
+    return readRows(conditions.after(QLatin1String(kSelectChannel)), readChannel, out, count);
 }
 
 int SqlDeviceDatabase::getGroup(GroupDBInfo &filter, GroupDBInfo **out, int &count)
 {
-    if (!out || *out) {
-        qWarning() << Q_FUNC_INFO << "buffer is not null";
-        return 0;
-    }
-    if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
-        return 0;
-    }
     SqlConditions conditions;
     if (filter.id > 0)
         conditions.add(QStringLiteral("id=?"), filter.id);
@@ -273,50 +187,18 @@ int SqlDeviceDatabase::getGroup(GroupDBInfo &filter, GroupDBInfo **out, int &cou
     // new filter reads every group.
     if (filter.myGroup >= 0 && !conditions.isEmpty())
         conditions.add(QStringLiteral("myGroup=?"), filter.myGroup);
-    SqlStatement statement{QLatin1String(kSelectGroup), {}};
-    conditions.appendTo(statement);
-    return readInto(m_database, statement, readGroup, out, count);
+    return readRows(conditions.after(QLatin1String(kSelectGroup)), readGroup, out, count);
 }
 
 QString SqlDeviceDatabase::getChanName(int deviceId, int waynum)
 {
-    if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
-        return QString();
-    }
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    const SqlStatement statement{QStringLiteral("select name from ChannelTable where myDevice=? and waynum=?"),
-                                 {deviceId, waynum}};
-    if (!statement.run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
-        return QString();
-    }
-    return query.next() ? query.value(0).toString() : QString();
+    return readName(
+        {QStringLiteral("select name from ChannelTable where myDevice=? and waynum=?"), {deviceId, waynum}});
 }
 
 QString SqlDeviceDatabase::getDeviceName(int deviceId)
 {
-    if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
-        return QString();
-    }
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    const SqlStatement statement{QStringLiteral("select name from DeviceTable where deviceId=?"), {deviceId}};
-    if (!statement.run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
-        return QString();
-    }
-    return query.next() ? query.value(0).toString() : QString();
-}
-
-int SqlDeviceDatabase::newRowId(QSqlQuery &query, const QString &table)
-{
-    if (m_database.driver()->hasFeature(QSqlDriver::LastInsertId))
-        return query.lastInsertId().toInt();
-    qDebug() << Q_FUNC_INFO << "qt 不支持lastInsertId";
-    return lastInsertId(table);
+    return readName({QStringLiteral("select name from DeviceTable where deviceId=?"), {deviceId}});
 }
 
 bool SqlDeviceDatabase::addMap(MapDBInfo &map)
@@ -327,12 +209,10 @@ bool SqlDeviceDatabase::addMap(MapDBInfo &map)
     const SqlStatement statement{
         QStringLiteral("insert into table_emap (name, url, parent, posx, posy, mark) values (?, ?, ?, ?, ?, ?)"),
         {text(map.name), text(map.url), map.parent, map.posx, map.posy, text(map.mark)}};
-    if (!statement.run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+    if (!run(query, statement))
         return false;
-    }
-    const int id = newRowId(query, QStringLiteral("table_emap"));
-    qDebug() << Q_FUNC_INFO << "new map id" << id;
+    const int id = insertedId(query, QStringLiteral("table_emap"));
+    qCDebug(talvexDb) << Q_FUNC_INFO << "new map id" << id;
     if (id <= 0)
         return false;
     map.id = id;
@@ -348,11 +228,9 @@ bool SqlDeviceDatabase::addMapDevice(MapDevDBInfo &dev)
                                                 "posy, angle, mark) values (?, ?, ?, ?, ?, ?, ?, ?)"),
                                  {text(dev.name), dev.devid, dev.chanid, dev.mapid, dev.posx, dev.posy, dev.angle,
                                   text(dev.mark)}};
-    if (!statement.run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+    if (!run(query, statement))
         return false;
-    }
-    const int id = newRowId(query, QStringLiteral("table_emap_device"));
+    const int id = insertedId(query, QStringLiteral("table_emap_device"));
     if (id <= 0)
         return false;
     dev.id = id;
@@ -361,36 +239,15 @@ bool SqlDeviceDatabase::addMapDevice(MapDevDBInfo &dev)
 
 bool SqlDeviceDatabase::updateMap(MapDBInfo &map)
 {
-    if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << m_database.lastError().text();
-        return false;
-    }
-    QSqlQuery query(m_database);
-    const SqlStatement statement{
-        QStringLiteral("update table_emap set name=?, url=?, posx=?, posy=?, mark=? where id=?"),
-        {text(map.name), text(map.url), map.posx, map.posy, text(map.mark), map.id}};
-    if (!statement.run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    return true;
+    return write({QStringLiteral("update table_emap set name=?, url=?, posx=?, posy=?, mark=? where id=?"),
+                  {text(map.name), text(map.url), map.posx, map.posy, text(map.mark), map.id}});
 }
 
 bool SqlDeviceDatabase::updateMapDevice(MapDevDBInfo &dev)
 {
-    if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << m_database.lastError().text();
-        return false;
-    }
-    QSqlQuery query(m_database);
-    const SqlStatement statement{QStringLiteral("update table_emap_device set posx=?, posy=?, angle=?, mark=? "
-                                                "where devid=? and chanid=? and mapid=?"),
-                                 {dev.posx, dev.posy, dev.angle, text(dev.mark), dev.devid, dev.chanid, dev.mapid}};
-    if (!statement.run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    return true;
+    return write({QStringLiteral("update table_emap_device set posx=?, posy=?, angle=?, mark=? "
+                                 "where devid=? and chanid=? and mapid=?"),
+                  {dev.posx, dev.posy, dev.angle, text(dev.mark), dev.devid, dev.chanid, dev.mapid}});
 }
 
 bool SqlDeviceDatabase::deleteMap(MapDBInfo &filter)
@@ -405,17 +262,10 @@ bool SqlDeviceDatabase::deleteMap(MapDBInfo &filter)
     if (filter.parent > 0)
         conditions.add(QStringLiteral("parent=?"), filter.parent);
     if (conditions.isEmpty()) {
-        qWarning() << Q_FUNC_INFO << "refused: the filter names no map";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "refused: the filter names no map";
         return false;
     }
-    SqlStatement statement{QStringLiteral("delete from table_emap"), {}};
-    conditions.appendTo(statement);
-    QSqlQuery query(m_database);
-    if (!statement.run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    return true;
+    return write(conditions.after(QStringLiteral("delete from table_emap")));
 }
 
 bool SqlDeviceDatabase::deleteMapDevice(MapDevDBInfo &filter)
@@ -432,17 +282,10 @@ bool SqlDeviceDatabase::deleteMapDevice(MapDevDBInfo &filter)
     if (filter.devid > 0)
         conditions.add(QStringLiteral("devid=?"), filter.devid);
     if (conditions.isEmpty()) {
-        qWarning() << Q_FUNC_INFO << "refused: the filter names no placement";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "refused: the filter names no placement";
         return false;
     }
-    SqlStatement statement{QStringLiteral("delete from table_emap_device"), {}};
-    conditions.appendTo(statement);
-    QSqlQuery query(m_database);
-    if (!statement.run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    return true;
+    return write(conditions.after(QStringLiteral("delete from table_emap_device")));
 }
 
 int SqlDeviceDatabase::getMap(MapDBInfo &filter, MapDBInfo **out, int &count)
@@ -456,69 +299,29 @@ int SqlDeviceDatabase::getMap(MapDBInfo &filter, MapDBInfo **out, int &count)
         conditions.add(QStringLiteral("name=?"), text(filter.name));
     if (filter.parent >= 0)
         conditions.add(QStringLiteral("parent=?"), filter.parent);
-    SqlStatement statement{QLatin1String(kSelectMap), {}};
-    conditions.appendTo(statement);
-    qDebug() << Q_FUNC_INFO << statement.text << statement.values;
-    return readInto(m_database, statement, readMap, out, count);
+    const SqlStatement statement = conditions.after(QLatin1String(kSelectMap));
+    qCDebug(talvexDb) << Q_FUNC_INFO << statement.text << statement.values;
+    return readRows(statement, readMap, out, count);
 }
 
 int SqlDeviceDatabase::getMapDevice(int mapId, MapDevDBInfo **out)
 {
-    if (!out || *out) {
-        qWarning() << Q_FUNC_INFO << "buffer is not null";
-        return 0;
-    }
-    if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
-        return 0;
-    }
     SqlStatement statement{QLatin1String(kSelectMapDevice), {}};
     if (mapId >= 0) {
         statement.text += QStringLiteral(" where mapid=?");
         statement.values << mapId;
     }
     int count = 0;
-    return readInto(m_database, statement, readMapDevice, out, count);
+    return readRows(statement, readMapDevice, out, count);
 }
 
 bool SqlDeviceDatabase::isExistsMap(MapDBInfo &map)
 {
-    if (!isReady())
-        return false;
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    const SqlStatement statement{QStringLiteral("select 1 from table_emap where name=? limit 1"), {text(map.name)}};
-    if (!statement.run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    return query.next();
+    return exists({QStringLiteral("select 1 from table_emap where name=? limit 1"), {text(map.name)}});
 }
 
 bool SqlDeviceDatabase::isExistsMapDevice(MapDevDBInfo &dev)
 {
-    if (!isReady())
-        return false;
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    const SqlStatement statement{QStringLiteral("select 1 from table_emap_device where name=? and mapid=? limit 1"),
-                                 {text(dev.name), dev.mapid}};
-    if (!statement.run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    return query.next();
-}
-
-int SqlDeviceDatabase::lastInsertId(QString table)
-{
-    if (!isReady() || !isTableName(table))
-        return 0;
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("select max(id) from ") + table) || !query.next()) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
-        return 0;
-    }
-    return query.value(0).toInt();
+    return exists({QStringLiteral("select 1 from table_emap_device where name=? and mapid=? limit 1"),
+                   {text(dev.name), dev.mapid}});
 }

@@ -3,19 +3,15 @@
 // filtered reads of the device, channel and group tables, and the e-map tables,
 // which only this class creates and writes. A process-wide singleton, GUI thread only.
 
-#include "core/SharedRecords.h"
 #include "db/DeviceReadRecords.h"
+#include "db/SqliteStore.h"
+#include "records/SharedRecords.h"
 
-#include <QSqlDatabase>
 #include <QString>
 
-class SqlDeviceDatabase
+class SqlDeviceDatabase : public SingleSqliteStore<SqlDeviceDatabase>
 {
 public:
-    static SqlDeviceDatabase *instance();
-    static void release();
-
-    bool createDatabase(QString file);
     bool createTable();
 
     // Reads narrowed by the filter's set fields. *out must be null on entry and
@@ -31,12 +27,8 @@ public:
     template <typename Record>
     static bool freeBuffer(Record *records, int count)
     {
-        if (!records)
-            return true;
-        if (count >= 1)
-            delete[] records;
-        else
-            delete records;
+        if (records)
+            deleteRecords(records, count);
         return true;
     }
 
@@ -53,19 +45,15 @@ public:
     int getMapDevice(int mapId, MapDevDBInfo **out);
     bool isExistsMap(MapDBInfo &map);
     bool isExistsMapDevice(MapDevDBInfo &dev);
-    int lastInsertId(QString table);
-
-    QSqlDatabase database() const { return m_database; }
 
 private:
-    SqlDeviceDatabase() = default;
-    ~SqlDeviceDatabase();
-    SqlDeviceDatabase(const SqlDeviceDatabase &) = delete;
-    SqlDeviceDatabase &operator=(const SqlDeviceDatabase &) = delete;
+    friend class SingleSqliteStore<SqlDeviceDatabase>;
+    SqlDeviceDatabase();
+    ~SqlDeviceDatabase() = default;
 
-    bool isReady() const { return m_database.isValid() && m_database.isOpen(); }
-    int newRowId(QSqlQuery &query, const QString &table);
-
-    QSqlDatabase m_database;
-    static SqlDeviceDatabase *s_instance;
+    // Runs a write; false (logged) when the store is closed or the statement fails.
+    bool write(const SqlStatement &statement);
+    // The first column of the first row as text; empty when there is none.
+    QString readName(const SqlStatement &statement);
+    bool exists(const SqlStatement &statement);
 };

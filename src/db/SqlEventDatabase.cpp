@@ -3,13 +3,12 @@
 #include "db/AlarmEventFilter.h"
 #include "db/SqliteFile.h"
 
-#include <QDebug>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
 
-SqlEventDatabase *SqlEventDatabase::s_instance = nullptr;
+#include <iterator>
 
 namespace {
 
@@ -99,6 +98,14 @@ void readAlarmRow(const QSqlQuery &query, EventDBInfo &event)
     event.alarmid = event.id;
 }
 
+// "select <columns> from (<rows>)": counts, the newest id and pages over a filtered select.
+SqlStatement selectFrom(const QString &columns, const SqlStatement &rows)
+{
+    return SqlStatement{QStringLiteral("select ") + columns + QStringLiteral(" from (") + rows.text
+                            + QLatin1Char(')'),
+                        rows.values};
+}
+
 SqlStatement withMedia(const SqlStatement &rows, const QString &order)
 {
     return SqlStatement{QLatin1String(kAlarmWithMedia) + rows.text + QLatin1String(kMediaJoin) + order, rows.values};
@@ -112,83 +119,34 @@ void forgetIds(const QList<EventDBInfo *> &events)
     }
 }
 
-bool isTableName(const QString &name)
-{
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return identifier.match(name).hasMatch();
-}
-
 } // namespace
 
-SqlEventDatabase *SqlEventDatabase::instance()
-{
-    if (!s_instance) {
-        s_instance = new SqlEventDatabase;
-        s_instance->createDatabase(kDefaultFile);
-        s_instance->createTable();
-    } else if (!s_instance->isReady()) {
-        s_instance->createDatabase(kDefaultFile);
-    }
-    return s_instance;
-}
-
-void SqlEventDatabase::release()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-
-SqlEventDatabase::~SqlEventDatabase()
-{
-    if (m_database.isValid())
-        m_database.close();
-    m_database = QSqlDatabase();
-    if (QSqlDatabase::contains(kConnection))
-        QSqlDatabase::removeDatabase(kConnection);
-}
-
-bool SqlEventDatabase::createDatabase(const QString &fileName)
-{
-    if (isReady())
-        return true;
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
-        qWarning() << Q_FUNC_INFO << "SQLite driver not found";
-        return false;
-    }
-    // Let go of an old handle first, so that the registration can be replaced.
-    m_database = QSqlDatabase();
-    m_database = SqliteFile::open(kConnection, fileName.isEmpty() ? kDefaultFile : fileName);
-    return isReady();
-}
+SqlEventDatabase::SqlEventDatabase() : SingleSqliteStore(kConnection, kDefaultFile) {}
 
 bool SqlEventDatabase::createTable()
 {
     if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
         return false;
     }
-    QSqlQuery query(m_database);
-    bool created = true;
-    for (const char *statement : {kCreateAlarm, kCreateMedia}) {
-        if (!query.exec(QLatin1String(statement))) {
-            qWarning() << Q_FUNC_INFO << query.lastError().text();
-            created = false;
-        }
-    }
-    if (!created)
+    if (!runEach({kCreateAlarm, kCreateMedia}))
         return false;
-    for (const char *statement : kIndexes) {
-        if (!query.exec(QLatin1String(statement)))
-            qWarning() << Q_FUNC_INFO << query.lastError().text();
-    }
+    // Missing indexes cost speed only: the tables are usable without them.
+    runEach(std::begin(kIndexes), std::end(kIndexes));
     return true;
 }
 
-int SqlEventDatabase::newRowId(QSqlQuery &query, const QString &table)
+bool SqlEventDatabase::readNumber(const SqlStatement &statement, qint64 &number)
 {
-    if (m_database.driver()->hasFeature(QSqlDriver::LastInsertId))
-        return query.lastInsertId().toInt();
-    return lastInsertId(table);
+    QSqlQuery query = newQuery();
+    if (!run(query, statement))
+        return false;
+    if (!query.next()) {
+        qCWarning(talvexDb) << Q_FUNC_INFO << "no row:" << statement.text;
+        return false;
+    }
+    number = query.value(0).toLongLong();
+    return true;
 }
 
 bool SqlEventDatabase::addAlarmEvent(EventDBInfo &event)
@@ -199,15 +157,15 @@ bool SqlEventDatabase::addAlarmEvent(EventDBInfo &event)
         return false;
     QSqlQuery query(m_database);
     if (!query.prepare(QLatin1String(kInsertAlarm))) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     bindAlarm(query, event);
     if (!query.exec()) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
-    const int id = newRowId(query, QStringLiteral("table_alarm"));
+    const int id = insertedId(query, QStringLiteral("table_alarm"));
     if (id <= 0)
         return false;
     event.id = id;
@@ -222,13 +180,13 @@ bool SqlEventDatabase::batAddAlarmEvent(QList<EventDBInfo *> &events)
         return false;
     SqlTransaction transaction(m_database);
     if (!transaction.isActive()) {
-        qWarning() << Q_FUNC_INFO << m_database.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << m_database.lastError().text();
         forgetIds(events);
         return false;
     }
     QSqlQuery query(m_database);
     if (!query.prepare(QLatin1String(kInsertAlarm))) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
         forgetIds(events);
         return false;
     }
@@ -242,7 +200,7 @@ bool SqlEventDatabase::batAddAlarmEvent(QList<EventDBInfo *> &events)
         }
         bindAlarm(query, *event);
         if (!query.exec()) {
-            qWarning() << Q_FUNC_INFO << query.lastError().text();
+            qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
             forgetIds(events);
             return false;
         }
@@ -250,7 +208,7 @@ bool SqlEventDatabase::batAddAlarmEvent(QList<EventDBInfo *> &events)
     }
     query.finish();
     if (!transaction.commit()) {
-        qWarning() << Q_FUNC_INFO << m_database.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << m_database.lastError().text();
         forgetIds(events);
         return false;
     }
@@ -276,19 +234,19 @@ bool SqlEventDatabase::batAddAlarmMedia(QList<EventDBInfo *> &events)
     SqlTransaction transaction(m_database);
     QSqlQuery query(m_database);
     if (!transaction.isActive() || !query.prepare(QLatin1String(kInsertMedia))) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text() << m_database.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text() << m_database.lastError().text();
         return false;
     }
     for (const EventDBInfo *event : stored) {
         bindMedia(query, *event);
         if (!query.exec()) {
-            qWarning() << Q_FUNC_INFO << query.lastError().text();
+            qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
             return false;
         }
     }
     query.finish();
     if (!transaction.commit()) {
-        qWarning() << Q_FUNC_INFO << m_database.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << m_database.lastError().text();
         return false;
     }
     return true;
@@ -297,7 +255,7 @@ bool SqlEventDatabase::batAddAlarmMedia(QList<EventDBInfo *> &events)
 int SqlEventDatabase::getAlarmCount(EventDBInfo &filter, int &count, long &largestId)
 {
     if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
         return 0;
     }
     count = 0;
@@ -305,25 +263,16 @@ int SqlEventDatabase::getAlarmCount(EventDBInfo &filter, int &count, long &large
     const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Count);
     // Two statements: SQLite counts a bare table from its smallest index and
     // finds the largest id at once, which one combined pass over the rows cannot.
-    const SqlStatement counting{QStringLiteral("select count(*) from (") + rows.text + QLatin1Char(')'),
-                                rows.values};
-    const SqlStatement newest{QStringLiteral("select max(id) from (") + rows.text + QLatin1Char(')'), rows.values};
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    if (!counting.run(query) || !query.next()) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+    qint64 matching = 0;
+    if (!readNumber(selectFrom(QStringLiteral("count(*)"), rows), matching))
         return 0;
-    }
-    const int matching = query.value(0).toInt();
-    query.finish();
     if (matching > 0) {
-        if (!newest.run(query) || !query.next()) {
-            qWarning() << Q_FUNC_INFO << query.lastError().text();
+        qint64 newest = 0;
+        if (!readNumber(selectFrom(QStringLiteral("max(id)"), rows), newest))
             return 0;
-        }
-        largestId = query.value(0).toLongLong();
+        largestId = long(newest);
     }
-    count = matching;
+    count = int(matching);
     return count;
 }
 
@@ -333,44 +282,33 @@ int SqlEventDatabase::getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, i
     count = 0;
     total = 0;
     if (!events || *events) {
-        qWarning() << Q_FUNC_INFO << "buffer is not null";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "buffer is not null";
         return 0;
     }
     if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
         return 0;
     }
     const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Page);
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
 
     const bool anchored = filter.maxid > 0 && limit > 0;
     if (!anchored) {
         // Without the anchor the page is the newest rows whatever the offset;
         // the total is every matching row.
-        const SqlStatement counting{QStringLiteral("select count(*) from (") + rows.text + QLatin1Char(')'),
-                                    rows.values};
-        if (!counting.run(query) || !query.next()) {
-            qWarning() << Q_FUNC_INFO << query.lastError().text();
+        qint64 matching = 0;
+        if (!readNumber(selectFrom(QStringLiteral("count(*)"), rows), matching))
             return 0;
-        }
-        total = query.value(0).toInt();
-        query.finish();
+        total = int(matching);
         if (total == 0 || limit <= 0)
             return 0;
         offset = 0;
     }
     SqlStatement page{rows.text + QStringLiteral(" order by id desc limit ? offset ?"), rows.values};
     page.values << limit << offset;
-    if (!withMedia(page, QStringLiteral(" order by a.id desc")).run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+    std::vector<EventDBInfo> read;
+    if (!appendRows(withMedia(page, QStringLiteral(" order by a.id desc")), readAlarmRow, read)) {
         total = 0;
         return 0;
-    }
-    std::vector<EventDBInfo> read;
-    while (query.next()) {
-        read.emplace_back();
-        readAlarmRow(query, read.back());
     }
     if (anchored)
         total = int(read.size());
@@ -390,31 +328,24 @@ int SqlEventDatabase::getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, i
 {
     count = 0;
     if (!events || *events) {
-        qWarning() << Q_FUNC_INFO << "buffer is not null";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "buffer is not null";
         return 0;
     }
     if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
         return 0;
     }
     const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Export);
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
     // Counted first so that the array is allocated once, at its final size.
-    const SqlStatement counting{QStringLiteral("select count(*) from (") + rows.text + QLatin1Char(')'),
-                                rows.values};
-    if (!counting.run(query) || !query.next()) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+    qint64 matching = 0;
+    if (!readNumber(selectFrom(QStringLiteral("count(*)"), rows), matching))
         return 0;
-    }
-    const int size = query.value(0).toInt();
-    query.finish();
+    const int size = int(matching);
     if (size <= 0)
         return 0;
-    if (!withMedia(rows, QStringLiteral(" order by a.alarmtime desc, a.id desc")).run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+    QSqlQuery query = newQuery();
+    if (!run(query, withMedia(rows, QStringLiteral(" order by a.alarmtime desc, a.id desc"))))
         return 0;
-    }
     EventDBInfo *array = new EventDBInfo[size];
     int read = 0;
     while (read < size && query.next())
@@ -433,11 +364,11 @@ int SqlEventDatabase::getAlarmEventPage(const EventDBInfo &filter, AlarmEventAnc
 {
     rows.clear();
     if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
         return -1;
     }
     const SqlStatement matching = AlarmEventFilter::select(filter, AlarmEventFilter::Export);
-    SqlStatement page{QStringLiteral("select * from (") + matching.text + QLatin1Char(')'), matching.values};
+    SqlStatement page = selectFrom(QStringLiteral("*"), matching);
     if (anchor.started) {
         page.text += QStringLiteral(" where (alarmtime, id) < (?, ?)");
         page.values << anchor.alarmtime << anchor.id;
@@ -445,16 +376,8 @@ int SqlEventDatabase::getAlarmEventPage(const EventDBInfo &filter, AlarmEventAnc
     page.text += QStringLiteral(" order by alarmtime desc, id desc limit ?");
     page.values << (pageSize > 0 ? pageSize : 500);
 
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    if (!withMedia(page, QStringLiteral(" order by a.alarmtime desc, a.id desc")).run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+    if (!appendRows(withMedia(page, QStringLiteral(" order by a.alarmtime desc, a.id desc")), readAlarmRow, rows))
         return -1;
-    }
-    while (query.next()) {
-        rows.emplace_back();
-        readAlarmRow(query, rows.back());
-    }
     if (!rows.empty()) {
         anchor.started = true;
         anchor.alarmtime = text(rows.back().alarmtime);
@@ -466,7 +389,7 @@ int SqlEventDatabase::getAlarmEventPage(const EventDBInfo &filter, AlarmEventAnc
 int SqlEventDatabase::getAlarmMedia(EventDBInfo &filter, EventDBInfo &result)
 {
     if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
         return 0;
     }
     SqlConditions conditions;
@@ -480,9 +403,8 @@ int SqlEventDatabase::getAlarmMedia(EventDBInfo &filter, EventDBInfo &result)
         QStringLiteral("select id, alarmid, alarmtime, picture, video, hispicture from table_alarm_media"), {}};
     conditions.appendTo(statement);
     statement.text += QStringLiteral(" order by id limit 1");
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    if (!statement.run(query) || !query.next())
+    QSqlQuery query = newQuery();
+    if (!run(query, statement) || !query.next())
         return 0;
     result.id = query.value(0).toInt();
     result.alarmid = query.value(1).toInt();
@@ -512,7 +434,7 @@ const int kIntelligentGroup = 106;
 int SqlEventDatabase::getAlarmHistogram(int type, const QString &start, const QString &end)
 {
     if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
         return 0;
     }
     SqlConditions conditions;
@@ -523,20 +445,15 @@ int SqlEventDatabase::getAlarmHistogram(int type, const QString &start, const QS
     addHistogramRange(conditions, start, end);
     SqlStatement statement{QStringLiteral("select count(*) from table_alarm"), {}};
     conditions.appendTo(statement);
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    if (!statement.run(query) || !query.next()) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
-        return 0;
-    }
-    return query.value(0).toInt();
+    qint64 number = 0;
+    return readNumber(statement, number) ? int(number) : 0;
 }
 
 QMap<int, int> SqlEventDatabase::getAlarmHistogramByType(const QString &start, const QString &end)
 {
     QMap<int, int> counts;
     if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
         return counts;
     }
     // Naming the stored codes lets SQLite count each one on the type-and-time
@@ -547,12 +464,9 @@ QMap<int, int> SqlEventDatabase::getAlarmHistogramByType(const QString &start, c
     SqlStatement statement{QStringLiteral("select alarmtype, count(*) from table_alarm"), {}};
     conditions.appendTo(statement);
     statement.text += QStringLiteral(" group by alarmtype");
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    if (!statement.run(query)) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+    QSqlQuery query = newQuery();
+    if (!run(query, statement))
         return counts;
-    }
     int intelligent = 0;
     while (query.next()) {
         const int type = query.value(0).toInt();
@@ -568,13 +482,13 @@ QMap<int, int> SqlEventDatabase::getAlarmHistogramByType(const QString &start, c
 bool SqlEventDatabase::updateAlarmEvent(EventDBInfo &event)
 {
     if (!isReady()) {
-        qWarning() << Q_FUNC_INFO << m_database.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << m_database.lastError().text();
         return false;
     }
     QSqlQuery query(m_database);
     if (!query.prepare(QStringLiteral("update table_alarm set alarmlevel=?, dealresult=?, dealstate=?, deal_man=?, "
                                       "link_info=?, dealview=?, favorate=?, marked=? where id=?"))) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     query.bindValue(0, event.alarmlevel);
@@ -587,7 +501,7 @@ bool SqlEventDatabase::updateAlarmEvent(EventDBInfo &event)
     query.bindValue(7, event.marked);
     query.bindValue(8, event.id);
     if (!query.exec()) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     return true;
@@ -595,12 +509,8 @@ bool SqlEventDatabase::updateAlarmEvent(EventDBInfo &event)
 
 bool SqlEventDatabase::freeBuffer(EventDBInfo *events, int count)
 {
-    if (!events)
-        return true;
-    if (count >= 1)
-        delete[] events;
-    else
-        delete events;
+    if (events)
+        deleteRecords(events, count);
     return true;
 }
 
@@ -608,34 +518,21 @@ bool SqlEventDatabase::isExistsEvent(EventDBInfo &event)
 {
     if (!isReady())
         return false;
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
+    QSqlQuery query = newQuery();
     const SqlStatement statement{QStringLiteral("select 1 from table_alarm where alarmtime=? and alarmtype=? and "
                                                 "alarmlevel=? and dev=? and chan=? limit 1"),
                                  {text(event.alarmtime), event.alarmtype, event.alarmlevel, event.dev, event.chan}};
-    return statement.run(query) && query.next();
+    return run(query, statement) && query.next();
 }
 
 bool SqlEventDatabase::isExistsEventMedia(EventDBInfo &event)
 {
     if (!isReady())
         return false;
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
+    QSqlQuery query = newQuery();
     const SqlStatement statement{QStringLiteral("select 1 from table_alarm_media where alarmid=? limit 1"),
                                  {event.id}};
-    return statement.run(query) && query.next();
-}
-
-int SqlEventDatabase::lastInsertId(const QString &table)
-{
-    if (!isReady() || !isTableName(table))
-        return 0;
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("select max(id) from ") + table) || !query.next())
-        return 0;
-    return query.value(0).toInt();
+    return run(query, statement) && query.next();
 }
 
 bool SqlEventDatabase::addAlarmMedia(EventDBInfo &event)
@@ -644,12 +541,12 @@ bool SqlEventDatabase::addAlarmMedia(EventDBInfo &event)
         return false;
     QSqlQuery query(m_database);
     if (!query.prepare(QLatin1String(kInsertMedia))) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     bindMedia(query, event);
     if (!query.exec()) {
-        qWarning() << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     return true;

@@ -3,11 +3,11 @@
 // and one table_alarm_media row with its picture, video and history picture.
 // A process-wide singleton on the connection "sqlite_event", GUI thread only.
 
-#include "core/SharedRecords.h"
+#include "db/SqliteStore.h"
+#include "records/SharedRecords.h"
 
 #include <QList>
 #include <QMap>
-#include <QSqlDatabase>
 #include <QString>
 
 #include <vector>
@@ -21,13 +21,9 @@ struct AlarmEventAnchor
     int id = 0;
 };
 
-class SqlEventDatabase
+class SqlEventDatabase : public SingleSqliteStore<SqlEventDatabase>
 {
 public:
-    static SqlEventDatabase *instance();
-    static void release();
-
-    bool createDatabase(const QString &fileName);
     // Creates both tables when missing, and the indexes the readers rely on
     // (files made before them gain them here).
     bool createTable();
@@ -71,20 +67,13 @@ public:
 
     bool isExistsEvent(EventDBInfo &event);
     bool isExistsEventMedia(EventDBInfo &event);
-    int lastInsertId(const QString &table);
     bool addAlarmMedia(EventDBInfo &event);
 
-    QSqlDatabase database() const { return m_database; }
-
 private:
-    SqlEventDatabase() = default;
-    ~SqlEventDatabase();
-    SqlEventDatabase(const SqlEventDatabase &) = delete;
-    SqlEventDatabase &operator=(const SqlEventDatabase &) = delete;
+    friend class SingleSqliteStore<SqlEventDatabase>;
+    SqlEventDatabase();
+    ~SqlEventDatabase() = default;
 
-    bool isReady() const { return m_database.isValid() && m_database.isOpen(); }
-    int newRowId(QSqlQuery &query, const QString &table);
-
-    QSqlDatabase m_database;
-    static SqlEventDatabase *s_instance;
+    // The single number a counting statement reads; false (logged) on failure.
+    bool readNumber(const SqlStatement &statement, qint64 &number);
 };

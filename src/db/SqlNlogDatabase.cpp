@@ -1,20 +1,17 @@
 #include "db/SqlNlogDatabase.h"
 
-#include "core/SharedRecords.h"
 #include "db/NlogFilter.h"
 #include "db/PasswordHash.h"
 #include "db/SqliteFile.h"
+#include "records/SharedRecords.h"
 
-#include <QDebug>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
 
-#include <algorithm>
+#include <iterator>
 
 namespace {
-
-SqlNlogDatabase *s_instance = nullptr;
 
 const QString ConnectionName = QStringLiteral("sqlite_logs");
 const QString DefaultFileName = QStringLiteral("qellogs.db");
@@ -42,12 +39,6 @@ const char *const CreateStatements[] = {
     "mark varchar(256))",
     "create table if not exists table_keep (id integer primary key autoincrement,name varchar(256) not null,"
     "time varchar(64) not null,path varchar(64))",
-};
-
-const QStringList TableNames = {
-    QStringLiteral("table_log"),      QStringLiteral("table_role"), QStringLiteral("table_user"),
-    QStringLiteral("table_chanright"), QStringLiteral("table_download"), QStringLiteral("table_mark"),
-    QStringLiteral("table_searchlog"), QStringLiteral("table_keep"),
 };
 
 template <size_t N>
@@ -150,106 +141,20 @@ QByteArray storedPassword(const UserDBInfo &user)
     return PasswordHash::isHash(given) ? given : PasswordHash::hash(recordText(user.password));
 }
 
-bool equalInConstantTime(const QByteArray &left, const QByteArray &right)
-{
-    if (left.size() != right.size())
-        return false;
-    unsigned char difference = 0;
-    for (int i = 0; i < left.size(); ++i)
-        difference |= static_cast<unsigned char>(left.at(i) ^ right.at(i));
-    return difference == 0;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- lifecycle
 
-SqlNlogDatabase *SqlNlogDatabase::instance()
-{
-    if (!s_instance) {
-        s_instance = new SqlNlogDatabase;
-        s_instance->createDatabase(DefaultFileName);
-        s_instance->createTable();
-    } else if (!s_instance->isOpen()) {
-        s_instance->createDatabase(DefaultFileName);
-    }
-    return s_instance;
-}
-
-void SqlNlogDatabase::release()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-
-SqlNlogDatabase::~SqlNlogDatabase()
-{
-    m_database.close();
-    m_database = QSqlDatabase();
-    if (QSqlDatabase::contains(ConnectionName))
-        QSqlDatabase::removeDatabase(ConnectionName);
-}
-
-bool SqlNlogDatabase::isOpen() const
-{
-    return m_database.isValid() && m_database.isOpen();
-}
-
-bool SqlNlogDatabase::createDatabase(const QString &fileName)
-{
-    if (isOpen())
-        return true;
-    // Drop the handle first so that re-registering the name leaves no stale copy.
-    m_database = QSqlDatabase();
-    m_database = SqliteFile::open(ConnectionName, fileName.isEmpty() ? DefaultFileName : fileName);
-    return isOpen();
-}
+SqlNlogDatabase::SqlNlogDatabase() : SingleSqliteStore(ConnectionName, DefaultFileName) {}
 
 bool SqlNlogDatabase::createTable()
 {
-    if (!isOpen())
+    if (!isReady())
         return false;
-    bool allCreated = true;
-    for (const char *statement : CreateStatements) {
-        QSqlQuery query(m_database);
-        if (!query.exec(QString::fromLatin1(statement))) {
-            qDebug() << Q_FUNC_INFO << query.lastError().text();
-            allCreated = false;
-        }
-    }
-    return allCreated;
-}
-
-int SqlNlogDatabase::lastInsertId(const QString &tableName)
-{
-    if (!isOpen())
-        return 0;
-    // The name becomes part of the statement, so only the store's own tables pass.
-    if (!TableNames.contains(tableName)) {
-        qDebug() << Q_FUNC_INFO << "unknown table" << tableName;
-        return 0;
-    }
-    QSqlQuery query(m_database);
-    if (!query.exec(QStringLiteral("select id from ") + tableName + QStringLiteral(" order by id desc limit 1"))) {
-        qDebug() << Q_FUNC_INFO << query.lastError().text();
-        return 0;
-    }
-    return query.next() ? query.value(0).toInt() : 0;
+    return runEach(std::begin(CreateStatements), std::end(CreateStatements));
 }
 
 // ---------------------------------------------------------------- freeing
-
-template <class Record>
-bool SqlNlogDatabase::freeArray(Record *array, int count)
-{
-    if (!array)
-        return false;
-    if (count >= 1)
-        delete[] array;
-    else
-        delete array;
-    return true;
-}
 
 bool SqlNlogDatabase::freeBuffer(SysLogDBInfo *array, int count) { return freeArray(array, count); }
 bool SqlNlogDatabase::freeBuffer(ChanRightDBInfo *array, int count) { return freeArray(array, count); }
@@ -264,108 +169,45 @@ bool SqlNlogDatabase::freeUserBuffer(UserDBInfo *array, int count) { return free
 
 int SqlNlogDatabase::insertRow(const QString &table, const QString &statement, const QVariantList &values)
 {
-    if (!isOpen())
+    if (!isReady())
         return -1;
     QSqlQuery query(m_database);
-    if (!query.prepare(statement)) {
-        qDebug() << Q_FUNC_INFO << query.lastError().text();
+    if (!run(query, {statement, values}))
         return -1;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qDebug() << Q_FUNC_INFO << query.lastError().text();
-        return -1;
-    }
-    if (m_database.driver()->hasFeature(QSqlDriver::LastInsertId)) {
-        const QVariant id = query.lastInsertId();
-        if (id.isValid())
-            return id.toInt();
-    }
-    return lastInsertId(table);
+    return insertedId(query, table);
 }
 
 bool SqlNlogDatabase::rowExists(const QString &statement, const QVariantList &values)
 {
-    if (!isOpen())
+    if (!isReady())
         return false;
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    if (!query.prepare(statement)) {
-        qDebug() << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    return query.exec() && query.next();
+    QSqlQuery query = newQuery();
+    return run(query, {statement, values}) && query.next();
 }
 
-bool SqlNlogDatabase::deleteRows(const QString &table, const NlogFilter &filter, bool traceStatement)
+bool SqlNlogDatabase::write(const SqlStatement &statement)
+{
+    if (!isReady()) {
+        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        return false;
+    }
+    QSqlQuery query(m_database);
+    return run(query, statement);
+}
+
+bool SqlNlogDatabase::deleteRows(const QString &table, const SqlConditions &filter, bool traceStatement)
 {
     // A cleared filter would empty the table: callers that mean it say so elsewhere.
     if (filter.isEmpty()) {
-        qDebug() << Q_FUNC_INFO << "refused: the filter of" << table << "sets no term";
+        qCWarning(talvexDb) << Q_FUNC_INFO << "refused: the filter of" << table << "sets no term";
         return false;
     }
-    if (!isOpen())
+    if (!isReady())
         return false;
-    const QString statement = QStringLiteral("delete from ") + table + filter.clause();
+    const SqlStatement statement = filter.after(QStringLiteral("delete from ") + table);
     if (traceStatement)
-        qDebug() << Q_FUNC_INFO << statement << filter.values();
-    QSqlQuery query(m_database);
-    if (!query.prepare(statement)) {
-        qDebug() << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    filter.bindTo(query);
-    if (!query.exec()) {
-        qDebug() << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    return true;
-}
-
-template <class Record, class Reader>
-int SqlNlogDatabase::readRows(const QString &statement, const NlogFilter &filter, Record **array, int &count,
-                              Reader read)
-{
-    if (!array) {
-        count = 0;
-        return 0;
-    }
-    if (*array) {
-        // The count may still describe the caller's array, so it stays as it is.
-        qDebug() << Q_FUNC_INFO << "buffer is not null";
-        return 0;
-    }
-    count = 0;
-    if (!isOpen()) {
-        qDebug() << Q_FUNC_INFO << "database is not prepared ok";
-        return 0;
-    }
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    if (!query.prepare(statement)) {
-        qDebug() << Q_FUNC_INFO << query.lastError().text();
-        return 0;
-    }
-    filter.bindTo(query);
-    if (!query.exec()) {
-        qDebug() << Q_FUNC_INFO << query.lastError().text();
-        return 0;
-    }
-    QVector<Record> rows;
-    while (query.next()) {
-        rows.append(Record());
-        read(query, rows.last());
-    }
-    if (rows.isEmpty())
-        return 0;
-    Record *result = new Record[size_t(rows.size())];
-    std::copy(rows.cbegin(), rows.cend(), result);
-    *array = result;
-    count = rows.size();
-    return count;
+        qCDebug(talvexDb) << Q_FUNC_INFO << statement.text << statement.values;
+    return write(statement);
 }
 
 // ---------------------------------------------------------------- roles
@@ -397,22 +239,13 @@ bool SqlNlogDatabase::addRole(RoleDBInfo &role)
 
 int SqlNlogDatabase::getRole(RoleDBInfo &filter, RoleDBInfo **array, int &count)
 {
-    const NlogFilter terms = NlogFilter::role(filter);
-    return readRows(QStringLiteral("select * from table_role") + terms.clause(), terms, array, count, readRole);
+    return readTable(QStringLiteral("select * from table_role"), NlogFilter::role(filter), array, count, readRole);
 }
 
 bool SqlNlogDatabase::updateRole(RoleDBInfo &role)
 {
-    if (!isOpen()) {
-        qDebug() << Q_FUNC_INFO << m_database.lastError().text();
-        return false;
-    }
-    QSqlQuery query(m_database);
-    if (!query.prepare(QStringLiteral("update table_role set name=?, right=?, org=?, mark=? where id=?")))
-        return false;
-    for (const QVariant &value : QVariantList{recordText(role.name), role.right, role.org, recordText(role.mark), role.id})
-        query.addBindValue(value);
-    return query.exec();
+    return write({QStringLiteral("update table_role set name=?, right=?, org=?, mark=? where id=?"),
+                  {recordText(role.name), role.right, role.org, recordText(role.mark), role.id}});
 }
 
 bool SqlNlogDatabase::delRole(RoleDBInfo &filter)
@@ -440,7 +273,7 @@ bool SqlNlogDatabase::addUser(UserDBInfo &user)
     // Names identify users at login, so a name is refused under any role.
     if (isExistsUserName(recordText(user.name)))
         return false;
-    if (!isOpen())
+    if (!isReady())
         return false;
     const QByteArray password = storedPassword(user);
     const int id = insertRow(QStringLiteral("table_user"),
@@ -457,25 +290,16 @@ bool SqlNlogDatabase::addUser(UserDBInfo &user)
 
 int SqlNlogDatabase::getUser(UserDBInfo &filter, UserDBInfo **array, int &count)
 {
-    const NlogFilter terms = NlogFilter::user(filter);
-    return readRows(QStringLiteral("select * from table_user") + terms.clause(), terms, array, count, readUser);
+    return readTable(QStringLiteral("select * from table_user"), NlogFilter::user(filter), array, count, readUser);
 }
 
 bool SqlNlogDatabase::updateUser(UserDBInfo &user)
 {
-    if (!isOpen()) {
-        qDebug() << Q_FUNC_INFO << m_database.lastError().text();
-        return false;
-    }
-    QSqlQuery query(m_database);
-    if (!query.prepare(QStringLiteral(
-            "update table_user set name=?, password=?, remix=?, role=?, right=?, org=?, mark=? where id=?")))
-        return false;
     const QByteArray password = storedPassword(user);
-    for (const QVariant &value : QVariantList{recordText(user.name), QString::fromUtf8(password), user.remix,
-                                              user.role, user.right, user.org, recordText(user.mark), user.id})
-        query.addBindValue(value);
-    if (!query.exec())
+    if (!write({QStringLiteral("update table_user set name=?, password=?, remix=?, role=?, right=?, org=?, mark=? "
+                               "where id=?"),
+                {recordText(user.name), QString::fromUtf8(password), user.remix, user.role, user.right, user.org,
+                 recordText(user.mark), user.id}}))
         return false;
     copyFixedText(user.password, password.constData());
     return true;
@@ -488,37 +312,20 @@ bool SqlNlogDatabase::delUser(UserDBInfo &filter)
 
 bool SqlNlogDatabase::storeUserPassword(int id, const QByteArray &stored)
 {
-    QSqlQuery query(m_database);
-    if (!query.prepare(QStringLiteral("update table_user set password=? where id=?")))
-        return false;
-    query.addBindValue(QString::fromUtf8(stored));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        qDebug() << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    return true;
+    return write({QStringLiteral("update table_user set password=? where id=?"), {QString::fromUtf8(stored), id}});
 }
 
 SqlNlogDatabase::PasswordCheck SqlNlogDatabase::checkUserPassword(const QString &name, const QString &password,
                                                                   UserDBInfo *user)
 {
-    if (!isOpen())
+    if (!isReady())
         return PasswordCheck::StoreError;
     UserDBInfo row;
     QByteArray stored;
     {
-        QSqlQuery query(m_database);
-        query.setForwardOnly(true);
-        if (!query.prepare(QStringLiteral("select * from table_user where name=? order by id"))) {
-            qDebug() << Q_FUNC_INFO << query.lastError().text();
+        QSqlQuery query = newQuery();
+        if (!run(query, {QStringLiteral("select * from table_user where name=? order by id"), {name}}))
             return PasswordCheck::StoreError;
-        }
-        query.addBindValue(name);
-        if (!query.exec()) {
-            qDebug() << Q_FUNC_INFO << query.lastError().text();
-            return PasswordCheck::StoreError;
-        }
         if (!query.next())
             return PasswordCheck::UnknownUser;
         readUser(query, row);
@@ -532,7 +339,7 @@ SqlNlogDatabase::PasswordCheck SqlNlogDatabase::checkUserPassword(const QString 
         rehash = PasswordHash::needsRehash(stored);
     } else {
         // A row from an older client still holds the password as typed.
-        if (!equalInConstantTime(stored, password.toUtf8()))
+        if (!PasswordHash::equalInConstantTime(stored, password.toUtf8()))
             return PasswordCheck::WrongPassword;
         rehash = true;
     }
@@ -571,9 +378,8 @@ bool SqlNlogDatabase::addChanRight(ChanRightDBInfo &right)
 
 int SqlNlogDatabase::getChanRight(ChanRightDBInfo &filter, ChanRightDBInfo **array, int &count)
 {
-    const NlogFilter terms = NlogFilter::chanRight(filter);
-    return readRows(QStringLiteral("select * from table_chanright") + terms.clause(), terms, array, count,
-                    readChanRight);
+    return readTable(QStringLiteral("select * from table_chanright"), NlogFilter::chanRight(filter),
+                     array, count, readChanRight);
 }
 
 bool SqlNlogDatabase::delChanRight(ChanRightDBInfo &filter)
@@ -583,11 +389,11 @@ bool SqlNlogDatabase::delChanRight(ChanRightDBInfo &filter)
 
 bool SqlNlogDatabase::saveChanRights(const ChanRightDBInfo &owner, const QVector<ChanRightDBInfo> &rights)
 {
-    if (!isOpen())
+    if (!isReady())
         return false;
     SqlTransaction transaction(m_database);
     if (!transaction.isActive()) {
-        qDebug() << Q_FUNC_INFO << m_database.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << m_database.lastError().text();
         return false;
     }
     if (!deleteRows(QStringLiteral("table_chanright"), NlogFilter::chanRight(owner), true))
@@ -619,30 +425,13 @@ bool SqlNlogDatabase::addSystemLog(SysLogDBInfo &entry)
 
 int SqlNlogDatabase::getSystemLog(SysLogDBInfo &filter, SysLogDBInfo **array, int &count)
 {
-    const NlogFilter terms = NlogFilter::systemLog(filter);
-    return readRows(QStringLiteral("select * from table_log") + terms.clause()
-                        + QStringLiteral(" order by alarmtime desc"),
-                    terms, array, count, readSystemLog);
+    return readTable(QStringLiteral("select * from table_log"), NlogFilter::systemLog(filter), array, count,
+                     readSystemLog, QStringLiteral(" order by alarmtime desc"));
 }
 
 bool SqlNlogDatabase::updateSystemLog(SysLogDBInfo &entry)
 {
-    if (!isOpen()) {
-        qDebug() << Q_FUNC_INFO << m_database.lastError().text();
-        return false;
-    }
-    QSqlQuery query(m_database);
-    if (!query.prepare(QStringLiteral("update table_log set favorite=? where id=?"))) {
-        qDebug() << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    query.addBindValue(entry.favorite);
-    query.addBindValue(entry.id);
-    if (!query.exec()) {
-        qDebug() << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    return true;
+    return write({QStringLiteral("update table_log set favorite=? where id=?"), {entry.favorite, entry.id}});
 }
 
 // ---------------------------------------------------------------- downloads
@@ -671,9 +460,8 @@ bool SqlNlogDatabase::addVideoDownload(VideoDownDBInfo &download)
 
 int SqlNlogDatabase::getVideoDownload(VideoDownDBInfo &filter, VideoDownDBInfo **array, int &count)
 {
-    const NlogFilter terms = NlogFilter::videoDownloadQuery(filter);
-    return readRows(QStringLiteral("select * from table_download") + terms.clause(), terms, array, count,
-                    readVideoDownload);
+    return readTable(QStringLiteral("select * from table_download"), NlogFilter::videoDownloadQuery(filter),
+                     array, count, readVideoDownload);
 }
 
 bool SqlNlogDatabase::delVideoDownload(VideoDownDBInfo &filter)
@@ -706,8 +494,8 @@ bool SqlNlogDatabase::addChanMark(ChanMarkDBInfo &mark)
 
 int SqlNlogDatabase::getChanMark(ChanMarkDBInfo &filter, ChanMarkDBInfo **array, int &count)
 {
-    const NlogFilter terms = NlogFilter::chanMarkQuery(filter);
-    return readRows(QStringLiteral("select * from table_mark") + terms.clause(), terms, array, count, readChanMark);
+    return readTable(QStringLiteral("select * from table_mark"), NlogFilter::chanMarkQuery(filter),
+                     array, count, readChanMark);
 }
 
 bool SqlNlogDatabase::delChanMark(ChanMarkDBInfo &filter)
@@ -743,9 +531,8 @@ bool SqlNlogDatabase::addSearchHistory(RecordSearchDBInfo &search)
 
 int SqlNlogDatabase::getSearchHistory(RecordSearchDBInfo &filter, RecordSearchDBInfo **array, int &count)
 {
-    const NlogFilter terms = NlogFilter::searchHistory(filter);
-    return readRows(QStringLiteral("select * from table_searchlog") + terms.clause(), terms, array, count,
-                    readSearchHistory);
+    return readTable(QStringLiteral("select * from table_searchlog"), NlogFilter::searchHistory(filter),
+                     array, count, readSearchHistory);
 }
 
 bool SqlNlogDatabase::delSearchHistory(RecordSearchDBInfo &filter)
@@ -755,14 +542,9 @@ bool SqlNlogDatabase::delSearchHistory(RecordSearchDBInfo &filter)
 
 bool SqlNlogDatabase::clearSearchHistory()
 {
-    if (!isOpen())
+    if (!isReady())
         return false;
-    QSqlQuery query(m_database);
-    if (!query.exec(QStringLiteral("delete from table_searchlog"))) {
-        qDebug() << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    return true;
+    return write({QStringLiteral("delete from table_searchlog"), {}});
 }
 
 // ---------------------------------------------------------------- kept files
@@ -781,8 +563,8 @@ bool SqlNlogDatabase::addKeepHistory(VideoKeepDBInfo &keep)
 
 int SqlNlogDatabase::getKeepHistory(VideoKeepDBInfo &filter, VideoKeepDBInfo **array, int &count)
 {
-    const NlogFilter terms = NlogFilter::keepQuery(filter);
-    return readRows(QStringLiteral("select * from table_keep") + terms.clause(), terms, array, count, readKeep);
+    return readTable(QStringLiteral("select * from table_keep"), NlogFilter::keepQuery(filter),
+                     array, count, readKeep);
 }
 
 bool SqlNlogDatabase::delKeepHistory(VideoKeepDBInfo &filter)

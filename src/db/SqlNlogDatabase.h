@@ -9,23 +9,17 @@
 // cleared record.
 
 #include "db/NlogRecords.h"
+#include "db/SqliteStore.h"
 
-#include <QSqlDatabase>
+#include <QByteArray>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 
-class NlogFilter;
-class QSqlQuery;
-
-class SqlNlogDatabase
+class SqlNlogDatabase : public SingleSqliteStore<SqlNlogDatabase>
 {
 public:
-    static SqlNlogDatabase *instance();
-    static void release();
-
-    bool createDatabase(const QString &fileName);
     bool createTable();
-    int lastInsertId(const QString &tableName);
 
     bool freeBuffer(SysLogDBInfo *array, int count);
     bool freeBuffer(ChanRightDBInfo *array, int count);
@@ -100,21 +94,36 @@ public:
     bool delKeepHistory(VideoKeepDBInfo &filter);
 
 private:
-    SqlNlogDatabase() = default;
-    ~SqlNlogDatabase();
-    SqlNlogDatabase(const SqlNlogDatabase &) = delete;
-    SqlNlogDatabase &operator=(const SqlNlogDatabase &) = delete;
+    friend class SingleSqliteStore<SqlNlogDatabase>;
+    SqlNlogDatabase();
+    ~SqlNlogDatabase() = default;
 
-    bool isOpen() const;
     // Runs a prepared insert; on success returns the new row id (0 when none).
     int insertRow(const QString &table, const QString &statement, const QVariantList &values);
     bool rowExists(const QString &statement, const QVariantList &values);
-    bool deleteRows(const QString &table, const NlogFilter &filter, bool traceStatement);
+    // Runs a write; false (logged) when the store is closed or the statement fails.
+    bool write(const SqlStatement &statement);
+    bool deleteRows(const QString &table, const SqlConditions &filter, bool traceStatement);
     bool storeUserPassword(int id, const QByteArray &stored);
-    template <class Record, class Reader>
-    int readRows(const QString &statement, const NlogFilter &filter, Record **array, int &count, Reader read);
-    template <class Record>
-    static bool freeArray(Record *array, int count);
 
-    QSqlDatabase m_database;
+    // Rows of "<head><where clause>"; count is 0 after any read that could not
+    // leave it describing an array the caller still holds.
+    template <class Record, class Fill>
+    int readTable(const QString &head, const SqlConditions &filter, Record **array, int &count, Fill fill,
+                  const QString &tail = QString())
+    {
+        if (!array || !*array)
+            count = 0;
+        SqlStatement statement = filter.after(head);
+        statement.text += tail;
+        return readRows(statement, fill, array, count);
+    }
+    template <class Record>
+    static bool freeArray(Record *array, int count)
+    {
+        if (!array)
+            return false;
+        deleteRecords(array, count);
+        return true;
+    }
 };

@@ -1,6 +1,7 @@
 #include "db/SqliteFile.h"
 
-#include <QDebug>
+#include "db/DbLogging.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -12,6 +13,17 @@ void restrictToOwner(const QString &fileName)
     QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+void remove(const QString &connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
 QSqlDatabase open(const QString &connectionName, const QString &fileName)
 {
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
@@ -19,12 +31,11 @@ QSqlDatabase open(const QString &connectionName, const QString &fileName)
         QSqlDatabase existing = QSqlDatabase::database(connectionName, false);
         if (QFileInfo(existing.databaseName()).absoluteFilePath() == absolute) {
             if (!existing.isOpen() && !existing.open())
-                qWarning() << Q_FUNC_INFO << connectionName << existing.lastError().text();
+                qCWarning(talvexDb) << Q_FUNC_INFO << connectionName << existing.lastError().text();
             return existing;
         }
-        existing.close();
         existing = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
+        remove(connectionName);
     }
     if (!QFileInfo::exists(absolute)) {
         // Create the file empty and owner-only before SQLite opens it.
@@ -36,7 +47,7 @@ QSqlDatabase open(const QString &connectionName, const QString &fileName)
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     database.setDatabaseName(absolute);
     if (!database.open())
-        qWarning() << Q_FUNC_INFO << "database is not prepared ok" << connectionName << database.lastError().text();
+        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok" << connectionName << database.lastError().text();
     return database;
 }
 

@@ -12,6 +12,10 @@ namespace SqliteFile {
 // handles still in use stay valid. Returns an invalid/closed database on failure.
 QSqlDatabase open(const QString &connectionName, const QString &fileName);
 
+// Closes and unregisters a connection name. Handles still held elsewhere become
+// invalid, so every holder lets its own go first.
+void remove(const QString &connectionName);
+
 // Restricts an existing file to its owner (rw-------).
 void restrictToOwner(const QString &fileName);
 

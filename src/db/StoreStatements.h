@@ -1,7 +1,9 @@
 #pragma once
 // Running the statements of the short-lived stores: values always bound,
-// failures to the debug output, several statements as one transaction.
+// failures logged, several statements as one transaction, rows read through
+// one reader function per record.
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -30,5 +32,37 @@ QSqlQuery prepare(QSqlDatabase database, const QString &statement, std::initiali
 
 // Runs the statements, in order, as one transaction; false at the first failure.
 bool runScript(QSqlDatabase database, std::initializer_list<const char *> statements);
+
+// Runs a prepared select; false (logged) when the file is closed or it fails.
+bool runSelect(QSqlDatabase database, QSqlQuery &query);
+
+// The first row as the reader makes it; false, out untouched, when there is none.
+template <class Record, class Reader>
+bool readFirst(QSqlDatabase database, const QString &statement, std::initializer_list<Binding> bindings,
+               Reader read, Record &out)
+{
+    if (!database.isOpen())
+        return false;
+    QSqlQuery query = prepare(database, statement, bindings);
+    if (!runSelect(database, query) || !query.next())
+        return false;
+    out = read(query);
+    return true;
+}
+
+// Appends every row as the reader makes it; false when the select could not run.
+template <class Record, class Reader>
+bool readAll(QSqlDatabase database, const QString &statement, std::initializer_list<Binding> bindings,
+             Reader read, QList<Record> &out)
+{
+    if (!database.isOpen())
+        return false;
+    QSqlQuery query = prepare(database, statement, bindings);
+    if (!runSelect(database, query))
+        return false;
+    while (query.next())
+        out.append(read(query));
+    return true;
+}
 
 } // namespace StoreStatements

@@ -2,7 +2,7 @@
 // What the plan engine needs to know of the device model: the channel behind a
 // (device, channel number from 1) pair, for the name shown with a pushed alarm.
 
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 
 class PlanChannelDirectory
 {

@@ -1,7 +1,7 @@
 #include "shell/LoginAuthenticator.h"
 
 #include "core/CCommon.h"
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 #include "db/OperationLog.h"
 #include "db/SqlNlogDatabase.h"
 

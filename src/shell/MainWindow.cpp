@@ -1,7 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "core/CCommon.h"
-#include "core/ConfigFile.h"
+#include "db/ConfigFile.h"
 #include "core/GlobalDataCenter.h"
 #include "core/InstanceSegment.h"
 #include "core/MessageCenter.h"

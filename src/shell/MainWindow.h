@@ -5,7 +5,7 @@
 // services down in a fixed order. It is also the hub that other parts reach
 // through g_mainWindow.
 
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 #include "db/PlanViewDatabase.h"
 #include "shell/DropShadowWidget.h"
 #include "shell/PlanTourControl.h"

@@ -1,6 +1,6 @@
 #include "shell/SkinChooseWidget.h"
 
-#include "core/ConfigFile.h"
+#include "db/ConfigFile.h"
 #include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 

@@ -4,7 +4,7 @@
 // consistent (a ticked group ticks everything below it, groups show the state of
 // all their descendants) and answers which channels are ticked.
 
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 #include "widgets/PosNodeData.h"
 
 #include <QList>

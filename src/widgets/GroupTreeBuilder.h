@@ -3,7 +3,7 @@
 // group/channel tree builders and two look-ups. The core bridge provides them; the
 // tree only keeps its ticks consistent and answers which channels are ticked.
 
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 
 class QTreeWidget;
 

@@ -2,7 +2,7 @@
 #include "core/LogicBuffer.h"
 #include "core/LogicRequest.h"
 #include "core/LogicText.h"
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 
 #include <QPointer>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 
 #include "Vellix.h"
 

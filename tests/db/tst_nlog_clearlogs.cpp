@@ -1,7 +1,7 @@
 #include "db/ClearLogs.h"
 #include "db/SqlNlogDatabase.h"
 
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 #include "nlog_fixture.h"
 
 #include <QFile>
@@ -150,7 +150,7 @@ void ClearLogsTest::keepEverythingTouchesNothing()
 void ClearLogsTest::missingTableIsReported()
 {
     TestDataFolder folder;
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("Clearlogs_delete_error!")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Clearlogs_delete_error!")));
     ClearLogs clearLogs;
     clearLogs.clear(Today);
 }

@@ -1,6 +1,6 @@
 #include "db/SqlNlogDatabase.h"
 
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 #include "nlog_fixture.h"
 
 #include <QtTest>

@@ -2,7 +2,7 @@
 #include "db/OperationLog.h"
 #include "db/SqlNlogDatabase.h"
 
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 #include "nlog_fixture.h"
 
 #include <QFile>
@@ -107,7 +107,7 @@ void NlogStoreTest::firstStartCreatesTablesAndSecondStartKeepsThem()
 
 void NlogStoreTest::filterTerms_data()
 {
-    QTest::addColumn<NlogFilter>("filter");
+    QTest::addColumn<SqlConditions>("filter");
     QTest::addColumn<QString>("clause");
     QTest::addColumn<QVariantList>("values");
 
@@ -203,10 +203,10 @@ void NlogStoreTest::filterTerms_data()
 
 void NlogStoreTest::filterTerms()
 {
-    QFETCH(NlogFilter, filter);
+    QFETCH(SqlConditions, filter);
     QFETCH(QString, clause);
     QFETCH(QVariantList, values);
-    QCOMPARE(filter.clause(), clause);
+    QCOMPARE(filter.where(), clause);
     QCOMPARE(filter.values(), values);
 }
 

@@ -1,7 +1,7 @@
 #include "db/PasswordHash.h"
 #include "db/SqlNlogDatabase.h"
 
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 #include "nlog_fixture.h"
 
 #include <QtTest>

@@ -3,7 +3,7 @@
 #include "shell_fixture.h"
 
 #include "TestDataFolder.h"
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 #include "db/SqlEventDatabase.h"
 #include "shell/BarChart.h"
 #include "shell/BottomWidget.h"

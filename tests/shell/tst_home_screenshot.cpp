@@ -5,7 +5,7 @@
 #include "shell_fixture.h"
 
 #include "TestDataFolder.h"
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 #include "db/SqlEventDatabase.h"
 #include "shell/AlarmLevelStatistic.h"
 #include "shell/BarChart.h"

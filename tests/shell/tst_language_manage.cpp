@@ -4,7 +4,7 @@
 #include "shell_fixture.h"
 
 #include "TestDataFolder.h"
-#include "core/ConfigFile.h"
+#include "db/ConfigFile.h"
 #include "core/GlobalDataCenter.h"
 #include "shell/LanguageManage.h"
 #include "widgets/Theme.h"

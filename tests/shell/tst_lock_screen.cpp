@@ -6,7 +6,7 @@
 #include "TestDataFolder.h"
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 #include "db/SqlNlogDatabase.h"
 #include "shell/lockscreen.h"
 #include "widgets/Theme.h"

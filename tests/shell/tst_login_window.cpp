@@ -7,7 +7,7 @@
 #include "TestDataFolder.h"
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 #include "db/PasswordHash.h"
 #include "db/SqlNlogDatabase.h"
 #include "shell/LoginConfigFile.h"

@@ -4,7 +4,7 @@
 #include "shell_fixture.h"
 
 #include "TestDataFolder.h"
-#include "core/ConfigFile.h"
+#include "db/ConfigFile.h"
 #include "shell/PushButton.h"
 #include "shell/SkinChooseWidget.h"
 #include "shell/TitleWidget.h"

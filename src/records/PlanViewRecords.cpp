@@ -1,4 +1,4 @@
-#include "core/PlanViewRecords.h"
+#include "records/PlanViewRecords.h"
 
 #include <QSqlQuery>
 #include <QVariant>

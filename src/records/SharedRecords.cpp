@@ -1,7 +1,7 @@
-#include "core/SharedRecords.h"
+#include "records/SharedRecords.h"
 
-#include "core/PlanViewRecords.h"
-#include "core/PresetRecords.h"
+#include "records/PlanViewRecords.h"
+#include "records/PresetRecords.h"
 
 #include <algorithm>
 

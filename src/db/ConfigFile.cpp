@@ -1,4 +1,4 @@
-#include "core/ConfigFile.h"
+#include "db/ConfigFile.h"
 
 #include <QDir>
 #include <QFile>
