@@ -65,13 +65,10 @@ CCommon::CCommon()
       m_wallSeconds([] { return QDateTime::currentSecsSinceEpoch(); }),
       m_teardownPause([](int ms) { QThread::msleep(ulong(ms)); })
 {
-    m_reloginTimer = new QTimer;
-    m_previewTimer = new QTimer;
-    m_pumpTimer = new QTimer;
-    connect(m_reloginTimer, &QTimer::timeout, this, &CCommon::reloginDevices);
-    connect(m_pumpTimer, &QTimer::timeout, this, &CCommon::onPumpTimer);
+    connect(&m_reloginTimer, &QTimer::timeout, this, &CCommon::reloginDevices);
+    connect(&m_pumpTimer, &QTimer::timeout, this, &CCommon::onPumpTimer);
     connect(this, &CCommon::signalSynchroTime, this, &CCommon::DevVerifyTime);
-    connect(m_previewTimer, &QTimer::timeout, this, &CCommon::onPlanViewPreviewTimer);
+    connect(&m_previewTimer, &QTimer::timeout, this, &CCommon::onPlanViewPreviewTimer);
 
     DeviceTrees::StateSource states;
     states.deviceState = [this](const QString &deviceId) {
@@ -83,8 +80,10 @@ CCommon::CCommon()
     };
     states.channelState = [this](const QString &deviceId, int channel, int kind) {
         DeviceTrees::ChannelState state;
-        int window = -1;
-        getChannelPlayState(deviceId, channel, kind, &state.playing, &window, &state.recording, &state.talking);
+        int live = 0, playbackOpen = 0;
+        getChannelPlayState(deviceId, channel, kind, &live, &playbackOpen, &state.recording, &state.talking);
+        // A channel that only plays back is playing too.
+        state.playing = live == 1 || playbackOpen == 1 ? 1 : 0;
         return state;
     };
     m_trees = new DeviceTrees(m_model, std::move(states), this);
@@ -111,10 +110,9 @@ CCommon::~CCommon()
     m_accepting.store(false, std::memory_order_release);
     logoutAllDevices();
 
-    delete m_reloginTimer;
-    delete m_previewTimer;
-    delete m_pumpTimer;
-    m_reloginTimer = m_previewTimer = m_pumpTimer = nullptr;
+    m_reloginTimer.stop();
+    m_previewTimer.stop();
+    m_pumpTimer.stop();
 
     if (m_library) {
         m_library->shutdown();
@@ -221,8 +219,8 @@ void CCommon::takeNotice(const LogicMessage &block)
 
 void CCommon::startNoticeTimer(int ms)
 {
-    if (!m_pumpTimer->isActive())
-        m_pumpTimer->start(ms);
+    if (!m_pumpTimer.isActive())
+        m_pumpTimer.start(ms);
 }
 
 void CCommon::onPumpTimer()
@@ -340,8 +338,8 @@ int CCommon::postIfOnline(const QString &deviceId, LogicMessage &block, int wait
 void CCommon::startReloginTimer(int ms)
 {
     m_model.setAllDeviceStatus(C_Device::kStatusOffline);
-    if (!m_reloginTimer->isActive())
-        m_reloginTimer->start(ms);
+    if (!m_reloginTimer.isActive())
+        m_reloginTimer.start(ms);
 }
 
 void CCommon::reloginDevices()
@@ -600,6 +598,15 @@ const int32_t *rectangleOrZero(const int32_t *rectangle)
     return rectangle ? rectangle : zero;
 }
 
+// An unreadable time would go out as 1970: such a request is refused instead.
+bool timesReadable(const QString &start, const QString &end)
+{
+    bool startOk = false, endOk = false;
+    LogicRequest::localTimeToSeconds(start, &startOk);
+    LogicRequest::localTimeToSeconds(end, &endOk);
+    return startOk && endOk;
+}
+
 } // namespace
 
 int CCommon::startRealPlay(int *window, int *stream, int *channel, const QString &deviceId)
@@ -677,6 +684,8 @@ int CCommon::setMagnifyRect(const QString &deviceId, int *param2, int *param1, i
 int CCommon::searchRecord(int *recordClass, int *subType, int *channel, const QString &start, const QString &end,
                           const QString &deviceId, const QString &cardText, int flag)
 {
+    if (!timesReadable(start, end))
+        return -1;
     LogicMessage block = LogicRequest::searchRecord(deviceId, valueOf(recordClass), valueOf(subType),
                                                     valueOf(channel), start, end, cardText, flag);
     post(block, LogicRequest::waitFlag(CMD_SEARCH_RECORD));
@@ -694,6 +703,8 @@ int CCommon::startPlayback(int *window, int *channel, const QString &deviceId, c
 int CCommon::startPlaybackByTime(const QString &deviceId, int channel, int window, const QString &start,
                                  const QString &end)
 {
+    if (!timesReadable(start, end))
+        return -1;
     LogicMessage block = LogicRequest::startPlaybackByTime(deviceId, channel, window, start, end);
     return postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_START_PLAYBACK));
 }
@@ -863,14 +874,14 @@ void CCommon::decodeStopPlay(int param3, int param4, int decoderId)
 
 // ---- Direct calls
 
-void CCommon::getChannelPlayState(const QString &deviceId, int channel, int stream, int *playing, int *window,
-                                  int *recording, int *talking)
+void CCommon::getChannelPlayState(const QString &deviceId, int channel, int stream, int *playing,
+                                  int *playbackOpen, int *recording, int *talking)
 {
     int values[4] = {0, 0, 0, 0};
     if (m_library)
         m_library->getChannelPlayState(deviceId.toUtf8().constData(), channel - 1, stream, &values[0], &values[1],
                                        &values[2], &values[3]);
-    int *outs[4] = {playing, window, recording, talking};
+    int *outs[4] = {playing, playbackOpen, recording, talking};
     for (int i = 0; i < 4; ++i) {
         if (outs[i])
             *outs[i] = values[i];
@@ -1194,16 +1205,10 @@ void CCommon::fillDeviceTable(QTableWidget *table)
         }
         if (!rows)
             continue;
-        if (QWidget *box = rows->createRowCheckBox(row + 1)) {
+        if (QWidget *box = rows->createRowCheckBox(row + 1))
             table->setCellWidget(row, 0, box);
-            QObject::connect(box, SIGNAL(stateChanged(int, bool)), table, SLOT(selectItemListSlot(int, bool)));
-        }
-        if (QWidget *buttons = rows->createRowButtons(device->deviceId)) {
+        if (QWidget *buttons = rows->createRowButtons(device->deviceId))
             table->setCellWidget(row, 8, buttons);
-            QObject::connect(buttons, SIGNAL(deleteClicked(int)), table, SLOT(deleteSelectRow(int)));
-            QObject::connect(buttons, SIGNAL(modifyClicked(int)), table, SLOT(modifySelectRow(int)));
-            QObject::connect(buttons, SIGNAL(operatordevice(int)), table, SLOT(ivsc(int)));
-        }
     }
     for (C_Device *device : devices)
         device->Release();
@@ -1309,18 +1314,18 @@ void CCommon::loadPlanViewEdit(int planviewId, int load)
 void CCommon::startPlanViewPreview()
 {
     QMutexLocker locker(&m_planViews.editorLock());
-    m_previewTimer->start(1000);
+    m_previewTimer.start(1000);
 }
 
 void CCommon::stopPlanViewPreview()
 {
     QMutexLocker locker(&m_planViews.editorLock());
-    m_previewTimer->stop();
+    m_previewTimer.stop();
 }
 
 bool CCommon::isPlanViewPreviewRunning() const
 {
-    return m_previewTimer->isActive();
+    return m_previewTimer.isActive();
 }
 
 void CCommon::onPlanViewPreviewTimer()

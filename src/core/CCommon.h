@@ -24,6 +24,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
@@ -32,7 +33,6 @@
 class DeviceTrees;
 class PlanViewGrid;
 class QTableWidget;
-class QTimer;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -104,11 +104,12 @@ public:
     // 218, or 514 when playback is 1.
     int setMagnifyRect(const QString &deviceId, int *param2, int *param1, int *param3, int *param4,
                        const int32_t *rectangle, int playback, int wait);  // online
-    // Times as "yyyy-MM-dd hh:mm:ss" local time.
+    // Times as "yyyy-MM-dd hh:mm:ss" local time; -1, posting nothing, when one does not read.
     int searchRecord(int *recordClass, int *subType, int *channel, const QString &start, const QString &end,
                      const QString &deviceId, const QString &cardText, int flag);
     int startPlayback(int *window, int *channel, const QString &deviceId, const RecordAttribute &descriptor,
                       int value);  // online
+    // Times as for searchRecord.
     int startPlaybackByTime(const QString &deviceId, int channel, int window, const QString &start,
                             const QString &end);  // online
     void stopPlayback(const QString &deviceId, int *channel, int window);
@@ -145,7 +146,8 @@ public:
     void decodeStopPlay(int param3, int param4, int decoderId);
 
     // Direct questions and controls on the library object.
-    void getChannelPlayState(const QString &deviceId, int channel, int stream, int *playing, int *window,
+    // Each output 0 or 1: live open, device playback open, recording, talking.
+    void getChannelPlayState(const QString &deviceId, int channel, int stream, int *playing, int *playbackOpen,
                              int *recording, int *talking);
     void getPlayState(int kind, int window, int *playing, int *paused, int *step, int *speed, int *sound,
                       int *stream);
@@ -452,9 +454,9 @@ private:
     QSqlDatabase m_planViewDatabase;
     QSqlDatabase m_presetDatabase;
 
-    QTimer *m_reloginTimer = nullptr;
-    QTimer *m_previewTimer = nullptr;
-    QTimer *m_pumpTimer = nullptr;
+    QTimer m_reloginTimer;
+    QTimer m_previewTimer;
+    QTimer m_pumpTimer;
 
     Clock m_monotonicMs;
     Clock m_wallSeconds;
