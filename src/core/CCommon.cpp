@@ -485,64 +485,46 @@ bool CCommon::modifyChannel(int channelId, const CHANNEL &channel)
     return true;
 }
 
-bool CCommon::ConnectSqlite(int selector)
+SharedConnection *CCommon::connectionOf(int selector)
 {
     switch (selector) {
     case 1:
-        if (m_sourceDatabase.isOpen())
-            return true;
-        m_sourceDatabase = SqliteFile::open(QStringLiteral("connect_1"), QStringLiteral("Source.db"));
-        if (!m_sourceDatabase.isOpen()) {
-            qDebug() << "(CCommon)S_Database failed";
-            return false;
-        }
-        return true;
+        return &m_sourceConnection;
     case 2:
-        m_planViewDatabase = SqliteFile::open(QStringLiteral("connect_2"), QStringLiteral("PlanView.db"));
-        return m_planViewDatabase.isOpen();
+        return &m_planViewConnection;
     case 3:
-        m_presetDatabase = SqliteFile::open(QStringLiteral("connect_3"), QStringLiteral("PresetPoint.db"));
-        if (!m_presetDatabase.isOpen()) {
-            qDebug() << "(CCommon)P_Database failed";
-            return false;
-        }
-        return true;
+        return &m_presetConnection;
     default:
-        return false;
+        return nullptr;
     }
+}
+
+bool CCommon::ConnectSqlite(int selector)
+{
+    SharedConnection *connection = connectionOf(selector);
+    if (!connection)
+        return false;
+    connection->acquire();
+    if (connection->database().isOpen())
+        return true;
+    connection->release();
+    if (selector == 1)
+        qDebug() << "(CCommon)S_Database failed";
+    else if (selector == 3)
+        qDebug() << "(CCommon)P_Database failed";
+    return false;
 }
 
 void CCommon::DisconnectSqlite(int selector)
 {
-    QSqlDatabase *handle = nullptr;
-    QString name;
-    switch (selector) {
-    case 1:
-        handle = &m_sourceDatabase;
-        name = QStringLiteral("connect_1");
-        break;
-    case 2:
-        handle = &m_planViewDatabase;
-        name = QStringLiteral("connect_2");
-        break;
-    case 3:
-        handle = &m_presetDatabase;
-        name = QStringLiteral("connect_3");
-        break;
-    default:
-        return;
-    }
-    if (!handle->isValid())
-        return;
-    handle->close();
-    *handle = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name);
+    if (SharedConnection *connection = connectionOf(selector))
+        connection->release();
 }
 
 bool CCommon::loadDeviceTable()
 {
     QList<C_Device *> devices;
-    if (!SourceTableLoader::loadDevices(m_sourceDatabase, devices))
+    if (!SourceTableLoader::loadDevices(m_sourceConnection.database(), devices))
         return false;
     m_model.replaceDevices(devices);
     return true;
@@ -551,7 +533,7 @@ bool CCommon::loadDeviceTable()
 bool CCommon::loadChannelTable()
 {
     QList<C_Channel *> channels;
-    if (!SourceTableLoader::loadChannels(m_sourceDatabase, channels))
+    if (!SourceTableLoader::loadChannels(m_sourceConnection.database(), channels))
         return false;
     m_model.replaceChannels(channels);
     return true;
@@ -560,7 +542,7 @@ bool CCommon::loadChannelTable()
 bool CCommon::loadGroupTable()
 {
     QList<C_Group *> groups;
-    if (!SourceTableLoader::loadGroups(m_sourceDatabase, groups))
+    if (!SourceTableLoader::loadGroups(m_sourceConnection.database(), groups))
         return false;
     m_model.replaceGroups(groups);
     return true;
@@ -569,7 +551,7 @@ bool CCommon::loadGroupTable()
 bool CCommon::loadChanBindGroupTable()
 {
     QList<C_Channel *> bindings;
-    if (!SourceTableLoader::loadBindings(m_sourceDatabase, bindings))
+    if (!SourceTableLoader::loadBindings(m_sourceConnection.database(), bindings))
         return false;
     m_model.replaceBindings(bindings);
     return true;
@@ -1246,7 +1228,7 @@ bool CCommon::ModifyGroupFromList(int groupId, GROUP &group)
 
 bool CCommon::loadPlanViewTable()
 {
-    return m_planViews.loadPlanViewTable(m_planViewDatabase);
+    return m_planViews.loadPlanViewTable(m_planViewConnection.database());
 }
 
 void CCommon::removePlanView(int *planviewId)
@@ -1269,12 +1251,12 @@ void CCommon::getPlanView(int *planviewId, PLANVIEW *out)
 
 bool CCommon::loadPlanViewBinds(int planviewId, QMap<int, QList<CHANNELBIND>> &out)
 {
-    return m_planViews.loadPlanViewBinds(m_planViewDatabase, planviewId, out);
+    return m_planViews.loadPlanViewBinds(m_planViewConnection.database(), planviewId, out);
 }
 
 bool CCommon::loadChannelBindTable()
 {
-    return m_planViews.loadChannelBindTable(m_planViewDatabase);
+    return m_planViews.loadChannelBindTable(m_planViewConnection.database());
 }
 
 namespace {
@@ -1360,5 +1342,5 @@ TourRule::Actions CCommon::tourActions()
 
 bool CCommon::loadPresetPointTable()
 {
-    return m_presets.loadPresetPointTable(m_presetDatabase);
+    return m_presets.loadPresetPointTable(m_presetConnection.database());
 }

@@ -18,6 +18,7 @@
 #include "core/PresetModel.h"
 #include "core/RecentNotices.h"
 #include "core/SharedRecords.h"
+#include "db/SharedConnection.h"
 
 #include "Vellix.h"
 
@@ -243,6 +244,7 @@ public:
     const QList<QTreeView *> &treeViews() const { return m_treeViews; }
 
     // Database handles: 1 "connect_1" Source.db, 2 "connect_2" PlanView.db, 3 "connect_3" PresetPoint.db.
+    // Each selector is held once: connecting again keeps the open handle.
     bool ConnectSqlite(int selector);
     void DisconnectSqlite(int selector);
     bool loadDeviceTable();
@@ -422,6 +424,7 @@ private:
     // The online check, then the post; -1 (the block's own buffers freed) when offline.
     int postIfOnline(const QString &deviceId, LogicMessage &block, int wait);
     bool isOnline(const QString &deviceId);
+    SharedConnection *connectionOf(int selector);
     void setAlarmFolders();
 
     std::atomic<bool> m_accepting{false};
@@ -450,9 +453,11 @@ private:
     QList<RealTimeScreen *> m_screenViews;
     QList<QTreeView *> m_treeViews;
 
-    QSqlDatabase m_sourceDatabase;
-    QSqlDatabase m_planViewDatabase;
-    QSqlDatabase m_presetDatabase;
+    // Shared with the stores that use the same connection names, so that neither
+    // side closes a handle the other still holds.
+    SharedConnection m_sourceConnection{QStringLiteral("connect_1"), QStringLiteral("Source.db")};
+    SharedConnection m_planViewConnection{QStringLiteral("connect_2"), QStringLiteral("PlanView.db")};
+    SharedConnection m_presetConnection{QStringLiteral("connect_3"), QStringLiteral("PresetPoint.db")};
 
     QTimer m_reloginTimer;
     QTimer m_previewTimer;
