@@ -1,6 +1,7 @@
 #include "core/CCommon.h"
 
 #include "core/AlarmFolders.h"
+#include "core/CoreLogging.h"
 #include "core/DeviceNoticeBuilder.h"
 #include "core/DeviceStatusText.h"
 #include "core/DeviceTableRows.h"
@@ -9,10 +10,8 @@
 #include "core/LogicRequest.h"
 #include "core/SourceTableLoader.h"
 #include "db/PlanViewDatabase.h"
-#include "db/SqliteFile.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -92,7 +91,7 @@ CCommon::CCommon()
     InitVellix();
     m_library = CreateVellix();
     if (!m_library)
-        qWarning() << Q_FUNC_INFO << "the device logic library could not be created";
+        qCWarning(lcCore) << Q_FUNC_INFO << "the device logic library could not be created";
     else
         m_library->setNotifyCallback(&CCommon::onLogicNotice, this);
 
@@ -509,9 +508,9 @@ bool CCommon::ConnectSqlite(int selector)
         return true;
     connection->release();
     if (selector == 1)
-        qDebug() << "(CCommon)S_Database failed";
+        qCDebug(lcCore) << "(CCommon)S_Database failed";
     else if (selector == 3)
-        qDebug() << "(CCommon)P_Database failed";
+        qCDebug(lcCore) << "(CCommon)P_Database failed";
     return false;
 }
 
@@ -849,7 +848,7 @@ void CCommon::decodeStopAll(int decoderId)
 
 void CCommon::decodeStopPlay(int param3, int param4, int decoderId)
 {
-    qDebug() << Q_FUNC_INFO << param3 << param4 << decoderId << "________________________";
+    qCDebug(lcCore) << Q_FUNC_INFO << param3 << param4 << decoderId << "________________________";
     LogicMessage block = LogicRequest::decodeStopPlay(decoderId, param3, param4);
     post(block, LogicRequest::waitFlag(CMD_DECODER_PLAY));
 }
@@ -1204,7 +1203,7 @@ bool CCommon::ModifyChanBindGrpByChannelIdToName(int channelId, const QString &n
         if (binding.channelId != channelId)
             return;
         binding.name = name;
-        qDebug() << "CCommon::Instance() modifyname = " << name;
+        qCDebug(lcCore) << "CCommon::Instance() modifyname = " << name;
     });
     return any;
 }
@@ -1218,7 +1217,7 @@ bool CCommon::ModifyGroupFromList(int groupId, GROUP &group)
                                    g.name = group.name;
                                    g.myGroup = group.myGroup;
                                    g.demo = group.demo;
-                                   qDebug() << "change   group  name = " << group.name << "groupId = "
+                                   qCDebug(lcCore) << "change   group  name = " << group.name << "groupId = "
                                             << group.groupId;
                                });
     return true;

@@ -23,7 +23,6 @@
 #include "Vellix.h"
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <QTimer>
 
