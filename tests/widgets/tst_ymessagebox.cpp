@@ -164,7 +164,8 @@ void TestYMessageBox::shadowFramesTheBox()
     QVERIFY(w > 210);
     QImage drawn(box.size(), QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::transparent);
-    box.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The box's own painting only: no background, no child widgets.
+    box.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
     const QImage shadow =
         QPixmap(QStringLiteral(":/background/shadow")).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(shadow.size(), QSize(210, 143));
