@@ -1,16 +1,21 @@
 #include "Benchmark.h"
 
 #include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
+#include "core/DeviceNoticeBuilder.h"
 #include "core/GlobalDataCenter.h"
+#include "core/NoticePump.h"
 #include "core/NoticeQueue.h"
 
 #include "VellixSim.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QList>
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -65,20 +70,62 @@ private:
     qint64 m_longestNs = 0;
 };
 
+// The pump's own work on one queued block without the bridge around it: take it,
+// build its notice, keep the notice for ageing and hand it on.
+struct BarePump
+{
+    NoticeQueue queue;
+    QList<DEVICENOTICE *> recent;
+    int handed = 0;
+
+    // Works the queue off within the budget, as one tick of the pump does.
+    int tick(qint64 budgetNs)
+    {
+        QElapsedTimer spent;
+        spent.start();
+        int handled = 0;
+        while (std::optional<QueuedNotice> entry = queue.takeFirst()) {
+            const PumpedNotice pumped = DeviceNoticeBuilder::buildForPump(std::move(*entry), 0);
+            recent.append(pumped.notice);
+            if (pumped.shouldEmit)
+                ++handed;
+            ++handled;
+            if (spent.nsecsElapsed() >= budgetNs)
+                break;
+        }
+        return handled;
+    }
+    void fill(const std::vector<LogicMessage> &blocks)
+    {
+        for (const LogicMessage &block : blocks)
+            queue.push(QueuedNotice(block));
+    }
+    void releaseRecent()
+    {
+        for (DEVICENOTICE *notice : recent)
+            notice->Release();
+        recent.clear();
+    }
+};
+
 } // namespace
 
-// 10,000 notices queued at once by the simulator, worked off by the 20 ms pump,
-// beside the bare copy and queue of the same blocks.
+// 10,000 notices queued at once by the simulator and worked off by the bridge's
+// pump, beside a bare pump doing the same work on the same blocks: once paced by
+// a 20 ms timer with the same budget (wall time), once back to back (busy time).
 static int pumpThroughput(QTextStream &out)
 {
     VellixSim_configure(manualSite());
     CCommon *bridge = CCommon::Instance();
     bridge->setTeardownPause([](int) {});
-    for (int i = 0; i < kNotices; ++i) {
-        LogicMessage block = replyBlock(i);
-        VellixSim_injectRaw(&block);
-    }
-    VellixSim_waitIdle(30000);
+    auto injectAll = [] {
+        for (int i = 0; i < kNotices; ++i) {
+            LogicMessage block = replyBlock(i);
+            VellixSim_injectRaw(&block);
+        }
+        VellixSim_waitIdle(30000);
+    };
+    injectAll();
     const int queued = bridge->queuedNoticeCount();
 
     int emitted = 0;
@@ -97,6 +144,14 @@ static int pumpThroughput(QTextStream &out)
     while (emitted < queued && limit.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double seconds = lastEmitNs / 1e9;
+    const int pacedEmitted = emitted;
+
+    // The same blocks again, pumped back to back: the pump's busy time alone.
+    injectAll();
+    const double busyMs = bench::timeMs([&] {
+        while (bridge->pumpNotices() > 0) {
+        }
+    });
     CCommon::destroyInstance();
     GlobalDataCenter::release();
 
@@ -104,22 +159,47 @@ static int pumpThroughput(QTextStream &out)
     blocks.reserve(kNotices);
     for (int i = 0; i < kNotices; ++i)
         blocks.push_back(replyBlock(i));
-    NoticeQueue queue;
+
+    BarePump paced;
+    paced.fill(blocks);
+    QTimer ticks;
+    ticks.setInterval(20);
+    QElapsedTimer bareClock;
+    qint64 bareLastNs = 0;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (paced.tick(NoticePump::kDefaultBudgetNs) > 0)
+            bareLastNs = bareClock.nsecsElapsed();
+    });
+    bareClock.start();
+    ticks.start();
+    limit.restart();
+    while (paced.handed < kNotices && limit.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    ticks.stop();
+    paced.releaseRecent();
+    const double pacedBaselineSeconds = bareLastNs / 1e9;
+
+    BarePump busy;
+    busy.fill(blocks);
     const double baselineMs = bench::timeMs([&] {
-        for (const LogicMessage &block : blocks)
-            queue.push(QueuedNotice(block));
-        while (queue.takeFirst()) {
+        while (busy.tick(NoticePump::kDefaultBudgetNs) > 0) {
         }
     });
+    busy.releaseRecent();
 
     bench::print(out, "queued", queued);
-    bench::print(out, "emitted", emitted);
+    bench::print(out, "emitted", pacedEmitted);
     bench::print(out, "seconds", seconds);
-    bench::print(out, "notices_per_second", seconds > 0 ? emitted / seconds : 0);
+    bench::print(out, "notices_per_second", seconds > 0 ? pacedEmitted / seconds : 0);
     bench::print(out, "max_stall_ms", stalls.longestMs());
+    bench::print(out, "paced_baseline_seconds", pacedBaselineSeconds);
+    bench::print(out, "paced_ratio", pacedBaselineSeconds > 0 ? seconds / pacedBaselineSeconds : 0);
+    bench::print(out, "busy_seconds", busyMs / 1000);
     bench::print(out, "baseline_seconds", baselineMs / 1000);
-    bench::print(out, "ratio", baselineMs > 0 ? seconds * 1000 / baselineMs : 0);
-    return emitted == kNotices ? 0 : 1;
+    bench::print(out, "ratio", baselineMs > 0 ? busyMs / baselineMs : 0);
+    const bool complete = pacedEmitted == kNotices && emitted == 2 * kNotices;
+    const bool bareComplete = paced.handed == kNotices && busy.handed == kNotices;
+    return complete && bareComplete ? 0 : 1;
 }
-TALVEX_BENCHMARK("pump", "10,000 queued notices through the notice pump against a bare copy and queue",
+TALVEX_BENCHMARK("pump", "10,000 queued notices through the notice pump against a bare pump doing the same work",
                  pumpThroughput);

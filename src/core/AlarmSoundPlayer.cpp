@@ -1,6 +1,7 @@
 #include "core/AlarmSoundPlayer.h"
 
-#include <QDebug>
+#include "core/CoreLogging.h"
+
 #include <QElapsedTimer>
 
 #include <SDL.h>
@@ -42,7 +43,7 @@ AlarmSoundPlayer::AlarmSoundPlayer(Clock clock)
     m_audioReady = SDL_Init(SDL_INIT_AUDIO | SDL_INIT_NOPARACHUTE) == 0
                    && SDL_AudioDriverName(driver, sizeof(driver)) != nullptr;
     if (!m_audioReady)
-        qDebug() << Q_FUNC_INFO << "SDL audio init error!";
+        qCDebug(lcCore) << Q_FUNC_INFO << "SDL audio init error!";
     m_lastStart = m_clock();
 }
 
@@ -86,7 +87,7 @@ bool AlarmSoundPlayer::load(const QString &path)
     SDL_RWops *file = SDL_RWFromFile(path.toUtf8().constData(), "rb");
     // The loader closes the file, also when it fails.
     if (!SDL_LoadWAV_RW(file, 1, &spec, &samples, &length)) {
-        qDebug() << Q_FUNC_INFO << "SDL load wave error:" << SDL_GetError();
+        qCDebug(lcCore) << Q_FUNC_INFO << "SDL load wave error:" << SDL_GetError();
         return false;
     }
     spec.silence = silenceOf(spec.format);
@@ -109,7 +110,7 @@ bool AlarmSoundPlayer::play(const QString &path)
     m_sound->spec.userdata = this;
     // No obtained format: SDL converts the file's own format for the hardware.
     if (SDL_OpenAudio(&m_sound->spec, nullptr) < 0) {
-        qDebug() << Q_FUNC_INFO << "SDL open audio failed:" << SDL_GetError();
+        qCDebug(lcCore) << Q_FUNC_INFO << "SDL open audio failed:" << SDL_GetError();
         freeSamples();
         return false;
     }

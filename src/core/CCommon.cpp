@@ -1,6 +1,7 @@
 #include "core/CCommon.h"
 
 #include "core/AlarmFolders.h"
+#include "core/CoreLogging.h"
 #include "core/DeviceNoticeBuilder.h"
 #include "core/DeviceStatusText.h"
 #include "core/DeviceTableRows.h"
@@ -9,10 +10,8 @@
 #include "core/LogicRequest.h"
 #include "core/SourceTableLoader.h"
 #include "db/PlanViewDatabase.h"
-#include "db/SqliteFile.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -65,13 +64,10 @@ CCommon::CCommon()
       m_wallSeconds([] { return QDateTime::currentSecsSinceEpoch(); }),
       m_teardownPause([](int ms) { QThread::msleep(ulong(ms)); })
 {
-    m_reloginTimer = new QTimer;
-    m_previewTimer = new QTimer;
-    m_pumpTimer = new QTimer;
-    connect(m_reloginTimer, &QTimer::timeout, this, &CCommon::reloginDevices);
-    connect(m_pumpTimer, &QTimer::timeout, this, &CCommon::onPumpTimer);
+    connect(&m_reloginTimer, &QTimer::timeout, this, &CCommon::reloginDevices);
+    connect(&m_pumpTimer, &QTimer::timeout, this, &CCommon::onPumpTimer);
     connect(this, &CCommon::signalSynchroTime, this, &CCommon::DevVerifyTime);
-    connect(m_previewTimer, &QTimer::timeout, this, &CCommon::onPlanViewPreviewTimer);
+    connect(&m_previewTimer, &QTimer::timeout, this, &CCommon::onPlanViewPreviewTimer);
 
     DeviceTrees::StateSource states;
     states.deviceState = [this](const QString &deviceId) {
@@ -83,8 +79,10 @@ CCommon::CCommon()
     };
     states.channelState = [this](const QString &deviceId, int channel, int kind) {
         DeviceTrees::ChannelState state;
-        int window = -1;
-        getChannelPlayState(deviceId, channel, kind, &state.playing, &window, &state.recording, &state.talking);
+        int live = 0, playbackOpen = 0;
+        getChannelPlayState(deviceId, channel, kind, &live, &playbackOpen, &state.recording, &state.talking);
+        // A channel that only plays back is playing too.
+        state.playing = live == 1 || playbackOpen == 1 ? 1 : 0;
         return state;
     };
     m_trees = new DeviceTrees(m_model, std::move(states), this);
@@ -93,7 +91,7 @@ CCommon::CCommon()
     InitVellix();
     m_library = CreateVellix();
     if (!m_library)
-        qWarning() << Q_FUNC_INFO << "the device logic library could not be created";
+        qCWarning(lcCore) << Q_FUNC_INFO << "the device logic library could not be created";
     else
         m_library->setNotifyCallback(&CCommon::onLogicNotice, this);
 
@@ -111,10 +109,9 @@ CCommon::~CCommon()
     m_accepting.store(false, std::memory_order_release);
     logoutAllDevices();
 
-    delete m_reloginTimer;
-    delete m_previewTimer;
-    delete m_pumpTimer;
-    m_reloginTimer = m_previewTimer = m_pumpTimer = nullptr;
+    m_reloginTimer.stop();
+    m_previewTimer.stop();
+    m_pumpTimer.stop();
 
     if (m_library) {
         m_library->shutdown();
@@ -221,8 +218,8 @@ void CCommon::takeNotice(const LogicMessage &block)
 
 void CCommon::startNoticeTimer(int ms)
 {
-    if (!m_pumpTimer->isActive())
-        m_pumpTimer->start(ms);
+    if (!m_pumpTimer.isActive())
+        m_pumpTimer.start(ms);
 }
 
 void CCommon::onPumpTimer()
@@ -340,8 +337,8 @@ int CCommon::postIfOnline(const QString &deviceId, LogicMessage &block, int wait
 void CCommon::startReloginTimer(int ms)
 {
     m_model.setAllDeviceStatus(C_Device::kStatusOffline);
-    if (!m_reloginTimer->isActive())
-        m_reloginTimer->start(ms);
+    if (!m_reloginTimer.isActive())
+        m_reloginTimer.start(ms);
 }
 
 void CCommon::reloginDevices()
@@ -487,64 +484,46 @@ bool CCommon::modifyChannel(int channelId, const CHANNEL &channel)
     return true;
 }
 
-bool CCommon::ConnectSqlite(int selector)
+SharedConnection *CCommon::connectionOf(int selector)
 {
     switch (selector) {
     case 1:
-        if (m_sourceDatabase.isOpen())
-            return true;
-        m_sourceDatabase = SqliteFile::open(QStringLiteral("connect_1"), QStringLiteral("Source.db"));
-        if (!m_sourceDatabase.isOpen()) {
-            qDebug() << "(CCommon)S_Database failed";
-            return false;
-        }
-        return true;
+        return &m_sourceConnection;
     case 2:
-        m_planViewDatabase = SqliteFile::open(QStringLiteral("connect_2"), QStringLiteral("PlanView.db"));
-        return m_planViewDatabase.isOpen();
+        return &m_planViewConnection;
     case 3:
-        m_presetDatabase = SqliteFile::open(QStringLiteral("connect_3"), QStringLiteral("PresetPoint.db"));
-        if (!m_presetDatabase.isOpen()) {
-            qDebug() << "(CCommon)P_Database failed";
-            return false;
-        }
-        return true;
+        return &m_presetConnection;
     default:
-        return false;
+        return nullptr;
     }
+}
+
+bool CCommon::ConnectSqlite(int selector)
+{
+    SharedConnection *connection = connectionOf(selector);
+    if (!connection)
+        return false;
+    connection->acquire();
+    if (connection->database().isOpen())
+        return true;
+    connection->release();
+    if (selector == 1)
+        qCDebug(lcCore) << "(CCommon)S_Database failed";
+    else if (selector == 3)
+        qCDebug(lcCore) << "(CCommon)P_Database failed";
+    return false;
 }
 
 void CCommon::DisconnectSqlite(int selector)
 {
-    QSqlDatabase *handle = nullptr;
-    QString name;
-    switch (selector) {
-    case 1:
-        handle = &m_sourceDatabase;
-        name = QStringLiteral("connect_1");
-        break;
-    case 2:
-        handle = &m_planViewDatabase;
-        name = QStringLiteral("connect_2");
-        break;
-    case 3:
-        handle = &m_presetDatabase;
-        name = QStringLiteral("connect_3");
-        break;
-    default:
-        return;
-    }
-    if (!handle->isValid())
-        return;
-    handle->close();
-    *handle = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name);
+    if (SharedConnection *connection = connectionOf(selector))
+        connection->release();
 }
 
 bool CCommon::loadDeviceTable()
 {
     QList<C_Device *> devices;
-    if (!SourceTableLoader::loadDevices(m_sourceDatabase, devices))
+    if (!SourceTableLoader::loadDevices(m_sourceConnection.database(), devices))
         return false;
     m_model.replaceDevices(devices);
     return true;
@@ -553,7 +532,7 @@ bool CCommon::loadDeviceTable()
 bool CCommon::loadChannelTable()
 {
     QList<C_Channel *> channels;
-    if (!SourceTableLoader::loadChannels(m_sourceDatabase, channels))
+    if (!SourceTableLoader::loadChannels(m_sourceConnection.database(), channels))
         return false;
     m_model.replaceChannels(channels);
     return true;
@@ -562,7 +541,7 @@ bool CCommon::loadChannelTable()
 bool CCommon::loadGroupTable()
 {
     QList<C_Group *> groups;
-    if (!SourceTableLoader::loadGroups(m_sourceDatabase, groups))
+    if (!SourceTableLoader::loadGroups(m_sourceConnection.database(), groups))
         return false;
     m_model.replaceGroups(groups);
     return true;
@@ -571,7 +550,7 @@ bool CCommon::loadGroupTable()
 bool CCommon::loadChanBindGroupTable()
 {
     QList<C_Channel *> bindings;
-    if (!SourceTableLoader::loadBindings(m_sourceDatabase, bindings))
+    if (!SourceTableLoader::loadBindings(m_sourceConnection.database(), bindings))
         return false;
     m_model.replaceBindings(bindings);
     return true;
@@ -598,6 +577,15 @@ const int32_t *rectangleOrZero(const int32_t *rectangle)
 {
     static const int32_t zero[4] = {0, 0, 0, 0};
     return rectangle ? rectangle : zero;
+}
+
+// An unreadable time would go out as 1970: such a request is refused instead.
+bool timesReadable(const QString &start, const QString &end)
+{
+    bool startOk = false, endOk = false;
+    LogicRequest::localTimeToSeconds(start, &startOk);
+    LogicRequest::localTimeToSeconds(end, &endOk);
+    return startOk && endOk;
 }
 
 } // namespace
@@ -677,6 +665,8 @@ int CCommon::setMagnifyRect(const QString &deviceId, int *param2, int *param1, i
 int CCommon::searchRecord(int *recordClass, int *subType, int *channel, const QString &start, const QString &end,
                           const QString &deviceId, const QString &cardText, int flag)
 {
+    if (!timesReadable(start, end))
+        return -1;
     LogicMessage block = LogicRequest::searchRecord(deviceId, valueOf(recordClass), valueOf(subType),
                                                     valueOf(channel), start, end, cardText, flag);
     post(block, LogicRequest::waitFlag(CMD_SEARCH_RECORD));
@@ -694,6 +684,8 @@ int CCommon::startPlayback(int *window, int *channel, const QString &deviceId, c
 int CCommon::startPlaybackByTime(const QString &deviceId, int channel, int window, const QString &start,
                                  const QString &end)
 {
+    if (!timesReadable(start, end))
+        return -1;
     LogicMessage block = LogicRequest::startPlaybackByTime(deviceId, channel, window, start, end);
     return postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_START_PLAYBACK));
 }
@@ -856,21 +848,21 @@ void CCommon::decodeStopAll(int decoderId)
 
 void CCommon::decodeStopPlay(int param3, int param4, int decoderId)
 {
-    qDebug() << Q_FUNC_INFO << param3 << param4 << decoderId << "________________________";
+    qCDebug(lcCore) << Q_FUNC_INFO << param3 << param4 << decoderId << "________________________";
     LogicMessage block = LogicRequest::decodeStopPlay(decoderId, param3, param4);
     post(block, LogicRequest::waitFlag(CMD_DECODER_PLAY));
 }
 
 // ---- Direct calls
 
-void CCommon::getChannelPlayState(const QString &deviceId, int channel, int stream, int *playing, int *window,
-                                  int *recording, int *talking)
+void CCommon::getChannelPlayState(const QString &deviceId, int channel, int stream, int *playing,
+                                  int *playbackOpen, int *recording, int *talking)
 {
     int values[4] = {0, 0, 0, 0};
     if (m_library)
         m_library->getChannelPlayState(deviceId.toUtf8().constData(), channel - 1, stream, &values[0], &values[1],
                                        &values[2], &values[3]);
-    int *outs[4] = {playing, window, recording, talking};
+    int *outs[4] = {playing, playbackOpen, recording, talking};
     for (int i = 0; i < 4; ++i) {
         if (outs[i])
             *outs[i] = values[i];
@@ -1194,16 +1186,10 @@ void CCommon::fillDeviceTable(QTableWidget *table)
         }
         if (!rows)
             continue;
-        if (QWidget *box = rows->createRowCheckBox(row + 1)) {
+        if (QWidget *box = rows->createRowCheckBox(row + 1))
             table->setCellWidget(row, 0, box);
-            QObject::connect(box, SIGNAL(stateChanged(int, bool)), table, SLOT(selectItemListSlot(int, bool)));
-        }
-        if (QWidget *buttons = rows->createRowButtons(device->deviceId)) {
+        if (QWidget *buttons = rows->createRowButtons(device->deviceId))
             table->setCellWidget(row, 8, buttons);
-            QObject::connect(buttons, SIGNAL(deleteClicked(int)), table, SLOT(deleteSelectRow(int)));
-            QObject::connect(buttons, SIGNAL(modifyClicked(int)), table, SLOT(modifySelectRow(int)));
-            QObject::connect(buttons, SIGNAL(operatordevice(int)), table, SLOT(ivsc(int)));
-        }
     }
     for (C_Device *device : devices)
         device->Release();
@@ -1217,7 +1203,7 @@ bool CCommon::ModifyChanBindGrpByChannelIdToName(int channelId, const QString &n
         if (binding.channelId != channelId)
             return;
         binding.name = name;
-        qDebug() << "CCommon::Instance() modifyname = " << name;
+        qCDebug(lcCore) << "CCommon::Instance() modifyname = " << name;
     });
     return any;
 }
@@ -1231,7 +1217,7 @@ bool CCommon::ModifyGroupFromList(int groupId, GROUP &group)
                                    g.name = group.name;
                                    g.myGroup = group.myGroup;
                                    g.demo = group.demo;
-                                   qDebug() << "change   group  name = " << group.name << "groupId = "
+                                   qCDebug(lcCore) << "change   group  name = " << group.name << "groupId = "
                                             << group.groupId;
                                });
     return true;
@@ -1241,7 +1227,7 @@ bool CCommon::ModifyGroupFromList(int groupId, GROUP &group)
 
 bool CCommon::loadPlanViewTable()
 {
-    return m_planViews.loadPlanViewTable(m_planViewDatabase);
+    return m_planViews.loadPlanViewTable(m_planViewConnection.database());
 }
 
 void CCommon::removePlanView(int *planviewId)
@@ -1264,12 +1250,12 @@ void CCommon::getPlanView(int *planviewId, PLANVIEW *out)
 
 bool CCommon::loadPlanViewBinds(int planviewId, QMap<int, QList<CHANNELBIND>> &out)
 {
-    return m_planViews.loadPlanViewBinds(m_planViewDatabase, planviewId, out);
+    return m_planViews.loadPlanViewBinds(m_planViewConnection.database(), planviewId, out);
 }
 
 bool CCommon::loadChannelBindTable()
 {
-    return m_planViews.loadChannelBindTable(m_planViewDatabase);
+    return m_planViews.loadChannelBindTable(m_planViewConnection.database());
 }
 
 namespace {
@@ -1309,18 +1295,18 @@ void CCommon::loadPlanViewEdit(int planviewId, int load)
 void CCommon::startPlanViewPreview()
 {
     QMutexLocker locker(&m_planViews.editorLock());
-    m_previewTimer->start(1000);
+    m_previewTimer.start(1000);
 }
 
 void CCommon::stopPlanViewPreview()
 {
     QMutexLocker locker(&m_planViews.editorLock());
-    m_previewTimer->stop();
+    m_previewTimer.stop();
 }
 
 bool CCommon::isPlanViewPreviewRunning() const
 {
-    return m_previewTimer->isActive();
+    return m_previewTimer.isActive();
 }
 
 void CCommon::onPlanViewPreviewTimer()
@@ -1355,5 +1341,5 @@ TourRule::Actions CCommon::tourActions()
 
 bool CCommon::loadPresetPointTable()
 {
-    return m_presets.loadPresetPointTable(m_presetDatabase);
+    return m_presets.loadPresetPointTable(m_presetConnection.database());
 }

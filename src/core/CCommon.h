@@ -17,13 +17,14 @@
 #include "core/PlayPositionMap.h"
 #include "core/PresetModel.h"
 #include "core/RecentNotices.h"
+#include "db/SharedConnection.h"
 #include "records/SharedRecords.h"
 
 #include "Vellix.h"
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
@@ -32,7 +33,6 @@
 class DeviceTrees;
 class PlanViewGrid;
 class QTableWidget;
-class QTimer;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -104,11 +104,12 @@ public:
     // 218, or 514 when playback is 1.
     int setMagnifyRect(const QString &deviceId, int *param2, int *param1, int *param3, int *param4,
                        const int32_t *rectangle, int playback, int wait);  // online
-    // Times as "yyyy-MM-dd hh:mm:ss" local time.
+    // Times as "yyyy-MM-dd hh:mm:ss" local time; -1, posting nothing, when one does not read.
     int searchRecord(int *recordClass, int *subType, int *channel, const QString &start, const QString &end,
                      const QString &deviceId, const QString &cardText, int flag);
     int startPlayback(int *window, int *channel, const QString &deviceId, const RecordAttribute &descriptor,
                       int value);  // online
+    // Times as for searchRecord.
     int startPlaybackByTime(const QString &deviceId, int channel, int window, const QString &start,
                             const QString &end);  // online
     void stopPlayback(const QString &deviceId, int *channel, int window);
@@ -145,7 +146,8 @@ public:
     void decodeStopPlay(int param3, int param4, int decoderId);
 
     // Direct questions and controls on the library object.
-    void getChannelPlayState(const QString &deviceId, int channel, int stream, int *playing, int *window,
+    // Each output 0 or 1: live open, device playback open, recording, talking.
+    void getChannelPlayState(const QString &deviceId, int channel, int stream, int *playing, int *playbackOpen,
                              int *recording, int *talking);
     void getPlayState(int kind, int window, int *playing, int *paused, int *step, int *speed, int *sound,
                       int *stream);
@@ -241,6 +243,7 @@ public:
     const QList<QTreeView *> &treeViews() const { return m_treeViews; }
 
     // Database handles: 1 "connect_1" Source.db, 2 "connect_2" PlanView.db, 3 "connect_3" PresetPoint.db.
+    // Each selector is held once: connecting again keeps the open handle.
     bool ConnectSqlite(int selector);
     void DisconnectSqlite(int selector);
     bool loadDeviceTable();
@@ -420,6 +423,7 @@ private:
     // The online check, then the post; -1 (the block's own buffers freed) when offline.
     int postIfOnline(const QString &deviceId, LogicMessage &block, int wait);
     bool isOnline(const QString &deviceId);
+    SharedConnection *connectionOf(int selector);
     void setAlarmFolders();
 
     std::atomic<bool> m_accepting{false};
@@ -448,13 +452,15 @@ private:
     QList<RealTimeScreen *> m_screenViews;
     QList<QTreeView *> m_treeViews;
 
-    QSqlDatabase m_sourceDatabase;
-    QSqlDatabase m_planViewDatabase;
-    QSqlDatabase m_presetDatabase;
+    // Shared with the stores that use the same connection names, so that neither
+    // side closes a handle the other still holds.
+    SharedConnection m_sourceConnection{QStringLiteral("connect_1"), QStringLiteral("Source.db")};
+    SharedConnection m_planViewConnection{QStringLiteral("connect_2"), QStringLiteral("PlanView.db")};
+    SharedConnection m_presetConnection{QStringLiteral("connect_3"), QStringLiteral("PresetPoint.db")};
 
-    QTimer *m_reloginTimer = nullptr;
-    QTimer *m_previewTimer = nullptr;
-    QTimer *m_pumpTimer = nullptr;
+    QTimer m_reloginTimer;
+    QTimer m_previewTimer;
+    QTimer m_pumpTimer;
 
     Clock m_monotonicMs;
     Clock m_wallSeconds;

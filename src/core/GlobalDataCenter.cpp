@@ -1,6 +1,7 @@
 #include "core/GlobalDataCenter.h"
 
-#include <QDebug>
+#include "core/CoreLogging.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -65,7 +66,7 @@ void GlobalDataCenter::initSoundConfig()
             missing.append({key, m_programFolder + QLatin1String(entry.file)});
     }
     if (!missing.isEmpty() && !m_config.write(missing))
-        qDebug() << Q_FUNC_INFO << "cannot write the alarm sound entries of" << m_config.fileName();
+        qCDebug(lcCore) << Q_FUNC_INFO << "cannot write the alarm sound entries of" << m_config.fileName();
 }
 
 int GlobalDataCenter::readInt(const char *key) const
@@ -141,7 +142,7 @@ bool GlobalDataCenter::initFilePaths(QStringList *missing)
         if (path.isEmpty())
             path = defaultFilePath(QLatin1String(name));
         if (!QDir().mkpath(path)) {
-            qDebug() << Q_FUNC_INFO << "cannot create the folder" << path;
+            qCDebug(lcCore) << Q_FUNC_INFO << "cannot create the folder" << path;
             allMade = false;
             if (missing)
                 missing->append(path);

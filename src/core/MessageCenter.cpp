@@ -32,7 +32,11 @@ void MessageCenter::release()
 }
 
 MessageCenter::MessageCenter()
-    : m_alarmSource([](QList<DEVICENOTICE *> &notices) { CCommon::Instance()->takeAlarmNotices(notices); }),
+    : m_alarmSource([](QList<DEVICENOTICE *> &notices) {
+          // Only a bridge that exists: a tick after teardown must not bring the library back.
+          if (CCommon::hasInstance())
+              CCommon::Instance()->takeAlarmNotices(notices);
+      }),
       m_soundPlayer([](const QString &path) { GlobalDataCenter::instance()->runAlarmSoundPlay(path); })
 {
     m_timer.setInterval(kTakeIntervalMs);

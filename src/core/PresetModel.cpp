@@ -1,6 +1,7 @@
 #include "core/PresetModel.h"
 
 #include <QSqlQuery>
+#include <QVariant>
 
 #include <algorithm>
 

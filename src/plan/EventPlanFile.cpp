@@ -1,8 +1,8 @@
 #include "plan/EventPlanFile.h"
 
 #include "db/SqliteFile.h"
+#include "plan/PlanLogging.h"
 
-#include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -47,7 +47,7 @@ int EventPlanFile::open()
     for (int i = 0; i < 3; ++i) {
         QSqlQuery query(m_database);
         if (!query.exec(QLatin1String(creates[i]))) {
-            qWarning() << Q_FUNC_INFO << query.lastError().text();
+            qCWarning(lcPlan) << Q_FUNC_INFO << query.lastError().text();
             return -(i + 1);
         }
     }
@@ -111,7 +111,7 @@ bool EventPlanFile::run(QSqlQuery &query)
 {
     if (query.exec())
         return true;
-    qDebug().noquote() << "\x1b[35mEventPlan_DB_error:" << query.lastError().text() << "\x1b[0m";
+    qCDebug(lcPlan).noquote() << "\x1b[35mEventPlan_DB_error:" << query.lastError().text() << "\x1b[0m";
     return false;
 }
 

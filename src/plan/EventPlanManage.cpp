@@ -9,9 +9,9 @@
 #include "plan/PlanChannelDirectory.h"
 #include "plan/PlanEditBuffer.h"
 #include "plan/PlanIdentifiers.h"
+#include "plan/PlanLogging.h"
 #include "plan/WeekSchedule.h"
 
-#include <QDebug>
 #include <QMutexLocker>
 
 #include <cstring>
@@ -378,7 +378,7 @@ void EventPlanManage::onDeviceDeleted(int deviceId)
         SqlTransaction transaction(m_file.database());
         if (!transaction.isActive() || (haveChannels && !m_file.deleteChannelsOfDevice(deviceId))
             || (haveLinks && !m_file.deleteLinksOfDevice(deviceId)) || !transaction.commit()) {
-            qWarning() << Q_FUNC_INFO << "the alarm plans keep the rows of deleted device" << deviceId;
+            qCWarning(lcPlan) << Q_FUNC_INFO << "the alarm plans keep the rows of deleted device" << deviceId;
             return;
         }
     }
@@ -440,7 +440,7 @@ void EventPlanManage::GetCurrentLinks(QList<linkchannel> &out)
 void EventPlanManage::SetCurrentEPData(const EPDATA &plan)
 {
     PlanEditBuffer::instance().plan = plan;
-    qDebug() << Q_FUNC_INFO << plan.name() << plan.AlarmType << plan.Level;
+    qCDebug(lcPlan) << Q_FUNC_INFO << plan.name() << plan.AlarmType << plan.Level;
 }
 
 void EventPlanManage::SetCurrentAlarmType(int alarmType)
@@ -492,7 +492,7 @@ void EventPlanManage::LoadPlanForModify(int planId)
 bool EventPlanManage::SaveCurrentData()
 {
     PlanEditBuffer &buffer = PlanEditBuffer::instance();
-    qDebug() << Q_FUNC_INFO << "new plan" << buffer.plan.name();
+    qCDebug(lcPlan) << Q_FUNC_INFO << "new plan" << buffer.plan.name();
     EPDATA plan = buffer.plan;
     if (plan.ID == -1)
         plan.ID = NewPlanId();
@@ -532,7 +532,7 @@ bool EventPlanManage::SaveCurModifyData()
 {
     PlanEditBuffer &buffer = PlanEditBuffer::instance();
     const EPDATA &plan = buffer.plan;
-    qDebug() << Q_FUNC_INFO << "plan" << plan.ID << plan.name();
+    qCDebug(lcPlan) << Q_FUNC_INFO << "plan" << plan.ID << plan.name();
 
     // The plan's old rows leave the lists before the new identifiers are drawn,
     // so a new row may reuse one of them: the old rows are deleted first.

@@ -17,12 +17,18 @@ ManageDeviceTable::ManageDeviceTable(QWidget *parent) : QTableWidget(parent)
 
 QWidget *ManageDeviceTable::createRowCheckBox(int row)
 {
-    return new CheckBox(QString::number(row), this);
+    auto *box = new CheckBox(QString::number(row), this);
+    connect(box, &CheckBox::stateChanged, this, &ManageDeviceTable::selectItemListSlot);
+    return box;
 }
 
 QWidget *ManageDeviceTable::createRowButtons(int deviceId)
 {
-    return new OperatorGroupButton(deviceId, this);
+    auto *buttons = new OperatorGroupButton(deviceId, this);
+    connect(buttons, &OperatorGroupButton::deleteClicked, this, &ManageDeviceTable::deleteSelectRow);
+    connect(buttons, &OperatorGroupButton::modifyClicked, this, &ManageDeviceTable::modifySelectRow);
+    connect(buttons, &OperatorGroupButton::operatordevice, this, &ManageDeviceTable::ivsc);
+    return buttons;
 }
 
 void ManageDeviceTable::selectItemListSlot(int index, bool checked)

@@ -89,11 +89,9 @@ void MsgBox::setInfo(const QString &title, const QString &text, const QPixmap &i
 
 int MsgBox::showAttention(const QString &title, const QString &text)
 {
-    auto *box = new MsgBox;
-    box->setInfo(title, text, QPixmap(QStringLiteral(":/icon/attention")), true, true);
-    const int result = box->exec();
-    delete box;
-    return result;
+    MsgBox box;
+    box.setInfo(title, text, QPixmap(QStringLiteral(":/icon/attention")), true, true);
+    return box.exec();
 }
 
 void MsgBox::okOperate()

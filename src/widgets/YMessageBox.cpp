@@ -8,10 +8,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <qdrawutil.h>
 
 namespace {
 const int TitleHeight = 30;
-}
+// Left, top, right and bottom widths of the shadow picture's border.
+const QMargins ShadowMargins(5, 3, 5, 7);
+} // namespace
 
 YMessageBox::YMessageBox(QWidget *parent) : QDialog(parent)
 {
@@ -121,17 +124,9 @@ void YMessageBox::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const int w = width();
     const int h = height();
-    if (!m_shadow.isNull()) {
-        // The border of the shadow picture, corners unscaled and edges stretched.
-        painter.drawPixmap(QRect(0, 0, 5, 3), m_shadow, QRect(0, 0, 5, 3));
-        painter.drawPixmap(QRect(5, 0, w - 10, 3), m_shadow, QRect(5, 0, 200, 3));
-        painter.drawPixmap(QRect(w - 5, 0, 5, 3), m_shadow, QRect(205, 0, 5, 3));
-        painter.drawPixmap(QRect(0, 3, 5, h - 10), m_shadow, QRect(0, 3, 5, 133));
-        painter.drawPixmap(QRect(w - 5, 3, 5, h - 10), m_shadow, QRect(205, 3, 5, 133));
-        painter.drawPixmap(QRect(0, h - 7, 5, 7), m_shadow, QRect(0, 136, 5, 7));
-        painter.drawPixmap(QRect(5, h - 7, w - 10, 7), m_shadow, QRect(5, 136, 200, 7));
-        painter.drawPixmap(QRect(w - 5, h - 7, 5, 7), m_shadow, QRect(205, 136, 5, 7));
-    }
+    // The shadow picture as a frame: corners unscaled, edges stretched.
+    if (!m_shadow.isNull())
+        qDrawBorderPixmap(&painter, rect(), ShadowMargins, m_shadow);
     painter.setPen(QColor(255, 255, 255));
     painter.setBrush(QColor(255, 255, 255));
     painter.drawRect(QRect(QPoint(5, 3), QPoint(w - 6, h - 48)).adjusted(0, 0, -1, -1));

@@ -6,8 +6,10 @@
 #include "TestDataFolder.h"
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
+#include "db/SharedConnection.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(void *)
@@ -35,6 +37,8 @@ private slots:
     void callbackUsesRegisteredBridgeOnly();
     void onlineSearchGate();
     void teardownLogsOutBeforePauseAndNothingAfter();
+    void databaseHandlesSharedWithStores_data();
+    void databaseHandlesSharedWithStores();
 
 private:
     TestDataFolder *m_folder = nullptr;
@@ -388,6 +392,51 @@ void TestCCommon::teardownLogsOutBeforePauseAndNothingAfter()
     QCOMPARE(logoutsAtPause, (QList<int>{CMD_LOGOUT, CMD_LOGOUT, CMD_LOGOUT}));
     QCOMPARE(postedAfterPause, 0);
     QVERIFY(!CCommon::hasInstance());
+}
+
+void TestCCommon::databaseHandlesSharedWithStores_data()
+{
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<QString>("connectionName");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("bridgeFirst");
+    QTest::newRow("Source.db, store outlives the bridge's use") << 1 << "connect_1" << "Source.db" << false;
+    QTest::newRow("Source.db, bridge outlives the store's use") << 1 << "connect_1" << "Source.db" << true;
+    QTest::newRow("PlanView.db, store outlives the bridge's use") << 2 << "connect_2" << "PlanView.db" << false;
+    QTest::newRow("PresetPoint.db, bridge outlives the store's use") << 3 << "connect_3" << "PresetPoint.db" << true;
+}
+
+void TestCCommon::databaseHandlesSharedWithStores()
+{
+    QFETCH(int, selector);
+    QFETCH(QString, connectionName);
+    QFETCH(QString, fileName);
+    QFETCH(bool, bridgeFirst);
+    CCommon *bridge = m_fixture->create();
+    SharedConnection store(connectionName, fileName);
+    if (bridgeFirst) {
+        QVERIFY(bridge->ConnectSqlite(selector));
+        QVERIFY(store.acquire());
+        store.release();
+        // The bridge still works on its handle.
+        QSqlQuery query(QSqlDatabase::database(connectionName, false));
+        QVERIFY(query.exec("SELECT 1"));
+        QCOMPARE(SharedConnection::users(connectionName), 1);
+        bridge->DisconnectSqlite(selector);
+    } else {
+        QVERIFY(store.acquire());
+        QVERIFY(bridge->ConnectSqlite(selector));
+        QVERIFY(bridge->ConnectSqlite(selector));
+        bridge->DisconnectSqlite(selector);
+        // The store's handle is still open and usable.
+        QVERIFY(store.database().isOpen());
+        QSqlQuery query(store.database());
+        QVERIFY(query.exec("SELECT 1"));
+        QCOMPARE(SharedConnection::users(connectionName), 1);
+        store.release();
+    }
+    QCOMPARE(SharedConnection::users(connectionName), 0);
+    QVERIFY(!QSqlDatabase::contains(connectionName));
 }
 
 QTEST_MAIN(TestCCommon)

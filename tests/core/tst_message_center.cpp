@@ -3,11 +3,14 @@
 // change the listener list while they are being served.
 
 #include "TestDataFolder.h"
+#include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/GlobalDataCenter.h"
 #include "core/MessageCenter.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QSettings>
 #include <QTimer>
 #include <QtTest>
 
@@ -69,6 +72,7 @@ private slots:
     void listenerMayRegisterDuringDelivery();
     void nestedEventLoopInsideListener();
     void releaseDropsUndelivered();
+    void defaultSourceNeverCreatesTheBridge();
 
 private:
     void take(const QList<DEVICENOTICE *> &notices);
@@ -174,9 +178,11 @@ void TestMessageCenter::soundByAlarmFamily()
     if (key.isEmpty()) {
         QCOMPARE(m_played, QStringList());
     } else {
-        QCOMPARE(m_played.size(), 1);
-        QVERIFY2(m_played.first().startsWith(programFolder + "/wave/"), qPrintable(m_played.first()));
-        QCOMPARE(MessageCenter::alarmSoundFile(alarmType), m_played.first());
+        // What the settings file names for the family, read without the centre's getters.
+        const QSettings config(QDir(programFolder).filePath("config.ini"), QSettings::IniFormat);
+        const QString configured = config.value("SoundFile/" + key).toString();
+        QVERIFY2(configured.startsWith(programFolder + "/wave/"), qPrintable(configured));
+        QCOMPARE(m_played, QStringList{configured});
     }
 }
 
@@ -289,6 +295,17 @@ void TestMessageCenter::releaseDropsUndelivered()
     MessageCenter::release();
     QCOMPARE(g_deleted, 3);
     m_center = MessageCenter::instance();
+}
+
+void TestMessageCenter::defaultSourceNeverCreatesTheBridge()
+{
+    // A centre left over after teardown: its ticks must not start the library again.
+    MessageCenter::release();
+    m_center = MessageCenter::instance();
+    QVERIFY(!CCommon::hasInstance());
+    m_center->onSlotDispatchAlarmMessage();
+    QVERIFY(!CCommon::hasInstance());
+    QCOMPARE(m_center->pendingCount(), 0);
 }
 
 QTEST_MAIN(TestMessageCenter)

@@ -5,9 +5,11 @@
 #include "bridge_fixture.h"
 
 #include "TestDataFolder.h"
+#include "core/DeviceTrees.h"
 #include "core/LogicBuffer.h"
 
 #include <QDateTime>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <functional>
@@ -152,6 +154,10 @@ private slots:
     void requestTable_data();
     void requestTable();
     void searchRecordSendsLocalTime();
+    void unreadableTimeIsRefused_data();
+    void unreadableTimeIsRefused();
+    void treeShowsChannelPlaying_data();
+    void treeShowsChannelPlaying();
     void pathsTravelAsUtf8();
     void decoderRequests();
     void faceRequests();
@@ -248,6 +254,78 @@ void TestRequests::searchRecordSendsLocalTime()
     QCOMPARE(request.value("p1").toInt(), (2 << 16) + 1);
     QCOMPARE(request.value("p5").toInt(), 1);
     QCOMPARE(request.value("t2").toString(), QStringLiteral("6222"));
+}
+
+void TestRequests::unreadableTimeIsRefused_data()
+{
+    QTest::addColumn<bool>("playback");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("search, start empty") << false << "" << "2023-11-14 09:00:00";
+    QTest::newRow("search, end without seconds") << false << "2023-11-14 08:30:00" << "2023-11-14 09:00";
+    QTest::newRow("search, no such day") << false << "2023-02-30 08:30:00" << "2023-11-14 09:00:00";
+    QTest::newRow("playback, start in another form") << true << "14.11.2023 08:30:00" << "2023-11-14 09:00:00";
+    QTest::newRow("playback, end empty") << true << "2023-11-14 08:30:00" << "";
+}
+
+void TestRequests::unreadableTimeIsRefused()
+{
+    QFETCH(bool, playback);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    logIn();
+    CCommon *bridge = m_fixture->bridge();
+    int recordClass = 0, subType = 1;
+    const int result = playback ? bridge->startPlaybackByTime(kDevice, 3, 7, start, end)
+                                : bridge->searchRecord(&recordClass, &subType, &ch3, start, end, kDevice, "", 1);
+    VellixSim_waitIdle(5000);
+    QCOMPARE(result, -1);
+    QCOMPARE(m_posted.size(), 0);
+    QCOMPARE(BridgeFixture::requestLog().size(), 0);
+}
+
+void TestRequests::treeShowsChannelPlaying_data()
+{
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<bool>("playing");
+    QTest::newRow("nothing") << "nothing" << false;
+    QTest::newRow("live") << "live" << true;
+    QTest::newRow("device playback only") << "playback" << true;
+}
+
+void TestRequests::treeShowsChannelPlaying()
+{
+    QFETCH(QString, opened);
+    QFETCH(bool, playing);
+    logIn();
+    CCommon *bridge = m_fixture->bridge();
+    GROUP group;
+    group.id = group.groupId = 1;
+    group.name = QStringLiteral("Site");
+    bridge->addGroup(group);
+    CHANNEL gate;
+    gate.id = gate.channelId = gate.chanBindId = 13;
+    gate.waynum = 3;
+    gate.name = QStringLiteral("Gate");
+    gate.myDevice = 1;
+    gate.myGroup = 1;
+    bridge->addChannel(gate);
+    bridge->addChanBindGroup(gate);
+    if (opened == "live")
+        QCOMPARE(bridge->startRealPlay(&window7, &stream1, &ch3, kDevice), 0);
+    else if (opened == "playback")
+        QCOMPARE(bridge->startPlaybackByTime(kDevice, 3, 7, "2023-11-14 00:00:00", "2023-11-14 00:10:00"), 0);
+    m_fixture->settle();
+
+    QTreeWidget tree;
+    tree.setColumnCount(3);
+    bridge->fillGroupChannelTree(&tree, true, false, false);
+    const QList<QTreeWidgetItem *> found = tree.findItems("Gate", Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    DeviceTrees &trees = bridge->deviceTrees();
+    QVERIFY(trees.icon(DeviceTrees::PlayingIcon).cacheKey() != trees.icon(DeviceTrees::ChannelIcon).cacheKey());
+    const DeviceTrees::Icon expected = playing ? DeviceTrees::PlayingIcon : DeviceTrees::ChannelIcon;
+    QCOMPARE(found.first()->icon(0).cacheKey(), trees.icon(expected).cacheKey());
 }
 
 void TestRequests::pathsTravelAsUtf8()

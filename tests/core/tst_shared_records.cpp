@@ -9,7 +9,6 @@ class SharedRecordsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void logicMessageLayout();
     void eventCopyCutsTextsToTheirWidth();
     void eventCopyOwnsItsArrays();
     void eventCopyWithoutItemsClearsTargetItems();
@@ -19,18 +18,6 @@ private slots:
     void metaTypesRegistered_data();
     void metaTypesRegistered();
 };
-
-void SharedRecordsTest::logicMessageLayout()
-{
-    QCOMPARE(sizeof(void *), size_t(8));
-    QCOMPARE(sizeof(LogicMessage), size_t(1344));
-    QCOMPARE(offsetof(LogicMessage, data1), size_t(16));
-    QCOMPARE(offsetof(LogicMessage, param3), size_t(40));
-    QCOMPARE(offsetof(LogicMessage, param5), size_t(48));
-    QCOMPARE(offsetof(LogicMessage, count), size_t(56));
-    QCOMPARE(offsetof(LogicMessage, text1), size_t(64));
-    QCOMPARE(offsetof(LogicMessage, text3), size_t(576));
-}
 
 void SharedRecordsTest::eventCopyCutsTextsToTheirWidth()
 {

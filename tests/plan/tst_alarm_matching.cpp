@@ -31,7 +31,7 @@ private slots:
     void matchAndLevel_data();
     void matchAndLevel();
     void noticeFieldsFeedTheMatch();
-    void planQueriesFollowThePart();
+    void planLookupsByChannelLinkLevelAndSchedule();
     void alarmTypeNames_data();
     void alarmTypeNames();
     void alarmTypeNamesAreTranslatedOnce();
@@ -193,7 +193,7 @@ void AlarmMatchingTest::noticeFieldsFeedTheMatch()
     notice->Release();
 }
 
-void AlarmMatchingTest::planQueriesFollowThePart()
+void AlarmMatchingTest::planLookupsByChannelLinkLevelAndSchedule()
 {
     TestDataFolder folder;
     EventPlanManage engine;

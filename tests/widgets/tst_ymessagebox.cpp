@@ -7,6 +7,8 @@
 #include "widgets/YMessageBox.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -53,6 +55,7 @@ private slots:
     void answers();
     void questionButtonsSitRightInOrder();
     void dismissedAnswer();
+    void shadowFramesTheBox();
 };
 
 void TestYMessageBox::sizeFollowsText_data()
@@ -149,6 +152,52 @@ void TestYMessageBox::dismissedAnswer()
     QCOMPARE(YMessageBox::answerWhenDismissed(0x400), 0x400);
     QCOMPARE(YMessageBox::answerWhenDismissed(0x14000), 0x10000);
     QCOMPARE(YMessageBox::answerWhenDismissed(0), 0x400);
+}
+
+void TestYMessageBox::shadowFramesTheBox()
+{
+    TestDataFolder folder;
+    YMessageBox box;
+    box.setText(QStringLiteral("A notice long enough to stretch the shadow's edges well past its picture"));
+    const int w = box.width();
+    const int h = box.height();
+    QVERIFY(w > 210);
+    QImage drawn(box.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    // The box's own painting only: no background, no child widgets.
+    box.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QImage shadow =
+        QPixmap(QStringLiteral(":/background/shadow")).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shadow.size(), QSize(210, 143));
+
+    struct Spot
+    {
+        QPoint box;
+        QPoint picture;
+    };
+    const QList<Spot> spots = {
+        {{0, 0}, {0, 0}},                 // corners keep their size
+        {{4, 2}, {4, 2}},
+        {{w - 1, h - 1}, {209, 142}},
+        {{w - 5, h - 7}, {205, 136}},
+        {{w / 2, 1}, {105, 1}},           // top and bottom edges stretch along x
+        {{w / 2, h - 2}, {105, 141}},
+        {{w / 2, h - 6}, {105, 137}},
+        {{1, h / 2}, {1, 71}},            // side edges stretch along y
+        {{w - 2, h / 2}, {208, 71}},
+    };
+    for (const Spot &spot : spots) {
+        const QRgb got = drawn.pixel(spot.box);
+        const QRgb want = shadow.pixel(spot.picture);
+        QVERIFY2(qAbs(qAlpha(got) - qAlpha(want)) <= 3 && qAbs(qGray(got) - qGray(want)) <= 3,
+                 qPrintable(QStringLiteral("at %1,%2: %3 instead of %4")
+                                .arg(spot.box.x())
+                                .arg(spot.box.y())
+                                .arg(got, 8, 16)
+                                .arg(want, 8, 16)));
+    }
+    // Inside the frame the box paints its own white body.
+    QCOMPARE(drawn.pixel(w / 2, 5), qRgb(255, 255, 255));
 }
 
 QTEST_MAIN(TestYMessageBox)

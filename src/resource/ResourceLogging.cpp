@@ -1,0 +1,3 @@
+#include "resource/ResourceLogging.h"
+
+Q_LOGGING_CATEGORY(lcResource, "talvex.resource")
