@@ -63,7 +63,9 @@ void BarChartTest::emptyChartShowsTitles()
     QCOMPARE(chart.series()->titles(), QStringList({"Lost", "Block", "Motion", "Alarm", "Intell"}));
     QCOMPARE(samples(chart), QList<double>({0, 0, 0, 0, 0}));
     QCOMPARE(chart.axisScaleDiv(chart.valueAxis()).lowerBound(), 0.0);
-    QCOMPARE(chart.series()->colours(), QList<QColor>(5, QColor("#55dd33")));
+    for (const QColor &colour : chart.series()->colours())
+        QCOMPARE(colour, QColor("#55dd33"));
+    QCOMPARE(chart.series()->colours().size(), 5);
 }
 
 void BarChartTest::countsGoToTheirBars()

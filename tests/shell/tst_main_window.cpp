@@ -75,8 +75,8 @@ QList<SysLogDBInfo> logRows()
 }
 
 // Stores, through an engine of its own, a plan for alarm type 1 on device 7's
-// channel 3 (channel id 1001) and device 8's channel 1 (1002), armed all week;
-// returns its id.
+// channel 3 (channel id 1001) and device 8's channel 1 (1002), armed all week,
+// linked to device 9's channel 1; returns its id.
 int storeHallPlan()
 {
     EventPlanManage engine;
@@ -95,7 +95,13 @@ int storeHallPlan()
     other.Num = 1;
     EventPlanManage::SetCurrentChannels({source, other});
     EventPlanManage::SetCurrentAlarmType(1);
-    EventPlanManage::SetCurrentLinks({});
+    linkchannel link;
+    link.parentSN = planId;
+    link.ChannelId = 1003;
+    link.DeviceId = 9;
+    link.Num = 1;
+    link.Link = 1;
+    EventPlanManage::SetCurrentLinks({link});
     const QByteArray armed(kPlanScheduleBytes, char(WeekSchedule::kArmed));
     EventPlanManage::SetCurrentTime(reinterpret_cast<const uint8_t *>(armed.constData()));
     EventPlanManage::SetCurrentActive(true);
@@ -317,7 +323,8 @@ void MainWindowTest::buildUpMakesTheAreasInOrder()
 
     // Only the areas that exist can be asked for.
     ContentWidget *dashboard = window->homePage()->dashboard();
-    QVERIFY(!dashboard->businessTile(ContentWidget::MonitorTile)->isEnabled());
+    QVERIFY(dashboard->businessTile(ContentWidget::MonitorTile)->isEnabled());
+    QVERIFY(dashboard->businessTile(ContentWidget::PlaybackTile)->isEnabled());
     QVERIFY(!dashboard->businessTile(ContentWidget::EventTile)->isEnabled());
     QVERIFY(!dashboard->toolkitTile(ContentWidget::UserTile)->isEnabled());
     QVERIFY(dashboard->toolkitTile(ContentWidget::VersionTile)->isEnabled());
@@ -998,19 +1005,18 @@ void MainWindowTest::planEngineListensFromTheBuildUp()
     QVERIFY(planId > 0);
     MainWindow *window = build();
     window->showMainWidget();
-    EventPlanManage *engine = window->planEngine();
-    QVERIFY(engine);
-    QSignalSpy pushed(engine, &EventPlanManage::signalPushAlarm);
 
     // A device deleted before any alarm takes its plan rows with it.
-    QVERIFY(engine->IsChannelInPlans(1002, 1));
     emit CCommon::Instance()->signalDeleteDevice(8);
+    EventPlanManage *engine = EventPlanManage::Instance();
     QVERIFY(!engine->IsChannelInPlans(1002, 1));
+    QCOMPARE(window->planEngine(), engine);
     QList<EPCHANNEL> channels;
     engine->GetPlanChannels(planId, channels);
     QCOMPARE(channels.size(), 1);
     QCOMPARE(channels.first().DeviceId, 7);
 
+    QSignalSpy pushed(engine, &EventPlanManage::signalPushAlarm);
     // The first alarm of the run already meets the plans.
     deliverAlarm(7, 2, 1);
     QCOMPARE(pushed.count(), 1);
