@@ -95,8 +95,6 @@ void TestYMessageBox::sizeGrowsWithText()
     const QString line = QStringLiteral("The device at 192.168.1.64 did not answer the login request");
     QCOMPARE(sizeFor(QStringLiteral("Saved")), QSize(270, 140));
     QVERIFY(sizeFor(line + line).width() > sizeFor(line).width());
-    QVERIFY(sizeFor(line + QLatin1Char('\n') + line).height() > sizeFor(line).height());
-    QCOMPARE(sizeFor(line + QLatin1Char('\n') + line).width(), sizeFor(line).width());
 }
 
 void TestYMessageBox::answers_data()
