@@ -256,7 +256,7 @@ void TitleWidget::applySkinPictures(bool defaultSkin)
         QString picture = systemPicture(kSystemButtons[i].name, defaultSkin);
         if (i == CloseButton)
             picture = QStringLiteral(":/sysButton/close");
-        else if (i == MaxButton && m_fullScreen)
+        else if (i == MaxButton && m_fullScreen) // a skin change keeps showing what the next click does
             picture = defaultSkin ? QStringLiteral(":/sysButton/return") : QStringLiteral(":/skin_sysButton/normal");
         m_systemButtons[i]->setImageName(picture);
     }
