@@ -295,11 +295,11 @@ void MainWindow::initConnections()
     for (const AreaSlots &entry : kAreaSlots) {
         const Slot back = entry.back;
         const Slot ownClose = entry.ownClose;
-        if (MonitorArea *monitor = TitleWidget::Real1 <= entry.area && entry.area <= TitleWidget::Real4
-                                       ? m_monitors[entry.area - TitleWidget::Real1]
-                                       : nullptr) {
-            monitor->onReturnToWidget(this, [this, back] { (this->*back)(); });
-            monitor->onCloseWindow(this, [this, ownClose] { (this->*ownClose)(); });
+        if (entry.area >= TitleWidget::Real1 && entry.area <= TitleWidget::Real4) {
+            if (MonitorArea *monitor = m_monitors[entry.area - TitleWidget::Real1]) {
+                monitor->onReturnToWidget(this, [this, back] { (this->*back)(); });
+                monitor->onCloseWindow(this, [this, ownClose] { (this->*ownClose)(); });
+            }
             continue;
         }
         const WorkArea &area = m_areas[entry.area];
