@@ -1,18 +1,17 @@
 #include "app/ClientSession.h"
 
+#include "app/AppLog.h"
 #include "app/CrashReport.h"
 #include "app/RestartLauncher.h"
-#include "app/TerminationSignals.h"
 #include "core/CCommon.h"
 #include "records/SharedRecords.h"
 #include "db/OperationLog.h"
 #include "shell/LanguageManage.h"
-#include "shell/LoginWindow.h"
-#include "shell/MainWindow.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTableWidgetItem>
 #include <QTreeWidgetItem>
 
@@ -47,7 +46,7 @@ void ClientSession::prepareApplication(QApplication &application)
 
 bool ClientSession::claimInstance()
 {
-    m_segment = std::make_unique<InstanceSegment>();
+    m_segment.emplace();
     switch (m_segment->claim()) {
     case InstanceSegment::Outcome::Owner:
         return true;
@@ -73,19 +72,21 @@ void ClientSession::tellPendingCrash()
 bool ClientSession::login()
 {
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    m_mainWindow = new MainWindow;
-    g_mainWindow = m_mainWindow;
+    MainWindow *window = &m_mainWindow.emplace();
+    g_mainWindow = window;
 
-    m_loginWindow = new LoginWindow;
-    connect(m_mainWindow, &MainWindow::MainWidgetLogout, m_mainWindow,
+    m_loginWindow = new LoginWindow; // deletes itself when it closes
+    connect(window, &MainWindow::MainWidgetLogout, window,
             [] { QCoreApplication::exit(RestartExitCode); }, Qt::DirectConnection);
 
     bool loggedIn = m_loginWindow->initLogin() > 0;
     if (!loggedIn && m_loginWindow && !m_terminated)
         loggedIn = m_loginWindow->exec() == 1;
+    // An automatic login never showed the dialog: it is done with all the same.
+    closeLoginWindow();
     if (!loggedIn || m_terminated)
         return false;
-    m_mainWindow->showMainWidget();
+    window->showMainWidget();
     return true;
 }
 
@@ -94,24 +95,31 @@ int ClientSession::exec()
     if (m_terminated)
         return 0;
     const int code = QCoreApplication::exec();
-    if (code == RestartExitCode && m_restartLauncher)
-        m_restartLauncher();
+    if (code == RestartExitCode && m_restartLauncher && !m_restartLauncher())
+        qCWarning(lcApp) << "The restart program could not be started.";
     return code;
+}
+
+void ClientSession::closeLoginWindow()
+{
+    if (!m_loginWindow)
+        return;
+    m_loginWindow->close();
+    // Outside a running event loop its deletion is only carried out on request.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void ClientSession::tearDown()
 {
-    delete m_termination;
-    m_termination = nullptr;
-    if (m_loginWindow)
-        delete m_loginWindow.data();
-    delete m_mainWindow;
-    m_mainWindow = nullptr;
+    m_termination.reset();
+    closeLoginWindow();
+    m_mainWindow.reset();
     g_mainWindow = nullptr;
 }
 
-void ClientSession::terminate(int)
+void ClientSession::terminate(int signalNumber)
 {
+    qCInfo(lcApp) << "Ending on signal" << signalNumber;
     // Ends like the close command, without its question.
     if (m_mainWindow && m_mainWindow->isBuilt()) {
         OperationLog::write(OperationLog::Shutdown,
@@ -130,8 +138,7 @@ int ClientSession::run()
 {
     prepareApplication(*qApp);
     if (claimInstance()) {
-        m_termination = new TerminationSignals;
-        connect(m_termination, &TerminationSignals::terminationRequested, this, &ClientSession::terminate);
+        connect(&m_termination.emplace(), &TerminationSignals::terminationRequested, this, &ClientSession::terminate);
         tellPendingCrash();
         if (login())
             exec();

@@ -3,18 +3,18 @@
 // application set-up, the single-instance check, the login hand-off, the
 // event loop, the restart and the teardown. Tests drive the same steps.
 
+#include "app/TerminationSignals.h"
 #include "core/InstanceSegment.h"
 #include "shell/LoginWindow.h"
+#include "shell/MainWindow.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
-#include <memory>
+#include <optional>
 
-class MainWindow;
 class QApplication;
-class TerminationSignals;
 
 class ClientSession : public QObject
 {
@@ -48,18 +48,21 @@ public:
     // The main window goes, and with it every process-wide service.
     void tearDown();
 
-    MainWindow *mainWindow() const { return m_mainWindow; }
+    MainWindow *mainWindow() { return m_mainWindow ? &*m_mainWindow : nullptr; }
     LoginWindow *loginWindow() const { return m_loginWindow; }
     // How the restart program is started (tests count the starts).
     void setRestartLauncher(std::function<bool()> launcher) { m_restartLauncher = std::move(launcher); }
 
 private:
     void terminate(int signalNumber);
+    void closeLoginWindow();
 
-    std::unique_ptr<InstanceSegment> m_segment;
-    MainWindow *m_mainWindow = nullptr;
+    // Made when their step comes, gone at the teardown.
+    std::optional<InstanceSegment> m_segment;
+    std::optional<TerminationSignals> m_termination;
+    std::optional<MainWindow> m_mainWindow;
+    // The login window deletes itself when it closes; this only watches it.
     QPointer<LoginWindow> m_loginWindow;
-    TerminationSignals *m_termination = nullptr;
     std::function<bool()> m_restartLauncher;
     bool m_terminated = false;
 };

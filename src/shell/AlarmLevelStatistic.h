@@ -2,7 +2,10 @@
 // The alarm counts by level that every bottom status bar shows. Each alarm is
 // counted here once, however many bars are open: the bars are all alarm
 // listeners, but only the first bar still open hands alarms on, so the plan
-// engine is asked for the level of a notice once.
+// engine is asked for the level of a notice once. Every bar of the client is
+// made in the build-up, before a device is logged in, so bars with counts of
+// their own would all show these same numbers; a bar made later shows the
+// counts of the run rather than starting from zero.
 
 #include <QList>
 #include <QObject>

@@ -28,6 +28,8 @@ const char *const kTitles[5] = {
     QT_TRANSLATE_NOOP("BarChart", "Motion"), QT_TRANSLATE_NOOP("BarChart", "Alarm"),
     QT_TRANSLATE_NOOP("BarChart", "Intell")};
 const char *const kColours[5] = {"DodgerBlue", "#d77751", "SteelBlue", "Indigo", "#2999d9"};
+// Every bar's colour until its first count arrives.
+const char kUncountedColour[] = "#55dd33";
 
 } // namespace
 
@@ -54,7 +56,7 @@ BarChart::BarChart(QWidget *parent) : QwtPlot(parent)
 
     for (int i = 0; i < 5; ++i) {
         m_values.append(0.0);
-        m_colours.append(QColor(QLatin1String(kColours[i])));
+        m_colours.append(QColor(QLatin1String(kUncountedColour)));
     }
     translateTitles();
 
@@ -168,12 +170,16 @@ void BarChart::rescaleValueAxis()
 
 void BarChart::onSlotUpdateHistogram(QMap<int, double> info)
 {
-    QVector<double> samples;
+    QVector<double> samples(5, 0.0);
     for (int i = 0; i < 5; ++i) {
-        // A missing key is a zero count: the chart never keeps another range's bars.
-        const double value = qMax(0.0, info.value(kBarKeys[i], 0.0));
+        // A missing key draws no bar; the bar keeps its last count and colour.
+        const auto entry = info.constFind(kBarKeys[i]);
+        if (entry == info.constEnd())
+            continue;
+        const double value = qMax(0.0, entry.value());
         m_values[i] = value;
-        samples.append(value);
+        m_colours[i] = QColor(QLatin1String(kColours[i]));
+        samples[i] = value;
     }
     m_series->setBarInfo(m_titles, m_values, m_colours);
     m_series->setSamples(samples);
@@ -183,6 +189,8 @@ void BarChart::onSlotUpdateHistogram(QMap<int, double> info)
 
 void BarChart::onSlotChangedSkins(bool)
 {
+    // The statistics panel's layout gives the chart its size; a skin change
+    // only repaints it (a fixed size here would be undone by the next layout).
     replot();
     update();
 }

@@ -94,6 +94,8 @@ void BottomWidget::initCaptions()
 
 void BottomWidget::showCounts()
 {
+    // One form for every caption, "Total: 3", whether a count or a language
+    // change wrote it last.
     const AlarmLevelStatistic *statistic = AlarmLevelStatistic::instance();
     for (int counter = 0; counter < AlarmLevelStatistic::CounterCount; ++counter) {
         m_buttons[kCounterButtons[counter]]->setText(

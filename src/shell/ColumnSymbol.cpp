@@ -11,6 +11,8 @@ ColumnSymbol::ColumnSymbol(double value, const QColor &colour, const QRectF &can
 
 bool ColumnSymbol::labelFitsAbove(const QRectF &bar, const QRectF &canvas, int lineHeight)
 {
+    // Pixels on both sides: a count is a value, the line a height on screen,
+    // and only the room left on the canvas says whether the line fits.
     return bar.top() - lineHeight >= canvas.top();
 }
 

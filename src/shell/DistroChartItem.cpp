@@ -2,7 +2,10 @@
 
 #include "shell/ColumnSymbol.h"
 
+#include <QPalette>
+
 #include <qwt_scale_map.h>
+#include <qwt_text.h>
 
 DistroChartItem::DistroChartItem() : QwtPlotBarChart(QwtText())
 {

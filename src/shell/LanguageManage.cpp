@@ -1,6 +1,7 @@
 #include "shell/LanguageManage.h"
 
 #include "core/GlobalDataCenter.h"
+#include "shell/ShellLog.h"
 #include "widgets/YMessageBox.h"
 
 #include <QComboBox>
@@ -72,7 +73,7 @@ void LanguageManage::readLanguageList()
 {
     QFile file(QStringLiteral("./language.ini"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << Q_FUNC_INFO << "cannot open" << file.fileName();
+        qCDebug(lcShell) << Q_FUNC_INFO << "cannot open" << file.fileName();
         reportFailure();
         return;
     }
@@ -99,7 +100,7 @@ bool LanguageManage::loadLanguage(int index)
         auto *translator = new QTranslator(this);
         // A missing file leaves its texts in English; it is not reported.
         if (!translator->load(folder + file))
-            qDebug() << Q_FUNC_INFO << "cannot load" << folder + file;
+            qCDebug(lcShell) << Q_FUNC_INFO << "cannot load" << folder + file;
         QCoreApplication::installTranslator(translator);
     }
     return true;

@@ -4,6 +4,7 @@
 #include "records/SharedRecords.h"
 #include "db/OperationLog.h"
 #include "db/SqlNlogDatabase.h"
+#include "shell/ShellLog.h"
 
 #include <QDebug>
 #include <QSqlDatabase>
@@ -51,7 +52,7 @@ int LoginAuthenticator::countUsers()
         return -1;
     QSqlQuery query(database);
     if (!query.exec(QStringLiteral("select count(*) from table_user")) || !query.next()) {
-        qDebug() << Q_FUNC_INFO << query.lastError().text();
+        qCDebug(lcShell) << Q_FUNC_INFO << query.lastError().text();
         return -1;
     }
     return query.value(0).toInt();

@@ -1,5 +1,7 @@
 #include "shell/LoginConfigFile.h"
 
+#include "shell/ShellLog.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
@@ -49,11 +51,11 @@ QString LoginConfigFile::readLine() const
         if (file.open(QIODevice::WriteOnly))
             file.close();
         else
-            qDebug() << Q_FUNC_INFO << "Open failed." << m_fileName;
+            qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName;
         return QString();
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << Q_FUNC_INFO << "Open failed." << m_fileName;
+        qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName;
         return QString();
     }
     // The first line only, without its end (a hand-edited file may carry one).
@@ -67,12 +69,12 @@ bool LoginConfigFile::writeLine(const QString &line) const
 {
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << Q_FUNC_INFO << "Open failed." << m_fileName;
+        qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName;
         return false;
     }
     file.write(line.toUtf8());
     if (!file.commit()) {
-        qDebug() << Q_FUNC_INFO << "Open failed." << m_fileName << file.errorString();
+        qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName << file.errorString();
         return false;
     }
     return true;
@@ -84,7 +86,7 @@ bool LoginConfigFile::clearAutoLogin() const
         return false;
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << Q_FUNC_INFO << "Open failed." << m_fileName;
+        qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName;
         return false;
     }
     QByteArray line = file.readLine();

@@ -28,11 +28,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QSettings>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
@@ -90,6 +89,9 @@ MainWindow::MainWindow(QWidget *parent) : DropShadowWidget(parent), m_tours(Plan
     setWindowIcon(QIcon(QStringLiteral(":/logo/logo_icon")));
     resize(1024, 768);
     installEventFilter(this);
+    // The skin picture is scaled to this window, and the pieces that widgets
+    // show of it are found in this window's coordinates.
+    Theme::instance()->setSkinWindow(this);
 
     // The event views correct the counts of every bottom bar through the hub.
     connect(this, &MainWindow::signalUpdateLevelStatistic, AlarmLevelStatistic::instance(),
@@ -124,6 +126,11 @@ MainWindow::~MainWindow()
         g_mainWindow = nullptr;
 }
 
+EventPlanManage *MainWindow::planEngine() const
+{
+    return m_planEngine;
+}
+
 // ---- Build-up
 
 void MainWindow::splashStep(YSplashscreen *splash, const QString &message, int progress)
@@ -132,7 +139,6 @@ void MainWindow::splashStep(YSplashscreen *splash, const QString &message, int p
         splash->showMessage(message, Qt::AlignLeft | Qt::AlignBottom, Qt::white);
     if (progress >= 0)
         splash->setProgress(progress);
-    m_buildSteps.append({message, progress});
 }
 
 void MainWindow::showMainWidget()
@@ -250,8 +256,7 @@ void MainWindow::showMainWidget()
     if (emapWidget)
         emapWidget->hide();
 
-    splash->close();
-    delete splash;
+    splash->close(); // it deletes itself
     titleWidget->setHomeSelected();
     stackedWidget->setCurrentIndex(0);
 
@@ -279,6 +284,9 @@ void MainWindow::initGlobalData()
     SqlDeviceDatabase::instance();
     SqlNlogDatabase::instance();
     MessageCenter::instance()->startDispatch();
+    // The plan engine listens from here on: a device deletion removes its
+    // plan rows, and the first alarm already meets the plans.
+    m_planEngine = EventPlanManage::Instance();
     GlobalDataCenter::instance();
     initFileFolders();
     emit signalTranslateLanguage();
@@ -402,7 +410,7 @@ void MainWindow::maximizeWindow()
     }
     showMaximized();
     emit signalWindowResized();
-    QTimer::singleShot(300, this, &MainWindow::realTimerSlot);
+    QTimer::singleShot(kRedrawDelayMs, this, &MainWindow::realTimerSlot);
 }
 
 void MainWindow::normalizeWindow()
@@ -416,7 +424,7 @@ void MainWindow::normalizeWindow()
     }
     showNormal();
     emit signalWindowResized();
-    QTimer::singleShot(300, this, &MainWindow::realTimerSlot);
+    QTimer::singleShot(kRedrawDelayMs, this, &MainWindow::realTimerSlot);
 }
 
 void MainWindow::fullScreenSlot(bool full)

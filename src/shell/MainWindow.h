@@ -12,11 +12,14 @@
 #include "shell/TitleWidget.h"
 #include "shell/WorkArea.h"
 
-#include <QList>
+#include <QStringList>
+#include <QMap>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class EventPlanManage;
 class HomeWidget;
 class MonitorArea;
 class QStackedWidget;
@@ -32,6 +35,10 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // After a window with video moved or changed size, its video windows
+    // draw again only after this delay (the library keeps drawing into them).
+    static constexpr int kRedrawDelayMs = 300;
+
     bool isPlaybackDragOut() const { return m_dragout[TitleWidget::PlayBack]; }
     void showStackPage(QWidget *page);
     void removeDeviceFromMonitors(int deviceId);
@@ -46,19 +53,22 @@ public:
     int lastOpenedMonitor() const { return lastMonitor; }
     const WorkArea &workArea(TitleWidget::Area area) const { return m_areas[area]; }
     MonitorArea *monitor(int monitor) const { return m_monitors[monitor - 1]; }
+    // The process-wide plan engine, started by the build-up.
+    EventPlanManage *planEngine() const;
 
     // Puts an area in its place (the build-up does, once per area). A monitor
-    // also goes in through installMonitor.
+    // also goes in through installMonitor, the e-map through installEmap.
     void installArea(TitleWidget::Area area, const WorkArea &workArea);
     void installMonitor(int monitor, MonitorArea *area);
+    void installEmap(QWidget *emap);
 
-    struct BuildStep
-    {
-        QString message;
-        int progress = -1;
-    };
-    // The splash messages and progress values of the build-up, in order.
-    const QList<BuildStep> &buildSteps() const { return m_buildSteps; }
+    // The creation steps of the build-up, in their order. The subsystem of a
+    // work area registers a maker for its step before the build-up; the maker
+    // creates the area with the main window as parent and installs it.
+    enum class CreationStep { Monitors, EventCentre, Playback, EventProcessing, Resources, Emap, Administration };
+    using AreaMaker = std::function<void(MainWindow *window)>;
+    void setAreaMaker(CreationStep step, AreaMaker maker);
+
     // Folders of "FilePath" that could not be made at the last build-up.
     QStringList missingFolders() const { return m_missingFolders; }
 
@@ -230,6 +240,7 @@ private:
     void initFileFolders();
     void loadModel();
     void splashStep(YSplashscreen *splash, const QString &message, int progress);
+    void runAreaMaker(CreationStep step);
 
     // The build-up's one place per work area, in the order of the build.
     void createMonitors();
@@ -276,6 +287,8 @@ private:
     QWidget *emapWidget = nullptr;
     VersionWidget *versionWidget = nullptr;
 
+    QMap<CreationStep, AreaMaker> m_areaMakers;
+    QPointer<EventPlanManage> m_planEngine;
     WorkArea m_areas[TitleWidget::AreaCount];
     MonitorArea *m_monitors[4] = {};
     bool m_dragout[TitleWidget::AreaCount] = {};
@@ -293,7 +306,6 @@ private:
     std::function<void(EventDBInfo &, bool)> m_showAndHandleEvent;
     PlanTourControl m_tours;
 
-    QList<BuildStep> m_buildSteps;
     QStringList m_missingFolders;
 };
 

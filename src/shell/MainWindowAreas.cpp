@@ -59,8 +59,25 @@ void MainWindow::installMonitor(int monitor, MonitorArea *area)
         area->areaWidget()->installEventFilter(this);
 }
 
+void MainWindow::installEmap(QWidget *emap)
+{
+    emapWidget = emap;
+}
+
+void MainWindow::setAreaMaker(CreationStep step, AreaMaker maker)
+{
+    m_areaMakers.insert(step, std::move(maker));
+}
+
+void MainWindow::runAreaMaker(CreationStep step)
+{
+    if (const AreaMaker maker = m_areaMakers.value(step))
+        maker(this);
+}
+
 void MainWindow::createMonitors()
 {
+    runAreaMaker(CreationStep::Monitors);
     // The live view puts its four monitors in here (installMonitor 1..4),
     // each given its index right after its creation.
     bool any = false;
@@ -94,33 +111,36 @@ void MainWindow::createMonitors()
 void MainWindow::createEventCenterAreas()
 {
     // Visitor registration (hidden), the person library (invisible) and the
-    // event centre go in here; none of them is part of the client yet.
+    // event centre.
+    runAreaMaker(CreationStep::EventCentre);
     for (Area area : {TitleWidget::VistorSys, TitleWidget::Profile, TitleWidget::EventCenter})
         placeWideArea(m_areas[area].widget);
 }
 
 void MainWindow::createPlaybackArea()
 {
-    // Record playback goes in here.
+    runAreaMaker(CreationStep::Playback);
     placeWideArea(m_areas[TitleWidget::PlayBack].widget);
 }
 
 void MainWindow::createEventDealAreas()
 {
-    // Event processing, then plan configuration, go in here.
+    // Event processing, then plan configuration.
+    runAreaMaker(CreationStep::EventProcessing);
     for (Area area : {TitleWidget::EventPro, TitleWidget::ConfigSet})
         placeWideArea(m_areas[area].widget);
 }
 
 void MainWindow::createResourceArea()
 {
-    // Resource management goes in here.
+    runAreaMaker(CreationStep::Resources);
     placeWideArea(m_areas[TitleWidget::ResManage].widget);
 }
 
 void MainWindow::createEmap()
 {
-    // The electronic map (page 1, never detached) goes in here.
+    // The electronic map: page 1, never detached.
+    runAreaMaker(CreationStep::Emap);
     if (emapWidget) {
         placeWideArea(emapWidget);
         emapWidget->installEventFilter(this);
@@ -129,11 +149,14 @@ void MainWindow::createEmap()
 
 void MainWindow::createAdminAreas()
 {
-    // User management and the settings window (basic page 0, file page 1) go
-    // in here, before the version page.
+    // User management and the settings window (basic page 0, file page 1),
+    // before the version page.
+    runAreaMaker(CreationStep::Administration);
     versionWidget = new VersionWidget(this);
     WorkArea version;
     version.widget = versionWidget;
+    version.returnToWidget = WorkArea::signalHook(versionWidget, &VersionWidget::returnToWidget);
+    version.closeWindow = WorkArea::signalHook(versionWidget, &VersionWidget::closeWindow);
     version.setDragoutMode = [this] { versionWidget->setDragoutMode(); };
     version.setEmbeddedMode = [this] { versionWidget->setEmbeddedMode(); };
     version.isDragoutMode = [this] { return versionWidget->isDragoutMode(); };
@@ -167,152 +190,147 @@ void MainWindow::disableMissingEntries()
 
 // ---- Wiring
 
+namespace {
+
+using Slot = void (MainWindow::*)();
+
+// Per area: the slot of its return (the title bar's turn signal and its own
+// return button), its drag-out, the title bar's close and its own close button.
+struct AreaSlots
+{
+    Area area;
+    Slot back;
+    Slot dragOut;
+    Slot titleClose; // null for the monitors: the title bar closes them through their own close
+    Slot ownClose;
+};
+
+// The areas' own signals are connected in this order; the settings window's
+// return reaches the basic page before the file page.
+const AreaSlots kAreaSlots[] = {
+    {TitleWidget::Real1, &MainWindow::returnReal1, &MainWindow::showRealmonitor_widget1, nullptr,
+     &MainWindow::closeReal1_widget},
+    {TitleWidget::Real2, &MainWindow::returnReal2, &MainWindow::showRealmonitor_widget2, nullptr,
+     &MainWindow::closeReal2_widget},
+    {TitleWidget::Real3, &MainWindow::returnReal3, &MainWindow::showRealmonitor_widget3, nullptr,
+     &MainWindow::closeReal3_widget},
+    {TitleWidget::Real4, &MainWindow::returnReal4, &MainWindow::showRealmonitor_widget4, nullptr,
+     &MainWindow::closeReal4_widget},
+    {TitleWidget::EventCenter, &MainWindow::returnEventCenter, &MainWindow::showEventCenter_widget,
+     &MainWindow::closeEventCenter, &MainWindow::closeEventCenter_widget},
+    {TitleWidget::PlayBack, &MainWindow::returnPlayback, &MainWindow::showPlayback_widget, &MainWindow::closePlayBack,
+     &MainWindow::closePlayBack_widget},
+    {TitleWidget::EventPro, &MainWindow::returnEventDeal, &MainWindow::showEventDealwith_widget,
+     &MainWindow::closeEventDeal, &MainWindow::closeEventPro_widget},
+    {TitleWidget::ConfigSet, &MainWindow::returnPlanConfig, &MainWindow::showPlanConfig_widget,
+     &MainWindow::closePlanConfig, &MainWindow::closePlanConfig_widget},
+    {TitleWidget::ResManage, &MainWindow::returnResManage, &MainWindow::showResourceManage_widget,
+     &MainWindow::closeResourceManage, &MainWindow::closeResManage_widget},
+    {TitleWidget::UserManage, &MainWindow::returnUserManage, &MainWindow::showUserManage_widget,
+     &MainWindow::closeUserManager, &MainWindow::closeUserManager},
+    {TitleWidget::VistorSys, &MainWindow::returnVisitorSys, &MainWindow::showVisitorSys_widget,
+     &MainWindow::closeVistorSlot, &MainWindow::closeVisitorSys_widget},
+    {TitleWidget::Profile, &MainWindow::returnProfile, &MainWindow::showProfileSys_widget,
+     &MainWindow::closeProfileSlot, &MainWindow::closeProfile_widget},
+    {TitleWidget::VersionManage, &MainWindow::returnVersionManage, &MainWindow::showVersionSetup_widget,
+     &MainWindow::closeVersionInfo, &MainWindow::closeVersionInfo},
+    {TitleWidget::BasicManage, &MainWindow::returnBasicManage, &MainWindow::showBasicSetup_widget,
+     qOverload<>(&MainWindow::closeSystemConfig), qOverload<>(&MainWindow::closeSystemConfig)},
+    {TitleWidget::FileManage, &MainWindow::returnFileManage, &MainWindow::showFileSetup_widget,
+     &MainWindow::closeFileConfig, &MainWindow::closeFileConfig},
+};
+
+using HomeSignal = void (HomeWidget::*)();
+const std::pair<HomeSignal, Slot> kHomeSlots[] = {
+    {&HomeWidget::showRealMonitorDlg, &MainWindow::showReal},
+    {&HomeWidget::showEventCenterDlg, &MainWindow::showEventCenter},
+    {&HomeWidget::showRecordPlaybackDlg, &MainWindow::showPlayback},
+    {&HomeWidget::showEventDealwithDlg, &MainWindow::showEventDeal},
+    {&HomeWidget::showPlanningConfigDlg, &MainWindow::showPlanConfig},
+    {&HomeWidget::showResourseConfigDlg, &MainWindow::showResourceManage},
+    {&HomeWidget::showVistorDlg, &MainWindow::showVistorDlgSlot},
+    {&HomeWidget::showProfileDlg, &MainWindow::showProfileDlgSlot},
+    {&HomeWidget::showUserManageDlg, &MainWindow::showUserManageDlg},
+    {&HomeWidget::showBasicSetupDlg, &MainWindow::showBasicSetupDlg},
+    {&HomeWidget::showFileSetupDlg, &MainWindow::showFileSetupDlg},
+    {&HomeWidget::showVersionSetupDlg, &MainWindow::showVersionSetupDlg},
+    {&HomeWidget::onClickedTotal, &MainWindow::onSlotClickedTotal},
+    {&HomeWidget::onClickedAlarm, &MainWindow::onSlotClickedAlarm},
+    {&HomeWidget::onClickedImportant, &MainWindow::onSlotClickedImportant},
+    {&HomeWidget::onClickedNormal, &MainWindow::onSlotClickedNormal},
+    {&HomeWidget::onClickedNotice, &MainWindow::onSlotClickedNotice},
+    {&HomeWidget::onClickedShutPopup, &MainWindow::onSlotClickedShutPopup},
+};
+
+} // namespace
+
 void MainWindow::initConnections()
 {
     TitleWidget *title = titleWidget;
-    connect(title, SIGNAL(turnHome()), this, SLOT(showHome()));
-    connect(title, SIGNAL(turnEmap()), this, SLOT(showEmap()));
-
-    connect(title, SIGNAL(turnReal1()), this, SLOT(returnReal1()));
-    connect(title, SIGNAL(turnReal2()), this, SLOT(returnReal2()));
-    connect(title, SIGNAL(turnReal3()), this, SLOT(returnReal3()));
-    connect(title, SIGNAL(turnReal4()), this, SLOT(returnReal4()));
-    connect(title, SIGNAL(turnEventCenter()), this, SLOT(returnEventCenter()));
-    connect(title, SIGNAL(turnPlayBack()), this, SLOT(returnPlayback()));
-    connect(title, SIGNAL(turnEventPro()), this, SLOT(returnEventDeal()));
-    connect(title, SIGNAL(turnConfigSet()), this, SLOT(returnPlanConfig()));
-    connect(title, SIGNAL(turnResManage()), this, SLOT(returnResManage()));
-    connect(title, SIGNAL(turnUserManage()), this, SLOT(returnUserManage()));
-    connect(title, SIGNAL(turnBasicManage()), this, SLOT(returnBasicManage()));
-    connect(title, SIGNAL(turnFileManage()), this, SLOT(returnFileManage()));
-    connect(title, SIGNAL(turnVersionManage()), this, SLOT(returnVersionManage()));
-    connect(title, SIGNAL(turnVistorSys()), this, SLOT(returnVisitorSys()));
-    connect(title, SIGNAL(turnProfile()), this, SLOT(returnProfile()));
-
-    connect(title, SIGNAL(real1Dragout()), this, SLOT(showRealmonitor_widget1()));
-    connect(title, SIGNAL(real2Dragout()), this, SLOT(showRealmonitor_widget2()));
-    connect(title, SIGNAL(real3Dragout()), this, SLOT(showRealmonitor_widget3()));
-    connect(title, SIGNAL(real4Dragout()), this, SLOT(showRealmonitor_widget4()));
-    connect(title, SIGNAL(eventCenterDragout()), this, SLOT(showEventCenter_widget()));
-    connect(title, SIGNAL(playBackDragout()), this, SLOT(showPlayback_widget()));
-    connect(title, SIGNAL(eventProDragout()), this, SLOT(showEventDealwith_widget()));
-    connect(title, SIGNAL(configSetDragout()), this, SLOT(showPlanConfig_widget()));
-    connect(title, SIGNAL(resManageDragout()), this, SLOT(showResourceManage_widget()));
-    connect(title, SIGNAL(visitorSysDragout()), this, SLOT(showVisitorSys_widget()));
-    connect(title, SIGNAL(profileDragout()), this, SLOT(showProfileSys_widget()));
-    connect(title, SIGNAL(userManageDragout()), this, SLOT(showUserManage_widget()));
-    connect(title, SIGNAL(basicManageDragout()), this, SLOT(showBasicSetup_widget()));
-    connect(title, SIGNAL(fileManageDragout()), this, SLOT(showFileSetup_widget()));
-    connect(title, SIGNAL(versionManageDragout()), this, SLOT(showVersionSetup_widget()));
-
-    const char *closeRealSignals[4] = {SIGNAL(closeReal1()), SIGNAL(closeReal2()), SIGNAL(closeReal3()),
-                                       SIGNAL(closeReal4())};
-    for (int n = 1; n <= WorkAreaRules::MonitorCount; ++n) {
-        if (m_monitors[n - 1])
-            connect(title, closeRealSignals[n - 1], m_monitors[n - 1]->areaWidget(), SIGNAL(closeWindow()));
+    connect(title, &TitleWidget::turnHome, this, &MainWindow::showHome);
+    connect(title, &TitleWidget::turnEmap, this, &MainWindow::showEmap);
+    for (const AreaSlots &entry : kAreaSlots) {
+        const TitleWidget::AreaSignals titleSignals = TitleWidget::areaSignals(entry.area);
+        connect(title, titleSignals.turn, this, entry.back);
+        connect(title, titleSignals.dragOut, this, entry.dragOut);
+        if (entry.titleClose)
+            connect(title, titleSignals.close, this, entry.titleClose);
     }
-    connect(title, SIGNAL(closeEventCenter()), this, SLOT(closeEventCenter()));
-    connect(title, SIGNAL(closePlayBack()), this, SLOT(closePlayBack()));
-    connect(title, SIGNAL(closeEventPro()), this, SLOT(closeEventDeal()));
-    connect(title, SIGNAL(closeConfigSet()), this, SLOT(closePlanConfig()));
-    connect(title, SIGNAL(closeResManage()), this, SLOT(closeResourceManage()));
-    connect(title, SIGNAL(closeUserManage()), this, SLOT(closeUserManager()));
-    connect(title, SIGNAL(closeBasicManage()), this, SLOT(closeSystemConfig()));
-    connect(title, SIGNAL(closeFileManage()), this, SLOT(closeFileConfig()));
-    connect(title, SIGNAL(closeVersionManage()), this, SLOT(closeVersionInfo()));
-    connect(title, SIGNAL(closeVistorSys()), this, SLOT(closeVistorSlot()));
-    connect(title, SIGNAL(closeProfile()), this, SLOT(closeProfileSlot()));
+    for (int n = 1; n <= WorkAreaRules::MonitorCount; ++n) {
+        if (MonitorArea *monitor = m_monitors[n - 1])
+            connect(title, TitleWidget::areaSignals(monitorArea(n)).close, this, [monitor] { monitor->requestClose(); });
+    }
 
-    connect(title, SIGNAL(logout()), this, SLOT(logout()));
-    connect(title, SIGNAL(help()), this, SLOT(help()));
-    connect(title, SIGNAL(lockScreen()), this, SLOT(lockScreen()));
-    connect(title, SIGNAL(showMin()), this, SLOT(showMinimized()));
-    connect(title, SIGNAL(showFullScreen()), this, SLOT(maximizeWindow()));
-    connect(title, SIGNAL(showNormal()), this, SLOT(normalizeWindow()));
-    connect(title, SIGNAL(closeWidget()), this, SLOT(closeApp()));
-    connect(title, SIGNAL(showSkinChooser()), this, SLOT(showSkinChooser()));
-    connect(this, SIGNAL(signalTranslateLanguage()), title, SLOT(translateLanguage()));
+    connect(title, &TitleWidget::logout, this, &MainWindow::logout);
+    connect(title, &TitleWidget::help, this, &MainWindow::help);
+    connect(title, &TitleWidget::lockScreen, this, &MainWindow::lockScreen);
+    connect(title, &TitleWidget::showMin, this, &MainWindow::showMinimized);
+    connect(title, &TitleWidget::showFullScreen, this, &MainWindow::maximizeWindow);
+    connect(title, &TitleWidget::showNormal, this, &MainWindow::normalizeWindow);
+    connect(title, &TitleWidget::closeWidget, this, &MainWindow::closeApp);
+    connect(title, &TitleWidget::showSkinChooser, this, &MainWindow::showSkinChooser);
+    connect(this, &MainWindow::signalTranslateLanguage, title, &TitleWidget::translateLanguage);
 
     // Each area's own return and close buttons.
-    struct OwnButtons
-    {
-        Area area;
-        const char *returnSlot;
-        const char *closeSlot;
-    };
-    const OwnButtons own[] = {
-        {TitleWidget::EventCenter, SLOT(returnEventCenter()), SLOT(closeEventCenter_widget())},
-        {TitleWidget::PlayBack, SLOT(returnPlayback()), SLOT(closePlayBack_widget())},
-        {TitleWidget::EventPro, SLOT(returnEventDeal()), SLOT(closeEventPro_widget())},
-        {TitleWidget::ConfigSet, SLOT(returnPlanConfig()), SLOT(closePlanConfig_widget())},
-        {TitleWidget::ResManage, SLOT(returnResManage()), SLOT(closeResManage_widget())},
-        {TitleWidget::UserManage, SLOT(returnUserManage()), SLOT(closeUserManager())},
-        {TitleWidget::VistorSys, SLOT(returnVisitorSys()), SLOT(closeVisitorSys_widget())},
-        {TitleWidget::Profile, SLOT(returnProfile()), SLOT(closeProfile_widget())},
-        {TitleWidget::VersionManage, SLOT(returnVersionManage()), SLOT(closeVersionInfo())},
-    };
-    for (const OwnButtons &buttons : own) {
-        QWidget *widget = m_areas[buttons.area].widget;
-        if (!widget)
+    for (const AreaSlots &entry : kAreaSlots) {
+        const Slot back = entry.back;
+        const Slot ownClose = entry.ownClose;
+        if (entry.area >= TitleWidget::Real1 && entry.area <= TitleWidget::Real4) {
+            if (MonitorArea *monitor = m_monitors[entry.area - TitleWidget::Real1]) {
+                monitor->onReturnToWidget(this, [this, back] { (this->*back)(); });
+                monitor->onCloseWindow(this, [this, ownClose] { (this->*ownClose)(); });
+            }
             continue;
-        connect(widget, SIGNAL(returnToWidget()), this, buttons.returnSlot);
-        connect(widget, SIGNAL(closeWindow()), this, buttons.closeSlot);
+        }
+        const WorkArea &area = m_areas[entry.area];
+        area.connectSignal(area.returnToWidget, this, [this, back] { (this->*back)(); });
+        area.connectSignal(area.closeWindow, this, [this, ownClose] { (this->*ownClose)(); });
     }
-    if (QWidget *settings = m_areas[TitleWidget::BasicManage].widget) {
-        connect(settings, SIGNAL(returnToWidget()), this, SLOT(returnBasicManage()));
-        connect(settings, SIGNAL(returnToWidget()), this, SLOT(returnFileManage()));
-        connect(settings, SIGNAL(closeWindow(int)), this, SLOT(closeSystemConfig(int)));
-    }
-
-    const char *monitorSlots[4][4] = {
-        {SLOT(returnReal1()), SLOT(closeReal1_widget()), SLOT(playPlanView1Slot(QString)), SLOT(pollingReal1Slot(bool))},
-        {SLOT(returnReal2()), SLOT(closeReal2_widget()), SLOT(playPlanView2Slot(QString)), SLOT(pollingReal2Slot(bool))},
-        {SLOT(returnReal3()), SLOT(closeReal3_widget()), SLOT(playPlanView3Slot(QString)), SLOT(pollingReal3Slot(bool))},
-        {SLOT(returnReal4()), SLOT(closeReal4_widget()), SLOT(playPlanView4Slot(QString)), SLOT(pollingReal4Slot(bool))},
-    };
     for (int n = 1; n <= WorkAreaRules::MonitorCount; ++n) {
-        if (!m_monitors[n - 1])
+        MonitorArea *monitor = m_monitors[n - 1];
+        if (!monitor)
             continue;
-        QWidget *widget = m_monitors[n - 1]->areaWidget();
-        connect(widget, SIGNAL(returnToWidget()), this, monitorSlots[n - 1][0]);
-        connect(widget, SIGNAL(closeWindow()), this, monitorSlots[n - 1][1]);
-        connect(widget, SIGNAL(planviewDoubleClicked(QString)), this, monitorSlots[n - 1][2]);
-        connect(widget, SIGNAL(pollingSignal(bool)), this, monitorSlots[n - 1][3]);
+        monitor->onPlanViewDoubleClicked(this, [this, n](const QString &key) { playPlanViewSlot(n, key); });
+        monitor->onPollingSignal(this, [this, n](bool on) { pollingRealSlot(n, on); });
     }
 
     HomeWidget *home = homeWidget;
-    connect(home, SIGNAL(showRealMonitorDlg()), this, SLOT(showReal()));
-    connect(home, SIGNAL(showEventCenterDlg()), this, SLOT(showEventCenter()));
-    connect(home, SIGNAL(showRecordPlaybackDlg()), this, SLOT(showPlayback()));
-    connect(home, SIGNAL(showEventDealwithDlg()), this, SLOT(showEventDeal()));
-    connect(home, SIGNAL(showPlanningConfigDlg()), this, SLOT(showPlanConfig()));
-    connect(home, SIGNAL(showResourseConfigDlg()), this, SLOT(showResourceManage()));
-    connect(home, SIGNAL(showVistorDlg()), this, SLOT(showVistorDlgSlot()));
-    connect(home, SIGNAL(showProfileDlg()), this, SLOT(showProfileDlgSlot()));
-    connect(home, SIGNAL(showUserManageDlg()), this, SLOT(showUserManageDlg()));
-    connect(home, SIGNAL(showBasicSetupDlg()), this, SLOT(showBasicSetupDlg()));
-    connect(home, SIGNAL(showFileSetupDlg()), this, SLOT(showFileSetupDlg()));
-    connect(home, SIGNAL(showVersionSetupDlg()), this, SLOT(showVersionSetupDlg()));
-    connect(home, SIGNAL(onClickedTotal()), this, SLOT(onSlotClickedTotal()));
-    connect(home, SIGNAL(onClickedAlarm()), this, SLOT(onSlotClickedAlarm()));
-    connect(home, SIGNAL(onClickedImportant()), this, SLOT(onSlotClickedImportant()));
-    connect(home, SIGNAL(onClickedNormal()), this, SLOT(onSlotClickedNormal()));
-    connect(home, SIGNAL(onClickedNotice()), this, SLOT(onSlotClickedNotice()));
-    connect(home, SIGNAL(onClickedShutPopup()), this, SLOT(onSlotClickedShutPopup()));
-    connect(this, SIGNAL(signalTranslateLanguage()), home->bottomBar(), SLOT(translateLanguage()));
-    connect(this, SIGNAL(signalTranslateLanguage()), home->dashboard(), SLOT(translateLanguage()));
+    for (const auto &entry : kHomeSlots)
+        connect(home, entry.first, this, entry.second);
+    connect(this, &MainWindow::signalTranslateLanguage, home->bottomBar(), &BottomWidget::translateLanguage);
+    connect(this, &MainWindow::signalTranslateLanguage, home->dashboard(), &ContentWidget::translateLanguage);
 
     CCommon *bridge = CCommon::Instance();
-    connect(bridge, SIGNAL(planviewCheckStateSignal(int, int)), this, SLOT(planviewCheckStateSet(int, int)));
-    connect(bridge, SIGNAL(delPlanViewSignal(int)), this, SLOT(delPlanViewSlot(int)));
-    connect(bridge, SIGNAL(modifyPlanviewSuccessSignal(int)), this, SLOT(modifyPlanviewSuccessSlot(int)));
-    connect(bridge, SIGNAL(signalDeleteDevice(int)), this, SLOT(deleteDeviceSlot(int)));
+    connect(bridge, &CCommon::planviewCheckStateSignal, this, &MainWindow::planviewCheckStateSet);
+    connect(bridge, &CCommon::delPlanViewSignal, this, &MainWindow::delPlanViewSlot);
+    connect(bridge, &CCommon::modifyPlanviewSuccessSignal, this, &MainWindow::modifyPlanviewSuccessSlot);
+    connect(bridge, &CCommon::signalDeleteDevice, this, &MainWindow::deleteDeviceSlot);
     connect(bridge, &CCommon::signalDeviceNotice, this, &MainWindow::ReceiveNotice);
     connect(bridge, &CCommon::signalAppReboot, this, [this] {
         hide();
         emit MainWidgetLogout();
     });
-    connect(bridge, SIGNAL(fullScreenSignal(bool)), this, SLOT(fullScreenSlot(bool)));
+    connect(bridge, &CCommon::fullScreenSignal, this, &MainWindow::fullScreenSlot);
 }
 
 // ---- The shared protocol
@@ -374,7 +392,7 @@ void MainWindow::afterMove(Area area)
 {
     if (!m_areas[area].setScreenUpdatesEnabled)
         return;
-    QTimer::singleShot(300, this, [this, area] { m_areas[area].updatesEnabled(true); });
+    QTimer::singleShot(kRedrawDelayMs, this, [this, area] { m_areas[area].updatesEnabled(true); });
 }
 
 void MainWindow::detachArea(Area area)
@@ -671,7 +689,7 @@ void MainWindow::detachMonitor(int monitor)
     m_dragout[monitorArea(monitor)] = true;
     stackedWidget->setCurrentIndex(0);
     titleWidget->setHomeSelected();
-    QTimer::singleShot(300, this, [this, monitor] { monitorUpdatesOn(monitor); });
+    QTimer::singleShot(kRedrawDelayMs, this, [this, monitor] { monitorUpdatesOn(monitor); });
 }
 
 void MainWindow::returnMonitor(int monitor)
@@ -693,7 +711,7 @@ void MainWindow::returnMonitor(int monitor)
         showStackPage(widget);
     }
     m_dragout[monitorArea(monitor)] = false;
-    QTimer::singleShot(300, this, [this, monitor] { monitorUpdatesOn(monitor); });
+    QTimer::singleShot(kRedrawDelayMs, this, [this, monitor] { monitorUpdatesOn(monitor); });
 }
 
 void MainWindow::closeMonitor(int monitor)

@@ -2,13 +2,14 @@
 // What the main window asks of a live-view work area ("Monitor 1" to "Monitor
 // 4"). The live view's monitor implements it; the main window only wires the
 // four monitors, opens and closes them and runs their view-plan tours.
-//
-// The widget returned by areaWidget() carries the signals closeWindow(),
-// returnToWidget(), planviewDoubleClicked(QString) and pollingSignal(bool).
 
+#include <QMetaObject>
 #include <QString>
 
+#include <functional>
+
 class PlanViewGrid;
+class QObject;
 class QWidget;
 
 class MonitorArea
@@ -17,6 +18,17 @@ public:
     virtual ~MonitorArea() = default;
 
     virtual QWidget *areaWidget() = 0;
+
+    // Typed connections to the monitor's own signals: its close and return
+    // buttons, a double-clicked view plan (its key) and the tour switch.
+    virtual QMetaObject::Connection onCloseWindow(QObject *context, std::function<void()> handler) = 0;
+    virtual QMetaObject::Connection onReturnToWidget(QObject *context, std::function<void()> handler) = 0;
+    virtual QMetaObject::Connection onPlanViewDoubleClicked(QObject *context,
+                                                            std::function<void(const QString &)> handler) = 0;
+    virtual QMetaObject::Connection onPollingSignal(QObject *context, std::function<void(bool)> handler) = 0;
+    // Closes the monitor as its own close button does (the title bar's close
+    // of the monitor ends here).
+    virtual void requestClose() = 0;
 
     virtual void setMonitorIndex(int index) = 0;
     virtual void setRealtimeMonitorType(int type) = 0;

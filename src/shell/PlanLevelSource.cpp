@@ -4,7 +4,8 @@
 
 AlarmLevelStatistic::LevelSource planAlarmLevelSource()
 {
-    // The plan engine is made on first use, when the first alarm is counted.
+    // The main window's build-up makes the plan engine; a bar outside it
+    // (tests) makes it here on first use.
     return [](int alarmType, int deviceId, int channel) {
         return EventPlanManage::Instance()->GetAlarmLevel(alarmType, deviceId, channel);
     };

@@ -20,7 +20,9 @@ struct Plan
 };
 
 // available: the width between Home's left edge and the system buttons. When
-// not every button fits, the add button takes its room from the row as well.
+// not every button fits, the add button (with its spacer) takes its room from
+// the row as well: counting whole buttons alone would put it over the
+// change-skin button whenever less than its width is left over.
 Plan plan(int buttonCount, int available);
 
 // The visible places after an overflow menu choice brings the button at `index`

@@ -2,6 +2,7 @@
 
 #include "core/CCommon.h"
 #include "shell/PushButton.h"
+#include "shell/ShellLog.h"
 #include "shell/SkinChooseWidget.h"
 #include "shell/TitleBarLayout.h"
 #include "shell/ToolButton.h"
@@ -67,6 +68,15 @@ const AreaInfo kAreas[TitleWidget::AreaCount] = {
     {QT_TRANSLATE_NOOP("TitleWidget", "Version"), ":/toolWidget/yuan-setup", ":/toolWidget/resource",
      &TitleWidget::turnVersionManage, &TitleWidget::closeVersionManage, &TitleWidget::versionManageDragout},
 };
+
+} // namespace
+
+TitleWidget::AreaSignals TitleWidget::areaSignals(Area area)
+{
+    return {kAreas[area].turn, kAreas[area].close, kAreas[area].dragOut};
+}
+
+namespace {
 
 struct SystemButtonInfo
 {
@@ -246,7 +256,7 @@ void TitleWidget::applySkinPictures(bool defaultSkin)
         QString picture = systemPicture(kSystemButtons[i].name, defaultSkin);
         if (i == CloseButton)
             picture = QStringLiteral(":/sysButton/close");
-        else if (i == MaxButton && m_fullScreen)
+        else if (i == MaxButton && m_fullScreen) // a skin change keeps showing what the next click does
             picture = defaultSkin ? QStringLiteral(":/sysButton/return") : QStringLiteral(":/skin_sysButton/normal");
         m_systemButtons[i]->setImageName(picture);
     }
@@ -430,7 +440,7 @@ void TitleWidget::onSlotChangedSkin(bool defaultSkin)
 
 void TitleWidget::addClicked()
 {
-    qDebug() << Q_FUNC_INFO << rect();
+    qCDebug(lcShell) << Q_FUNC_INFO << rect();
 }
 
 void TitleWidget::translateLanguage()
@@ -438,6 +448,7 @@ void TitleWidget::translateLanguage()
     for (int i = 0; i < AreaCount; ++i)
         m_buttons[i]->setText(translated(kAreas[i].text));
     for (int i = 0; i < SystemButtonCount; ++i) {
+        // The tooltip names what the next click does, in full screen too.
         const QString tip = (i == MaxButton && m_fullScreen) ? translated(QT_TRANSLATE_NOOP("TitleWidget", "shownormal"))
                                                               : translated(kSystemButtons[i].toolTip);
         m_systemButtons[i]->setToolTip(tip);

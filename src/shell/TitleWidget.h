@@ -33,6 +33,17 @@ public:
     enum SystemButton { SkinButton, UserButton, LockButton, HelpButton, MinButton, MaxButton, CloseButton,
                         SystemButtonCount };
 
+    // An area's turn, close and drag-out signals; close and drag-out are null
+    // for Home and Emap.
+    using AreaSignal = void (TitleWidget::*)();
+    struct AreaSignals
+    {
+        AreaSignal turn;
+        AreaSignal close;
+        AreaSignal dragOut;
+    };
+    static AreaSignals areaSignals(Area area);
+
     explicit TitleWidget(QWidget *parent = nullptr);
     ~TitleWidget() override;
 

@@ -4,13 +4,32 @@
 // in how its widget switches layout and what it does on open and close; the
 // main window runs the same protocol for all of them.
 
+#include <QMetaObject>
+#include <QObject>
 #include <QWidget>
 
 #include <functional>
 
 struct WorkArea
 {
+    // Connects a handler to one of the area's own signals. The area's
+    // subsystem knows the widget's type and fills it in with a typed
+    // connection (see signalHook); the main window only knows QWidget.
+    using SignalHook = std::function<QMetaObject::Connection(QObject *context, std::function<void()> handler)>;
+
+    template <class Widget, class... Arguments>
+    static SignalHook signalHook(Widget *widget, void (Widget::*signal)(Arguments...))
+    {
+        return [widget, signal](QObject *context, std::function<void()> handler) {
+            return QObject::connect(widget, signal, context, [handler](Arguments...) { handler(); });
+        };
+    }
+
     QWidget *widget = nullptr;
+
+    // The area's own return and close buttons.
+    SignalHook returnToWidget;
+    SignalHook closeWindow;
 
     std::function<void()> setDragoutMode;
     std::function<void()> setEmbeddedMode;
@@ -31,6 +50,11 @@ struct WorkArea
     std::function<void()> writePending;
 
     bool exists() const { return widget != nullptr; }
+    void connectSignal(const SignalHook &hook, QObject *context, std::function<void()> handler) const
+    {
+        if (hook)
+            hook(context, std::move(handler));
+    }
     bool dragout() const { return isDragoutMode && isDragoutMode(); }
     void run(const std::function<void()> &hook) const
     {

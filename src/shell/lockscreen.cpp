@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegion>
+#include <qdrawutil.h>
 
 namespace {
 const int LockPictureSide = 64;
@@ -198,14 +200,11 @@ void lockscreen::paintEvent(QPaintEvent *event)
     const int h = height();
     if (!m_shadow.isNull()) {
         // The shadow picture as a frame: corners unscaled, edges stretched, no middle.
-        painter.drawPixmap(QRect(0, 0, 5, 3), m_shadow, QRect(0, 0, 5, 3));
-        painter.drawPixmap(QRect(5, 0, w - 10, 3), m_shadow, QRect(5, 0, 200, 3));
-        painter.drawPixmap(QRect(w - 5, 0, 5, 3), m_shadow, QRect(205, 0, 5, 3));
-        painter.drawPixmap(QRect(0, 3, 5, h - 10), m_shadow, QRect(0, 3, 5, 133));
-        painter.drawPixmap(QRect(w - 5, 3, 5, h - 10), m_shadow, QRect(205, 3, 5, 133));
-        painter.drawPixmap(QRect(0, h - 7, 5, 7), m_shadow, QRect(0, 136, 5, 7));
-        painter.drawPixmap(QRect(5, h - 7, w - 10, 7), m_shadow, QRect(5, 136, 200, 7));
-        painter.drawPixmap(QRect(w - 5, h - 7, 5, 7), m_shadow, QRect(205, 136, 5, 7));
+        const QMargins frame(5, 3, 5, 7);
+        painter.save();
+        painter.setClipRegion(QRegion(rect()).subtracted(QRegion(rect().marginsRemoved(frame))));
+        qDrawBorderPixmap(&painter, rect(), frame, m_shadow);
+        painter.restore();
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::white);

@@ -122,6 +122,8 @@ void EndToEndTest::firstLoginToRestart()
     LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
     QVERIFY(session.login());
     QVERIFY(typer.typed);
+    // The login dialog is gone once the main window is built.
+    QVERIFY(!session.loginWindow());
 
     // The home page with its title bar, status bar and chart.
     MainWindow *window = session.mainWindow();

@@ -46,6 +46,31 @@ WorkArea FakeArea::workArea()
     };
     area.isDragoutMode = [this] { return dragout; };
     area.closeExtras = [this] { calls << QStringLiteral("close extras"); };
+    area.returnToWidget = WorkArea::signalHook(this, &FakeArea::returnToWidget);
+    area.closeWindow = WorkArea::signalHook(this, &FakeArea::closeWindow);
+    return area;
+}
+
+WorkArea FakeSettingsArea::workArea(int page)
+{
+    WorkArea area;
+    area.widget = this;
+    area.isDragoutMode = [this] { return dragout; };
+    area.setDragoutMode = [this] { dragout = true; };
+    area.setEmbeddedMode = [this] { dragout = false; };
+    area.afterOpen = [this, page] {
+        this->page = page;
+        pagesShown << QString::number(page);
+        show();
+    };
+    // The window's return button returns both pages; its close button closes the page it shows.
+    area.returnToWidget = WorkArea::signalHook(this, &FakeSettingsArea::returnToWidget);
+    area.closeWindow = [this, page](QObject *context, std::function<void()> handler) {
+        return connect(this, &FakeSettingsArea::closeWindow, context, [page, handler](int closedPage) {
+            if (closedPage == page)
+                handler();
+        });
+    };
     return area;
 }
 

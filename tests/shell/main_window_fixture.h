@@ -45,6 +45,9 @@ class FakeSettingsArea : public QWidget
     Q_OBJECT
 public:
     explicit FakeSettingsArea(QWidget *parent = nullptr) : QWidget(parent) {}
+    // One of its two areas: basic page 0, file page 1.
+    WorkArea workArea(int page);
+    QStringList pagesShown;
     bool dragout = false;
     int page = 0;
 
@@ -60,6 +63,24 @@ public:
     explicit FakeMonitor(QWidget *parent = nullptr) : QWidget(parent) {}
 
     QWidget *areaWidget() override { return this; }
+    QMetaObject::Connection onCloseWindow(QObject *context, std::function<void()> handler) override
+    {
+        return connect(this, &FakeMonitor::closeWindow, context, std::move(handler));
+    }
+    QMetaObject::Connection onReturnToWidget(QObject *context, std::function<void()> handler) override
+    {
+        return connect(this, &FakeMonitor::returnToWidget, context, std::move(handler));
+    }
+    QMetaObject::Connection onPlanViewDoubleClicked(QObject *context,
+                                                    std::function<void(const QString &)> handler) override
+    {
+        return connect(this, &FakeMonitor::planviewDoubleClicked, context, std::move(handler));
+    }
+    QMetaObject::Connection onPollingSignal(QObject *context, std::function<void(bool)> handler) override
+    {
+        return connect(this, &FakeMonitor::pollingSignal, context, std::move(handler));
+    }
+    void requestClose() override { emit closeWindow(); }
     void setMonitorIndex(int index) override { monitorIndex = index; }
     void setRealtimeMonitorType(int type) override { monitorType = type; }
     void setTitleText(const QString &text) override { title = text; }

@@ -43,7 +43,7 @@ private slots:
     void emptyChartShowsTitles();
     void countsGoToTheirBars();
     void zeroCountsClearTheBars();
-    void missingKeysAreZero();
+    void missingKeyDrawsNoBar();
     void valueAxisTop_data();
     void valueAxisTop();
     void valueAxisLeavesRoomForTheLabel();
@@ -63,6 +63,9 @@ void BarChartTest::emptyChartShowsTitles()
     QCOMPARE(chart.series()->titles(), QStringList({"Lost", "Block", "Motion", "Alarm", "Intell"}));
     QCOMPARE(samples(chart), QList<double>({0, 0, 0, 0, 0}));
     QCOMPARE(chart.axisScaleDiv(chart.valueAxis()).lowerBound(), 0.0);
+    for (const QColor &colour : chart.series()->colours())
+        QCOMPARE(colour, QColor("#55dd33"));
+    QCOMPARE(chart.series()->colours().size(), 5);
 }
 
 void BarChartTest::countsGoToTheirBars()
@@ -87,12 +90,18 @@ void BarChartTest::zeroCountsClearTheBars()
     QCOMPARE(chart.series()->values(), QList<double>({0, 0, 0, 0, 0}));
 }
 
-void BarChartTest::missingKeysAreZero()
+void BarChartTest::missingKeyDrawsNoBar()
 {
     BarChart chart;
-    chart.onSlotUpdateHistogram(counts(4, 8, 15, 16, 23));
-    chart.onSlotUpdateHistogram({{3, 2}, {55, 9}});
-    QCOMPARE(samples(chart), QList<double>({0, 0, 2, 0, 0}));
+    chart.onSlotUpdateHistogram({{1, 4}, {2, 8}});
+    chart.onSlotUpdateHistogram({{2, 5}, {3, 2}, {55, 9}});
+    QCOMPARE(samples(chart), QList<double>({0, 5, 2, 0, 0}));
+    // The bars without a key keep their last count and colour.
+    QCOMPARE(chart.series()->values(), QList<double>({4, 5, 2, 0, 0}));
+    const QList<QColor> colours = chart.series()->colours();
+    QCOMPARE(colours[0], QColor("DodgerBlue"));
+    QCOMPARE(colours[2], QColor("SteelBlue"));
+    QCOMPARE(colours[3], QColor("#55dd33"));
 }
 
 void BarChartTest::valueAxisTop_data()

@@ -6,8 +6,13 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/InstanceSegment.h"
+#include "core/MessageCenter.h"
 #include "db/PlanViewDatabase.h"
 #include "db/SqlNlogDatabase.h"
+#include "plan/EventPlanManage.h"
+#include "plan/WeekSchedule.h"
+#include "shell/BarChart.h"
+#include "shell/BottomWidget.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/PushButton.h"
@@ -15,9 +20,12 @@
 #include "shell/SkinChooseWidget.h"
 #include "shell/SkinToolButton.h"
 #include "shell/WorkAreaRules.h"
+#include "shell/YSplashscreen.h"
+#include "widgets/Theme.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QtTest>
@@ -66,6 +74,62 @@ QList<SysLogDBInfo> logRows()
     return result;
 }
 
+// Stores, through an engine of its own, a plan for alarm type 1 on device 7's
+// channel 3 (channel id 1001) and device 8's channel 1 (1002), armed all week,
+// linked to device 9's channel 1; returns its id.
+int storeHallPlan()
+{
+    EventPlanManage engine;
+    EventPlanManage::ClearCurrentData();
+    engine.SetEditMode(EventPlanManage::EditAdd);
+    const int planId = engine.GetCurrentPlanId();
+    EPCHANNEL source;
+    source.parentSN = planId;
+    source.ChannelId = 1001;
+    source.DeviceId = 7;
+    source.Num = 3;
+    source.AlarmType = 1;
+    EPCHANNEL other = source;
+    other.ChannelId = 1002;
+    other.DeviceId = 8;
+    other.Num = 1;
+    EventPlanManage::SetCurrentChannels({source, other});
+    EventPlanManage::SetCurrentAlarmType(1);
+    linkchannel link;
+    link.parentSN = planId;
+    link.ChannelId = 1003;
+    link.DeviceId = 9;
+    link.Num = 1;
+    link.Link = 1;
+    EventPlanManage::SetCurrentLinks({link});
+    const QByteArray armed(kPlanScheduleBytes, char(WeekSchedule::kArmed));
+    EventPlanManage::SetCurrentTime(reinterpret_cast<const uint8_t *>(armed.constData()));
+    EventPlanManage::SetCurrentActive(true);
+    EventPlanManage::SetCurrentLevel(1);
+    EPDATA plan;
+    engine.GetCurrentEPData(plan);
+    plan.setName(QStringLiteral("hall"));
+    EventPlanManage::SetCurrentEPData(plan);
+    return engine.SaveCurrentData() ? planId : -1;
+}
+
+// Hands one alarm to every listener of the delivery centre.
+void deliverAlarm(int deviceId, int channel, int alarmType)
+{
+    auto *notice = new DEVICENOTICE;
+    notice->type = 801;
+    notice->deviceId = QString::number(deviceId);
+    notice->channel = channel;
+    notice->subType = alarmType;
+    QList<DEVICENOTICE *> waiting{notice};
+    MessageCenter *center = MessageCenter::instance();
+    center->setAlarmSource([&waiting](QList<DEVICENOTICE *> &taken) { taken.swap(waiting); });
+    center->onSlotDispatchAlarmMessage();
+    while (center->pendingCount() > 0)
+        center->deliverStep();
+    center->setAlarmSource([](QList<DEVICENOTICE *> &) {});
+}
+
 QList<int> logTypes()
 {
     QList<int> types;
@@ -86,7 +150,9 @@ private slots:
     void init();
     void cleanup();
 
-    void buildUpRunsItsStepsInOrder();
+    void buildUpMakesTheAreasInOrder();
+    void customSkinShowsThePieceBehindTheChart();
+    void planEngineListensFromTheBuildUp();
     void windowSizeFollowsTheLayout_data();
     void windowSizeFollowsTheLayout();
     void fileFoldersAreMadeOrReported();
@@ -144,10 +210,14 @@ void MainWindowTest::init()
 
 void MainWindowTest::cleanup()
 {
+    if (!Theme::instance()->isDefaultSkin())
+        Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
     if (CCommon::hasInstance())
         CCommon::Instance()->setTeardownPause([](int) {});
     delete m_window;
     m_window = nullptr;
+    // The plan engine leaves by deleteLater, holding its file until then.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_boxes;
     m_boxes = nullptr;
     delete m_folder;
@@ -175,22 +245,75 @@ MainWindow *MainWindowTest::build(int rights)
     return m_window;
 }
 
-void MainWindowTest::buildUpRunsItsStepsInOrder()
+void MainWindowTest::buildUpMakesTheAreasInOrder()
 {
     MainWindow *window = build();
+    // What the splash shows when a step's maker runs.
+    const auto splashState = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *splash = qobject_cast<YSplashscreen *>(widget);
+            if (splash && splash->isVisible())
+                return QStringLiteral("%1|%2").arg(splash->message()).arg(splash->progress());
+        }
+        return QStringLiteral("no splash");
+    };
+    using Step = MainWindow::CreationStep;
+    const std::pair<Step, QString> steps[] = {
+        {Step::Administration, "administration"}, {Step::Emap, "emap"},
+        {Step::Resources, "resources"},           {Step::EventProcessing, "event processing"},
+        {Step::Playback, "playback"},             {Step::EventCentre, "event centre"},
+        {Step::Monitors, "monitors"},
+    };
+    QStringList made;
+    // Registered last to first: the order below is the build-up's own.
+    for (const auto &step : steps) {
+        const QString name = step.second;
+        window->setAreaMaker(step.first, [&made, name, splashState](MainWindow *parent) {
+            made << name + QLatin1Char('|') + splashState();
+            QVERIFY(parent->titleBar());
+            QVERIFY(parent->homePage());
+            QVERIFY(!parent->workArea(TitleWidget::VersionManage).exists());
+        });
+    }
+    window->setAreaMaker(Step::Monitors, [&made, splashState](MainWindow *parent) {
+        made << QStringLiteral("monitors|") + splashState();
+        for (int n = 1; n <= 4; ++n)
+            parent->installMonitor(n, new FakeMonitor(parent));
+    });
+    window->setAreaMaker(Step::Playback, [&made, splashState](MainWindow *parent) {
+        made << QStringLiteral("playback|") + splashState();
+        parent->installArea(TitleWidget::PlayBack, (new FakeArea(parent))->workArea());
+    });
+    window->setAreaMaker(Step::Emap, [&made, splashState](MainWindow *parent) {
+        made << QStringLiteral("emap|") + splashState();
+        parent->installEmap(new QWidget(parent));
+    });
     window->showMainWidget();
 
-    QStringList steps;
-    for (const MainWindow::BuildStep &step : window->buildSteps())
-        steps << QStringLiteral("%1|%2").arg(step.message).arg(step.progress);
-    const QStringList expected = {
-        "Loading Database...|10",          "Create RealMonitorWidget|-1",     "|20",
-        "Create EventCenter|-1",           "|30",                             "Create QueryRecordWidget|-1",
-        "|40",                             "Create EventDealwithMainWidget|-1", "|60",
-        "Create ResourceManege|-1",        "|80",                             "Create EMap|-1",
-        "|100",                            "Create UserManagerTabWidget|-1",
+    QCOMPARE(made, (QStringList{
+                       "monitors|Create RealMonitorWidget|10",
+                       "event centre|Create EventCenter|20",
+                       "playback|Create QueryRecordWidget|30",
+                       "event processing|Create EventDealwithMainWidget|40",
+                       "resources|Create ResourceManege|60",
+                       "emap|Create EMap|80",
+                       "administration|Create UserManagerTabWidget|100",
+                   }));
+    // What the makers made lives in the main window and is in its place.
+    QCOMPARE(window->monitor(3)->areaWidget()->parent(), window);
+    QCOMPARE(window->monitor(3)->wndNum(), 4);
+    QCOMPARE(window->workArea(TitleWidget::PlayBack).widget->parent(), window);
+    QCOMPARE(window->workArea(TitleWidget::PlayBack).widget->geometry(), QRect(0, 0, 1220, 670));
+    QCOMPARE(window->stackedPages()->count(), 2);
+    QVERIFY(window->workArea(TitleWidget::VersionManage).exists());
+    // The splash closed and went by itself.
+    const auto splashes = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            count += qobject_cast<YSplashscreen *>(widget) ? 1 : 0;
+        return count;
     };
-    QCOMPARE(steps, expected);
+    QTRY_COMPARE(splashes(), 0);
 
     QVERIFY(window->isVisible());
     QCOMPARE(window->stackedPages()->currentWidget(), window->homePage());
@@ -200,14 +323,15 @@ void MainWindowTest::buildUpRunsItsStepsInOrder()
 
     // Only the areas that exist can be asked for.
     ContentWidget *dashboard = window->homePage()->dashboard();
-    QVERIFY(!dashboard->businessTile(ContentWidget::MonitorTile)->isEnabled());
+    QVERIFY(dashboard->businessTile(ContentWidget::MonitorTile)->isEnabled());
+    QVERIFY(dashboard->businessTile(ContentWidget::PlaybackTile)->isEnabled());
     QVERIFY(!dashboard->businessTile(ContentWidget::EventTile)->isEnabled());
     QVERIFY(!dashboard->toolkitTile(ContentWidget::UserTile)->isEnabled());
     QVERIFY(dashboard->toolkitTile(ContentWidget::VersionTile)->isEnabled());
 
     // A second call builds nothing more.
     window->showMainWidget();
-    QCOMPARE(window->buildSteps().size(), expected.size());
+    QCOMPARE(made.size(), 7);
 }
 
 void MainWindowTest::windowSizeFollowsTheLayout_data()
@@ -414,27 +538,14 @@ void MainWindowTest::settingsPagesShareOneWindow()
 {
     MainWindow *window = build(0);
     auto *settings = new FakeSettingsArea(window);
-    QStringList pagesShown;
-    for (Area area : {TitleWidget::BasicManage, TitleWidget::FileManage}) {
-        WorkArea workArea;
-        workArea.widget = settings;
-        workArea.isDragoutMode = [settings] { return settings->dragout; };
-        workArea.setDragoutMode = [settings] { settings->dragout = true; };
-        workArea.setEmbeddedMode = [settings] { settings->dragout = false; };
-        const int page = area == TitleWidget::BasicManage ? 0 : 1;
-        workArea.afterOpen = [settings, page, &pagesShown] {
-            settings->page = page;
-            pagesShown << QString::number(page);
-            settings->show();
-        };
-        window->installArea(area, workArea);
-    }
+    window->installArea(TitleWidget::BasicManage, settings->workArea(0));
+    window->installArea(TitleWidget::FileManage, settings->workArea(1));
     window->showMainWidget();
     QStackedWidget *pages = window->stackedPages();
 
     QVERIFY(QMetaObject::invokeMethod(window, "showFileSetupDlg"));
     QCOMPARE(pages->currentWidget(), settings);
-    QCOMPARE(pagesShown, QStringList{"1"});
+    QCOMPARE(settings->pagesShown, QStringList{"1"});
     QVERIFY(QMetaObject::invokeMethod(window, "showFileSetup_widget"));
     QVERIFY(settings->isWindow());
     QVERIFY(window->isDraggedOut(TitleWidget::FileManage));
@@ -865,6 +976,56 @@ void MainWindowTest::maximiseAnnouncesTheChangeFirst()
 }
 
 QTEST_MAIN(MainWindowTest)
+void MainWindowTest::customSkinShowsThePieceBehindTheChart()
+{
+    Theme *theme = Theme::instance();
+    theme->setSkinPath(QStringLiteral(":/skin/skin_4"));
+    MainWindow *window = build();
+    window->showMainWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    // The skin is scaled to the main window ...
+    const QPixmap skin = theme->getSkinPixmap(true);
+    QCOMPARE(skin.size(), window->size());
+    // ... and the chart's canvas shows the piece of it that lies behind it.
+    BarChart *chart = window->homePage()->dashboard()->chart();
+    QWidget *canvas = chart->canvas();
+    chart->grab();
+    const QRect behind(canvas->mapTo(window, QPoint(0, 0)), canvas->size());
+    QVERIFY(!behind.topLeft().isNull());
+    QVERIFY(samePicture(canvas->palette().brush(QPalette::Window).texture(), skin.copy(behind)));
+
+    window->resize(window->width() + 100, window->height() + 40);
+    QCOMPARE(theme->getSkinPixmap(true).size(), window->size());
+}
+
+void MainWindowTest::planEngineListensFromTheBuildUp()
+{
+    const int planId = storeHallPlan();
+    QVERIFY(planId > 0);
+    MainWindow *window = build();
+    window->showMainWidget();
+
+    // A device deleted before any alarm takes its plan rows with it.
+    emit CCommon::Instance()->signalDeleteDevice(8);
+    EventPlanManage *engine = EventPlanManage::Instance();
+    QVERIFY(!engine->IsChannelInPlans(1002, 1));
+    QCOMPARE(window->planEngine(), engine);
+    QList<EPCHANNEL> channels;
+    engine->GetPlanChannels(planId, channels);
+    QCOMPARE(channels.size(), 1);
+    QCOMPARE(channels.first().DeviceId, 7);
+
+    QSignalSpy pushed(engine, &EventPlanManage::signalPushAlarm);
+    // The first alarm of the run already meets the plans.
+    deliverAlarm(7, 2, 1);
+    QCOMPARE(pushed.count(), 1);
+    QCOMPARE(pushed.first().first().toInt(), planId);
+    // The home page's bar took its level from the same plan.
+    QCOMPARE(window->homePage()->bottomBar()->button(BottomWidget::ImportantButton)->text(),
+             QStringLiteral("Important: 1"));
+}
+
 void MainWindowTest::skinButtonShowsOneChooser()
 {
     MainWindow *window = build();

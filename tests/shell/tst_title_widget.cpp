@@ -71,6 +71,7 @@ private slots:
     void closeButtonRemovesBeforeTheSignal();
     void settingsCancelClosesBoth();
     void maximisePictureFollowsTheStateAcrossSkins();
+    void maximiseTooltipNamesTheNextClick();
     void enterDoesNotLogOut();
     void systemButtonsReport();
 
@@ -320,6 +321,20 @@ void TitleWidgetTest::maximisePictureFollowsTheStateAcrossSkins()
 
     Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
     QCOMPARE(maximise->imageName(), QStringLiteral(":/sysButton/max"));
+    QCOMPARE(maximise->toolTip(), QStringLiteral("maximize"));
+}
+
+void TitleWidgetTest::maximiseTooltipNamesTheNextClick()
+{
+    TitleWidget bar;
+    PushButton *maximise = bar.systemButton(TitleWidget::MaxButton);
+    QTest::mouseClick(maximise, Qt::LeftButton);
+    // A language change in full screen keeps naming the restore.
+    bar.translateLanguage();
+    QCOMPARE(maximise->toolTip(), QStringLiteral("shownormal"));
+    QCOMPARE(maximise->accessibleName(), QStringLiteral("shownormal"));
+    QTest::mouseClick(maximise, Qt::LeftButton);
+    bar.translateLanguage();
     QCOMPARE(maximise->toolTip(), QStringLiteral("maximize"));
 }
 

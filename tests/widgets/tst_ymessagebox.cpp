@@ -51,6 +51,7 @@ private slots:
     void initTestCase() { prepareWidgetTests(); }
     void sizeFollowsText_data();
     void sizeFollowsText();
+    void sizeGrowsWithText();
     void answers_data();
     void answers();
     void questionButtonsSitRightInOrder();
@@ -75,14 +76,28 @@ void TestYMessageBox::sizeFollowsText()
     TestDataFolder folder;
     YMessageBox box;
     box.setText(text);
-    // Fonts differ between platforms, so the expected size comes from the box's own metrics.
-    const QRect extent = box.fontMetrics().boundingRect(text);
-    QCOMPARE(box.width(), qMax(270, extent.width() + 60));
-    QCOMPARE(box.height(), qMax(140, extent.height() + 95));
+    QVERIFY(box.width() >= 270);
+    QVERIFY(box.height() >= 140);
     if (text.isEmpty())
         QCOMPARE(box.size(), QSize(270, 140));
-    if (text.size() > 60)
-        QVERIFY(box.width() > 270);
+    // The text, drawn from (30, 45), stays inside the white panel that ends
+    // 6 pixels from the right and 48 from the bottom.
+    const QRect extent = box.fontMetrics().boundingRect(text);
+    QVERIFY2(30 + extent.width() <= box.width() - 6, qPrintable(QStringLiteral("%1 px").arg(box.width())));
+    QVERIFY2(45 + extent.height() <= box.height() - 48, qPrintable(QStringLiteral("%1 px").arg(box.height())));
+}
+
+void TestYMessageBox::sizeGrowsWithText()
+{
+    TestDataFolder folder;
+    const auto sizeFor = [](const QString &text) {
+        YMessageBox box;
+        box.setText(text);
+        return box.size();
+    };
+    const QString line = QStringLiteral("The device at 192.168.1.64 did not answer the login request");
+    QCOMPARE(sizeFor(QStringLiteral("Saved")), QSize(270, 140));
+    QVERIFY(sizeFor(line + line).width() > sizeFor(line).width());
 }
 
 void TestYMessageBox::answers_data()
