@@ -76,7 +76,8 @@ void PlayVideoWidget::mouseMoveEvent(QMouseEvent *event)
 {
     m_current = event->pos();
     m_currentGlobal = event->globalPos();
-    if (selecting())
+    // Hover moves that the window system makes up while nothing is held do not drag.
+    if (selecting() && (event->buttons() & Qt::LeftButton))
         m_selection->showBetween(m_press, m_press + (m_currentGlobal - m_pressGlobal));
     QWidget::mouseMoveEvent(event);
 }

@@ -636,11 +636,15 @@ void SingleScreen::mouseDoubleClickEvent(QMouseEvent *event)
 bool SingleScreen::eventFilter(QObject *watched, QEvent *event)
 {
     // Installed on the application only in zoom selection mode: a press
-    // elsewhere in this window's top-level ends the zoom.
+    // elsewhere in this window's top-level ends the zoom. Judged by where the
+    // press is, so a press that this window passes on to its parents counts
+    // as its own.
     if (m_magnifying && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto *target = static_cast<QWidget *>(watched);
-        const bool inZoomWindow = m_magnifier && (target == m_magnifier.get() || m_magnifier->isAncestorOf(target));
-        const bool inThisWindow = target == this || isAncestorOf(target);
+        const QPoint global = static_cast<QMouseEvent *>(event)->globalPos();
+        const bool inZoomWindow = m_magnifier && m_magnifier->isVisible()
+                                  && m_magnifier->frameGeometry().contains(global);
+        const bool inThisWindow = rect().contains(mapFromGlobal(global));
         if (!inZoomWindow && !inThisWindow && target->window() == window()) {
             closeMagnifier();
             closeMagnifyWidgetSlot();

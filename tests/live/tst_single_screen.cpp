@@ -45,7 +45,8 @@ QMimeData *treeDrag(const QString &key)
 void drop(SingleScreen &screen, QMimeData *data)
 {
     QDropEvent event(QPointF(40, 40), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&screen, &event);
+    // Straight to the window's handler, as the drag machinery delivers it.
+    static_cast<QObject &>(screen).event(&event);
     delete data;
 }
 
@@ -434,15 +435,16 @@ void TestSingleScreen::zoomShowsTheRegionEnlarged()
     QVERIFY(screen.isMagnifying());
     BridgeFixture::clearLog();
 
-    // A drag towards the upper left over the top-left block.
-    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+    // A drag towards the upper left over the top-left block (QTest takes (0, 0)
+    // for the widget's centre, so the drag ends at (1, 1)).
+    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, QPoint(41, 31));
     QTest::mouseMove(surface, QPoint(20, 15));
-    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, QPoint(0, 0));
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
     MagnifyWidget *magnifier = screen.magnifier();
     QVERIFY(magnifier);
     QVERIFY(magnifier->isVisible());
     QCOMPARE(magnifier->size(), QSize(80, 60));
-    const std::array<int, 4> chosen{{0, 0, 40, 30}};
+    const std::array<int, 4> chosen{{1, 1, 41, 31}};
     QCOMPARE(screen.zoomRectangle(), chosen);
     m_live->simulator().settle();
     const QList<QJsonObject> opens = requestsOf(219);
@@ -451,7 +453,7 @@ void TestSingleScreen::zoomShowsTheRegionEnlarged()
     QCOMPARE(opens.first().value("p3").toInt(), screen.videoHwnd());
     QCOMPARE(opens.first().value("p4").toInt(), WindowHandle::of(magnifier));
 
-    // The 40 x 30 corner, twice as large: the 16 x 16 block fills 32 x 32.
+    // The 40 x 30 corner, twice as large: the 16 x 16 block fills (0, 0) to (30, 30).
     QTRY_VERIFY(LiveFixture::sinkOf(magnifier));
     QTRY_COMPARE(grabOf(magnifier).pixel(24, 24), QRgb(VellixSim_channelColour(3)));
     QVERIFY(grabOf(surface).pixel(24, 24) != QRgb(VellixSim_channelColour(3)));

@@ -55,10 +55,10 @@ void TestNativeSurface::selectionOutlineShowsAboveThePicture()
     SingleScreen &screen = live.screen();
     PlayVideoWidget *surface = screen.videoWidget();
     screen.magnifySlot(true, 1);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 40), surface->mapToGlobal(QPointF(40, 40)),
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 40), QPointF(surface->mapToGlobal(QPoint(40, 40))),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(surface, &press);
-    QMouseEvent move(QEvent::MouseMove, QPointF(200, 160), surface->mapToGlobal(QPointF(200, 160)), Qt::NoButton,
+    QMouseEvent move(QEvent::MouseMove, QPointF(200, 160), QPointF(surface->mapToGlobal(QPoint(200, 160))), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(surface, &move);
 
