@@ -52,31 +52,14 @@ int64_t steadyMs()
 
 SingleScreen::SingleScreen(QWidget *parent, int index)
     : QWidget(parent),
-      m_indexLabel(new QLabel(this)),
-      m_captureFlash(new IrRegularButton(this)),
-      m_noticeLabel(new QLabel(this)),
+      m_indexLabel(nullptr),
+      m_captureFlash(nullptr),
+      m_noticeLabel(nullptr),
       m_surface(nullptr),
       m_tourClock(steadyMs),
       m_tour(*this, tourActions(), [this] { return m_tourClock(); }),
       m_index(index)
 {
-    m_indexLabel->setGeometry(5, 5, 40, 40);
-    m_indexLabel->setText(QString::number(index));
-    m_indexLabel->hide();
-
-    m_captureFlash->setImageNames(QStringLiteral(":/singleScreen/captureflash"),
-                                  QStringLiteral(":/singleScreen/captureflash"),
-                                  QStringLiteral(":/singleScreen/captureflash"));
-    m_captureFlash->setFixedSize(55, 47);
-    m_captureFlash->setAttribute(Qt::WA_NativeWindow);
-    m_captureFlash->hide();
-
-    m_noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
-    m_noticeLabel->setStyleSheet(QStringLiteral(
-        "QLabel#noticeLabel{ color:#343434;font-size:18px;background:#cccccc;border:none; }"));
-    m_noticeLabel->setAlignment(Qt::AlignCenter);
-    m_noticeLabel->hide();
-
     setContentsMargins(3, 3, 3, 3);
     setAcceptDrops(true);
     setMouseTracking(true);
@@ -87,17 +70,35 @@ SingleScreen::SingleScreen(QWidget *parent, int index)
     resize(100, 100);
     m_videoSize = QSizeF(width() - 4, height() - 4);
 
-    m_hoverTimer.setInterval(kHoverTickMs);
-    m_fluxTimer.setInterval(1000);
-    m_playbackTimer.setInterval(1000);
-
+    // The surface first: the labels and the flash picture made after it stay above it.
     m_surface = new PlayVideoWidget(this);
     m_surface->setGeometry(2, 2, width() - 4, height() - 4);
     m_surface->show();
     m_play.hwnd = WindowHandle::of(m_surface);
-    // The overlays stay above the surface.
-    m_noticeLabel->raise();
-    m_captureFlash->raise();
+
+    m_indexLabel = new QLabel(this);
+    m_indexLabel->setGeometry(5, 5, 40, 40);
+    m_indexLabel->setText(QString::number(index));
+    m_indexLabel->hide();
+
+    m_captureFlash = new IrRegularButton(this);
+    m_captureFlash->setImageNames(QStringLiteral(":/singleScreen/captureflash"),
+                                  QStringLiteral(":/singleScreen/captureflash"),
+                                  QStringLiteral(":/singleScreen/captureflash"));
+    m_captureFlash->setFixedSize(55, 47);
+    m_captureFlash->setAttribute(Qt::WA_NativeWindow);
+    m_captureFlash->hide();
+
+    m_noticeLabel = new QLabel(this);
+    m_noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
+    m_noticeLabel->setStyleSheet(QStringLiteral(
+        "QLabel#noticeLabel{ color:#343434;font-size:18px;background:#cccccc;border:none; }"));
+    m_noticeLabel->setAlignment(Qt::AlignCenter);
+    m_noticeLabel->hide();
+
+    m_hoverTimer.setInterval(kHoverTickMs);
+    m_fluxTimer.setInterval(1000);
+    m_playbackTimer.setInterval(1000);
 
     connect(m_surface, &PlayVideoWidget::showMagnifyWidget, this, &SingleScreen::showMagnifyWidget);
     connect(m_surface, &PlayVideoWidget::RectMsg, this, &SingleScreen::RectMsgSlot);

@@ -8,6 +8,7 @@
 #include "live/MagnifyWidget.h"
 #include "live/PlayVideoWidget.h"
 #include "live/WindowHandle.h"
+#include "widgets/IrRegularButton.h"
 
 #include <QJsonObject>
 #include <QMimeData>
@@ -91,6 +92,8 @@ private slots:
     void closingTheStreamRemovesThePicture();
     void panMovesTheSceneAndPresetBringsItBack();
     void pauseFrameHoldsThePicture();
+    void capture_data();
+    void capture();
     void stillPictureLoadsInItsOwnFormat();
 
     void drop_data();
@@ -202,6 +205,42 @@ void TestSingleScreen::pauseFrameHoldsThePicture()
     QCOMPARE(still.pixel(8, 8), QRgb(VellixSim_channelColour(3)));
     screen.onSlotPauseScreenShot(false);
     QCOMPARE(screen.videoWidget()->stillPicture().toImage().pixel(0, 0), qRgb(0x60, 0x60, 0x60));
+}
+
+void TestSingleScreen::capture_data()
+{
+    QTest::addColumn<bool>("playbackGrid");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("code"); // 0: nothing asked
+    QTest::newRow("live window") << false << 1 << 208;
+    QTest::newRow("another window's button") << false << 2 << 0;
+    QTest::newRow("playback grid") << true << 1 << 517;
+}
+
+void TestSingleScreen::capture()
+{
+    QFETCH(bool, playbackGrid);
+    QFETCH(int, index);
+    QFETCH(int, code);
+    SingleScreen &screen = m_live->screen();
+    if (playbackGrid) {
+        screen.setPlaybackMode();
+        screen.setPlayData(LiveFixture::channel(2));
+        screen.setPlaybackState(true);
+    } else {
+        QVERIFY(m_live->play(2));
+    }
+    BridgeFixture::clearLog();
+    screen.screenShortSlot(index);
+    const QList<QJsonObject> asked = BridgeFixture::requestLog();
+    QCOMPARE(asked.size(), code ? 1 : 0);
+    QCOMPARE(screen.captureFlash()->isVisible(), code != 0);
+    if (code) {
+        QCOMPARE(asked.first().value("code").toInt(), code);
+        // The flash goes by itself.
+        QTRY_VERIFY(!screen.captureFlash()->isVisible());
+    }
+    m_live->simulator().settle();
 }
 
 void TestSingleScreen::stillPictureLoadsInItsOwnFormat()
