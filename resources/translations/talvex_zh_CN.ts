@@ -1058,6 +1058,52 @@
     </message>
 </context>
 <context>
+    <name>SingleCtrlBar</name>
+    <message>
+        <location filename="../../src/live/SingleCtrlBar.cpp" line="+100"/>
+        <source>PTZ</source>
+        <translation>云台</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Capture</source>
+        <translation>抓图</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Playback</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RectZoom</source>
+        <translation>区域放大</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Talk</source>
+        <translation>对讲</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Sound</source>
+        <translation>声音</translation>
+    </message>
+</context>
+<context>
+    <name>SingleScreen</name>
+    <message>
+        <location filename="../../src/live/SingleScreen.cpp" line="+378"/>
+        <source>No record found!</source>
+        <translation>未找到录像！</translation>
+    </message>
+</context>
+<context>
     <name>SkinButtonWidget</name>
     <message>
         <location filename="../../src/shell/SkinButtonWidget.cpp" line="+32"/>
@@ -1361,6 +1407,14 @@
         <location line="+9"/>
         <source>Max</source>
         <translation>最大化</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeSlider</name>
+    <message>
+        <location filename="../../src/live/VolumeSlider.cpp" line="+10"/>
+        <source>Volume</source>
+        <translation>音量</translation>
     </message>
 </context>
 <context>

@@ -12,7 +12,9 @@ Outcome tick(QList<CHANNELBIND> &steps, std::optional<int64_t> &lastSwitchMs, in
     const CHANNELBIND step = steps.first();
     if (step.suspended == 1)
         return Outcome::Idle;
-    if (lastSwitchMs && nowMs - *lastSwitchMs < int64_t(step.playTime) * 1000)
+    // The step on screen is the one switched to last, which went to the end of
+    // the list: it stays for its own dwell.
+    if (lastSwitchMs && nowMs - *lastSwitchMs < int64_t(steps.last().playTime) * 1000)
         return Outcome::Idle;
 
     const PLAYDATA current = window.playData();

@@ -1,7 +1,7 @@
 #pragma once
 // One tick of a view-plan tour for one window: the window shows the first step
-// of its list for the step's dwell time, then the step goes to the end of the
-// list. A step already playing on the right stream is not reopened. Shared by
+// of its list, the step goes to the end of the list and stays on screen for its
+// own dwell time. A step already playing on the right stream is not reopened. Shared by
 // the live windows and the view-plan editor's preview.
 
 #include "records/PlanViewRecords.h"

@@ -192,13 +192,17 @@ void TestPlanViewTours::monitorTourSwitchesAtEachDwell()
     grid.tick();
     QCOMPARE(takeVideoRequests(), QStringList());
 
-    // At 10 s window 2 moves on; window 1's next step waits for its own 20 s.
+    // At 10 s both first steps have had their own 10 s.
     m_fixture->advance(1000);
     grid.tick();
-    QCOMPARE(takeVideoRequests(), QStringList({"close 1002 2/1", "open 1002 2/3"}));
+    QCOMPARE(takeVideoRequests(), QStringList({"close 1001 1/1", "open 1001 1/2", "close 1002 2/1", "open 1002 2/3"}));
+    // Window 1's second step stays its own 20 s; window 2's its own 10 s.
     m_fixture->advance(10000);
     grid.tick();
-    QCOMPARE(takeVideoRequests(), QStringList({"close 1001 1/1", "open 1001 1/2", "close 1002 2/3", "open 1002 2/1"}));
+    QCOMPARE(takeVideoRequests(), QStringList({"close 1002 2/3", "open 1002 2/1"}));
+    m_fixture->advance(10000);
+    grid.tick();
+    QCOMPARE(takeVideoRequests(), QStringList({"close 1001 1/2", "open 1001 1/1", "close 1002 2/1", "open 1002 2/3"}));
 
     // Stopping the plan stops every window's tour.
     bridge->stopPlanView(1);

@@ -2,8 +2,9 @@
 // too, in a scratch data folder filled with the shipped defaults:
 //   talvex-shell-shots [--out FOLDER]
 // Writes <window>_en.png and <window>_zh_CN.png for login, lock, skin,
-// version, splash and home.
+// version, splash, home, live and live_zoom.
 
+#include "LiveShots.h"
 #include "shell/HomeWidget.h"
 #include "shell/LoginWindow.h"
 #include "shell/SkinChooseWidget.h"
@@ -65,6 +66,7 @@ public:
         return saved;
     }
     bool ok() const { return m_ok; }
+    void fail() { m_ok = false; }
 
 private:
     QString m_folder;
@@ -140,6 +142,8 @@ void renderAll(Shots &shots, bool chinese)
         title->setHomeSelected();
         shots.save(&frame, QStringLiteral("home"));
     }
+    if (!renderLiveWindows([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
+        shots.fail();
 }
 
 } // namespace

@@ -99,6 +99,10 @@ struct VellixSimWindowInfo
 // 1 when the window shows something, 0 otherwise (out is zero-filled then).
 VELLIX_SIM_API int VellixSim_windowInfo(int window, VellixSimWindowInfo *out);
 
+// The colour (0xAARRGGBB) of the 16 x 16 block at the top-left of a channel's
+// picture; channel is 1-based.
+VELLIX_SIM_API uint32_t VellixSim_channelColour(int channel);
+
 // Decoded requests in arrival order, one JSON object per line.
 VELLIX_SIM_API int VellixSim_requestLog(char *buffer, int size);
 VELLIX_SIM_API void VellixSim_clearLog(void);

@@ -5,6 +5,7 @@
 #include "SimDecoderService.h"
 #include "SimFaceService.h"
 #include "SimOutputService.h"
+#include "SimPictures.h"
 #include "SimRuntime.h"
 
 #include <QFile>
@@ -168,6 +169,11 @@ VELLIX_SIM_API int VellixSim_windowInfo(int window, VellixSimWindowInfo *out)
     if (out)
         *out = info;
     return shows ? 1 : 0;
+}
+
+VELLIX_SIM_API uint32_t VellixSim_channelColour(int channel)
+{
+    return SimPictures::channelColour(channel);
 }
 
 VELLIX_SIM_API int VellixSim_requestLog(char *buffer, int size)

@@ -76,11 +76,29 @@ bool SimCore::windowInfo(int window, VellixSimWindowInfo *info) const
 {
     std::memset(info, 0, sizeof *info);
     for (const auto &service : m_services) {
-        if (service->describeWindow(window, info))
+        if (service->describeWindow(window, info)) {
+            const qint64 painted = m_presenter->framesPainted(window);
+            if (painted >= 0)
+                info->frames = painted;
             return true;
+        }
     }
     std::memset(info, 0, sizeof *info);
     return false;
+}
+
+bool SimCore::windowPattern(int window, SimPatternSpec *spec) const
+{
+    for (const auto &service : m_services) {
+        if (service->describePattern(window, spec))
+            return true;
+    }
+    return false;
+}
+
+void SimCore::setPresenter(std::unique_ptr<SimPresenter> presenter)
+{
+    m_presenter = presenter ? std::move(presenter) : std::make_unique<SimPresenter>();
 }
 
 void SimCore::configure(const SimSite &site)

@@ -123,6 +123,10 @@ public:
     // The window is about to show something else: every service lets go of it.
     void releaseWindow(int window);
     bool windowInfo(int window, VellixSimWindowInfo *info) const;
+    // The picture a window shows now; false when it shows nothing.
+    bool windowPattern(int window, SimPatternSpec *spec) const;
+    // The drawing presenter takes over from the counting one (null: back to counting).
+    void setPresenter(std::unique_ptr<SimPresenter> presenter);
 
 private:
     template <typename Service> Service *addService()

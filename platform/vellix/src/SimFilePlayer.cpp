@@ -1,5 +1,7 @@
 #include "SimFilePlayer.h"
 
+#include "SimAudioService.h"
+
 #include "SimCore.h"
 #include "VellixSim.h"
 
@@ -165,5 +167,29 @@ bool SimFilePlayer::describeWindow(int window, VellixSimWindowInfo *info) const
     info->width = play.content.header.width;
     info->height = play.content.header.height;
     qstrncpy(info->file, play.path.toUtf8().constData(), sizeof info->file);
+    return true;
+}
+
+bool SimFilePlayer::describePattern(int window, SimPatternSpec *spec) const
+{
+    auto it = m_plays.constFind(window);
+    if (it == m_plays.constEnd())
+        return false;
+    const Play &play = *it.value();
+    *spec = SimPatternSpec();
+    spec->serial = play.content.header.id;
+    spec->address = play.content.header.address;
+    spec->channel = play.content.header.channel + 1;
+    spec->stream = play.content.header.stream;
+    spec->mode = QStringLiteral("FILE");
+    if (!play.content.seconds.isEmpty()) {
+        const qint64 index = qBound<qint64>(0, play.reportedIndex, play.content.seconds.size() - 1);
+        spec->timeMs = play.content.seconds.at(int(index)) * 1000;
+    }
+    spec->state = play.clock.stepping() ? QStringLiteral("STEP") : play.clock.paused() ? QStringLiteral("PAUSED") : QString();
+    spec->speed = play.clock.speed();
+    spec->size = QSize(play.content.header.width, play.content.header.height);
+    spec->soundOpen = core().audio().soundOn(window);
+    spec->volume = core().audio().volume(window);
     return true;
 }

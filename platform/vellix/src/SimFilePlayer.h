@@ -21,6 +21,7 @@ public:
     void reset() override;
     void windowReleased(int window) override;
     bool describeWindow(int window, VellixSimWindowInfo *info) const override;
+    bool describePattern(int window, SimPatternSpec *spec) const override;
 
     // 1 ok, 0 when the file is not ours or the type does not match.
     int open(int type, const QString &path, int window);

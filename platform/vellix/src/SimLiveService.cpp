@@ -3,6 +3,8 @@
 #include "SimCore.h"
 #include "SimPtzService.h"
 #include "SimRecorderService.h"
+#include "SimAudioService.h"
+#include "SimTalkService.h"
 #include "VellixSim.h"
 
 #include <QDateTime>
@@ -164,6 +166,23 @@ bool SimLiveService::playing(const QByteArray &id, int channel0, int stream) con
             return true;
     }
     return false;
+}
+
+bool SimLiveService::describePattern(int window, SimPatternSpec *spec) const
+{
+    const SimLiveView *shown = view(window);
+    if (!shown)
+        return false;
+    *spec = pattern(*shown);
+    const SimDeviceConfig &device = core().site().devices.at(shown->device);
+    spec->channelName = device.channelNames.value(shown->channel0);
+    spec->framesPerSecond = (shown->stream == 0 ? device.mainStream : device.subStream).framesPerSecond;
+    spec->preset = core().ptz().preset(shown->device, shown->channel0);
+    spec->recording = core().recorder().recording(shown->id, shown->channel0, shown->stream);
+    spec->talking = core().talk().talking(shown->id, shown->channel0);
+    spec->soundOpen = core().audio().soundOn(window);
+    spec->volume = core().audio().volume(window);
+    return true;
 }
 
 SimPatternSpec SimLiveService::pattern(const SimLiveView &view) const

@@ -27,6 +27,7 @@ public:
     void reset() override;
     void windowReleased(int window) override;
     bool describeWindow(int window, VellixSimWindowInfo *info) const override;
+    bool describePattern(int window, SimPatternSpec *spec) const override;
 
     const SimLiveView *view(int window) const;
     int count(const QByteArray &id) const;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 struct SimPatternSpec
@@ -21,6 +22,17 @@ struct SimPatternSpec
     int tilt = 0;
     int zoom = 0;
     QSize size{704, 576};
+    // What the drawn picture adds beyond the captured one.
+    QString channelName;
+    int preset = 0;           // last preset the head went to, 0 = none
+    bool recording = false;
+    bool talking = false;
+    bool soundOpen = false;
+    int volume = 0;
+    int framesPerSecond = 10;
+    // Non-empty: a zoom window showing this part (source surface pixels) enlarged.
+    QRect zoomRect;
+    int zoomSource = 0;       // the window whose picture is enlarged
 };
 
 namespace SimPictures {

@@ -1,5 +1,7 @@
 #include "SimPlaybackService.h"
 
+#include "SimAudioService.h"
+
 #include "SimCore.h"
 #include "SimPtzService.h"
 #include "SimRecords.h"
@@ -387,6 +389,20 @@ bool SimPlaybackService::describeWindow(int window, VellixSimWindowInfo *info) c
     info->width = picture.width();
     info->height = picture.height();
     core().ptz().head(playback->device, playback->channel0, &info->pan, &info->tilt, &info->zoom);
+    return true;
+}
+
+bool SimPlaybackService::describePattern(int window, SimPatternSpec *spec) const
+{
+    const SimDevicePlayback *playback = at(window);
+    if (!playback)
+        return false;
+    *spec = pattern(*playback);
+    const SimDeviceConfig &device = core().site().devices.at(playback->device);
+    spec->channelName = device.channelNames.value(playback->channel0);
+    spec->framesPerSecond = (playback->stream == 0 ? device.mainStream : device.subStream).framesPerSecond;
+    spec->soundOpen = core().audio().soundOn(window);
+    spec->volume = core().audio().volume(window);
     return true;
 }
 

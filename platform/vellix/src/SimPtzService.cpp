@@ -66,6 +66,7 @@ void SimPtzService::handle(const LogicMessage &request)
             // 0 = pressed (start), 1 = released (stop).
             if (request.param4 == 0) {
                 directionOf(request.param1, &head->panDirection, &head->tiltDirection);
+                head->atPreset = 0;
                 head->moveSpeed = qMax(1, request.param3);
             } else {
                 head->panDirection = head->tiltDirection = head->moveSpeed = 0;
@@ -74,6 +75,7 @@ void SimPtzService::handle(const LogicMessage &request)
         case CMD_PTZ_LENS:
             if (request.param5 == 0) {
                 head->lensGroup = request.param3;
+                head->atPreset = 0;
                 head->lensDirection = request.param1 == 1 ? 1 : -1;
                 head->lensSpeed = qMax(1, request.param4);
             } else {
@@ -90,6 +92,7 @@ void SimPtzService::handle(const LogicMessage &request)
                 head->pan = head->presets.value(request.param3).first;
                 head->tilt = head->presets.value(request.param3).second;
                 head->zoom = head->presetZoom.value(request.param3);
+                head->atPreset = request.param3;
             }
             break;
         case CMD_PTZ_3D: {
@@ -129,4 +132,10 @@ void SimPtzService::head(int device, int channel0, int *pan, int *tilt, int *zoo
     *pan = int(std::lround(p));
     *tilt = int(std::lround(t));
     *zoom = int(std::lround(z));
+}
+
+int SimPtzService::preset(int device, int channel0) const
+{
+    auto it = m_heads.constFind(Key(device, channel0));
+    return it == m_heads.constEnd() ? 0 : it->atPreset;
 }

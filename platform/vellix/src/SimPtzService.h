@@ -18,6 +18,8 @@ public:
 
     // Where the head of a channel points now.
     void head(int device, int channel0, int *pan, int *tilt, int *zoom) const;
+    // The preset the head went to last, 0 once it moved away or never went to one.
+    int preset(int device, int channel0) const;
 
 private:
     struct Head
@@ -29,6 +31,7 @@ private:
         qint64 lensSinceMs = 0;
         QHash<int, QPair<double, double>> presets;
         QHash<int, double> presetZoom;
+        int atPreset = 0;
     };
     using Key = QPair<int, int>;   // device, channel0
 

@@ -1,5 +1,7 @@
 #include "SimRuntime.h"
 
+#include "SimDrawingPresenter.h"
+
 #include "SimLibrary.h"
 #include "SimSocketServer.h"
 
@@ -80,6 +82,10 @@ SimLibrary *SimRuntime::createObject()
         m_shutDown = false;
         m_stopping = false;
         m_core.startScenario();
+        if (SimDrawingPresenter::canPaint()) {
+            m_core.setPresenter(std::make_unique<SimDrawingPresenter>(
+                [this](const std::function<void(const SimCore &)> &read) { return tryReadCore(read); }));
+        }
     }
     startWorker();
     if (QCoreApplication::instance() && qEnvironmentVariable("VELLIX_SIM_SOCKET") != QLatin1String("off")) {
@@ -97,6 +103,7 @@ void SimRuntime::destroyObject(SimLibrary *object)
     std::lock_guard<std::mutex> lock(m_mutex);
     delete m_object;
     m_object = nullptr;
+    m_core.setPresenter(nullptr);
 }
 
 void SimRuntime::shutdown()

@@ -58,6 +58,16 @@ public:
         return f(m_core);
     }
 
+    // Like readCore, but gives up at once when the lock is taken: painting never waits.
+    template <typename F> bool tryReadCore(F f)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return false;
+        f(m_core);
+        return true;
+    }
+
     int advance(qint64 milliseconds);
     int waitIdle(int timeoutMs);
     void setTime(qint64 seconds);

@@ -9,6 +9,7 @@
 
 class SimCore;
 struct VellixSimWindowInfo;
+struct SimPatternSpec;
 
 class SimService
 {
@@ -32,6 +33,13 @@ public:
     virtual bool describeWindow(int window, VellixSimWindowInfo *info) const
     {
         Q_UNUSED(window) Q_UNUSED(info)
+        return false;
+    }
+
+    // The picture this service draws into the window now; false when it shows nothing there.
+    virtual bool describePattern(int window, SimPatternSpec *spec) const
+    {
+        Q_UNUSED(window) Q_UNUSED(spec)
         return false;
     }
 

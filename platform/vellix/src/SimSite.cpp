@@ -75,6 +75,9 @@ SimStreamSize parseStream(const QJsonValue &value, SimStreamSize fallback)
     size.width = array.at(0).toInt();
     size.height = array.at(1).toInt();
     size.kilobitsPerSecond = array.size() > 2 ? array.at(2).toInt() : fallback.kilobitsPerSecond;
+    // Pictures per second; a rate outside 1..60 keeps the stream's default.
+    const int rate = array.size() > 3 ? array.at(3).toInt() : 0;
+    size.framesPerSecond = rate >= 1 && rate <= 60 ? rate : fallback.framesPerSecond;
     return size;
 }
 
@@ -157,6 +160,8 @@ bool parseDevice(const QJsonObject &object, SimDeviceConfig *device, QString *er
     device->mainStream = parseStream(streams.value(QStringLiteral("main")), device->mainStream);
     device->subStream = parseStream(streams.value(QStringLiteral("sub")), device->subStream);
     device->noSignal = intList(object.value(QStringLiteral("noSignal")));
+    for (const QJsonValue &name : object.value(QStringLiteral("channelNames")).toArray())
+        device->channelNames.append(name.toString());
     if (object.contains(QStringLiteral("recording"))
         && !parseRecording(object.value(QStringLiteral("recording")).toObject(), &device->recording, error))
         return false;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 struct SimRecordingEvent
@@ -33,6 +34,7 @@ struct SimStreamSize
     int width = 0;
     int height = 0;
     int kilobitsPerSecond = 0;
+    int framesPerSecond = 10;
     int bytesPerSecond() const { return kilobitsPerSecond * 1000 / 8; }
 };
 
@@ -59,9 +61,10 @@ struct SimDeviceConfig
     int discoverPass = 1;
     QString mac;
     bool reverse = false;
-    SimStreamSize mainStream{1920, 1080, 4096};
-    SimStreamSize subStream{704, 576, 512};
+    SimStreamSize mainStream{1920, 1080, 4096, 25};
+    SimStreamSize subStream{704, 576, 512, 10};
     QVector<int> noSignal;       // 1-based channels without a picture
+    QStringList channelNames;    // shown in the picture; index 0 is channel 1
     SimRecordingPlan recording;
     bool faceCapture = false;
     int decoderSplit = 0;        // > 0: a decoder, initial split code

@@ -1,6 +1,7 @@
 #include "SimZoomService.h"
 
 #include "SimCore.h"
+#include "SimPictures.h"
 #include "SimRecords.h"
 #include "VellixSim.h"
 
@@ -23,10 +24,14 @@ void SimZoomService::handle(const LogicMessage &request)
         zoom.sourceWindow = request.param3;
         if (request.data1)
             zoom.rect = rect;
-        if (!zoom.active)
+        if (!zoom.active) {
             zoom.startedMs = core().nowMs();
-        zoom.active = true;
+            zoom.active = true;
+            core().presenter().show(zoomWindow, SimPatternSpec());
+        }
     } else if (zoomWindow != 0 && m_zooms.contains(zoomWindow)) {
+        if (m_zooms.value(zoomWindow).active)
+            core().presenter().hide(zoomWindow);
         m_zooms[zoomWindow].active = false;
     }
     // The client's rectangle block comes back as the same pointer; it frees it.
@@ -42,7 +47,35 @@ void SimZoomService::handle(const LogicMessage &request)
 
 void SimZoomService::windowReleased(int window)
 {
-    m_zooms.remove(window);
+    if (m_zooms.take(window).active)
+        core().presenter().hide(window);
+}
+
+void SimZoomService::reset()
+{
+    for (auto it = m_zooms.constBegin(); it != m_zooms.constEnd(); ++it) {
+        if (it->active)
+            core().presenter().hide(it.key());
+    }
+    m_zooms.clear();
+}
+
+bool SimZoomService::describePattern(int window, SimPatternSpec *spec) const
+{
+    auto it = m_zooms.constFind(window);
+    if (it == m_zooms.constEnd() || !it->active || it->sourceWindow == window)
+        return false;
+    static thread_local int depth = 0;
+    if (depth > 0)
+        return false;
+    ++depth;
+    const bool shows = core().windowPattern(it->sourceWindow, spec);
+    --depth;
+    if (!shows)
+        return false;
+    spec->zoomRect = it->rect;
+    spec->zoomSource = it->sourceWindow;
+    return true;
 }
 
 bool SimZoomService::describeWindow(int window, VellixSimWindowInfo *info) const

@@ -14,9 +14,10 @@ public:
 
     QVector<int> codes() const override { return {218, 219, 514, 515}; }
     void handle(const LogicMessage &request) override;
-    void reset() override { m_zooms.clear(); }
+    void reset() override;
     void windowReleased(int window) override;
     bool describeWindow(int window, VellixSimWindowInfo *info) const override;
+    bool describePattern(int window, SimPatternSpec *spec) const override;
 
 private:
     struct Zoom

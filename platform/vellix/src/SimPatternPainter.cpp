@@ -1,0 +1,224 @@
+#include "SimPatternPainter.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+uint hashOf(const QString &text, int number)
+{
+    uint hash = 2166136261u;
+    for (const QChar c : text)
+        hash = (hash ^ c.unicode()) * 16777619u;
+    return (hash ^ uint(number)) * 16777619u;
+}
+
+int hueOf(const SimPatternSpec &spec)
+{
+    return int(hashOf(spec.address, spec.channel) % 360);
+}
+
+// Head position in the scene: pan and tilt run from -1000 to 1000, zoom from 0 to 1000.
+struct View
+{
+    double offsetX;
+    double offsetY;
+    double scale;
+};
+
+View viewOf(const SimPatternSpec &spec, const QSize &size)
+{
+    View view;
+    view.offsetX = spec.pan / 1000.0 * size.width();
+    view.offsetY = -spec.tilt / 1000.0 * size.height() / 2;
+    view.scale = 1.0 + 3.0 * qBound(0, spec.zoom, 1000) / 1000.0;
+    return view;
+}
+
+// The scene is three views wide and two high; at pan 0 and tilt 0 the view
+// shows its middle third, in the lower half of the sky.
+void drawScene(QPainter &painter, const SimPatternSpec &spec, const QSize &size)
+{
+    const int w = size.width();
+    const int h = size.height();
+    const int hue = hueOf(spec);
+    const View view = viewOf(spec, size);
+    painter.save();
+    painter.translate(w / 2.0, h / 2.0);
+    painter.scale(view.scale, view.scale);
+    painter.translate(-w / 2.0 - view.offsetX, -h / 2.0 - view.offsetY);
+
+    const QRectF sky(-w, -h / 2.0, 3.0 * w, h * 1.2);
+    QLinearGradient skyGradient(sky.topLeft(), sky.bottomLeft());
+    skyGradient.setColorAt(0, QColor::fromHsv(hue, 160, 90));
+    skyGradient.setColorAt(1, QColor::fromHsv(hue, 70, 200));
+    painter.fillRect(sky, skyGradient);
+    painter.fillRect(QRectF(-w, h * 0.7, 3.0 * w, h * 0.8), QColor::fromHsv((hue + 120) % 360, 120, 90));
+
+    // A sun at a fixed place of the scene.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 236, 140));
+    painter.drawEllipse(QPointF(w * 1.4, h * 0.05), h * 0.09, h * 0.09);
+
+    // A skyline: every house differs in height and colour, and carries its number.
+    const int houses = 24;
+    const double houseWidth = 3.0 * w / houses;
+    QFont font;
+    font.setPixelSize(qMax(8, h / 18));
+    font.setBold(true);
+    painter.setFont(font);
+    for (int i = 0; i < houses; ++i) {
+        const uint seed = hashOf(spec.address, spec.channel * 97 + i);
+        const double height = h * (0.15 + (seed % 40) / 100.0);
+        const QRectF house(-w + i * houseWidth + houseWidth * 0.1, h * 0.7 - height, houseWidth * 0.8, height);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromHsv(int((seed >> 8) % 360), 140, 70 + int((seed >> 16) % 120)));
+        painter.drawRect(house);
+        painter.setPen(Qt::white);
+        painter.drawText(house, Qt::AlignHCenter | Qt::AlignTop, QString::number(i + 1));
+    }
+    painter.restore();
+}
+
+void drawBars(QPainter &painter, const QSize &size)
+{
+    static const QColor bars[] = {Qt::white, Qt::yellow, Qt::cyan, Qt::green, Qt::magenta, Qt::red, Qt::blue};
+    const int barHeight = qMax(4, size.height() / 12);
+    const double barWidth = size.width() / 7.0;
+    for (int i = 0; i < 7; ++i)
+        painter.fillRect(QRectF(i * barWidth, size.height() - barHeight, barWidth + 1, barHeight), bars[i]);
+}
+
+QFont textFont(const QSize &size)
+{
+    QFont font;
+    font.setPixelSize(qBound(9, size.height() / 20, 28));
+    return font;
+}
+
+QString timeText(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+void drawShadowedText(QPainter &painter, const QPointF &at, const QString &text, const QColor &colour)
+{
+    painter.setPen(QColor(0, 0, 0, 200));
+    painter.drawText(at + QPointF(1, 1), text);
+    painter.setPen(colour);
+    painter.drawText(at, text);
+}
+
+} // namespace
+
+namespace SimPatternPainter {
+
+QString stillKey(const SimPatternSpec &spec, const QSize &devicePixels)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7x%8")
+        .arg(spec.address)
+        .arg(spec.channel)
+        .arg(spec.noSignal ? 1 : 0)
+        .arg(spec.pan)
+        .arg(spec.tilt)
+        .arg(spec.zoom)
+        .arg(devicePixels.width())
+        .arg(devicePixels.height());
+}
+
+QPixmap stillLayer(const SimPatternSpec &spec, const QSize &devicePixels, qreal devicePixelRatio)
+{
+    QPixmap layer(devicePixels);
+    layer.setDevicePixelRatio(devicePixelRatio);
+    const QSize size = (QSizeF(devicePixels) / devicePixelRatio).toSize();
+    QPainter painter(&layer);
+    if (spec.noSignal) {
+        painter.fillRect(QRect(QPoint(), size), Qt::black);
+    } else {
+        drawScene(painter, spec, size);
+        drawBars(painter, size);
+    }
+    painter.fillRect(0, 0, 16, 16, QColor::fromRgb(SimPictures::channelColour(spec.channel)));
+    return layer;
+}
+
+void drawMoving(QPainter &painter, const SimPatternSpec &spec, const QSize &size, qint64 elapsedMs)
+{
+    const QFont font = textFont(size);
+    painter.setFont(font);
+    const int line = font.pixelSize() + 4;
+    if (spec.noSignal) {
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(QPoint(), size), Qt::AlignCenter, QStringLiteral("NO SIGNAL"));
+    } else {
+        // One pass across the picture every four seconds, whatever the frame rate.
+        const int barWidth = qMax(4, size.width() / 40);
+        const int travel = qMax(1, size.width() - barWidth);
+        const int x = int((elapsedMs * size.width() / 4000) % travel);
+        const int barHeight = qMax(4, size.height() / 12);
+        painter.fillRect(x, size.height() - 2 * barHeight - 2, barWidth, barHeight, Qt::white);
+    }
+
+    const QString text = QStringLiteral("%1 CH%2 %3 %4 %5")
+                             .arg(spec.serial)
+                             .arg(spec.channel)
+                             .arg(spec.stream == 0 ? QStringLiteral("MAIN") : QStringLiteral("SUB"))
+                             .arg(spec.mode, timeText(spec.timeMs));
+    drawShadowedText(painter, QPointF(22, line - 2), text, Qt::white);
+
+    QStringList status;
+    if (!spec.channelName.isEmpty())
+        status << spec.channelName;
+    if (spec.noSignal)
+        status << QStringLiteral("NO SIGNAL");
+    if (!spec.state.isEmpty())
+        status << spec.state;
+    if (spec.mode != QLatin1String("LIVE"))
+        status << QStringLiteral("x%1").arg(spec.speed);
+    if (!status.isEmpty())
+        drawShadowedText(painter, QPointF(22, 2 * line - 2), status.join(QLatin1Char(' ')), Qt::white);
+
+    // Right-hand marks: what the channel is doing besides showing.
+    QStringList marks;
+    if (spec.recording)
+        marks << QStringLiteral("REC");
+    if (spec.talking)
+        marks << QStringLiteral("TALK");
+    if (spec.soundOpen)
+        marks << QStringLiteral("VOL %1").arg(spec.volume);
+    const QFontMetrics metrics(font);
+    int y = 2 * line - 2;
+    for (const QString &mark : marks) {
+        const int width = metrics.horizontalAdvance(mark);
+        drawShadowedText(painter, QPointF(size.width() - width - 6, y), mark,
+                         mark == QLatin1String("REC") ? QColor(255, 60, 60) : QColor(255, 255, 120));
+        y += line;
+    }
+
+    if (!spec.noSignal) {
+        const QString readout = QStringLiteral("PAN %1 TILT %2 ZOOM %3 PRESET %4")
+                                    .arg(spec.pan)
+                                    .arg(spec.tilt)
+                                    .arg(spec.zoom)
+                                    .arg(spec.preset > 0 ? QString::number(spec.preset) : QStringLiteral("-"));
+        const int barHeight = qMax(4, size.height() / 12);
+        drawShadowedText(painter, QPointF(6, size.height() - 2 * barHeight - 6), readout, Qt::white);
+    }
+}
+
+QImage frame(const SimPatternSpec &spec, const QSize &size, qint64 elapsedMs)
+{
+    if (size.isEmpty())
+        return QImage();
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, stillLayer(spec, size, 1.0));
+    drawMoving(painter, spec, size, elapsedMs);
+    return image;
+}
+
+} // namespace SimPatternPainter
