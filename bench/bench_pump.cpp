@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -61,6 +62,7 @@ public:
         m_last = 0;
         m_timer.start();
     }
+    void stop() { m_timer.stop(); }
     double longestMs() const { return m_longestNs / 1e6; }
 
 private:
@@ -77,6 +79,8 @@ struct BarePump
     NoticeQueue queue;
     QList<DEVICENOTICE *> recent;
     int handed = 0;
+    // Stands for the receivers of the bridge's notice signal.
+    std::function<void(DEVICENOTICE *)> receiver;
 
     // Works the queue off within the budget, as one tick of the pump does.
     int tick(qint64 budgetNs)
@@ -87,8 +91,11 @@ struct BarePump
         while (std::optional<QueuedNotice> entry = queue.takeFirst()) {
             const PumpedNotice pumped = DeviceNoticeBuilder::buildForPump(std::move(*entry), 0);
             recent.append(pumped.notice);
-            if (pumped.shouldEmit)
+            if (pumped.shouldEmit) {
                 ++handed;
+                if (receiver)
+                    receiver(pumped.notice);
+            }
             ++handled;
             if (spent.nsecsElapsed() >= budgetNs)
                 break;
@@ -145,6 +152,8 @@ static int pumpThroughput(QTextStream &out)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double seconds = lastEmitNs / 1e9;
     const int pacedEmitted = emitted;
+    stalls.stop();
+    const double maxStallMs = stalls.longestMs();
 
     // The same blocks again, pumped back to back: the pump's busy time alone.
     injectAll();
@@ -160,16 +169,16 @@ static int pumpThroughput(QTextStream &out)
     for (int i = 0; i < kNotices; ++i)
         blocks.push_back(replyBlock(i));
 
+    // The same receiver work as the bridge's counting slot.
+    QElapsedTimer bareClock;
+    qint64 bareLastNs = 0;
+    auto bareReceiver = [&](DEVICENOTICE *) { bareLastNs = bareClock.nsecsElapsed(); };
     BarePump paced;
+    paced.receiver = bareReceiver;
     paced.fill(blocks);
     QTimer ticks;
     ticks.setInterval(20);
-    QElapsedTimer bareClock;
-    qint64 bareLastNs = 0;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        if (paced.tick(NoticePump::kDefaultBudgetNs) > 0)
-            bareLastNs = bareClock.nsecsElapsed();
-    });
+    QObject::connect(&ticks, &QTimer::timeout, [&] { paced.tick(NoticePump::kDefaultBudgetNs); });
     bareClock.start();
     ticks.start();
     limit.restart();
@@ -180,6 +189,7 @@ static int pumpThroughput(QTextStream &out)
     const double pacedBaselineSeconds = bareLastNs / 1e9;
 
     BarePump busy;
+    busy.receiver = bareReceiver;
     busy.fill(blocks);
     const double baselineMs = bench::timeMs([&] {
         while (busy.tick(NoticePump::kDefaultBudgetNs) > 0) {
@@ -191,7 +201,7 @@ static int pumpThroughput(QTextStream &out)
     bench::print(out, "emitted", pacedEmitted);
     bench::print(out, "seconds", seconds);
     bench::print(out, "notices_per_second", seconds > 0 ? pacedEmitted / seconds : 0);
-    bench::print(out, "max_stall_ms", stalls.longestMs());
+    bench::print(out, "max_stall_ms", maxStallMs);
     bench::print(out, "paced_baseline_seconds", pacedBaselineSeconds);
     bench::print(out, "paced_ratio", pacedBaselineSeconds > 0 ? seconds / pacedBaselineSeconds : 0);
     bench::print(out, "busy_seconds", busyMs / 1000);
