@@ -10,6 +10,7 @@
 #include "live/WindowHandle.h"
 #include "widgets/IrRegularButton.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -491,6 +492,7 @@ void TestSingleScreen::zoomShowsTheRegionEnlarged()
     QCOMPARE(opens.first().value("p2").toInt(), 1);
     QCOMPARE(opens.first().value("p3").toInt(), screen.videoHwnd());
     QCOMPARE(opens.first().value("p4").toInt(), WindowHandle::of(magnifier));
+    QCOMPARE(opens.first().value("rect").toArray(), QJsonArray({1, 1, 41, 31}));
 
     // The 40 x 30 corner, twice as large: the 16 x 16 block fills (0, 0) to (30, 30).
     QTRY_VERIFY(LiveFixture::sinkOf(magnifier));
@@ -505,6 +507,7 @@ void TestSingleScreen::zoomShowsTheRegionEnlarged()
     const QList<QJsonObject> ends = requestsOf(219);
     QCOMPARE(ends.size(), 1);
     QCOMPARE(ends.first().value("p2").toInt(), 0);
+    QCOMPARE(ends.first().value("rect").toArray(), QJsonArray({1, 1, 41, 31}));
     QVERIFY(!magnifier->isVisible());
     QVERIFY(!screen.isMagnifying());
     QTRY_VERIFY(!LiveFixture::sinkOf(magnifier));
@@ -533,9 +536,18 @@ void TestSingleScreen::zoomPanPostsOneRectanglePerTurn()
     QTRY_COMPARE(requestsOf(218).size(), 1);
     m_live->simulator().settle();
     QCOMPARE(requestsOf(218).size(), 1);
+    QCOMPARE(requestsOf(218).first().value("rect").toArray(), QJsonArray({112, 106, 152, 136}));
     QVERIFY(requestsOf(219).isEmpty());
     const std::array<int, 4> latest{{112, 106, 152, 136}};
     QCOMPARE(magnifier->currentRectangle(), latest);
+
+    // Ending the zoom hands back the rectangle as it is now.
+    BridgeFixture::clearLog();
+    QTest::mousePress(magnifier, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(requestsOf(219).size(), 1);
+    QCOMPARE(requestsOf(219).first().value("p2").toInt(), 0);
+    QCOMPARE(requestsOf(219).first().value("rect").toArray(), QJsonArray({112, 106, 152, 136}));
+    m_live->simulator().settle();
 }
 
 void TestSingleScreen::zoomSmallRectangleOpensNothing()
