@@ -187,11 +187,22 @@ void TestSingleScreen::panMovesTheSceneAndPresetBringsItBack()
     QCOMPARE(panned.tilt, 0);
     QTRY_VERIFY(sceneBand(screen.videoWidget()) != home);
 
+    // The lens enlarges the scene.
+    const QImage wide = sceneBand(screen.videoWidget());
+    int plus = 1, zoomGroup = 1;
+    bridge->ptzLensControl(device, &channel, &plus, &zoomGroup, &speed, 0);
+    m_live->simulator().advance(4000);
+    bridge->ptzLensControl(device, &channel, &plus, &zoomGroup, &speed, 1);
+    m_live->simulator().settle();
+    QVERIFY(m_live->windowInfo(screen.videoHwnd()).zoom > 0);
+    QTRY_VERIFY(sceneBand(screen.videoWidget()) != wide);
+
     bridge->presetControl(device, &channel, &goPreset, QStringLiteral("home"), &preset);
     m_live->simulator().settle();
     const VellixSimWindowInfo back = m_live->windowInfo(screen.videoHwnd());
     QCOMPARE(back.pan, 0);
     QCOMPARE(back.tilt, 0);
+    QCOMPARE(back.zoom, 0);
     QTRY_COMPARE(sceneBand(screen.videoWidget()), home);
 }
 
