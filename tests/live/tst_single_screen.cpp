@@ -10,6 +10,7 @@
 #include "live/WindowHandle.h"
 #include "widgets/IrRegularButton.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -186,11 +187,22 @@ void TestSingleScreen::panMovesTheSceneAndPresetBringsItBack()
     QCOMPARE(panned.tilt, 0);
     QTRY_VERIFY(sceneBand(screen.videoWidget()) != home);
 
+    // The lens enlarges the scene.
+    const QImage wide = sceneBand(screen.videoWidget());
+    int plus = 1, zoomGroup = 1;
+    bridge->ptzLensControl(device, &channel, &plus, &zoomGroup, &speed, 0);
+    m_live->simulator().advance(4000);
+    bridge->ptzLensControl(device, &channel, &plus, &zoomGroup, &speed, 1);
+    m_live->simulator().settle();
+    QVERIFY(m_live->windowInfo(screen.videoHwnd()).zoom > 0);
+    QTRY_VERIFY(sceneBand(screen.videoWidget()) != wide);
+
     bridge->presetControl(device, &channel, &goPreset, QStringLiteral("home"), &preset);
     m_live->simulator().settle();
     const VellixSimWindowInfo back = m_live->windowInfo(screen.videoHwnd());
     QCOMPARE(back.pan, 0);
     QCOMPARE(back.tilt, 0);
+    QCOMPARE(back.zoom, 0);
     QTRY_COMPARE(sceneBand(screen.videoWidget()), home);
 }
 
@@ -491,6 +503,7 @@ void TestSingleScreen::zoomShowsTheRegionEnlarged()
     QCOMPARE(opens.first().value("p2").toInt(), 1);
     QCOMPARE(opens.first().value("p3").toInt(), screen.videoHwnd());
     QCOMPARE(opens.first().value("p4").toInt(), WindowHandle::of(magnifier));
+    QCOMPARE(opens.first().value("rect").toArray(), QJsonArray({1, 1, 41, 31}));
 
     // The 40 x 30 corner, twice as large: the 16 x 16 block fills (0, 0) to (30, 30).
     QTRY_VERIFY(LiveFixture::sinkOf(magnifier));
@@ -505,6 +518,7 @@ void TestSingleScreen::zoomShowsTheRegionEnlarged()
     const QList<QJsonObject> ends = requestsOf(219);
     QCOMPARE(ends.size(), 1);
     QCOMPARE(ends.first().value("p2").toInt(), 0);
+    QCOMPARE(ends.first().value("rect").toArray(), QJsonArray({1, 1, 41, 31}));
     QVERIFY(!magnifier->isVisible());
     QVERIFY(!screen.isMagnifying());
     QTRY_VERIFY(!LiveFixture::sinkOf(magnifier));
@@ -533,9 +547,18 @@ void TestSingleScreen::zoomPanPostsOneRectanglePerTurn()
     QTRY_COMPARE(requestsOf(218).size(), 1);
     m_live->simulator().settle();
     QCOMPARE(requestsOf(218).size(), 1);
+    QCOMPARE(requestsOf(218).first().value("rect").toArray(), QJsonArray({112, 106, 152, 136}));
     QVERIFY(requestsOf(219).isEmpty());
     const std::array<int, 4> latest{{112, 106, 152, 136}};
     QCOMPARE(magnifier->currentRectangle(), latest);
+
+    // Ending the zoom hands back the rectangle as it is now.
+    BridgeFixture::clearLog();
+    QTest::mousePress(magnifier, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(requestsOf(219).size(), 1);
+    QCOMPARE(requestsOf(219).first().value("p2").toInt(), 0);
+    QCOMPARE(requestsOf(219).first().value("rect").toArray(), QJsonArray({112, 106, 152, 136}));
+    m_live->simulator().settle();
 }
 
 void TestSingleScreen::zoomSmallRectangleOpensNothing()
