@@ -148,10 +148,12 @@ void TestTreeRules::tourTick_data()
     QTest::newRow("first tick shows the first step")
         << 10 << 0 << qint64(-1) << false << int(TourRule::Outcome::Switched)
         << QStringList{"close 0", "open 1/3/1"} << 2;
-    QTest::newRow("dwell not over") << 10 << 0 << qint64(9999) << false << int(TourRule::Outcome::Idle)
-                                    << QStringList() << 1;
-    QTest::newRow("dwell over") << 10 << 0 << qint64(10000) << false << int(TourRule::Outcome::Switched)
-                                << QStringList{"close 0", "open 1/3/1"} << 2;
+    // The step on screen is the list's last one (device 2, 5 s), not the next one (10 s).
+    QTest::newRow("dwell of the step on screen not over")
+        << 10 << 0 << qint64(4999) << false << int(TourRule::Outcome::Idle) << QStringList() << 1;
+    QTest::newRow("dwell of the step on screen over")
+        << 10 << 0 << qint64(5000) << false << int(TourRule::Outcome::Switched)
+        << QStringList{"close 0", "open 1/3/1"} << 2;
     QTest::newRow("suspended step is skipped")
         << 10 << 1 << qint64(-1) << false << int(TourRule::Outcome::Idle) << QStringList() << 1;
     QTest::newRow("already playing is kept") << 10 << 0 << qint64(60000) << true << int(TourRule::Outcome::Kept)
