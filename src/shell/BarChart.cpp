@@ -187,6 +187,23 @@ void BarChart::onSlotChangedSkins(bool)
     update();
 }
 
+void BarChart::setTextLook(const QColor &text, const QColor &backing)
+{
+    for (int axis : {QwtPlot::yLeft, QwtPlot::xBottom}) {
+        QwtScaleWidget *scale = axisWidget(axis);
+        QPalette palette = scale->palette();
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::WindowText, text);
+        scale->setPalette(palette);
+    }
+    m_series->setLabelColour(text);
+    m_picker->setTrackerPen(QPen(text));
+    m_backing = backing;
+    m_skinPieceSource = 0; // the canvas takes the skin piece anew, under the backing
+    replot();
+    update();
+}
+
 void BarChart::paintEvent(QPaintEvent *event)
 {
     QwtPlot::paintEvent(event);
@@ -210,7 +227,11 @@ void BarChart::paintEvent(QPaintEvent *event)
     // A new background repaints the canvas: set it only when the piece changed.
     if (skinRect == m_skinPieceRect && skin.cacheKey() == m_skinPieceSource)
         return;
-    const QPixmap piece = skin.copy(skinRect);
+    QPixmap piece = skin.copy(skinRect);
+    if (!piece.isNull() && m_backing.alpha() > 0) {
+        QPainter backing(&piece);
+        backing.fillRect(piece.rect(), m_backing);
+    }
     if (!piece.isNull()) {
         m_skinPieceRect = skinRect;
         m_skinPieceSource = skin.cacheKey();
