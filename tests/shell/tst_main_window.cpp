@@ -101,12 +101,13 @@ private slots:
 
     void answerNoChangesNothing_data();
     void answerNoChangesNothing();
-    void logoutClearsAutoLoginLogsAndAsksForRestart();
-    void closeLogsAndEndsWithZero();
+    // Before the close: its end of the event loop ends every later message box at once.
     void helpOpensTheManualOfTheLanguage_data();
     void helpOpensTheManualOfTheLanguage();
-    void maximiseAnnouncesTheChangeFirst();
     void lockOpensInTheMiddleOfTheScreen();
+    void logoutClearsAutoLoginLogsAndAsksForRestart();
+    void closeLogsAndEndsWithZero();
+    void maximiseAnnouncesTheChangeFirst();
     void skinButtonShowsOneChooser();
 
 private:
