@@ -28,6 +28,8 @@ const char *const kTitles[5] = {
     QT_TRANSLATE_NOOP("BarChart", "Motion"), QT_TRANSLATE_NOOP("BarChart", "Alarm"),
     QT_TRANSLATE_NOOP("BarChart", "Intell")};
 const char *const kColours[5] = {"DodgerBlue", "#d77751", "SteelBlue", "Indigo", "#2999d9"};
+// The five titles share about 200 pixels: the category axis is one size smaller.
+const char kStyleSheet[] = "*{ font-size:12px; } QwtScaleWidget#category_axis{ font-size:11px; }";
 
 } // namespace
 
@@ -35,8 +37,7 @@ BarChart::BarChart(QWidget *parent) : QwtPlot(parent)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    // The five titles share about 200 pixels: the category axis is one size smaller.
-    setStyleSheet(QStringLiteral("*{ font-size:12px; } QwtScaleWidget#category_axis{ font-size:11px; }"));
+    setStyleSheet(QLatin1String(kStyleSheet));
 
     auto *plotCanvas = new QwtPlotCanvas;
     plotCanvas->setLineWidth(0);
@@ -189,13 +190,9 @@ void BarChart::onSlotChangedSkins(bool)
 
 void BarChart::setTextLook(const QColor &text, const QColor &backing)
 {
-    for (int axis : {QwtPlot::yLeft, QwtPlot::xBottom}) {
-        QwtScaleWidget *scale = axisWidget(axis);
-        QPalette palette = scale->palette();
-        palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::WindowText, text);
-        scale->setPalette(palette);
-    }
+    // Through the style sheet: a palette set before the first show would be
+    // replaced when the sheet polishes the axes.
+    setStyleSheet(QLatin1String(kStyleSheet) + QStringLiteral("QwtScaleWidget{ color:%1; }").arg(text.name()));
     m_series->setLabelColour(text);
     m_picker->setTrackerPen(QPen(text));
     m_backing = backing;

@@ -91,8 +91,8 @@ private slots:
     void toolTipsRead();
 
 private:
-    void skinRows();
-    MainWindow *showHome(const QString &skin);
+    void skinRows(bool alsoAtStart);
+    MainWindow *showHome(const QString &skin, bool atStart = false);
 
     TestDataFolder *m_folder = nullptr;
     BoxAnswerer *m_boxes = nullptr;
@@ -129,15 +129,22 @@ void SkinReadabilityTest::cleanup()
     m_folder = nullptr;
 }
 
-void SkinReadabilityTest::skinRows()
+void SkinReadabilityTest::skinRows(bool alsoAtStart)
 {
     QTest::addColumn<QString>("skin");
-    for (int skin = 1; skin <= 4; ++skin)
-        QTest::addRow("skin %d", skin) << QStringLiteral(":/skin/skin_%1").arg(skin);
+    QTest::addColumn<bool>("atStart");
+    for (int skin = 1; skin <= 4; ++skin) {
+        QTest::addRow("skin %d", skin) << QStringLiteral(":/skin/skin_%1").arg(skin) << false;
+        // The stored skin is there before the home page is built.
+        if (alsoAtStart && skin > 1)
+            QTest::addRow("skin %d at start", skin) << QStringLiteral(":/skin/skin_%1").arg(skin) << true;
+    }
 }
 
-MainWindow *SkinReadabilityTest::showHome(const QString &skin)
+MainWindow *SkinReadabilityTest::showHome(const QString &skin, bool atStart)
 {
+    if (atStart)
+        Theme::instance()->setSkinPath(skin);
     CCommon *bridge = CCommon::Instance();
     bridge->setLoginUser(QStringLiteral("admin"), QString(), 0xFFFF);
     bridge->setTeardownPause([](int) {});
@@ -163,13 +170,14 @@ MainWindow *SkinReadabilityTest::showHome(const QString &skin)
 
 void SkinReadabilityTest::homeTextsReadOnTheSkin_data()
 {
-    skinRows();
+    skinRows(true);
 }
 
 void SkinReadabilityTest::homeTextsReadOnTheSkin()
 {
     QFETCH(QString, skin);
-    MainWindow *window = showHome(skin);
+    QFETCH(bool, atStart);
+    MainWindow *window = showHome(skin, atStart);
     QVERIFY(window);
     QCOMPARE(Theme::instance()->isDefaultSkin(), skin.endsWith(QLatin1Char('1')));
     ContentWidget *dashboard = window->homePage()->dashboard();
@@ -199,7 +207,7 @@ void SkinReadabilityTest::homeTextsReadOnTheSkin()
     const QImage image = window->grab().toImage();
     const QString shots = qEnvironmentVariable("TALVEX_SCREENSHOTS");
     if (!shots.isEmpty() && QDir().mkpath(shots))
-        image.save(QStringLiteral("%1/home-%2.png").arg(shots, skin.right(6)));
+        image.save(QStringLiteral("%1/home-%2%3.png").arg(shots, skin.right(6), atStart ? "-at-start" : ""));
     for (const auto &text : texts) {
         QWidget *widget = text.second;
         QVERIFY2(widget && widget->isVisible(), qPrintable(text.first));
@@ -214,7 +222,7 @@ void SkinReadabilityTest::homeTextsReadOnTheSkin()
 
 void SkinReadabilityTest::toolTipsRead_data()
 {
-    skinRows();
+    skinRows(false);
 }
 
 void SkinReadabilityTest::toolTipsRead()
