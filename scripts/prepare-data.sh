@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Fills an empty data folder with the shipped defaults (sounds, languages,
-# theme); a folder already in use keeps what it has.
+# theme); a folder already in use keeps what it has. Everything in the data
+# folder is the operator's alone: copies are made readable by their owner only.
 set -euo pipefail
 build_dir=$1
 data=$2
+umask 077
 mkdir -p "$data"
 shipped="$build_dir/data"
 if [ -d "$shipped" ]; then
@@ -14,4 +16,6 @@ if [ -d "$shipped" ]; then
     mkdir -p "$data/language"
     cp -f "$shipped/language/"*.qm "$data/language/" 2>/dev/null || true
   fi
+  # A folder filled by an older run command may hold the defaults open to all.
+  (cd "$shipped" && find . -type f -print0) | (cd "$data" && xargs -0 -r chmod go-rwx -- 2>/dev/null || true)
 fi

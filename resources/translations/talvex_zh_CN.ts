@@ -924,6 +924,10 @@
         <source>Please select a planview!</source>
         <translation>请选择一个预案!</translation>
     </message>
+    <message>
+        <source>The user&apos;s manual could not be opened: %1</source>
+        <translation>无法打开用户手册：%1</translation>
+    </message>
 </context>
 <context>
     <name>ManageDeviceTable</name>

@@ -7,6 +7,9 @@
 #include "records/SharedRecords.h"
 #include "db/OperationLog.h"
 #include "shell/LanguageManage.h"
+#include "shell/LoginWindow.h"
+#include "shell/MainWindow.h"
+#include "widgets/ToolTipLook.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
@@ -42,6 +45,7 @@ void ClientSession::prepareApplication(QApplication &application)
     // Reading the language creates the settings and sound service.
     LanguageManage::instance()->loadLanguage();
     application.setStyleSheet(loadStyleSheet());
+    ToolTipLook::install();
 }
 
 bool ClientSession::claimInstance()

@@ -30,6 +30,8 @@ const char *const kTitles[5] = {
 const char *const kColours[5] = {"DodgerBlue", "#d77751", "SteelBlue", "Indigo", "#2999d9"};
 // Every bar's colour until its first count arrives.
 const char kUncountedColour[] = "#55dd33";
+// The five titles share about 200 pixels: the category axis is one size smaller.
+const char kStyleSheet[] = "*{ font-size:12px; } QwtScaleWidget#category_axis{ font-size:11px; }";
 
 } // namespace
 
@@ -37,8 +39,7 @@ BarChart::BarChart(QWidget *parent) : QwtPlot(parent)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    // The five titles share about 200 pixels: the category axis is one size smaller.
-    setStyleSheet(QStringLiteral("*{ font-size:12px; } QwtScaleWidget#category_axis{ font-size:11px; }"));
+    setStyleSheet(QLatin1String(kStyleSheet));
 
     auto *plotCanvas = new QwtPlotCanvas;
     plotCanvas->setLineWidth(0);
@@ -195,6 +196,19 @@ void BarChart::onSlotChangedSkins(bool)
     update();
 }
 
+void BarChart::setTextLook(const QColor &text, const QColor &backing)
+{
+    // Through the style sheet: a palette set before the first show would be
+    // replaced when the sheet polishes the axes.
+    setStyleSheet(QLatin1String(kStyleSheet) + QStringLiteral("QwtScaleWidget{ color:%1; }").arg(text.name()));
+    m_series->setLabelColour(text);
+    m_picker->setTrackerPen(QPen(text));
+    m_backing = backing;
+    m_skinPieceSource = 0; // the canvas takes the skin piece anew, under the backing
+    replot();
+    update();
+}
+
 void BarChart::paintEvent(QPaintEvent *event)
 {
     QwtPlot::paintEvent(event);
@@ -218,7 +232,11 @@ void BarChart::paintEvent(QPaintEvent *event)
     // A new background repaints the canvas: set it only when the piece changed.
     if (skinRect == m_skinPieceRect && skin.cacheKey() == m_skinPieceSource)
         return;
-    const QPixmap piece = skin.copy(skinRect);
+    QPixmap piece = skin.copy(skinRect);
+    if (!piece.isNull() && m_backing.alpha() > 0) {
+        QPainter backing(&piece);
+        backing.fillRect(piece.rect(), m_backing);
+    }
     if (!piece.isNull()) {
         m_skinPieceRect = skinRect;
         m_skinPieceSource = skin.cacheKey();

@@ -39,6 +39,10 @@ public slots:
     void onSlotUpdateHistogram(QMap<int, double> info);
     void onSlotChangedSkins(bool defaultSkin);
     void setOrientation(int o);
+    // The colour of the axis texts, the counts above the bars and the tracker,
+    // and a backing laid over the skin behind the canvas (transparent: none),
+    // so that they read on the skin the chart stands on.
+    void setTextLook(const QColor &text, const QColor &backing);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -57,4 +61,5 @@ private:
     int m_orientation = 0;
     QRect m_skinPieceRect;
     qint64 m_skinPieceSource = 0;
+    QColor m_backing = Qt::transparent;
 };

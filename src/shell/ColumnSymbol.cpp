@@ -34,7 +34,7 @@ void ColumnSymbol::draw(QPainter *painter, const QwtColumnRect &columnRect) cons
     QColor textColour = Qt::white;
     if (labelFitsAbove(bar, m_canvasRect, lineHeight)) {
         textBox.setTop(bar.top() - lineHeight);
-        textColour = Qt::black;
+        textColour = m_labelColour;
     }
     painter->setPen(textColour);
     painter->drawText(textBox, Qt::AlignHCenter | Qt::AlignTop, text);

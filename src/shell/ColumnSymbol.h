@@ -13,6 +13,8 @@ public:
     ColumnSymbol(double value, const QColor &colour, const QRectF &canvasRect);
 
     void draw(QPainter *painter, const QwtColumnRect &rect) const override;
+    // The colour of a count printed above the bar, on the canvas (black unless set).
+    void setLabelColour(const QColor &colour) { m_labelColour = colour; }
 
     // Whether a label one line high fits between the canvas top and the bar.
     static bool labelFitsAbove(const QRectF &bar, const QRectF &canvas, int lineHeight);
@@ -21,4 +23,5 @@ private:
     double m_value;
     QColor m_colour;
     QRectF m_canvasRect;
+    QColor m_labelColour = Qt::black;
 };

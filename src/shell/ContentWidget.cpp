@@ -6,6 +6,7 @@
 #include "shell/SkinButtonWidget.h"
 #include "shell/SkinToolButton.h"
 #include "shell/StatisticRange.h"
+#include "widgets/TextContrast.h"
 #include "widgets/Theme.h"
 
 #include <QComboBox>
@@ -66,6 +67,10 @@ const ToolkitTileInfo kToolkitTiles[ContentWidget::ToolkitTileCount] = {
     {QT_TRANSLATE_NOOP("ContentWidget", "Version info"), ":/toolWidget/copyright",
      &ContentWidget::showVersionSetupDlg},
 };
+
+// The texts of a skin page: light on a dark skin, dark on a light one.
+const QColor kLightText(0xee, 0xf3, 0xf8);
+const QColor kDarkText(0x24, 0x38, 0x4f);
 
 QString translated(const char *text)
 {
@@ -164,6 +169,7 @@ QWidget *ContentWidget::createTitleStrip(QLabel *&label, QWidget *parent)
 QWidget *ContentWidget::createBusinessPanel()
 {
     m_businessPanel = new QWidget(this);
+    m_businessPanel->setObjectName(QStringLiteral("businessPanel"));
     m_businessPanel->setAttribute(Qt::WA_StyledBackground);
     m_businessStrip = createTitleStrip(m_businessTitle, m_businessPanel);
     m_businessArea = new QWidget(m_businessPanel);
@@ -229,6 +235,7 @@ QWidget *ContentWidget::createBusinessPanel()
 QWidget *ContentWidget::createStatisticsPanel()
 {
     m_statisticsPanel = new QWidget(this);
+    m_statisticsPanel->setObjectName(QStringLiteral("statisticsPanel"));
     m_statisticsPanel->setAttribute(Qt::WA_StyledBackground);
     m_statisticsStrip = createTitleStrip(m_statisticsTitle, m_statisticsPanel);
     m_statisticsContent = new QWidget(m_statisticsPanel);
@@ -262,6 +269,7 @@ QWidget *ContentWidget::createStatisticsPanel()
 QWidget *ContentWidget::createToolkitPanel()
 {
     m_toolkitPanel = new QWidget(this);
+    m_toolkitPanel->setObjectName(QStringLiteral("toolkitPanel"));
     m_toolkitPanel->setAttribute(Qt::WA_StyledBackground);
     m_toolkitPanel->setFixedHeight(300);
     m_toolkitStrip = createTitleStrip(m_toolkitTitle, m_toolkitPanel);
@@ -352,8 +360,48 @@ void ContentWidget::onSlotInitSkin(bool bDefault)
     for (int i = VisitorsTile; i <= ProfileTile; ++i)
         m_businessTiles[i]->setIconName(QLatin1String(kBusinessTiles[i].defaultPicture));
 
-    m_rangeSelector->setStyleSheet(QLatin1String(kSelectorStyle));
+    applyTextLook(bDefault);
     update();
+}
+
+void ContentWidget::applyTextLook(bool bDefault)
+{
+    // In a skin the panels are see-through, so the texts stand on the skin
+    // picture: they take the colour that reads on it, and where no colour reads
+    // on every part of it (a busy picture of the operator's), the panels get a
+    // backing just dense enough.
+    const TextContrast::Look look =
+        bDefault ? TextContrast::Look{QColor(), QColor(Qt::transparent)}
+                 : TextContrast::lookOver(Theme::instance()->getSkinPixmap(false).toImage(), kLightText, kDarkText);
+
+    const QString titleStyle =
+        bDefault ? QStringLiteral("color:rgb(80,88,93)") : QStringLiteral("color:%1").arg(look.text.name());
+    for (QLabel *title : {m_businessTitle, m_statisticsTitle, m_toolkitTitle})
+        title->setStyleSheet(titleStyle);
+    for (SkinButtonWidget *tile : m_businessTiles)
+        tile->setTextColour(look.text);
+    for (SkinToolButton *tile : m_toolkitTiles)
+        tile->setTextColour(look.text);
+
+    QString selectorStyle = QLatin1String(kSelectorStyle);
+    if (!bDefault) {
+        // The drop-down list keeps its light background and so its dark text.
+        selectorStyle += QStringLiteral("QComboBox{ color:%1; }QListView{ color:%2; }")
+                             .arg(look.text.name(), kDarkText.name());
+    }
+    m_rangeSelector->setStyleSheet(selectorStyle);
+    m_chart->setTextLook(bDefault ? QColor(Qt::black) : look.text, look.backing);
+
+    if (look.backing.alpha() > 0) {
+        const QString backing = QStringLiteral("rgba(%1,%2,%3,%4)")
+                                    .arg(look.backing.red())
+                                    .arg(look.backing.green())
+                                    .arg(look.backing.blue())
+                                    .arg(look.backing.alpha());
+        // By name: a sheet without selector would lay the backing again under every child.
+        for (QWidget *panel : {m_businessPanel, m_statisticsPanel, m_toolkitPanel})
+            panel->setStyleSheet(QStringLiteral("#%1{ background:%2; }").arg(panel->objectName(), backing));
+    }
 }
 
 bool ContentWidget::eventFilter(QObject *watched, QEvent *event)

@@ -72,6 +72,7 @@ private:
     QWidget *createBusinessPanel();
     QWidget *createStatisticsPanel();
     QWidget *createToolkitPanel();
+    void applyTextLook(bool bDefault);
 
     SkinButtonWidget *m_businessTiles[BusinessTileCount] = {};
     SkinToolButton *m_toolkitTiles[ToolkitTileCount] = {};

@@ -19,6 +19,12 @@ void DistroChartItem::setBarInfo(const QStringList &titles, const QList<double> 
     itemChanged();
 }
 
+void DistroChartItem::setLabelColour(const QColor &colour)
+{
+    m_labelColour = colour;
+    itemChanged();
+}
+
 QwtColumnSymbol *DistroChartItem::specialSymbol(int index, const QPointF &) const
 {
     const QColor colour = (index >= 0 && index < m_colours.size()) ? m_colours[index] : QColor(Qt::white);
@@ -27,6 +33,7 @@ QwtColumnSymbol *DistroChartItem::specialSymbol(int index, const QPointF &) cons
     symbol->setLineWidth(2);
     symbol->setFrameStyle(QwtColumnSymbol::NoFrame);
     symbol->setPalette(QPalette(colour));
+    symbol->setLabelColour(m_labelColour);
     return symbol;
 }
 

@@ -17,6 +17,9 @@ public:
     QStringList titles() const { return m_titles; }
     QList<double> values() const { return m_values; }
     QList<QColor> colours() const { return m_colours; }
+    // The colour of the counts printed above the bars.
+    void setLabelColour(const QColor &colour);
+    QColor labelColour() const { return m_labelColour; }
 
     QwtColumnSymbol *specialSymbol(int index, const QPointF &point) const override;
     QwtText barTitle(int index) const override;
@@ -30,6 +33,7 @@ private:
     QStringList m_titles;
     QList<double> m_values;
     QList<QColor> m_colours;
+    QColor m_labelColour = Qt::black;
     // Where the series is being drawn, for the symbols' label placement.
     mutable QRectF m_canvasRect;
 };

@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace {
+// The line names the operator who logs in by himself: for his eyes only.
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+} // namespace
+
 LoginConfigFile::LoginConfigFile(const QString &fileName) : m_fileName(fileName) {}
 
 LoginConfigFile::Flags LoginConfigFile::parse(const QString &line)
@@ -48,10 +53,12 @@ QString LoginConfigFile::readLine() const
 {
     QFile file(m_fileName);
     if (!file.exists()) {
-        if (file.open(QIODevice::WriteOnly))
+        if (file.open(QIODevice::WriteOnly)) {
+            file.setPermissions(kOwnerOnly);
             file.close();
-        else
+        } else {
             qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName;
+        }
         return QString();
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -72,6 +79,9 @@ bool LoginConfigFile::writeLine(const QString &line) const
         qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName;
         return false;
     }
+    // The new copy is made with the old file's permissions, or the process's
+    // defaults for a new one: restrict it before the line goes in.
+    file.setPermissions(kOwnerOnly);
     file.write(line.toUtf8());
     if (!file.commit()) {
         qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName << file.errorString();

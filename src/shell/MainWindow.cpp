@@ -41,6 +41,12 @@ MainWindow *g_mainWindow = nullptr;
 
 namespace {
 
+std::function<bool(const QUrl &)> &manualOpener()
+{
+    static std::function<bool(const QUrl &)> opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    return opener;
+}
+
 std::function<void(const QString &)> &teardownObserver()
 {
     static std::function<void(const QString &)> observer;
@@ -76,6 +82,11 @@ bool askYesNo(const QString &text)
 void MainWindow::setTeardownObserver(std::function<void(const QString &)> observer)
 {
     teardownObserver() = std::move(observer);
+}
+
+void MainWindow::setManualOpener(std::function<bool(const QUrl &)> opener)
+{
+    manualOpener() = opener ? std::move(opener) : [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 }
 
 MainWindow::MainWindow(QWidget *parent) : DropShadowWidget(parent), m_tours(PlanTourControl::bridge())
@@ -369,6 +380,7 @@ void MainWindow::lockScreen()
     if (!askYesNo(tr("Are you sure you want to lock the screen?")))
         return;
     auto *lock = new lockscreen(nullptr);
+    lock->centreOn(screen()->availableGeometry());
     lock->show();
 }
 
@@ -384,7 +396,13 @@ void MainWindow::help()
         manual = folder + QStringLiteral("/user's manual_zh_CN.pdf");
     else
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+    // Without a PDF viewer the desktop refuses quietly: say where the manual lies.
+    if (!manualOpener()(QUrl::fromLocalFile(manual))) {
+        YMessageBox::showMessage(this, tr("Tip"),
+                                 tr("The user's manual could not be opened: %1")
+                                     .arg(QDir::toNativeSeparators(manual)),
+                                 YMessageBox::Ok);
+    }
 }
 
 void MainWindow::closeApp()

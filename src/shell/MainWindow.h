@@ -23,6 +23,7 @@ class EventPlanManage;
 class HomeWidget;
 class MonitorArea;
 class QStackedWidget;
+class QUrl;
 class QVBoxLayout;
 class VersionWidget;
 class YSplashscreen;
@@ -82,6 +83,9 @@ public:
 
     // Sees the teardown's steps by name, in order (tests).
     static void setTeardownObserver(std::function<void(const QString &)> observer);
+    // Hands the manual to the desktop: QDesktopServices::openUrl unless a test
+    // stands in for the desktop. False when nothing could open it.
+    static void setManualOpener(std::function<bool(const QUrl &)> opener);
 
 signals:
     void signalTranslateLanguage();

@@ -64,6 +64,19 @@ void SkinButtonWidget::setTexts(const QString &title, const QString &introductio
     m_pictureButton->setAccessibleName(title);
 }
 
+void SkinButtonWidget::setTextColour(const QColor &colour)
+{
+    // A tile whose page is missing stays recognisably greyed.
+    const QString style = colour.isValid() ? QStringLiteral("QLabel{ color:%1; }QLabel:disabled{ color:rgba(%2,%3,%4,45%); }")
+                                                 .arg(colour.name())
+                                                 .arg(colour.red())
+                                                 .arg(colour.green())
+                                                 .arg(colour.blue())
+                                           : QString();
+    for (QLabel *label : {m_titleLabel, m_introductionLabel, m_descriptionLabel})
+        label->setStyleSheet(style);
+}
+
 void SkinButtonWidget::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);

@@ -3,6 +3,7 @@
 // A click on the picture, or a press and release on the same spot of the tile,
 // reports `clicked`.
 
+#include <QColor>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -20,6 +21,8 @@ public:
 
     void setIconName(const QString &name);
     void setTexts(const QString &title, const QString &introduction, const QString &description);
+    // The colour of the three texts; an invalid colour gives back the palette's.
+    void setTextColour(const QColor &colour);
     QString iconName() const { return m_iconName; }
     PushButton *pictureButton() const { return m_pictureButton; }
     QString title() const { return m_title; }

@@ -276,6 +276,9 @@ bool SkinChooseWidget::addCustomSkin(const QString &fileName)
         return false;
     }
     source.close();
+    // The copy takes the picked file's permissions; what the client keeps in
+    // its data folder is the operator's alone.
+    QFile::setPermissions(destination, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     appendSkin(destination, m_list->count() - (BuiltInCount - 1));
     m_list->setCurrentRow(m_list->count() - 1);
     previewSkin(destination);

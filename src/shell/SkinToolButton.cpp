@@ -21,7 +21,7 @@ SkinToolButton::SkinToolButton(QWidget *parent) : QWidget(parent)
     captionFont.setPixelSize(12);
     captionFont.setWeight(QFont::Normal);
     m_captionLabel->setFont(captionFont);
-    m_captionLabel->setStyleSheet(QStringLiteral("color:#6a7272"));
+    setTextColour(QColor());
     setCursor(Qt::PointingHandCursor);
 
     auto *row = new QHBoxLayout(this);
@@ -45,6 +45,12 @@ void SkinToolButton::setText(const QString &caption)
     m_captionLabel->setText(caption);
     m_pictureButton->setToolTip(caption);
     m_pictureButton->setAccessibleName(caption);
+}
+
+void SkinToolButton::setTextColour(const QColor &colour)
+{
+    m_captionLabel->setStyleSheet(QStringLiteral("color:%1").arg(colour.isValid() ? colour.name()
+                                                                                   : QStringLiteral("#6a7272")));
 }
 
 void SkinToolButton::btn_mouse_over()

@@ -3,6 +3,7 @@
 // the tile reports `clicked` at once; a click on the picture through the event
 // loop.
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -19,6 +20,8 @@ public:
 
     void setIconName(const QString &name);
     void setText(const QString &caption);
+    // The caption's colour; an invalid colour gives back the tile's own grey.
+    void setTextColour(const QColor &colour);
     QString iconName() const { return m_iconName; }
     QString text() const { return m_caption; }
     PushButton *pictureButton() const { return m_pictureButton; }

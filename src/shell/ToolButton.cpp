@@ -33,7 +33,9 @@ ToolButton::ToolButton(const QString &picturePath, QWidget *parent)
     m_closeButton->setFixedSize(18, 18);
     m_closeButton->move(m_picture.width() + 42, 0);
     m_closeButton->setStyleSheet(QStringLiteral(
-        "QPushButton{background-position:center;border-style:hidden}"
+        // The picture at rest too: the style sheet's white button face must not show instead.
+        "QPushButton{background:transparent;background-position:center;border-style:hidden;"
+        "border-image:url(:/singleScreen/close)}"
         "QPushButton:Hover{background-position:center;border-style:hidden;border-image:url(:/singleScreen/close)}"
         "QPushButton:Pressed{background-position:center;border-style:hidden;border-image:url(:/singleScreen/close)}"));
     m_closeButton->setCursor(Qt::PointingHandCursor);

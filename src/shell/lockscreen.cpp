@@ -131,6 +131,11 @@ void lockscreen::collapse()
     update();
 }
 
+void lockscreen::centreOn(const QRect &area)
+{
+    move(area.center() - rect().center());
+}
+
 void lockscreen::closeEvent(QCloseEvent *event)
 {
     if (LoginAuthenticator::checkUnlock(m_userEdit->text(), m_passwordEdit->text())) {
@@ -138,8 +143,11 @@ void lockscreen::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
+    // The next try starts from an empty password; the name is usually right.
+    m_passwordEdit->clear();
     YMessageBox::showMessage(this, tr("Tip Info"), tr("user name and/or password are invalid. Please try again."),
                              YMessageBox::Ok);
+    m_passwordEdit->setFocus();
 }
 
 void lockscreen::keyPressEvent(QKeyEvent *event)

@@ -21,6 +21,9 @@ public:
     // A press released within this time is a click that opens the panel; a longer one drags.
     static bool isClick(qint64 pressedMs) { return pressedMs >= 0 && pressedMs <= 200; }
     static QSize expandedSize() { return QSize(310, 180); }
+    // Places the lock picture in the middle of the area (a screen's free area):
+    // a frameless window that no window manager places would open in its corner.
+    void centreOn(const QRect &area);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -30,6 +30,7 @@ public:
     void setTitle(const QString &title);
     // Sizes the box to the one-line text extent in its font plus room for the frame.
     void setText(const QString &text);
+    QString text() const { return m_text; }
     // Adds the buttons whose bits are set, in the order Ok, Yes, No.
     void addButtons(int buttons);
     int result() const { return m_result; }

@@ -17,6 +17,7 @@ BoxAnswerer::BoxAnswerer(int answer) : m_answer(answer)
             return;
         const QList<QLabel *> labels = box->findChildren<QLabel *>();
         titles.append(labels.isEmpty() ? QString() : labels.first()->text());
+        texts.append(box->text());
         const QString wanted = m_answer == YMessageBox::Yes  ? QStringLiteral("Yes")
                                : m_answer == YMessageBox::No ? QStringLiteral("No")
                                                              : QStringLiteral("Ok");

@@ -18,6 +18,7 @@ public:
     explicit BoxAnswerer(int answer = 0x400);
     void setAnswer(int answer) { m_answer = answer; }
     QStringList titles;
+    QStringList texts;
 
 private:
     int m_answer;

@@ -96,6 +96,8 @@ void TestLockScreen::unlocksOnlyWithTheRightPassword()
     lock->show();
     QVERIFY(QTest::qWaitForWindowExposed(lock));
     QCOMPARE(QApplication::activeModalWidget(), lock.data());
+    QTest::mouseClick(lock, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QVERIFY(lock->isExpanded());
     child<QLineEdit>(lock, "userEdit")->setText(name);
     if (QTest::currentDataTag() == QByteArray("the stored hash as password")) {
         // What the users table holds is not a password.
@@ -118,7 +120,10 @@ void TestLockScreen::unlocksOnlyWithTheRightPassword()
     QTRY_COMPARE(boxes.titles, QStringList{QStringLiteral("Tip Info")});
     QVERIFY(!lock.isNull());
     QVERIFY(lock->isVisible());
+    // The name stays; the password is typed again from an empty field.
     QCOMPARE(child<QLineEdit>(lock, "userEdit")->text(), name);
+    QCOMPARE(child<QLineEdit>(lock, "passwordEdit")->text(), QString());
+    QCOMPARE(lock->focusWidget(), child<QLineEdit>(lock, "passwordEdit"));
     delete lock;
 }
 

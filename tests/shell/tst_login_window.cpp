@@ -84,6 +84,8 @@ private slots:
     void configLogoutClearsAutoLogin_data();
     void configLogoutClearsAutoLogin();
     void configWrittenWithoutLineEnd();
+    void configFileIsOwnerOnly_data();
+    void configFileIsOwnerOnly();
 
     void initLoginFromConfig_data();
     void initLoginFromConfig();
@@ -206,6 +208,41 @@ void TestLoginWindow::configWrittenWithoutLineEnd()
     // A line end added by hand is not part of the name.
     writeBytes(QStringLiteral("loginconfig.txt"), "11admin\r\nrest");
     QCOMPARE(config.read().userName, QStringLiteral("admin"));
+}
+
+void TestLoginWindow::configFileIsOwnerOnly_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("oldFileReadableByAll");
+    QTest::newRow("created at the start") << "read" << false;
+    QTest::newRow("written anew") << "write" << false;
+    QTest::newRow("replacing a file readable by all") << "write" << true;
+    QTest::newRow("logout rewriting a file readable by all") << "logout" << true;
+}
+
+void TestLoginWindow::configFileIsOwnerOnly()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, oldFileReadableByAll);
+    const QString name = QStringLiteral("loginconfig.txt");
+    if (oldFileReadableByAll) {
+        writeBytes(name, "11admin");
+        QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
+    }
+    const LoginConfigFile config;
+    if (step == QLatin1String("read"))
+        QCOMPARE(config.readLine(), QString());
+    else if (step == QLatin1String("write"))
+        QVERIFY(config.write(true, true, QStringLiteral("admin")));
+    else
+        QVERIFY(config.clearAutoLogin());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions permissions = QFile::permissions(name);
+    QVERIFY(permissions & QFileDevice::ReadOwner);
+    QVERIFY(permissions & QFileDevice::WriteOwner);
+    QCOMPARE(permissions & others, QFileDevice::Permissions());
 }
 
 void TestLoginWindow::initLoginFromConfig_data()

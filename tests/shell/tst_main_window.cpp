@@ -22,10 +22,12 @@
 #include "shell/WorkAreaRules.h"
 #include "shell/YSplashscreen.h"
 #include "widgets/Theme.h"
+#include "shell/lockscreen.h"
+#include "widgets/YMessageBox.h"
 
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QtTest>
@@ -35,16 +37,6 @@ using Area = TitleWidget::Area;
 namespace {
 
 constexpr int AllRights = 0xFFFF;
-
-// Hands the URLs given to the desktop back to the test.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 // A key area that counts the keys that reach it.
 class KeyArea : public FakeArea
@@ -175,10 +167,12 @@ private slots:
 
     void answerNoChangesNothing_data();
     void answerNoChangesNothing();
-    void logoutClearsAutoLoginLogsAndAsksForRestart();
-    void closeLogsAndEndsWithZero();
+    // Before the close: its end of the event loop ends every later message box at once.
     void helpOpensTheManualOfTheLanguage_data();
     void helpOpensTheManualOfTheLanguage();
+    void lockOpensInTheMiddleOfTheScreen();
+    void logoutClearsAutoLoginLogsAndAsksForRestart();
+    void closeLogsAndEndsWithZero();
     void maximiseAnnouncesTheChangeFirst();
     void skinButtonShowsOneChooser();
 
@@ -935,27 +929,65 @@ void MainWindowTest::helpOpensTheManualOfTheLanguage_data()
 {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("manual");
-    QTest::newRow("English") << 0 << QStringLiteral("user's manual.pdf");
-    QTest::newRow("Chinese") << 1 << QStringLiteral("user's manual_zh_CN.pdf");
-    QTest::newRow("other") << 2 << QString();
+    QTest::addColumn<bool>("desktopOpensIt");
+    QTest::newRow("English") << 0 << QStringLiteral("user's manual.pdf") << true;
+    QTest::newRow("Chinese") << 1 << QStringLiteral("user's manual_zh_CN.pdf") << true;
+    QTest::newRow("English, no PDF viewer") << 0 << QStringLiteral("user's manual.pdf") << false;
+    QTest::newRow("Chinese, no PDF viewer") << 1 << QStringLiteral("user's manual_zh_CN.pdf") << false;
+    QTest::newRow("other") << 2 << QString() << true;
 }
 
 void MainWindowTest::helpOpensTheManualOfTheLanguage()
 {
     QFETCH(int, language);
     QFETCH(QString, manual);
+    QFETCH(bool, desktopOpensIt);
     writeConfig(QStringLiteral("system/syslang"), language);
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QList<QUrl> urls;
+    MainWindow::setManualOpener([&urls, desktopOpensIt](const QUrl &url) {
+        urls.append(url);
+        return desktopOpensIt;
+    });
     MainWindow *window = build();
     window->showMainWidget();
+    m_boxes->titles.clear();
     window->help();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    MainWindow::setManualOpener(nullptr);
     if (manual.isEmpty()) {
-        QCOMPARE(catcher.urls, QList<QUrl>());
+        QCOMPARE(urls, QList<QUrl>());
+        QCOMPARE(m_boxes->titles, QStringList());
         return;
     }
-    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(m_folder->path() + QLatin1Char('/') + manual)});
+    const QString path = m_folder->path() + QLatin1Char('/') + manual;
+    QCOMPARE(urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    if (desktopOpensIt) {
+        QCOMPARE(m_boxes->titles, QStringList());
+        return;
+    }
+    // The operator learns where the manual lies.
+    QCOMPARE(m_boxes->titles, QStringList{QStringLiteral("Tip")});
+    QVERIFY2(m_boxes->texts.constLast().contains(path), qPrintable(m_boxes->texts.constLast()));
+}
+
+void MainWindowTest::lockOpensInTheMiddleOfTheScreen()
+{
+    // The offscreen screen has no window manager to place the lock.
+    MainWindow *window = build();
+    window->showMainWidget();
+    m_boxes->setAnswer(YMessageBox::Yes);
+    window->lockScreen();
+    lockscreen *lock = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *candidate = qobject_cast<lockscreen *>(widget))
+            lock = candidate;
+    }
+    QVERIFY(lock);
+    QVERIFY(QTest::qWaitForWindowExposed(lock));
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY(lock->frameGeometry().topLeft() != screen.topLeft());
+    QVERIFY(qAbs(lock->frameGeometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(lock->frameGeometry().center().y() - screen.center().y()) <= 1);
+    delete lock;
 }
 
 void MainWindowTest::maximiseAnnouncesTheChangeFirst()

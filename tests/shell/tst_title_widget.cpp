@@ -9,6 +9,7 @@
 #include "shell/TitleWidget.h"
 #include "shell/ToolButton.h"
 #include "widgets/Theme.h"
+#include "widgets/WidgetSetup.h"
 
 #include <QLayout>
 #include <QMenu>
@@ -69,6 +70,7 @@ private slots:
     void dragOut_data();
     void dragOut();
     void closeButtonRemovesBeforeTheSignal();
+    void closeButtonShowsItsPictureAtRest();
     void settingsCancelClosesBoth();
     void maximisePictureFollowsTheStateAcrossSkins();
     void maximiseTooltipNamesTheNextClick();
@@ -248,6 +250,24 @@ void TitleWidgetTest::dragOut()
     QCOMPARE(turnReal1.count() + turnPlayBack.count() + turnHome.count() + turnEmap.count(), 1);
     // The bar leaves the button where it was; the main window decides.
     QVERIFY(bar.openAreas().contains(Area(area)));
+}
+
+void TitleWidgetTest::closeButtonShowsItsPictureAtRest()
+{
+    // Under the client's style sheet, whose buttons have a white face.
+    qApp->setStyleSheet(loadStyleSheet());
+    TitleWidget bar;
+    bar.resize(1920, bar.height());
+    bar.show();
+    bar.openArea(TitleWidget::VersionManage);
+    QPushButton *close = bar.navigationButton(TitleWidget::VersionManage)->closeButton();
+    QVERIFY(close->isVisible());
+    QVERIFY(!close->underMouse());
+    const QImage atRest = close->grab().toImage();
+    qApp->setStyleSheet(QString());
+    // The red disc of the close picture, not a white square.
+    QVERIFY(countPixels(atRest, QColor(0xe0, 0x52, 0x4c), 30) > atRest.width() * atRest.height() / 3);
+    QVERIFY(countPixels(atRest, Qt::white, 10) < atRest.width() * atRest.height() / 4);
 }
 
 void TitleWidgetTest::closeButtonRemovesBeforeTheSignal()

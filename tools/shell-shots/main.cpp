@@ -2,10 +2,17 @@
 // too, in a scratch data folder filled with the shipped defaults:
 //   talvex-shell-shots [--out FOLDER]
 // Writes <window>_en.png and <window>_zh_CN.png for login, lock, skin,
-// version, splash, home, live and live_zoom.
+// version, splash, home, live and live_zoom, and the home page in each built-in
+// skin (home-skin_N), once as it stands and once with the tool tips of a
+// title-bar button, a business tile and a toolkit tile laid over it
+// (home-skin_N-tips).
 
 #include "LiveShots.h"
+#include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
+#include "shell/PushButton.h"
+#include "shell/SkinButtonWidget.h"
+#include "shell/SkinToolButton.h"
 #include "shell/LoginWindow.h"
 #include "shell/SkinChooseWidget.h"
 #include "shell/TitleWidget.h"
@@ -13,6 +20,7 @@
 #include "shell/YSplashscreen.h"
 #include "shell/lockscreen.h"
 #include "widgets/Theme.h"
+#include "widgets/ToolTipLook.h"
 #include "widgets/WidgetSetup.h"
 
 #include <QApplication>
@@ -21,10 +29,14 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -51,6 +63,46 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+// Stands in for the main window: the skin picture behind everything, or the
+// light panel of the default skin.
+class SkinFrame : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        Theme *theme = Theme::instance();
+        if (theme->isDefaultSkin())
+            painter.fillRect(rect(), QColor(218, 230, 237));
+        else
+            painter.drawPixmap(rect(), theme->getSkinPixmap(true));
+    }
+};
+
+QLabel *visibleToolTip()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible())
+            return qobject_cast<QLabel *>(widget);
+    }
+    return nullptr;
+}
+
+// The window with the tool tip of `widget` drawn where it shows.
+void drawToolTip(QImage &image, QWidget *window, QWidget *widget)
+{
+    const QPoint inside = widget->rect().center();
+    QHelpEvent help(QEvent::ToolTip, inside, widget->mapToGlobal(inside));
+    QCoreApplication::sendEvent(widget, &help);
+    settle();
+    if (QLabel *tip = visibleToolTip()) {
+        QPainter painter(&image);
+        painter.drawPixmap(tip->pos() - window->mapToGlobal(QPoint(0, 0)), tip->grab());
+    }
+    QToolTip::hideText();
+    settle();
+}
+
 class Shots
 {
 public:
@@ -61,6 +113,14 @@ public:
         settle();
         const QString file = QStringLiteral("%1/%2_%3.png").arg(m_folder, name, m_suffix);
         const bool saved = window->grab().save(file, "PNG");
+        std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(file));
+        m_ok = m_ok && saved;
+        return saved;
+    }
+    bool saveImage(const QImage &image, const QString &name)
+    {
+        const QString file = QStringLiteral("%1/%2_%3.png").arg(m_folder, name, m_suffix);
+        const bool saved = image.save(file, "PNG");
         std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(file));
         m_ok = m_ok && saved;
         return saved;
@@ -123,9 +183,11 @@ void renderAll(Shots &shots, bool chinese)
         shots.save(splash, QStringLiteral("splash"));
         delete splash;
     }
-    {
-        QWidget frame;
+    for (int skin = 1; skin <= 4; ++skin) {
+        SkinFrame frame;
         frame.resize(1600, 900);
+        Theme::instance()->setSkinWindow(&frame);
+        Theme::instance()->setSkinPath(QStringLiteral(":/skin/skin_%1").arg(skin));
         auto *layout = new QVBoxLayout(&frame);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
@@ -134,14 +196,22 @@ void renderAll(Shots &shots, bool chinese)
         home->setWindowFlags(Qt::Widget);
         layout->addWidget(title);
         layout->addWidget(home, 1);
-        frame.setStyleSheet(QStringLiteral("QWidget#center_widget{ background:rgb(218,230,237); }"));
         frame.show();
         title->openArea(TitleWidget::Real1);
         title->openArea(TitleWidget::PlayBack);
         title->openArea(TitleWidget::EventCenter);
         title->setHomeSelected();
-        shots.save(&frame, QStringLiteral("home"));
+        const QString name = QStringLiteral("home-skin_%1").arg(skin);
+        shots.save(&frame, name);
+        QImage tips = frame.grab().toImage();
+        drawToolTip(tips, &frame, title->systemButton(TitleWidget::LockButton));
+        ContentWidget *dashboard = home->dashboard();
+        drawToolTip(tips, &frame, dashboard->businessTile(ContentWidget::MonitorTile)->pictureButton());
+        drawToolTip(tips, &frame, dashboard->toolkitTile(ContentWidget::UserTile)->pictureButton());
+        shots.saveImage(tips, name + QStringLiteral("-tips"));
+        Theme::instance()->setSkinWindow(nullptr);
     }
+    Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
     if (!renderLiveWindows([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
 }
@@ -170,6 +240,7 @@ int main(int argc, char *argv[])
     initWidgetResources();
     installFontSubstitutions();
     app.setStyleSheet(loadStyleSheet());
+    ToolTipLook::install();
     Theme::instance();
 
     Shots english(folder, QStringLiteral("en"));

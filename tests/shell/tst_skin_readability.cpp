@@ -1,0 +1,259 @@
+// The home page as the operator meets it, in every built-in skin: each text
+// that stands on the skin (panel titles, tiles, range selector, chart axes)
+// and every tool tip of the title bar and the tiles must stand out from the
+// pixels rendered behind it by the contrast ratio that body text needs (4.5:1).
+
+#include "main_window_fixture.h"
+#include "shell_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "core/CCommon.h"
+#include "shell/BarChart.h"
+#include "shell/ContentWidget.h"
+#include "shell/HomeWidget.h"
+#include "shell/PushButton.h"
+#include "shell/SkinButtonWidget.h"
+#include "shell/SkinToolButton.h"
+#include "widgets/TextContrast.h"
+#include "widgets/Theme.h"
+#include "widgets/ToolTipLook.h"
+#include "widgets/WidgetSetup.h"
+
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QToolTip>
+#include <QtTest>
+
+#include <qwt_scale_widget.h>
+
+#include <algorithm>
+
+namespace {
+
+// The contrast of a text with what lies behind it, from the rendered pixels of
+// its rectangle: the background is the pixel of median luminance (a text
+// covers far less than half of its box), the text the pixels that stand out
+// most from it (the strongest 0.3 %: glyph cores, not their smoothed edges).
+double renderedContrast(const QImage &image, const QRect &rect)
+{
+    const QImage box = image.copy(rect).convertToFormat(QImage::Format_RGB32);
+    QVector<QColor> pixels;
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x)
+            pixels.append(QColor(box.pixel(x, y)));
+    }
+    if (pixels.isEmpty())
+        return 0;
+    std::sort(pixels.begin(), pixels.end(), [](const QColor &a, const QColor &b) {
+        return TextContrast::luminance(a) < TextContrast::luminance(b);
+    });
+    const QColor background = pixels.at(pixels.size() / 2);
+    QVector<double> ratios;
+    for (const QColor &pixel : pixels)
+        ratios.append(TextContrast::ratio(pixel, background));
+    std::sort(ratios.begin(), ratios.end(), std::greater<double>());
+    return ratios.at(ratios.size() * 3 / 1000);
+}
+
+QLabel *labelWithText(QWidget *parent, const QString &text)
+{
+    for (QLabel *label : parent->findChildren<QLabel *>()) {
+        if (label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+QLabel *visibleToolTip()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible())
+            return qobject_cast<QLabel *>(widget);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class SkinReadabilityTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void homeTextsReadOnTheSkin_data();
+    void homeTextsReadOnTheSkin();
+    void toolTipsRead_data();
+    void toolTipsRead();
+
+private:
+    void skinRows(bool alsoAtStart);
+    MainWindow *showHome(const QString &skin, bool atStart = false);
+
+    TestDataFolder *m_folder = nullptr;
+    BoxAnswerer *m_boxes = nullptr;
+    MainWindow *m_window = nullptr;
+};
+
+void SkinReadabilityTest::initTestCase()
+{
+    qputenv("TALVEX_INSTANCE_KEY",
+            QByteArray("talvex-test-skins-") + QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+void SkinReadabilityTest::init()
+{
+    m_folder = new TestDataFolder;
+    prepareShellTests();
+    // As the client starts: its style sheet and its tool tips.
+    qApp->setStyleSheet(loadStyleSheet());
+    ToolTipLook::install();
+    m_boxes = new BoxAnswerer;
+}
+
+void SkinReadabilityTest::cleanup()
+{
+    QToolTip::hideText();
+    if (CCommon::hasInstance())
+        CCommon::Instance()->setTeardownPause([](int) {});
+    delete m_window;
+    m_window = nullptr;
+    Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
+    delete m_boxes;
+    m_boxes = nullptr;
+    delete m_folder;
+    m_folder = nullptr;
+}
+
+void SkinReadabilityTest::skinRows(bool alsoAtStart)
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<bool>("atStart");
+    for (int skin = 1; skin <= 4; ++skin) {
+        QTest::addRow("skin %d", skin) << QStringLiteral(":/skin/skin_%1").arg(skin) << false;
+        // The stored skin is there before the home page is built.
+        if (alsoAtStart && skin > 1)
+            QTest::addRow("skin %d at start", skin) << QStringLiteral(":/skin/skin_%1").arg(skin) << true;
+    }
+}
+
+MainWindow *SkinReadabilityTest::showHome(const QString &skin, bool atStart)
+{
+    if (atStart)
+        Theme::instance()->setSkinPath(skin);
+    CCommon *bridge = CCommon::Instance();
+    bridge->setLoginUser(QStringLiteral("admin"), QString(), 0xFFFF);
+    bridge->setTeardownPause([](int) {});
+    m_window = new MainWindow;
+    g_mainWindow = m_window;
+    // Every page there, so that no tile is greyed for a missing one.
+    m_window->installMonitor(1, new FakeMonitor(m_window));
+    for (TitleWidget::Area area : {TitleWidget::EventCenter, TitleWidget::PlayBack, TitleWidget::EventPro,
+                                   TitleWidget::ConfigSet, TitleWidget::ResManage, TitleWidget::UserManage}) {
+        auto *page = new FakeArea(m_window);
+        m_window->installArea(area, page->workArea());
+    }
+    Theme::instance()->setSkinWindow(m_window);
+    m_window->showMainWidget();
+    m_window->resize(1280, 800);
+    Theme::instance()->setSkinPath(skin);
+    m_window->update();
+    if (!QTest::qWaitForWindowExposed(m_window))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return m_window;
+}
+
+void SkinReadabilityTest::homeTextsReadOnTheSkin_data()
+{
+    skinRows(true);
+}
+
+void SkinReadabilityTest::homeTextsReadOnTheSkin()
+{
+    QFETCH(QString, skin);
+    QFETCH(bool, atStart);
+    MainWindow *window = showHome(skin, atStart);
+    QVERIFY(window);
+    QCOMPARE(Theme::instance()->isDefaultSkin(), skin.endsWith(QLatin1Char('1')));
+    ContentWidget *dashboard = window->homePage()->dashboard();
+
+    // Every text widget with the part of it that holds the text.
+    QList<QPair<QString, QWidget *>> texts;
+    for (const char *title : {"Business", "Statistics", "Toolkit"})
+        texts.append({QLatin1String(title), labelWithText(dashboard, QLatin1String(title))});
+    for (int tile = 0; tile < ContentWidget::BusinessTileCount; ++tile) {
+        SkinButtonWidget *button = dashboard->businessTile(ContentWidget::BusinessTile(tile));
+        if (!button->isVisible())
+            continue;
+        QVERIFY(button->isEnabled());
+        for (QLabel *label : button->findChildren<QLabel *>())
+            texts.append({label->text(), label});
+    }
+    for (int tile = 0; tile < ContentWidget::ToolkitTileCount; ++tile) {
+        SkinToolButton *button = dashboard->toolkitTile(ContentWidget::ToolkitTile(tile));
+        texts.append({button->text(), button->findChild<QLabel *>()});
+    }
+    texts.append({QStringLiteral("range selector"), dashboard->rangeSelector()});
+    BarChart *chart = dashboard->chart();
+    texts.append({QStringLiteral("value axis"), chart->axisWidget(chart->valueAxis())});
+    texts.append({QStringLiteral("category axis"), chart->axisWidget(chart->categoryAxis())});
+    QCOMPARE(texts.size(), 3 + 6 * 3 + 4 + 3);
+
+    const QImage image = window->grab().toImage();
+    const QString shots = qEnvironmentVariable("TALVEX_SCREENSHOTS");
+    if (!shots.isEmpty() && QDir().mkpath(shots))
+        image.save(QStringLiteral("%1/home-%2%3.png").arg(shots, skin.right(6), atStart ? "-at-start" : ""));
+    for (const auto &text : texts) {
+        QWidget *widget = text.second;
+        QVERIFY2(widget && widget->isVisible(), qPrintable(text.first));
+        QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        if (widget == dashboard->rangeSelector())
+            rect = QRect(rect.topLeft() + QPoint(3, 3), QSize(rect.width() * 3 / 5, rect.height() - 6)); // the text, not the frame
+        const double contrast = renderedContrast(image, rect);
+        QVERIFY2(contrast >= TextContrast::ReadableRatio,
+                 qPrintable(QStringLiteral("%1: %2:1").arg(text.first).arg(contrast, 0, 'f', 2)));
+    }
+}
+
+void SkinReadabilityTest::toolTipsRead_data()
+{
+    skinRows(false);
+}
+
+void SkinReadabilityTest::toolTipsRead()
+{
+    QFETCH(QString, skin);
+    MainWindow *window = showHome(skin);
+    QVERIFY(window);
+    ContentWidget *dashboard = window->homePage()->dashboard();
+    QList<QWidget *> described;
+    for (int button = 0; button < TitleWidget::SystemButtonCount; ++button)
+        described.append(window->titleBar()->systemButton(TitleWidget::SystemButton(button)));
+    described.append(dashboard->businessTile(ContentWidget::MonitorTile)->pictureButton());
+    described.append(dashboard->toolkitTile(ContentWidget::VersionTile)->pictureButton());
+
+    for (QWidget *widget : described) {
+        const QString expected = widget->toolTip();
+        QVERIFY2(!expected.isEmpty(), qPrintable(widget->objectName()));
+        const QPoint inside = widget->rect().center();
+        QHelpEvent help(QEvent::ToolTip, inside, widget->mapToGlobal(inside));
+        QCoreApplication::sendEvent(widget, &help);
+        QLabel *tip = nullptr;
+        QTRY_VERIFY((tip = visibleToolTip()) != nullptr);
+        QTRY_COMPARE(tip->text(), expected);
+        // Inside the tip's frame: the text, not the border.
+        const double contrast = renderedContrast(tip->grab().toImage(), tip->rect().adjusted(2, 2, -2, -2));
+        QVERIFY2(contrast >= TextContrast::ReadableRatio,
+                 qPrintable(QStringLiteral("%1: %2:1").arg(expected).arg(contrast, 0, 'f', 2)));
+        QToolTip::hideText();
+        QTRY_VERIFY(!visibleToolTip());
+    }
+}
+
+QTEST_MAIN(SkinReadabilityTest)
+#include "tst_skin_readability.moc"
