@@ -1,6 +1,6 @@
 #include "app/ClientSession.h"
 
-#include "app/AppLog.h"
+#include "app/AppLogging.h"
 #include "app/CrashReport.h"
 #include "app/RestartLauncher.h"
 #include "core/CCommon.h"

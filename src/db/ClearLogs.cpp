@@ -31,7 +31,7 @@ void ClearLogs::connectDB()
     m_database = QSqlDatabase();
     m_database = SqliteFile::open(ConnectionName, QStringLiteral("qellogs.db"));
     if (!m_database.isOpen())
-        qCWarning(talvexDb) << Q_FUNC_INFO << "Clearlogs_open_error!";
+        qCWarning(lcDb) << Q_FUNC_INFO << "Clearlogs_open_error!";
 }
 
 int ClearLogs::logKeepSetting()
@@ -79,7 +79,7 @@ void ClearLogs::clear(const QDate &today)
             QSqlQuery select(m_database);
             select.setForwardOnly(true);
             if (!select.exec(QStringLiteral("select * from table_log"))) {
-                qCWarning(talvexDb) << Q_FUNC_INFO << "Clearlogs_delete_error!" << select.lastError().text();
+                qCWarning(lcDb) << Q_FUNC_INFO << "Clearlogs_delete_error!" << select.lastError().text();
             } else {
                 while (select.next()) {
                     if (isExpired(select.value(4).toString(), today, days))
@@ -93,13 +93,13 @@ void ClearLogs::clear(const QDate &today)
             for (int id : expired) {
                 remove.bindValue(QStringLiteral(":num"), id);
                 if (!remove.exec())
-                    qCWarning(talvexDb) << Q_FUNC_INFO << "Clearlogs_delete_error!" << remove.lastError().text();
+                    qCWarning(lcDb) << Q_FUNC_INFO << "Clearlogs_delete_error!" << remove.lastError().text();
             }
         } else if (!expired.isEmpty()) {
-            qCWarning(talvexDb) << Q_FUNC_INFO << "Clearlogs_delete_error!" << remove.lastError().text();
+            qCWarning(lcDb) << Q_FUNC_INFO << "Clearlogs_delete_error!" << remove.lastError().text();
         }
         if (transaction.isActive() && !transaction.commit())
-            qCWarning(talvexDb) << Q_FUNC_INFO << "Clearlogs_delete_error!" << m_database.lastError().text();
+            qCWarning(lcDb) << Q_FUNC_INFO << "Clearlogs_delete_error!" << m_database.lastError().text();
     }
     m_database.close();
 }

@@ -1,3 +1,3 @@
 #include "db/DbLogging.h"
 
-Q_LOGGING_CATEGORY(talvexDb, "talvex.db")
+Q_LOGGING_CATEGORY(lcDb, "talvex.db")

@@ -3,4 +3,4 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(talvexDb)
+Q_DECLARE_LOGGING_CATEGORY(lcDb)

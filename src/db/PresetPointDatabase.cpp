@@ -180,7 +180,7 @@ bool PresetPointDatabase::modifyPresetPointBind(int bindId, PRESETPOINTBIND bind
          {"myPresetPointId", bind.myPresetPointId},
          {"demo", bind.demo},
          {"bindId", bindId}});
-    qCDebug(talvexDb) << Q_FUNC_INFO << "presetPointBind = " << bind.myPath << "success = " << stored;
+    qCDebug(lcDb) << Q_FUNC_INFO << "presetPointBind = " << bind.myPath << "success = " << stored;
     return stored;
 }
 

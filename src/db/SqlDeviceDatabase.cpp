@@ -107,7 +107,7 @@ SqlDeviceDatabase::SqlDeviceDatabase() : SingleSqliteStore(kConnection, kDefault
 bool SqlDeviceDatabase::createTable()
 {
     if (!isReady()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return false;
     }
     return runEach({kCreateMap, kCreateMapDevice});
@@ -116,7 +116,7 @@ bool SqlDeviceDatabase::createTable()
 bool SqlDeviceDatabase::write(const SqlStatement &statement)
 {
     if (!isReady()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return false;
     }
     QSqlQuery query(m_database);
@@ -126,7 +126,7 @@ bool SqlDeviceDatabase::write(const SqlStatement &statement)
 QString SqlDeviceDatabase::readName(const SqlStatement &statement)
 {
     if (!isReady()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return QString();
     }
     QSqlQuery query = newQuery();
@@ -212,7 +212,7 @@ bool SqlDeviceDatabase::addMap(MapDBInfo &map)
     if (!run(query, statement))
         return false;
     const int id = insertedId(query, QStringLiteral("table_emap"));
-    qCDebug(talvexDb) << Q_FUNC_INFO << "new map id" << id;
+    qCDebug(lcDb) << Q_FUNC_INFO << "new map id" << id;
     if (id <= 0)
         return false;
     map.id = id;
@@ -262,7 +262,7 @@ bool SqlDeviceDatabase::deleteMap(MapDBInfo &filter)
     if (filter.parent > 0)
         conditions.add(QStringLiteral("parent=?"), filter.parent);
     if (conditions.isEmpty()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "refused: the filter names no map";
+        qCWarning(lcDb) << Q_FUNC_INFO << "refused: the filter names no map";
         return false;
     }
     return write(conditions.after(QStringLiteral("delete from table_emap")));
@@ -282,7 +282,7 @@ bool SqlDeviceDatabase::deleteMapDevice(MapDevDBInfo &filter)
     if (filter.devid > 0)
         conditions.add(QStringLiteral("devid=?"), filter.devid);
     if (conditions.isEmpty()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "refused: the filter names no placement";
+        qCWarning(lcDb) << Q_FUNC_INFO << "refused: the filter names no placement";
         return false;
     }
     return write(conditions.after(QStringLiteral("delete from table_emap_device")));
@@ -300,7 +300,7 @@ int SqlDeviceDatabase::getMap(MapDBInfo &filter, MapDBInfo **out, int &count)
     if (filter.parent >= 0)
         conditions.add(QStringLiteral("parent=?"), filter.parent);
     const SqlStatement statement = conditions.after(QLatin1String(kSelectMap));
-    qCDebug(talvexDb) << Q_FUNC_INFO << statement.text << statement.values;
+    qCDebug(lcDb) << Q_FUNC_INFO << statement.text << statement.values;
     return readRows(statement, readMap, out, count);
 }
 

@@ -126,7 +126,7 @@ SqlEventDatabase::SqlEventDatabase() : SingleSqliteStore(kConnection, kDefaultFi
 bool SqlEventDatabase::createTable()
 {
     if (!isReady()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return false;
     }
     if (!runEach({kCreateAlarm, kCreateMedia}))
@@ -142,7 +142,7 @@ bool SqlEventDatabase::readNumber(const SqlStatement &statement, qint64 &number)
     if (!run(query, statement))
         return false;
     if (!query.next()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "no row:" << statement.text;
+        qCWarning(lcDb) << Q_FUNC_INFO << "no row:" << statement.text;
         return false;
     }
     number = query.value(0).toLongLong();
@@ -157,12 +157,12 @@ bool SqlEventDatabase::addAlarmEvent(EventDBInfo &event)
         return false;
     QSqlQuery query(m_database);
     if (!query.prepare(QLatin1String(kInsertAlarm))) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     bindAlarm(query, event);
     if (!query.exec()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     const int id = insertedId(query, QStringLiteral("table_alarm"));
@@ -180,13 +180,13 @@ bool SqlEventDatabase::batAddAlarmEvent(QList<EventDBInfo *> &events)
         return false;
     SqlTransaction transaction(m_database);
     if (!transaction.isActive()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << m_database.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << m_database.lastError().text();
         forgetIds(events);
         return false;
     }
     QSqlQuery query(m_database);
     if (!query.prepare(QLatin1String(kInsertAlarm))) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
         forgetIds(events);
         return false;
     }
@@ -200,7 +200,7 @@ bool SqlEventDatabase::batAddAlarmEvent(QList<EventDBInfo *> &events)
         }
         bindAlarm(query, *event);
         if (!query.exec()) {
-            qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
+            qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
             forgetIds(events);
             return false;
         }
@@ -208,7 +208,7 @@ bool SqlEventDatabase::batAddAlarmEvent(QList<EventDBInfo *> &events)
     }
     query.finish();
     if (!transaction.commit()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << m_database.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << m_database.lastError().text();
         forgetIds(events);
         return false;
     }
@@ -234,19 +234,19 @@ bool SqlEventDatabase::batAddAlarmMedia(QList<EventDBInfo *> &events)
     SqlTransaction transaction(m_database);
     QSqlQuery query(m_database);
     if (!transaction.isActive() || !query.prepare(QLatin1String(kInsertMedia))) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text() << m_database.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text() << m_database.lastError().text();
         return false;
     }
     for (const EventDBInfo *event : stored) {
         bindMedia(query, *event);
         if (!query.exec()) {
-            qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
+            qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
             return false;
         }
     }
     query.finish();
     if (!transaction.commit()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << m_database.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << m_database.lastError().text();
         return false;
     }
     return true;
@@ -255,7 +255,7 @@ bool SqlEventDatabase::batAddAlarmMedia(QList<EventDBInfo *> &events)
 int SqlEventDatabase::getAlarmCount(EventDBInfo &filter, int &count, long &largestId)
 {
     if (!isReady()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return 0;
     }
     count = 0;
@@ -282,11 +282,11 @@ int SqlEventDatabase::getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, i
     count = 0;
     total = 0;
     if (!events || *events) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "buffer is not null";
+        qCWarning(lcDb) << Q_FUNC_INFO << "buffer is not null";
         return 0;
     }
     if (!isReady()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return 0;
     }
     const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Page);
@@ -328,11 +328,11 @@ int SqlEventDatabase::getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, i
 {
     count = 0;
     if (!events || *events) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "buffer is not null";
+        qCWarning(lcDb) << Q_FUNC_INFO << "buffer is not null";
         return 0;
     }
     if (!isReady()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return 0;
     }
     const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Export);
@@ -364,7 +364,7 @@ int SqlEventDatabase::getAlarmEventPage(const EventDBInfo &filter, AlarmEventAnc
 {
     rows.clear();
     if (!isReady()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return -1;
     }
     const SqlStatement matching = AlarmEventFilter::select(filter, AlarmEventFilter::Export);
@@ -389,7 +389,7 @@ int SqlEventDatabase::getAlarmEventPage(const EventDBInfo &filter, AlarmEventAnc
 int SqlEventDatabase::getAlarmMedia(EventDBInfo &filter, EventDBInfo &result)
 {
     if (!isReady()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return 0;
     }
     SqlConditions conditions;
@@ -434,7 +434,7 @@ const int kIntelligentGroup = 106;
 int SqlEventDatabase::getAlarmHistogram(int type, const QString &start, const QString &end)
 {
     if (!isReady()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return 0;
     }
     SqlConditions conditions;
@@ -453,7 +453,7 @@ QMap<int, int> SqlEventDatabase::getAlarmHistogramByType(const QString &start, c
 {
     QMap<int, int> counts;
     if (!isReady()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return counts;
     }
     // Naming the stored codes lets SQLite count each one on the type-and-time
@@ -482,13 +482,13 @@ QMap<int, int> SqlEventDatabase::getAlarmHistogramByType(const QString &start, c
 bool SqlEventDatabase::updateAlarmEvent(EventDBInfo &event)
 {
     if (!isReady()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << m_database.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << m_database.lastError().text();
         return false;
     }
     QSqlQuery query(m_database);
     if (!query.prepare(QStringLiteral("update table_alarm set alarmlevel=?, dealresult=?, dealstate=?, deal_man=?, "
                                       "link_info=?, dealview=?, favorate=?, marked=? where id=?"))) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     query.bindValue(0, event.alarmlevel);
@@ -501,7 +501,7 @@ bool SqlEventDatabase::updateAlarmEvent(EventDBInfo &event)
     query.bindValue(7, event.marked);
     query.bindValue(8, event.id);
     if (!query.exec()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     return true;
@@ -541,12 +541,12 @@ bool SqlEventDatabase::addAlarmMedia(EventDBInfo &event)
         return false;
     QSqlQuery query(m_database);
     if (!query.prepare(QLatin1String(kInsertMedia))) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     bindMedia(query, event);
     if (!query.exec()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     return true;

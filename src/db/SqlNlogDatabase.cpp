@@ -188,7 +188,7 @@ bool SqlNlogDatabase::rowExists(const QString &statement, const QVariantList &va
 bool SqlNlogDatabase::write(const SqlStatement &statement)
 {
     if (!isReady()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return false;
     }
     QSqlQuery query(m_database);
@@ -199,14 +199,14 @@ bool SqlNlogDatabase::deleteRows(const QString &table, const SqlConditions &filt
 {
     // A cleared filter would empty the table: callers that mean it say so elsewhere.
     if (filter.isEmpty()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "refused: the filter of" << table << "sets no term";
+        qCWarning(lcDb) << Q_FUNC_INFO << "refused: the filter of" << table << "sets no term";
         return false;
     }
     if (!isReady())
         return false;
     const SqlStatement statement = filter.after(QStringLiteral("delete from ") + table);
     if (traceStatement)
-        qCDebug(talvexDb) << Q_FUNC_INFO << statement.text << statement.values;
+        qCDebug(lcDb) << Q_FUNC_INFO << statement.text << statement.values;
     return write(statement);
 }
 
@@ -393,7 +393,7 @@ bool SqlNlogDatabase::saveChanRights(const ChanRightDBInfo &owner, const QVector
         return false;
     SqlTransaction transaction(m_database);
     if (!transaction.isActive()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << m_database.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << m_database.lastError().text();
         return false;
     }
     if (!deleteRows(QStringLiteral("table_chanright"), NlogFilter::chanRight(owner), true))

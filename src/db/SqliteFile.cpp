@@ -31,7 +31,7 @@ QSqlDatabase open(const QString &connectionName, const QString &fileName)
         QSqlDatabase existing = QSqlDatabase::database(connectionName, false);
         if (QFileInfo(existing.databaseName()).absoluteFilePath() == absolute) {
             if (!existing.isOpen() && !existing.open())
-                qCWarning(talvexDb) << Q_FUNC_INFO << connectionName << existing.lastError().text();
+                qCWarning(lcDb) << Q_FUNC_INFO << connectionName << existing.lastError().text();
             return existing;
         }
         existing = QSqlDatabase();
@@ -47,7 +47,7 @@ QSqlDatabase open(const QString &connectionName, const QString &fileName)
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     database.setDatabaseName(absolute);
     if (!database.open())
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok" << connectionName << database.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok" << connectionName << database.lastError().text();
     return database;
 }
 

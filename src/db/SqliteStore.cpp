@@ -24,7 +24,7 @@ bool SqliteStore::createDatabase(const QString &fileName)
     if (isReady())
         return true;
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "SQLite driver not found";
+        qCWarning(lcDb) << Q_FUNC_INFO << "SQLite driver not found";
         return false;
     }
     // Let go of an old handle first, so that the registration can be replaced.
@@ -44,7 +44,7 @@ int SqliteStore::lastInsertId(const QString &table)
     if (!isReady())
         return 0;
     if (!isTableName(table)) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "unknown table" << table;
+        qCWarning(lcDb) << Q_FUNC_INFO << "unknown table" << table;
         return 0;
     }
     QSqlQuery query = newQuery();
@@ -64,7 +64,7 @@ bool SqliteStore::run(QSqlQuery &query, const SqlStatement &statement) const
 {
     if (statement.run(query))
         return true;
-    qCWarning(talvexDb) << statement.text << query.lastError().text();
+    qCWarning(lcDb) << statement.text << query.lastError().text();
     return false;
 }
 
@@ -85,7 +85,7 @@ int SqliteStore::insertedId(const QSqlQuery &query, const QString &table)
         if (id.isValid())
             return id.toInt();
     } else {
-        qCDebug(talvexDb) << Q_FUNC_INFO << "qt 不支持lastInsertId";
+        qCDebug(lcDb) << Q_FUNC_INFO << "qt 不支持lastInsertId";
     }
     return lastInsertId(table);
 }

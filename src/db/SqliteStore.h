@@ -66,11 +66,11 @@ protected:
     int readRows(const SqlStatement &statement, Fill fill, Record **out, int &count) const
     {
         if (!out || *out) {
-            qCWarning(talvexDb) << Q_FUNC_INFO << "buffer is not null";
+            qCWarning(lcDb) << Q_FUNC_INFO << "buffer is not null";
             return 0;
         }
         if (!isReady()) {
-            qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok";
+            qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
             return 0;
         }
         std::vector<Record> rows;

@@ -12,7 +12,7 @@ QSqlQuery prepare(QSqlDatabase database, const QString &statement, std::initiali
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!query.prepare(statement)) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << "database is not prepared ok" << query.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok" << query.lastError().text();
         return query;
     }
     for (const Binding &binding : bindings)
@@ -26,7 +26,7 @@ bool run(QSqlDatabase database, const QString &statement, std::initializer_list<
         return false;
     QSqlQuery query = prepare(database, statement, bindings);
     if (!query.exec()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     return true;
@@ -37,7 +37,7 @@ bool runSelect(QSqlDatabase database, QSqlQuery &query)
     if (!database.isOpen())
         return false;
     if (!query.exec()) {
-        qCWarning(talvexDb) << Q_FUNC_INFO << query.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "live/PlayVideoWidget.h"
 
-#include "live/LiveLog.h"
+#include "live/LiveLogging.h"
 #include "live/VideoSurfaceAttributes.h"
 #include "live/ZoomSelectionFrame.h"
 

@@ -1,6 +1,6 @@
 #include "live/SingleCtrlBar.h"
 
-#include "live/LiveLog.h"
+#include "live/LiveLogging.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
 #include "live/AspectFit.h"
-#include "live/LiveLog.h"
+#include "live/LiveLogging.h"
 #include "live/MagnifyWidget.h"
 #include "live/PlayVideoWidget.h"
 #include "live/TreeDrop.h"

@@ -1,6 +1,6 @@
 #include "live/WindowHandle.h"
 
-#include "live/LiveLog.h"
+#include "live/LiveLogging.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #include "shell/LanguageManage.h"
 
 #include "core/GlobalDataCenter.h"
-#include "shell/ShellLog.h"
+#include "shell/ShellLogging.h"
 #include "widgets/YMessageBox.h"
 
 #include <QComboBox>

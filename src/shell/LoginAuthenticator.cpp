@@ -4,7 +4,7 @@
 #include "records/SharedRecords.h"
 #include "db/OperationLog.h"
 #include "db/SqlNlogDatabase.h"
-#include "shell/ShellLog.h"
+#include "shell/ShellLogging.h"
 
 #include <QDebug>
 #include <QSqlDatabase>

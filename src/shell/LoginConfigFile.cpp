@@ -1,6 +1,6 @@
 #include "shell/LoginConfigFile.h"
 
-#include "shell/ShellLog.h"
+#include "shell/ShellLogging.h"
 
 #include <QDebug>
 #include <QFile>

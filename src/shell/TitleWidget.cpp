@@ -2,7 +2,7 @@
 
 #include "core/CCommon.h"
 #include "shell/PushButton.h"
-#include "shell/ShellLog.h"
+#include "shell/ShellLogging.h"
 #include "shell/SkinChooseWidget.h"
 #include "shell/TitleBarLayout.h"
 #include "shell/ToolButton.h"

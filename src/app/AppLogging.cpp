@@ -1,3 +1,3 @@
-#include "app/AppLog.h"
+#include "app/AppLogging.h"
 
 Q_LOGGING_CATEGORY(lcApp, "talvex.app")

@@ -1,3 +1,3 @@
-#include "shell/ShellLog.h"
+#include "shell/ShellLogging.h"
 
 Q_LOGGING_CATEGORY(lcShell, "talvex.shell")

@@ -1,3 +1,3 @@
-#include "live/LiveLog.h"
+#include "live/LiveLogging.h"
 
 Q_LOGGING_CATEGORY(lcLive, "talvex.live")
