@@ -1,7 +1,6 @@
 #include "core/PresetModel.h"
 
 #include <QSqlQuery>
-#include <QVariant>
 
 #include <algorithm>
 
@@ -11,16 +10,8 @@ bool PresetModel::loadPresetPointTable(const QSqlDatabase &database)
     if (!database.isOpen() || !query.exec(QStringLiteral("select * from PresetPointTable")))
         return false;
     QList<PRESETPOINT> presets;
-    while (query.next()) {
-        PRESETPOINT preset;
-        preset.id = query.value(0).toInt();
-        preset.presetPointId = query.value(1).toInt();
-        preset.name = query.value(2).toString();
-        preset.myDevice = query.value(3).toInt();
-        preset.waynum = query.value(4).toInt();
-        preset.demo = query.value(5).toString();
-        presets.append(preset);
-    }
+    while (query.next())
+        presets.append(presetPointFromRow(query));
     m_presets.swap(presets);
     return true;
 }

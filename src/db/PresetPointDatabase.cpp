@@ -23,32 +23,6 @@ QString comparableName(const QString &name)
     return name.isNull() ? QStringLiteral("") : name;
 }
 
-// The current row of "select * from" the table, in the file's column order.
-PRESETPOINT readPresetPoint(const QSqlQuery &query)
-{
-    PRESETPOINT presetPoint;
-    presetPoint.id = query.value(0).toInt();
-    presetPoint.presetPointId = query.value(1).toInt();
-    presetPoint.name = query.value(2).toString();
-    presetPoint.myDevice = query.value(3).toInt();
-    presetPoint.waynum = query.value(4).toInt();
-    presetPoint.demo = query.value(5).toString();
-    return presetPoint;
-}
-
-CRUISEPATH readCruise(const QSqlQuery &query)
-{
-    CRUISEPATH path;
-    path.id = query.value(0).toInt();
-    path.pathId = query.value(1).toInt();
-    path.name = query.value(2).toString();
-    path.myDevice = query.value(3).toInt();
-    path.waynum = query.value(4).toInt();
-    path.channelId = query.value(5).toInt();
-    path.demo = query.value(6).toString();
-    return path;
-}
-
 int readLargest(const QSqlQuery &query)
 {
     return qMax(0, query.value(0).toInt());
@@ -133,7 +107,7 @@ void PresetPointDatabase::getPresetPoints(QList<PRESETPOINT> &out, int deviceId,
     if (!query.exec())
         return;
     while (query.next())
-        out.append(readPresetPoint(query));
+        out.append(presetPointFromRow(query));
     query.finish();
 }
 
@@ -247,7 +221,7 @@ bool PresetPointDatabase::addCruisePath(CRUISEPATH path)
 bool PresetPointDatabase::readCruisePath(CRUISEPATH *out, const QString &statement,
                                          std::initializer_list<std::pair<const char *, QVariant>> bindings)
 {
-    return out && StoreStatements::readFirst(m_connection.database(), statement, bindings, readCruise, *out);
+    return out && StoreStatements::readFirst(m_connection.database(), statement, bindings, cruisePathFromRow, *out);
 }
 
 bool PresetPointDatabase::getCruisePath(CRUISEPATH *out, const QString &name, int deviceId, int waynum)

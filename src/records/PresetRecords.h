@@ -26,5 +26,12 @@ struct CRUISEPATH
     QString demo;
 };
 
+class QSqlQuery;
+
+// The current row of "select * from PresetPointTable" / the cruise-path table,
+// in the files' column order.
+PRESETPOINT presetPointFromRow(const QSqlQuery &query);
+CRUISEPATH cruisePathFromRow(const QSqlQuery &query);
+
 Q_DECLARE_METATYPE(PRESETPOINT)
 Q_DECLARE_METATYPE(CRUISEPATH)
