@@ -19,8 +19,8 @@ const QVector<int> &layouts();
 int roundedSplit(int requested);
 
 // The rectangle of every window of the layout in list order inside an area of
-// the given size; empty for a count that is no layout. Neighbours overlap by one or two pixels so that no seam of
-// background shows between them. A playback grid draws the two middle rows of
+// the given size; empty for a count that is no layout. Neighbours overlap by
+// one or two pixels so that no seam of background shows between them. A playback grid draws the two middle rows of
 // the 16-window layout one pixel lower.
 QVector<QRect> windowRects(int split, const QSize &area, bool playbackGrid = false);
 
