@@ -20,8 +20,8 @@ int roundedSplit(int requested);
 
 // The rectangle of every window of the layout in list order inside an area of
 // the given size; empty for a count that is no layout. Neighbours overlap by
-// one or two pixels so that no seam of background shows between them. A playback grid draws the two middle rows of
-// the 16-window layout one pixel lower.
+// one or two pixels so that no seam of background shows between them. In a
+// playback grid the two middle rows of the 16-window layout are a pixel shorter.
 QVector<QRect> windowRects(int split, const QSize &area, bool playbackGrid = false);
 
 // A maximised window fills the grid less its one-pixel margin.
