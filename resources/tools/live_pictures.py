@@ -5,7 +5,16 @@ Rows for make_pictures.PICTURES, drawn with its palette and helpers:
                                  dark tile over the video: off, hover ("_select",
                                  "-select", "_hover"), on, on-and-hover
     ":/singleScreen/captureflash" the shutter picture shown while a capture is taken
+    ":/singleScreen/max", "returnmax"
+                                 maximise / restore in a window's top corner, next to
+                                 the close mark
+    ":/singleScreen/u", "d", "l", "r", "lu", "ld", "ru", "rd" and their "-hover"
+                                 the PTZ arrows framing a window: a round badge with a
+                                 solid arrow head; transparent around it, because the
+                                 button takes its shape from the picture
 """
+
+import math
 
 
 def rows(g):
@@ -113,4 +122,53 @@ def rows(g):
                    f'<g transform="translate(15.5 11.5) scale(1.5)">{camera(ACCENT_DARK)}</g>')
 
     result.append(("singleScreen/captureflash", capture_flash, ()))
+
+    # ---- window corner buttons -------------------------------------------------------
+    # ":/singleScreen/close" (a red disc with a cross, 18x18) is drawn with the title bar's
+    # pictures; maximise and restore sit next to it as discs of the same size in the accent.
+
+    def corner_max(c):
+        # four corners pushed outwards: fill the grid with this window
+        return (f'<path d="M4.6,7.4 L4.6,4.6 L7.4,4.6 M10.6,4.6 L13.4,4.6 L13.4,7.4 '
+                f'M13.4,10.6 L13.4,13.4 L10.6,13.4 M7.4,13.4 L4.6,13.4 L4.6,10.6" {stroke_attrs(c, 1.5)}/>')
+
+    def corner_restore(c):
+        # four corners pulled inwards: back into the grid
+        return (f'<path d="M4.4,7.2 L7.2,7.2 L7.2,4.4 M10.8,4.4 L10.8,7.2 L13.6,7.2 '
+                f'M13.6,10.8 L10.8,10.8 L10.8,13.6 M7.2,13.6 L7.2,10.8 L4.4,10.8" {stroke_attrs(c, 1.5)}/>')
+
+    def corner(glyph):
+        def draw(state):
+            return svg(18, 18, f'<circle cx="9" cy="9" r="7.5" fill="{ACCENT}"/>' + glyph(WHITE))
+        return draw
+
+    result.append(("singleScreen/max", corner(corner_max), ()))
+    result.append(("singleScreen/returnmax", corner(corner_restore), ()))
+
+    # ---- PTZ arrows (22x22, the left-down one 22x23) ------------------------------------
+
+    def ptz_arrow(degrees, height=22):
+        """A badge pointing at degrees clockwise from up; hover: filled with the accent."""
+        cx, cy = 11, height / 2
+
+        def turned(points):
+            a = math.radians(degrees)
+            return " ".join(
+                f"{cx + x * math.cos(a) - y * math.sin(a):.2f},{cy + x * math.sin(a) + y * math.cos(a):.2f}"
+                for x, y in points)
+
+        def draw(state):
+            hover = state != "normal"
+            disc = (f'<circle cx="{cx:g}" cy="{cy:g}" r="10.4" fill="{ACCENT if hover else TILE}" '
+                    f'fill-opacity="{1 if hover else 0.82}" stroke="{WHITE if hover else ACCENT}" '
+                    f'stroke-width="1.2"/>')
+            head = (f'<polygon points="{turned(((0, -5.4), (5.6, 3.2), (0, 1), (-5.6, 3.2)))}" '
+                    f'fill="{WHITE if hover else GLYPH}" stroke="{WHITE if hover else GLYPH}" '
+                    f'stroke-width="0.8" stroke-linejoin="round"/>')
+            return svg(22, height, disc + head)
+        return draw
+
+    for name, degrees in (("u", 0), ("ru", 45), ("r", 90), ("rd", 135),
+                          ("d", 180), ("ld", 225), ("l", 270), ("lu", 315)):
+        result.append((f"singleScreen/{name}", ptz_arrow(degrees, 23 if name == "ld" else 22), ("-hover",)))
     return result

@@ -95,6 +95,19 @@ void TestResources::pictureLoads_data()
             QTest::newRow(qPrintable(path)) << path << QSize(40, 30);
         }
     }
+    // Window corner buttons and the PTZ arrows framing a window in the screen grid; the
+    // arrows are shaped by their pictures, so their sizes are the buttons' sizes.
+    for (const char *name : {"close", "max", "returnmax"}) {
+        const QString path = QStringLiteral(":/singleScreen/") + name;
+        QTest::newRow(qPrintable(path)) << path << QSize(18, 18);
+    }
+    for (const char *name : {"u", "d", "l", "r", "lu", "ld", "ru", "rd"}) {
+        const QSize size = qstrcmp(name, "ld") == 0 ? QSize(22, 23) : QSize(22, 22);
+        for (const char *suffix : {"", "-hover"}) {
+            const QString path = QStringLiteral(":/singleScreen/") + name + suffix;
+            QTest::newRow(qPrintable(path)) << path << size;
+        }
+    }
     for (int skin = 1; skin <= 4; ++skin) {
         const QString path = QStringLiteral(":/skin/skin_%1").arg(skin);
         QTest::newRow(qPrintable(path)) << path << QSize(1920, 1080);
