@@ -140,6 +140,10 @@ private slots:
     void playRefusal();
     void playbackEndReopensLiveUnlessRequested_data();
     void playbackEndReopensLiveUnlessRequested();
+    void openReplyKeepsLiveRequestInPlaybackGrid_data();
+    void openReplyKeepsLiveRequestInPlaybackGrid();
+    void closePendingMark_data();
+    void closePendingMark();
 };
 
 void tst_GridWindowState::script_data()
@@ -330,6 +334,61 @@ void tst_GridWindowState::playbackEndReopensLiveUnlessRequested()
     // A reopened live stream is awaited like any other open.
     QCOMPARE(window.openState(), controlReply && reopens ? GridWindowState::LiveOpenRequested
                                                          : GridWindowState::Idle);
+}
+
+void tst_GridWindowState::openReplyKeepsLiveRequestInPlaybackGrid_data()
+{
+    QTest::addColumn<bool>("playbackGrid");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("liveRequest");
+
+    QTest::newRow("live grid, ok") << false << true << 0;
+    QTest::newRow("live grid, failed") << false << false << 0;
+    QTest::newRow("playback grid, ok") << true << true << 1;
+    QTest::newRow("playback grid, failed") << true << false << 1;
+}
+
+void tst_GridWindowState::openReplyKeepsLiveRequestInPlaybackGrid()
+{
+    QFETCH(bool, playbackGrid);
+    QFETCH(bool, ok);
+    QFETCH(int, liveRequest);
+
+    GridWindowState window(playbackGrid);
+    QVERIFY(!window.requestPlay(GridWindowState::PlayPath::SelectedWindow).refused);
+    window.openPosted(true);
+    window.openReplied(ok);
+    QCOMPARE(window.liveRequest(), liveRequest);
+    QCOMPARE(window.openState(), GridWindowState::Idle);
+    QCOMPARE(window.liveOn(), ok);
+}
+
+void tst_GridWindowState::closePendingMark_data()
+{
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<int>("mark");
+    QTest::addColumn<int>("expected");
+
+    // Mark 1 only reaches windows that play; any other value reaches every window.
+    QTest::newRow("1 on a playing window") << true << 1 << 1;
+    QTest::newRow("1 on a dark window") << false << 1 << 0;
+    QTest::newRow("0 on a playing window") << true << 0 << 0;
+    QTest::newRow("2 on a dark window") << false << 2 << 2;
+}
+
+void tst_GridWindowState::closePendingMark()
+{
+    QFETCH(bool, playing);
+    QFETCH(int, mark);
+    QFETCH(int, expected);
+
+    GridWindowState window;
+    if (playing) {
+        window.openPosted(true);
+        window.openReplied(true);
+    }
+    window.setClosePending(mark);
+    QCOMPARE(window.closeAfterOpen(), expected);
 }
 
 QTEST_APPLESS_MAIN(tst_GridWindowState)
