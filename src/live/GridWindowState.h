@@ -1,0 +1,99 @@
+#pragma once
+// The open state and the two marks of one grid window, without widgets: every
+// play, close and notice path asks it what to post and tells it what came
+// back, so the rules live in one place. The caller posts the requests.
+
+class GridWindowState
+{
+public:
+    enum OpenState {
+        Idle = 0,
+        LiveOpenRequested = 1,
+        PlaybackOpened = 2,
+        PlaybackClosing = 3,
+    };
+
+    // The ways a live play reaches a window; they differ in which states
+    // refuse the play and in whether the live-request mark is set.
+    enum class PlayPath {
+        SelectedWindow, // double click, play signal
+        Drop,           // a channel dropped on the window
+        Push,           // alarm push window
+        Group,          // one window of a group drop
+    };
+
+    struct PlayDecision
+    {
+        bool refused = true;
+        bool closeFirst = false; // close what the window shows or awaits before opening
+    };
+
+    struct CloseSteps
+    {
+        bool stopPlayback = false; // control and stop the instant playback first
+        bool stopLive = false;
+    };
+
+    explicit GridWindowState(bool playbackGrid = false) : m_playbackGrid(playbackGrid) {}
+
+    OpenState openState() const { return m_openState; }
+    int liveRequest() const { return m_liveRequest; }
+    int closeAfterOpen() const { return m_closeAfterOpen; }
+    bool liveOn() const { return m_liveOn; }
+    bool playbackOn() const { return m_playbackOn; }
+    bool isPlaying() const { return m_liveOn || m_playbackOn; }
+    // Shows something or awaits a reply: only such a window needs a close.
+    bool playsOrWaits() const;
+
+    void setLiveRequest(int mark) { m_liveRequest = mark; }
+
+    // A play into this window. When accepted, the caller closes first if told
+    // to (through requestClose) and then posts the open (openPosted).
+    PlayDecision requestPlay(PlayPath path);
+    // A live or instant playback open was posted; false when the library
+    // refused to post it. Both are awaited in LiveOpenRequested.
+    void openPosted(bool posted);
+
+    // The common close of the window's streams.
+    CloseSteps requestClose();
+    // Stop All: true when the window is to be closed; a window in instant
+    // playback gets the live-request mark so that live video does not return.
+    bool requestStopAll();
+    // The work area closes: both marks set as the area does, then true when the
+    // window is to be closed.
+    bool requestAreaClose();
+    // The area marks every playing window (mark 1) or sets every mark to the value.
+    void setClosePending(int mark);
+
+    // Live open reply; true when the window must now be closed again.
+    bool openReplied(bool ok);
+    // Live close reply.
+    void closeReplied(bool ok);
+    // Instant playback open reply; true when live video is to be reopened.
+    bool playbackOpenReplied(bool ok);
+    // Playback control reply for this window; true when live video is to be
+    // reopened (the window is then awaiting that open).
+    bool playbackControlReplied();
+    // The playback is being ended to return to live video (or to reopen it).
+    void playbackCloseRequested();
+
+    // Device information (402) and device logout (403).
+    void deviceReset();
+    void deviceLoggedOut();
+    // The device went offline: what the window still has to stop.
+    CloseSteps deviceOffline();
+
+private:
+    void leaveOpenRequested(OpenState next);
+
+    bool m_playbackGrid;
+    OpenState m_openState = Idle;
+    int m_liveRequest = 0;
+    int m_closeAfterOpen = 0;
+    bool m_liveOn = false;
+    bool m_playbackOn = false;
+    // Live closes posted and not answered yet; those posted before the
+    // pending open must not end it when their replies come.
+    int m_closesPending = 0;
+    int m_closesAheadOfOpen = 0;
+};
