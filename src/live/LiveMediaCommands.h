@@ -45,12 +45,32 @@ public:
     // The slider moved: open, adjust or close the channel's sound.
     void sliderChanged(int value);
 
+    // Whether a view-plan tour runs in the grid (none until set).
+    void setTourRunning(std::function<bool()> tourRunning);
+
+    // Instant playback covers the last 80 seconds of the channel.
+    static constexpr int kInstantPlaybackSeconds = 80;
+    // The capture flash stays this long.
+    static constexpr int kCaptureFlashMs = 300;
+
 signals:
     // The sound was taken over by another channel.
     void closeVolume();
+    // A window left PTZ mode for an instant playback: its arrows are to go.
+    void ptzModeSwitchedOff();
 
 private:
+    void closeSoundEverywhere();
+    void startTalkOn(SingleScreen *window);
+    void openInstantPlayback(SingleScreen *window);
+    int startPlaybackOf(SingleScreen *window);
+    int volumeOf(SingleScreen *window) const;
+    SingleScreen *windowWithIndex(int index) const;
+
     GridContext &m_grid;
     VolumeSlider *m_slider = nullptr;
     std::function<int64_t()> m_clock;
+    std::function<bool()> m_tourRunning;
+    // Cleared while the slider is moved to a window's volume, so that no sound opens.
+    bool m_sliderReady = true;
 };

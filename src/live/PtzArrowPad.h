@@ -3,6 +3,10 @@
 // they send, and the switches of PTZ and magnify mode for the grid's windows.
 
 #include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QTimer>
 
 #include <array>
 
@@ -45,7 +49,28 @@ public:
     // Magnify mode of the bar window from the tool bar.
     void setMagnify(bool on);
 
+    // Where the arrow of a direction stands for a window of that geometry.
+    static QPoint arrowPosition(int direction, const QRect &window);
+    // The arrow's name for the operator.
+    static QString directionName(int direction);
+    // The arrows appear this long after they were placed.
+    static constexpr int kShowDelayMs = 300;
+
 private:
+    // What a press set moving, so that its release stops exactly that.
+    struct Movement
+    {
+        bool moving = false;
+        QString deviceId;
+        int waynum = 0;
+        int speed = 0;
+    };
+
+    void setToolBarPtz(bool on);
+    void switchOff(SingleScreen *window);
+
     GridContext &m_grid;
     std::array<IrRegularButton *, 8> m_arrows{};
+    std::array<Movement, 8> m_movements{};
+    QTimer m_showTimer;
 };
