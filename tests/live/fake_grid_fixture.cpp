@@ -37,10 +37,12 @@ bool FakeGrid::play(int index, int waynum, int stream)
 void FakeGrid::leaveTour(SingleScreen *window)
 {
     tourCalls << QStringLiteral("leave %1").arg(window->wndIndex());
+    window->setTourEnabled(false);
 }
 
 void FakeGrid::rejoinTour(SingleScreen *window, bool idleTest)
 {
     const QString call = idleTest ? QStringLiteral("rejoin %1") : QStringLiteral("rejoin %1 at once");
     tourCalls << call.arg(window->wndIndex());
+    window->setTourEnabled(true);
 }

@@ -39,7 +39,8 @@ public:
     int monitor = 1;
     bool playbackGrid = false;
     bool talkActive = false;
-    // "leave 2", "rejoin 2", "rejoin 2 at once" in call order.
+    // "leave 2", "rejoin 2", "rejoin 2 at once" in call order; each sets the
+    // window's tourEnabled as a touring grid would.
     QStringList tourCalls;
 
 private:
