@@ -194,18 +194,22 @@ void TestPtzArrowPad::pressAndReleaseMoveTheHead()
 void TestPtzArrowPad::releaseStopsWhatThePressStarted_data()
 {
     QTest::addColumn<Meanwhile>("meanwhile");
+    QTest::addColumn<int>("barIndexAtRelease");
     QTest::newRow("PTZ mode switched off")
-        << Meanwhile([](PtzArrowPad &pad, SingleScreen &) { pad.toggleFromToolBar(); });
+        << Meanwhile([](PtzArrowPad &pad, SingleScreen &) { pad.toggleFromToolBar(); }) << 1;
     QTest::newRow("window closed") << Meanwhile([](PtzArrowPad &, SingleScreen &window) {
         window.closeStream(window.playData());
         window.setVideoState(false);
         window.setPtzOn(false);
-    });
+    }) << 0;
+    QTest::newRow("pointer over another channel in PTZ mode")
+        << Meanwhile([](PtzArrowPad &, SingleScreen &) {}) << 2;
 }
 
 void TestPtzArrowPad::releaseStopsWhatThePressStarted()
 {
     QFETCH(Meanwhile, meanwhile);
+    QFETCH(int, barIndexAtRelease);
     m_live->bridge()->setPtzSpeed(1, 6);
     QVERIFY(m_grid->play(1, 2));
     QVERIFY(m_grid->play(2, 3));
@@ -215,9 +219,7 @@ void TestPtzArrowPad::releaseStopsWhatThePressStarted()
 
     m_pad->directionPressed(PtzArrowPad::Right, 0);
     meanwhile(*m_pad, *m_grid->window(1));
-    QVERIFY(!m_grid->window(1)->isPtzOn());
-    // The pointer is over the other window, on another channel, by the release.
-    m_grid->barIndex = 2;
+    m_grid->barIndex = barIndexAtRelease;
     m_live->bridge()->setPtzSpeed(1, 2);
     m_pad->directionPressed(PtzArrowPad::Right, 1);
     m_live->simulator().settle();
