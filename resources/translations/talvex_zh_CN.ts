@@ -681,6 +681,29 @@
     </message>
 </context>
 <context>
+    <name>LiveMediaCommands</name>
+    <message>
+        <location filename="../../src/live/LiveMediaCommands.cpp" line="+73"/>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+236"/>
+        <source>The Talkback is already open, can&apos;t turn on the talk,Please shut off the original voice intercom!</source>
+        <translation>对讲已打开，无法开启对讲，请先关闭原有的语音对讲！</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>The Talkback is already open, can&apos;t turn on the talk,                           Please shut off the original voice intercom!</source>
+        <translation>对讲已打开，无法开启对讲，请先关闭原有的语音对讲！</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>The Talkback is already open, can&apos;t turn on the audio!</source>
+        <translation>对讲已打开，无法开启音频！</translation>
+    </message>
+</context>
+<context>
     <name>LoginWindow</name>
     <message>
         <location filename="../../src/shell/LoginWindow.cpp" line="+170"/>
@@ -1050,6 +1073,49 @@
         <location line="+1"/>
         <source>Operate</source>
         <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>PtzArrowPad</name>
+    <message>
+        <location filename="../../src/live/PtzArrowPad.cpp" line="+50"/>
+        <source>Up</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Down</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Left Up</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Left Down</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Right Up</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Right Down</source>
+        <translation>右下</translation>
     </message>
 </context>
 <context>
