@@ -434,7 +434,9 @@ void LiveMediaCommands::sliderChanged(int value)
     QString soundDevice;
     bridge->getSoundState(&kind, nullptr, &on, &soundDevice, &soundChannel, &soundHandle, nullptr);
     if (!on) {
-        bridge->openSound(play.deviceId, &waynum, &play);
+        // An offline device opens no sound: the indicators stay as they are.
+        if (bridge->openSound(play.deviceId, &waynum, &play) == -1)
+            return;
     } else {
         emit closeVolume();
         if (soundDevice != play.deviceId || soundChannel != play.waynum) {

@@ -107,9 +107,12 @@ private slots:
     void captureOnlyWhereThereIsAFrame();
     void instantPlaybackToggles();
     void instantPlaybackEndsBackToLive();
+    void offlineDeviceChangesNothing();
     void talk_data();
     void talk();
     void talkMenuClosesAnOpenTalk();
+    void talkFromToolBarClosesTheSound_data();
+    void talkFromToolBarClosesTheSound();
     void volumeSliderShowsTheWindowsVolume();
     void volumeSliderRefusedWhileTalking();
     void soundFollowsTheChannel();
@@ -330,6 +333,24 @@ void TestLiveMediaCommands::instantPlaybackEndsBackToLive()
     QCOMPARE(info.channel, 2);
 }
 
+void TestLiveMediaCommands::offlineDeviceChangesNothing()
+{
+    SingleScreen *window = m_grid->window(1);
+    QVERIFY(m_grid->play(1, 1));
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0);
+    window->setLiveState(true);
+    BridgeFixture::clearLog();
+
+    commands().toggleInstantPlayback();
+    QCOMPARE(window->openState(), 0);
+    QVERIFY(!window->isPlaybackWatchRunning());
+    QCOMPARE(BridgeFixture::requests(503).size(), 0);
+
+    m_commands->volumeSlider()->setValue(40);
+    QVERIFY(!window->isSoundOn());
+    QVERIFY(!m_grid->toolBar()->isSoundOn());
+}
+
 void TestLiveMediaCommands::talk_data()
 {
     QTest::addColumn<Command>("command");
@@ -403,6 +424,39 @@ void TestLiveMediaCommands::talkMenuClosesAnOpenTalk()
     int talking = 1;
     m_live->bridge()->getChannelPlayState(QStringLiteral("1"), 1, 0, nullptr, nullptr, nullptr, &talking);
     QCOMPARE(talking, 0);
+}
+
+void TestLiveMediaCommands::talkFromToolBarClosesTheSound_data()
+{
+    QTest::addColumn<bool>("tourRunning");
+    QTest::newRow("no tour") << false;
+    QTest::newRow("tour running") << true;
+}
+
+void TestLiveMediaCommands::talkFromToolBarClosesTheSound()
+{
+    QFETCH(bool, tourRunning);
+    m_commands->setTourRunning([tourRunning] { return tourRunning; });
+    QVERIFY(m_grid->play(1, 3));
+    QVERIFY(m_grid->play(2, 1));
+    m_grid->barIndex = 2;
+    m_commands->volumeSlider()->setValue(50);
+    QVERIFY(m_grid->window(2)->isSoundOn());
+    m_grid->toolBar()->setSoundToggled(true);
+    m_grid->tourCalls.clear();
+
+    m_grid->barIndex = 1;
+    m_commands->setTalk(true);
+    int on = 1;
+    m_live->bridge()->getSoundState(nullptr, nullptr, &on, nullptr, nullptr, nullptr, nullptr);
+    QCOMPARE(on, 0);
+    QVERIFY(!m_grid->window(2)->isSoundOn());
+    QVERIFY(!m_grid->toolBar()->isSoundOn());
+    QVERIFY(!m_grid->toolBar()->isSoundToggled());
+    // In a tour the talking window stays out and the now idle one follows again.
+    QCOMPARE(m_grid->tourCalls, tourRunning ? QStringList{"leave 1"} : QStringList());
+    QCOMPARE(m_grid->window(2)->tourEnabled(), tourRunning);
+    QCOMPARE(BridgeFixture::requests(701).size(), 1);
 }
 
 void TestLiveMediaCommands::volumeSliderShowsTheWindowsVolume()
