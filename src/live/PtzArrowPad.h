@@ -35,6 +35,8 @@ public:
     void hideArrows();
     // Shows and raises the eight arrows.
     void showArrows();
+    // The arrows were placed or switched on and are about to appear.
+    bool isShowPending() const { return m_showTimer.isActive(); }
     // The pointer entered the bar window: place or hide the arrows.
     void pointerEntered();
 

@@ -135,6 +135,12 @@ void TestPtzArrowPad::arrowsStandAroundTheWindow()
     QTRY_VERIFY(allShown(*m_pad));
     m_pad->hideArrows();
     QVERIFY(allHidden(*m_pad));
+
+    // Hidden before they appeared: they stay hidden.
+    m_pad->placeAround(m_grid->window(2));
+    QVERIFY(m_pad->isShowPending());
+    m_pad->hideArrows();
+    QVERIFY(!m_pad->isShowPending());
 }
 
 void TestPtzArrowPad::pressAndReleaseMoveTheHead_data()
