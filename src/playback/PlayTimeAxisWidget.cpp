@@ -48,13 +48,16 @@ PlayTimeAxisWidget::PlayTimeAxisWidget(QWidget *parent, int rightGap)
 
 int PlayTimeAxisWidget::visibleWidth() const
 {
-    return m_scrollArea->viewport()->width();
+    // The area has no frame and no scroll bars; its width is current even while
+    // the viewport's own resize is still pending.
+    return m_scrollArea->width();
 }
 
 void PlayTimeAxisWidget::applyScale()
 {
     m_ruler->setFixedWidth(qMax(1, m_zoom.width()));
     m_ruler->setDivision(m_zoom.divisions());
+    emit scaleChanged(m_ruler->width(), m_zoom.divisions());
 }
 
 void PlayTimeAxisWidget::zoom(int step)

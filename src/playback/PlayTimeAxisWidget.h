@@ -32,6 +32,8 @@ public:
 signals:
     void hScrollValueChanged(int value);
     void wheelAxis(double delta);
+    // The ruler's width or division count changed.
+    void scaleChanged(int width, int divisions);
 
 public slots:
     void onSlotSetHScrollValue(int value);

@@ -85,7 +85,9 @@ WindowLogInfoWidget::WindowLogInfoWidget(QWidget *parent)
 
 int WindowLogInfoWidget::visibleWidth() const
 {
-    return m_rightArea->viewport()->width();
+    // Beside the vertical scroll bar; read from the area, whose width is current
+    // even while the viewport's own resize is still pending.
+    return m_rightArea->width() - kScrollBarWidth;
 }
 
 void WindowLogInfoWidget::applyScale()

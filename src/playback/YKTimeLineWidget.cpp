@@ -52,6 +52,7 @@ YKTimeLineWidget::YKTimeLineWidget(QWidget *parent)
     connect(m_toolBar, &OperatorToolwidget::mark_axis, this, &YKTimeLineWidget::mark_flag);
     connect(this, &YKTimeLineWidget::resetSearchLogInfo, m_rows, &WindowLogInfoWidget::resetSearchLogInfo);
     connect(m_axis, &PlayTimeAxisWidget::wheelAxis, this, &YKTimeLineWidget::onSlotWheelAxis);
+    connect(m_axis, &PlayTimeAxisWidget::scaleChanged, m_rows, &WindowLogInfoWidget::setScale);
 
     m_rows->setViewedDay(m_toolBar->currentDate());
     copyScaleToRows();
@@ -67,9 +68,8 @@ void YKTimeLineWidget::copyScaleToRows()
 
 void YKTimeLineWidget::zoomBoth(int step)
 {
-    m_axis->zoom(step);
     m_rows->zoom(step);
-    copyScaleToRows();
+    m_axis->zoom(step);
 }
 
 void YKTimeLineWidget::zoom_in()
@@ -118,10 +118,9 @@ void YKTimeLineWidget::onSlotWheelAxis(double delta)
     // One step per whole notch, in its direction; less than a notch does nothing.
     const int notches = int(delta);
     for (int i = 0; i < qAbs(notches); ++i) {
-        m_axis->zoom(notches);
         m_rows->zoom(notches);
+        m_axis->zoom(notches);
     }
-    copyScaleToRows();
 }
 
 void YKTimeLineWidget::onSlotGetTimeSelected(QDateTime &tm)
@@ -160,9 +159,8 @@ void YKTimeLineWidget::selectRow(int row)
 
 void YKTimeLineWidget::resetZoom()
 {
-    m_axis->resetZoom();
     m_rows->resetZoom();
-    copyScaleToRows();
+    m_axis->resetZoom();
 }
 
 void YKTimeLineWidget::setDateText(const QString &text)
@@ -187,11 +185,4 @@ void YKTimeLineWidget::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setPen(QColor(QStringLiteral("#c7caca")));
     painter.drawRect(0, 0, width() - 1, height() - 1);
-}
-
-void YKTimeLineWidget::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // The children have reset their own zoom by now; keep their scales one.
-    copyScaleToRows();
 }
