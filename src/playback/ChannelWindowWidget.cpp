@@ -531,6 +531,7 @@ void ChannelWindowWidget::paintEvent(QPaintEvent *event)
 
     // Zoomed out, thousands of segments share a pixel column: each row fills its
     // merged runs of covered columns, clipped to what is exposed.
+    QVector<QRect> bars;
     for (int r = firstRow; r <= lastRow; ++r) {
         const SegmentIndex &index = rowIndex(r + 1);
         if (index.isEmpty())
@@ -538,8 +539,14 @@ void ChannelWindowWidget::paintEvent(QPaintEvent *event)
         for (const ColumnRun &run : index.columnRuns(exposed.left(), exposed.right(), w)) {
             const int begin = qMax(run.begin, exposed.left());
             const int end = qMin(run.end, exposed.right() + 1);
-            painter.fillRect(QRect(begin, barTop(r), end - begin, kBarHeight), kBarColour);
+            bars.append(QRect(begin, barTop(r), end - begin, kBarHeight));
         }
+    }
+    if (!bars.isEmpty()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kBarColour);
+        painter.drawRects(bars);
+        painter.setBrush(Qt::NoBrush);
     }
 
     if (hasAnyRow()) {

@@ -11,21 +11,22 @@ void SegmentIndex::assign(QVector<DaySpan> spans)
     spans.erase(std::remove_if(spans.begin(), spans.end(),
                                [](const DaySpan &s) { return s.end < s.start; }),
                 spans.end());
-    std::sort(spans.begin(), spans.end(), [](const DaySpan &a, const DaySpan &b) {
-        return a.end < b.end || (a.end == b.end && a.start < b.start);
-    });
     m_spans = std::move(spans);
 
-    QVector<DaySpan> byStart = m_spans;
-    std::sort(byStart.begin(), byStart.end(),
+    m_merged = m_spans;
+    std::sort(m_merged.begin(), m_merged.end(),
               [](const DaySpan &a, const DaySpan &b) { return a.start < b.start; });
-    m_merged.clear();
-    for (const DaySpan &span : qAsConst(byStart)) {
-        if (!m_merged.isEmpty() && span.start <= m_merged.last().end)
-            m_merged.last().end = std::max(m_merged.last().end, span.end);
+    // Merge in place: intervals that overlap or touch become one.
+    int kept = 0;
+    for (int i = 1; i < m_merged.size(); ++i) {
+        DaySpan &last = m_merged[kept];
+        const DaySpan &next = m_merged.at(i);
+        if (next.start <= last.end)
+            last.end = std::max(last.end, next.end);
         else
-            m_merged.append(span);
+            m_merged[++kept] = next;
     }
+    m_merged.resize(m_merged.isEmpty() ? 0 : kept + 1);
 }
 
 void SegmentIndex::clear()
@@ -48,18 +49,21 @@ bool SegmentIndex::recordingWithin(int first, int last) const
     return it != m_merged.cend() && it->start <= last;
 }
 
-ColumnRun SegmentIndex::columnsOf(const DaySpan &span, double width)
+int SegmentIndex::firstRunEndingAfter(int column, double width, int from) const
 {
-    return {qRound(TimeScale::xOfSecond(span.start, width)),
-            qRound(TimeScale::xOfSecond(span.end, width))};
-}
-
-int SegmentIndex::firstRunEndingAfter(int column, double width) const
-{
-    // Column ends grow with the interval ends, so they are sorted as well.
-    auto it = std::partition_point(m_merged.cbegin(), m_merged.cend(), [&](const DaySpan &s) {
-        return columnsOf(s, width).end <= column;
-    });
+    // Column ends grow with the interval ends, so they are sorted as well. The
+    // search gallops from `from`, since callers walk forwards in small jumps.
+    const auto endsAtOrBefore = [&](const DaySpan &s) { return columnsOf(s, width).end <= column; };
+    int step = 1;
+    int low = from;
+    int high = from;
+    while (high < m_merged.size() && endsAtOrBefore(m_merged.at(high))) {
+        low = high + 1;
+        high = from + step;
+        step *= 2;
+    }
+    high = std::min<int>(high, m_merged.size());
+    auto it = std::partition_point(m_merged.cbegin() + low, m_merged.cbegin() + high, endsAtOrBefore);
     return int(it - m_merged.cbegin());
 }
 
@@ -67,13 +71,16 @@ bool SegmentIndex::coversColumns(int firstColumn, int lastColumn, double width) 
 {
     if (lastColumn < firstColumn)
         return false;
-    for (int i = firstRunEndingAfter(firstColumn, width); i < m_merged.size(); ++i) {
+    int i = firstRunEndingAfter(firstColumn, width);
+    while (i < m_merged.size()) {
         const ColumnRun run = columnsOf(m_merged.at(i), width);
         if (run.begin > lastColumn)
             return false;
         if (run.end > run.begin)
             return true;
-        // An interval shorter than half a pixel fills nothing; look further.
+        // Shorter than half a pixel: fills nothing. Every later interval
+        // ending in the same column is as empty.
+        i = firstRunEndingAfter(run.end, width, i + 1);
     }
     return false;
 }
@@ -81,16 +88,20 @@ bool SegmentIndex::coversColumns(int firstColumn, int lastColumn, double width) 
 QVector<ColumnRun> SegmentIndex::columnRuns(int firstColumn, int lastColumn, double width) const
 {
     QVector<ColumnRun> runs;
-    for (int i = firstRunEndingAfter(firstColumn, width); i < m_merged.size(); ++i) {
+    int i = firstRunEndingAfter(firstColumn, width);
+    while (i < m_merged.size()) {
         const ColumnRun run = columnsOf(m_merged.at(i), width);
         if (run.begin > lastColumn)
             break;
-        if (run.end <= run.begin)
-            continue;
-        if (!runs.isEmpty() && run.begin <= runs.last().end)
-            runs.last().end = std::max(runs.last().end, run.end);
-        else
-            runs.append(run);
+        if (run.end > run.begin) {
+            if (!runs.isEmpty() && run.begin <= runs.last().end)
+                runs.last().end = std::max(runs.last().end, run.end);
+            else
+                runs.append(run);
+        }
+        // Zoomed out, many intervals share a column: the later ones that end
+        // in this run's last column add nothing, so jump past them.
+        i = firstRunEndingAfter(run.end, width, i + 1);
     }
     return runs;
 }

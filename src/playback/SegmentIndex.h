@@ -5,6 +5,7 @@
 // by binary search over the merged intervals, never by looking at pixels.
 
 #include <QDate>
+#include <QtGlobal>
 #include <QVector>
 
 #include <cstdint>
@@ -31,7 +32,7 @@ public:
 
     bool isEmpty() const { return m_spans.isEmpty(); }
     int count() const { return m_spans.size(); }
-    // The segments sorted by end, ascending.
+    // The segments as given, less the backward ones.
     const QVector<DaySpan> &spans() const { return m_spans; }
     // Disjoint, sorted intervals covering the same seconds.
     const QVector<DaySpan> &merged() const { return m_merged; }
@@ -41,12 +42,16 @@ public:
     // A segment that meets [first, last] (both ends included).
     bool recordingWithin(int first, int last) const;
     // End of the segment that ends latest; -1 when empty.
-    int lastEnd() const { return m_spans.isEmpty() ? -1 : m_spans.last().end; }
+    int lastEnd() const { return m_merged.isEmpty() ? -1 : m_merged.last().end; }
 
     // The pixel columns a bar fills on a day drawn across width pixels: a bar
     // from x0 to x1 fills the columns qRound(x0) to qRound(x1) - 1, as the
     // painter fills an unantialiased rectangle.
-    static ColumnRun columnsOf(const DaySpan &span, double width);
+    static ColumnRun columnsOf(const DaySpan &span, double width)
+    {
+        const double perSecond = width / 86400;
+        return {qRound(span.start * perSecond), qRound(span.end * perSecond)};
+    }
     // Whether a bar fills any column from firstColumn to lastColumn (included).
     bool coversColumns(int firstColumn, int lastColumn, double width) const;
     // The covered runs of columns that meet [firstColumn, lastColumn], each run
@@ -54,8 +59,8 @@ public:
     QVector<ColumnRun> columnRuns(int firstColumn, int lastColumn, double width) const;
 
 private:
-    // First merged interval whose column run ends after column.
-    int firstRunEndingAfter(int column, double width) const;
+    // First merged interval from `from` on whose column run ends after column.
+    int firstRunEndingAfter(int column, double width, int from = 0) const;
 
     QVector<DaySpan> m_spans;
     QVector<DaySpan> m_merged;

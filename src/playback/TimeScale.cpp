@@ -4,11 +4,6 @@
 
 namespace TimeScale {
 
-double xOfSecond(double second, double width)
-{
-    return second * (width / kSecondsPerDay);
-}
-
 double xOfTime(const QDateTime &t, double width)
 {
     const QTime time = t.time();

@@ -14,7 +14,10 @@ constexpr int kSecondsPerDay = 86400;
 constexpr int kMaxZoomLevel = 80;
 
 // x of a second of the day on a day drawn across width pixels.
-double xOfSecond(double second, double width);
+inline double xOfSecond(double second, double width)
+{
+    return second * (width / kSecondsPerDay);
+}
 // x of the time of day of t; the date and the milliseconds are ignored.
 double xOfTime(const QDateTime &t, double width);
 // The second of the day under x, or -1 left of 0 or at and beyond the width.
