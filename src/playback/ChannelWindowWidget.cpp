@@ -1,5 +1,6 @@
 #include "playback/ChannelWindowWidget.h"
 
+#include "playback/PlaybackLogging.h"
 #include "playback/RowGeometry.h"
 #include "playback/TimeScale.h"
 #include "widgets/MsgBox.h"
@@ -101,8 +102,10 @@ void ChannelWindowWidget::addRecord(int row, const SearchLogInfo &info)
 
 void ChannelWindowWidget::setRowRecords(int row, QVector<RecordTimes> records)
 {
-    if (!validRow(row))
+    if (!validRow(row)) {
+        qCWarning(lcPlayback) << "recordings for time-line row" << row << "ignored";
         return;
+    }
     if (records.isEmpty()) {
         m_rows.remove(row);
     } else {
@@ -157,6 +160,10 @@ void ChannelWindowWidget::setViewedDay(const QDate &day)
 
 void ChannelWindowWidget::resetSearchLogInfo(int row)
 {
+    if (row > kRowCount) {
+        qCWarning(lcPlayback) << "no time-line row" << row << "to clear";
+        return;
+    }
     if (row < 1) {
         m_rows.clear();
         m_marks.clear();
@@ -252,6 +259,8 @@ void ChannelWindowWidget::setSelectedRow(int row)
 
 void ChannelWindowWidget::setPlayPosition(int row, const QDateTime &time)
 {
+    if (!validRow(row))
+        return;
     m_playRow = m_selectedRow + 1;
     m_playTime = time;
     if (m_allRows)

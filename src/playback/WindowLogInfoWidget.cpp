@@ -2,6 +2,7 @@
 
 #include "playback/ChannelWindowWidget.h"
 #include "playback/LeftWindowWidget.h"
+#include "playback/PlaybackLogging.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -98,8 +99,10 @@ void WindowLogInfoWidget::applyScale()
 
 void WindowLogInfoWidget::loadRecords(int row, const QList<RecordAttribute *> &records)
 {
-    if (row < 1 || row > 36)
+    if (row < 1 || row > 36) {
+        qCWarning(lcPlayback) << "recordings for time-line row" << row << "ignored";
         return;
+    }
     m_segments->resetSearchLogInfo(row);
     QVector<ChannelWindowWidget::RecordTimes> times;
     times.reserve(records.size());

@@ -134,6 +134,8 @@ private slots:
     void selectRowScrollsByGroupsOfFour_data();
     void selectRowScrollsByGroupsOfFour();
     void namePopupWithoutASource();
+    void draggingTheRulerPans();
+    void malformedDateKeepsThePickedDate();
 };
 
 void TestTimeLine::pressSelectsTheRowDrawnThere_data()
@@ -519,9 +521,13 @@ void TestTimeLine::badInputChangesNothing()
     QCOMPARE(t.area()->rowIndex(1).count(), 1);
     QVERIFY(t.area()->rowIndex(3).isEmpty());
     QVERIFY(!t.line.hasRecordAt(1, QDateTime(kDay, QTime(14, 30))));
+    const QPointF playPoint = t.area()->playPoint();
     t.line.setPlayPosition(40, QDateTime());
+    emit t.line.resetSearchLogInfo(37);
     t.line.selectRow(0);
     t.line.selectRow(99);
+    QCOMPARE(t.area()->playPoint(), playPoint);
+    QCOMPARE(t.area()->rowIndex(2).count(), 1);
 
     t.doubleClick(t.at(1, QTime(10, 30)));
     t.load(1, {});
@@ -583,6 +589,49 @@ void TestTimeLine::namePopupWithoutASource()
     QCOMPARE(names->selectedRow(), 1);
     QTest::mouseRelease(names, Qt::LeftButton, {}, QPoint(20, 40));
     QVERIFY(!names->namePopup()->isVisible());
+}
+
+void TestTimeLine::draggingTheRulerPans()
+{
+    TimeLine t;
+    for (int i = 0; i < 10; ++i)
+        t.line.zoom_in();
+    PlayTimeAxisWidget *axis = t.line.axis();
+    QScrollBar *bar = axis->scrollArea()->horizontalScrollBar();
+    bar->setValue(5);
+    const auto drag = [axis](int fromX, int toX) {
+        QTest::mousePress(axis, Qt::LeftButton, {}, QPoint(fromX, 10));
+        QMouseEvent move(QEvent::MouseMove, QPoint(toX, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(axis, &move);
+        QTest::mouseRelease(axis, Qt::LeftButton, {}, QPoint(toX, 10));
+    };
+    // Right: towards earlier times, 2 px a move; never below 0.
+    drag(300, 310);
+    QCOMPARE(bar->value(), 3);
+    QCOMPARE(t.line.rows()->rightArea()->horizontalScrollBar()->value(), 3);
+    drag(300, 310);
+    drag(300, 310);
+    QCOMPARE(bar->value(), 0);
+    drag(310, 300);
+    QCOMPARE(bar->value(), 2);
+    bar->setValue(bar->maximum());
+    drag(310, 300);
+    QCOMPARE(bar->value(), bar->maximum());
+}
+
+void TestTimeLine::malformedDateKeepsThePickedDate()
+{
+    TimeLine t;
+    t.load(1, {on(QTime(10, 0), QTime(11, 0))});
+    t.doubleClick(t.at(1, QTime(10, 30)));
+    t.line.setDateText(QStringLiteral("10.03.2026"));
+    QVERIFY(!t.line.currentDate().isValid());
+    // The segments keep the day they were clipped to.
+    QVERIFY(t.line.hasRecordAt(1, QDateTime(kDay, QTime(10, 30))));
+    QDateTime tm(QDate(2020, 1, 1), QTime(3, 4, 5));
+    t.line.onSlotGetTimeSelected(tm);
+    QCOMPARE(tm.date(), QDate::currentDate());
+    QCOMPARE(tm.time(), t.timeAt(t.at(1, QTime(10, 30))).time());
 }
 
 QTEST_MAIN(TestTimeLine)
