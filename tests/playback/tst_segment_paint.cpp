@@ -80,6 +80,7 @@ void TestSegmentPaint::aggregatedBarsMatchPerSegmentFills_data()
     QTest::newRow("level 0, other segments") << 0 << 2u;
     QTest::newRow("level 20") << 20 << 3u;
     QTest::newRow("level 60") << 60 << 4u;
+    QTest::newRow("level 80") << 80 << 5u;
 }
 
 void TestSegmentPaint::aggregatedBarsMatchPerSegmentFills()
