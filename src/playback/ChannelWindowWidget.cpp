@@ -6,12 +6,15 @@
 #include "widgets/MsgBox.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QtMath>
+
+#include <algorithm>
 
 using namespace RowGeometry;
 
@@ -540,22 +543,30 @@ void ChannelWindowWidget::paintEvent(QPaintEvent *event)
 
     // Zoomed out, thousands of segments share a pixel column: each row fills its
     // merged runs of covered columns, clipped to what is exposed.
-    QVector<QRect> bars;
+    // A row's bar is one scanline of runs repeated over the bar's height: the
+    // runs are written into a band picture, transparent between them, and the
+    // band is drawn at once instead of one rectangle per run.
+    const int bandWidth = exposed.width();
+    const QRgb bar = kBarColour.rgb();
     for (int r = firstRow; r <= lastRow; ++r) {
         const SegmentIndex &index = rowIndex(r + 1);
         if (index.isEmpty())
             continue;
-        for (const ColumnRun &run : index.columnRuns(exposed.left(), exposed.right(), w)) {
-            const int begin = qMax(run.begin, exposed.left());
-            const int end = qMin(run.end, exposed.right() + 1);
-            bars.append(QRect(begin, barTop(r), end - begin, kBarHeight));
+        const QVector<ColumnRun> runs = index.columnRuns(exposed.left(), exposed.right(), w);
+        if (runs.isEmpty())
+            continue;
+        if (m_band.width() != bandWidth)
+            m_band = QImage(bandWidth, kBarHeight, QImage::Format_ARGB32_Premultiplied);
+        auto *line = reinterpret_cast<QRgb *>(m_band.scanLine(0));
+        std::fill(line, line + bandWidth, QRgb(0));
+        for (const ColumnRun &run : runs) {
+            const int begin = qMax(run.begin, exposed.left()) - exposed.left();
+            const int end = qMin(run.end, exposed.right() + 1) - exposed.left();
+            std::fill(line + begin, line + end, bar);
         }
-    }
-    if (!bars.isEmpty()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kBarColour);
-        painter.drawRects(bars);
-        painter.setBrush(Qt::NoBrush);
+        for (int y = 1; y < kBarHeight; ++y)
+            std::copy(line, line + bandWidth, reinterpret_cast<QRgb *>(m_band.scanLine(y)));
+        painter.drawImage(exposed.left(), barTop(r), m_band);
     }
 
     if (hasAnyRow()) {

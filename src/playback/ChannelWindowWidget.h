@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDate>
 #include <QDateTime>
+#include <QImage>
 #include <QMap>
 #include <QMenu>
 #include <QPointF>
@@ -153,6 +154,7 @@ private:
     QAction *m_addMarkAction = nullptr;
     QAction *m_deleteMarkAction = nullptr;
 
+    QImage m_band;   // the bar band of one row, reused from paint to paint
     QCursor m_cutOpenCursor;
     QCursor m_cutDownCursor;
     Clock m_clock;
