@@ -250,6 +250,12 @@ void TestTimeLine::cutOverARecording()
     emit t.line.signalEnableCutTimeLine(true);
     QCOMPARE(t.area()->cutStartPoint(), QPointF(p));
     QCOMPARE(t.area()->cutEndPoint(), QPointF(p.x() + 25, p.y()));
+    // The scissors belong to the rows; other windows keep their cursors.
+    QCOMPARE(t.area()->cursor().shape(), Qt::BitmapCursor);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(t.area(), &leave);
+    QApplication::sendEvent(t.line.axis(), &leave);
+    QVERIFY(!QGuiApplication::overrideCursor());
     // Drag the end handle on and let go: the range grows to the release.
     const QPoint end = t.at(1, QTime(11, 30));
     t.press(QPoint(p.x() + 25, p.y()));
@@ -263,6 +269,7 @@ void TestTimeLine::cutOverARecording()
     QCOMPARE(cuts.at(0).at(1).toDateTime(), t.timeAt(end));
     QVERIFY(t.notices.isEmpty());
     QVERIFY(!t.area()->timeLabel()->isVisible());
+    QCOMPARE(t.area()->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestTimeLine::cutWithoutARecordingReportsIt_data()
