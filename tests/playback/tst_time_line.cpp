@@ -40,6 +40,7 @@ struct TimeLine
     YKTimeLineWidget line;
     QStringList notices;
     qint64 now = 0;
+    bool exposed = false;
     std::vector<RecordAttribute> store;
 
     TimeLine()
@@ -47,7 +48,7 @@ struct TimeLine
         line.resize(1700, 200);
         line.setDateText(kDay.toString(QStringLiteral("yyyy-MM-dd")));
         line.show();
-        QTest::qWaitForWindowExposed(&line);
+        exposed = QTest::qWaitForWindowExposed(&line);
         area()->setAttentionBox([this](const QString &, const QString &text) { notices << text; });
         area()->setClock([this] { return now; });
     }
@@ -155,6 +156,7 @@ void TestTimeLine::pressSelectsTheRowDrawnThere()
     QFETCH(int, y);
     QFETCH(int, row);
     TimeLine t;
+    QVERIFY(t.exposed);
     QSignalSpy selected(&t.line, &YKTimeLineWidget::rowSelected);
     t.press(QPoint(100, y));
     QCOMPARE(selected.count(), 1);
@@ -449,6 +451,7 @@ void TestTimeLine::wheel()
 void TestTimeLine::zoomKeepsRulerAndRowsOnOneScale()
 {
     TimeLine t;
+    QVERIFY(t.exposed);
     const int visible = t.line.axis()->visibleWidth();
     QCOMPARE(t.line.rows()->rightArea()->viewport()->width(), visible);
     QCOMPARE(t.area()->width(), visible);
