@@ -62,7 +62,7 @@
         <translation>当前用户：</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <location line="+1"/>
         <source>Alarm sound</source>
         <translation>报警声音</translation>
@@ -86,7 +86,7 @@
 <context>
     <name>CCommon</name>
     <message>
-        <location filename="../../src/core/CCommon.cpp" line="+1179"/>
+        <location filename="../../src/core/CCommon.cpp" line="+1173"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -97,9 +97,32 @@
     </message>
 </context>
 <context>
+    <name>ChannelWindowWidget</name>
+    <message>
+        <location filename="../../src/playback/ChannelWindowWidget.cpp" line="+83"/>
+        <source>Add mark</source>
+        <translation>添加标记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete mark</source>
+        <translation>删除标记</translation>
+    </message>
+    <message>
+        <location line="+287"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>No records here!</source>
+        <translation>此处没有录像！</translation>
+    </message>
+</context>
+<context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+55"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+58"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -117,7 +140,7 @@
 <context>
     <name>ContentWidget</name>
     <message>
-        <location filename="../../src/shell/ContentWidget.cpp" line="+32"/>
+        <location filename="../../src/shell/ContentWidget.cpp" line="+33"/>
         <source>function summary</source>
         <translation>功能概览</translation>
     </message>
@@ -218,7 +241,7 @@
         <translation>版本信息</translation>
     </message>
     <message>
-        <location line="+174"/>
+        <location line="+180"/>
         <source>Today</source>
         <translation>今天</translation>
     </message>
@@ -238,7 +261,7 @@
         <translation>统计范围</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Toolkit</source>
         <translation>工具箱</translation>
     </message>
@@ -670,7 +693,7 @@
 <context>
     <name>LanguageManage</name>
     <message>
-        <location filename="../../src/shell/LanguageManage.cpp" line="+68"/>
+        <location filename="../../src/shell/LanguageManage.cpp" line="+69"/>
         <source>error</source>
         <translation>错误</translation>
     </message>
@@ -678,6 +701,28 @@
         <location line="+0"/>
         <source>Language failed to load!</source>
         <translation>语言加载失败！</translation>
+    </message>
+</context>
+<context>
+    <name>LeftTopNameWidget</name>
+    <message>
+        <location filename="../../src/playback/LeftTopNameWidget.cpp" line="+17"/>
+        <location line="+7"/>
+        <source>channel</source>
+        <translation>通道</translation>
+    </message>
+</context>
+<context>
+    <name>LeftWindowWidget</name>
+    <message>
+        <location filename="../../src/playback/LeftWindowWidget.cpp" line="+48"/>
+        <source>channel not exists!</source>
+        <translation>通道不存在！</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>window</source>
+        <translation>窗口</translation>
     </message>
 </context>
 <context>
@@ -830,13 +875,14 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/shell/MainWindow.cpp" line="+71"/>
-        <location line="+197"/>
+        <location filename="../../src/shell/MainWindow.cpp" line="+77"/>
+        <location line="+208"/>
+        <location line="+117"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-184"/>
+        <location line="-307"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -846,7 +892,7 @@
         <translation>没有足够的权限!</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+86"/>
         <source>Loading Database...</source>
         <translation>正在加载数据库...</translation>
     </message>
@@ -886,14 +932,14 @@
         <translation>正在创建用户管理</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+46"/>
         <source>These folders can not be created, choose others in the file settings:
 %1</source>
         <translation>无法创建以下文件夹，请在文件配置中另选文件夹:
 %1</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+84"/>
         <source>Logout current user?</source>
         <translation>注销当前用户?</translation>
     </message>
@@ -903,12 +949,12 @@
         <translation>确定要锁定屏幕吗?</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+30"/>
         <source>Exit the program?</source>
         <translation>退出程序?</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowAreas.cpp" line="+81"/>
+        <location filename="../../src/shell/MainWindowAreas.cpp" line="+98"/>
         <source>Monitor 1</source>
         <translation>监控1</translation>
     </message>
@@ -928,7 +974,7 @@
         <translation>监控4</translation>
     </message>
     <message>
-        <location line="+403"/>
+        <location line="+408"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
@@ -948,6 +994,7 @@
         <translation>请选择一个预案!</translation>
     </message>
     <message>
+        <location filename="../../src/shell/MainWindow.cpp" line="-8"/>
         <source>The user&apos;s manual could not be opened: %1</source>
         <translation>无法打开用户手册：%1</translation>
     </message>
@@ -1076,6 +1123,44 @@
     </message>
 </context>
 <context>
+    <name>OperatorToolwidget</name>
+    <message>
+        <location filename="../../src/playback/OperatorToolwidget.cpp" line="+67"/>
+        <source>prev day</source>
+        <translation>前一天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>next day</source>
+        <translation>后一天</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>ShiftLeft</source>
+        <translation>左移</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ShiftRight</source>
+        <translation>右移</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ZoomIn</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ZoomOut</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mark</source>
+        <translation>标记</translation>
+    </message>
+</context>
+<context>
     <name>PtzArrowPad</name>
     <message>
         <location filename="../../src/live/PtzArrowPad.cpp" line="+50"/>
@@ -1168,7 +1253,8 @@
 <context>
     <name>SingleScreen</name>
     <message>
-        <location filename="../../src/live/SingleScreen.cpp" line="+378"/>
+        <location filename="../../src/live/SingleScreen.cpp" line="+380"/>
+        <location line="+72"/>
         <source>No record found!</source>
         <translation>未找到录像！</translation>
     </message>
@@ -1298,7 +1384,7 @@
 <context>
     <name>TitleWidget</name>
     <message>
-        <location filename="../../src/shell/TitleWidget.cpp" line="+37"/>
+        <location filename="../../src/shell/TitleWidget.cpp" line="+38"/>
         <source>Home</source>
         <translation>首页</translation>
     </message>
@@ -1383,7 +1469,7 @@
         <translation>版本</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+20"/>
         <source>change skin</source>
         <translation>换肤</translation>
     </message>
@@ -1420,7 +1506,7 @@
     </message>
     <message>
         <location line="+319"/>
-        <location line="+38"/>
+        <location line="+39"/>
         <source>shownormal</source>
         <translation>还原</translation>
     </message>
@@ -1434,7 +1520,7 @@
 <context>
     <name>ToolButton</name>
     <message>
-        <location filename="../../src/shell/ToolButton.cpp" line="+40"/>
+        <location filename="../../src/shell/ToolButton.cpp" line="+42"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -1490,7 +1576,7 @@
 <context>
     <name>YMessageBox</name>
     <message>
-        <location filename="../../src/widgets/YMessageBox.cpp" line="+79"/>
+        <location filename="../../src/widgets/YMessageBox.cpp" line="+82"/>
         <source>Ok</source>
         <translation>确定</translation>
     </message>
@@ -1521,7 +1607,7 @@
 <context>
     <name>lockscreen</name>
     <message>
-        <location filename="../../src/shell/lockscreen.cpp" line="+94"/>
+        <location filename="../../src/shell/lockscreen.cpp" line="+96"/>
         <source>The screen is locked, 
  Enter the current user name and password to unlock.</source>
         <translation>屏幕已锁定，
@@ -1543,7 +1629,7 @@
         <translation>解锁</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+49"/>
         <source>Tip Info</source>
         <translation>提示信息</translation>
     </message>

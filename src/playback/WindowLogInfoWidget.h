@@ -1,0 +1,75 @@
+#pragma once
+// The rows of the record time line: the window-name column and the segment area,
+// each in a scroll area; the two scroll together vertically, and the segment area
+// horizontally with the ruler.
+
+#include "playback/TimeScale.h"
+#include "records/SharedRecords.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QWidget>
+
+class ChannelWindowWidget;
+class LeftWindowWidget;
+class QScrollArea;
+class WindowChannelSource;
+
+class WindowLogInfoWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Width of the segment area's vertical scroll bar.
+    static constexpr int kScrollBarWidth = 10;
+
+    explicit WindowLogInfoWidget(QWidget *parent = nullptr);
+
+    void loadRecords(int row, const QList<RecordAttribute *> &records);
+    void setPlayPosition(int row, const QDateTime &time);
+    bool hasRecordAt(int row, const QDateTime &time) const;
+    void setMarkMode(bool on);
+    void selectRow(int row);
+    void zoom(int step);
+    void setScale(int width, int divisions);
+    void resetZoom();
+    void showPlayLine(bool on);
+    void setPlayLineAllRows(bool on);
+    void setViewedDay(const QDate &day);
+    void setChannelSource(const WindowChannelSource *source);
+
+    ChannelWindowWidget *segmentArea() const { return m_segments; }
+    LeftWindowWidget *nameColumn() const { return m_names; }
+    QScrollArea *leftArea() const { return m_leftArea; }
+    QScrollArea *rightArea() const { return m_rightArea; }
+    int zoomLevel() const { return m_zoom.level(); }
+
+signals:
+    void setRowSelected(int row);
+    void rowSelected(int row);
+    void selectedTime(QDateTime time);
+    void signalEnableCutTimeLine(bool bEnable);
+    void signalCutTimeLine(QDateTime tmStart, QDateTime tmStop);
+    void signalRefreshMarkInfo(int row, QList<QDateTime> markList);
+    void selectedMarkTime(int row, QDateTime markTime, bool bAdd);
+    void resetSearchLogInfo(int row);
+    void hScrollValueChanged(int value);
+
+public slots:
+    void onSlotSetHScrollValue(int value);
+    void onSlotGetTimeSelected(QDateTime &tm);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void applyScale();
+    int visibleWidth() const;
+
+    LeftWindowWidget *m_names = nullptr;
+    ChannelWindowWidget *m_segments = nullptr;
+    QScrollArea *m_leftArea = nullptr;
+    QScrollArea *m_rightArea = nullptr;
+    TimeScale::ZoomState m_zoom;
+};
