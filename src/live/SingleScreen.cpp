@@ -318,6 +318,8 @@ void SingleScreen::closeMagnifyWidgetSlot()
 void SingleScreen::setPlaybackMode()
 {
     m_playbackMode = 1;
+    // Set once when the grid makes the window, before anything was opened in it.
+    m_state = GridWindowState(true);
     if (m_magnifier)
         m_magnifier->setPlaybackMode();
 }
@@ -698,7 +700,7 @@ void SingleScreen::dropEvent(QDropEvent *event)
     }
     event->accept();
     const TreeDrop::Item item = TreeDrop::read(event->mimeData());
-    if (item.kind == TreeDrop::Item::Channel && m_openState != 1) {
+    if (item.kind == TreeDrop::Item::Channel && m_state.openState() != GridWindowState::LiveOpenRequested) {
         PLAYDATA play;
         int profile = 0;
         GlobalDataCenter::instance()->getPlayProfile(profile);
