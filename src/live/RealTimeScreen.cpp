@@ -746,19 +746,19 @@ void RealTimeScreen::showFluxMessage(int value)
     int streamType = -1, bytesPerSecond = 0;
     CCommon::Instance()->getStreamInfo(window->videoHwnd(), play.deviceId, play.waynum, &streamType,
                                        &bytesPerSecond);
-    m_fluxLabel->setText(fluxText(window, streamType, bytesPerSecond * 8 / 1024));
+    m_fluxLabel->setText(fluxText(window, streamType, QString::number(bytesPerSecond * 8 / 1024)));
     m_fluxLabel->move(window->pos());
     m_fluxLabel->show();
     m_fluxLabel->raise();
 }
 
-QString RealTimeScreen::fluxText(SingleScreen *window, int streamType, int kilobits) const
+QString RealTimeScreen::fluxText(SingleScreen *window, int streamType, const QString &kilobitsPerSecond) const
 {
     if (streamType != 0 && streamType != 1)
         return QString();
     int reserved = 0, width = 0, height = 0;
     CCommon::Instance()->getVideoSize(window->videoHwnd(), &reserved, &width, &height);
-    return (streamType == 0 ? tr("Main: ") : tr("Sub: ")) + QStringLiteral("%1Kb/s").arg(kilobits)
+    return (streamType == 0 ? tr("Main: ") : tr("Sub: ")) + QStringLiteral("%1Kb/s").arg(kilobitsPerSecond)
            + QStringLiteral(" ( %1*%2 )").arg(width).arg(height);
 }
 

@@ -221,7 +221,7 @@ private:
     bool postLiveOpen(SingleScreen *window, const PLAYDATA &play);
     void advanceSelection(SingleScreen *window);
     int playingWindowsShowing(const QString &deviceId, int waynum, int stream) const;
-    QString fluxText(SingleScreen *window, int streamType, int bytesPerSecond) const;
+    QString fluxText(SingleScreen *window, int streamType, const QString &kilobitsPerSecond) const;
 
     void handleNotice(const DEVICENOTICE &notice);
     SingleScreen *windowOfHandle(int handle) const;

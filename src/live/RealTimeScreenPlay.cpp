@@ -289,7 +289,8 @@ void RealTimeScreen::switchStreamSlot()
         CCommon::Instance()->getStreamInfo(shown->videoHwnd(), play.deviceId, play.waynum, &streamType,
                                            &bytesPerSecond);
         Q_UNUSED(streamType)
-        m_fluxLabel->setText(fluxText(shown, play.stream, bytesPerSecond * 8 / 1024));
+        // The stored stream names the label here, and the rate keeps its fraction.
+        m_fluxLabel->setText(fluxText(shown, play.stream, QString::number(bytesPerSecond * 8.0 / 1024, 'g')));
     }
 }
 
