@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -88,6 +89,9 @@ private slots:
     void recordReplyMarksEveryWindowOfTheChannel();
     void playbackEndReopensLiveUnlessAPlayWasAsked_data();
     void playbackEndReopensLiveUnlessAPlayWasAsked();
+    void instantPlaybackLeavesTheTourUntilLiveReturns();
+    void switchStream_data();
+    void switchStream();
     void deviceOfflineClosesItsWindows();
     void deviceDownClosesItsWindows();
 
@@ -468,6 +472,71 @@ void TestRealTimeScreenPlay::playbackEndReopensLiveUnlessAPlayWasAsked()
     QCOMPARE(requests(), liveRequested ? QStringList() : QStringList{"open 1 0"});
     QCOMPARE(window->openState(),
              int(liveRequested ? GridWindowState::Idle : GridWindowState::LiveOpenRequested));
+}
+
+void TestRealTimeScreenPlay::instantPlaybackLeavesTheTourUntilLiveReturns()
+{
+    RealTimeScreen &grid = makeGrid(4);
+    SingleScreen *window = grid.singleScreen(2);
+    grid.playDataSlot(dropOn(2, 1));
+    deliver();
+    grid.setTourRunning(true);
+    window->setTourEnabled(true);
+    const int handle = window->videoHwnd();
+
+    window->windowState().openPosted(true);
+    DEVICENOTICE *opened = notice(503, 1, 0, handle);
+    opened->AddRef();
+    grid.reciveDeviceNoticeSlot(opened);
+    opened->Release();
+    QVERIFY(!window->tourEnabled());
+
+    // A reply for another channel of the same window is not its end.
+    DEVICENOTICE *otherChannel = notice(505, 1, 3, handle);
+    otherChannel->AddRef();
+    grid.reciveDeviceNoticeSlot(otherChannel);
+    otherChannel->Release();
+    QVERIFY(window->isPlayback());
+    QVERIFY(!window->tourEnabled());
+
+    DEVICENOTICE *ended = notice(505, 1, 0, handle);
+    ended->AddRef();
+    grid.reciveDeviceNoticeSlot(ended);
+    ended->Release();
+    QVERIFY(!window->isPlayback());
+    QVERIFY(window->tourEnabled());
+}
+
+void TestRealTimeScreenPlay::switchStream_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QStringList>("posted");
+    QTest::addColumn<int>("storedAfter");
+
+    QTest::newRow("main to sub") << 0 << QStringList{"close 1 0", "open 1 1"} << 1;
+    QTest::newRow("sub to main") << 1 << QStringList{"close 1 1", "open 1 0"} << 0;
+    QTest::newRow("unknown stream only closes") << 2 << QStringList{"close 1 2"} << 2;
+}
+
+void TestRealTimeScreenPlay::switchStream()
+{
+    QFETCH(int, stored);
+    QFETCH(QStringList, posted);
+    QFETCH(int, storedAfter);
+    RealTimeScreen &grid = makeGrid(4);
+    SingleScreen *window = grid.singleScreen(1);
+    grid.playDataSlot(dropOn(1, 2));
+    deliver();
+    window->setPlayData(LiveFixture::channel(2, stored));
+    BridgeFixture::clearLog();
+    grid.BindScreenCtrlBar(1);
+
+    grid.switchStreamSlot();
+
+    QCOMPARE(requests(), posted);
+    QCOMPARE(window->playData().stream, storedAfter);
+    QVERIFY(grid.fluxLabel()->text().startsWith(storedAfter == 2 ? QString() : storedAfter == 0 ? "Main: " : "Sub: "));
+    QCOMPARE(grid.fluxLabel()->text().isEmpty(), storedAfter == 2);
 }
 
 void TestRealTimeScreenPlay::deviceOfflineClosesItsWindows()
