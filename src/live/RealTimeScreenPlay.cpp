@@ -115,8 +115,6 @@ void RealTimeScreen::playGroupVideoSlot(int wndIndex, int groupId)
     m_selected = wndIndex;
     QList<CHANNEL> channels;
     CCommon::Instance()->getChannelsOfGroup(channels, groupId);
-    if (channels.isEmpty())
-        return;
 
     QVector<GridGeometry::WindowUse> uses;
     for (SingleScreen *window : qAsConst(m_windows)) {

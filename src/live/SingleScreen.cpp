@@ -510,6 +510,7 @@ void SingleScreen::fluxTimeSlot()
         int window = handle;
         int stream = m_play.stream;
         int waynum = m_play.waynum;
+        m_state.requestClose();
         CCommon::Instance()->stopRealPlay(&window, &stream, &waynum, m_play.deviceId);
     }
 }
@@ -727,7 +728,8 @@ void SingleScreen::openStream(const PLAYDATA &play)
     int window = videoHwnd();
     int stream = play.stream;
     int waynum = play.waynum;
-    CCommon::Instance()->startRealPlay(&window, &stream, &waynum, play.deviceId);
+    // The tour's opens are awaited like the grid's: no other play meanwhile.
+    m_state.openPosted(CCommon::Instance()->startRealPlay(&window, &stream, &waynum, play.deviceId) != -1);
 }
 
 void SingleScreen::closeStream(const PLAYDATA &play)
@@ -735,6 +737,7 @@ void SingleScreen::closeStream(const PLAYDATA &play)
     int window = videoHwnd();
     int stream = play.stream;
     int waynum = play.waynum;
+    m_state.requestClose();
     CCommon::Instance()->stopRealPlay(&window, &stream, &waynum, play.deviceId);
 }
 

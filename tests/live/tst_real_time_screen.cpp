@@ -291,6 +291,7 @@ void TestRealTimeScreen::dragSwap_data()
     QTest::newRow("bind mode") << "bind" << 2 << 5 << false;
     QTest::newRow("magnify on the selection") << "magnify" << 2 << 5 << false;
     QTest::newRow("right after a double click") << "doubleclick" << 2 << 5 << false;
+    QTest::newRow("a window maximised") << "maximised" << 2 << 5 << false;
 }
 
 void TestRealTimeScreen::dragSwap()
@@ -310,6 +311,10 @@ void TestRealTimeScreen::dragSwap()
     if (mode == "doubleclick") {
         grid.hideAndShowSetSlot(7);
         grid.hideAndShowSetSlot(7);
+    } else if (mode == "maximised") {
+        grid.hideAndShowSetSlot(7);
+        // The release of the double click itself.
+        QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(10, 10));
     }
     SingleScreen *source = grid.singleScreen(from);
     SingleScreen *target = grid.singleScreen(to);
