@@ -96,8 +96,8 @@ RealTimeScreen::RealTimeScreen(QWidget *parent) : QWidget(parent)
     m_toolBar->setFont(bold);
     m_toolBar->hide();
 
-    m_media = new LiveMediaCommands(*this, this);
-    m_arrows = new PtzArrowPad(*this, this);
+    m_media = std::make_unique<LiveMediaCommands>(*this);
+    m_arrows = std::make_unique<PtzArrowPad>(*this);
     if (VolumeSlider *slider = m_media->volumeSlider()) {
         slider->setRange(0, 100);
         slider->setAttribute(Qt::WA_NativeWindow);
@@ -137,7 +137,7 @@ RealTimeScreen::RealTimeScreen(QWidget *parent) : QWidget(parent)
         }
     }
 
-    connect(m_media, &LiveMediaCommands::closeVolume, this, &RealTimeScreen::closeVolume);
+    connect(m_media.get(), &LiveMediaCommands::closeVolume, this, &RealTimeScreen::closeVolume);
     connect(this, &RealTimeScreen::play, this, &RealTimeScreen::playVideo);
 
     CCommon *bridge = CCommon::Instance();
@@ -149,7 +149,7 @@ RealTimeScreen::RealTimeScreen(QWidget *parent) : QWidget(parent)
     leaveFullScreen();
 }
 
-// The bridge keeps its list of grids; the streams stay as they are (closing is the page's).
+// The streams stay as they are: closing them is the page's.
 RealTimeScreen::~RealTimeScreen() = default;
 
 // ---- Windows

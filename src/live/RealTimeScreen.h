@@ -15,7 +15,7 @@
 #include <QPoint>
 #include <QWidget>
 
-#include <functional>
+#include <memory>
 
 class LiveMediaCommands;
 class PtzArrowPad;
@@ -243,8 +243,10 @@ private:
     QPushButton *m_closeButton;
     QPushButton *m_maxButton;
     SingleCtrlBar *m_toolBar;
-    LiveMediaCommands *m_media;
-    PtzArrowPad *m_arrows;
+    // Owned here rather than as children: they reach back into the grid, which
+    // must still be whole when they go.
+    std::unique_ptr<LiveMediaCommands> m_media;
+    std::unique_ptr<PtzArrowPad> m_arrows;
     QFont m_liveMenuFont;
     QFont m_bindMenuFont;
 
