@@ -89,6 +89,8 @@ private slots:
     void recordReplyMarksEveryWindowOfTheChannel();
     void playbackEndReopensLiveUnlessAPlayWasAsked_data();
     void playbackEndReopensLiveUnlessAPlayWasAsked();
+    void talkFollowsItsChannelAndEndsWithItsLastWindow();
+    void deviceLogoutResetsItsWindows();
     void instantPlaybackLeavesTheTourUntilLiveReturns();
     void switchStream_data();
     void switchStream();
@@ -472,6 +474,61 @@ void TestRealTimeScreenPlay::playbackEndReopensLiveUnlessAPlayWasAsked()
     QCOMPARE(requests(), liveRequested ? QStringList() : QStringList{"open 1 0"});
     QCOMPARE(window->openState(),
              int(liveRequested ? GridWindowState::Idle : GridWindowState::LiveOpenRequested));
+}
+
+void TestRealTimeScreenPlay::talkFollowsItsChannelAndEndsWithItsLastWindow()
+{
+    RealTimeScreen &grid = makeGrid(4);
+    grid.playDataSlot(dropOn(1, 1));
+    grid.playDataSlot(dropOn(2, 1));
+    grid.playDataSlot(dropOn(3, 2));
+    deliver();
+    grid.singleScreen(1)->setSoundOn(true);
+    int param = 0;
+    int waynum = 1;
+    QCOMPARE(m_live->bridge()->startTalk(QStringLiteral("1"), &param, &waynum), 0);
+    deliver();
+    QVERIFY(grid.isTalkActive());
+    QVERIFY(grid.singleScreen(1)->isTalking());
+    QVERIFY(!grid.singleScreen(1)->isSoundOn());
+    QVERIFY(grid.singleScreen(2)->isTalking());
+    QVERIFY(!grid.singleScreen(3)->isTalking());
+
+    // The talk stops only when the last window of its channel closes.
+    BridgeFixture::clearLog();
+    grid.stopWndStreams(1);
+    QCOMPARE(BridgeFixture::requests(702).size(), 0);
+    deliver();
+    grid.stopWndStreams(2);
+    QCOMPARE(BridgeFixture::requests(702).size(), 1);
+    deliver();
+    QVERIFY(!grid.isTalkActive());
+}
+
+void TestRealTimeScreenPlay::deviceLogoutResetsItsWindows()
+{
+    RealTimeScreen &grid = makeGrid(4);
+    grid.playDataSlot(dropOn(1, 1));
+    grid.playDataSlot(dropOn(2, 2));
+    deliver();
+    SingleScreen *window = grid.singleScreen(1);
+    window->setPtzOn(true);
+    window->setRecording(true);
+    window->setLiveRequest(1);
+
+    int style = 1;
+    int port = 8000;
+    m_live->bridge()->logoutDevice(&style, &port, QStringLiteral("192.168.1.10"), QStringLiteral("1"));
+    deliver();
+
+    for (int index : {1, 2}) {
+        SingleScreen *shown = grid.singleScreen(index);
+        QVERIFY(!shown->isPlaying());
+        QVERIFY(!shown->isPtzOn());
+        QVERIFY(!shown->isRecording());
+        QCOMPARE(shown->liveRequest(), 0);
+        QCOMPARE(shown->openState(), int(GridWindowState::Idle));
+    }
 }
 
 void TestRealTimeScreenPlay::instantPlaybackLeavesTheTourUntilLiveReturns()
