@@ -1204,6 +1204,37 @@
     </message>
 </context>
 <context>
+    <name>RealTimeScreen</name>
+    <message>
+        <location filename="../../src/live/RealTimeScreen.cpp" line="+73"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+1"/>
+        <location line="+397"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Min</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="+272"/>
+        <source>Main: </source>
+        <translation>主码流: </translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Sub: </source>
+        <translation>辅码流: </translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <location filename="../../src/widgets/SearchButton.cpp" line="+14"/>
@@ -1253,7 +1284,7 @@
 <context>
     <name>SingleScreen</name>
     <message>
-        <location filename="../../src/live/SingleScreen.cpp" line="+380"/>
+        <location filename="../../src/live/SingleScreen.cpp" line="+382"/>
         <location line="+72"/>
         <source>No record found!</source>
         <translation>未找到录像！</translation>

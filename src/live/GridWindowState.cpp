@@ -140,6 +140,12 @@ void GridWindowState::playbackCloseRequested()
     m_openState = PlaybackClosing;
 }
 
+void GridWindowState::playbackEnded()
+{
+    leaveOpenRequested(Idle);
+    m_playbackOn = false;
+}
+
 void GridWindowState::deviceReset()
 {
     leaveOpenRequested(Idle);

@@ -76,6 +76,8 @@ public:
     bool playbackControlReplied();
     // The playback is being ended to return to live video (or to reopen it).
     void playbackCloseRequested();
+    // The instant playback ran out (its watchdog): idle, playback off.
+    void playbackEnded();
 
     // Device information (402) and device logout (403).
     void deviceReset();

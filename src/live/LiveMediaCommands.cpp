@@ -15,11 +15,22 @@
 
 namespace {
 
-// The one place that writes a window's open state (0 idle, 1 open requested,
-// 3 instant playback closing).
-void setOpenState(SingleScreen *window, int state)
+// What the commands tell a window's open state; the replies do the rest.
+void closingPlayback(SingleScreen *window)
 {
-    window->setOpenState(state);
+    window->windowState().playbackCloseRequested();
+}
+
+// A live close goes out ahead of a new open: its reply must not end that open.
+void closingLive(SingleScreen *window)
+{
+    window->windowState().requestClose();
+}
+
+// An open (live or instant playback) went out, or the library refused it.
+void openPosted(SingleScreen *window, bool posted)
+{
+    window->windowState().openPosted(posted);
 }
 
 struct ChannelState
@@ -207,20 +218,18 @@ void LiveMediaCommands::toggleInstantPlayback()
         // The replies bring the window back to live video.
         if (SingleCtrlBar *bar = m_grid.toolBar())
             bar->setSoundOn(false);
-        setOpenState(window, 3);
+        closingPlayback(window);
         bridge->controlPlayback(play.deviceId, play.waynum, handle, 1, play.stream);
         bridge->stopPlayback(play.deviceId, &waynum, play.stream);
         return;
     }
     // The playback is open but stands still: start it afresh.
-    setOpenState(window, 3);
+    closingPlayback(window);
     bridge->stopRealPlay(&handle, &stream, &waynum, play.deviceId);
     bridge->controlPlayback(play.deviceId, play.waynum, 0, 1, play.stream);
     bridge->stopPlayback(play.deviceId, &waynum, play.stream);
     m_grid.leaveTour(window);
-    setOpenState(window, 1);
-    if (startPlaybackOf(window) == -1)
-        setOpenState(window, 0);
+    openPosted(window, startPlaybackOf(window) != -1);
 }
 
 void LiveMediaCommands::openInstantPlayback(SingleScreen *window)
@@ -231,7 +240,7 @@ void LiveMediaCommands::openInstantPlayback(SingleScreen *window)
     if (channel.recording)
         stopRecording(play);
     if (channel.live) {
-        setOpenState(window, 3);
+        closingLive(window);
         int handle = window->videoHwnd();
         int waynum = play.waynum;
         int stream = play.stream;
@@ -248,19 +257,18 @@ void LiveMediaCommands::openInstantPlayback(SingleScreen *window)
         bar->setRectZoomOn(false);
     }
     m_grid.leaveTour(window);
-    setOpenState(window, 1);
     window->startPlaybackWatch();
-    if (startPlaybackOf(window) == -1) {
-        setOpenState(window, 0);
+    const bool posted = startPlaybackOf(window) != -1;
+    openPosted(window, posted);
+    if (!posted)
         window->stopPlaybackWatch();
-    }
 }
 
 void LiveMediaCommands::endInstantPlayback(SingleScreen *window)
 {
     if (!window)
         return;
-    setOpenState(window, 0);
+    window->windowState().playbackEnded();
     window->hidePlaybackVideo();
     window->setPlaybackState(false);
     window->update();
@@ -274,7 +282,8 @@ void LiveMediaCommands::endInstantPlayback(SingleScreen *window)
     int stream = play.stream;
     bridge->controlPlayback(play.deviceId, play.waynum, handle, 1, play.stream);
     bridge->stopPlayback(play.deviceId, &waynum, play.stream);
-    bridge->startRealPlay(&handle, &stream, &waynum, play.deviceId);
+    // The live video is awaited again until its reply.
+    openPosted(window, bridge->startRealPlay(&handle, &stream, &waynum, play.deviceId) != -1);
 }
 
 // ---- Talkback

@@ -318,6 +318,8 @@ void SingleScreen::closeMagnifyWidgetSlot()
 void SingleScreen::setPlaybackMode()
 {
     m_playbackMode = 1;
+    // Set once when the grid makes the window, before anything was opened in it.
+    m_state = GridWindowState(true);
     if (m_magnifier)
         m_magnifier->setPlaybackMode();
 }
@@ -508,6 +510,7 @@ void SingleScreen::fluxTimeSlot()
         int window = handle;
         int stream = m_play.stream;
         int waynum = m_play.waynum;
+        m_state.requestClose();
         CCommon::Instance()->stopRealPlay(&window, &stream, &waynum, m_play.deviceId);
     }
 }
@@ -698,7 +701,7 @@ void SingleScreen::dropEvent(QDropEvent *event)
     }
     event->accept();
     const TreeDrop::Item item = TreeDrop::read(event->mimeData());
-    if (item.kind == TreeDrop::Item::Channel && m_openState != 1) {
+    if (item.kind == TreeDrop::Item::Channel && m_state.openState() != GridWindowState::LiveOpenRequested) {
         PLAYDATA play;
         int profile = 0;
         GlobalDataCenter::instance()->getPlayProfile(profile);
@@ -725,7 +728,8 @@ void SingleScreen::openStream(const PLAYDATA &play)
     int window = videoHwnd();
     int stream = play.stream;
     int waynum = play.waynum;
-    CCommon::Instance()->startRealPlay(&window, &stream, &waynum, play.deviceId);
+    // The tour's opens are awaited like the grid's: no other play meanwhile.
+    m_state.openPosted(CCommon::Instance()->startRealPlay(&window, &stream, &waynum, play.deviceId) != -1);
 }
 
 void SingleScreen::closeStream(const PLAYDATA &play)
@@ -733,6 +737,7 @@ void SingleScreen::closeStream(const PLAYDATA &play)
     int window = videoHwnd();
     int stream = play.stream;
     int waynum = play.waynum;
+    m_state.requestClose();
     CCommon::Instance()->stopRealPlay(&window, &stream, &waynum, play.deviceId);
 }
 

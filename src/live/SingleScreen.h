@@ -8,6 +8,7 @@
 
 #include "core/PlanViewWindow.h"
 #include "core/WindowTour.h"
+#include "live/GridWindowState.h"
 #include "live/PlaybackWatch.h"
 
 #include <QElapsedTimer>
@@ -120,13 +121,12 @@ public:
     void clearStreams();
     void setStreamType(int stream);
 
-    // ---- Marks kept for the grid
-    int liveRequest() const { return m_liveRequest; }
-    void setLiveRequest(int mark) { m_liveRequest = mark; }
-    int openState() const { return m_openState; }
-    void setOpenState(int state) { m_openState = state; }
-    int closeAfterOpen() const { return m_closeAfterOpen; }
-    void setCloseAfterOpen(int mark) { m_closeAfterOpen = mark; }
+    // ---- Open state and marks, decided by the grid for every play, close and notice
+    GridWindowState &windowState() { return m_state; }
+    const GridWindowState &windowState() const { return m_state; }
+    int openState() const { return m_state.openState(); }
+    int liveRequest() const { return m_state.liveRequest(); }
+    void setLiveRequest(int mark) { m_state.setLiveRequest(mark); }
 
 signals:
     void showSingleCtrlBar(int index);
@@ -219,9 +219,7 @@ private:
     int m_aspectWidth = 1;
     int m_aspectHeight = 1;
     int m_playbackMode = 0;
-    int m_liveRequest = 0;
-    int m_openState = 0;
-    int m_closeAfterOpen = 0;
+    GridWindowState m_state;
     PlaybackWatch m_playbackWatch;
     int m_barState = 0;
     int m_fluxState = 0;

@@ -298,7 +298,8 @@ void TestSingleScreen::drop()
     QFETCH(int, playedWaynum);
     QFETCH(int, group);
     SingleScreen &screen = m_live->screen();
-    screen.setOpenState(openState);
+    if (openState == GridWindowState::LiveOpenRequested)
+        screen.windowState().openPosted(true);
     if (playbackMode)
         screen.setPlaybackMode();
     QSignalSpy plays(&screen, &SingleScreen::playdataSignal);

@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "live/MagnifyWidget.h"
 #include "live/PlayVideoWidget.h"
+#include "live/RealTimeScreen.h"
 #include "live/SingleCtrlBar.h"
 #include "live/SingleScreen.h"
 
@@ -101,5 +102,44 @@ bool renderLiveWindows(const std::function<bool(QWidget *, const QString &)> &sa
     playing->closeMagnifyWidgetSlot();
     playing->closeStream(playing->playData());
     waitFor(bridge, [] { return false; }, 200);
+    return ok;
+}
+
+bool renderLiveGrid(const std::function<bool(QWidget *, const QString &)> &save)
+{
+    CCommon *bridge = CCommon::Instance();
+    if (bridge->getDeviceStatus(1) != 1)
+        return false;
+    RealTimeScreen grid;
+    grid.setMonitorIndex(1);
+    grid.resize(960, 600);
+    grid.splitScreen(9);
+    grid.setSelectedWnd(1);
+    // Nine windows over the NVR's four channels, the fourth without a signal.
+    for (int window = 1; window <= 9; ++window) {
+        PLAYDATA play;
+        play.deviceId = QStringLiteral("1");
+        play.waynum = (window - 1) % 4 + 1;
+        play.channelId = play.waynum;
+        grid.playVideo(play);
+    }
+    const bool playing = waitFor(bridge, [&grid] {
+        for (int index = 1; index <= 9; ++index) {
+            if (!grid.singleScreen(index)->isLive())
+                return false;
+        }
+        return true;
+    });
+    waitFor(bridge, [] { return false; }, 300);
+    // Selecting raises the window: the overlays come after it.
+    grid.setSelectedWnd(5);
+    grid.BindScreenCtrlBar(1);
+    grid.showFluxMessage(0);
+    grid.BindScreenCtrlBar(5);
+    grid.showBarSet(5);
+    grid.showCloseAndMaxButtonSlot(5);
+    const bool ok = playing && save(&grid, QStringLiteral("live_grid"));
+    grid.closeAllVideoSlot();
+    waitFor(bridge, [&grid] { return !grid.hasPlayingWnd(); }, 2000);
     return ok;
 }

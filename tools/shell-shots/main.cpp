@@ -2,7 +2,7 @@
 // too, in a scratch data folder filled with the shipped defaults:
 //   talvex-shell-shots [--out FOLDER]
 // Writes <window>_en.png and <window>_zh_CN.png for login, lock, skin,
-// version, splash, home, live and live_zoom, and the home page in each built-in
+// version, splash, home, live, live_zoom and live_grid, and the home page in each built-in
 // skin (home-skin_N), once as it stands and once with the tool tips of a
 // title-bar button, a business tile and a toolkit tile laid over it
 // (home-skin_N-tips).
@@ -213,7 +213,8 @@ void renderAll(Shots &shots, bool chinese)
         Theme::instance()->setSkinWindow(nullptr);
     }
     Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
-    if (!renderLiveWindows([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
+    const auto save = [&shots](QWidget *window, const QString &name) { return shots.save(window, name); };
+    if (!renderLiveWindows(save) || !renderLiveGrid(save))
         shots.fail();
     if (!renderTimeLine([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
