@@ -324,7 +324,8 @@ void TestLiveMediaCommands::instantPlaybackEndsBackToLive()
 
     commands().endInstantPlayback(window);
     QCOMPARE(codesPosted(), (QList<int>{505, 502, 201}));
-    QCOMPARE(window->openState(), 0);
+    // The live video is awaited again: another play stays refused until its reply.
+    QCOMPARE(window->openState(), int(GridWindowState::LiveOpenRequested));
     QVERIFY(!window->isPlayback());
     QCOMPARE(m_grid->tourCalls, QStringList{"rejoin 1 at once"});
     m_live->simulator().settle();
