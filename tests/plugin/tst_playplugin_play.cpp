@@ -49,6 +49,7 @@ struct Port
     std::vector<int> decodedStamps;
     std::vector<int> decodedTypes;
     int ends = 0;
+    int indexed = 0;
     int lastHostId = -1;
     uint32_t lastUser = 0;
 };
@@ -99,6 +100,15 @@ void PLAYSDK_CALL hostEnd(int32_t port, uint32_t user, int id)
     record.lastHostId = id;
 }
 
+// Goes to the play library unchanged: no host id.
+void PLAYSDK_CALL hostIndexed(int32_t port, intptr_t user)
+{
+    std::lock_guard<std::mutex> lock(hostMutex);
+    Port &record = hostPorts[port];
+    ++record.indexed;
+    record.lastUser = uint32_t(user);
+}
+
 std::vector<qint64> secondsInOrder(int frames)
 {
     std::vector<qint64> seconds;
@@ -119,6 +129,9 @@ private slots:
     void cleanup();
     void playsRecordedFileInOrder();
     void stepsAndSeeks();
+    void fileIndexIsToldOnce();
+    void refusesOtherFiles_data();
+    void refusesOtherFiles();
     void playsFedStream();
     void refusedDrawRegistrationStopsOnlyItsPort();
 
@@ -280,6 +293,54 @@ void TestPlayPluginPlay::stepsAndSeeks()
     err = 0;
     QVERIFY(!PlaySDK_SetPlayPos(port, 1.5f, &err));
     QCOMPARE(err, int(RVPLAY_ERR_BAD_ARGUMENT));
+}
+
+void TestPlayPluginPlay::fileIndexIsToldOnce()
+{
+    const int32_t port = openPort();
+    QVERIFY(port >= 0);
+    int err = 0;
+    QVERIFY(PlaySDK_SetFileRefCallBack(port, hostIndexed, 0x1d, &err));
+    QVERIFY(PlaySDK_OpenFile(port, m_recording.toLocal8Bit().constData(), &err));
+    QTRY_COMPARE(snapshot(port).indexed, 1);
+    QCOMPARE(snapshot(port).lastUser, 0x1du);
+    QVERIFY(PlaySDK_PlayOneByOne(port, &err));
+    QTRY_COMPARE(PlaySDK_GetPlayedFrames(port, nullptr), 1u);
+    QCOMPARE(snapshot(port).indexed, 1);
+}
+
+void TestPlayPluginPlay::refusesOtherFiles_data()
+{
+    QTest::addColumn<int>("cut");          // bytes cut from the end of the recording; -1: no file
+    QTest::addColumn<QByteArray>("tail");  // bytes put after it
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing") << -1 << QByteArray() << int(RVPLAY_ERR_OPEN_FILE);
+    QTest::newRow("trailer cut") << 1 << QByteArray() << int(RVPLAY_ERR_FORMAT);
+    QTest::newRow("half a record more") << 0 << QByteArray(512, 'x') << int(RVPLAY_ERR_FORMAT);
+    QTest::newRow("other trailer") << 16 << QByteArray("VXDAV:2").leftJustified(16, '\0') << int(RVPLAY_ERR_FORMAT);
+}
+
+void TestPlayPluginPlay::refusesOtherFiles()
+{
+    QFETCH(int, cut);
+    QFETCH(QByteArray, tail);
+    QFETCH(int, error);
+    const QString path = m_folder.filePath(QStringLiteral("other.dav"));
+    QFile::remove(path);
+    if (cut >= 0) {
+        QFile source(m_recording);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        bytes.chop(cut);
+        QFile other(path);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(bytes + tail);
+    }
+    const int32_t port = openPort();
+    QVERIFY(port >= 0);
+    int err = 0;
+    QVERIFY(!PlaySDK_OpenFile(port, path.toLocal8Bit().constData(), &err));
+    QCOMPARE(err, error);
 }
 
 void TestPlayPluginPlay::playsFedStream()

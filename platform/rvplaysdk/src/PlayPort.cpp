@@ -37,11 +37,18 @@ uint32_t PlayPort::openFile(const char *path)
     if (!path)
         return RVPLAY_ERR_BAD_ARGUMENT;
     close();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    uint32_t error = RVPLAY_ERR_NONE;
-    if (!m_source.loadFile(path, &error))
-        return error;
-    m_indexReported = false;
+    bool reportIndex = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        uint32_t error = RVPLAY_ERR_NONE;
+        if (!m_source.loadFile(path, &error))
+            return error;
+        m_indexReported = false;
+        reportIndex = m_fileRef != nullptr;
+    }
+    // The whole file is read at once, so its index is ready now; the thread reports it.
+    if (reportIndex)
+        startThread();
     return RVPLAY_ERR_NONE;
 }
 
