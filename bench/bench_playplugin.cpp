@@ -25,22 +25,23 @@ constexpr int rounds = 3;
 // A recording of ours: header, one record per second, trailer.
 bool writeRecording(const QString &path)
 {
-    QByteArray bytes(256, '\0');
-    std::memcpy(bytes.data(), "VXDAV1", 6);
+    char header[256] = {};
+    std::memcpy(header, "VXDAV1", 6);
     const qint32 size[2] = {width, height};
-    std::memcpy(bytes.data() + 144, size, sizeof size);
+    std::memcpy(header + 144, size, sizeof size);
     const qint64 start = QDateTime::currentSecsSinceEpoch();
     const qint64 span[2] = {start, start + recordedSeconds};
-    std::memcpy(bytes.data() + 152, span, sizeof span);
+    std::memcpy(header + 152, span, sizeof span);
+    QByteArray bytes(header, sizeof header);
     for (int i = 0; i < recordedSeconds; ++i) {
-        QByteArray record(1024, '\0');
+        char record[1024] = {};
         const qint64 second = start + i;
-        std::memcpy(record.data(), &second, sizeof second);
-        bytes += record;
+        std::memcpy(record, &second, sizeof second);
+        bytes.append(record, sizeof record);
     }
-    QByteArray trailer(16, '\0');
-    std::memcpy(trailer.data(), "VXDAV:1", 7);
-    bytes += trailer;
+    char trailer[16] = {};
+    std::memcpy(trailer, "VXDAV:1", 7);
+    bytes.append(trailer, sizeof trailer);
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
