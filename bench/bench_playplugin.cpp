@@ -14,7 +14,7 @@
 
 // Frames per second delivered to the host while a ".dav" recording plays as
 // fast as it decodes: through the play plug-in beside the play library called
-// directly, both on the same file in the same run, each the best of three.
+// directly, both on the same file in the same run, each the best of six.
 namespace {
 
 constexpr int recordedSeconds = 120;
@@ -138,10 +138,13 @@ static int playPlugin(QTextStream &out)
     const QByteArray name = path.toLocal8Bit();
     double plugin = 0, bare = 0;
     int pluginFrames = 0, bareFrames = 0;
-    // Alternating, so that neither side always runs on a warmer machine.
-    for (int round = 0; round < rounds; ++round) {
-        bare = std::max(bare, direct(name, &bareFrames));
+    // Alternating which side goes first, so that neither always runs on a warmer machine.
+    for (int round = 0; round < rounds * 2; ++round) {
+        if (round % 2 == 0)
+            bare = std::max(bare, direct(name, &bareFrames));
         plugin = std::max(plugin, throughPlugin(name, &pluginFrames));
+        if (round % 2 == 1)
+            bare = std::max(bare, direct(name, &bareFrames));
     }
     const int expected = recordedSeconds * RVPLAY_FRAMES_PER_RECORD;
     if (pluginFrames != expected || bareFrames != expected) {
