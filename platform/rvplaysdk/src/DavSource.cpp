@@ -93,6 +93,9 @@ bool DavSource::feed(const uint8_t *data, uint32_t length)
     if (m_pending.size() + length > m_bufferBytes)
         return false;
     m_pending.append(reinterpret_cast<const char *>(data), length);
+    // The picture size is known as soon as the first header is in.
+    if (m_width == 0 && m_pending.size() >= size_t(headerSize) && readHeader(m_pending.data()))
+        m_pending.erase(0, headerSize);
     return true;
 }
 
