@@ -2,6 +2,7 @@
 // reaches its play-library functions in order, and it writes the host's error
 // word only when the library fails (null error words are accepted).
 #include "RVPlayPlus.h"
+#include "TestDataFolder.h"
 #include "rvplaysdk_test.h"
 
 #include <QSet>
@@ -200,6 +201,7 @@ private slots:
 
 private:
     void addRows();
+    TestDataFolder m_folder;   // failed opens write the error log here
     void *m_plugin = nullptr;
 };
 
