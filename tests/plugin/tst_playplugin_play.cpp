@@ -100,6 +100,13 @@ void PLAYSDK_CALL hostEnd(int32_t port, uint32_t user, int id)
     record.lastHostId = id;
 }
 
+// A host that closes its file as soon as it ends, from inside the callback.
+void PLAYSDK_CALL closeAtEnd(int32_t port, uint32_t user, int id)
+{
+    hostEnd(port, user, id);
+    PlaySDK_CloseFile(port, nullptr);
+}
+
 // Goes to the play library unchanged: no host id.
 void PLAYSDK_CALL hostIndexed(int32_t port, intptr_t user)
 {
@@ -130,6 +137,7 @@ private slots:
     void playsRecordedFileInOrder();
     void stepsAndSeeks();
     void fileIndexIsToldOnce();
+    void closingInFileEndCallback();
     void refusesOtherFiles_data();
     void refusesOtherFiles();
     void playsFedStream();
@@ -307,6 +315,25 @@ void TestPlayPluginPlay::fileIndexIsToldOnce()
     QVERIFY(PlaySDK_PlayOneByOne(port, &err));
     QTRY_COMPARE(PlaySDK_GetPlayedFrames(port, nullptr), 1u);
     QCOMPARE(snapshot(port).indexed, 1);
+}
+
+void TestPlayPluginPlay::closingInFileEndCallback()
+{
+    PlaySDK_SetGlobalFileEndCallBack(closeAtEnd);
+    const int32_t port = openPort();
+    QVERIFY(port >= 0);
+    int err = 0;
+    // Twice on the same port: the first close happened on the library's own thread.
+    for (int play = 1; play <= 2; ++play) {
+        QVERIFY(PlaySDK_OpenFile(port, m_recording.toLocal8Bit().constData(), &err));
+        QCOMPARE(PlaySDK_SetFileEndCallBack(port, 0, nullptr), 1);
+        for (int step = 0; step < RVPLAY_SPEED_UNPACED; ++step)
+            QVERIFY(PlaySDK_Fast(port, &err));
+        QVERIFY(PlaySDK_Play(port, 0, false, &err));
+        QTRY_COMPARE(ends(port), play);
+        QTRY_VERIFY(!PlaySDK_CloseFile(port, &err));   // closed by the callback already
+        QCOMPARE(decoded(port), play * totalFrames);
+    }
 }
 
 void TestPlayPluginPlay::refusesOtherFiles_data()

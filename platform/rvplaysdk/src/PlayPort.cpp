@@ -10,26 +10,27 @@ constexpr int fps = RVPLAY_FRAMES_PER_RECORD;
 
 void PlayPort::startThread()
 {
-    if (!m_thread.joinable()) {
-        m_quit = false;
-        m_thread = std::thread([this] { run(); });
-    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_thread.joinable())
+        m_thread = std::thread(&PlayPort::run, this, m_generation);
 }
 
 void PlayPort::stopThread()
 {
+    std::thread thread;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_quit = true;
+        ++m_generation;
+        thread = std::move(m_thread);
     }
     m_wake.notify_all();
+    if (!thread.joinable())
+        return;
     // A callback that closes its own port must not wait for itself.
-    if (m_thread.joinable()) {
-        if (m_thread.get_id() == std::this_thread::get_id())
-            m_thread.detach();
-        else
-            m_thread.join();
-    }
+    if (thread.get_id() == std::this_thread::get_id())
+        thread.detach();
+    else
+        thread.join();
 }
 
 uint32_t PlayPort::openFile(const char *path)
@@ -624,11 +625,11 @@ void PlayPort::deliver(std::unique_lock<std::mutex> &lock, int64_t frame)
     lock.lock();
 }
 
-void PlayPort::run()
+void PlayPort::run(unsigned generation)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     Clock::time_point due = Clock::now();
-    while (!m_quit) {
+    while (generation == m_generation) {
         if (m_fileRef && !m_indexReported && m_source.isFile()) {
             m_indexReported = true;
             const auto report = m_fileRef;

@@ -76,7 +76,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void run();
+    void run(unsigned generation);
     void startThread();
     void stopThread();
     // With the lock held: whether frame `frame` can be shown now (parsing stream bytes as needed).
@@ -90,7 +90,8 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::thread m_thread;
-    bool m_quit = false;
+    // Each stop starts a new generation; a thread runs only while its own is current.
+    unsigned m_generation = 0;
 
     DavSource m_source;
     uint32_t m_openMode = RVPLAY_STREAM_REALTIME;
