@@ -261,9 +261,18 @@ void TestPlayPluginPlay::playsRecordedFileInOrder()
     QCOMPARE(PlaySDK_GetPlayingTime(port, nullptr), recordingStart() + recordedSeconds - 1);
     QCOMPARE(PlaySDK_GetPlayPos(port, &err), 1.0f);
 
-    const QString shot = m_folder.filePath(QStringLiteral("shot.bmp"));
-    QVERIFY(PlaySDK_CapturePicture(port, shot.toLocal8Bit().constData(), 0, &err));
-    QCOMPARE(QImage(shot).size(), QSize(width, height));
+    // Format 2 is JPEG, any other BMP; the picture is the one shown last.
+    for (int format : {0, 1, 2}) {
+        const QString shot = m_folder.filePath(QStringLiteral("shot%1").arg(format));
+        QVERIFY(PlaySDK_CapturePicture(port, shot.toLocal8Bit().constData(), format, &err));
+        QFile file(shot);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(2), format == 2 ? QByteArray("\xff\xd8") : QByteArray("BM"));
+        const QImage picture(shot);
+        QCOMPARE(picture.size(), QSize(width, height));
+        RVPLAY_Surface surface{picture};
+        QCOMPARE(RVPLAYTEST_SecondOfPicture(&surface), recordingStart() + recordedSeconds - 1);
+    }
 
     // The end is told once: stopping and closing add nothing.
     QVERIFY(PlaySDK_Stop(port, &err));
