@@ -2,6 +2,54 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AddCruisePointWidget</name>
+    <message>
+        <location filename="../../src/live/AddCruisePointWidget.cpp" line="+57"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Preset Point:</source>
+        <translation>预置点：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cruise Time(S):</source>
+        <translation>巡航时间(秒)：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cruise Speed:</source>
+        <translation>巡航速度：</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>NULL</source>
+        <translation>空</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The presetpoint is empty!</source>
+        <translation>预置点为空！</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The preset point could not be saved!</source>
+        <translation>预置点保存失败！</translation>
+    </message>
+</context>
+<context>
     <name>BarChart</name>
     <message>
         <location filename="../../src/shell/BarChart.cpp" line="+27"/>
@@ -62,7 +110,7 @@
         <translation>当前用户：</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <location line="+1"/>
         <source>Alarm sound</source>
         <translation>报警声音</translation>
@@ -86,7 +134,7 @@
 <context>
     <name>CCommon</name>
     <message>
-        <location filename="../../src/core/CCommon.cpp" line="+1179"/>
+        <location filename="../../src/core/CCommon.cpp" line="+1173"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -99,7 +147,7 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+55"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+58"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -117,7 +165,7 @@
 <context>
     <name>ContentWidget</name>
     <message>
-        <location filename="../../src/shell/ContentWidget.cpp" line="+32"/>
+        <location filename="../../src/shell/ContentWidget.cpp" line="+33"/>
         <source>function summary</source>
         <translation>功能概览</translation>
     </message>
@@ -218,7 +266,7 @@
         <translation>版本信息</translation>
     </message>
     <message>
-        <location line="+174"/>
+        <location line="+180"/>
         <source>Today</source>
         <translation>今天</translation>
     </message>
@@ -238,7 +286,7 @@
         <translation>统计范围</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Toolkit</source>
         <translation>工具箱</translation>
     </message>
@@ -251,6 +299,50 @@
         <location line="+1"/>
         <source>Statistics</source>
         <translation>统计</translation>
+    </message>
+</context>
+<context>
+    <name>CruiseRouteTable</name>
+    <message>
+        <location filename="../../src/live/CruiseRouteTable.cpp" line="+42"/>
+        <source>Index</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Time(S)</source>
+        <translation>时间(秒)</translation>
+    </message>
+    <message>
+        <location line="+117"/>
+        <source>The path</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>is cruising!</source>
+        <translation>正在巡航！</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cruising</source>
+        <translation>正在巡航</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <location line="+10"/>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The preset point could not be deleted!</source>
+        <translation>预置点删除失败！</translation>
     </message>
 </context>
 <context>
@@ -670,7 +762,7 @@
 <context>
     <name>LanguageManage</name>
     <message>
-        <location filename="../../src/shell/LanguageManage.cpp" line="+68"/>
+        <location filename="../../src/shell/LanguageManage.cpp" line="+69"/>
         <source>error</source>
         <translation>错误</translation>
     </message>
@@ -807,13 +899,14 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/shell/MainWindow.cpp" line="+71"/>
-        <location line="+197"/>
+        <location filename="../../src/shell/MainWindow.cpp" line="+77"/>
+        <location line="+208"/>
+        <location line="+117"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-184"/>
+        <location line="-307"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -823,7 +916,7 @@
         <translation>没有足够的权限!</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+86"/>
         <source>Loading Database...</source>
         <translation>正在加载数据库...</translation>
     </message>
@@ -863,14 +956,14 @@
         <translation>正在创建用户管理</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+46"/>
         <source>These folders can not be created, choose others in the file settings:
 %1</source>
         <translation>无法创建以下文件夹，请在文件配置中另选文件夹:
 %1</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+84"/>
         <source>Logout current user?</source>
         <translation>注销当前用户?</translation>
     </message>
@@ -880,12 +973,12 @@
         <translation>确定要锁定屏幕吗?</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+30"/>
         <source>Exit the program?</source>
         <translation>退出程序?</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowAreas.cpp" line="+81"/>
+        <location filename="../../src/shell/MainWindowAreas.cpp" line="+98"/>
         <source>Monitor 1</source>
         <translation>监控1</translation>
     </message>
@@ -905,7 +998,7 @@
         <translation>监控4</translation>
     </message>
     <message>
-        <location line="+403"/>
+        <location line="+408"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
@@ -925,6 +1018,7 @@
         <translation>请选择一个预案!</translation>
     </message>
     <message>
+        <location filename="../../src/shell/MainWindow.cpp" line="-8"/>
         <source>The user&apos;s manual could not be opened: %1</source>
         <translation>无法打开用户手册：%1</translation>
     </message>
@@ -975,6 +1069,39 @@
         <location line="+0"/>
         <source>Operate</source>
         <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyCruisePoint</name>
+    <message>
+        <location filename="../../src/live/ModifyCruisePoint.cpp" line="+44"/>
+        <source>Name: </source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Time: </source>
+        <translation>时间：</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The preset point could not be saved!</source>
+        <translation>预置点保存失败！</translation>
     </message>
 </context>
 <context>
@@ -1053,6 +1180,212 @@
     </message>
 </context>
 <context>
+    <name>PTZTabWidget</name>
+    <message>
+        <location filename="../../src/live/PTZTabWidget.cpp" line="+9"/>
+        <source>Preset point</source>
+        <translation>预置点</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Navigate</source>
+        <translation>巡航</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Assistant</source>
+        <translation>辅助</translation>
+    </message>
+</context>
+<context>
+    <name>PointPatroWidget</name>
+    <message>
+        <location filename="../../src/live/PointPatroWidget.cpp" line="+33"/>
+        <source>path%1</source>
+        <translation>路径%1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Stop cruising</source>
+        <translation>停止巡航</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Start cruising</source>
+        <translation>开始巡航</translation>
+    </message>
+    <message>
+        <location line="+80"/>
+        <source>Cruising</source>
+        <translation>正在巡航</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+35"/>
+        <source>The path </source>
+        <translation>路径 </translation>
+    </message>
+    <message>
+        <location line="-35"/>
+        <location line="+35"/>
+        <source> is cruising!</source>
+        <translation> 正在巡航！</translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <location line="+17"/>
+        <location line="+9"/>
+        <source>Preset point blank</source>
+        <translation>预置点为空</translation>
+    </message>
+    <message>
+        <location line="-26"/>
+        <location line="+17"/>
+        <source>This path does not add any preset points!</source>
+        <translation>该路径未添加任何预置点！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Please select a Preset point first!</source>
+        <translation>请先选择一个预置点！</translation>
+    </message>
+</context>
+<context>
+    <name>PtzOperateWidget</name>
+    <message>
+        <location filename="../../src/live/PtzOperateWidget.cpp" line="+51"/>
+        <source>Aperture</source>
+        <translation>光圈</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Focus</source>
+        <translation>聚焦</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Zoom</source>
+        <translation>变倍</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Step: </source>
+        <translation>步长：</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>3D Positioning</source>
+        <translation>3D定位</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mouse Simulation</source>
+        <translation>鼠标模拟</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Del preset point</source>
+        <translation>删除预置点</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Positioning</source>
+        <translation>定位</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Locate</source>
+        <translation>定位</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Set preset point</source>
+        <translation>设置预置点</translation>
+    </message>
+    <message>
+        <location line="+197"/>
+        <location line="+11"/>
+        <location line="+5"/>
+        <location line="+13"/>
+        <location line="+33"/>
+        <location line="+19"/>
+        <location line="+13"/>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-94"/>
+        <location line="+62"/>
+        <source>The prepoint is empty!</source>
+        <translation>预置点为空！</translation>
+    </message>
+    <message>
+        <location line="-59"/>
+        <source>Repeat Name</source>
+        <translation>名称重复</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The prepoint name is repeat, please input again!</source>
+        <translation>预置点名称重复，请重新输入！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The device is offline, the preset point cannot be set!</source>
+        <translation>设备离线，无法设置预置点！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No more preset points can be set!</source>
+        <translation>无法再设置更多预置点！</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The preset point could not be saved!</source>
+        <translation>预置点保存失败！</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>The prepoint can&apos;t be empty, please input again!</source>
+        <translation>预置点不能为空，请重新输入！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cruising</source>
+        <translation>正在巡航</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The path</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>is cruising!</source>
+        <translation>正在巡航！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The preset point could not be deleted!</source>
+        <translation>预置点删除失败！</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <location filename="../../src/widgets/SearchButton.cpp" line="+14"/>
@@ -1102,7 +1435,8 @@
 <context>
     <name>SingleScreen</name>
     <message>
-        <location filename="../../src/live/SingleScreen.cpp" line="+378"/>
+        <location filename="../../src/live/SingleScreen.cpp" line="+380"/>
+        <location line="+72"/>
         <source>No record found!</source>
         <translation>未找到录像！</translation>
     </message>
@@ -1232,7 +1566,7 @@
 <context>
     <name>TitleWidget</name>
     <message>
-        <location filename="../../src/shell/TitleWidget.cpp" line="+37"/>
+        <location filename="../../src/shell/TitleWidget.cpp" line="+38"/>
         <source>Home</source>
         <translation>首页</translation>
     </message>
@@ -1317,7 +1651,7 @@
         <translation>版本</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+20"/>
         <source>change skin</source>
         <translation>换肤</translation>
     </message>
@@ -1354,7 +1688,7 @@
     </message>
     <message>
         <location line="+319"/>
-        <location line="+38"/>
+        <location line="+39"/>
         <source>shownormal</source>
         <translation>还原</translation>
     </message>
@@ -1368,7 +1702,7 @@
 <context>
     <name>ToolButton</name>
     <message>
-        <location filename="../../src/shell/ToolButton.cpp" line="+40"/>
+        <location filename="../../src/shell/ToolButton.cpp" line="+42"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -1424,7 +1758,7 @@
 <context>
     <name>YMessageBox</name>
     <message>
-        <location filename="../../src/widgets/YMessageBox.cpp" line="+79"/>
+        <location filename="../../src/widgets/YMessageBox.cpp" line="+82"/>
         <source>Ok</source>
         <translation>确定</translation>
     </message>
@@ -1455,7 +1789,7 @@
 <context>
     <name>lockscreen</name>
     <message>
-        <location filename="../../src/shell/lockscreen.cpp" line="+94"/>
+        <location filename="../../src/shell/lockscreen.cpp" line="+96"/>
         <source>The screen is locked, 
  Enter the current user name and password to unlock.</source>
         <translation>屏幕已锁定，
@@ -1477,7 +1811,7 @@
         <translation>解锁</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+49"/>
         <source>Tip Info</source>
         <translation>提示信息</translation>
     </message>
