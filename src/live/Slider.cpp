@@ -11,9 +11,11 @@
 
 namespace {
 
+// Transparent pages: the client's own slider look must not paint the lens row.
 const char HandleSheet[] =
-    "QSlider{ border:none;height:26px; }QSlider::groove:horizontal{ border:none;height:26px; }"
-    "QSlider::sub-page:horizontal{ border:none; }QSlider::add-page:horizontal{ border:none; }"
+    "QSlider{ border:none;height:26px; }QSlider::groove:horizontal{ border:none;height:26px;background:transparent; }"
+    "QSlider::sub-page:horizontal{ border:none;background:transparent; }"
+    "QSlider::add-page:horizontal{ border:none;background:transparent; }"
     "QSlider::handle:horizontal{ background:url(%1);width:26px;height:26px; }"
     "QSlider::handle:horizontal:hover{ background:url(%2); }QSlider::handle:horizontal:disabled{ border:none; }";
 
