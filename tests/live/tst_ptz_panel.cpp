@@ -483,18 +483,28 @@ void PtzPanelTest::goToBringsTheHeadBack()
 void PtzPanelTest::setWritesThePresetLogRow()
 {
     PtzFixture site;
+    const QString user(10, QChar(0x738B)); // 30 bytes: the longest a login takes
+    QVERIFY(site.bridge()->setLoginUser(user, QStringLiteral("pw"), 0));
+    // 600 bytes of three-byte characters: more than the log column holds.
+    const QString longName(200, QChar(0x95E8));
     PtzOperateWidget panel;
     panel.presetPointMsgSlot(Gate, 0, 0);
-    typeName(panel, QStringLiteral("door"));
+    typeName(panel, longName);
     panel.setButton()->click();
     SysLogDBInfo filter;
     SysLogDBInfo *rows = nullptr;
     int count = 0;
     filter.type = 1005;
     SqlNlogDatabase::instance()->getSystemLog(filter, &rows, count);
-    QVERIFY(count >= 1);
-    QVERIFY(QString::fromUtf8(rows[count - 1].log).contains(QStringLiteral("door")));
+    QCOMPARE(count, 1);
+    const SysLogDBInfo row = rows[0];
     SqlNlogDatabase::instance()->freeBuffer(rows, count);
+    QCOMPARE(QString::fromUtf8(row.user), user);
+    // Cut before the character that no longer fits, never inside it.
+    const QString log = QString::fromUtf8(row.log);
+    QVERIFY(!log.contains(QChar(QChar::ReplacementCharacter)));
+    QVERIFY(log.startsWith(QStringLiteral("user ") + user));
+    QVERIFY(qstrlen(row.log) > 500);
 }
 
 QTEST_MAIN(PtzPanelTest)
