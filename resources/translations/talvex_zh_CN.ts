@@ -1210,7 +1210,7 @@
         <translation>修改</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+38"/>
         <source>Stop cruising</source>
         <translation>停止巡航</translation>
     </message>
@@ -1220,7 +1220,7 @@
         <translation>开始巡航</translation>
     </message>
     <message>
-        <location line="+80"/>
+        <location line="+81"/>
         <source>Cruising</source>
         <translation>正在巡航</translation>
     </message>
@@ -1318,7 +1318,7 @@
         <translation>设置预置点</translation>
     </message>
     <message>
-        <location line="+197"/>
+        <location line="+198"/>
         <location line="+11"/>
         <location line="+5"/>
         <location line="+13"/>
@@ -1383,6 +1383,51 @@
         <location line="+8"/>
         <source>The preset point could not be deleted!</source>
         <translation>预置点删除失败！</translation>
+    </message>
+    <message>
+        <location filename="../../src/live/PtzRules.cpp" line="+8"/>
+        <source>Left up</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Up</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Right up</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Centre</source>
+        <translation>中心</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Left down</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Down</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Right down</source>
+        <translation>右下</translation>
     </message>
 </context>
 <context>

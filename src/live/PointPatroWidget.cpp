@@ -36,6 +36,7 @@ PointPatroWidget::PointPatroWidget(QWidget *parent) : QWidget(parent), m_tours(P
     m_modifyButton = new QPushButton(this);
     m_modifyButton->setFixedSize(16, 16);
     m_modifyButton->setToolTip(tr("Modify"));
+    m_modifyButton->setAccessibleName(m_modifyButton->toolTip());
     m_modifyButton->setStyleSheet(buttonLook(QStringLiteral(":/pointPatro/modify")));
     m_modifyButton->setEnabled(false);
     m_routeTable = new CruiseRouteTable(this);
@@ -73,6 +74,7 @@ void PointPatroWidget::refreshButton()
 {
     const bool touring = m_tours->isTouring(m_channelId, selectedPath());
     m_startButton->setToolTip(touring ? tr("Stop cruising") : tr("Start cruising"));
+    m_startButton->setAccessibleName(m_startButton->toolTip());
     m_startButton->setStyleSheet(
         buttonLook(touring ? QStringLiteral(":/pointPatro/stop") : QStringLiteral(":/pointPatro/start")));
 }

@@ -200,6 +200,7 @@ void PtzOperateWidget::buildPad(QWidget *pad)
         m_padButtons[i]->setImageNames(pictures[i], pictures[i] + QStringLiteral("_hover"),
                                        pictures[i] + QStringLiteral("_pressed"));
         m_padButtons[i]->move(positions[i]);
+        m_padButtons[i]->setAccessibleName(tr(PtzRules::PadButtons[i].name));
         connect(m_padButtons[i], &IrRegularButton::mouseClicked, this, PadSlots[i], Qt::QueuedConnection);
     }
 }

@@ -1,10 +1,19 @@
 #include "live/PtzRules.h"
 
+#include <QtGlobal>
+
 namespace PtzRules {
 
 const PadButton PadButtons[9] = {
-    {"leftup", 5}, {"up", 1},   {"rightup", 7},  {"left", 3},      {"sit", 0},
-    {"right", 4},  {"leftdown", 6}, {"down", 2}, {"rightdown", 8},
+    {"leftup", 5, QT_TRANSLATE_NOOP("PtzOperateWidget", "Left up")},
+    {"up", 1, QT_TRANSLATE_NOOP("PtzOperateWidget", "Up")},
+    {"rightup", 7, QT_TRANSLATE_NOOP("PtzOperateWidget", "Right up")},
+    {"left", 3, QT_TRANSLATE_NOOP("PtzOperateWidget", "Left")},
+    {"sit", 0, QT_TRANSLATE_NOOP("PtzOperateWidget", "Centre")},
+    {"right", 4, QT_TRANSLATE_NOOP("PtzOperateWidget", "Right")},
+    {"leftdown", 6, QT_TRANSLATE_NOOP("PtzOperateWidget", "Left down")},
+    {"down", 2, QT_TRANSLATE_NOOP("PtzOperateWidget", "Down")},
+    {"rightdown", 8, QT_TRANSLATE_NOOP("PtzOperateWidget", "Right down")},
 };
 
 QVector<QPoint> padPositions(const QVector<QSize> &sizes)

@@ -20,6 +20,7 @@ struct PadButton
 {
     const char *picture; // appended to ":/ptz/ptz_"
     int direction;       // 601 direction code; 0 for the centre, which sends nothing
+    const char *name;    // accessible name, translated in the panel's context
 };
 extern const PadButton PadButtons[9];
 
