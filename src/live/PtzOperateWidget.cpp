@@ -222,36 +222,42 @@ bool PtzOperateWidget::channelPlays() const
     return false;
 }
 
-bool PtzOperateWidget::admitEdge(int key, int on)
+bool PtzOperateWidget::admitEdge(int key, int on, int speed, Motion *motion)
 {
     if (on == 0) {
         if (!channelPlays())
             return false;
-        m_held.insert(key);
+        *motion = Motion{m_deviceId, m_waynum, speed};
+        m_held.insert(key, *motion);
         return true;
     }
-    return m_held.remove(key);
+    if (!m_held.contains(key))
+        return false;
+    *motion = m_held.take(key);
+    return true;
 }
 
 void PtzOperateWidget::moveHead(int direction, int on)
 {
-    if (!admitEdge(direction, on))
+    Motion motion;
+    if (!admitEdge(direction, on, m_speed->value(), &motion))
         return;
     int code = direction;
-    int channel = m_waynum;
-    int speed = m_speed->value();
-    bridge()->ptzControl(QString::number(m_deviceId), &code, &channel, &speed, on);
+    int channel = motion.waynum;
+    int speed = motion.speed;
+    bridge()->ptzControl(QString::number(motion.deviceId), &code, &channel, &speed, on);
 }
 
 void PtzOperateWidget::moveLens(int command, int group, int on)
 {
-    if (!admitEdge(lensKey(command, group), on))
+    Motion motion;
+    if (!admitEdge(lensKey(command, group), on, LensSpeed, &motion))
         return;
-    int channel = m_waynum;
+    int channel = motion.waynum;
     int plusOrMinus = command;
     int lensGroup = group;
-    int speed = LensSpeed;
-    bridge()->ptzLensControl(QString::number(m_deviceId), &channel, &plusOrMinus, &lensGroup, &speed, on);
+    int speed = motion.speed;
+    bridge()->ptzLensControl(QString::number(motion.deviceId), &channel, &plusOrMinus, &lensGroup, &speed, on);
 }
 
 void PtzOperateWidget::lefttopSlot(int on) { moveHead(5, on); }
@@ -308,7 +314,6 @@ void PtzOperateWidget::presetPointMsgSlot(const QString &channelKey, int x, int 
         m_waynum = 0;
         m_pressX = 0;
         m_pressY = 0;
-        m_held.clear();
         m_tabs->prePosSlot();
         setChannelControlsEnabled(false);
         m_presetBox->clear();
@@ -340,7 +345,6 @@ void PtzOperateWidget::deleteDeviceSlot(int deviceId)
 {
     if (deviceId == 0 || deviceId != m_deviceId)
         return;
-    m_held.clear();
     m_tabs->prePosSlot();
     setChannelControlsEnabled(false);
     m_presetBox->clear();

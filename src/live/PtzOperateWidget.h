@@ -10,7 +10,7 @@
 #include "db/PresetPointDatabase.h"
 
 #include <QFont>
-#include <QSet>
+#include <QHash>
 #include <QWidget>
 
 class IrRegularButton;
@@ -94,9 +94,17 @@ protected:
 private:
     void buildPad(QWidget *pad);
     bool channelPlays() const;
+    // What a press started: the release stops it on the same channel at the same
+    // speed, whether the channel still plays or the panel has moved on.
+    struct Motion
+    {
+        int deviceId = 0;
+        int waynum = 0;
+        int speed = 0;
+    };
     // Press (0) starts only when the channel plays; release (1) stops exactly
-    // what its press started, whether the channel still plays or not.
-    bool admitEdge(int key, int on);
+    // what its press started. False when the edge sends nothing.
+    bool admitEdge(int key, int on, int speed, Motion *motion);
     void moveHead(int direction, int on);
     void moveLens(int command, int group, int on);
     void setChannelControlsEnabled(bool enabled);
@@ -109,7 +117,7 @@ private:
     int m_pressY = 0;
     QFont m_font;
     PresetPointDatabase m_presetDatabase;
-    QSet<int> m_held; // pad and lens motions started and not yet stopped
+    QHash<int, Motion> m_held; // pad and lens motions started and not yet stopped
 
     QVBoxLayout *m_layout = nullptr;
     IrRegularButton *m_padButtons[9] = {};

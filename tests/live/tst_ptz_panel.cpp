@@ -77,6 +77,7 @@ private slots:
     void padPressAndReleaseSendStartThenStop();
     void releaseStopsEvenWhenPlayingEndedWhileHeld();
     void pressRefusedByThePlayCheckSendsNothing();
+    void releaseStopsThePressedChannelAtThePressedSpeed();
     void lensRowsSendTheirGroup_data();
     void lensRowsSendTheirGroup();
     void speedSliderStoresThePagesSpeedOnly();
@@ -183,6 +184,23 @@ void PtzPanelTest::pressRefusedByThePlayCheckSendsNothing()
     QVERIFY(PtzFixture::requests(601).isEmpty());
     QVERIFY(PtzFixture::requests(602).isEmpty());
     QVERIFY(site.messages.isEmpty());
+}
+
+void PtzPanelTest::releaseStopsThePressedChannelAtThePressedSpeed()
+{
+    PtzFixture site;
+    QVERIFY(site.play(2));
+    PtzOperateWidget panel;
+    panel.presetPointMsgSlot(Gate, 0, 0);
+    BridgeFixture::clearLog();
+    press(panel.padButton(3));
+    QTRY_COMPARE(PtzFixture::requests(601).size(), 1);
+    // The selection and the speed change while the button is held.
+    panel.presetPointMsgSlot(QStringLiteral("000103"), 0, 0);
+    panel.speedSlider()->setValue(2);
+    release(panel.padButton(3));
+    QTRY_COMPARE(PtzFixture::requests(601).size(), 2);
+    QCOMPARE(fields(PtzFixture::requests(601), {"p1", "p2", "p3", "p4"}), QStringList({"3 1 5 0", "3 1 5 1"}));
 }
 
 void PtzPanelTest::lensRowsSendTheirGroup_data()
