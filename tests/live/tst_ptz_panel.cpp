@@ -94,6 +94,8 @@ private slots:
     void unknownChannelLeavesNoChannelState_data();
     void unknownChannelLeavesNoChannelState();
     void goToBringsTheHeadBack();
+    void deletedDeviceLeavesTheChannelControls();
+    void tabHeaderSwitchesThePages();
     void setWritesThePresetLogRow();
 };
 
@@ -469,6 +471,42 @@ void PtzPanelTest::unknownChannelLeavesNoChannelState()
     QVERIFY(!panel.presetPage()->isHidden());
     QVERIFY(panel.tourPage()->isHidden());
     QCOMPARE(panel.currentDeviceId(), 0);
+}
+
+void PtzPanelTest::deletedDeviceLeavesTheChannelControls()
+{
+    PtzFixture site;
+    storePresetInModelAndFile(site.bridge(), 3, QStringLiteral("Door"), 2);
+    PtzOperateWidget panel;
+    panel.presetPointMsgSlot(Gate, 0, 0);
+    emit site.bridge()->signalDeleteDevice(2);
+    QVERIFY(panel.setButton()->isEnabled());
+    QCOMPARE(panel.presetBox()->count(), 1);
+    emit site.bridge()->signalDeleteDevice(1);
+    QVERIFY(!panel.setButton()->isEnabled());
+    QVERIFY(!panel.tourPage()->startButton()->isEnabled());
+    QCOMPARE(panel.presetBox()->count(), 0);
+    QCOMPARE(panel.currentDeviceId(), 1); // kept, as the selection was
+}
+
+void PtzPanelTest::tabHeaderSwitchesThePages()
+{
+    PtzFixture site;
+    PtzOperateWidget panel;
+    panel.resize(240, 600);
+    panel.show();
+    QSignalSpy overlay(&panel, &PtzOperateWidget::showPTZ);
+    QTest::mousePress(panel.mouseButton(), Qt::LeftButton);
+    QCOMPARE(overlay.count(), 1);
+    QCOMPARE(overlay.first().first().toBool(), false);
+
+    panel.presetPointMsgSlot(Gate, 0, 0);
+    QTest::mouseClick(panel.tabHeader()->tab(2), Qt::LeftButton);
+    QTRY_VERIFY(panel.tourPage()->isVisible());
+    QVERIFY(!panel.presetPage()->isVisible());
+    QTest::mouseClick(panel.tabHeader()->tab(1), Qt::LeftButton);
+    QTRY_VERIFY(panel.presetPage()->isVisible());
+    QVERIFY(!panel.tourPage()->isVisible());
 }
 
 void PtzPanelTest::goToBringsTheHeadBack()
