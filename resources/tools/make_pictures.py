@@ -553,15 +553,13 @@ SKIN_TITLE_GLYPHS = {
 for name, glyph in SKIN_TITLE_GLYPHS.items():
     PICTURES.append((f"skin_sysButton/{name}", title_button(glyph, on_skin=True), HOVER_PRESSED))
 
-# The title bar, home page and status bar pictures.
-import shell_pictures  # noqa: E402
-PICTURES.extend(shell_pictures.rows(sys.modules[__name__]))
-import login_pictures  # noqa: E402
-PICTURES.extend(login_pictures.rows(sys.modules[__name__]))
-import live_pictures  # noqa: E402
-PICTURES.extend(live_pictures.rows(sys.modules[__name__]))
-import playback_pictures  # noqa: E402
-PICTURES.extend(playback_pictures.rows(sys.modules[__name__]))
+# Each area draws its own pictures in a module "<area>_pictures.py" beside this
+# one, offering rows(make_pictures) -> list of rows; every such module takes part.
+import importlib  # noqa: E402
+for _module_file in sorted(os.listdir(HERE)):
+    if _module_file.endswith("_pictures.py") and _module_file != "make_pictures.py":
+        _module = importlib.import_module(_module_file[:-3])
+        PICTURES.extend(_module.rows(sys.modules[__name__]))
 
 SKINS = [(f"skin/skin_{i}", skin(i)) for i in range(1, 5)]
 

@@ -2,6 +2,54 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AddCruisePointWidget</name>
+    <message>
+        <location filename="../../src/live/AddCruisePointWidget.cpp" line="+57"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Preset Point:</source>
+        <translation>预置点：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cruise Time(S):</source>
+        <translation>巡航时间(秒)：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cruise Speed:</source>
+        <translation>巡航速度：</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>NULL</source>
+        <translation>空</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The presetpoint is empty!</source>
+        <translation>预置点为空！</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The preset point could not be saved!</source>
+        <translation>预置点保存失败！</translation>
+    </message>
+</context>
+<context>
     <name>BarChart</name>
     <message>
         <location filename="../../src/shell/BarChart.cpp" line="+27"/>
@@ -274,6 +322,50 @@
         <location line="+1"/>
         <source>Statistics</source>
         <translation>统计</translation>
+    </message>
+</context>
+<context>
+    <name>CruiseRouteTable</name>
+    <message>
+        <location filename="../../src/live/CruiseRouteTable.cpp" line="+42"/>
+        <source>Index</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Time(S)</source>
+        <translation>时间(秒)</translation>
+    </message>
+    <message>
+        <location line="+117"/>
+        <source>The path</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>is cruising!</source>
+        <translation>正在巡航！</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cruising</source>
+        <translation>正在巡航</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <location line="+10"/>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The preset point could not be deleted!</source>
+        <translation>预置点删除失败！</translation>
     </message>
 </context>
 <context>
@@ -728,12 +820,12 @@
 <context>
     <name>LiveMediaCommands</name>
     <message>
-        <location filename="../../src/live/LiveMediaCommands.cpp" line="+73"/>
+        <location filename="../../src/live/LiveMediaCommands.cpp" line="+84"/>
         <source>Alarm</source>
         <translation>报警</translation>
     </message>
     <message>
-        <location line="+236"/>
+        <location line="+234"/>
         <source>The Talkback is already open, can&apos;t turn on the talk,Please shut off the original voice intercom!</source>
         <translation>对讲已打开，无法开启对讲，请先关闭原有的语音对讲！</translation>
     </message>
@@ -1048,6 +1140,39 @@
     </message>
 </context>
 <context>
+    <name>ModifyCruisePoint</name>
+    <message>
+        <location filename="../../src/live/ModifyCruisePoint.cpp" line="+44"/>
+        <source>Name: </source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Time: </source>
+        <translation>时间：</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The preset point could not be saved!</source>
+        <translation>预置点保存失败！</translation>
+    </message>
+</context>
+<context>
     <name>MsgBox</name>
     <message>
         <location filename="../../src/widgets/MsgBox.cpp" line="+64"/>
@@ -1161,6 +1286,87 @@
     </message>
 </context>
 <context>
+    <name>PTZTabWidget</name>
+    <message>
+        <location filename="../../src/live/PTZTabWidget.cpp" line="+9"/>
+        <source>Preset point</source>
+        <translation>预置点</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Navigate</source>
+        <translation>巡航</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Assistant</source>
+        <translation>辅助</translation>
+    </message>
+</context>
+<context>
+    <name>PointPatroWidget</name>
+    <message>
+        <location filename="../../src/live/PointPatroWidget.cpp" line="+33"/>
+        <source>path%1</source>
+        <translation>路径%1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>Stop cruising</source>
+        <translation>停止巡航</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Start cruising</source>
+        <translation>开始巡航</translation>
+    </message>
+    <message>
+        <location line="+81"/>
+        <source>Cruising</source>
+        <translation>正在巡航</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+35"/>
+        <source>The path </source>
+        <translation>路径 </translation>
+    </message>
+    <message>
+        <location line="-35"/>
+        <location line="+35"/>
+        <source> is cruising!</source>
+        <translation> 正在巡航！</translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <location line="+17"/>
+        <location line="+9"/>
+        <source>Preset point blank</source>
+        <translation>预置点为空</translation>
+    </message>
+    <message>
+        <location line="-26"/>
+        <location line="+17"/>
+        <source>This path does not add any preset points!</source>
+        <translation>该路径未添加任何预置点！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Please select a Preset point first!</source>
+        <translation>请先选择一个预置点！</translation>
+    </message>
+</context>
+<context>
     <name>PtzArrowPad</name>
     <message>
         <location filename="../../src/live/PtzArrowPad.cpp" line="+50"/>
@@ -1204,6 +1410,176 @@
     </message>
 </context>
 <context>
+    <name>PtzOperateWidget</name>
+    <message>
+        <location filename="../../src/live/PtzOperateWidget.cpp" line="+51"/>
+        <source>Aperture</source>
+        <translation>光圈</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Focus</source>
+        <translation>聚焦</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Zoom</source>
+        <translation>变倍</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Step: </source>
+        <translation>步长：</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>3D Positioning</source>
+        <translation>3D定位</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mouse Simulation</source>
+        <translation>鼠标模拟</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Del preset point</source>
+        <translation>删除预置点</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Positioning</source>
+        <translation>定位</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Locate</source>
+        <translation>定位</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Set preset point</source>
+        <translation>设置预置点</translation>
+    </message>
+    <message>
+        <location line="+202"/>
+        <location line="+11"/>
+        <location line="+5"/>
+        <location line="+13"/>
+        <location line="+33"/>
+        <location line="+19"/>
+        <location line="+13"/>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-94"/>
+        <location line="+62"/>
+        <source>The prepoint is empty!</source>
+        <translation>预置点为空！</translation>
+    </message>
+    <message>
+        <location line="-59"/>
+        <source>Repeat Name</source>
+        <translation>名称重复</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The prepoint name is repeat, please input again!</source>
+        <translation>预置点名称重复，请重新输入！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The device is offline, the preset point cannot be set!</source>
+        <translation>设备离线，无法设置预置点！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No more preset points can be set!</source>
+        <translation>无法再设置更多预置点！</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The preset point could not be saved!</source>
+        <translation>预置点保存失败！</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>The prepoint can&apos;t be empty, please input again!</source>
+        <translation>预置点不能为空，请重新输入！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cruising</source>
+        <translation>正在巡航</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The path</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>is cruising!</source>
+        <translation>正在巡航！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The preset point could not be deleted!</source>
+        <translation>预置点删除失败！</translation>
+    </message>
+    <message>
+        <location filename="../../src/live/PtzRules.cpp" line="+8"/>
+        <source>Left up</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Up</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Right up</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Centre</source>
+        <translation>中心</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Left down</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Down</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Right down</source>
+        <translation>右下</translation>
+    </message>
+</context>
+<context>
     <name>RealTimeScreen</name>
     <message>
         <location filename="../../src/live/RealTimeScreen.cpp" line="+73"/>
@@ -1214,7 +1590,7 @@
     <message>
         <location line="+7"/>
         <location line="+1"/>
-        <location line="+397"/>
+        <location line="+389"/>
         <source>Max</source>
         <translation>最大化</translation>
     </message>

@@ -3,6 +3,7 @@
 #include "db/DbLogging.h"
 #include "db/StoreStatements.h"
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -216,6 +217,17 @@ bool PresetPointDatabase::addCruisePath(CRUISEPATH path)
                 {"waynum", path.waynum},
                 {"channelId", path.channelId},
                 {"demo", path.demo}});
+}
+
+bool PresetPointDatabase::addCruisePathWithStep(const CRUISEPATH &path, const PRESETPOINTBIND &firstStep)
+{
+    QSqlDatabase database = m_connection.database();
+    if (!database.transaction())
+        return false;
+    if (addCruisePath(path) && addPresetPointBind(firstStep))
+        return database.commit();
+    database.rollback();
+    return false;
 }
 
 bool PresetPointDatabase::readCruisePath(CRUISEPATH *out, const QString &statement,

@@ -54,6 +54,8 @@ public:
     // The largest path number, 0 when there is no positive one.
     int lastCruisePathId();
     bool deleteCruisePathByDevice(int deviceId);
+    // A new path row and its first step, stored together or not at all.
+    bool addCruisePathWithStep(const CRUISEPATH &path, const PRESETPOINTBIND &firstStep);
 
     // A preset and every tour step that goes to it.
     bool deletePresetPointWithSteps(int presetPointId);

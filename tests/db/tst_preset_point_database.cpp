@@ -83,6 +83,8 @@ private slots:
     void interruptedDeletesKeepOldRows_data();
     void interruptedDeletesKeepOldRows();
     void unconnectedStoreFindsNothing();
+    void pathAndFirstStepStoredTogether_data();
+    void pathAndFirstStepStoredTogether();
 };
 
 void PresetPointDatabaseTest::largestNumbers()
@@ -286,6 +288,29 @@ void PresetPointDatabaseTest::unconnectedStoreFindsNothing()
     QCOMPARE(store.lastCruisePathId(), 4);
     store.disconnectSqlite();
     QVERIFY(!QSqlDatabase::contains(QStringLiteral("connect_3")));
+}
+
+void PresetPointDatabaseTest::pathAndFirstStepStoredTogether_data()
+{
+    QTest::addColumn<QString>("failingTable"); // empty: nothing fails
+    QTest::addColumn<int>("expectedRows");    // of each table
+    QTest::newRow("both stored") << QString() << 1;
+    QTest::newRow("step refused") << "PresetPointBindTable" << 0;
+    QTest::newRow("path refused") << "CruisePathTable" << 0;
+}
+
+void PresetPointDatabaseTest::pathAndFirstStepStoredTogether()
+{
+    QFETCH(QString, failingTable);
+    QFETCH(int, expectedRows);
+    TestDataFolder folder;
+    ConnectedStore db;
+    if (!failingTable.isEmpty())
+        QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                            .arg(failingTable)));
+    QCOMPARE(db.store.addCruisePathWithStep(path(4, "1", 1, 1, 11), step(1, 4, 5)), expectedRows == 1);
+    QCOMPARE(db.rows("SELECT count(*) FROM CruisePathTable"), expectedRows);
+    QCOMPARE(db.rows("SELECT count(*) FROM PresetPointBindTable"), expectedRows);
 }
 
 QTEST_GUILESS_MAIN(PresetPointDatabaseTest)

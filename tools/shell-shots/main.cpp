@@ -8,6 +8,7 @@
 // (home-skin_N-tips).
 
 #include "LiveShots.h"
+#include "PtzShots.h"
 #include "TimeLineShots.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
@@ -217,6 +218,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderLiveWindows(save) || !renderLiveGrid(save))
         shots.fail();
     if (!renderTimeLine([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
+        shots.fail();
+    if (!renderPtzPanel([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
 }
 

@@ -1,0 +1,28 @@
+#include "live/PtzMessage.h"
+
+#include "widgets/YMessageBox.h"
+
+namespace PtzMessage {
+
+namespace {
+Handler &handler()
+{
+    static Handler current;
+    return current;
+}
+} // namespace
+
+void show(const QString &title, const QString &text)
+{
+    if (handler())
+        handler()(title, text);
+    else
+        YMessageBox::showMessage(nullptr, title, text, YMessageBox::Ok);
+}
+
+void setHandler(Handler next)
+{
+    handler() = std::move(next);
+}
+
+} // namespace PtzMessage

@@ -1,0 +1,17 @@
+#pragma once
+// The PTZ panel's notices to the operator: the standard modal box by default;
+// a test puts a recorder in its place so the flow goes on without a modal loop.
+
+#include <QString>
+
+#include <functional>
+
+namespace PtzMessage {
+
+using Handler = std::function<void(const QString &title, const QString &text)>;
+
+void show(const QString &title, const QString &text);
+// An empty handler restores the standard box.
+void setHandler(Handler handler);
+
+} // namespace PtzMessage
