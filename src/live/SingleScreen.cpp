@@ -30,10 +30,24 @@ constexpr int kHoverTicksBeforeBar = 5;
 constexpr int kFluxTicksBeforeCheck = 10;
 constexpr int kToolBarZoneHeight = 22;
 
-const char *const kPlainFrame = "QWidget#singleScreen{background-color:#606060;border-color:gray;border-style:solid;"
-                                "border-width:1px;border-radius:1px}";
-const char *const kSelectedFrame = "QWidget#singleScreen{margin:1px;background-color:#606060;border-color:#26C4EA;"
-                                   "border-style:solid;border-width:1px;border-radius:1px;}";
+// The window's frame, painted by hand: a style sheet per window made building
+// and restyling 64 windows many times dearer than the windows themselves.
+const QColor kFrameBackground(0x60, 0x60, 0x60);
+const QColor kPlainBorder(Qt::gray);
+const QColor kSelectedBorder(0x26, 0xC4, 0xEA);
+
+// The notice text: dark on light grey, 18 px.
+void styleNoticeLabel(QLabel *label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, QColor(0xcc, 0xcc, 0xcc));
+    palette.setColor(QPalette::WindowText, QColor(0x34, 0x34, 0x34));
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    QFont font = label->font();
+    font.setPixelSize(18);
+    label->setFont(font);
+}
 
 bool samePlay(const PLAYDATA &a, const PLAYDATA &b)
 {
@@ -52,9 +66,6 @@ int64_t steadyMs()
 
 SingleScreen::SingleScreen(QWidget *parent, int index)
     : QWidget(parent),
-      m_indexLabel(nullptr),
-      m_captureFlash(nullptr),
-      m_noticeLabel(nullptr),
       m_surface(nullptr),
       m_tourClock(steadyMs),
       m_tour(*this, tourActions(), [this] { return m_tourClock(); }),
@@ -66,7 +77,9 @@ SingleScreen::SingleScreen(QWidget *parent, int index)
     setAutoFillBackground(true);
     VideoSurfaceAttributes::apply(this);
     setObjectName(QStringLiteral("singleScreen"));
-    setStyleSheet(QLatin1String(kPlainFrame));
+    QPalette framePalette = palette();
+    framePalette.setColor(QPalette::Window, kFrameBackground);
+    setPalette(framePalette);
     resize(100, 100);
     m_videoSize = QSizeF(width() - 4, height() - 4);
 
@@ -76,25 +89,8 @@ SingleScreen::SingleScreen(QWidget *parent, int index)
     m_surface->show();
     m_play.hwnd = WindowHandle::of(m_surface);
 
-    m_indexLabel = new QLabel(this);
-    m_indexLabel->setGeometry(5, 5, 40, 40);
-    m_indexLabel->setText(QString::number(index));
-    m_indexLabel->hide();
-
-    m_captureFlash = new IrRegularButton(this);
-    m_captureFlash->setImageNames(QStringLiteral(":/singleScreen/captureflash"),
-                                  QStringLiteral(":/singleScreen/captureflash"),
-                                  QStringLiteral(":/singleScreen/captureflash"));
-    m_captureFlash->setFixedSize(55, 47);
-    m_captureFlash->setAttribute(Qt::WA_NativeWindow);
-    m_captureFlash->hide();
-
-    m_noticeLabel = new QLabel(this);
-    m_noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
-    m_noticeLabel->setStyleSheet(QStringLiteral(
-        "QLabel#noticeLabel{ color:#343434;font-size:18px;background:#cccccc;border:none; }"));
-    m_noticeLabel->setAlignment(Qt::AlignCenter);
-    m_noticeLabel->hide();
+    // The index label, the notice text and the capture flash are made when first
+    // needed: most windows never show them, and 64 windows are built at once.
 
     m_hoverTimer.setInterval(kHoverTickMs);
     m_fluxTimer.setInterval(1000);
@@ -204,8 +200,10 @@ void SingleScreen::setPlaybackState(bool on)
         m_playback = true;
         m_live = false;
         m_videoPresent = true;
-        m_noticeLabel->clear();
-        m_noticeLabel->hide();
+        if (m_noticeLabel) {
+            m_noticeLabel->clear();
+            m_noticeLabel->hide();
+        }
     } else {
         m_playback = false;
         m_videoPresent = m_live;
@@ -216,7 +214,8 @@ void SingleScreen::setPlaybackState(bool on)
 void SingleScreen::setVideoState(bool on)
 {
     if (on) {
-        m_noticeLabel->clear();
+        if (m_noticeLabel)
+            m_noticeLabel->clear();
     } else {
         m_playback = false;
         m_live = false;
@@ -379,35 +378,80 @@ void SingleScreen::setImageScal(int w, int h)
 void SingleScreen::showNoticeText(int kind, bool show)
 {
     m_noticeKind = kind;
-    m_noticeLabel->setText(kind == 1 ? tr("No record found!") : QString());
+    if (!show && !m_noticeLabel)
+        return;
+    QLabel *label = noticeLabel();
+    label->setText(kind == 1 ? tr("No record found!") : QString());
     if (show) {
-        m_noticeLabel->adjustSize();
+        label->adjustSize();
         centreOverlays();
-        m_noticeLabel->raise();
-        m_noticeLabel->show();
+        label->raise();
+        label->show();
     } else {
-        m_noticeLabel->lower();
-        m_noticeLabel->hide();
+        label->lower();
+        label->hide();
     }
 }
 
 void SingleScreen::showCaptureFlash(bool show)
 {
+    if (!show && !m_captureFlash)
+        return;
+    IrRegularButton *flash = captureFlash();
     if (show) {
         centreOverlays();
-        m_captureFlash->raise();
+        flash->raise();
     }
-    m_captureFlash->setVisible(show);
+    flash->setVisible(show);
 }
 
 void SingleScreen::captureShotFlash()
 {
-    m_captureFlash->hide();
+    if (m_captureFlash)
+        m_captureFlash->hide();
 }
 
 void SingleScreen::clearFlashText()
 {
-    m_captureFlash->setText(QString());
+    if (m_captureFlash)
+        m_captureFlash->setText(QString());
+}
+
+QLabel *SingleScreen::indexLabel()
+{
+    if (!m_indexLabel) {
+        m_indexLabel = new QLabel(this);
+        m_indexLabel->setGeometry(5, 5, 40, 40);
+        m_indexLabel->setText(QString::number(m_index));
+        m_indexLabel->hide();
+    }
+    return m_indexLabel;
+}
+
+IrRegularButton *SingleScreen::captureFlash()
+{
+    if (!m_captureFlash) {
+        m_captureFlash = new IrRegularButton(this);
+        m_captureFlash->setImageNames(QStringLiteral(":/singleScreen/captureflash"),
+                                      QStringLiteral(":/singleScreen/captureflash"),
+                                      QStringLiteral(":/singleScreen/captureflash"));
+        m_captureFlash->setFixedSize(55, 47);
+        m_captureFlash->setAttribute(Qt::WA_NativeWindow);
+        m_captureFlash->hide();
+    }
+    return m_captureFlash;
+}
+
+QLabel *SingleScreen::noticeLabel()
+{
+    if (!m_noticeLabel) {
+        m_noticeLabel = new QLabel(this);
+        m_noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
+        styleNoticeLabel(m_noticeLabel);
+        m_noticeLabel->setAlignment(Qt::AlignCenter);
+        m_noticeLabel->hide();
+    }
+    return m_noticeLabel;
 }
 
 void SingleScreen::select()
@@ -424,7 +468,7 @@ void SingleScreen::unselect()
 
 void SingleScreen::updateFrameStyle()
 {
-    setStyleSheet(QLatin1String(m_selected ? kSelectedFrame : kPlainFrame));
+    update();
 }
 
 void SingleScreen::setVideoUpdatesEnabled(bool on)
@@ -437,8 +481,10 @@ void SingleScreen::setVideoUpdatesEnabled(bool on)
 
 void SingleScreen::centreOverlays()
 {
-    m_noticeLabel->move((width() - m_noticeLabel->width()) / 2, (height() - m_noticeLabel->height()) / 2);
-    m_captureFlash->move((width() - m_captureFlash->width()) / 2, (height() - m_captureFlash->height()) / 2);
+    if (m_noticeLabel)
+        m_noticeLabel->move((width() - m_noticeLabel->width()) / 2, (height() - m_noticeLabel->height()) / 2);
+    if (m_captureFlash)
+        m_captureFlash->move((width() - m_captureFlash->width()) / 2, (height() - m_captureFlash->height()) / 2);
 }
 
 void SingleScreen::resizeEvent(QResizeEvent *event)
@@ -450,17 +496,18 @@ void SingleScreen::resizeEvent(QResizeEvent *event)
 
 void SingleScreen::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange && m_noticeKind == 1)
+    if (event->type() == QEvent::LanguageChange && m_noticeKind == 1 && m_noticeLabel)
         m_noticeLabel->setText(tr("No record found!"));
     QWidget::changeEvent(event);
 }
 
 void SingleScreen::paintEvent(QPaintEvent *)
 {
-    QStyleOption option;
-    option.initFrom(this);
+    // A one-pixel border; the selected window's sits one pixel further in.
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.setPen(m_selected ? kSelectedBorder : kPlainBorder);
+    const int inset = m_selected ? 1 : 0;
+    painter.drawRect(rect().adjusted(inset, inset, -1 - inset, -1 - inset));
 }
 
 void SingleScreen::keyPressEvent(QKeyEvent *)

@@ -99,9 +99,10 @@ public:
     void unselect();
     void setVideoUpdatesEnabled(bool on);
     PlayVideoWidget *videoWidget() const { return m_surface; }
-    QLabel *noticeLabel() const { return m_noticeLabel; }
-    QLabel *indexLabel() const { return m_indexLabel; }
-    IrRegularButton *captureFlash() const { return m_captureFlash; }
+    // Made on first use.
+    QLabel *noticeLabel();
+    QLabel *indexLabel();
+    IrRegularButton *captureFlash();
 
     // ---- Watchdogs and hover
     void startPlaybackWatch();
@@ -184,12 +185,12 @@ private:
     void centreOverlays();
     bool operatorModeOn() const;
 
-    QLabel *m_indexLabel;
+    QLabel *m_indexLabel = nullptr;
     QTimer m_fluxTimer;
     int m_fluxTicks = 0;
-    IrRegularButton *m_captureFlash;
+    IrRegularButton *m_captureFlash = nullptr;
     QList<PLAYDATA> m_streams;
-    QLabel *m_noticeLabel;
+    QLabel *m_noticeLabel = nullptr;
     int m_noticeKind = 0;
     PlayVideoWidget *m_surface;
     std::unique_ptr<MagnifyWidget> m_magnifier;

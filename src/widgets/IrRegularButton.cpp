@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 
 IrRegularButton::IrRegularButton(QWidget *parent) : QPushButton(parent)
 {
@@ -19,10 +20,21 @@ void IrRegularButton::setImageNames(const QString &normal, const QString &hover,
 
 void IrRegularButton::loadPicture(const QString &path)
 {
-    m_current.load(path, nullptr, Qt::AvoidDither | Qt::ThresholdDither);
+    // Every hover change and every new button reads a picture: read each source
+    // once for the whole program, and its mask with it.
+    const QString maskKey = path + QLatin1String("#mask");
+    QPixmap mask;
+    if (!QPixmapCache::find(path, &m_current) || !QPixmapCache::find(maskKey, &mask)) {
+        m_current.load(path, nullptr, Qt::AvoidDither | Qt::ThresholdDither);
+        mask = m_current.isNull() ? QPixmap() : QPixmap(m_current.mask());
+        if (!m_current.isNull()) {
+            QPixmapCache::insert(path, m_current);
+            QPixmapCache::insert(maskKey, mask);
+        }
+    }
     setFixedSize(m_current.size());
     if (!m_current.isNull())
-        setMask(m_current.mask());
+        setMask(QBitmap(mask));
     update();
 }
 
