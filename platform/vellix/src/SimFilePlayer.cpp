@@ -48,6 +48,8 @@ void SimFilePlayer::update(int window)
     if (index >= count) {
         play->ended = true;
         play->clock.setPositionMs((count - 1) * 1000);
+        // The picture goes with the end of the file; the play stays open until closed.
+        core().presenter().hide(window);
         SimNotice end(NTF_FILE_PLAY);
         end.block.param1 = 0;
         end.block.param3 = window;
