@@ -50,8 +50,13 @@ PlayFileVideoWidget::PlayFileVideoWidget(QWidget *parent)
 PlayFileVideoWidget::~PlayFileVideoWidget()
 {
     // The library must not draw into a window that is going away.
-    if (playState().playing > 0)
-        CCommon::Instance()->closeFilePlay(m_videoArea->handle());
+    const int hwnd = m_videoArea->existingHandle();
+    if (hwnd == 0 || !CCommon::hasInstance())
+        return;
+    int playing = 0;
+    CCommon::Instance()->getPlayState(kLocalFile, hwnd, &playing, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (playing > 0)
+        CCommon::Instance()->closeFilePlay(hwnd);
 }
 
 bool PlayFileVideoWidget::setFile(const QString &path)
@@ -97,9 +102,9 @@ void PlayFileVideoWidget::onClickedPlay()
 {
     if (!fileReadable()) {
         m_bar->setPlayStatus(false);
+        YMessageBox::showMessage(this, tr("Notice Title"), tr("File is not exists!"), YMessageBox::Ok);
         // The bar turns to its pause button after the click that led here: reset it once that is done.
         QMetaObject::invokeMethod(m_bar, [bar = m_bar] { bar->setPlayStatus(false); }, Qt::QueuedConnection);
-        YMessageBox::showMessage(this, tr("Notice Title"), tr("File is not exists!"), YMessageBox::Ok);
         return;
     }
     CCommon *bridge = CCommon::Instance();

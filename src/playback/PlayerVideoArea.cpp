@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <limits>
+
 namespace {
 const QColor kAreaColour(0x57, 0x57, 0x57);
 const QColor kStoppedColour(0x60, 0x60, 0x60);
@@ -21,6 +23,12 @@ PlayerVideoArea::PlayerVideoArea(QWidget *parent) : QWidget(parent)
 int PlayerVideoArea::handle()
 {
     return WindowHandle::of(this);
+}
+
+int PlayerVideoArea::existingHandle() const
+{
+    const WId id = internalWinId();
+    return id != 0 && id <= WId(std::numeric_limits<int>::max()) ? int(id) : 0;
 }
 
 void PlayerVideoArea::grabSnapshot()

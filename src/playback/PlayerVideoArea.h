@@ -15,6 +15,8 @@ public:
 
     // The library's handle of this area, 0 when it has none that fits.
     int handle();
+    // The handle when the native window exists already, else 0 (never creates one).
+    int existingHandle() const;
 
     // Keeps what the area shows now, the library's picture included.
     void grabSnapshot();

@@ -21,9 +21,8 @@ VideoDisplayWidget::VideoDisplayWidget(QWidget *parent)
     resize(640, 480);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
+    // A top-level window is a native window already; the pages' video areas have their own.
     setAttribute(Qt::WA_TranslucentBackground, false);
-    setAttribute(Qt::WA_DontCreateNativeAncestors);
-    setAttribute(Qt::WA_NativeWindow);
 
     m_closeButton->setFixedSize(20, 20);
     m_closeButton->setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 #include "players_fixture.h"
 
 #include "TestDataFolder.h"
+#include "db/SqlNlogDatabase.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
@@ -34,6 +35,8 @@ PlayersFixture::PlayersFixture() : m_folder(std::make_unique<TestDataFolder>())
 PlayersFixture::~PlayersFixture()
 {
     m_bridge.destroy();
+    // The store keeps the data folder it was opened in; the next test has its own.
+    SqlNlogDatabase::release();
 }
 
 QString PlayersFixture::dataFolder() const
