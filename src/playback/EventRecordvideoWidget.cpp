@@ -140,15 +140,10 @@ void EventRecordvideoWidget::onClickedStop()
     const int hwnd = m_videoArea->handle();
     const PlayState state = playState();
     if (state.playing > 0 || state.paused > 0 || state.step > 0) {
-        m_playTimer.stop();
-        m_watch.reset();
         bridge->controlPlayback(deviceId(), m_event.chan, hwnd, 1, 0);
         if (m_saving)
             bridge->stopSaveRecordAs(hwnd);
-        m_bar->setPlayStatus(false);
-        m_saving = false;
-        showSavingMark(false);
-        m_videoArea->fillSnapshot();
+        resetToIdle();
     }
     if (state.sound > 0) {
         bridge->closeSound();
@@ -156,6 +151,16 @@ void EventRecordvideoWidget::onClickedStop()
     }
     m_bar->onSlotSpeedValue(kNormalSpeed);
     m_videoArea->update();
+}
+
+void EventRecordvideoWidget::resetToIdle()
+{
+    m_playTimer.stop();
+    m_watch.reset();
+    m_bar->setPlayStatus(false);
+    m_saving = false;
+    showSavingMark(false);
+    m_videoArea->fillSnapshot();
 }
 
 void EventRecordvideoWidget::onClickedPrev()
@@ -288,8 +293,11 @@ void EventRecordvideoWidget::onSlotReceiveNotify(void *p)
         m_videoArea->update();
         showSavingMark(false);
         emit signalClosePlayingOk();
-    } else if (notice->type == NTF_ALARM && notice->subType == kDeviceOffline && notice->deviceId == deviceId()) {
+    } else if (notice->type == NTF_ALARM && notice->subType == kDeviceOffline && notice->result == 1
+               && notice->deviceId == deviceId()) {
         onClickedStop();
+        // The device took its playback with it: the library no longer reports one to stop.
+        resetToIdle();
     }
     notice->Release();
 }

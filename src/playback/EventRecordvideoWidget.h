@@ -66,6 +66,8 @@ private:
     PlayState playState();
     QString deviceId() const;
     void showSavingMark(bool on);
+    // Timer, watchdog, bar, saving mark and snapshot back to "nothing plays".
+    void resetToIdle();
 
     PlayerVideoArea *m_videoArea;
     PlayCtrlBar *m_bar;
