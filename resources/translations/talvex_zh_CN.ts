@@ -62,7 +62,7 @@
         <translation>当前用户：</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <location line="+1"/>
         <source>Alarm sound</source>
         <translation>报警声音</translation>
@@ -86,7 +86,7 @@
 <context>
     <name>CCommon</name>
     <message>
-        <location filename="../../src/core/CCommon.cpp" line="+1179"/>
+        <location filename="../../src/core/CCommon.cpp" line="+1173"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -99,7 +99,7 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+55"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+58"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -117,7 +117,7 @@
 <context>
     <name>ContentWidget</name>
     <message>
-        <location filename="../../src/shell/ContentWidget.cpp" line="+32"/>
+        <location filename="../../src/shell/ContentWidget.cpp" line="+33"/>
         <source>function summary</source>
         <translation>功能概览</translation>
     </message>
@@ -218,7 +218,7 @@
         <translation>版本信息</translation>
     </message>
     <message>
-        <location line="+174"/>
+        <location line="+180"/>
         <source>Today</source>
         <translation>今天</translation>
     </message>
@@ -238,7 +238,7 @@
         <translation>统计范围</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Toolkit</source>
         <translation>工具箱</translation>
     </message>
@@ -289,6 +289,29 @@
         <location line="+2"/>
         <source>Offline</source>
         <translation>离线</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressDialog</name>
+    <message>
+        <location filename="../../src/playback/DownloadProgressDialog.cpp" line="+41"/>
+        <source>Please wait...</source>
+        <translation>请稍候...</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>File Saveas</source>
+        <translation>文件另存为</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>A file cannot be saved over itself.</source>
+        <translation>文件不能另存到它自身。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Saveas: %1</source>
+        <translation>另存为：%1</translation>
     </message>
 </context>
 <context>
@@ -670,7 +693,7 @@
 <context>
     <name>LanguageManage</name>
     <message>
-        <location filename="../../src/shell/LanguageManage.cpp" line="+68"/>
+        <location filename="../../src/shell/LanguageManage.cpp" line="+69"/>
         <source>error</source>
         <translation>错误</translation>
     </message>
@@ -807,13 +830,14 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/shell/MainWindow.cpp" line="+71"/>
-        <location line="+197"/>
+        <location filename="../../src/shell/MainWindow.cpp" line="+77"/>
+        <location line="+208"/>
+        <location line="+117"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-184"/>
+        <location line="-307"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -823,7 +847,7 @@
         <translation>没有足够的权限!</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+86"/>
         <source>Loading Database...</source>
         <translation>正在加载数据库...</translation>
     </message>
@@ -863,14 +887,14 @@
         <translation>正在创建用户管理</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+46"/>
         <source>These folders can not be created, choose others in the file settings:
 %1</source>
         <translation>无法创建以下文件夹，请在文件配置中另选文件夹:
 %1</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+84"/>
         <source>Logout current user?</source>
         <translation>注销当前用户?</translation>
     </message>
@@ -880,12 +904,12 @@
         <translation>确定要锁定屏幕吗?</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+30"/>
         <source>Exit the program?</source>
         <translation>退出程序?</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowAreas.cpp" line="+81"/>
+        <location filename="../../src/shell/MainWindowAreas.cpp" line="+98"/>
         <source>Monitor 1</source>
         <translation>监控1</translation>
     </message>
@@ -905,7 +929,7 @@
         <translation>监控4</translation>
     </message>
     <message>
-        <location line="+403"/>
+        <location line="+408"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
@@ -925,6 +949,7 @@
         <translation>请选择一个预案!</translation>
     </message>
     <message>
+        <location filename="../../src/shell/MainWindow.cpp" line="-8"/>
         <source>The user&apos;s manual could not be opened: %1</source>
         <translation>无法打开用户手册：%1</translation>
     </message>
@@ -1053,6 +1078,96 @@
     </message>
 </context>
 <context>
+    <name>PlayCtrlBar</name>
+    <message>
+        <location filename="../../src/playback/PlayCtrlBar.cpp" line="+101"/>
+        <source>stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>stepnext</source>
+        <translation>单帧</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>speedsub</source>
+        <translation>减速</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>speedadd</source>
+        <translation>加速</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>sound</source>
+        <translation>声音</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>save</source>
+        <translation>另存为</translation>
+    </message>
+</context>
+<context>
+    <name>PlayFileVideoWidget</name>
+    <message>
+        <location filename="../../src/playback/PlayFileVideoWidget.cpp" line="+28"/>
+        <source>Save video</source>
+        <translation>保存录像</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <location line="+35"/>
+        <location line="+113"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-148"/>
+        <source>This file is no recording that can be played.</source>
+        <translation>该文件不是可播放的录像文件。</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <location line="+113"/>
+        <source>File is not exists!</source>
+        <translation>文件不存在！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Save Video Files (*.dav)</source>
+        <translation>录像文件 (*.dav)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+5"/>
+        <source>File Saveas</source>
+        <translation>文件另存为</translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>A file cannot be saved over itself.</source>
+        <translation>文件不能另存到它自身。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 已存在，是否替换？</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <location filename="../../src/widgets/SearchButton.cpp" line="+14"/>
@@ -1102,7 +1217,8 @@
 <context>
     <name>SingleScreen</name>
     <message>
-        <location filename="../../src/live/SingleScreen.cpp" line="+378"/>
+        <location filename="../../src/live/SingleScreen.cpp" line="+380"/>
+        <location line="+72"/>
         <source>No record found!</source>
         <translation>未找到录像！</translation>
     </message>
@@ -1232,7 +1348,7 @@
 <context>
     <name>TitleWidget</name>
     <message>
-        <location filename="../../src/shell/TitleWidget.cpp" line="+37"/>
+        <location filename="../../src/shell/TitleWidget.cpp" line="+38"/>
         <source>Home</source>
         <translation>首页</translation>
     </message>
@@ -1317,7 +1433,7 @@
         <translation>版本</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+20"/>
         <source>change skin</source>
         <translation>换肤</translation>
     </message>
@@ -1354,7 +1470,7 @@
     </message>
     <message>
         <location line="+319"/>
-        <location line="+38"/>
+        <location line="+39"/>
         <source>shownormal</source>
         <translation>还原</translation>
     </message>
@@ -1368,7 +1484,7 @@
 <context>
     <name>ToolButton</name>
     <message>
-        <location filename="../../src/shell/ToolButton.cpp" line="+40"/>
+        <location filename="../../src/shell/ToolButton.cpp" line="+42"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -1414,6 +1530,17 @@
     </message>
 </context>
 <context>
+    <name>VideoDisplayWidget</name>
+    <message>
+        <location filename="../../src/playback/VideoDisplayWidget.cpp" line="+32"/>
+        <location line="+1"/>
+        <location line="+131"/>
+        <location line="+1"/>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>VolumeSlider</name>
     <message>
         <location filename="../../src/live/VolumeSlider.cpp" line="+10"/>
@@ -1422,9 +1549,34 @@
     </message>
 </context>
 <context>
+    <name>WorkThread</name>
+    <message>
+        <location filename="../../src/playback/WorkThread.cpp" line="+50"/>
+        <source>File Saveas</source>
+        <translation>文件另存为</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+22"/>
+        <source>Cannot read file %1:
+%2.</source>
+        <translation>无法读取文件 %1：
+%2。</translation>
+    </message>
+    <message>
+        <location line="-16"/>
+        <location line="+23"/>
+        <location line="+8"/>
+        <source>Cannot write file %1:
+%2.</source>
+        <translation>无法写入文件 %1：
+%2。</translation>
+    </message>
+</context>
+<context>
     <name>YMessageBox</name>
     <message>
-        <location filename="../../src/widgets/YMessageBox.cpp" line="+79"/>
+        <location filename="../../src/widgets/YMessageBox.cpp" line="+82"/>
         <source>Ok</source>
         <translation>确定</translation>
     </message>
@@ -1455,7 +1607,7 @@
 <context>
     <name>lockscreen</name>
     <message>
-        <location filename="../../src/shell/lockscreen.cpp" line="+94"/>
+        <location filename="../../src/shell/lockscreen.cpp" line="+96"/>
         <source>The screen is locked, 
  Enter the current user name and password to unlock.</source>
         <translation>屏幕已锁定，
@@ -1477,7 +1629,7 @@
         <translation>解锁</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+49"/>
         <source>Tip Info</source>
         <translation>提示信息</translation>
     </message>
