@@ -1128,7 +1128,8 @@
         <translation>保存录像</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+37"/>
+        <location line="+7"/>
         <location line="+35"/>
         <location line="+113"/>
         <source>Notice Title</source>
@@ -1140,7 +1141,8 @@
         <translation>该文件不是可播放的录像文件。</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="-7"/>
+        <location line="+42"/>
         <location line="+113"/>
         <source>File is not exists!</source>
         <translation>文件不存在！</translation>

@@ -61,8 +61,10 @@ PlayFileVideoWidget::~PlayFileVideoWidget()
 
 bool PlayFileVideoWidget::setFile(const QString &path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        YMessageBox::showMessage(this, tr("Notice Title"), tr("File is not exists!"), YMessageBox::Ok);
         return false;
+    }
     int type = 0;
     if (!PlayerRules::readFileType(path, &type)) {
         // Playing it with another file's type would feed the decoder the wrong stream.

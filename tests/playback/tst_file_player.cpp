@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QtTest>
 
 class TestFilePlayer : public QObject
@@ -26,6 +27,8 @@ private slots:
     void endOfFileResetsTheBar();
     void missingFileKeepsThePlayButton();
     void fileWithoutTypeIsRefused();
+    void volumeOpensTheSound();
+    void volumeWhileStoppedResetsTheBar();
     void saveAsCopiesUnderTheChannelName();
     void saveAsOverExistingAsks_data();
     void saveAsOverExistingAsks();
@@ -174,10 +177,54 @@ void TestFilePlayer::fileWithoutTypeIsRefused()
     file.close();
     QVERIFY(!m_player->setFile(broken));
     QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(!m_player->setFile(QString()));
+    QCOMPARE(boxes.texts.last(), QStringLiteral("File is not exists!"));
     // Play no longer reaches the earlier file either.
     m_player->ctrlBar()->button(PlayCtrlBar::Play)->click();
-    QCOMPARE(boxes.texts.size(), 2);
+    QCOMPARE(boxes.texts.size(), 3);
     QCOMPARE(PlayersFixture::windowInfo(handle()).kind, int(VELLIX_SIM_WINDOW_NONE));
+}
+
+void TestFilePlayer::volumeOpensTheSound()
+{
+    startPlaying();
+    PlayCtrlBar *bar = m_player->ctrlBar();
+    bar->button(PlayCtrlBar::Sound)->click();
+    QVERIFY(bar->volumeSlider()->isVisible());
+    bar->volumeSlider()->setValue(40);
+    int kind = 0;
+    int on = 0;
+    int window = 0;
+    int channel = 0;
+    QString device;
+    m_fixture->bridge()->getSoundState(&kind, nullptr, &on, &device, &channel, &window, nullptr);
+    QCOMPARE(on, 1);
+    QCOMPARE(window, handle());
+    int volume = 0;
+    int hwnd = handle();
+    int wanted = 2;
+    m_fixture->bridge()->getVolume(QStringLiteral("1"), &wanted, &hwnd, &volume);
+    QCOMPARE(volume, 40);
+    QCOMPARE(bar->soundImage(), QStringLiteral(":/playCtrlBar/volume"));
+
+    // Stop closes the sound and shows it muted.
+    bar->button(PlayCtrlBar::Stop)->click();
+    m_fixture->bridge()->getSoundState(&kind, nullptr, &on, &device, &channel, &window, nullptr);
+    QCOMPARE(on, 0);
+    QCOMPARE(bar->soundImage(), QStringLiteral(":/playCtrlBar/sound-close"));
+}
+
+void TestFilePlayer::volumeWhileStoppedResetsTheBar()
+{
+    QVERIFY(m_player->setFile(m_file));
+    PlayCtrlBar *bar = m_player->ctrlBar();
+    bar->button(PlayCtrlBar::Sound)->click();
+    bar->volumeSlider()->setValue(30);
+    QCOMPARE(bar->volumeSlider()->value(), 0);
+    QVERIFY(!bar->volumeSlider()->isVisible());
+    int on = 0;
+    m_fixture->bridge()->getSoundState(nullptr, nullptr, &on, nullptr, nullptr, nullptr, nullptr);
+    QCOMPARE(on, 0);
 }
 
 void TestFilePlayer::saveAsCopiesUnderTheChannelName()

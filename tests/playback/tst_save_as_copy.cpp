@@ -60,6 +60,7 @@ private slots:
     void completedCopy();
     void cancelKeepsNothing();
     void unreadableSource();
+    void unwritableTarget();
     void targetIsSource();
     void destroyedWhileCopying();
 
@@ -152,6 +153,23 @@ void TestSaveAsCopy::unreadableSource()
     QVERIFY(!dialog.progressDialog()->isVisible());
     QVERIFY(!QFile::exists(target));
     QVERIFY(keptPaths().isEmpty());
+}
+
+void TestSaveAsCopy::unwritableTarget()
+{
+    BoxAnswerer boxes;
+    const QString source = m_folder->filePath("1_0_source.dav");
+    writeFile(source, pattern(5000));
+    const QString target = m_folder->filePath("no-such-folder/1_0_copy.dav");
+    DownloadProgressDialog dialog;
+    QSignalSpy ended(&dialog, &DownloadProgressDialog::copyEnded);
+    dialog.startSaveAs(source, target);
+    QTRY_COMPARE(ended.count(), 1);
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts.first().startsWith(QStringLiteral("Cannot write file %1:\n").arg(target)));
+    QVERIFY(!dialog.progressDialog()->isVisible());
+    QVERIFY(keptPaths().isEmpty());
+    QCOMPARE(readFile(source), pattern(5000));
 }
 
 void TestSaveAsCopy::targetIsSource()
