@@ -109,8 +109,12 @@ void TestFilePlayer::pauseHoldsAndStepMoves()
     const VellixSimWindowInfo paused = PlayersFixture::windowInfo(handle());
     QCOMPARE(paused.paused, 1);
     QVERIFY(!m_player->videoArea()->snapshot().isNull());
+    const QImage held = PlayersFixture::simulatorPicture(handle(), m_player->videoArea()->size());
     m_fixture->advance(5000);
     QCOMPARE(PlayersFixture::windowInfo(handle()).position, paused.position);
+    // The paused picture holds still, and the area shows it.
+    QCOMPARE(PlayersFixture::simulatorPicture(handle(), m_player->videoArea()->size()), held);
+    QTRY_COMPARE(PlayersFixture::grabOf(m_player->videoArea()), held);
 
     // A step is one frame (a tenth of a second): ten of them move the recording time one second.
     for (int frame = 0; frame < 10; ++frame)
