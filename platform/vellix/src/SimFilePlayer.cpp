@@ -179,7 +179,12 @@ bool SimFilePlayer::describePattern(int window, SimPatternSpec *spec) const
         return false;
     const Play &play = *it.value();
     *spec = SimPatternSpec();
+    // The recording device's serial, as its live picture shows it; the session id when it is gone.
     spec->serial = play.content.header.id;
+    for (const SimDeviceConfig &device : core().site().devices) {
+        if (device.address == play.content.header.address && !device.serial.isEmpty())
+            spec->serial = device.serial;
+    }
     spec->address = play.content.header.address;
     spec->channel = play.content.header.channel + 1;
     spec->stream = play.content.header.stream;
