@@ -407,6 +407,29 @@
     </message>
 </context>
 <context>
+    <name>DownloadProgressDialog</name>
+    <message>
+        <location filename="../../src/playback/DownloadProgressDialog.cpp" line="+41"/>
+        <source>Please wait...</source>
+        <translation>请稍候...</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>File Saveas</source>
+        <translation>文件另存为</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>A file cannot be saved over itself.</source>
+        <translation>文件不能另存到它自身。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Saveas: %1</source>
+        <translation>另存为：%1</translation>
+    </message>
+</context>
+<context>
     <name>EventPlanManage</name>
     <message>
         <location filename="../../src/plan/AlarmTypeNames.cpp" line="+18"/>
@@ -1304,6 +1327,98 @@
     </message>
 </context>
 <context>
+    <name>PlayCtrlBar</name>
+    <message>
+        <location filename="../../src/playback/PlayCtrlBar.cpp" line="+101"/>
+        <source>stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>stepnext</source>
+        <translation>单帧</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>speedsub</source>
+        <translation>减速</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>speedadd</source>
+        <translation>加速</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>sound</source>
+        <translation>声音</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>save</source>
+        <translation>另存为</translation>
+    </message>
+</context>
+<context>
+    <name>PlayFileVideoWidget</name>
+    <message>
+        <location filename="../../src/playback/PlayFileVideoWidget.cpp" line="+28"/>
+        <source>Save video</source>
+        <translation>保存录像</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <location line="+7"/>
+        <location line="+35"/>
+        <location line="+113"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-155"/>
+        <location line="+42"/>
+        <location line="+113"/>
+        <source>File is not exists!</source>
+        <translation>文件不存在！</translation>
+    </message>
+    <message>
+        <location line="-148"/>
+        <source>This file is no recording that can be played.</source>
+        <translation>该文件不是可播放的录像文件。</translation>
+    </message>
+    <message>
+        <location line="+153"/>
+        <source>Save Video Files (*.dav)</source>
+        <translation>录像文件 (*.dav)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+5"/>
+        <source>File Saveas</source>
+        <translation>文件另存为</translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>A file cannot be saved over itself.</source>
+        <translation>文件不能另存到它自身。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 已存在，是否替换？</translation>
+    </message>
+</context>
+<context>
     <name>PointPatroWidget</name>
     <message>
         <location filename="../../src/live/PointPatroWidget.cpp" line="+33"/>
@@ -1660,8 +1775,8 @@
 <context>
     <name>SingleScreen</name>
     <message>
-        <location filename="../../src/live/SingleScreen.cpp" line="+382"/>
-        <location line="+72"/>
+        <location filename="../../src/live/SingleScreen.cpp" line="+384"/>
+        <location line="+116"/>
         <source>No record found!</source>
         <translation>未找到录像！</translation>
     </message>
@@ -1973,11 +2088,47 @@
     </message>
 </context>
 <context>
+    <name>VideoDisplayWidget</name>
+    <message>
+        <location filename="../../src/playback/VideoDisplayWidget.cpp" line="+32"/>
+        <location line="+1"/>
+        <location line="+131"/>
+        <location line="+1"/>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>VolumeSlider</name>
     <message>
         <location filename="../../src/live/VolumeSlider.cpp" line="+10"/>
         <source>Volume</source>
         <translation>音量</translation>
+    </message>
+</context>
+<context>
+    <name>WorkThread</name>
+    <message>
+        <location filename="../../src/playback/WorkThread.cpp" line="+50"/>
+        <source>File Saveas</source>
+        <translation>文件另存为</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+22"/>
+        <source>Cannot read file %1:
+%2.</source>
+        <translation>无法读取文件 %1：
+%2。</translation>
+    </message>
+    <message>
+        <location line="-16"/>
+        <location line="+23"/>
+        <location line="+8"/>
+        <source>Cannot write file %1:
+%2.</source>
+        <translation>无法写入文件 %1：
+%2。</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 // (home-skin_N-tips).
 
 #include "LiveShots.h"
+#include "PlayerShots.h"
 #include "PtzShots.h"
 #include "TimeLineShots.h"
 #include "shell/ContentWidget.h"
@@ -220,6 +221,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderTimeLine([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
     if (!renderPtzPanel([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
+        shots.fail();
+    if (!renderPlayers([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
 }
 

@@ -99,6 +99,11 @@ struct VellixSimWindowInfo
 // 1 when the window shows something, 0 otherwise (out is zero-filled then).
 VELLIX_SIM_API int VellixSim_windowInfo(int window, VellixSimWindowInfo *out);
 
+// The picture a window shows, drawn at width x height into pixels (0xFFRRGGBB,
+// row after row): for playbacks and files exactly what the window shows at the
+// recorded time it stands at. 1 when the window shows something, 0 otherwise.
+VELLIX_SIM_API int VellixSim_windowPicture(int window, int width, int height, uint32_t *pixels);
+
 // The colour (0xAARRGGBB) of the 16 x 16 block at the top-left of a channel's
 // picture; channel is 1-based.
 VELLIX_SIM_API uint32_t VellixSim_channelColour(int channel);

@@ -5,6 +5,7 @@
 #include "SimDecoderService.h"
 #include "SimFaceService.h"
 #include "SimOutputService.h"
+#include "SimPatternPainter.h"
 #include "SimPictures.h"
 #include "SimRuntime.h"
 
@@ -169,6 +170,19 @@ VELLIX_SIM_API int VellixSim_windowInfo(int window, VellixSimWindowInfo *out)
     if (out)
         *out = info;
     return shows ? 1 : 0;
+}
+
+VELLIX_SIM_API int VellixSim_windowPicture(int window, int width, int height, uint32_t *pixels)
+{
+    SimPatternSpec spec;
+    const bool shows = runtime()->withCore([&](SimCore &core) { return core.windowPattern(window, &spec); });
+    if (!shows || width <= 0 || height <= 0 || !pixels)
+        return shows ? 1 : 0;
+    const QImage picture = SimPatternPainter::frame(spec, QSize(width, height), SimPatternPainter::movingClock(spec, 0))
+                               .convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels + qint64(y) * width, picture.constScanLine(y), size_t(width) * 4);
+    return 1;
 }
 
 VELLIX_SIM_API uint32_t VellixSim_channelColour(int channel)

@@ -121,7 +121,7 @@ void SimSink::paintEvent(QPaintEvent *)
             m_stillKey = key;
         }
         painter.drawPixmap(0, 0, m_still);
-        SimPatternPainter::drawMoving(painter, m_spec, size(), m_shown.elapsed());
+        SimPatternPainter::drawMoving(painter, m_spec, size(), SimPatternPainter::movingClock(m_spec, m_shown.elapsed()));
     }
     std::lock_guard<std::mutex> lock(m_state->mutex);
     auto it = m_state->framesPainted.find(m_window);

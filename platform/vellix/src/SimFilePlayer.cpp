@@ -48,6 +48,8 @@ void SimFilePlayer::update(int window)
     if (index >= count) {
         play->ended = true;
         play->clock.setPositionMs((count - 1) * 1000);
+        // The picture goes with the end of the file; the play stays open until closed.
+        core().presenter().hide(window);
         SimNotice end(NTF_FILE_PLAY);
         end.block.param1 = 0;
         end.block.param3 = window;
@@ -177,7 +179,12 @@ bool SimFilePlayer::describePattern(int window, SimPatternSpec *spec) const
         return false;
     const Play &play = *it.value();
     *spec = SimPatternSpec();
+    // The recording device's serial, as its live picture shows it; the session id when it is gone.
     spec->serial = play.content.header.id;
+    for (const SimDeviceConfig &device : core().site().devices) {
+        if (device.address == play.content.header.address && !device.serial.isEmpty())
+            spec->serial = device.serial;
+    }
     spec->address = play.content.header.address;
     spec->channel = play.content.header.channel + 1;
     spec->stream = play.content.header.stream;

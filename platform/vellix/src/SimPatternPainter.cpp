@@ -210,6 +210,11 @@ void drawMoving(QPainter &painter, const SimPatternSpec &spec, const QSize &size
     }
 }
 
+qint64 movingClock(const SimPatternSpec &spec, qint64 shownMs)
+{
+    return spec.mode == QLatin1String("LIVE") ? shownMs : spec.timeMs;
+}
+
 QImage frame(const SimPatternSpec &spec, const QSize &size, qint64 elapsedMs)
 {
     if (size.isEmpty())

@@ -17,6 +17,10 @@ QPixmap stillLayer(const SimPatternSpec &spec, const QSize &devicePixels, qreal 
 QString stillKey(const SimPatternSpec &spec, const QSize &devicePixels);
 // The moving parts over the still layer; elapsedMs drives the moving bar.
 void drawMoving(QPainter &painter, const SimPatternSpec &spec, const QSize &size, qint64 elapsedMs);
+// What drives the moving bar: time since the window started showing for live
+// video, the recording time for playbacks and files (so a paused picture holds
+// still and a step moves it).
+qint64 movingClock(const SimPatternSpec &spec, qint64 shownMs);
 // A whole frame as an image (zoom windows enlarge a part of it).
 QImage frame(const SimPatternSpec &spec, const QSize &size, qint64 elapsedMs);
 

@@ -1,0 +1,120 @@
+#include "players_fixture.h"
+
+#include "TestDataFolder.h"
+#include "db/SqlNlogDatabase.h"
+#include "widgets/WidgetSetup.h"
+#include "widgets/YMessageBox.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QtTest>
+
+PlayersFixture::PlayersFixture() : m_folder(std::make_unique<TestDataFolder>())
+{
+    initWidgetResources();
+    CCommon *bridge = m_bridge.create();
+    bridge->addDevice(BridgeFixture::device(1, kSimDevices[0]));
+    for (int waynum = 1; waynum <= 4; ++waynum) {
+        CHANNEL channel;
+        channel.channelId = 100 + waynum;
+        channel.waynum = waynum;
+        channel.myDevice = 1;
+        channel.name = QStringLiteral("channel %1").arg(waynum);
+        bridge->addChannel(channel);
+    }
+    bridge->reloginDevices();
+    m_bridge.settle();
+    if (bridge->getDeviceStatus(1) != 1)
+        qWarning("device 1 did not log in");
+    BridgeFixture::clearLog();
+}
+
+PlayersFixture::~PlayersFixture()
+{
+    m_bridge.destroy();
+    // The store keeps the data folder it was opened in; the next test has its own.
+    SqlNlogDatabase::release();
+}
+
+QString PlayersFixture::dataFolder() const
+{
+    return m_folder->path();
+}
+
+int64_t PlayersFixture::now()
+{
+    return VellixSim_now() / 1000;
+}
+
+void PlayersFixture::advance(int64_t ms)
+{
+    m_bridge.advance(ms);
+    m_bridge.settle();
+}
+
+QString PlayersFixture::recordFile(const QString &folder, int channel, int seconds)
+{
+    const int64_t end = now() - 60;
+    const RecordAttribute span = RecordAttribute::forRange(end - seconds, end);
+    bridge()->downloadRecord(QStringLiteral("1"), channel, span, folder);
+    for (int step = 0; step < 200; ++step) {
+        advance(500);
+        const int size = VellixSim_files(nullptr, 0);
+        QByteArray text(size + 1, '\0');
+        VellixSim_files(text.data(), text.size());
+        text.truncate(size);
+        for (const QJsonValue &file : QJsonDocument::fromJson(text).array()) {
+            const QJsonObject entry = file.toObject();
+            if (entry.value("complete").toBool() && entry.value("path").toString().startsWith(folder))
+                return entry.value("path").toString();
+        }
+    }
+    return QString();
+}
+
+VellixSimWindowInfo PlayersFixture::windowInfo(int handle)
+{
+    VellixSimWindowInfo info;
+    VellixSim_windowInfo(handle, &info);
+    return info;
+}
+
+QImage PlayersFixture::simulatorPicture(int handle, const QSize &size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    if (VellixSim_windowPicture(handle, size.width(), size.height(), reinterpret_cast<uint32_t *>(picture.bits())) != 1)
+        return QImage();
+    return picture;
+}
+
+QWidget *PlayersFixture::sinkOf(QWidget *widget)
+{
+    return widget ? widget->findChild<QWidget *>(QStringLiteral("vellixSink"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QImage PlayersFixture::grabOf(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
+{
+    m_poll.setInterval(5);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts.append(box->text());
+        for (QPushButton *button : box->findChildren<QPushButton *>()) {
+            if (button->text() == m_button) {
+                button->click();
+                return;
+            }
+        }
+        box->close();
+    });
+    m_poll.start();
+}
