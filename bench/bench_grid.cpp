@@ -284,6 +284,21 @@ double repaintUs(QWidget *widget, int rounds = 200)
     return timer.nsecsElapsed() / 1e3 / rounds;
 }
 
+// One layout switch until repainted (kept out of line for profilers).
+Q_NEVER_INLINE void switchGridLayout(RealTimeScreen &grid, int split)
+{
+    grid.splitScreen(split);
+    QCoreApplication::processEvents();
+    grid.repaint();
+}
+
+Q_NEVER_INLINE void switchBareLayout(BareGrid &bare, int split)
+{
+    bare.layout(split);
+    QCoreApplication::processEvents();
+    bare.top().repaint();
+}
+
 const QVector<int> &layoutRound()
 {
     static const QVector<int> round{1, 4, 9, 16, 25, 36, 64, 36, 25, 16, 9, 4, 1, 64};
@@ -343,18 +358,10 @@ int gridBenchmark(QTextStream &out)
     // Layout switches with everything playing, each until repainted.
     double switchTotal = 0, switchMax = 0, bareSwitchTotal = 0;
     for (int split : layoutRound()) {
-        const double ms = bench::timeMs([&] {
-            grid->splitScreen(split);
-            QCoreApplication::processEvents();
-            grid->repaint();
-        });
+        const double ms = bench::timeMs([&] { switchGridLayout(*grid, split); });
         switchTotal += ms;
         switchMax = std::max(switchMax, ms);
-        bareSwitchTotal += bench::timeMs([&] {
-            bare->layout(split);
-            QCoreApplication::processEvents();
-            bare->top().repaint();
-        });
+        bareSwitchTotal += bench::timeMs([&] { switchBareLayout(*bare, split); });
     }
     const double switchMs = switchTotal / layoutRound().size();
     const double bareSwitchMs = bareSwitchTotal / layoutRound().size();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QThreadPool>
 #include <QThread>
 
 namespace {
@@ -113,20 +114,59 @@ void SimSink::paintEvent(QPaintEvent *)
     if (m_spec.zoomRect.isValid()) {
         paintZoom(painter);
     } else {
-        const qreal ratio = devicePixelRatioF();
-        const QSize devicePixels = (QSizeF(size()) * ratio).toSize();
-        const QString key = SimPatternPainter::stillKey(m_spec, devicePixels);
-        if (key != m_stillKey) {
-            m_still = SimPatternPainter::stillLayer(m_spec, devicePixels, ratio);
+        // A picture made for a larger window serves a smaller one. Only the first
+        // picture is drawn here; a changed one (the head moved, another stream,
+        // a window that grew) is drawn off the GUI thread like a decoder's
+        // output while the window shows the last one.
+        const QString key = SimPatternPainter::stillKey(m_spec);
+        const QSize needed = SimPatternPainter::stillSize(m_spec, size());
+        if (m_still.isNull()) {
+            m_still = SimPatternPainter::stillLayer(m_spec, needed);
             m_stillKey = key;
+        } else if (key != m_stillKey || m_still.width() < needed.width() || m_still.height() < needed.height()) {
+            requestStill(key, needed);
         }
-        painter.drawPixmap(0, 0, m_still);
-        SimPatternPainter::drawMoving(painter, m_spec, size(), SimPatternPainter::movingClock(m_spec, m_shown.elapsed()));
+        SimPatternPainter::drawFrame(painter, m_spec, size(), m_still,
+                                     SimPatternPainter::movingClock(m_spec, m_shown.elapsed()), &m_texts);
     }
     std::lock_guard<std::mutex> lock(m_state->mutex);
     auto it = m_state->framesPainted.find(m_window);
     if (it != m_state->framesPainted.end())
         ++it.value();
+}
+
+void SimSink::requestStill(const QString &key, const QSize &size)
+{
+    if (key == m_pendingKey && m_pendingStill.width() >= size.width() && m_pendingStill.height() >= size.height())
+        return;
+    m_pendingKey = key;
+    m_pendingStill = size;
+    QPointer<SimSink> sink(this);
+    const SimPatternSpec spec = m_spec;
+    QThreadPool::globalInstance()->start([sink, spec, key, size] {
+        const QImage still = SimPatternPainter::stillLayer(spec, size);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [sink, key, still] {
+            if (sink)
+                sink->stillReady(key, still);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void SimSink::stillReady(const QString &key, const QImage &still)
+{
+    // Only the latest request counts; an older one for the same picture may
+    // still bring a larger copy.
+    const bool latest = key == m_pendingKey && still.size() == m_pendingStill;
+    const bool larger = key == m_stillKey && still.width() > m_still.width();
+    if (latest) {
+        m_pendingKey.clear();
+        m_pendingStill = QSize();
+    }
+    if (!latest && !larger)
+        return;
+    m_still = still;
+    m_stillKey = key;
+    update();
 }
 
 void SimSink::paintZoom(QPainter &painter)

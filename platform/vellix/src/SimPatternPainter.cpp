@@ -102,22 +102,65 @@ QFont textFont(const QSize &size)
 
 QString timeText(qint64 ms)
 {
-    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    // Every window formats the same second many times a second.
+    thread_local qint64 lastSecond = -1;
+    thread_local QString lastText;
+    const qint64 second = ms / 1000;
+    if (second != lastSecond) {
+        lastText = QDateTime::fromMSecsSinceEpoch(second * 1000).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        lastSecond = second;
+    }
+    return lastText;
 }
 
-void drawShadowedText(QPainter &painter, const QPointF &at, const QString &text, const QColor &colour)
+// A text line with its shadow, as a picture whose top-left sits one ascent above the baseline.
+QPixmap shadowedLine(const QString &text, const QColor &colour, const QFont &font, qreal devicePixelRatio)
 {
+    const QFontMetrics metrics(font);
+    const QSize logical(metrics.horizontalAdvance(text) + 2, metrics.height() + 2);
+    QPixmap line((QSizeF(logical) * devicePixelRatio).toSize());
+    line.setDevicePixelRatio(devicePixelRatio);
+    line.fill(Qt::transparent);
+    QPainter painter(&line);
+    painter.setFont(font);
     painter.setPen(QColor(0, 0, 0, 200));
-    painter.drawText(at + QPointF(1, 1), text);
+    painter.drawText(QPointF(1, metrics.ascent() + 1), text);
     painter.setPen(colour);
-    painter.drawText(at, text);
+    painter.drawText(QPointF(0, metrics.ascent()), text);
+    return line;
+}
+
+void drawShadowedText(QPainter &painter, const QPointF &at, const QString &text, const QColor &colour,
+                      SimPatternPainter::TextCache *cache)
+{
+    const QFont font = painter.font();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPointF topLeft = at - QPointF(0, QFontMetrics(font).ascent());
+    if (cache)
+        painter.drawPixmap(topLeft, cache->line(text, colour, font, ratio));
+    else
+        painter.drawPixmap(topLeft, shadowedLine(text, colour, font, ratio));
 }
 
 } // namespace
 
 namespace SimPatternPainter {
 
-QString stillKey(const SimPatternSpec &spec, const QSize &devicePixels)
+const QPixmap &TextCache::line(const QString &text, const QColor &colour, const QFont &font, qreal devicePixelRatio)
+{
+    const QPair<QString, quint64> key(text, quint64(colour.rgba()) << 32 | quint64(font.pixelSize() & 0xffff) << 16
+                                                   | quint64(qRound(devicePixelRatio * 100) & 0xffff));
+    auto it = m_lines.find(key);
+    if (it == m_lines.end()) {
+        // Time stamps change every second: keep the cache small.
+        if (m_lines.size() > 32)
+            m_lines.clear();
+        it = m_lines.insert(key, shadowedLine(text, colour, font, devicePixelRatio));
+    }
+    return it.value();
+}
+
+QString stillKey(const SimPatternSpec &spec)
 {
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7x%8")
         .arg(spec.address)
@@ -126,15 +169,21 @@ QString stillKey(const SimPatternSpec &spec, const QSize &devicePixels)
         .arg(spec.pan)
         .arg(spec.tilt)
         .arg(spec.zoom)
-        .arg(devicePixels.width())
-        .arg(devicePixels.height());
+        .arg(spec.size.width())
+        .arg(spec.size.height());
 }
 
-QPixmap stillLayer(const SimPatternSpec &spec, const QSize &devicePixels, qreal devicePixelRatio)
+QSize stillSize(const SimPatternSpec &spec, const QSize &area)
 {
-    QPixmap layer(devicePixels);
-    layer.setDevicePixelRatio(devicePixelRatio);
-    const QSize size = (QSizeF(devicePixels) / devicePixelRatio).toSize();
+    QSize size = spec.size.isEmpty() ? QSize(704, 576) : spec.size;
+    while (size.width() / 2 >= area.width() && size.height() / 2 >= area.height() && size.width() >= 32)
+        size /= 2;
+    return size;
+}
+
+QImage stillLayer(const SimPatternSpec &spec, const QSize &size)
+{
+    QImage layer(size, QImage::Format_RGB32);
     QPainter painter(&layer);
     if (spec.noSignal) {
         painter.fillRect(QRect(QPoint(), size), Qt::black);
@@ -142,11 +191,18 @@ QPixmap stillLayer(const SimPatternSpec &spec, const QSize &devicePixels, qreal 
         drawScene(painter, spec, size);
         drawBars(painter, size);
     }
-    painter.fillRect(0, 0, 16, 16, QColor::fromRgb(SimPictures::channelColour(spec.channel)));
     return layer;
 }
 
-void drawMoving(QPainter &painter, const SimPatternSpec &spec, const QSize &size, qint64 elapsedMs)
+void drawFrame(QPainter &painter, const SimPatternSpec &spec, const QSize &size, const QImage &still,
+               qint64 elapsedMs, TextCache *cache)
+{
+    painter.drawImage(QRect(QPoint(), size), still);
+    painter.fillRect(0, 0, 16, 16, QColor::fromRgb(SimPictures::channelColour(spec.channel)));
+    drawMoving(painter, spec, size, elapsedMs, cache);
+}
+
+void drawMoving(QPainter &painter, const SimPatternSpec &spec, const QSize &size, qint64 elapsedMs, TextCache *cache)
 {
     const QFont font = textFont(size);
     painter.setFont(font);
@@ -168,7 +224,7 @@ void drawMoving(QPainter &painter, const SimPatternSpec &spec, const QSize &size
                              .arg(spec.channel)
                              .arg(spec.stream == 0 ? QStringLiteral("MAIN") : QStringLiteral("SUB"))
                              .arg(spec.mode, timeText(spec.timeMs));
-    drawShadowedText(painter, QPointF(22, line - 2), text, Qt::white);
+    drawShadowedText(painter, QPointF(22, line - 2), text, Qt::white, cache);
 
     QStringList status;
     if (!spec.channelName.isEmpty())
@@ -180,7 +236,7 @@ void drawMoving(QPainter &painter, const SimPatternSpec &spec, const QSize &size
     if (spec.mode != QLatin1String("LIVE"))
         status << QStringLiteral("x%1").arg(spec.speed);
     if (!status.isEmpty())
-        drawShadowedText(painter, QPointF(22, 2 * line - 2), status.join(QLatin1Char(' ')), Qt::white);
+        drawShadowedText(painter, QPointF(22, 2 * line - 2), status.join(QLatin1Char(' ')), Qt::white, cache);
 
     // Right-hand marks: what the channel is doing besides showing.
     QStringList marks;
@@ -195,7 +251,7 @@ void drawMoving(QPainter &painter, const SimPatternSpec &spec, const QSize &size
     for (const QString &mark : marks) {
         const int width = metrics.horizontalAdvance(mark);
         drawShadowedText(painter, QPointF(size.width() - width - 6, y), mark,
-                         mark == QLatin1String("REC") ? QColor(255, 60, 60) : QColor(255, 255, 120));
+                         mark == QLatin1String("REC") ? QColor(255, 60, 60) : QColor(255, 255, 120), cache);
         y += line;
     }
 
@@ -206,7 +262,7 @@ void drawMoving(QPainter &painter, const SimPatternSpec &spec, const QSize &size
                                     .arg(spec.zoom)
                                     .arg(spec.preset > 0 ? QString::number(spec.preset) : QStringLiteral("-"));
         const int barHeight = qMax(4, size.height() / 12);
-        drawShadowedText(painter, QPointF(6, size.height() - 2 * barHeight - 6), readout, Qt::white);
+        drawShadowedText(painter, QPointF(6, size.height() - 2 * barHeight - 6), readout, Qt::white, cache);
     }
 }
 
@@ -221,8 +277,7 @@ QImage frame(const SimPatternSpec &spec, const QSize &size, qint64 elapsedMs)
         return QImage();
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
-    painter.drawPixmap(0, 0, stillLayer(spec, size, 1.0));
-    drawMoving(painter, spec, size, elapsedMs);
+    drawFrame(painter, spec, size, stillLayer(spec, stillSize(spec, size)), elapsedMs, nullptr);
     return image;
 }
 

@@ -31,8 +31,15 @@ private:
     SimPatternSpec m_spec;
     QElapsedTimer m_shown;
     qint64 m_nextFrameMs = 0;
+    void requestStill(const QString &key, const QSize &size);
+    void stillReady(const QString &key, const QImage &still);
+
     QString m_stillKey;
-    QPixmap m_still;
+    QImage m_still;
+    // The still being drawn off the GUI thread.
+    QString m_pendingKey;
+    QSize m_pendingStill;
+    SimPatternPainter::TextCache m_texts;
 };
 
 class SimSinkPainter : public QObject
