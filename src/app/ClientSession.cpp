@@ -6,6 +6,7 @@
 #include "core/CCommon.h"
 #include "records/SharedRecords.h"
 #include "db/OperationLog.h"
+#include "plan/PlanArchive.h"
 #include "shell/LanguageManage.h"
 #include "shell/LoginWindow.h"
 #include "shell/MainWindow.h"
@@ -14,6 +15,7 @@
 #include "widgets/YMessageBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QTableWidgetItem>
 #include <QTreeWidgetItem>
@@ -142,6 +144,8 @@ int ClientSession::run()
 {
     prepareApplication(*qApp);
     if (claimInstance()) {
+        // An alarm-plan import waits beside the stores until no store is open.
+        PlanArchive::swapStaged(QDir::currentPath());
         connect(&m_termination.emplace(), &TerminationSignals::terminationRequested, this, &ClientSession::terminate);
         tellPendingCrash();
         if (login())
