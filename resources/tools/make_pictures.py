@@ -560,6 +560,8 @@ import login_pictures  # noqa: E402
 PICTURES.extend(login_pictures.rows(sys.modules[__name__]))
 import live_pictures  # noqa: E402
 PICTURES.extend(live_pictures.rows(sys.modules[__name__]))
+import plan_pictures  # noqa: E402
+PICTURES.extend(plan_pictures.rows(sys.modules[__name__]))
 
 SKINS = [(f"skin/skin_{i}", skin(i)) for i in range(1, 5)]
 
