@@ -55,6 +55,8 @@ bool ClientSession::claimInstance()
     m_segment.emplace();
     switch (m_segment->claim()) {
     case InstanceSegment::Outcome::Owner:
+        // An alarm-plan import waits beside the stores until no store is open.
+        PlanArchive::swapStaged(QDir::currentPath());
         return true;
     case InstanceSegment::Outcome::AlreadyRunning:
         YMessageBox::showMessage(nullptr, tr("Notice Message"),
@@ -144,8 +146,6 @@ int ClientSession::run()
 {
     prepareApplication(*qApp);
     if (claimInstance()) {
-        // An alarm-plan import waits beside the stores until no store is open.
-        PlanArchive::swapStaged(QDir::currentPath());
         connect(&m_termination.emplace(), &TerminationSignals::terminationRequested, this, &ClientSession::terminate);
         tellPendingCrash();
         if (login())
