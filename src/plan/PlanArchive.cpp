@@ -25,11 +25,6 @@ const QString kReadyMarker = QStringLiteral("plan-import.ready");
 const QString kReplacedSuffix = QStringLiteral(".replaced");
 const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("PlanArchive", text);
-}
-
 bool copyInto(QSaveFile &target, const QString &sourceName, QString *error)
 {
     QFile source(sourceName);
@@ -68,7 +63,7 @@ bool checkStore(const QByteArray &bytes, bool planStore, QString *reason)
         return true;
     const QString name = QLatin1String(planStore ? kPlanStore : kDeviceStore);
     if (!bytes.startsWith(QByteArrayLiteral("SQLite format 3"))) {
-        *reason = tr("%1 is not a database.").arg(name);
+        *reason = QCoreApplication::translate("PlanArchive", "%1 is not a database.").arg(name);
         return false;
     }
     QTemporaryFile copy;
@@ -100,7 +95,7 @@ bool checkStore(const QByteArray &bytes, bool planStore, QString *reason)
     }
     QSqlDatabase::removeDatabase(connection);
     if (!good)
-        *reason = tr("%1 is damaged or is not the expected store.").arg(name);
+        *reason = QCoreApplication::translate("PlanArchive", "%1 is damaged or is not the expected store.").arg(name);
     return good;
 }
 
@@ -142,7 +137,7 @@ bool write(const QString &target, const QString &planStore, const QString &devic
     done = done && copyInto(file, planStore, &reason) && copyInto(file, deviceStore, &reason);
     // The stores may have changed between measuring and copying.
     if (done && file.size() != kHeaderBytes + planSize + deviceSize) {
-        reason = tr("A store changed while it was copied.");
+        reason = QCoreApplication::translate("PlanArchive", "A store changed while it was copied.");
         done = false;
     }
     if (done && !file.commit()) {
@@ -167,7 +162,7 @@ bool read(const QString &fileName, Parts *parts, QString *reason)
         why = file.errorString();
     const QByteArray header = good ? file.read(kHeaderBytes) : QByteArray();
     if (good && header.size() != kHeaderBytes) {
-        why = tr("The file is too short.");
+        why = QCoreApplication::translate("PlanArchive", "The file is too short.");
         good = false;
     }
     qint64 planSize = 0;
@@ -177,10 +172,10 @@ bool read(const QString &fileName, Parts *parts, QString *reason)
         deviceSize = qFromLittleEndian<qint64>(header.constData() + 8);
         const qint64 room = file.size() - kHeaderBytes;
         if (planSize < 0 || deviceSize < 0) {
-            why = tr("The file gives a negative size.");
+            why = QCoreApplication::translate("PlanArchive", "The file gives a negative size.");
             good = false;
         } else if (planSize > room || deviceSize > room - planSize) {
-            why = tr("The file is shorter than its sizes say.");
+            why = QCoreApplication::translate("PlanArchive", "The file is shorter than its sizes say.");
             good = false;
         }
     }

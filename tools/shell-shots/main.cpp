@@ -8,6 +8,7 @@
 // (home-skin_N-tips).
 
 #include "LiveShots.h"
+#include "PlanShots.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/PushButton.h"
@@ -213,6 +214,8 @@ void renderAll(Shots &shots, bool chinese)
     }
     Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
     if (!renderLiveWindows([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
+        shots.fail();
+    if (!renderPlanPages([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
 }
 
