@@ -23,10 +23,7 @@ DisarmSetWidget::DisarmSetWidget(QWidget *parent)
         connect(dayBar, &DisarmSetBar::signalSetWeek, this, &DisarmSetWidget::openPeriodEditor);
 }
 
-DisarmSetWidget::~DisarmSetWidget()
-{
-    delete m_periodEditor; // a window of its own
-}
+DisarmSetWidget::~DisarmSetWidget() = default;
 
 void DisarmSetWidget::initBars()
 {
@@ -66,8 +63,10 @@ QByteArray DisarmSetWidget::saveSchedule()
 void DisarmSetWidget::openPeriodEditor(int day)
 {
     saveSchedule();
-    delete m_periodEditor;
-    m_periodEditor = new SelectTimeWidget;
+    if (m_periodEditor)
+        m_periodEditor->close();
+    // A window of its own, owned by the editor and gone once it closes.
+    m_periodEditor = new SelectTimeWidget(this);
     m_periodEditor->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_periodEditor, &SelectTimeWidget::signalSelectWeekTime, this, &DisarmSetWidget::applyWeekTime);
     m_periodEditor->setCurrentDay(day);

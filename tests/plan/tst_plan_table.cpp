@@ -1,6 +1,7 @@
 // The alarm-plan table and the plan bar's ".ep" export and import.
 
 #include "core/CCommon.h"
+#include "core/InstanceSegment.h"
 #include "plan/PlanArchive.h"
 #include "plan/PlanConfigCtrlBar.h"
 #include "plan/PlanConfigTable.h"
@@ -28,6 +29,8 @@ private slots:
     void singleDeleteActsOnYesOnly();
     void levelsAndNull();
     void failedSwitchFlipsBack();
+    void failedDeleteSaysSoAndKeepsThePlan();
+    void importMarksAnAttachedSegment();
     void exportFailureSaysWhy();
     void refusedImportChangesNothing();
     void acceptedImportIsStagedAndRestarts_data();
@@ -72,7 +75,7 @@ void makeDeviceStore()
 void PlanTableTest::initTestCase()
 {
     // The client's own segment stays out of the tests' way.
-    qputenv("TALVEX_INSTANCE_KEY", "talvex-plan-table-test");
+    qputenv("TALVEX_INSTANCE_KEY", QByteArray("talvex-plan-table-test-") + QByteArray::number(QCoreApplication::applicationPid()));
 }
 
 void PlanTableTest::deleteAllActsOnYesOnly_data()
@@ -157,6 +160,38 @@ void PlanTableTest::failedSwitchFlipsBack()
     plan.ID = planId;
     folder.engine()->GetPlanById(plan);
     QCOMPARE(plan.Active, 1);
+}
+
+void PlanTableTest::failedDeleteSaysSoAndKeepsThePlan()
+{
+    EngineFolder folder;
+    PlanFixture::savePlan(*folder.engine(), PlanSpec{"kept"});
+    const int second = PlanFixture::savePlan(*folder.engine(), PlanSpec{"stuck"});
+    QVERIFY(PlanFixture::execOnFile(
+        "create trigger refuse before delete on EventPlan begin select raise(abort, 'read only'); end"));
+    PlanConfigTable table;
+    BoxAnswerer answerer("Yes");
+    table.deleteSelectRow(second);
+    QCOMPARE(answerer.texts, (QStringList{"OK to delete this item?", "The plan could not be deleted!"}));
+    QCOMPARE(planNames(folder.engine()), (QStringList{"kept", "stuck"}));
+    QCOMPARE(table.rowCount(), 2);
+}
+
+void PlanTableTest::importMarksAnAttachedSegment()
+{
+    EngineFolder folder;
+    PlanFixture::savePlan(*folder.engine(), PlanSpec{"exported"});
+    makeDeviceStore();
+    InstanceSegment running;
+    QCOMPARE(running.claim(), InstanceSegment::Outcome::Owner);
+    PlanConfigCtrlBar bar;
+    BoxAnswerer answerer("Yes");
+    QVERIFY(bar.exportPlanFile("EPDB.ep"));
+    QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
+    QVERIFY(bar.importPlanFile("EPDB.ep"));
+    QCOMPARE(InstanceSegment::read(), QByteArray("BBB"));
+    QCOMPARE(reboot.count(), 1);
+    QCOMPARE(answerer.texts.last(), QString("Successfully imported the event plan!\nNow the program will restart"));
 }
 
 void PlanTableTest::exportFailureSaysWhy()
