@@ -36,6 +36,9 @@ private slots:
     void fifteenChannelsGiveTwelveRows();
     void twentyLinksGiveSixteen();
     void recordChoiceComesBackWithItsChannel();
+    void channelWatchedForTheTypeIsRefused_data();
+    void channelWatchedForTheTypeIsRefused();
+    void nameOfAnotherPlanIsRefused();
     void untouchedPlanStoresDefaults();
     void modifyReopensFieldEqual();
     void failedStoreKeepsWizardAndStoresNothing();
@@ -219,6 +222,77 @@ void PlanWizardTest::recordChoiceComesBackWithItsChannel()
     tick(tree, itemOf(tree, 102)); // comes back
     QCOMPARE(page.tablePart()->table()->item(1, 2)->checkState(), Qt::Checked);
     QCOMPARE(page.tablePart()->saveLinks().at(1).Link, int(PlanLinkLive | PlanLinkRecord));
+}
+
+void PlanWizardTest::channelWatchedForTheTypeIsRefused_data()
+{
+    QTest::addColumn<int>("alarmType");
+    QTest::addColumn<bool>("modifying");
+    QTest::addColumn<QList<int>>("rows");
+
+    QTest::newRow("same type, new plan") << 1 << false << QList<int>{102};
+    QTest::newRow("other type, new plan") << 2 << false << QList<int>{101, 102};
+    QTest::newRow("same type, modified plan") << 1 << true << QList<int>{101, 102};
+}
+
+void PlanWizardTest::channelWatchedForTheTypeIsRefused()
+{
+    QFETCH(int, alarmType);
+    QFETCH(bool, modifying);
+    QFETCH(QList<int>, rows);
+    EngineFolder folder;
+    makeSite(3);
+    // Channel 101 (device 7, number 1) is already watched for video loss.
+    EventPlanManage *engine = folder.engine();
+    EventPlanManage::ClearCurrentData();
+    EPCHANNEL watched;
+    watched.parentSN = engine->GetCurrentPlanId();
+    watched.ChannelId = 101;
+    watched.DeviceId = kDevice;
+    watched.Num = 1;
+    watched.AlarmType = 1;
+    EventPlanManage::SetCurrentChannels({watched});
+    EventPlanManage::SetCurrentAlarmType(1);
+    QVERIFY(engine->SaveCurrentData());
+    engine->SetEditMode(modifying ? EventPlanManage::EditModify : EventPlanManage::EditAdd);
+
+    BoxAnswerer answerer;
+    PlanEventSelectWidget page;
+    chooseType(&page, alarmType);
+    GroupPosTree *tree = page.treePart()->tree();
+    tick(tree, itemOf(tree, 101));
+    tick(tree, itemOf(tree, 102));
+    QCOMPARE(page.tablePart()->rowChannels(), rows);
+    QCOMPARE(checkedChannels(tree), rows);
+    QCOMPARE(answerer.texts.contains("Channel already exists!"), rows.size() == 1);
+}
+
+void PlanWizardTest::nameOfAnotherPlanIsRefused()
+{
+    EngineFolder folder;
+    makeSite(2);
+    PlanFixture::savePlan(*folder.engine(), PlanSpec{"Gate"});
+    EventPlanManage::ClearCurrentData();
+    folder.engine()->SetEditMode(EventPlanManage::EditAdd);
+    BoxAnswerer answerer;
+    PlanEvent wizard;
+    wizard.nameField()->setText("Gate");
+    PlanEventSelectWidget *sources = wizard.navigator()->sourcesPage();
+    chooseType(sources, 3);
+    tick(sources->treePart()->tree(), itemOf(sources->treePart()->tree(), 102));
+    QSignalSpy finished(&wizard, &PlanEvent::finishNavigation);
+    walkToFinish(wizard);
+    QTRY_COMPARE(answerer.texts, QStringList{"Event name already exists!"});
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(wizard.navigator()->pages()->currentIndex(), 0);
+    QList<EPDATA> plans;
+    folder.engine()->GetAllPlans(plans);
+    QCOMPARE(plans.size(), 1);
+
+    // Renamed, the same walk stores it.
+    wizard.nameField()->setText("Gate 2");
+    walkToFinish(wizard);
+    QVERIFY(finished.wait(1000));
 }
 
 void PlanWizardTest::untouchedPlanStoresDefaults()
