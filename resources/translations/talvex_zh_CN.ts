@@ -307,7 +307,7 @@
 <context>
     <name>DisarmSetWidget</name>
     <message>
-        <location filename="../../src/plan/DisarmSetWidget.cpp" line="+33"/>
+        <location filename="../../src/plan/DisarmSetWidget.cpp" line="+30"/>
         <source>Mon.</source>
         <translation>周一</translation>
     </message>
@@ -869,9 +869,17 @@
     </message>
 </context>
 <context>
+    <name>LinkageSetTreeWidget</name>
+    <message>
+        <location filename="../../src/plan/LinkageSetTreeWidget.cpp" line="+14"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
     <name>LinkageSetWidget</name>
     <message>
-        <location filename="../../src/plan/LinkageSetWidget.cpp" line="+17"/>
+        <location filename="../../src/plan/LinkageSetWidget.cpp" line="+16"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -889,11 +897,6 @@
         <location line="+46"/>
         <source>Link Channel</source>
         <translation>联动通道</translation>
-    </message>
-    <message>
-        <location line="+19"/>
-        <source>Search</source>
-        <translation>搜索</translation>
     </message>
 </context>
 <context>

@@ -2,15 +2,14 @@
 
 #include "plan/EventPlanManage.h"
 #include "plan/LinkageSetTableWidget.h"
+#include "plan/LinkageSetTreeWidget.h"
 #include "plan/PlanTreeChecks.h"
 #include "plan/PlanWizardLook.h"
 #include "widgets/GroupPosTree.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 LinkageSetWidget::LinkageSetWidget(QWidget *parent)
@@ -19,12 +18,13 @@ LinkageSetWidget::LinkageSetWidget(QWidget *parent)
       m_next(PlanWizardLook::stepButton(tr("Next"), this))
 {
     QWidget *header = buildHeader();
-    QWidget *treePart = buildTreePart();
+    m_treePart = new LinkageSetTreeWidget(this);
+    m_treePart->setFixedWidth(200);
     m_table = new LinkageSetTableWidget(this);
     auto *middle = new QHBoxLayout;
     middle->setSpacing(10);
     middle->setContentsMargins(0, 0, 0, 0);
-    middle->addWidget(treePart);
+    middle->addWidget(m_treePart);
     middle->addWidget(m_table);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -40,9 +40,8 @@ LinkageSetWidget::LinkageSetWidget(QWidget *parent)
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
 
-    connect(m_tree, &GroupPosTree::signalItemWasSelect, m_table, &LinkageSetTableWidget::SetChannelList);
-    connect(m_table, &LinkageSetTableWidget::signalDelete, this,
-            [this](int channelId) { PlanTreeChecks::uncheckChannel(m_tree, channelId); });
+    connect(m_treePart, &LinkageSetTreeWidget::signalSelectChannels, m_table, &LinkageSetTableWidget::SetChannelList);
+    connect(m_table, &LinkageSetTableWidget::signalDelete, m_treePart, &LinkageSetTreeWidget::uncheckChannel);
     connect(m_cancel, &QPushButton::clicked, this, &LinkageSetWidget::cancelSlot, Qt::QueuedConnection);
     connect(m_previous, &QPushButton::clicked, this, &LinkageSetWidget::preStepSlot, Qt::QueuedConnection);
     connect(m_next, &QPushButton::clicked, this, &LinkageSetWidget::nextStepSlot, Qt::QueuedConnection);
@@ -54,7 +53,7 @@ LinkageSetWidget::LinkageSetWidget(QWidget *parent)
         QList<int> ids;
         for (const linkchannel &link : qAsConst(links))
             ids.append(link.ChannelId);
-        PlanTreeChecks::checkChannels(m_tree, ids);
+        PlanTreeChecks::checkChannels(m_treePart->tree(), ids);
     }
 }
 
@@ -75,28 +74,9 @@ QWidget *LinkageSetWidget::buildHeader()
     return header;
 }
 
-QWidget *LinkageSetWidget::buildTreePart()
+GroupPosTree *LinkageSetWidget::tree() const
 {
-    auto *part = new QWidget(this);
-    part->setFixedWidth(200);
-    m_search = new QLineEdit(part);
-    m_search->setFixedHeight(25);
-    m_search->setPlaceholderText(tr("Search"));
-    m_tree = new GroupPosTree(part);
-    m_tree->setEmitSelection(true);
-    m_tree->initTree(true, 0);
-    auto *layout = new QVBoxLayout(part);
-    layout->setSpacing(10);
-    layout->setContentsMargins(10, 0, 0, 0);
-    layout->addWidget(m_search);
-    layout->addWidget(m_tree);
-    // The search narrows the tree to the items whose name holds the text.
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-            (*it)->setHidden(!text.isEmpty() && (*it)->childCount() == 0
-                             && !(*it)->text(0).contains(text, Qt::CaseInsensitive));
-    });
-    return part;
+    return m_treePart->tree();
 }
 
 void LinkageSetWidget::cancelSlot()

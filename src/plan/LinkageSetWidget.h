@@ -6,7 +6,7 @@
 
 class GroupPosTree;
 class LinkageSetTableWidget;
-class QLineEdit;
+class LinkageSetTreeWidget;
 class QPushButton;
 
 class LinkageSetWidget : public QWidget
@@ -15,7 +15,8 @@ class LinkageSetWidget : public QWidget
 public:
     explicit LinkageSetWidget(QWidget *parent = nullptr);
 
-    GroupPosTree *tree() const { return m_tree; }
+    GroupPosTree *tree() const;
+    LinkageSetTreeWidget *treePart() const { return m_treePart; }
     LinkageSetTableWidget *tablePart() const { return m_table; }
     QPushButton *nextButton() const { return m_next; }
     QPushButton *previousButton() const { return m_previous; }
@@ -35,10 +36,8 @@ protected:
 
 private:
     QWidget *buildHeader();
-    QWidget *buildTreePart();
 
-    GroupPosTree *m_tree = nullptr;
-    QLineEdit *m_search = nullptr;
+    LinkageSetTreeWidget *m_treePart = nullptr;
     LinkageSetTableWidget *m_table = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_previous = nullptr;
