@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -31,6 +32,8 @@ private slots:
     void failedSwitchFlipsBack();
     void failedDeleteSaysSoAndKeepsThePlan();
     void importMarksAnAttachedSegment();
+    void barTabsShowTheOperations();
+    void exportWithoutPlansOpensNoDialog();
     void exportFailureSaysWhy();
     void refusedImportChangesNothing();
     void acceptedImportIsStagedAndRestarts_data();
@@ -192,6 +195,44 @@ void PlanTableTest::importMarksAnAttachedSegment()
     QCOMPARE(InstanceSegment::read(), QByteArray("BBB"));
     QCOMPARE(reboot.count(), 1);
     QCOMPARE(answerer.texts.last(), QString("Successfully imported the event plan!\nNow the program will restart"));
+}
+
+void PlanTableTest::barTabsShowTheOperations()
+{
+    EngineFolder folder;
+    PlanConfigCtrlBar bar;
+    bar.show();
+    QSignalSpy event(&bar, &PlanConfigCtrlBar::planEventClicked);
+    QSignalSpy add(&bar, &PlanConfigCtrlBar::addNewPlan);
+    QSignalSpy view(&bar, &PlanConfigCtrlBar::planViewClicked);
+    const auto shown = [&bar] {
+        return QList<bool>{bar.deleteAllButton()->isVisible(), bar.newPlanButton()->isVisible(),
+                           bar.importButton()->isVisible(), bar.exportButton()->isVisible()};
+    };
+    QCOMPARE(shown(), (QList<bool>{false, false, false, false}));
+    bar.planEventSlot();
+    QCOMPARE(shown(), (QList<bool>{true, true, true, true}));
+    // The button's click reaches its slot from the event loop.
+    bar.newPlanButton()->click();
+    QCOMPARE(add.count(), 0);
+    QTRY_COMPARE(add.count(), 1);
+    QCOMPARE(shown(), (QList<bool>{false, false, false, false}));
+    bar.planEventSlot();
+    bar.planViewSlot();
+    QCOMPARE(shown(), (QList<bool>{false, false, false, false}));
+    QCOMPARE(event.count(), 2);
+    QCOMPARE(view.count(), 1);
+}
+
+void PlanTableTest::exportWithoutPlansOpensNoDialog()
+{
+    EngineFolder folder;
+    PlanConfigCtrlBar bar;
+    BoxAnswerer answerer;
+    bar.exportPlanSlot();
+    QCOMPARE(answerer.texts, QStringList{"Please add a plan first!"});
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QFileDialog *>(window));
 }
 
 void PlanTableTest::exportFailureSaysWhy()

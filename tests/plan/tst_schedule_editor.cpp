@@ -202,6 +202,12 @@ void ScheduleEditorTest::reversedPeriodGivesMessageAndNoResult()
     QCOMPARE(answerer.texts, QStringList{"Period 3,Begin time must less than end time!"});
     QCOMPARE(result.count(), 0);
     QCOMPARE(periods.startEdit(0)->time(), QTime(8, 0));
+
+    // Cancel closes without a result.
+    periods.show();
+    periods.findChildren<QPushButton *>().last()->click();
+    QVERIFY(!periods.isVisible());
+    QCOMPARE(result.count(), 0);
 }
 
 void ScheduleEditorTest::untouchedStepStoresDefaults()
