@@ -170,7 +170,7 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+58"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+62"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -407,6 +407,57 @@
     </message>
 </context>
 <context>
+    <name>DisarmSetBarBack</name>
+    <message>
+        <location filename="../../src/plan/DisarmSetBarBack.cpp" line="+22"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>It has reached the threshold!</source>
+        <translation>已达到上限！</translation>
+    </message>
+</context>
+<context>
+    <name>DisarmSetWidget</name>
+    <message>
+        <location filename="../../src/plan/DisarmSetWidget.cpp" line="+30"/>
+        <source>Mon.</source>
+        <translation>周一</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Tues.</source>
+        <translation>周二</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Wed.</source>
+        <translation>周三</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Thur.</source>
+        <translation>周四</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fri.</source>
+        <translation>周五</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Sat.</source>
+        <translation>周六</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Sun.</source>
+        <translation>周日</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressDialog</name>
     <message>
         <location filename="../../src/playback/DownloadProgressDialog.cpp" line="+41"/>
@@ -427,6 +478,49 @@
         <location line="+7"/>
         <source>Saveas: %1</source>
         <translation>另存为：%1</translation>
+    </message>
+</context>
+<context>
+    <name>EnableRatingWidget</name>
+    <message>
+        <location filename="../../src/plan/EnableRatingWidget.cpp" line="+17"/>
+        <source>Enable Plan</source>
+        <translation>启用预案</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Previous</source>
+        <translation>上一步</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Confirm</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Alarm</source>
+        <translation>警报</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Important</source>
+        <translation>重要</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Notification</source>
+        <translation>通知</translation>
     </message>
 </context>
 <context>
@@ -806,6 +900,54 @@
     </message>
 </context>
 <context>
+    <name>HaveChosenPointTable</name>
+    <message>
+        <location filename="../../src/plan/HaveChosenPointTable.cpp" line="+31"/>
+        <source>Selected</source>
+        <translation>已选</translation>
+    </message>
+    <message>
+        <location line="+61"/>
+        <location line="+24"/>
+        <location line="+52"/>
+        <location line="+4"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-80"/>
+        <source>More than 12!</source>
+        <translation>超过12个！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+28"/>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="-28"/>
+        <location line="+28"/>
+        <source>Please select an event type!</source>
+        <translation>请选择事件类型！</translation>
+    </message>
+    <message>
+        <location line="-9"/>
+        <source>Channel already exists!</source>
+        <translation>通道已存在！</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Please set an event type first!</source>
+        <translation>请先设置事件类型！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Please select some channel!</source>
+        <translation>请选择通道！</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManage</name>
     <message>
         <location filename="../../src/shell/LanguageManage.cpp" line="+69"/>
@@ -838,6 +980,83 @@
         <location line="+13"/>
         <source>window</source>
         <translation>窗口</translation>
+    </message>
+</context>
+<context>
+    <name>LinkageSetTable</name>
+    <message>
+        <location filename="../../src/plan/LinkageSetTable.cpp" line="+11"/>
+        <source>LinkChannel</source>
+        <translation>联动通道</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Live</source>
+        <translation>实时</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>LinkageSetTableWidget</name>
+    <message>
+        <location filename="../../src/plan/LinkageSetTableWidget.cpp" line="+39"/>
+        <source>Enable Live</source>
+        <translation>启用实时</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Enable Record</source>
+        <translation>启用录像</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>More than 16!</source>
+        <translation>超过16个！</translation>
+    </message>
+</context>
+<context>
+    <name>LinkageSetTreeWidget</name>
+    <message>
+        <location filename="../../src/plan/LinkageSetTreeWidget.cpp" line="+14"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>LinkageSetWidget</name>
+    <message>
+        <location filename="../../src/plan/LinkageSetWidget.cpp" line="+16"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Previous</source>
+        <translation>上一步</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Link Channel</source>
+        <translation>联动通道</translation>
     </message>
 </context>
 <context>
@@ -1309,6 +1528,14 @@
     </message>
 </context>
 <context>
+    <name>OptionalPointTree</name>
+    <message>
+        <location filename="../../src/plan/OptionalPointTree.cpp" line="+13"/>
+        <source>Optional</source>
+        <translation>可选</translation>
+    </message>
+</context>
+<context>
     <name>PTZTabWidget</name>
     <message>
         <location filename="../../src/live/PTZTabWidget.cpp" line="+9"/>
@@ -1324,6 +1551,617 @@
         <location line="+1"/>
         <source>Assistant</source>
         <translation>辅助</translation>
+    </message>
+</context>
+<context>
+    <name>PlanArchive</name>
+    <message>
+        <location filename="../../src/plan/PlanArchive.cpp" line="+66"/>
+        <source>%1 is not a database.</source>
+        <translation>%1 不是数据库。</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>%1 is damaged or is not the expected store.</source>
+        <translation>%1 已损坏或不是所需的数据库。</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>A store changed while it was copied.</source>
+        <translation>数据库在复制时发生了变化。</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>The file is too short.</source>
+        <translation>文件太短。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The file gives a negative size.</source>
+        <translation>文件中的大小为负数。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The file is shorter than its sizes say.</source>
+        <translation>文件比其记录的大小短。</translation>
+    </message>
+</context>
+<context>
+    <name>PlanConfigCtrlBar</name>
+    <message>
+        <location filename="../../src/plan/PlanConfigCtrlBar.cpp" line="+35"/>
+        <source>View Plan</source>
+        <translation>视图预案</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Event Plan</source>
+        <translation>事件预案</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete All</source>
+        <translation>批量删除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>New Plan</source>
+        <translation>新建预案</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <location line="+76"/>
+        <location line="+29"/>
+        <location line="+4"/>
+        <location line="+9"/>
+        <location line="+4"/>
+        <location line="+6"/>
+        <location line="+4"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-56"/>
+        <source>Please add a plan first!</source>
+        <translation>请先添加预案！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Export Event Plan</source>
+        <translation>导出事件预案</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Import Event Plan</source>
+        <translation>导入事件预案</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Export Failed!</source>
+        <translation>导出失败！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Successfully exported the event plan!</source>
+        <translation>事件预案导出成功！</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+10"/>
+        <source>Import Failed!</source>
+        <translation>导入失败！</translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>All plans and devices will be replaced by the imported ones. Continue?</source>
+        <translation>所有预案和设备将被导入的内容替换，是否继续？</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Successfully imported the event plan!
+Now the program will restart</source>
+        <translation>事件预案导入成功！
+程序将重新启动</translation>
+    </message>
+</context>
+<context>
+    <name>PlanConfigTable</name>
+    <message>
+        <location filename="../../src/plan/PlanConfigTable.cpp" line="+38"/>
+        <source>Alarm</source>
+        <translation>警报</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Important</source>
+        <translation>重要</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Notification</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Plan Name</source>
+        <translation>预案名称</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Event Level</source>
+        <translation>事件级别</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Off/On</source>
+        <translation>关/开</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Operate</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Demo</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location line="+118"/>
+        <location line="+6"/>
+        <location line="+7"/>
+        <location line="+17"/>
+        <location line="+4"/>
+        <location line="+9"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-43"/>
+        <source>The plan could not be switched!</source>
+        <translation>预案无法切换！</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>OK to delete this item?</source>
+        <translation>确定删除此项吗？</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The plan could not be deleted!</source>
+        <translation>预案无法删除！</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Please select an event plan first!</source>
+        <translation>请先选择事件预案！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Are you sure to delete the selected plan?</source>
+        <translation>确定删除所选预案吗？</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Some plans could not be deleted!</source>
+        <translation>部分预案无法删除！</translation>
+    </message>
+</context>
+<context>
+    <name>PlanEvent</name>
+    <message>
+        <location filename="../../src/plan/PlanEvent.cpp" line="+30"/>
+        <source>New Event Plan</source>
+        <translation>新建事件预案</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>*Plan Name:</source>
+        <translation>*预案名称:</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Description:</source>
+        <translation>描述:</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Null Name-</source>
+        <translation>未命名-</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <location line="+10"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <source>Event name already exists!</source>
+        <translation>事件名称已存在！</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The plan could not be saved!</source>
+        <translation>预案无法保存！</translation>
+    </message>
+</context>
+<context>
+    <name>PlanEventNavigation</name>
+    <message>
+        <location filename="../../src/plan/PlanEventNavigation.cpp" line="+11"/>
+        <source>Alarm Sources</source>
+        <translation>报警源</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Alarm Link</source>
+        <translation>报警联动</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Schedule&amp;Ratings</source>
+        <translation>布防与级别</translation>
+    </message>
+</context>
+<context>
+    <name>PlanEventSelectWidget</name>
+    <message>
+        <location filename="../../src/plan/PlanAlarmTypes.cpp" line="+10"/>
+        <source>N/A</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video Loss</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video Block</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motion Detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disk Full</source>
+        <translation>磁盘满</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disk Error</source>
+        <translation>磁盘错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device Offline</source>
+        <translation>设备离线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Out Alarm</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Face Unknown</source>
+        <translation>人脸陌生人</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face Analy No Video</source>
+        <translation>人脸分析无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face Panorame No Video</source>
+        <translation>人脸全景无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face NetGpi</source>
+        <translation>人脸网络报警输入</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plate Unknown</source>
+        <translation>车牌未知</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plate NetGpi</source>
+        <translation>车牌网络报警输入</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Paste</source>
+        <translation>ATM 粘贴</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Face</source>
+        <translation>ATM 人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Panel Block</source>
+        <translation>ATM 面板遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Face Block</source>
+        <translation>ATM 人脸遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Panel NO Video</source>
+        <translation>ATM 面板无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM FACE NO Video</source>
+        <translation>ATM 人脸无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Except Face</source>
+        <translation>ATM 异常人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Long Time</source>
+        <translation>ATM 长时间停留</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Except Keyboard</source>
+        <translation>ATM 键盘异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Except Card Region</source>
+        <translation>ATM 插卡区异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Except Shield</source>
+        <translation>ATM 防护罩异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM Gpi</source>
+        <translation>ATM 报警输入</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM NetGpi</source>
+        <translation>ATM 网络报警输入</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Multi People</source>
+        <translation>自助银行多人</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Baggage</source>
+        <translation>自助银行遗留物</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Lingering</source>
+        <translation>自助银行徘徊</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB LieDown</source>
+        <translation>自助银行倒地</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Gathering</source>
+        <translation>自助银行聚集</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB No Video</source>
+        <translation>自助银行无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB ABNormal</source>
+        <translation>自助银行异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Except Bright</source>
+        <translation>自助银行亮度异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Camera Block</source>
+        <translation>自助银行摄像机遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Except Color</source>
+        <translation>自助银行颜色异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Camera ABlur</source>
+        <translation>自助银行摄像机模糊</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Camera Noise</source>
+        <translation>自助银行摄像机噪声</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Active Invalid</source>
+        <translation>自助银行激活无效</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Room No Video</source>
+        <translation>自助银行加钞间无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Room SUSTRAILING</source>
+        <translation>自助银行加钞间尾随</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB Gpi</source>
+        <translation>自助银行报警输入</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB NetGpi</source>
+        <translation>自助银行网络报警输入</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Forwarde Cross</source>
+        <translation>行为分析正向越线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Reverse Cross</source>
+        <translation>行为分析反向越线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Cross Twoline</source>
+        <translation>行为分析跨越双线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Enter Area</source>
+        <translation>行为分析进入区域</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Leave Area</source>
+        <translation>行为分析离开区域</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Longer Area</source>
+        <translation>行为分析区域逗留</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Appear Area</source>
+        <translation>行为分析区域出现</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Disappear Area</source>
+        <translation>行为分析区域消失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Object Move</source>
+        <translation>行为分析物品移动</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS No Video</source>
+        <translation>行为分析无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS ABNormal</source>
+        <translation>行为分析异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS Gpi</source>
+        <translation>行为分析报警输入</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS LEGACY</source>
+        <translation>行为分析遗留</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS DENSITY</source>
+        <translation>行为分析密度</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS TRAFFIC</source>
+        <translation>行为分析流量</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS RETROGRADE</source>
+        <translation>行为分析逆行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS NETGPI</source>
+        <translation>行为分析网络报警输入</translation>
+    </message>
+    <message>
+        <location filename="../../src/plan/PlanEventSelectWidget.cpp" line="+19"/>
+        <source>Plaese select event type!</source>
+        <translation>请选择事件类型！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Event Type:</source>
+        <translation>事件类型:</translation>
+    </message>
+</context>
+<context>
+    <name>PlanWizard</name>
+    <message>
+        <location filename="../../src/plan/PlanWizardLook.cpp" line="+30"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Are you sure to cancel?</source>
+        <translation>确定取消吗？</translation>
     </message>
 </context>
 <context>
@@ -1479,6 +2317,29 @@
         <location line="+5"/>
         <source>Please select a Preset point first!</source>
         <translation>请先选择一个预置点！</translation>
+    </message>
+</context>
+<context>
+    <name>PointTable</name>
+    <message>
+        <location filename="../../src/plan/PointTable.cpp" line="+9"/>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Event Type</source>
+        <translation>事件类型</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Operation</source>
+        <translation>操作</translation>
     </message>
 </context>
 <context>
@@ -1732,6 +2593,75 @@
         <location line="+1"/>
         <source>Search</source>
         <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>SelectTimeWidget</name>
+    <message>
+        <location filename="../../src/plan/SelectTimeWidget.cpp" line="+30"/>
+        <source>note:must be 15</source>
+        <translation>注：须为15分钟的倍数</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+73"/>
+        <source>Period </source>
+        <translation>时段 </translation>
+    </message>
+    <message>
+        <location line="-56"/>
+        <source>Mon</source>
+        <translation>周一</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Tues</source>
+        <translation>周二</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Wed</source>
+        <translation>周三</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Thur</source>
+        <translation>周四</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Fri</source>
+        <translation>周五</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Sat</source>
+        <translation>周六</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Sun</source>
+        <translation>周日</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>,Begin time must less than end time!</source>
+        <translation>，开始时间必须早于结束时间！</translation>
     </message>
 </context>
 <context>

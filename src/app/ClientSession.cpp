@@ -6,6 +6,7 @@
 #include "core/CCommon.h"
 #include "records/SharedRecords.h"
 #include "db/OperationLog.h"
+#include "plan/PlanArchive.h"
 #include "shell/LanguageManage.h"
 #include "shell/LoginWindow.h"
 #include "shell/MainWindow.h"
@@ -14,6 +15,7 @@
 #include "widgets/YMessageBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QTableWidgetItem>
 #include <QTreeWidgetItem>
@@ -53,6 +55,8 @@ bool ClientSession::claimInstance()
     m_segment.emplace();
     switch (m_segment->claim()) {
     case InstanceSegment::Outcome::Owner:
+        // An alarm-plan import waits beside the stores until no store is open.
+        PlanArchive::swapStaged(QDir::currentPath());
         return true;
     case InstanceSegment::Outcome::AlreadyRunning:
         YMessageBox::showMessage(nullptr, tr("Notice Message"),

@@ -37,6 +37,7 @@ public:
 
     // False when another client runs ("AAA": after the message) or is
     // restarting ("BBB": silently): the program then ends.
+    // The owner also puts a staged alarm-plan import in place, before any store opens.
     bool claimInstance();
     // Tells the user once when the previous run crashed.
     void tellPendingCrash();

@@ -55,3 +55,19 @@ EPCHANNEL &EPCHANNEL::operator=(const EPCHANNEL &other)
     memcpy(Times, other.Times, kChannelReservedCarried);
     return *this;
 }
+
+QString fitUtf8Text(const QString &text, int maxBytes)
+{
+    int bytes = 0;
+    int end = 0;
+    while (end < text.size()) {
+        // One code point: a surrogate pair stays together.
+        const int units = text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+        const int size = text.mid(end, units).toUtf8().size();
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        end += units;
+    }
+    return text.left(end);
+}

@@ -19,6 +19,8 @@ constexpr int kChannelReservedBytes = 32;
 // Copies UTF-8 text into a fixed, terminated field, cutting at a character
 // boundary so that a long name never ends in half a character.
 void copyUtf8Field(char *target, int fieldSize, const QByteArray &utf8);
+// The longest head of text whose UTF-8 form fits maxBytes, never ending inside a character.
+QString fitUtf8Text(const QString &text, int maxBytes);
 
 struct EPDATA
 {

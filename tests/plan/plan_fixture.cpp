@@ -1,5 +1,57 @@
 #include "plan_fixture.h"
 
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "widgets/WidgetSetup.h"
+#include "widgets/YMessageBox.h"
+
+#include "TestDataFolder.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSqlDatabase>
+
+BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
+{
+    m_poll.setInterval(5);
+    QObject::connect(&m_poll, &QTimer::timeout, this, [this] {
+        auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts.append(box->text());
+        const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
+        for (QPushButton *button : buttons) {
+            if (!m_button.isEmpty() && button->text() == m_button) {
+                button->click();
+                return;
+            }
+        }
+        box->reject();
+    });
+    m_poll.start();
+}
+
+EngineFolder::EngineFolder()
+{
+    static const bool resources = (initWidgetResources(), true);
+    Q_UNUSED(resources);
+    EventPlanManage::ClearCurrentData();
+    m_folder = new TestDataFolder;
+    CCommon::Instance()->setTeardownPause([](int) {});
+}
+
+EngineFolder::~EngineFolder()
+{
+    EventPlanManage::ClearCurrentData();
+    EventPlanManage::Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CCommon::destroyInstance();
+    GlobalDataCenter::release();
+    QSqlDatabase::removeDatabase(QLatin1String(EventPlanFile::kConnectionName));
+    delete m_folder;
+}
+
+
 #include "plan/EventPlanFile.h"
 #include "plan/WeekSchedule.h"
 

@@ -8,6 +8,36 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
+#include <QTimer>
+
+class TestDataFolder;
+
+// Answers every standard message box with one button and keeps the texts it saw.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(const QString &button = QStringLiteral("Ok"));
+    // "Yes", "No", "Ok", or "" to close the box without an answer.
+    void setButton(const QString &button) { m_button = button; }
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+    QString m_button;
+};
+
+// A data folder with the process-wide engine on an empty "EPDB.db"; everything
+// is released again at the end.
+class EngineFolder
+{
+public:
+    EngineFolder();
+    ~EngineFolder();
+    EventPlanManage *engine() const { return EventPlanManage::Instance(); }
+
+private:
+    TestDataFolder *m_folder;
+};
 
 struct SourceSpec
 {

@@ -8,6 +8,7 @@
 // (home-skin_N-tips).
 
 #include "LiveShots.h"
+#include "PlanShots.h"
 #include "PlayerShots.h"
 #include "PtzShots.h"
 #include "TimeLineShots.h"
@@ -223,6 +224,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderPtzPanel([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
     if (!renderPlayers([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
+        shots.fail();
+    if (!renderPlanPages([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
 }
 

@@ -1,0 +1,275 @@
+#include "plan/PlanArchive.h"
+
+#include "plan/PlanLogging.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <QtEndian>
+
+#include <atomic>
+
+namespace PlanArchive {
+
+namespace {
+
+constexpr qint64 kChunk = 1024;
+const QString kStagedSuffix = QStringLiteral(".import");
+const QString kReadyMarker = QStringLiteral("plan-import.ready");
+const QString kReplacedSuffix = QStringLiteral(".replaced");
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+bool copyInto(QSaveFile &target, const QString &sourceName, QString *error)
+{
+    QFile source(sourceName);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = source.errorString();
+        return false;
+    }
+    char buffer[kChunk];
+    for (;;) {
+        const qint64 got = source.read(buffer, kChunk);
+        if (got < 0) {
+            *error = source.errorString();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (target.write(buffer, got) != got) {
+            *error = target.errorString();
+            return false;
+        }
+    }
+}
+
+QStringList requiredTables(bool planStore)
+{
+    if (planStore)
+        return {QStringLiteral("EventPlan"), QStringLiteral("EPChannel"), QStringLiteral("EPLinkChannel")};
+    return {QStringLiteral("DeviceTable"), QStringLiteral("ChannelTable"), QStringLiteral("GroupTable"),
+            QStringLiteral("ChanBindGroupTable")};
+}
+
+// Empty, or an intact SQLite file holding the store's tables.
+bool checkStore(const QByteArray &bytes, bool planStore, QString *reason)
+{
+    if (bytes.isEmpty())
+        return true;
+    const QString name = QLatin1String(planStore ? kPlanStore : kDeviceStore);
+    if (!bytes.startsWith(QByteArrayLiteral("SQLite format 3"))) {
+        *reason = QCoreApplication::translate("PlanArchive", "%1 is not a database.").arg(name);
+        return false;
+    }
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) {
+        *reason = copy.errorString();
+        return false;
+    }
+    static std::atomic<int> serial{0};
+    const QString connection = QStringLiteral("plan-archive-check-%1").arg(serial++);
+    bool good = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        database.setDatabaseName(copy.fileName());
+        if (database.open()) {
+            QSqlQuery integrity(database);
+            good = integrity.exec(QStringLiteral("PRAGMA integrity_check")) && integrity.next()
+                   && integrity.value(0).toString() == QLatin1String("ok");
+            QStringList tables;
+            QSqlQuery list(database);
+            if (good && list.exec(QStringLiteral("select name from sqlite_master where type='table'"))) {
+                while (list.next())
+                    tables << list.value(0).toString();
+            }
+            for (const QString &table : requiredTables(planStore))
+                good = good && tables.contains(table);
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!good)
+        *reason = QCoreApplication::translate("PlanArchive", "%1 is damaged or is not the expected store.").arg(name);
+    return good;
+}
+
+bool saveFile(const QString &name, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly) || file.write(bytes) != bytes.size()
+        || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The journal files of a store belong to the file they were written for.
+void removeCompanions(const QString &store)
+{
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(store + QLatin1String(suffix));
+}
+
+} // namespace
+
+bool write(const QString &target, const QString &planStore, const QString &deviceStore, QString *error)
+{
+    QString reason;
+    const qint64 planSize = QFileInfo(planStore).size();
+    const qint64 deviceSize = QFileInfo(deviceStore).size();
+    QSaveFile file(target);
+    bool done = file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerOnly);
+    if (done) {
+        uchar header[kHeaderBytes];
+        qToLittleEndian<qint64>(planSize, header);
+        qToLittleEndian<qint64>(deviceSize, header + 8);
+        done = file.write(reinterpret_cast<const char *>(header), kHeaderBytes) == kHeaderBytes;
+    }
+    if (!done)
+        reason = file.errorString();
+    done = done && copyInto(file, planStore, &reason) && copyInto(file, deviceStore, &reason);
+    // The stores may have changed between measuring and copying.
+    if (done && file.size() != kHeaderBytes + planSize + deviceSize) {
+        reason = QCoreApplication::translate("PlanArchive", "A store changed while it was copied.");
+        done = false;
+    }
+    if (done && !file.commit()) {
+        reason = file.errorString();
+        done = false;
+    }
+    if (!done) {
+        file.cancelWriting();
+        if (error)
+            *error = reason;
+        qCWarning(lcPlan) << "Plan export to" << target << "failed:" << reason;
+    }
+    return done;
+}
+
+bool read(const QString &fileName, Parts *parts, QString *reason)
+{
+    QString why;
+    QFile file(fileName);
+    bool good = file.open(QIODevice::ReadOnly);
+    if (!good)
+        why = file.errorString();
+    const QByteArray header = good ? file.read(kHeaderBytes) : QByteArray();
+    if (good && header.size() != kHeaderBytes) {
+        why = QCoreApplication::translate("PlanArchive", "The file is too short.");
+        good = false;
+    }
+    qint64 planSize = 0;
+    qint64 deviceSize = 0;
+    if (good) {
+        planSize = qFromLittleEndian<qint64>(header.constData());
+        deviceSize = qFromLittleEndian<qint64>(header.constData() + 8);
+        const qint64 room = file.size() - kHeaderBytes;
+        if (planSize < 0 || deviceSize < 0) {
+            why = QCoreApplication::translate("PlanArchive", "The file gives a negative size.");
+            good = false;
+        } else if (planSize > room || deviceSize > room - planSize) {
+            why = QCoreApplication::translate("PlanArchive", "The file is shorter than its sizes say.");
+            good = false;
+        }
+    }
+    Parts read;
+    if (good) {
+        read.planStore = file.read(planSize);
+        read.deviceStore = file.read(deviceSize);
+        if (read.planStore.size() != planSize || read.deviceStore.size() != deviceSize) {
+            why = file.errorString();
+            good = false;
+        }
+    }
+    good = good && checkStore(read.planStore, true, &why) && checkStore(read.deviceStore, false, &why);
+    if (!good) {
+        if (reason)
+            *reason = why;
+        qCWarning(lcPlan) << "Plan file" << fileName << "refused:" << why;
+        return false;
+    }
+    *parts = read;
+    return true;
+}
+
+bool stage(const Parts &parts, const QString &folder, QString *error)
+{
+    const QDir dir(folder);
+    QString reason;
+    // The marker goes last: only a complete pair is ever swapped in.
+    QFile::remove(dir.filePath(kReadyMarker));
+    const bool done = saveFile(dir.filePath(QLatin1String(kPlanStore) + kStagedSuffix), parts.planStore, &reason)
+                      && saveFile(dir.filePath(QLatin1String(kDeviceStore) + kStagedSuffix), parts.deviceStore,
+                                  &reason)
+                      && saveFile(dir.filePath(kReadyMarker), QByteArray(), &reason);
+    if (!done) {
+        QFile::remove(dir.filePath(QLatin1String(kPlanStore) + kStagedSuffix));
+        QFile::remove(dir.filePath(QLatin1String(kDeviceStore) + kStagedSuffix));
+        if (error)
+            *error = reason;
+    }
+    return done;
+}
+
+SwapResult swapStaged(const QString &folder)
+{
+    const QDir dir(folder);
+    const QString stores[2] = {dir.filePath(QLatin1String(kPlanStore)), dir.filePath(QLatin1String(kDeviceStore))};
+    const QString marker = dir.filePath(kReadyMarker);
+    if (!QFile::exists(marker)) {
+        for (const QString &store : stores)
+            QFile::remove(store + kStagedSuffix);
+        return SwapResult::NothingStaged;
+    }
+    for (const QString &store : stores) {
+        if (!QFile::exists(store + kStagedSuffix)) {
+            qCWarning(lcPlan) << "Incomplete plan import thrown away";
+            for (const QString &other : stores)
+                QFile::remove(other + kStagedSuffix);
+            QFile::remove(marker);
+            return SwapResult::NothingStaged;
+        }
+    }
+
+    // Move the current stores aside first, so that a failure can put them back.
+    bool moved[2] = {false, false};
+    bool good = true;
+    for (int i = 0; i < 2 && good; ++i) {
+        QFile::remove(stores[i] + kReplacedSuffix);
+        if (QFile::exists(stores[i])) {
+            moved[i] = QFile::rename(stores[i], stores[i] + kReplacedSuffix);
+            good = moved[i];
+        }
+    }
+    bool placed[2] = {false, false};
+    for (int i = 0; i < 2 && good; ++i) {
+        placed[i] = QFile::rename(stores[i] + kStagedSuffix, stores[i]);
+        good = placed[i];
+    }
+    if (!good) {
+        for (int i = 0; i < 2; ++i) {
+            if (placed[i])
+                QFile::rename(stores[i], stores[i] + kStagedSuffix);
+            if (moved[i])
+                QFile::rename(stores[i] + kReplacedSuffix, stores[i]);
+        }
+        qCWarning(lcPlan) << "The imported plans could not be put in place; the stores are kept";
+        return SwapResult::Failed;
+    }
+    for (const QString &store : stores) {
+        QFile::remove(store + kReplacedSuffix);
+        removeCompanions(store);
+    }
+    QFile::remove(marker);
+    qCInfo(lcPlan) << "Imported plans and devices put in place";
+    return SwapResult::Swapped;
+}
+
+} // namespace PlanArchive

@@ -1,0 +1,167 @@
+// The running client with alarm plans: an import staged by an earlier run is
+// put in place at start, a plan made in the wizard for a channel of the
+// simulated site is stored, and an alarm of that channel is matched.
+
+#include "app_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "core/MessageCenter.h"
+#include "db/SourceDatabase.h"
+#include "db/SqlNlogDatabase.h"
+#include "plan/EnableRatingWidget.h"
+#include "plan/EventPlanManage.h"
+#include "plan/HaveChosenPointTable.h"
+#include "plan/LinkageSetTableWidget.h"
+#include "plan/LinkageSetWidget.h"
+#include "plan/PlanArchive.h"
+#include "plan/PlanEvent.h"
+#include "plan/PlanEventSelectWidget.h"
+#include "plan/PlanNavigationWidget.h"
+#include "shell/MainWindow.h"
+#include "widgets/WidgetSetup.h"
+
+#include "VellixSim.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+const char *const kAddress = "192.168.1.30";
+
+void configureSite()
+{
+    const QByteArray site = QByteArray("{\"seed\":11,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"")
+                            + kAddress
+                            + "\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-NVR-0030\","
+                              "\"style\":1,\"channels\":4,\"online\":true}]}";
+    QCOMPARE(VellixSim_configure(site.constData()), 0);
+}
+
+// The device store as an earlier run's plan import left it staged: one device
+// with four channels.
+QByteArray stagedDeviceStore()
+{
+    {
+        SourceDatabase store;
+        if (!store.connectSqlite() || !store.createTable())
+            return QByteArray();
+        DEVICE device;
+        device.deviceId = 1;
+        device.name = QStringLiteral("imported NVR");
+        device.ip = QString::fromLatin1(kAddress);
+        device.port = 8000;
+        device.user = QStringLiteral("admin");
+        device.passwd = QStringLiteral("907385");
+        device.addingMode = QStringLiteral("1");
+        device.style = QStringLiteral("1");
+        device.manufactory = 1;
+        store.addDevice(device);
+        for (int waynum = 1; waynum <= 4; ++waynum) {
+            CHANNEL channel;
+            channel.channelId = 40 + waynum;
+            channel.waynum = waynum;
+            channel.name = QStringLiteral("yard %1").arg(waynum);
+            channel.myDevice = 1;
+            store.addChannel(channel);
+        }
+        store.disconnectSqlite();
+    }
+    QFile file(QStringLiteral("Source.db"));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QFile::remove(QStringLiteral("Source.db"));
+    return bytes;
+}
+
+} // namespace
+
+class PlanEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void importedSitePlanMadeInWizardMatchesAlarm();
+};
+
+void PlanEndToEndTest::importedSitePlanMadeInWizardMatchesAlarm()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    configureSite();
+    PlanArchive::Parts staged;
+    staged.deviceStore = stagedDeviceStore();
+    QVERIFY(!staged.deviceStore.isEmpty());
+    QString error;
+    QVERIFY2(PlanArchive::stage(staged, folder.path(), &error), qPrintable(error));
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("plan-end-to-end").toUtf8());
+    initWidgetResources();
+
+    ClientSession session;
+    session.setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(session.claimInstance());
+    // The staged device store is the one the client opens.
+    QVERIFY(!QFile::exists(folder.filePath("Source.db.import")));
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    QVERIFY(session.login());
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
+    CHANNEL channel;
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getChannelByWaynum(&channel, 1, 2), 10000);
+
+    // The wizard: motion detection on channel 2, linked to itself and recorded, enabled.
+    EventPlanManage *engine = EventPlanManage::Instance();
+    engine->SetEditMode(EventPlanManage::EditAdd);
+    EventPlanManage::ClearCurrentData();
+    PlanEvent wizard;
+    wizard.nameField()->setText(QStringLiteral("Yard motion"));
+    PlanNavigationWidget *navigator = wizard.navigator();
+    PlanEventSelectWidget *sources = navigator->sourcesPage();
+    sources->typeBox()->setCurrentIndex(sources->typeBox()->findData(2));
+    const QString key = QString::asprintf("%06d%06d%01d", 1, channel.channelId, 2);
+    sources->tablePart()->SetChannelList(QList<QString>{key});
+    sources->nextButton()->click();
+    QTRY_COMPARE(navigator->pages()->currentIndex(), 1);
+    navigator->linkagePage()->tablePart()->SetChannelList(QList<QString>{key});
+    navigator->linkagePage()->nextButton()->click();
+    QTRY_COMPARE(navigator->pages()->currentIndex(), 2);
+    navigator->ratingPage()->enableBox()->setChecked(true);
+    QSignalSpy finished(&wizard, &PlanEvent::finishNavigation);
+    navigator->ratingPage()->confirmButton()->click();
+    QVERIFY(finished.wait(2000));
+    QList<EPDATA> plans;
+    engine->GetAllPlans(plans);
+    QCOMPARE(plans.size(), 1);
+    const int planId = plans.first().ID;
+
+    // The simulated device raises motion detection on channel 2: the plan takes it.
+    MessageCenter::instance()->setPopupStatus(true);
+    QSignalSpy pushed(engine, &EventPlanManage::signalPushAlarm);
+    QVERIFY(VellixSim_injectAlarm(kAddress, 8000, 2, 2, 1) >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!pushed.isEmpty(), 10000);
+    QCOMPARE(pushed.first().at(0).toInt(), planId);
+    QCOMPARE(pushed.first().at(2).toInt(), 2);
+
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    EventPlanManage::Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+QTEST_MAIN(PlanEndToEndTest)
+#include "tst_plan_end_to_end.moc"

@@ -1,0 +1,319 @@
+// The alarm-plan table and the plan bar's ".ep" export and import.
+
+#include "core/CCommon.h"
+#include "core/InstanceSegment.h"
+#include "plan/PlanArchive.h"
+#include "plan/PlanConfigCtrlBar.h"
+#include "plan/PlanConfigTable.h"
+#include "plan_fixture.h"
+#include "widgets/CheckBox.h"
+#include "widgets/SwitchButton.h"
+#include "widgets/YHeaderView.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+class PlanTableTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void deleteAllActsOnYesOnly_data();
+    void deleteAllActsOnYesOnly();
+    void singleDeleteActsOnYesOnly();
+    void levelsAndNull();
+    void failedSwitchFlipsBack();
+    void failedDeleteSaysSoAndKeepsThePlan();
+    void importMarksAnAttachedSegment();
+    void barTabsShowTheOperations();
+    void exportWithoutPlansOpensNoDialog();
+    void exportFailureSaysWhy();
+    void refusedImportChangesNothing();
+    void acceptedImportIsStagedAndRestarts_data();
+    void acceptedImportIsStagedAndRestarts();
+};
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList planNames(EventPlanManage *engine)
+{
+    QList<EPDATA> plans;
+    engine->GetAllPlans(plans);
+    QStringList names;
+    for (const EPDATA &plan : plans)
+        names << plan.name();
+    return names;
+}
+
+// A device store with the tables the import asks for.
+void makeDeviceStore()
+{
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "table-test-devices");
+        database.setDatabaseName("Source.db");
+        database.open();
+        QSqlQuery query(database);
+        for (const char *table : {"DeviceTable", "ChannelTable", "GroupTable", "ChanBindGroupTable"})
+            query.exec(QStringLiteral("create table %1(ID INT)").arg(QLatin1String(table)));
+        database.close();
+    }
+    QSqlDatabase::removeDatabase("table-test-devices");
+}
+
+} // namespace
+
+void PlanTableTest::initTestCase()
+{
+    // The client's own segment stays out of the tests' way.
+    qputenv("TALVEX_INSTANCE_KEY", QByteArray("talvex-plan-table-test-") + QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+void PlanTableTest::deleteAllActsOnYesOnly_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("left");
+
+    QTest::newRow("yes deletes the ticked") << "Yes" << QStringList{"two"};
+    QTest::newRow("no keeps them") << "No" << QStringList{"one", "two", "three"};
+    QTest::newRow("dismissed keeps them") << "" << QStringList{"one", "two", "three"};
+}
+
+void PlanTableTest::deleteAllActsOnYesOnly()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, left);
+    EngineFolder folder;
+    for (const char *name : {"one", "two", "three"})
+        QVERIFY(PlanFixture::savePlan(*folder.engine(), PlanSpec{name}) > 0);
+    PlanConfigTable table;
+    QCOMPARE(table.rowCount(), 3);
+    table.rowCheckBox(0)->findChild<QCheckBox *>()->click();
+    table.rowCheckBox(2)->findChild<QCheckBox *>()->click();
+    QCOMPARE(table.checkHeader()->checkState(0), int(Qt::PartiallyChecked));
+
+    BoxAnswerer answerer(answer);
+    table.deleteSelectedPlans();
+    QCOMPARE(answerer.texts, QStringList{"Are you sure to delete the selected plan?"});
+    QCOMPARE(planNames(folder.engine()), left);
+    QCOMPARE(table.rowCount(), left.size());
+}
+
+void PlanTableTest::singleDeleteActsOnYesOnly()
+{
+    EngineFolder folder;
+    const int planId = PlanFixture::savePlan(*folder.engine(), PlanSpec{"one"});
+    PlanConfigTable table;
+    {
+        BoxAnswerer dismiss("");
+        table.deleteSelectRow(planId);
+    }
+    QCOMPARE(planNames(folder.engine()), QStringList{"one"});
+    BoxAnswerer yes("Yes");
+    table.deleteSelectRow(planId);
+    QCOMPARE(planNames(folder.engine()), QStringList{});
+    QCOMPARE(table.rowCount(), 0);
+    QCOMPARE(table.checkHeader()->checkState(0), int(Qt::Unchecked));
+}
+
+void PlanTableTest::levelsAndNull()
+{
+    EngineFolder folder;
+    for (int level : {0, 3, 4, -1}) {
+        PlanSpec spec{QString::number(level)};
+        spec.level = level;
+        PlanFixture::savePlan(*folder.engine(), spec);
+    }
+    PlanConfigTable table;
+    QStringList shown;
+    for (int row = 0; row < table.rowCount(); ++row)
+        shown << table.item(row, 2)->text();
+    QCOMPARE(shown, (QStringList{"Alarm", "Notification", "NULL", "NULL"}));
+}
+
+void PlanTableTest::failedSwitchFlipsBack()
+{
+    EngineFolder folder;
+    PlanSpec spec{"watched"};
+    spec.active = true;
+    const int planId = PlanFixture::savePlan(*folder.engine(), spec);
+    QVERIFY(PlanFixture::execOnFile(
+        "create trigger refuse before update on EventPlan begin select raise(abort, 'read only'); end"));
+    PlanConfigTable table;
+    SwitchButton *toggle = table.rowSwitch(0);
+    QVERIFY(toggle->isOn());
+
+    BoxAnswerer answerer;
+    toggle->pictureButton()->click();
+    QCOMPARE(answerer.texts, QStringList{"The plan could not be switched!"});
+    QVERIFY(toggle->isOn());
+    EPDATA plan;
+    plan.ID = planId;
+    folder.engine()->GetPlanById(plan);
+    QCOMPARE(plan.Active, 1);
+}
+
+void PlanTableTest::failedDeleteSaysSoAndKeepsThePlan()
+{
+    EngineFolder folder;
+    PlanFixture::savePlan(*folder.engine(), PlanSpec{"kept"});
+    const int second = PlanFixture::savePlan(*folder.engine(), PlanSpec{"stuck"});
+    QVERIFY(PlanFixture::execOnFile(
+        "create trigger refuse before delete on EventPlan begin select raise(abort, 'read only'); end"));
+    PlanConfigTable table;
+    BoxAnswerer answerer("Yes");
+    table.deleteSelectRow(second);
+    QCOMPARE(answerer.texts, (QStringList{"OK to delete this item?", "The plan could not be deleted!"}));
+    QCOMPARE(planNames(folder.engine()), (QStringList{"kept", "stuck"}));
+    QCOMPARE(table.rowCount(), 2);
+}
+
+void PlanTableTest::importMarksAnAttachedSegment()
+{
+    EngineFolder folder;
+    PlanFixture::savePlan(*folder.engine(), PlanSpec{"exported"});
+    makeDeviceStore();
+    InstanceSegment running;
+    QCOMPARE(running.claim(), InstanceSegment::Outcome::Owner);
+    PlanConfigCtrlBar bar;
+    BoxAnswerer answerer("Yes");
+    QVERIFY(bar.exportPlanFile("EPDB.ep"));
+    QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
+    QVERIFY(bar.importPlanFile("EPDB.ep"));
+    QCOMPARE(InstanceSegment::read(), QByteArray("BBB"));
+    QCOMPARE(reboot.count(), 1);
+    QCOMPARE(answerer.texts.last(), QString("Successfully imported the event plan!\nNow the program will restart"));
+}
+
+void PlanTableTest::barTabsShowTheOperations()
+{
+    EngineFolder folder;
+    PlanConfigCtrlBar bar;
+    bar.show();
+    QSignalSpy event(&bar, &PlanConfigCtrlBar::planEventClicked);
+    QSignalSpy add(&bar, &PlanConfigCtrlBar::addNewPlan);
+    QSignalSpy view(&bar, &PlanConfigCtrlBar::planViewClicked);
+    const auto shown = [&bar] {
+        return QList<bool>{bar.deleteAllButton()->isVisible(), bar.newPlanButton()->isVisible(),
+                           bar.importButton()->isVisible(), bar.exportButton()->isVisible()};
+    };
+    QCOMPARE(shown(), (QList<bool>{false, false, false, false}));
+    bar.planEventSlot();
+    QCOMPARE(shown(), (QList<bool>{true, true, true, true}));
+    // The button's click reaches its slot from the event loop.
+    bar.newPlanButton()->click();
+    QCOMPARE(add.count(), 0);
+    QTRY_COMPARE(add.count(), 1);
+    QCOMPARE(shown(), (QList<bool>{false, false, false, false}));
+    bar.planEventSlot();
+    bar.planViewSlot();
+    QCOMPARE(shown(), (QList<bool>{false, false, false, false}));
+    QCOMPARE(event.count(), 2);
+    QCOMPARE(view.count(), 1);
+}
+
+void PlanTableTest::exportWithoutPlansOpensNoDialog()
+{
+    EngineFolder folder;
+    PlanConfigCtrlBar bar;
+    BoxAnswerer answerer;
+    bar.exportPlanSlot();
+    QCOMPARE(answerer.texts, QStringList{"Please add a plan first!"});
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QFileDialog *>(window));
+}
+
+void PlanTableTest::exportFailureSaysWhy()
+{
+    EngineFolder folder;
+    PlanFixture::savePlan(*folder.engine(), PlanSpec{"one"});
+    makeDeviceStore();
+    PlanConfigCtrlBar bar;
+    BoxAnswerer answerer;
+    QVERIFY(!bar.exportPlanFile(QDir::current().filePath("missing/EPDB.ep")));
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY2(answerer.texts.first().startsWith("Export Failed!\nERROR:"), qPrintable(answerer.texts.first()));
+    QVERIFY(answerer.texts.first().size() > QString("Export Failed!\nERROR:").size());
+
+    QVERIFY(bar.exportPlanFile(QDir::current().filePath("EPDB.ep")));
+    QCOMPARE(answerer.texts.last(), QString("Successfully exported the event plan!"));
+}
+
+void PlanTableTest::refusedImportChangesNothing()
+{
+    EngineFolder folder;
+    PlanFixture::savePlan(*folder.engine(), PlanSpec{"one"});
+    makeDeviceStore();
+    PlanConfigCtrlBar bar;
+    BoxAnswerer answerer("Yes");
+    QVERIFY(bar.exportPlanFile("EPDB.ep"));
+    const QByteArray exported = contents("EPDB.ep");
+    QFile truncated("cut.ep");
+    QVERIFY(truncated.open(QIODevice::WriteOnly));
+    truncated.write(exported.left(exported.size() - 10));
+    truncated.close();
+    const QByteArray plans = contents("EPDB.db");
+    const QByteArray devices = contents("Source.db");
+
+    QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
+    answerer.texts.clear();
+    QVERIFY(!bar.importPlanFile("cut.ep"));
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(answerer.texts.first().startsWith("Import Failed!\n"));
+    QCOMPARE(reboot.count(), 0);
+    QCOMPARE(contents("EPDB.db"), plans);
+    QCOMPARE(contents("Source.db"), devices);
+    QCOMPARE(PlanArchive::swapStaged(QDir::currentPath()), PlanArchive::SwapResult::NothingStaged);
+}
+
+void PlanTableTest::acceptedImportIsStagedAndRestarts_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("staged");
+
+    QTest::newRow("yes") << "Yes" << true;
+    QTest::newRow("no") << "No" << false;
+    QTest::newRow("dismissed") << "" << false;
+}
+
+void PlanTableTest::acceptedImportIsStagedAndRestarts()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, staged);
+    EngineFolder folder;
+    PlanFixture::savePlan(*folder.engine(), PlanSpec{"exported"});
+    makeDeviceStore();
+    PlanConfigCtrlBar bar;
+    BoxAnswerer answerer(answer.isEmpty() ? "Ok" : answer);
+    QVERIFY(bar.exportPlanFile("EPDB.ep"));
+    const QByteArray exportedPlans = contents("EPDB.db");
+    PlanFixture::savePlan(*folder.engine(), PlanSpec{"added later"});
+    const QByteArray laterPlans = contents("EPDB.db");
+    QVERIFY(laterPlans != exportedPlans);
+
+    answerer.setButton(answer);
+    QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
+    QCOMPARE(bar.importPlanFile("EPDB.ep"), staged);
+    // The segment of this test does not exist: the restart is asked for all the same.
+    QCOMPARE(reboot.count(), staged ? 1 : 0);
+    QCOMPARE(contents("EPDB.db"), laterPlans);
+
+    const auto swapped = PlanArchive::swapStaged(QDir::currentPath());
+    QCOMPARE(swapped, staged ? PlanArchive::SwapResult::Swapped : PlanArchive::SwapResult::NothingStaged);
+    QCOMPARE(contents("EPDB.db"), staged ? exportedPlans : laterPlans);
+}
+
+QTEST_MAIN(PlanTableTest)
+#include "tst_plan_table.moc"
