@@ -8,14 +8,20 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace FuzzSupport {
 
 namespace {
 
-std::unique_ptr<QCoreApplication> s_application;
-std::unique_ptr<QTemporaryDir> s_folder;
+// Never deleted: libFuzzer leaves through exit(), after which Qt's own globals are
+// gone and an application destructor would crash.
+QCoreApplication *s_application = nullptr;
+QTemporaryDir *s_folder = nullptr;
+
+void removeFolder()
+{
+    s_folder->remove();
+}
 
 // Refused input is logged on every run; the fuzzer's own output is what matters.
 void dropMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
@@ -33,12 +39,16 @@ void start(int *argc, char ***argv, Application application)
     qInstallMessageHandler(dropMessages);
     if (application == Application::Gui) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        s_application = std::make_unique<QGuiApplication>(*argc, *argv);
+        s_application = new QGuiApplication(*argc, *argv);
     } else {
-        s_application = std::make_unique<QCoreApplication>(*argc, *argv);
+        s_application = new QCoreApplication(*argc, *argv);
     }
-    s_folder = std::make_unique<QTemporaryDir>();
+    s_folder = new QTemporaryDir;
     require(s_folder->isValid(), "cannot create a temporary data folder");
+    atexit(removeFolder);
+    // Qt makes some globals on first use (the application font, settings formats);
+    // made here, they are not taken for leaks of the first input.
+    LLVMFuzzerTestOneInput(nullptr, 0);
     QDir::setCurrent(s_folder->path());
 }
 

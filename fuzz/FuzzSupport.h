@@ -9,11 +9,14 @@
 #include <cstddef>
 #include <cstdint>
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
 namespace FuzzSupport {
 
 enum class Application { Core, Gui };
 
-// Call from LLVMFuzzerInitialize: makes the application and the data folder.
+// Call from LLVMFuzzerInitialize: makes the application and the data folder, then
+// runs the target once on an empty input.
 void start(int *argc, char ***argv, Application application = Application::Core);
 
 // Path of a file in the data folder.

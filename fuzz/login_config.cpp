@@ -1,5 +1,6 @@
 // "loginconfig.txt" as found on disk: read as the login dialog reads it, then
-// rewritten as a logout does; the user and the kept password must survive that.
+// rewritten as a logout does; the logout must turn automatic login off and keep
+// a kept user as it was.
 
 #include "FuzzSupport.h"
 
@@ -23,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzSupport::require(file.clearAutoLogin(), "the logout could not rewrite the file");
     const LoginConfigFile::Flags after = file.read();
     FuzzSupport::require(!after.autoLogin, "automatic login still on after the logout");
-    FuzzSupport::require(after.keepPassword == before.keepPassword && after.userName == before.userName,
-                         "the logout changed the kept user");
+    // A line without flags may gain "keep password" (its second character becomes
+    // "0", as the logout rule says); a kept user must stay exactly as it was.
+    if (before.keepPassword)
+        FuzzSupport::require(after.keepPassword && after.userName == before.userName, "the logout changed the kept user");
     return 0;
 }
