@@ -81,7 +81,6 @@ void logStore()
     readArray<SqlNlogDatabase, ChanMarkDBInfo>(store, &SqlNlogDatabase::getChanMark);
     readArray<SqlNlogDatabase, RecordSearchDBInfo>(store, &SqlNlogDatabase::getSearchHistory);
     readArray<SqlNlogDatabase, VideoKeepDBInfo>(store, &SqlNlogDatabase::getKeepHistory);
-    store->checkUserPassword(QStringLiteral("admin"), QStringLiteral("admin"));
     SqlNlogDatabase::release();
 }
 

@@ -43,6 +43,11 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 mkdir -p "$build/logs" "$build/findings"
+# The targets write their input files to a temporary data folder; in memory the
+# SQLite ones run several times faster.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 run_target() {
   local name=$1
   local corpus="$build/corpus/$name"
