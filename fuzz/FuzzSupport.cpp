@@ -46,10 +46,10 @@ void start(int *argc, char ***argv, Application application)
     s_folder = new QTemporaryDir;
     require(s_folder->isValid(), "cannot create a temporary data folder");
     atexit(removeFolder);
+    QDir::setCurrent(s_folder->path());
     // Qt makes some globals on first use (the application font, settings formats);
     // made here, they are not taken for leaks of the first input.
     LLVMFuzzerTestOneInput(nullptr, 0);
-    QDir::setCurrent(s_folder->path());
 }
 
 QString path(const QString &name)
