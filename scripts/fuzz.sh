@@ -68,12 +68,12 @@ run_target() {
 }
 
 status=0
-pids=()
-names=()
+declare -A running=()
 report() {
-  local index=$1 result=0
-  wait "${pids[$index]}" || result=$?
-  local name=${names[$index]} log="$build/logs/${names[$index]}.log"
+  local pid result=0
+  wait -n -p pid "${!running[@]}" || result=$?
+  local name=${running[$pid]} log="$build/logs/${running[$pid]}.log"
+  unset "running[$pid]"
   local execs cov
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
@@ -86,18 +86,11 @@ report() {
   fi
 }
 for name in "${targets[@]}"; do
-  if [ ${#pids[@]} -ge "$jobs" ]; then
-    report 0
-    pids=("${pids[@]:1}")
-    names=("${names[@]:1}")
-  fi
+  [ ${#running[@]} -lt "$jobs" ] || report
   run_target "$name" &
-  pids+=($!)
-  names+=("$name")
+  running[$!]=$name
 done
-while [ ${#pids[@]} -gt 0 ]; do
-  report 0
-  pids=("${pids[@]:1}")
-  names=("${names[@]:1}")
+while [ ${#running[@]} -gt 0 ]; do
+  report
 done
 exit $status
