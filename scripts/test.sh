@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test with CTest, then runs
-# the core and simulator tests again under AddressSanitizer.
+# the core and simulator tests again under AddressSanitizer, then every fuzz
+# target for a short while (FUZZ_SECONDS, default 30; 0 skips them).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -17,5 +18,13 @@ ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" || status=1
 # Memory errors (double frees, use after free, overflows) fail a test; leak
 # reports are left to the contract tests' own counts of live blocks.
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$top/build-asan" --output-on-failure --parallel "$jobs" || status=1
+
+# A finding of any target fails the command; the input is kept in build-fuzz/findings/.
+fuzz_seconds=${FUZZ_SECONDS:-30}
+if [ "$fuzz_seconds" -gt 0 ] && ! command -v clang++ >/dev/null; then
+  echo "fuzz targets skipped: clang++ is missing"
+elif [ "$fuzz_seconds" -gt 0 ]; then
+  "$top/scripts/fuzz.sh" --seconds "$fuzz_seconds" --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
+fi
 
 exit $status

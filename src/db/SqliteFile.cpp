@@ -5,8 +5,41 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
 
 namespace SqliteFile {
+
+namespace {
+
+// SQLite's own page check. A damaged file is not used at all: writing into it
+// (even the tables a store creates at start) can spread the damage.
+bool isDamaged(QSqlDatabase &database)
+{
+    QSqlQuery check(database);
+    if (check.exec(QStringLiteral("pragma quick_check")))
+        return check.next() && check.value(0).toString() != QLatin1String("ok");
+    // SQLITE_CORRUPT and SQLITE_NOTADB; a busy or locked file is not damaged.
+    const QString code = check.lastError().nativeErrorCode();
+    return code == QLatin1String("11") || code == QLatin1String("26");
+}
+
+// Opens the registered database unless it is open; a damaged file is closed again.
+void openChecked(QSqlDatabase &database, const QString &connectionName)
+{
+    if (database.isOpen())
+        return;
+    if (!database.open()) {
+        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok" << connectionName << database.lastError().text();
+        return;
+    }
+    if (isDamaged(database)) {
+        qCWarning(lcDb) << Q_FUNC_INFO << "damaged file left unused" << connectionName << database.databaseName();
+        database.close();
+    }
+}
+
+} // namespace
 
 void restrictToOwner(const QString &fileName)
 {
@@ -30,8 +63,7 @@ QSqlDatabase open(const QString &connectionName, const QString &fileName)
     if (QSqlDatabase::contains(connectionName)) {
         QSqlDatabase existing = QSqlDatabase::database(connectionName, false);
         if (QFileInfo(existing.databaseName()).absoluteFilePath() == absolute) {
-            if (!existing.isOpen() && !existing.open())
-                qCWarning(lcDb) << Q_FUNC_INFO << connectionName << existing.lastError().text();
+            openChecked(existing, connectionName);
             return existing;
         }
         existing = QSqlDatabase();
@@ -46,8 +78,7 @@ QSqlDatabase open(const QString &connectionName, const QString &fileName)
     restrictToOwner(absolute);
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     database.setDatabaseName(absolute);
-    if (!database.open())
-        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok" << connectionName << database.lastError().text();
+    openChecked(database, connectionName);
     return database;
 }
 

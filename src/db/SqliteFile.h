@@ -8,6 +8,7 @@
 namespace SqliteFile {
 
 // Opens (creating when missing) the SQLite file under the given connection name.
+// A file that SQLite finds damaged is logged and left closed, so nothing is written to it.
 // A name already registered is reused when it points at the same file, so that
 // handles still in use stay valid. Returns an invalid/closed database on failure.
 QSqlDatabase open(const QString &connectionName, const QString &fileName);

@@ -1,19 +1,17 @@
 #include "shell/LanguageManage.h"
 
 #include "core/GlobalDataCenter.h"
+#include "shell/LanguageList.h"
 #include "shell/ShellLogging.h"
 #include "widgets/YMessageBox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFile>
-#include <QTextStream>
 #include <QTranslator>
 
 namespace {
 LanguageManage *s_instance = nullptr;
-const QString Separator = QStringLiteral("-");
 } // namespace
 
 LanguageManage *LanguageManage::instance()
@@ -36,27 +34,17 @@ LanguageManage::LanguageManage(QObject *parent) : QObject(parent)
 
 QStringList LanguageManage::parseLanguageList(const QString &content)
 {
-    QStringList entries;
-    QString text = content;
-    QTextStream stream(&text, QIODevice::ReadOnly);
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine();
-        if (!line.startsWith(QLatin1Char('#')))
-            entries.append(line);
-    }
-    return entries;
+    return LanguageList::parse(content);
 }
 
 QString LanguageManage::displayName(const QString &entry)
 {
-    return entry.split(Separator, Qt::KeepEmptyParts, Qt::CaseSensitive).value(0);
+    return LanguageList::displayName(entry);
 }
 
 QStringList LanguageManage::translationFiles(const QString &entry)
 {
-    QStringList parts = entry.split(Separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
-    parts.removeFirst();
-    return parts;
+    return LanguageList::translationFiles(entry);
 }
 
 QString LanguageManage::languageFolder()
@@ -71,13 +59,11 @@ void LanguageManage::reportFailure()
 
 void LanguageManage::readLanguageList()
 {
-    QFile file(QStringLiteral("./language.ini"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qCDebug(lcShell) << Q_FUNC_INFO << "cannot open" << file.fileName();
+    const QString fileName = QStringLiteral("./language.ini");
+    if (!LanguageList::read(fileName, &m_languages)) {
+        qCDebug(lcShell) << Q_FUNC_INFO << "cannot open" << fileName;
         reportFailure();
-        return;
     }
-    m_languages = parseLanguageList(QString::fromUtf8(file.readAll()));
 }
 
 void LanguageManage::loadLanguage()

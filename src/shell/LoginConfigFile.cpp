@@ -9,6 +9,19 @@
 namespace {
 // The line names the operator who logs in by himself: for his eyes only.
 const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The first line without its end (a hand-edited file may carry one). The text ends
+// at a NUL, as it does when written back, so that a logout keeps the name it read.
+QString firstLine(QFile &file)
+{
+    QByteArray line = file.readLine();
+    const int nul = line.indexOf('\0');
+    if (nul >= 0)
+        line.truncate(nul);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
 } // namespace
 
 LoginConfigFile::LoginConfigFile(const QString &fileName) : m_fileName(fileName) {}
@@ -65,11 +78,7 @@ QString LoginConfigFile::readLine() const
         qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName;
         return QString();
     }
-    // The first line only, without its end (a hand-edited file may carry one).
-    QByteArray line = file.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return QString::fromUtf8(line);
+    return firstLine(file);
 }
 
 bool LoginConfigFile::writeLine(const QString &line) const
@@ -99,9 +108,7 @@ bool LoginConfigFile::clearAutoLogin() const
         qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName;
         return false;
     }
-    QByteArray line = file.readLine();
+    const QString line = firstLine(file);
     file.close();
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return writeLine(withoutAutoLogin(QString::fromUtf8(line)));
+    return writeLine(withoutAutoLogin(line));
 }

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -86,6 +87,8 @@ private slots:
     void configWrittenWithoutLineEnd();
     void configFileIsOwnerOnly_data();
     void configFileIsOwnerOnly();
+    void logoutKeepsTheUserItRead_data();
+    void logoutKeepsTheUserItRead();
 
     void initLoginFromConfig_data();
     void initLoginFromConfig();
@@ -208,6 +211,38 @@ void TestLoginWindow::configWrittenWithoutLineEnd()
     // A line end added by hand is not part of the name.
     writeBytes(QStringLiteral("loginconfig.txt"), "11admin\r\nrest");
     QCOMPARE(config.read().userName, QStringLiteral("admin"));
+}
+
+void TestLoginWindow::logoutKeepsTheUserItRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("line end before a NUL") << QByteArray("10admin\r\0rest", 14) << "admin";
+    QTest::newRow("NUL inside the name") << QByteArray("11adm\0in\r\n", 11) << "adm";
+    QTest::newRow("automatic login with a line end") << QByteArray("11admin\r\n") << "admin";
+    // Inputs kept by the fuzz runs of the file.
+    const QDir kept(QFINDTESTDATA("../../fuzz/regressions/login_config"));
+    QVERIFY(kept.exists());
+    for (const QString &file : kept.entryList(QDir::Files))
+        QTest::addRow("kept %s", qPrintable(file)) << fileBytes(kept.filePath(file)) << QString();
+}
+
+void TestLoginWindow::logoutKeepsTheUserItRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    writeBytes(QStringLiteral("loginconfig.txt"), bytes);
+    const LoginConfigFile config;
+    const LoginConfigFile::Flags before = config.read();
+    QVERIFY(before.keepPassword);
+    if (!name.isNull())
+        QCOMPARE(before.userName, name);
+
+    QVERIFY(config.clearAutoLogin());
+    const LoginConfigFile::Flags after = config.read();
+    QVERIFY(!after.autoLogin);
+    QVERIFY(after.keepPassword);
+    QCOMPARE(after.userName, before.userName);
 }
 
 void TestLoginWindow::configFileIsOwnerOnly_data()

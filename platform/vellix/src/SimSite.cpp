@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 const char *const builtInSite = R"JSON({"seed": 7, "clock": {"mode": "realtime", "start": null},
@@ -27,10 +29,28 @@ const char *const builtInSite = R"JSON({"seed": 7, "clock": {"mode": "realtime",
    "typeText": "NVD-0404", "style": 2, "channels": 4, "decoder": {"split": 4}, "discover": {"pass": 1, "mac": "00:11:22:00:00:50"}}],
  "persons": [{"key": "alice", "seed": 101}, {"key": "bob", "seed": 102}]})JSON";
 
+// Seconds, durations and offsets a site may name: some 31 700 years either way,
+// so that milliseconds of them, and sums of those, stay well inside qint64.
+constexpr qint64 kLongestSeconds = 1000000000000LL;
+
+// A JSON number within [lowest, highest], any fraction dropped; false for anything
+// else (NaN or a value the integer cannot hold).
+bool boundedNumber(const QJsonValue &value, qint64 lowest, qint64 highest, qint64 *number)
+{
+    const double given = value.toDouble();
+    if (!value.isDouble() || !(given >= double(lowest) && given <= double(highest)))
+        return false;
+    *number = qint64(given);
+    return true;
+}
+
 bool parseTimeValue(const QJsonValue &value, qint64 *ms)
 {
     if (value.isDouble()) {
-        *ms = qint64(value.toDouble()) * 1000;
+        qint64 seconds = 0;
+        if (!boundedNumber(value, -kLongestSeconds, kLongestSeconds, &seconds))
+            return false;
+        *ms = seconds * 1000;
         return true;
     }
     const QDateTime time = QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -172,7 +192,12 @@ bool parseDevice(const QJsonObject &object, SimDeviceConfig *device, QString *er
         device->decoderWindows = decoder.value(QStringLiteral("windows")).toInt(0);
         device->style = 2;
     }
-    device->clockOffsetSeconds = qint64(object.value(QStringLiteral("clockOffset")).toDouble(0));
+    const QJsonValue clockOffset = object.value(QStringLiteral("clockOffset"));
+    if (!clockOffset.isUndefined()
+        && !boundedNumber(clockOffset, -kLongestSeconds, kLongestSeconds, &device->clockOffsetSeconds)) {
+        *error = QStringLiteral("clockOffset of %1 must be seconds within 10^12 either way").arg(device->address);
+        return false;
+    }
     device->latency = parseLatency(object.value(QStringLiteral("latency")).toObject());
     return true;
 }
@@ -223,16 +248,19 @@ bool parseSimDuration(const QString &text, qint64 *milliseconds)
     const QRegularExpressionMatch match = pattern.match(text.trimmed());
     if (!match.hasMatch())
         return false;
-    const qint64 value = match.captured(1).toLongLong();
+    bool isNumber = false;
+    const qint64 value = match.captured(1).toLongLong(&isNumber);
     const QString unit = match.captured(2);
+    qint64 unitMs = 1000;
     if (unit == QLatin1String("ms"))
-        *milliseconds = value;
+        unitMs = 1;
     else if (unit == QLatin1String("m"))
-        *milliseconds = value * 60000;
+        unitMs = 60000;
     else if (unit == QLatin1String("h"))
-        *milliseconds = value * 3600000;
-    else
-        *milliseconds = value * 1000;
+        unitMs = 3600000;
+    if (!isNumber || value > kLongestSeconds * 1000 / unitMs)
+        return false;
+    *milliseconds = value * unitMs;
     return true;
 }
 
@@ -246,7 +274,15 @@ bool SimSite::fromJson(const QByteArray &json, SimSite *site, QString *error)
     }
     const QJsonObject root = document.object();
     SimSite result;
-    result.seed = quint32(root.value(QStringLiteral("seed")).toDouble(7));
+    const QJsonValue seed = root.value(QStringLiteral("seed"));
+    if (!seed.isUndefined()) {
+        qint64 number = 0;
+        if (!boundedNumber(seed, 0, std::numeric_limits<quint32>::max(), &number)) {
+            *error = QStringLiteral("seed must be a number from 0 to 4294967295");
+            return false;
+        }
+        result.seed = quint32(number);
+    }
     const QJsonObject clock = root.value(QStringLiteral("clock")).toObject();
     result.clockMode = clock.value(QStringLiteral("mode")).toString(result.clockMode);
     if (result.clockMode != QLatin1String("realtime") && result.clockMode != QLatin1String("manual")) {
