@@ -565,10 +565,11 @@ void RealTimeScreen::mouseMoveEvent(QMouseEvent *event)
 void RealTimeScreen::enterFullScreen()
 {
     m_savedGeometry = QRect(pos(), size());
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The screen that holds the grid, asked while the grid is still embedded.
     QScreen *screen = QGuiApplication::screenAt(mapToGlobal(rect().center()));
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setGeometry(screen->geometry());
     show();
     m_fullScreen = true;
