@@ -2419,6 +2419,19 @@
     </message>
 </context>
 <context>
+    <name>ViewWidget</name>
+    <message>
+        <location filename="../../src/live/ViewWidget.cpp" line="+186"/>
+        <source>View Plan</source>
+        <translation>视图方案</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The view plan could not be changed.</source>
+        <translation>视图方案无法修改。</translation>
+    </message>
+</context>
+<context>
     <name>VolumeSlider</name>
     <message>
         <location filename="../../src/live/VolumeSlider.cpp" line="+10"/>
