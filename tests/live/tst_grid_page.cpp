@@ -7,6 +7,7 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "db/PlanViewDatabase.h"
+#include "live/AddViewWidget.h"
 #include "live/GridContextMenus.h"
 #include "live/RealCtrlBar.h"
 #include "live/RealTimeMonitor.h"
@@ -47,6 +48,7 @@ private slots:
     void newPlanRefusals_data();
     void newPlanRefusals();
     void newPlanIsSavedAndKnown();
+    void saveViewerDialogProposesTheNextName();
     void bindingsForAPlanMadeElsewhere();
 
 private:
@@ -336,6 +338,28 @@ void TestGridPage::newPlanIsSavedAndKnown()
     PLANVIEW known;
     QVERIFY(m_live->bridge()->getPlanViewByName(QStringLiteral("Gate"), &known));
     QCOMPARE(known.wndNum, 4);
+}
+
+void TestGridPage::saveViewerDialogProposesTheNextName()
+{
+    PLANVIEW taken;
+    taken.planviewId = 7;
+    taken.name = QStringLiteral("Taken");
+    m_live->bridge()->addPlanView(taken);
+    RealTimeMonitor &page = makePage();
+    page.setupLiveArea(2);
+    QStringList titles;
+    page.setMessageSink([&titles](const QString &title, const QString &) { titles << title; });
+
+    page.ctrlBar()->saveViewButton()->click();
+    QPointer<AddViewWidget> dialog = page.findChild<AddViewWidget *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->viewName(), QStringLiteral("View Plan_00008"));
+    QVERIFY(dialog->isModal());
+    dialog->setViewName(QString());
+    dialog->saveButton()->click();
+    QCOMPARE(titles, QStringList{QStringLiteral("NULL")});
+    QTRY_VERIFY(!dialog);
 }
 
 void TestGridPage::bindingsForAPlanMadeElsewhere()
