@@ -50,6 +50,24 @@
     </message>
 </context>
 <context>
+    <name>AddViewWidget</name>
+    <message>
+        <location filename="../../src/live/AddViewWidget.cpp" line="+15"/>
+        <source>Add view:</source>
+        <translation>添加视图：</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>BarChart</name>
     <message>
         <location filename="../../src/shell/BarChart.cpp" line="+27"/>
@@ -884,6 +902,153 @@
         <location line="+1"/>
         <source>Device Offline</source>
         <translation>设备离线</translation>
+    </message>
+</context>
+<context>
+    <name>GridMenuRules</name>
+    <message>
+        <location filename="../../src/live/GridMenuRules.cpp" line="+16"/>
+        <source>Stop All Play</source>
+        <translation>停止全部播放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop Current Play</source>
+        <translation>停止当前播放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+49"/>
+        <source>Switch to Main Stream</source>
+        <translation>切换到主码流</translation>
+    </message>
+    <message>
+        <location line="-48"/>
+        <source>Capture</source>
+        <translation>抓图</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Instant Playback</source>
+        <translation>即时回放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open Platform </source>
+        <translation>打开云台 </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+24"/>
+        <location line="+16"/>
+        <source>Open Electronic Amplification </source>
+        <translation>打开电子放大 </translation>
+    </message>
+    <message>
+        <location line="-39"/>
+        <location line="+16"/>
+        <source>Open Talkback</source>
+        <translation>打开对讲</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>Full Screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Close Talkback</source>
+        <translation>关闭对讲</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Close Playback</source>
+        <translation>关闭回放</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Open Playback</source>
+        <translation>打开回放</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Close Record</source>
+        <translation>关闭录像</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Open Record</source>
+        <translation>打开录像</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Close Electronic Amplification </source>
+        <translation>关闭电子放大 </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Switch to Sub Stream</source>
+        <translation>切换到子码流</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Quit Fullscreen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Fullscreen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Close Platform</source>
+        <translation>关闭云台</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open Platform</source>
+        <translation>打开云台</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Close Vedio</source>
+        <translation>关闭视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Close All Vedio</source>
+        <translation>关闭全部视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel Bind</source>
+        <translation>取消绑定</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel All Bind</source>
+        <translation>取消全部绑定</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Change Stream</source>
+        <translation>切换码流</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Change to Sub Stream</source>
+        <translation>切换到子码流</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Change to Main Stream</source>
+        <translation>切换到主码流</translation>
     </message>
 </context>
 <context>
@@ -2556,6 +2721,161 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>RealCtrlBar</name>
+    <message>
+        <location filename="../../src/live/RealCtrlBar.cpp" line="+73"/>
+        <source>Workspace</source>
+        <translation>工作区</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Local</source>
+        <translation>本地</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Video-wall</source>
+        <translation>电视墙</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1cut</source>
+        <translation>%1分屏</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Full window</source>
+        <translation>充满窗口</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Original size</source>
+        <translation>原始比例</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save Viewer</source>
+        <translation>保存视图</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Play Video</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pause Play</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fast Forward</source>
+        <translation>快进</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>synch play</source>
+        <translation>同步回放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Accelerate</source>
+        <translation>加速</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Decelerate</source>
+        <translation>减速</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop All</source>
+        <translation>全部停止</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Custom cut</source>
+        <translation>自定义分屏</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>Stop Polling</source>
+        <translation>停止轮巡</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Open Polling</source>
+        <translation>开启轮巡</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Quit Fullscreen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Fullscreen</source>
+        <translation>全屏</translation>
+    </message>
+</context>
+<context>
+    <name>RealTimeMonitor</name>
+    <message>
+        <location filename="../../src/live/RealTimeMonitor.cpp" line="+525"/>
+        <source>View Plan_</source>
+        <translation>视图方案_</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>NULL</source>
+        <translation>名称为空</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The view name can&apos;t be empty,
+ please input again!</source>
+        <translation>视图名称不能为空，
+请重新输入！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Repeat Name</source>
+        <translation>名称重复</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The view name is repeated,
+ please input again!</source>
+        <translation>视图名称重复，
+请重新输入！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Empty bind data</source>
+        <translation>没有绑定数据</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The planview does not bind any data !</source>
+        <translation>该视图没有绑定任何数据！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Save Viewer</source>
+        <translation>保存视图</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The view plan could not be saved.</source>
+        <translation>视图方案无法保存。</translation>
+    </message>
+</context>
+<context>
     <name>RealTimeScreen</name>
     <message>
         <location filename="../../src/live/RealTimeScreen.cpp" line="+73"/>
@@ -2566,7 +2886,7 @@ Now the program will restart</source>
     <message>
         <location line="+7"/>
         <location line="+1"/>
-        <location line="+389"/>
+        <location line="+381"/>
         <source>Max</source>
         <translation>最大化</translation>
     </message>
@@ -2576,7 +2896,7 @@ Now the program will restart</source>
         <translation>还原</translation>
     </message>
     <message>
-        <location line="+272"/>
+        <location line="+268"/>
         <source>Main: </source>
         <translation>主码流: </translation>
     </message>
@@ -3029,11 +3349,32 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>ViewWidget</name>
+    <message>
+        <location filename="../../src/live/ViewWidget.cpp" line="+186"/>
+        <source>View Plan</source>
+        <translation>视图方案</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The view plan could not be changed.</source>
+        <translation>视图方案无法修改。</translation>
+    </message>
+</context>
+<context>
     <name>VolumeSlider</name>
     <message>
         <location filename="../../src/live/VolumeSlider.cpp" line="+10"/>
         <source>Volume</source>
         <translation>音量</translation>
+    </message>
+</context>
+<context>
+    <name>WindowSplitWidget</name>
+    <message>
+        <location filename="../../src/live/WindowSplitWidget.cpp" line="+25"/>
+        <source>%1cut</source>
+        <translation>%1分屏</translation>
     </message>
 </context>
 <context>

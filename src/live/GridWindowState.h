@@ -46,6 +46,8 @@ public:
     bool playsOrWaits() const;
 
     void setLiveRequest(int mark) { m_liveRequest = mark; }
+    // The view-plan editor drops its bindings: the window awaits nothing more.
+    void clearOpenState() { m_openState = Idle; }
 
     // A play into this window. When accepted, the caller closes first if told
     // to (through requestClose) and then posts the open (openPosted).

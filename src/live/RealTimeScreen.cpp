@@ -295,14 +295,6 @@ void RealTimeScreen::paintEvent(QPaintEvent *)
 
 void RealTimeScreen::customEvent(QEvent *) {}
 
-// Live menu and bind menu come with the grid page's menus.
-void RealTimeScreen::contextMenuEvent(QContextMenuEvent *event)
-{
-    if (!m_contextMenuEnabled)
-        return;
-    QWidget::contextMenuEvent(event);
-}
-
 void RealTimeScreen::setPlaybackMode(bool toolkit)
 {
     m_gridType = 1;
@@ -566,11 +558,6 @@ void RealTimeScreen::mouseMoveEvent(QMouseEvent *event)
         emit hideRealCtrlBar();
 }
 
-void RealTimeScreen::leaveEvent(QEvent *event)
-{
-    QWidget::leaveEvent(event);
-}
-
 // ---- Full screen
 // Every video surface keeps its native handle: only the grid's window flags
 // change, the surfaces are native children and move with it.
@@ -578,10 +565,11 @@ void RealTimeScreen::leaveEvent(QEvent *event)
 void RealTimeScreen::enterFullScreen()
 {
     m_savedGeometry = QRect(pos(), size());
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The screen that holds the grid, asked while the grid is still embedded.
     QScreen *screen = QGuiApplication::screenAt(mapToGlobal(rect().center()));
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setGeometry(screen->geometry());
     show();
     m_fullScreen = true;
@@ -800,7 +788,6 @@ void RealTimeScreen::rightupCtrlSlot(int on) { m_arrows->directionPressed(PtzArr
 void RealTimeScreen::rightdownCtrlSlot(int on) { m_arrows->directionPressed(PtzArrowPad::RightDown, on); }
 void RealTimeScreen::PTZCtrlButtonSet(int) { m_arrows->pointerEntered(); }
 void RealTimeScreen::showPTZCtrlButtonTimeSlot() { m_arrows->showArrows(); }
-void RealTimeScreen::cloudSlot() { m_arrows->toggleFromMenu(); }
 void RealTimeScreen::cloudTerraceSlot(bool, int) { m_arrows->toggleFromToolBar(); }
 void RealTimeScreen::showPTZSlot(bool) { m_arrows->toggleFromPage(); }
 void RealTimeScreen::ditigalSlot() { m_arrows->toggleMagnifyFromMenu(); }

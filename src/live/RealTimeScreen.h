@@ -12,12 +12,15 @@
 
 #include <QFont>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QWidget>
 
 #include <memory>
 
+class GridContextMenus;
 class LiveMediaCommands;
+class QMenu;
 class PtzArrowPad;
 class QGridLayout;
 class QLabel;
@@ -91,6 +94,19 @@ public:
     // whose open is still out is closed again when its reply comes.
     void closeForAreaLeave();
 
+    // ---- Menus and view-plan binding
+    GridContextMenus &contextMenus();
+    // The menu a right click opens now, its entries brought in step with the
+    // window under the pointer; null when the grid shows none.
+    QMenu *prepareContextMenu();
+    // Every window forgets its bound channels; nothing is closed or emitted.
+    void clearAllBind();
+    void getBindData(QMap<int, QList<PLAYDATA>> &map);
+    void setBindData(const QMap<int, QList<PLAYDATA>> &map);
+    // The live grid stored as a new view plan with one binding per playing
+    // window; false (and nothing changed) when the store refused it.
+    bool addNewPlanView(const QString &name);
+
     // ---- GridContext
     SingleScreen *barWindow() const override;
     SingleScreen *selectedWindow() const override;
@@ -125,6 +141,9 @@ signals:
     void closePlayback(int deviceId, int channelId);
     void closeVideo();
     void signalSigleScreenVolumeChanged(int);
+    // 0 for all windows.
+    void cancelBindSignal(int index);
+    void addNewViewSuccess(int planviewId);
 
 public slots:
     void splitScreen(int num);
@@ -194,6 +213,10 @@ public slots:
     void ditigalSlot();
     void magnifySlot(bool on, int index);
 
+    // Bind menu
+    void cancelCurWndBind();
+    void cancelAllWndBin();
+
 protected:
     void customEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -236,6 +259,9 @@ private:
     void deviceWentOffline(const DEVICENOTICE &notice);
     void resetToolBar();
     void hideOverlays();
+    void liveMenuTriggered(int entry);
+    void bindMenuTriggered(int entry);
+    int libraryStreamOf(SingleScreen *window) const;
 
     QList<SingleScreen *> m_windows;
     QGridLayout *m_layout;
@@ -247,6 +273,7 @@ private:
     // must still be whole when they go.
     std::unique_ptr<LiveMediaCommands> m_media;
     std::unique_ptr<PtzArrowPad> m_arrows;
+    GridContextMenus *m_menus = nullptr;
     QFont m_liveMenuFont;
     QFont m_bindMenuFont;
 

@@ -7,6 +7,7 @@
 // title-bar button, a business tile and a toolkit tile laid over it
 // (home-skin_N-tips).
 
+#include "GridPageShots.h"
 #include "LiveShots.h"
 #include "PlanShots.h"
 #include "PlayerShots.h"
@@ -218,6 +219,8 @@ void renderAll(Shots &shots, bool chinese)
     Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
     const auto save = [&shots](QWidget *window, const QString &name) { return shots.save(window, name); };
     if (!renderLiveWindows(save) || !renderLiveGrid(save))
+        shots.fail();
+    if (!renderGridPage([&shots](const QImage &image, const QString &name) { return shots.saveImage(image, name); }))
         shots.fail();
     if (!renderTimeLine([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
