@@ -237,6 +237,9 @@ public:
 
     void addMonitorView(RealTimeMonitor *monitor) { m_monitorViews.append(monitor); }
     void addScreenView(RealTimeScreen *screen) { m_screenViews.append(screen); }
+    // A page or grid going away leaves the lists, so no reader meets a dangling pointer.
+    void removeMonitorView(RealTimeMonitor *monitor) { m_monitorViews.removeAll(monitor); }
+    void removeScreenView(RealTimeScreen *screen) { m_screenViews.removeAll(screen); }
     void addTreeView(QTreeView *tree) { m_treeViews.append(tree); }
     const QList<RealTimeMonitor *> &monitorViews() const { return m_monitorViews; }
     const QList<RealTimeScreen *> &screenViews() const { return m_screenViews; }

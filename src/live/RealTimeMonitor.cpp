@@ -103,7 +103,11 @@ RealTimeMonitor::RealTimeMonitor(QWidget *parent) : QWidget(parent)
     CCommon::Instance()->addMonitorView(this);
 }
 
-RealTimeMonitor::~RealTimeMonitor() = default;
+RealTimeMonitor::~RealTimeMonitor()
+{
+    if (CCommon::hasInstance())
+        CCommon::Instance()->removeMonitorView(this);
+}
 
 // ---- Owners' set-ups
 

@@ -142,7 +142,11 @@ RealTimeScreen::RealTimeScreen(QWidget *parent) : QWidget(parent)
 }
 
 // The streams stay as they are: closing them is the page's.
-RealTimeScreen::~RealTimeScreen() = default;
+RealTimeScreen::~RealTimeScreen()
+{
+    if (CCommon::hasInstance())
+        CCommon::Instance()->removeScreenView(this);
+}
 
 // ---- Windows
 

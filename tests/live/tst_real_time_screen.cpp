@@ -49,6 +49,7 @@ private slots:
     void splitRounding_data();
     void splitRounding();
     void windowLookup();
+    void destroyedGridLeavesTheBridgesList();
 
     void clickSelectsOneWindow();
     void channelKeySelectsItsWindow_data();
@@ -88,6 +89,14 @@ RealTimeScreen &TestRealTimeScreen::makeGrid(const QSize &size, int split)
     m_grid->setGeometry(QRect(QPoint(0, 0), size));
     m_grid->splitScreen(split);
     return *m_grid;
+}
+
+void TestRealTimeScreen::destroyedGridLeavesTheBridgesList()
+{
+    RealTimeScreen *grid = &makeGrid(QSize(400, 300), 4);
+    QVERIFY(m_live->bridge()->screenViews().contains(grid));
+    m_grid.reset();
+    QVERIFY(!m_live->bridge()->screenViews().contains(grid));
 }
 
 // A left press on one window and the release on another, as the grid sees them.
