@@ -103,15 +103,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qint64 deviceSize = qFromLittleEndian<qint64>(data + 8);
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
     FuzzSupport::require(planSize >= 0 && deviceSize >= 0, "a negative size accepted");
+    const qint64 room = qint64(size) - PlanArchive::kHeaderBytes;
+    FuzzSupport::require(planSize <= room && deviceSize <= room - planSize, "sizes past the end of the file accepted");
+    const int deviceStart = PlanArchive::kHeaderBytes + int(planSize);
     FuzzSupport::require(parts.planStore == bytes.mid(PlanArchive::kHeaderBytes, int(planSize))
-                             && parts.deviceStore == bytes.mid(PlanArchive::kHeaderBytes + int(planSize), int(deviceSize)),
+                             && parts.deviceStore == bytes.mid(deviceStart, int(deviceSize)),
                          "the parts are not the bytes the sizes name");
     FuzzSupport::require(dataFolder() == before, "reading a file changed the data folder");
 
-    FuzzSupport::require(PlanArchive::stage(parts, FuzzSupport::path(QString()), &reason), "an accepted file not staged");
+    const QString folder = FuzzSupport::path(QString());
+    FuzzSupport::require(PlanArchive::stage(parts, folder, &reason), "an accepted file not staged");
     FuzzSupport::require(dataFolder().value(QLatin1String(PlanArchive::kPlanStore)) == kPlanStore,
                          "staging replaced the plan store in use");
-    FuzzSupport::require(PlanArchive::swapStaged(FuzzSupport::path(QString())) == PlanArchive::SwapResult::Swapped,
+    FuzzSupport::require(PlanArchive::swapStaged(folder) == PlanArchive::SwapResult::Swapped,
                          "a staged import not swapped in");
     const QMap<QString, QByteArray> after = dataFolder();
     FuzzSupport::require(after.size() == 2 && after.value(QLatin1String(PlanArchive::kPlanStore)) == parts.planStore

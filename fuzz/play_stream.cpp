@@ -41,8 +41,9 @@ bool startsWith(const uint8_t *data, size_t size, const char *text)
 // first bytes. A record time no clock reaches could spell them.
 bool recordLooksLikeFrame(const uint8_t *stream, size_t size)
 {
-    for (size_t offset = DavSource::headerSize; offset + DavSource::recordSize <= size; offset += DavSource::recordSize) {
-        if (startsWith(stream + offset, size - offset, "VXDAV"))
+    const size_t record = DavSource::recordSize;
+    for (size_t offset = DavSource::headerSize; offset + record <= size; offset += record) {
+        if (startsWith(stream + offset, record, "VXDAV"))
             return true;
     }
     return false;
