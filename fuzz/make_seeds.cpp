@@ -1,5 +1,6 @@
 // Writes the seed inputs that the client itself makes: each store's file with its
-// tables and a row, a short ".dav" recording and the simulator's built-in site.
+// tables and a row, an ".ep" plan file, a short ".dav" recording (as a file and
+// as a stream) and the simulator's built-in site.
 // Usage: fuzz_make_seeds <corpus folder>
 
 #include "db/PlanViewDatabase.h"
@@ -10,6 +11,7 @@
 #include "db/SqlNlogDatabase.h"
 #include "db/SqliteFile.h"
 #include "plan/EventPlanFile.h"
+#include "plan/PlanArchive.h"
 
 #include "SimDavFile.h"
 #include "Vellix.h"
@@ -22,6 +24,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -153,6 +156,44 @@ int main(int argc, char **argv)
     }
 
     {
+        // A plan file as the plan page exports it: a plan and a device, then cut short.
+        {
+            EventPlanFile plans;
+            plans.open();
+            EPDATA plan;
+            plan.ID = 1;
+            plan.setName(QStringLiteral("night"));
+            plans.insertPlan(plan);
+            plans.release();
+        }
+        SqliteFile::remove(QLatin1String(EventPlanFile::kConnectionName));
+        {
+            SourceDatabase source;
+            source.connectSqlite();
+            source.createTable();
+            DEVICE device;
+            device.id = 1;
+            device.name = QStringLiteral("recorder");
+            source.addDevice(device);
+            source.disconnectSqlite();
+        }
+        compact(QLatin1String(PlanArchive::kPlanStore));
+        compact(QLatin1String(PlanArchive::kDeviceStore));
+        QString error;
+        if (!PlanArchive::write(QStringLiteral("seed.ep"), QLatin1String(PlanArchive::kPlanStore),
+                                QLatin1String(PlanArchive::kDeviceStore), &error))
+            fprintf(stderr, "cannot write the plan file: %s\n", qPrintable(error));
+        const QByteArray archive = readAndRemove(QStringLiteral("seed.ep"));
+        QFile::remove(QLatin1String(PlanArchive::kPlanStore));
+        QFile::remove(QLatin1String(PlanArchive::kDeviceStore));
+        const QString folder = corpus.filePath(QStringLiteral("plan_archive"));
+        writeSeed(folder, QStringLiteral("exported"), archive);
+        writeSeed(folder, QStringLiteral("sizes_only"), archive.left(PlanArchive::kHeaderBytes));
+        writeSeed(folder, QStringLiteral("cut_in_plans"), archive.left(PlanArchive::kHeaderBytes + 700));
+        writeSeed(folder, QStringLiteral("last_byte_missing"), archive.left(archive.size() - 1));
+    }
+
+    {
         SimDavHeader header;
         header.address = QStringLiteral("10.0.0.2");
         header.id = QStringLiteral("recorder");
@@ -163,8 +204,25 @@ int main(int argc, char **argv)
         writer.append(1767225600);
         writer.append(1767225601);
         writer.close();
-        writeSeed(corpus.filePath(QStringLiteral("dav_file")), QStringLiteral("two_seconds"),
-                  readAndRemove(QStringLiteral("seed.dav")));
+        const QByteArray recording = readAndRemove(QStringLiteral("seed.dav"));
+        writeSeed(corpus.filePath(QStringLiteral("dav_file")), QStringLiteral("two_seconds"), recording);
+
+        // The stream target reads a buffer size and a seed of the piece lengths first.
+        auto control = [](uint32_t bufferBytes, uint32_t pieces) {
+            QByteArray bytes;
+            for (uint32_t value : {bufferBytes, pieces}) {
+                for (int shift = 0; shift < 32; shift += 8)
+                    bytes.append(char(value >> shift & 0xff));
+            }
+            return bytes;
+        };
+        const QString streams = corpus.filePath(QStringLiteral("play_stream"));
+        writeSeed(streams, QStringLiteral("recording"), control(8192, 7) + recording);
+        writeSeed(streams, QStringLiteral("small_buffer"), control(0, 12345) + recording);
+        writeSeed(streams, QStringLiteral("two_recordings"), control(16384, 99) + recording + recording);
+        writeSeed(streams, QStringLiteral("first_piece"), control(4096, 3) + recording.left(700));
+        writeSeed(streams, QStringLiteral("from_the_second_record"),
+                  control(4096, 5) + recording.mid(SimDavWriter::headerSize + SimDavWriter::recordSize));
     }
     writeSeed(corpus.filePath(QStringLiteral("sim_site")), QStringLiteral("built_in"), SimSite::builtInJson());
 
