@@ -9,6 +9,7 @@
 #include "live/PlayVideoWidget.h"
 #include "live/WindowHandle.h"
 #include "widgets/IrRegularButton.h"
+#include "widgets/WidgetSetup.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -90,6 +91,7 @@ private slots:
     void cleanup();
 
     void liveChannelShowsMovingPicture();
+    void pictureTextsAreWholeUnderTheClientsStyleSheet();
     void closingTheStreamRemovesThePicture();
     void panMovesTheSceneAndPresetBringsItBack();
     void pauseFrameHoldsThePicture();
@@ -155,6 +157,40 @@ void TestSingleScreen::liveChannelShowsMovingPicture()
     const double rate = (m_live->windowInfo(handle).frames - before) * 1000.0 / clock.elapsed();
     QVERIFY2(rate > 12 && rate < 32, qPrintable(QString::number(rate)));
     QCOMPARE(m_live->windowInfo(handle).kind, int(VELLIX_SIM_WINDOW_LIVE));
+}
+
+void TestSingleScreen::pictureTextsAreWholeUnderTheClientsStyleSheet()
+{
+    // The client's sheet gives every widget its own font family: the picture's
+    // text lines must still be drawn whole, as wide as the library draws them.
+    installFontSubstitutions();
+    qApp->setStyleSheet(loadStyleSheet());
+    m_live->top().resize(800, 340);
+    SingleScreen &screen = m_live->screen();
+    screen.resize(760, 292);
+    QVERIFY(m_live->play(1));
+    PlayVideoWidget *surface = screen.videoWidget();
+    QImage expected(surface->size(), QImage::Format_RGB32);
+    QCOMPARE(VellixSim_windowPicture(screen.videoHwnd(), expected.width(), expected.height(),
+                                     reinterpret_cast<uint32_t *>(expected.bits())),
+             1);
+    // The right end of the white top line.
+    const auto lineEnd = [](const QImage &picture) {
+        int end = -1;
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor colour = picture.pixelColor(x, y);
+                if (colour.red() > 220 && colour.green() > 220 && colour.blue() > 220)
+                    end = qMax(end, x);
+            }
+        }
+        return end;
+    };
+    const int drawnEnd = lineEnd(expected);
+    QVERIFY(drawnEnd > 300);
+    QTRY_VERIFY2(qAbs(lineEnd(grabOf(surface)) - drawnEnd) <= 6,
+                 qPrintable(QStringLiteral("%1 against %2").arg(lineEnd(grabOf(surface))).arg(drawnEnd)));
+    qApp->setStyleSheet(QString());
 }
 
 void TestSingleScreen::closingTheStreamRemovesThePicture()

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -93,9 +94,12 @@ void drawBars(QPainter &painter, const QSize &size)
         painter.fillRect(QRectF(i * barWidth, size.height() - barHeight, barWidth + 1, barHeight), bars[i]);
 }
 
+// The picture's own font: the program's family, never what a style sheet of
+// the window it is drawn into asks for.
 QFont textFont(const QSize &size)
 {
     QFont font;
+    font.setFamily(QGuiApplication::font().family());
     font.setPixelSize(qBound(9, size.height() / 20, 28));
     return font;
 }
@@ -113,12 +117,18 @@ QString timeText(qint64 ms)
     return lastText;
 }
 
-// A text line with its shadow, as a picture whose top-left sits one ascent above the baseline.
+// A text line with its shadow, as a picture whose top-left sits one ascent above
+// the baseline. Measured and drawn on the same kind of device, so the picture
+// holds the whole line whatever font the family resolves to.
 QPixmap shadowedLine(const QString &text, const QColor &colour, const QFont &font, qreal devicePixelRatio)
 {
-    const QFontMetrics metrics(font);
-    const QSize logical(metrics.horizontalAdvance(text) + 2, metrics.height() + 2);
-    QPixmap line((QSizeF(logical) * devicePixelRatio).toSize());
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter measure(&probe);
+    measure.setFont(font);
+    const QFontMetrics metrics = measure.fontMetrics();
+    measure.end();
+    const QSize logical(metrics.horizontalAdvance(text) + metrics.averageCharWidth() + 2, metrics.height() + 2);
+    QImage line((QSizeF(logical) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     line.setDevicePixelRatio(devicePixelRatio);
     line.fill(Qt::transparent);
     QPainter painter(&line);
@@ -127,7 +137,8 @@ QPixmap shadowedLine(const QString &text, const QColor &colour, const QFont &fon
     painter.drawText(QPointF(1, metrics.ascent() + 1), text);
     painter.setPen(colour);
     painter.drawText(QPointF(0, metrics.ascent()), text);
-    return line;
+    painter.end();
+    return QPixmap::fromImage(line);
 }
 
 void drawShadowedText(QPainter &painter, const QPointF &at, const QString &text, const QColor &colour,
@@ -135,7 +146,7 @@ void drawShadowedText(QPainter &painter, const QPointF &at, const QString &text,
 {
     const QFont font = painter.font();
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPointF topLeft = at - QPointF(0, QFontMetrics(font).ascent());
+    const QPointF topLeft = at - QPointF(0, painter.fontMetrics().ascent());
     if (cache)
         painter.drawPixmap(topLeft, cache->line(text, colour, font, ratio));
     else
