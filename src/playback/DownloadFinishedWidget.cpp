@@ -75,10 +75,10 @@ FinishedOperatorWidget::FinishedOperatorWidget(const FinishedDownload &download,
     row->addWidget(m_openDir);
     row->addWidget(m_clear);
     row->addStretch();
-    connect(m_play, &QPushButton::clicked, this, &FinishedOperatorWidget::onClickedPlayButton, Qt::QueuedConnection);
-    connect(m_openDir, &QPushButton::clicked, this, &FinishedOperatorWidget::onClickedOpenDirButton,
-            Qt::QueuedConnection);
-    connect(m_clear, &QPushButton::clicked, this, &FinishedOperatorWidget::onClickedClearButton, Qt::QueuedConnection);
+    // The page takes these queued, after the click has returned.
+    connect(m_play, &QPushButton::clicked, this, &FinishedOperatorWidget::onClickedPlayButton);
+    connect(m_openDir, &QPushButton::clicked, this, &FinishedOperatorWidget::onClickedOpenDirButton);
+    connect(m_clear, &QPushButton::clicked, this, &FinishedOperatorWidget::onClickedClearButton);
 }
 
 int FinishedDownloadModel::rowCount(const QModelIndex &parent) const
