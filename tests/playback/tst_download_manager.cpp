@@ -86,6 +86,8 @@ private slots:
     void startOfOfflineDevicePostsNothing();
     void refusedStartBringsStartBack();
     void deletedDeviceLeavesNoRows();
+    void cancelAllAsksFirst_data();
+    void cancelAllAsksFirst();
     void foreignNoticesChangeNothing_data();
     void foreignNoticesChangeNothing();
 
@@ -359,6 +361,37 @@ void TestDownloadManager::deletedDeviceLeavesNoRows()
     QCOMPARE(m_window->detailWidget()->table()->model()->rowCount(), 0);
     QVERIFY(!QFile::exists(fileOf(a1)));
     QCOMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 0);
+}
+
+void TestDownloadManager::cancelAllAsksFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("no") << "No" << false;
+    QTest::newRow("box closed") << "" << false;
+    QTest::newRow("yes") << "Yes" << true;
+}
+
+void TestDownloadManager::cancelAllAsksFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, cancelled);
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    TaskDownInfo a2 = task(1, 3600, 600);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(a2);
+    m_window->onSlotStartAll();
+    QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 0; }));
+    BridgeFixture::clearLog();
+    BoxAnswerer answerer(answer);
+    m_window->detailWidget()->cancelAllButton()->click();
+    m_fixture->simulator().settle();
+    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(m_window->tasks().count(), cancelled ? 0 : 2);
+    QCOMPARE(QFile::exists(fileOf(a1)), !cancelled);
+    QCOMPARE(requested(CMD_STOP_DOWNLOAD), cancelled ? QStringList{spanOf(a1)} : QStringList{});
+    // Nothing is left to start.
+    QVERIFY(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).isEmpty());
 }
 
 void TestDownloadManager::foreignNoticesChangeNothing_data()
