@@ -236,6 +236,18 @@ void DownloadDetailWidget::reloadRows()
     onSlotCountProgressRate();
 }
 
+void DownloadDetailWidget::endRowInsert()
+{
+    m_model.endInsert();
+    onSlotCountProgressRate();
+}
+
+void DownloadDetailWidget::endRowRemove()
+{
+    m_model.endRemove();
+    onSlotCountProgressRate();
+}
+
 void DownloadDetailWidget::updateRow(int row)
 {
     if (row >= 0 && row < m_tasks->count())

@@ -65,6 +65,10 @@ public:
 
     void reload();
     void rowChanged(int row);
+    void beginInsert(int row) { beginInsertRows(QModelIndex(), row, row); }
+    void endInsert() { endInsertRows(); }
+    void beginRemove(int row) { beginRemoveRows(QModelIndex(), row, row); }
+    void endRemove() { endRemoveRows(); }
 
 private:
     const DownloadTaskList *m_tasks;
@@ -79,6 +83,11 @@ public:
 
     // The list changed as a whole (added, removed or regrouped tasks).
     void reloadRows();
+    // The window brackets each single insertion or removal of its list.
+    void beginRowInsert(int row) { m_model.beginInsert(row); }
+    void endRowInsert();
+    void beginRowRemove(int row) { m_model.beginRemove(row); }
+    void endRowRemove();
     // One task's state or progress changed.
     void updateRow(int row);
     int overallProgress() const;

@@ -169,16 +169,9 @@ QString DownloadFinishedWidget::countText() const
 
 void DownloadFinishedWidget::loadDownloaded()
 {
-    VideoDownDBInfo filter;
-    VideoDownDBInfo *array = nullptr;
-    int count = 0;
-    SqlNlogDatabase *store = SqlNlogDatabase::instance();
-    store->getVideoDownload(filter, &array, count);
     QVector<FinishedDownload> rows;
-    rows.reserve(count);
     ChannelNames names;
-    for (int i = 0; i < count; ++i) {
-        const VideoDownDBInfo &record = array[i];
+    SqlNlogDatabase::instance()->forEachVideoDownload([&](const VideoDownDBInfo &record) {
         FinishedDownload row;
         row.id = record.id;
         row.devid = record.devid;
@@ -188,8 +181,7 @@ void DownloadFinishedWidget::loadDownloaded()
         row.path = recordText(record.path);
         row.channelName = names.nameOf(record.devid, record.chanid);
         rows.append(std::move(row));
-    }
-    store->freeBuffer(array, count);
+    });
     m_model.setRows(std::move(rows));
     m_count->setText(tr("downloaded %1").arg(m_model.rowCount()));
 }

@@ -2,22 +2,35 @@
 
 bool DownloadTaskList::add(const TaskDownInfo &task)
 {
-    int insertAt = -1;
+    const int index = placeOf(task);
+    if (index < 0)
+        return false;
+    insert(index, task);
+    return true;
+}
+
+int DownloadTaskList::placeOf(const TaskDownInfo &task) const
+{
+    int place = m_entries.size();
+    bool channelSeen = false;
     for (int i = 0; i < m_entries.size(); ++i) {
         const TaskDownInfo &listed = m_entries.at(i).task;
         if (listed.sameTask(task))
-            return false;
-        if (sameChannel(listed, task))
-            insertAt = i + 1;
+            return -1;
+        if (sameChannel(listed, task)) {
+            place = i + 1;
+            channelSeen = true;
+        }
     }
+    return channelSeen ? place : m_entries.size();
+}
+
+void DownloadTaskList::insert(int index, const TaskDownInfo &task)
+{
     Entry entry;
     entry.task = task;
     entry.folder = task.filePath;
-    if (insertAt < 0)
-        m_entries.append(entry);
-    else
-        m_entries.insert(insertAt, entry);
-    return true;
+    m_entries.insert(index, entry);
 }
 
 bool DownloadTaskList::remove(const TaskDownInfo &task)

@@ -28,7 +28,12 @@ public:
     // Adds a queued task behind the other tasks of its channel. False for a
     // task whose span of that channel is already listed.
     bool add(const TaskDownInfo &task);
+    // Where add would put the task: behind its channel's last task, else at the
+    // end; -1 when the span is already listed.
+    int placeOf(const TaskDownInfo &task) const;
+    void insert(int index, const TaskDownInfo &task);
     bool remove(const TaskDownInfo &task);
+    void removeAt(int index) { m_entries.removeAt(index); }
     // Removes every task of the device and hands them back.
     QList<Entry> takeDevice(const QString &deviceId);
 

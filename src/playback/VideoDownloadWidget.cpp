@@ -48,10 +48,18 @@ QString nowText()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+bool deviceOnline(const QString &deviceId)
+{
+    int state = 0;
+    CCommon::Instance()->getDeviceState(deviceId, &state);
+    return state == 1;
+}
+
 } // namespace
 
 VideoDownloadWidget::VideoDownloadWidget(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), m_tabs(new QTabWidget(this)),
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), m_requests{&deviceOnline, &VideoDownloadWidget::controlTask},
+      m_tabs(new QTabWidget(this)),
       m_detail(new DownloadDetailWidget(&m_tasks, m_tabs)), m_finished(new DownloadFinishedWidget(m_tabs)),
       m_notice(new QLabel(this))
 {
@@ -111,10 +119,13 @@ void VideoDownloadWidget::getDownloadTasks(QList<TaskDownInfo> &tasks) const
 
 void VideoDownloadWidget::newDownloadTask(TaskDownInfo &task)
 {
-    if (!m_tasks.add(task))
+    const int place = m_tasks.placeOf(task);
+    if (place < 0)
         return;
+    m_detail->beginRowInsert(place);
+    m_tasks.insert(place, task);
+    m_detail->endRowInsert();
     writeAddLog(task);
-    m_detail->reloadRows();
 }
 
 void VideoDownloadWidget::writeAddLog(const TaskDownInfo &task)
@@ -157,12 +168,6 @@ void VideoDownloadWidget::controlTask(TaskDownInfo *task, bool start)
     }
 }
 
-bool VideoDownloadWidget::isOnline(const QString &deviceId) const
-{
-    int state = 0;
-    CCommon::Instance()->getDeviceState(deviceId, &state);
-    return state == 1;
-}
 
 void VideoDownloadWidget::startAt(int index)
 {
@@ -171,7 +176,7 @@ void VideoDownloadWidget::startAt(int index)
     // The library writes into the folder asked for when the task was added, so
     // a resumed download goes on in the file it began.
     request.filePath = entry.folder.isEmpty() ? DownloadFolder::current() : entry.folder;
-    controlTask(&request, true);
+    m_requests.control(&request, true);
     m_tasks.setState(index, DownloadTaskList::State::Running);
     m_detail->updateRow(index);
 }
@@ -180,7 +185,7 @@ void VideoDownloadWidget::stopAt(int index, DownloadTaskList::State state)
 {
     TaskDownInfo request = m_tasks.at(index).task;
     if (m_tasks.at(index).state == DownloadTaskList::State::Running)
-        controlTask(&request, false);
+        m_requests.control(&request, false);
     m_tasks.setState(index, state);
     m_tasks.setProgress(index, 0);
     m_detail->updateRow(index);
@@ -258,13 +263,19 @@ void VideoDownloadWidget::onSlotCancelTask(const TaskDownInfo &task)
     DownloadTaskList::Entry entry = m_tasks.at(index);
     if (entry.state == DownloadTaskList::State::Running) {
         TaskDownInfo request = entry.task;
-        controlTask(&request, false);
+        m_requests.control(&request, false);
     }
-    m_tasks.remove(task);
+    removeAt(index);
     // The stop has closed the file when it returns; only then it goes.
     removeWithFile(entry);
-    m_detail->reloadRows();
     startNextOf(task);
+}
+
+void VideoDownloadWidget::removeAt(int index)
+{
+    m_detail->beginRowRemove(index);
+    m_tasks.removeAt(index);
+    m_detail->endRowRemove();
 }
 
 void VideoDownloadWidget::onSlotCancelAll()
@@ -273,7 +284,7 @@ void VideoDownloadWidget::onSlotCancelAll()
         DownloadTaskList::Entry entry = m_tasks.at(0);
         if (entry.state == DownloadTaskList::State::Running) {
             TaskDownInfo request = entry.task;
-            controlTask(&request, false);
+            m_requests.control(&request, false);
         }
         m_tasks.remove(entry.task);
         removeWithFile(entry);
@@ -300,7 +311,7 @@ void VideoDownloadWidget::onSlotHandleCancelTask(int deviceId)
     for (const DownloadTaskList::Entry &entry : gone) {
         if (entry.state == DownloadTaskList::State::Running) {
             TaskDownInfo request = entry.task;
-            controlTask(&request, false);
+            m_requests.control(&request, false);
         }
         removeWithFile(entry);
     }
@@ -368,11 +379,10 @@ void VideoDownloadWidget::onProgress(const DEVICENOTICE &notice, const TaskDownI
     }
     const DownloadTaskList::Entry entry = m_tasks.at(index);
     TaskDownInfo request = entry.task;
-    controlTask(&request, false);
+    m_requests.control(&request, false);
     m_tasks.setState(index, DownloadTaskList::State::Finished);
-    m_tasks.remove(task);
+    removeAt(index);
     recordFinished(entry);
-    m_detail->reloadRows();
     emit onSignalFinishedTask();
     startNextOf(task);
 }

@@ -15,6 +15,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class DEVICENOTICE;
 class DownloadDetailWidget;
 class DownloadFinishedWidget;
@@ -36,6 +38,14 @@ public:
     // Posts the start (510) or stop (511) of one download.
     static void controlTask(TaskDownInfo *task, bool start);
     static RecordAttribute descriptorOf(const TaskDownInfo &task);
+
+    // How the window reaches the devices; the bridge unless a benchmark replaces it.
+    struct Requests
+    {
+        std::function<bool(const QString &deviceId)> isOnline;
+        std::function<void(TaskDownInfo *task, bool start)> control;
+    };
+    void setRequests(Requests requests) { m_requests = std::move(requests); }
 
     const DownloadTaskList &tasks() const { return m_tasks; }
     DownloadDetailWidget *detailWidget() const { return m_detail; }
@@ -64,11 +74,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    bool isOnline(const QString &deviceId) const;
+    bool isOnline(const QString &deviceId) const { return m_requests.isOnline(deviceId); }
     void startAt(int index);
     void stopAt(int index, DownloadTaskList::State state);
     // Starts the channel's first queued task unless one of the channel runs.
     void startNextOf(const TaskDownInfo &task);
+    void removeAt(int index);
     void removeWithFile(const DownloadTaskList::Entry &entry);
     void recordFinished(const DownloadTaskList::Entry &entry);
     void writeAddLog(const TaskDownInfo &task);
@@ -76,6 +87,7 @@ private:
     void onProgress(const DEVICENOTICE &notice, const TaskDownInfo &task);
 
     DownloadTaskList m_tasks;
+    Requests m_requests;
     QTabWidget *m_tabs;
     DownloadDetailWidget *m_detail;
     DownloadFinishedWidget *m_finished;

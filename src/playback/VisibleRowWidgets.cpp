@@ -15,40 +15,49 @@ VisibleRowWidgets::VisibleRowWidgets(QTableView *view, int column, Factory facto
     QAbstractItemModel *model = view->model();
     // A reset drops the view's cell widgets; rows are made again once it is done.
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        m_widgets.clear();
+        m_cells.clear();
         refresh();
     });
-    connect(model, &QAbstractItemModel::dataChanged, this, &VisibleRowWidgets::refresh);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &VisibleRowWidgets::refresh);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &VisibleRowWidgets::refresh);
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &first, const QModelIndex &last) {
+                if (!m_updater)
+                    return;
+                for (int row = first.row(); row <= last.row(); ++row) {
+                    if (QWidget *widget = widgetOf(row))
+                        m_updater(widget, row);
+                }
+            });
 }
 
 void VisibleRowWidgets::refresh()
 {
     QAbstractItemModel *model = m_view->model();
     const int rows = model->rowCount();
-    if (rows == 0) {
-        m_widgets.clear();
-        return;
-    }
-    int first = m_view->rowAt(0);
+    int first = qMax(0, m_view->rowAt(0));
     int last = m_view->rowAt(m_view->viewport()->height() - 1);
-    if (first < 0)
-        first = 0;
-    if (last < 0)
-        last = qMin(rows - 1, first + qMax(1, m_view->viewport()->height() / qMax(1, m_view->verticalHeader()->defaultSectionSize())));
-    for (auto it = m_widgets.begin(); it != m_widgets.end();) {
-        if (it.key() < first || it.key() > last || it.value().isNull()) {
-            if (!it.value().isNull())
-                m_view->setIndexWidget(model->index(it.key(), m_column), nullptr);
-            it = m_widgets.erase(it);
-        } else {
-            ++it;
+    if (last < 0) {
+        const int rowHeight = qMax(1, m_view->verticalHeader()->defaultSectionSize());
+        last = first + qMax(1, m_view->viewport()->height() / rowHeight);
+    }
+    last = qMin(last, rows - 1);
+    for (int i = m_cells.size() - 1; i >= 0; --i) {
+        const QPersistentModelIndex &cell = m_cells.at(i);
+        if (!cell.isValid()) {
+            m_cells.removeAt(i);
+        } else if (cell.row() < first || cell.row() > last) {
+            m_view->setIndexWidget(cell, nullptr);
+            m_cells.removeAt(i);
         }
     }
-    for (int row = first; row <= last && row < rows; ++row) {
-        QPointer<QWidget> &widget = m_widgets[row];
-        if (widget.isNull()) {
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex cell = model->index(row, m_column);
+        QWidget *widget = m_view->indexWidget(cell);
+        if (!widget) {
             widget = m_factory(row);
-            m_view->setIndexWidget(model->index(row, m_column), widget);
+            m_view->setIndexWidget(cell, widget);
+            m_cells.append(cell);
         }
         if (m_updater)
             m_updater(widget, row);
@@ -57,12 +66,12 @@ void VisibleRowWidgets::refresh()
 
 QWidget *VisibleRowWidgets::widgetOf(int row) const
 {
-    return m_widgets.value(row).data();
+    return m_view->indexWidget(m_view->model()->index(row, m_column));
 }
 
 int VisibleRowWidgets::widgetCount() const
 {
-    return m_widgets.size();
+    return m_cells.size();
 }
 
 bool VisibleRowWidgets::eventFilter(QObject *watched, QEvent *event)

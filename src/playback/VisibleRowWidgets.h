@@ -2,9 +2,9 @@
 // Cell widgets of one table column made only for the rows in view: a list of
 // 100,000 rows keeps a handful of widgets, made again as the view scrolls.
 
-#include <QHash>
+#include <QList>
 #include <QObject>
-#include <QPointer>
+#include <QPersistentModelIndex>
 
 #include <functional>
 
@@ -31,5 +31,6 @@ private:
     int m_column;
     Factory m_factory;
     Updater m_updater;
-    QHash<int, QPointer<QWidget>> m_widgets;
+    // The cells that hold a widget; they follow their rows when rows come or go.
+    QList<QPersistentModelIndex> m_cells;
 };
