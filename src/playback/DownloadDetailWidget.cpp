@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -257,21 +258,31 @@ void DownloadDetailWidget::updateRow(int row)
 
 int DownloadDetailWidget::overallProgress() const
 {
+    const int rows = m_tasks->count();
+    if (rows == 0)
+        return 0;
+    qint64 sum = 0;
+    for (const DownloadTaskList::Entry &entry : m_tasks->entries())
+        sum += entry.progress;
+    return int((sum * 100 + rows * 50) / (qint64(rows) * 100));
+}
+
+int DownloadDetailWidget::overallBarValue() const
+{
     return m_overall->value();
 }
 
 void DownloadDetailWidget::onSlotCountProgressRate()
 {
-    const int rows = m_tasks->count();
-    if (rows == 0) {
-        m_overall->setValue(0);
+    // A progress bar repaints at once when its text changes; one update after a
+    // batch of notices is enough.
+    if (m_overallPending)
         return;
-    }
-    qint64 sum = 0;
-    for (const DownloadTaskList::Entry &entry : m_tasks->entries())
-        sum += entry.progress;
-    // Halves round up.
-    m_overall->setValue(int((sum * 100 + rows * 50) / (qint64(rows) * 100)));
+    m_overallPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_overallPending = false;
+        m_overall->setValue(overallProgress());
+    });
 }
 
 void DownloadDetailWidget::onSlotStartAllDownTask()

@@ -90,7 +90,10 @@ public:
     void endRowRemove();
     // One task's state or progress changed.
     void updateRow(int row);
+    // The mean progress of all rows in whole percent (halves up); the bar shows
+    // it once the current batch of notices is handled.
     int overallProgress() const;
+    int overallBarValue() const;
 
     QTableView *table() const { return m_table; }
     QPushButton *startAllButton() const { return m_startAll; }
@@ -129,4 +132,5 @@ private:
     QPushButton *m_startAll;
     QPushButton *m_cancelAll;
     VisibleRowWidgets *m_rowControls;
+    bool m_overallPending = false;
 };

@@ -13,9 +13,11 @@ int DownloadTaskList::placeOf(const TaskDownInfo &task) const
 {
     int place = m_entries.size();
     bool channelSeen = false;
+    const qint64 start = task.start.toSecsSinceEpoch();
+    const qint64 end = task.end.toSecsSinceEpoch();
     for (int i = 0; i < m_entries.size(); ++i) {
         const TaskDownInfo &listed = m_entries.at(i).task;
-        if (listed.sameTask(task))
+        if (m_entries.at(i).isTask(task.deviceId, task.channel, start, end))
             return -1;
         if (sameChannel(listed, task)) {
             place = i + 1;
@@ -30,6 +32,8 @@ void DownloadTaskList::insert(int index, const TaskDownInfo &task)
     Entry entry;
     entry.task = task;
     entry.folder = task.filePath;
+    entry.startSecs = task.start.toSecsSinceEpoch();
+    entry.endSecs = task.end.toSecsSinceEpoch();
     m_entries.insert(index, entry);
 }
 
@@ -54,8 +58,10 @@ QList<DownloadTaskList::Entry> DownloadTaskList::takeDevice(const QString &devic
 
 int DownloadTaskList::indexOf(const TaskDownInfo &task) const
 {
+    const qint64 start = task.start.toSecsSinceEpoch();
+    const qint64 end = task.end.toSecsSinceEpoch();
     for (int i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).task.sameTask(task))
+        if (m_entries.at(i).isTask(task.deviceId, task.channel, start, end))
             return i;
     }
     return -1;

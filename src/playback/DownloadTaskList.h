@@ -23,6 +23,14 @@ public:
         // library names once it reports progress (empty until then).
         QString folder;
         QString file;
+        // The span in seconds, compared instead of the date-times.
+        qint64 startSecs = 0;
+        qint64 endSecs = 0;
+
+        bool isTask(const QString &deviceId, int channel, qint64 start, qint64 end) const
+        {
+            return startSecs == start && endSecs == end && task.channel == channel && task.deviceId == deviceId;
+        }
     };
 
     // Adds a queued task behind the other tasks of its channel. False for a
