@@ -10,6 +10,7 @@
 #include "LiveShots.h"
 #include "PlayerShots.h"
 #include "PtzShots.h"
+#include "DownloadShots.h"
 #include "TimeLineShots.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
@@ -223,6 +224,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderPtzPanel([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
     if (!renderPlayers([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
+        shots.fail();
+    if (!renderDownloads(save))
         shots.fail();
 }
 
