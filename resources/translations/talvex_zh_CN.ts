@@ -409,7 +409,7 @@
 <context>
     <name>DownOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+70"/>
+        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+71"/>
         <source>Start</source>
         <translation>开始</translation>
     </message>
@@ -447,7 +447,7 @@
         <translation>下载进度：</translation>
     </message>
     <message>
-        <location line="+106"/>
+        <location line="+128"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -475,7 +475,7 @@
         <translation>全部清除</translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+58"/>
         <source>downloaded %1</source>
         <translation>已下载 %1</translation>
     </message>
@@ -890,7 +890,7 @@
 <context>
     <name>FinishedOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-238"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-230"/>
         <source>Play</source>
         <translation>播放</translation>
     </message>
@@ -2214,7 +2214,7 @@
 <context>
     <name>VideoDownloadWidget</name>
     <message>
-        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+68"/>
+        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+76"/>
         <source>downloading</source>
         <translation>正在下载</translation>
     </message>
@@ -2224,12 +2224,12 @@
         <translation>已下载</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+65"/>
         <source>user %1 add new download(%2) task!</source>
         <translation>用户 %1 新建下载任务（%2）！</translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+79"/>
         <location line="+23"/>
         <source>Notice Title</source>
         <translation>提示</translation>
@@ -2245,7 +2245,7 @@
         <translation>部分设备不在线，其下载无法开始！</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+58"/>
         <source>Device %1 is unavailable: %2 downloads were paused, start them again later.</source>
         <translation>设备 %1 不可用：%2 个下载已暂停，请稍后重新开始。</translation>
     </message>
