@@ -476,6 +476,101 @@
     </message>
 </context>
 <context>
+    <name>DownOperatorWidget</name>
+    <message>
+        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+71"/>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open</source>
+        <translation>打开文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadDetailWidget</name>
+    <message>
+        <location line="+87"/>
+        <source>start all</source>
+        <translation>全部开始</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>cancel all</source>
+        <translation>全部取消</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>download progress:</source>
+        <translation>下载进度：</translation>
+    </message>
+    <message>
+        <location line="+128"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Are you sure to cancel all downloads?</source>
+        <translation>确定取消全部下载吗？</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadFinishedWidget</name>
+    <message>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+113"/>
+        <source>Downloaded</source>
+        <translation>已下载</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>complete downloaded</source>
+        <translation>下载完成</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>clean all</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>downloaded %1</source>
+        <translation>已下载 %1</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <location line="+35"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-35"/>
+        <source>File is not exists!</source>
+        <translation>文件不存在！</translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <source>Are you sure to delete this download?</source>
+        <translation>确定删除该下载吗？</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Are you sure to delete all downloads?</source>
+        <translation>确定删除全部下载吗？</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressDialog</name>
     <message>
         <location filename="../../src/playback/DownloadProgressDialog.cpp" line="+41"/>
@@ -905,6 +1000,24 @@
     </message>
 </context>
 <context>
+    <name>FinishedOperatorWidget</name>
+    <message>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-230"/>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
     <name>GridMenuRules</name>
     <message>
         <location filename="../../src/live/GridMenuRules.cpp" line="+16"/>
@@ -1115,7 +1228,7 @@
 <context>
     <name>LanguageManage</name>
     <message>
-        <location filename="../../src/shell/LanguageManage.cpp" line="+69"/>
+        <location filename="../../src/shell/LanguageManage.cpp" line="+57"/>
         <source>error</source>
         <translation>错误</translation>
     </message>
@@ -2826,7 +2939,7 @@ Now the program will restart</source>
 <context>
     <name>RealTimeMonitor</name>
     <message>
-        <location filename="../../src/live/RealTimeMonitor.cpp" line="+525"/>
+        <location filename="../../src/live/RealTimeMonitor.cpp" line="+529"/>
         <source>View Plan_</source>
         <translation>视图方案_</translation>
     </message>
@@ -2886,7 +2999,7 @@ Now the program will restart</source>
     <message>
         <location line="+7"/>
         <location line="+1"/>
-        <location line="+381"/>
+        <location line="+385"/>
         <source>Max</source>
         <translation>最大化</translation>
     </message>
@@ -3346,6 +3459,50 @@ Now the program will restart</source>
         <location line="+1"/>
         <source>close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>VideoDownloadWidget</name>
+    <message>
+        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+76"/>
+        <source>downloading</source>
+        <translation>正在下载</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>downloaded</source>
+        <translation>已下载</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>user %1 add new download(%2) task!</source>
+        <translation>用户 %1 新建下载任务（%2）！</translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <location line="+23"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-23"/>
+        <source>The device is offline, the download cannot start!</source>
+        <translation>设备不在线，无法开始下载！</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Some devices are offline, their downloads cannot start!</source>
+        <translation>部分设备不在线，其下载无法开始！</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>Device %1 is unavailable: %2 downloads were paused, start them again later.</source>
+        <translation>设备 %1 不可用：%2 个下载已暂停，请稍后重新开始。</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>The download %1 could not start.</source>
+        <translation>下载 %1 无法开始。</translation>
     </message>
 </context>
 <context>

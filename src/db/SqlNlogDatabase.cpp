@@ -464,6 +464,21 @@ int SqlNlogDatabase::getVideoDownload(VideoDownDBInfo &filter, VideoDownDBInfo *
                      array, count, readVideoDownload);
 }
 
+bool SqlNlogDatabase::forEachVideoDownload(const std::function<void(const VideoDownDBInfo &)> &visit)
+{
+    if (!isReady())
+        return false;
+    QSqlQuery query = newQuery();
+    if (!run(query, {QStringLiteral("select * from table_download"), {}}))
+        return false;
+    VideoDownDBInfo row;
+    while (query.next()) {
+        readVideoDownload(query, row);
+        visit(row);
+    }
+    return true;
+}
+
 bool SqlNlogDatabase::delVideoDownload(VideoDownDBInfo &filter)
 {
     return deleteRows(QStringLiteral("table_download"), NlogFilter::videoDownloadDeletion(filter), false);

@@ -16,6 +16,8 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <functional>
+
 class SqlNlogDatabase : public SingleSqliteStore<SqlNlogDatabase>
 {
 public:
@@ -73,6 +75,9 @@ public:
     bool addVideoDownload(VideoDownDBInfo &download);
     int getVideoDownload(VideoDownDBInfo &filter, VideoDownDBInfo **array, int &count);
     bool delVideoDownload(VideoDownDBInfo &filter);
+    // Every finished download in table order, one record at a time (the record
+    // is reused), so a long list is read without an array of all of them.
+    bool forEachVideoDownload(const std::function<void(const VideoDownDBInfo &)> &visit);
 
     // Record marks
     bool isExistsMark(ChanMarkDBInfo &mark);

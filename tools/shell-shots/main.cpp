@@ -7,6 +7,7 @@
 // title-bar button, a business tile and a toolkit tile laid over it
 // (home-skin_N-tips).
 
+#include "DownloadShots.h"
 #include "GridPageShots.h"
 #include "LiveShots.h"
 #include "PlanShots.h"
@@ -229,6 +230,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderPlayers([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
     if (!renderPlanPages([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
+        shots.fail();
+    if (!renderDownloads(save))
         shots.fail();
 }
 

@@ -1,0 +1,177 @@
+#include "Benchmark.h"
+
+#include "core/DEVICENOTICE.h"
+#include "core/GlobalDataCenter.h"
+#include "db/SqlNlogDatabase.h"
+#include "playback/DownloadDetailWidget.h"
+#include "playback/DownloadFinishedWidget.h"
+#include "playback/VideoDownloadWidget.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kChannels = 100;
+constexpr int kTasks = 1000;
+constexpr int kFinishedRows = 100000;
+
+// Writes the finished downloads straight into the store's file, in one transaction.
+bool fillFinished(int rows)
+{
+    sqlite3 *handle = nullptr;
+    if (sqlite3_open("qellogs.db", &handle) != SQLITE_OK)
+        return false;
+    sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(handle,
+                       "insert into table_download (name, time, start, stop, pos, chanid, devid, path) "
+                       "values (?, '2020-05-01 09:31:00', ?, ?, 0, ?, 1, ?)",
+                       -1, &insert, nullptr);
+    for (int i = 0; i < rows; ++i) {
+        const std::string name = "1_" + std::to_string(i % 16) + "_20200501080000_" + std::to_string(i);
+        const std::string path = "/data/down/" + name + ".dav";
+        sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 2, 1588320000 + i);
+        sqlite3_bind_int(insert, 3, 1588320060 + i);
+        sqlite3_bind_int(insert, 4, i % 16 + 1);
+        sqlite3_bind_text(insert, 5, path.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(handle);
+    return true;
+}
+
+struct BareRow
+{
+    int id, start, stop, pos, chanid, devid;
+    std::string name, time, path;
+};
+
+// The same rows read with raw SQLite into plain records.
+int bareSelect()
+{
+    sqlite3 *handle = nullptr;
+    if (sqlite3_open_v2("qellogs.db", &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return -1;
+    sqlite3_stmt *select = nullptr;
+    sqlite3_prepare_v2(handle, "select * from table_download", -1, &select, nullptr);
+    std::vector<BareRow> rows;
+    auto text = [&](int column) {
+        const unsigned char *value = sqlite3_column_text(select, column);
+        return value ? std::string(reinterpret_cast<const char *>(value)) : std::string();
+    };
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        rows.push_back({sqlite3_column_int(select, 0), sqlite3_column_int(select, 3), sqlite3_column_int(select, 4),
+                        sqlite3_column_int(select, 5), sqlite3_column_int(select, 6), sqlite3_column_int(select, 7),
+                        text(1), text(2), text(8)});
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(handle);
+    return int(rows.size());
+}
+
+TaskDownInfo benchTask(int index)
+{
+    TaskDownInfo task;
+    task.deviceId = QString::number(1 + index % kChannels / 16);
+    task.channel = index % kChannels % 16 + 1;
+    task.start = QDateTime(QDate(2020, 5, 1), QTime(0, 0)).addSecs(qint64(index / kChannels) * 600);
+    task.end = task.start.addSecs(600);
+    task.filePath = QStringLiteral("/data/down");
+    return task;
+}
+
+} // namespace
+
+// 1,000 tasks on 100 channels added one by one to the download window, then
+// progress notices for the running ones; a finished list of 100,000 rows read
+// beside a raw SQLite select of the same rows.
+static int downloads(QTextStream &out)
+{
+    SqlNlogDatabase::instance();
+    int result = 0;
+    {
+        VideoDownloadWidget window;
+        window.setRequests({[](const QString &) { return true; }, [](TaskDownInfo *, bool) {}});
+        window.show();
+        QCoreApplication::processEvents();
+
+        double addMaxMs = 0;
+        for (int i = 0; i < kTasks; ++i) {
+            TaskDownInfo task = benchTask(i);
+            addMaxMs = std::max(addMaxMs, bench::timeMs([&] { window.newDownloadTask(task); }));
+        }
+        window.onSlotStartAll();
+        QCoreApplication::processEvents();
+        QList<TaskDownInfo> running;
+        for (const DownloadTaskList::Entry &entry : window.tasks().entries()) {
+            if (entry.state == DownloadTaskList::State::Running)
+                running.append(entry.task);
+        }
+        double progressMaxMs = 0;
+        for (int percent = 5; percent < 100; percent += 5) {
+            for (const TaskDownInfo &task : running) {
+                DEVICENOTICE *notice = new DEVICENOTICE;
+                notice->AddRef();
+                notice->type = 512;
+                notice->deviceId = task.deviceId;
+                notice->channel = task.channel - 1;
+                notice->value2 = percent;
+                notice->text2 = QStringLiteral("/data/down/") + DownloadTaskList::baseName(task);
+                RecordAttribute span = VideoDownloadWidget::descriptorOf(task);
+                notice->data = span.bytes;
+                progressMaxMs = std::max(progressMaxMs, bench::timeMs([&] { window.onSlotNotifyMessage(notice); }));
+                notice->data = nullptr;
+                notice->Release();
+            }
+            QCoreApplication::processEvents();
+        }
+        bench::print(out, "tasks", window.tasks().count());
+        bench::print(out, "add_max_ms", addMaxMs);
+        bench::print(out, "progress_max_ms", progressMaxMs);
+        if (window.tasks().count() != kTasks || running.size() != kChannels) {
+            out << "error=expected " << kTasks << " tasks with " << kChannels << " running\n";
+            result = 1;
+        }
+    }
+
+    if (!fillFinished(kFinishedRows)) {
+        out << "error=cannot fill qellogs.db\n";
+        return 1;
+    }
+    DownloadFinishedWidget finished;
+    finished.resize(630, 380);
+    finished.show();
+    QCoreApplication::processEvents();
+    // Both sides read once before they are timed, from a warm page cache.
+    finished.loadDownloaded();
+    bareSelect();
+    const double loadMs = bench::timeMs([&] {
+        finished.loadDownloaded();
+        finished.makeVisibleRowControls();
+    });
+    int bareRows = 0;
+    const double bareMs = bench::timeMs([&] { bareRows = bareSelect(); });
+    bench::print(out, "finished_rows", finished.rowCount());
+    bench::print(out, "finished_load_ms", loadMs);
+    bench::print(out, "bare_select_ms", bareMs);
+    if (finished.rowCount() != kFinishedRows || bareRows != kFinishedRows) {
+        out << "error=expected " << kFinishedRows << " finished rows\n";
+        result = 1;
+    }
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+    return result;
+}
+TALVEX_BENCHMARK("downloads", "download window: adding 1,000 tasks, progress notices, a finished list of 100,000 rows",
+                 downloads);

@@ -1,0 +1,349 @@
+#include "playback/DownloadDetailWidget.h"
+
+#include "playback/DownloadFolder.h"
+#include "playback/VisibleRowWidgets.h"
+#include "shell/PushButton.h"
+#include "widgets/YMessageBox.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { IconColumn, NameColumn, ProgressColumn, OperatorColumn, ColumnCount };
+
+const char kProgressStyle[] =
+    "QProgressBar{ color:solid #343434;border:1px solid b5b5b5;border-radius:1px;background:transparent;"
+    "padding:0px;text-align:center; }QProgressBar::chunk{ background:#60b90d;border:0px solid b5b5b5; }";
+const char kHeaderButtonStyle[] =
+    "QPushButton{ width:74px;height:26px;background:#ffffff;border:1px solid #c8c9cd;border-radius:3px; }"
+    "QPushButton::hover{ color:#ff0000; }";
+const char kTableStyle[] =
+    "QTableView{border:none;border-top:1px solid #c8c9cd;selection-background-color:#228833;"
+    "selection-color:#ffffff;}QTableView::item{border-bottom:1px solid #c8c9cd;}"
+    "QHeaderView::section{min-height:33px;background:#f2f5fc;border:none;border-right:1px solid #c8c9cd;}"
+    "QScrollBar:vertical{width:16px;background:#dddddd;}QScrollBar::handle:vertical{background:#cdcdcd;}";
+
+// Draws a row's progress as a bar; no widget per row.
+class ProgressDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionProgressBar bar;
+        bar.rect = option.rect.adjusted(4, 6, -4, -6);
+        bar.minimum = 0;
+        bar.maximum = 100;
+        bar.progress = index.data().toInt();
+        bar.text = QStringLiteral("%1%").arg(bar.progress);
+        bar.textVisible = true;
+        bar.textAlignment = Qt::AlignCenter;
+        bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+        QApplication::style()->drawControl(QStyle::CE_ProgressBar, &bar, painter);
+    }
+};
+
+PushButton *imageButton(const QString &image, const QString &tip, QWidget *parent)
+{
+    auto *button = new PushButton(parent);
+    button->setImageName(image);
+    button->setToolTip(tip);
+    return button;
+}
+
+} // namespace
+
+DownOperatorWidget::DownOperatorWidget(const TaskDownInfo &task, QWidget *parent)
+    : QWidget(parent), m_task(task), m_stack(new QStackedWidget(this))
+{
+    m_start = imageButton(QStringLiteral(":/download/start"), tr("Start"), m_stack);
+    m_pause = imageButton(QStringLiteral(":/download/pause"), tr("Pause"), m_stack);
+    m_cancel = imageButton(QStringLiteral(":/download/delete"), tr("Cancel"), this);
+    m_openDir = imageButton(QStringLiteral(":/download/save"), tr("Open"), this);
+    m_stack->setFixedSize(18, 16);
+    m_stack->addWidget(m_start);
+    m_stack->addWidget(m_pause);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addWidget(m_stack, 0, Qt::AlignVCenter);
+    row->addWidget(m_cancel, 0, Qt::AlignVCenter);
+    row->addWidget(m_openDir, 0, Qt::AlignVCenter);
+    row->addStretch();
+    connect(m_start, &QPushButton::clicked, this, &DownOperatorWidget::onClickedTaskButton);
+    connect(m_pause, &QPushButton::clicked, this, &DownOperatorWidget::onClickedTaskButton);
+    connect(m_cancel, &QPushButton::clicked, this, &DownOperatorWidget::onClickedCancelButton);
+    connect(m_openDir, &QPushButton::clicked, this, &DownOperatorWidget::onClickedOpenDirButton);
+}
+
+void DownOperatorWidget::setPage(int page)
+{
+    m_stack->setCurrentIndex(page);
+}
+
+int DownOperatorWidget::page() const
+{
+    return m_stack->currentIndex();
+}
+
+void DownOperatorWidget::onClickedTaskButton()
+{
+    if (sender() == m_start) {
+        setPage(1);
+        emit onClickedContinueButton();
+    } else {
+        setPage(0);
+        emit onClickedPauseButton();
+    }
+}
+
+int DownloadTaskModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_tasks->count();
+}
+
+int DownloadTaskModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant DownloadTaskModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_tasks->count())
+        return QVariant();
+    const DownloadTaskList::Entry &entry = m_tasks->at(index.row());
+    switch (index.column()) {
+    case IconColumn:
+        if (role == Qt::DecorationRole)
+            return QPixmap(QStringLiteral(":/download/videoflag"));
+        break;
+    case NameColumn:
+        if (role == Qt::DisplayRole)
+            return DownloadTaskList::baseName(entry.task);
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        break;
+    case ProgressColumn:
+        if (role == Qt::DisplayRole)
+            return entry.progress;
+        break;
+    default:
+        break;
+    }
+    return QVariant();
+}
+
+void DownloadTaskModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void DownloadTaskModel::rowChanged(int row)
+{
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+DownloadDetailWidget::DownloadDetailWidget(const DownloadTaskList *tasks, QWidget *parent)
+    : QWidget(parent), m_tasks(tasks), m_model(tasks), m_table(new QTableView(this)),
+      m_overall(new QProgressBar(this)), m_startAll(new QPushButton(tr("start all"), this)),
+      m_cancelAll(new QPushButton(tr("cancel all"), this))
+{
+    auto *flag = new QLabel(this);
+    flag->setPixmap(QPixmap(QStringLiteral(":/download/downflag")));
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(10, 0, 10, 0);
+    header->addWidget(flag);
+    header->addWidget(new QLabel(tr("download progress:"), this));
+    header->addWidget(m_overall);
+    header->addWidget(m_startAll);
+    header->addWidget(m_cancelAll);
+    m_overall->setRange(0, 100);
+    m_overall->setValue(0);
+    m_overall->setStyleSheet(QLatin1String(kProgressStyle));
+    m_startAll->setStyleSheet(QLatin1String(kHeaderButtonStyle));
+    m_cancelAll->setStyleSheet(QLatin1String(kHeaderButtonStyle));
+
+    m_table->setModel(&m_model);
+    m_table->setItemDelegateForColumn(ProgressColumn, new ProgressDelegate(m_table));
+    m_table->horizontalHeader()->hide();
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(30);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(false);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setStyleSheet(QLatin1String(kTableStyle));
+    m_rowControls = new VisibleRowWidgets(
+        m_table, OperatorColumn, [this](int row) { return makeOperator(row); },
+        [this](QWidget *widget, int row) {
+            auto *row_ = static_cast<DownOperatorWidget *>(widget);
+            const DownloadTaskList::Entry &entry = m_tasks->at(row);
+            row_->setTask(entry.task);
+            row_->setPage(entry.state == DownloadTaskList::State::Running ? 1 : 0);
+        });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 5, 0, 0);
+    layout->addLayout(header);
+    layout->addWidget(m_table);
+
+    connect(m_startAll, &QPushButton::clicked, this, &DownloadDetailWidget::onSlotStartAllDownTask);
+    connect(m_cancelAll, &QPushButton::clicked, this, &DownloadDetailWidget::onSlotCancelAllDownTask);
+}
+
+QWidget *DownloadDetailWidget::makeOperator(int row)
+{
+    auto *widget = new DownOperatorWidget(m_tasks->at(row).task);
+    // Queued: a row action runs after the click that caused it has returned.
+    connect(widget, &DownOperatorWidget::onClickedContinueButton, this,
+            &DownloadDetailWidget::onSlotToolContinueButtonClicked, Qt::QueuedConnection);
+    connect(widget, &DownOperatorWidget::onClickedPauseButton, this,
+            &DownloadDetailWidget::onSlotToolPauseButtonClicked, Qt::QueuedConnection);
+    connect(widget, &DownOperatorWidget::onClickedCancelButton, this,
+            &DownloadDetailWidget::onSlotToolCancelButtonClicked, Qt::QueuedConnection);
+    connect(widget, &DownOperatorWidget::onClickedOpenDirButton, this,
+            &DownloadDetailWidget::onSlotToolOpenDirButtonClicked, Qt::QueuedConnection);
+    return widget;
+}
+
+DownOperatorWidget *DownloadDetailWidget::operatorOf(int row) const
+{
+    return static_cast<DownOperatorWidget *>(m_rowControls->widgetOf(row));
+}
+
+void DownloadDetailWidget::makeVisibleRowControls()
+{
+    m_rowControls->refresh();
+}
+
+void DownloadDetailWidget::reloadRows()
+{
+    m_model.reload();
+    onSlotCountProgressRate();
+}
+
+void DownloadDetailWidget::endRowInsert()
+{
+    m_model.endInsert();
+    onSlotCountProgressRate();
+}
+
+void DownloadDetailWidget::endRowRemove()
+{
+    m_model.endRemove();
+    onSlotCountProgressRate();
+}
+
+void DownloadDetailWidget::updateRow(int row)
+{
+    if (row >= 0 && row < m_tasks->count())
+        m_model.rowChanged(row);
+    onSlotCountProgressRate();
+}
+
+int DownloadDetailWidget::overallProgress() const
+{
+    const int rows = m_tasks->count();
+    if (rows == 0)
+        return 0;
+    qint64 sum = 0;
+    for (const DownloadTaskList::Entry &entry : m_tasks->entries())
+        sum += entry.progress;
+    return int((sum * 100 + rows * 50) / (qint64(rows) * 100));
+}
+
+int DownloadDetailWidget::overallBarValue() const
+{
+    return m_overall->value();
+}
+
+void DownloadDetailWidget::onSlotCountProgressRate()
+{
+    // A progress bar repaints at once when its text changes; one update after a
+    // batch of notices is enough.
+    if (m_overallPending)
+        return;
+    m_overallPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_overallPending = false;
+        m_overall->setValue(overallProgress());
+    });
+}
+
+void DownloadDetailWidget::onSlotStartAllDownTask()
+{
+    emit onSignalStartAll();
+}
+
+void DownloadDetailWidget::onSlotCancelAllDownTask()
+{
+    if (m_tasks->isEmpty())
+        return;
+    if (YMessageBox::showMessage(this, tr("Notice Title"), tr("Are you sure to cancel all downloads?"),
+                                 YMessageBox::Yes | YMessageBox::No)
+        != YMessageBox::Yes)
+        return;
+    emit onSignalCancelAll();
+}
+
+void DownloadDetailWidget::onSlotToolContinueButtonClicked()
+{
+    if (auto *row = qobject_cast<DownOperatorWidget *>(sender()))
+        emit onSignalSingleStartTask(row->task(), true);
+}
+
+void DownloadDetailWidget::onSlotToolPauseButtonClicked()
+{
+    if (auto *row = qobject_cast<DownOperatorWidget *>(sender()))
+        emit onSignalSingleStartTask(row->task(), false);
+}
+
+void DownloadDetailWidget::onSlotToolCancelButtonClicked()
+{
+    if (auto *row = qobject_cast<DownOperatorWidget *>(sender()))
+        emit onSignalCancelTask(row->task());
+}
+
+void DownloadDetailWidget::onSlotToolOpenDirButtonClicked()
+{
+    auto *row = qobject_cast<DownOperatorWidget *>(sender());
+    if (!row)
+        return;
+    const int index = m_tasks->indexOf(row->task());
+    QString file;
+    if (index >= 0 && !m_tasks->at(index).file.isEmpty())
+        file = m_tasks->at(index).file;
+    else
+        file = DownloadFolder::current() + QLatin1Char('/') + DownloadTaskList::baseName(row->task())
+               + QLatin1String(".dav");
+    DownloadFolder::showInFileManager(file);
+}
+
+void DownloadDetailWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    setColumnWidths();
+}
+
+void DownloadDetailWidget::setColumnWidths()
+{
+    const int width = m_table->width();
+    m_table->setColumnWidth(IconColumn, width * 5 / 100);
+    m_table->setColumnWidth(NameColumn, width * 40 / 100);
+    m_table->setColumnWidth(ProgressColumn, width * 35 / 100);
+}

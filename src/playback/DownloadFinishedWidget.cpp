@@ -1,0 +1,314 @@
+#include "playback/DownloadFinishedWidget.h"
+
+#include "core/CCommon.h"
+#include "db/SqlNlogDatabase.h"
+#include "playback/DownloadFolder.h"
+#include "playback/VideoDisplayWidget.h"
+#include "playback/VisibleRowWidgets.h"
+#include "shell/PushButton.h"
+#include "widgets/YMessageBox.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { IconColumn, ChannelColumn, TimeColumn, StateColumn, OperatorColumn, ColumnCount };
+
+const char kCleanStyle[] =
+    "QPushButton{ width:94px;height:26px;background:#ffffff;border:1px solid #c8c9cd;border-radius:3px; }"
+    "QPushButton::hover{ color:#ff0000; }";
+const char kTableStyle[] =
+    "QTableView{border:1px solid #dddddd;alternate-background-color:#eeeff1;selection-background-color:#228833;"
+    "selection-color:#ffffff;}QHeaderView::section{min-height:33px;background:#f2f5fc;border:none;"
+    "border-right:1px solid #c8c9cd;}QScrollBar:vertical{width:16px;}";
+
+PushButton *imageButton(const QString &image, const QString &tip, QWidget *parent)
+{
+    auto *button = new PushButton(parent);
+    button->setImageName(image);
+    button->setToolTip(tip);
+    button->setCheckable(true);
+    return button;
+}
+
+// Channel names of the listed downloads, one look-up per channel.
+class ChannelNames
+{
+public:
+    QString nameOf(int deviceId, int waynum)
+    {
+        const qint64 key = (qint64(deviceId) << 32) | quint32(waynum);
+        auto it = m_names.constFind(key);
+        if (it != m_names.constEnd())
+            return it.value();
+        QString name;
+        CHANNEL channel;
+        if (CCommon::hasInstance() && CCommon::Instance()->getChannelByWaynum(&channel, deviceId, waynum))
+            name = channel.name;
+        m_names.insert(key, name);
+        return name;
+    }
+
+private:
+    QHash<qint64, QString> m_names;
+};
+
+} // namespace
+
+FinishedOperatorWidget::FinishedOperatorWidget(const FinishedDownload &download, QWidget *parent)
+    : QWidget(parent), m_download(download)
+{
+    m_play = imageButton(QStringLiteral(":/download/start"), tr("Play"), this);
+    m_openDir = imageButton(QStringLiteral(":/download/save"), tr("Open"), this);
+    m_clear = imageButton(QStringLiteral(":/download/clear"), tr("Cancel"), this);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addWidget(m_play);
+    row->addWidget(m_openDir);
+    row->addWidget(m_clear);
+    row->addStretch();
+    // The page takes these queued, after the click has returned.
+    connect(m_play, &QPushButton::clicked, this, &FinishedOperatorWidget::onClickedPlayButton);
+    connect(m_openDir, &QPushButton::clicked, this, &FinishedOperatorWidget::onClickedOpenDirButton);
+    connect(m_clear, &QPushButton::clicked, this, &FinishedOperatorWidget::onClickedClearButton);
+}
+
+int FinishedDownloadModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+int FinishedDownloadModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant FinishedDownloadModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return QVariant();
+    const FinishedDownload &row = m_rows.at(index.row());
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (index.column() == IconColumn && role == Qt::DecorationRole) {
+        static const QPixmap flag(QStringLiteral(":/download/videoflag"));
+        return flag;
+    }
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    switch (index.column()) {
+    case ChannelColumn:
+        return row.channelName;
+    case TimeColumn:
+        return row.time;
+    case StateColumn:
+        return DownloadFinishedWidget::tr("Downloaded");
+    default:
+        return QVariant();
+    }
+}
+
+void FinishedDownloadModel::setRows(QVector<FinishedDownload> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+DownloadFinishedWidget::DownloadFinishedWidget(QWidget *parent)
+    : QWidget(parent), m_count(new QLabel(tr("complete downloaded"), this)),
+      m_cleanAll(new QPushButton(tr("clean all"), this)), m_table(new QTableView(this)),
+      m_player(new VideoDisplayWidget(this))
+{
+    m_player->hide();
+    auto *flag = new QLabel(this);
+    flag->setPixmap(QPixmap(QStringLiteral(":/download/ok")));
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(10, 0, 10, 0);
+    header->addWidget(flag);
+    header->addWidget(m_count);
+    header->addStretch();
+    header->addWidget(m_cleanAll);
+    m_cleanAll->setStyleSheet(QLatin1String(kCleanStyle));
+
+    m_table->setModel(&m_model);
+    m_table->horizontalHeader()->hide();
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(30);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(false);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setAlternatingRowColors(true);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setStyleSheet(QLatin1String(kTableStyle));
+    m_rowControls = new VisibleRowWidgets(m_table, OperatorColumn, [this](int row) { return makeOperator(row); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 5, 0, 0);
+    layout->addLayout(header);
+    layout->addWidget(m_table);
+
+    connect(m_cleanAll, &QPushButton::clicked, this, &DownloadFinishedWidget::onSlotClearAllDownloaded);
+    connect(this, &DownloadFinishedWidget::onSignalFinishedTask, this, &DownloadFinishedWidget::onSlotUpdateDownloadedNum);
+}
+
+QString DownloadFinishedWidget::countText() const
+{
+    return m_count->text();
+}
+
+void DownloadFinishedWidget::loadDownloaded()
+{
+    QVector<FinishedDownload> rows;
+    ChannelNames names;
+    SqlNlogDatabase::instance()->forEachVideoDownload([&](const VideoDownDBInfo &record) {
+        FinishedDownload row;
+        row.id = record.id;
+        row.devid = record.devid;
+        row.chanid = record.chanid;
+        row.name = QString::fromLocal8Bit(record.name);
+        row.time = QString::fromLocal8Bit(record.time);
+        row.path = recordText(record.path);
+        row.channelName = names.nameOf(record.devid, record.chanid);
+        rows.append(std::move(row));
+    });
+    m_model.setRows(std::move(rows));
+    m_count->setText(tr("downloaded %1").arg(m_model.rowCount()));
+}
+
+void DownloadFinishedWidget::onSlotUpdateDownloadedNum()
+{
+    loadDownloaded();
+}
+
+QWidget *DownloadFinishedWidget::makeOperator(int row)
+{
+    auto *widget = new FinishedOperatorWidget(m_model.rows().at(row));
+    connect(widget, &FinishedOperatorWidget::onClickedPlayButton, this,
+            &DownloadFinishedWidget::onSlotToolPlayButtonClicked, Qt::QueuedConnection);
+    connect(widget, &FinishedOperatorWidget::onClickedOpenDirButton, this,
+            &DownloadFinishedWidget::onSlotToolOpenDirButtonClicked, Qt::QueuedConnection);
+    connect(widget, &FinishedOperatorWidget::onClickedClearButton, this,
+            &DownloadFinishedWidget::onSlotToolClearButtonClicked, Qt::QueuedConnection);
+    return widget;
+}
+
+FinishedOperatorWidget *DownloadFinishedWidget::operatorOf(int row) const
+{
+    return static_cast<FinishedOperatorWidget *>(m_rowControls->widgetOf(row));
+}
+
+void DownloadFinishedWidget::makeVisibleRowControls()
+{
+    m_rowControls->refresh();
+}
+
+int DownloadFinishedWidget::rowOf(QObject *sender) const
+{
+    auto *widget = qobject_cast<FinishedOperatorWidget *>(sender);
+    if (!widget)
+        return -1;
+    const QVector<FinishedDownload> &rows = m_model.rows();
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.at(row).id == widget->download().id)
+            return row;
+    }
+    return -1;
+}
+
+QString DownloadFinishedWidget::readableFile(const FinishedDownload &download)
+{
+    const QString file = DownloadFolder::finishedFile(download.name, download.path);
+    if (!file.isEmpty() && QFileInfo(file).isReadable())
+        return file;
+    YMessageBox::showMessage(this, tr("Notice Title"), tr("File is not exists!"), YMessageBox::Ok);
+    return QString();
+}
+
+void DownloadFinishedWidget::onSlotToolPlayButtonClicked()
+{
+    auto *widget = qobject_cast<FinishedOperatorWidget *>(sender());
+    if (!widget)
+        return;
+    const int row = rowOf(widget);
+    if (row >= 0)
+        m_table->selectRow(row);
+    const QString file = readableFile(widget->download());
+    if (file.isEmpty())
+        return;
+    m_player->setPlayMode(2);
+    m_player->playLocalFile(file);
+    if (QWidget *top = window())
+        m_player->move(top->geometry().center() - m_player->rect().center());
+    m_player->show();
+}
+
+void DownloadFinishedWidget::onSlotToolOpenDirButtonClicked()
+{
+    const int row = rowOf(sender());
+    if (row < 0)
+        return;
+    m_table->selectRow(row);
+    const QString file = readableFile(m_model.rows().at(row));
+    if (!file.isEmpty())
+        DownloadFolder::showInFileManager(file);
+}
+
+bool DownloadFinishedWidget::confirm(const QString &text)
+{
+    return YMessageBox::showMessage(this, tr("Notice Title"), text, YMessageBox::Yes | YMessageBox::No)
+           == YMessageBox::Yes;
+}
+
+void DownloadFinishedWidget::deleteDownload(const FinishedDownload &download)
+{
+    VideoDownDBInfo filter;
+    filter.id = download.id;
+    SqlNlogDatabase::instance()->delVideoDownload(filter);
+    // A name that is no plain file name deletes no file.
+    DownloadFolder::removeFile(DownloadFolder::finishedFile(download.name, download.path));
+}
+
+void DownloadFinishedWidget::onSlotToolClearButtonClicked()
+{
+    const int row = rowOf(sender());
+    if (row < 0) {
+        loadDownloaded();
+        return;
+    }
+    m_table->selectRow(row);
+    if (!confirm(tr("Are you sure to delete this download?")))
+        return;
+    deleteDownload(m_model.rows().at(row));
+    loadDownloaded();
+}
+
+void DownloadFinishedWidget::onSlotClearAllDownloaded()
+{
+    if (m_model.rowCount() == 0 || !confirm(tr("Are you sure to delete all downloads?")))
+        return;
+    const QVector<FinishedDownload> rows = m_model.rows();
+    for (const FinishedDownload &download : rows)
+        deleteDownload(download);
+    loadDownloaded();
+}
+
+void DownloadFinishedWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int width = m_table->width();
+    m_table->setColumnWidth(IconColumn, width * 10 / 100);
+    m_table->setColumnWidth(ChannelColumn, width * 30 / 100);
+    m_table->setColumnWidth(TimeColumn, width * 20 / 100);
+    m_table->setColumnWidth(StateColumn, width * 20 / 100);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The "downloaded" page: the finished downloads as the logs store keeps them,
+// each to be played in the client's player, shown in its folder or deleted
+// (row and file); "clean all" deletes every one. Read once per reload; the row
+// buttons exist only for the rows in view.
+
+#include <QAbstractTableModel>
+#include <QVector>
+#include <QWidget>
+
+class PushButton;
+class QLabel;
+class QPushButton;
+class QTableView;
+class VideoDisplayWidget;
+class VisibleRowWidgets;
+
+struct FinishedDownload
+{
+    int id = 0;
+    int devid = 0;
+    int chanid = 0;
+    QString name;
+    QString time;
+    QString path;
+    QString channelName;
+};
+
+class FinishedOperatorWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    FinishedOperatorWidget(const FinishedDownload &download, QWidget *parent = nullptr);
+    const FinishedDownload &download() const { return m_download; }
+    PushButton *playButton() const { return m_play; }
+    PushButton *openDirButton() const { return m_openDir; }
+    PushButton *clearButton() const { return m_clear; }
+
+signals:
+    void onClickedPlayButton();
+    void onClickedOpenDirButton();
+    void onClickedClearButton();
+
+private:
+    FinishedDownload m_download;
+    PushButton *m_play;
+    PushButton *m_openDir;
+    PushButton *m_clear;
+};
+
+class FinishedDownloadModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    void setRows(QVector<FinishedDownload> rows);
+    const QVector<FinishedDownload> &rows() const { return m_rows; }
+
+private:
+    QVector<FinishedDownload> m_rows;
+};
+
+class DownloadFinishedWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DownloadFinishedWidget(QWidget *parent = nullptr);
+
+    void loadDownloaded();
+    int rowCount() const { return m_model.rowCount(); }
+    const FinishedDownload &rowAt(int row) const { return m_model.rows().at(row); }
+    QString countText() const;
+    QTableView *table() const { return m_table; }
+    QPushButton *cleanAllButton() const { return m_cleanAll; }
+    FinishedOperatorWidget *operatorOf(int row) const;
+    VideoDisplayWidget *player() const { return m_player; }
+    void makeVisibleRowControls();
+
+signals:
+    void onSignalFinishedTask();
+
+public slots:
+    void onSlotClearAllDownloaded();
+    void onSlotUpdateDownloadedNum();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void onSlotToolPlayButtonClicked();
+    void onSlotToolOpenDirButtonClicked();
+    void onSlotToolClearButtonClicked();
+    QWidget *makeOperator(int row);
+    // The readable file of a download, empty (after telling the operator) otherwise.
+    QString readableFile(const FinishedDownload &download);
+    int rowOf(QObject *sender) const;
+    void deleteDownload(const FinishedDownload &download);
+    bool confirm(const QString &text);
+
+    FinishedDownloadModel m_model;
+    QLabel *m_count;
+    QPushButton *m_cleanAll;
+    QTableView *m_table;
+    VisibleRowWidgets *m_rowControls;
+    VideoDisplayWidget *m_player;
+};

@@ -1,0 +1,413 @@
+#include "playback/VideoDownloadWidget.h"
+
+#include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
+#include "db/SqlNlogDatabase.h"
+#include "playback/DownloadDetailWidget.h"
+#include "playback/DownloadFinishedWidget.h"
+#include "playback/DownloadFolder.h"
+#include "playback/PlaybackLogging.h"
+#include "shell/PushButton.h"
+#include "widgets/YMessageBox.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kNoticeStart = 510;
+constexpr int kNoticeStop = 511;
+constexpr int kNoticeProgress = 512;
+constexpr int kLogVideoDownload = 1004;
+
+const char kTabStyle[] =
+    "QTabWidget::pane{background:#ffffff;border:1px solid #c8c9cd;}QTabBar{background:transparent;}"
+    "QTabBar::tab{min-width:96px;min-height:30px;background:#f2f6fc;border:1px solid #c8c9cd;}"
+    "QTabBar::tab:selected{border:1px solid #32B334;}";
+
+// Copies text as UTF-8 into a terminated buffer, never cutting a character in two.
+template <size_t N>
+void putText(char (&buffer)[N], const QByteArray &bytes)
+{
+    int length = qMin(bytes.size(), int(N) - 1);
+    while (length > 0 && length < bytes.size() && (uchar(bytes.at(length)) & 0xC0) == 0x80)
+        --length;
+    std::memset(buffer, 0, N);
+    std::memcpy(buffer, bytes.constData(), size_t(length));
+}
+
+QString nowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+bool deviceOnline(const QString &deviceId)
+{
+    int state = 0;
+    CCommon::Instance()->getDeviceState(deviceId, &state);
+    return state == 1;
+}
+
+} // namespace
+
+VideoDownloadWidget::VideoDownloadWidget(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), m_requests{&deviceOnline, &VideoDownloadWidget::controlTask},
+      m_tabs(new QTabWidget(this)),
+      m_detail(new DownloadDetailWidget(&m_tasks, m_tabs)), m_finished(new DownloadFinishedWidget(m_tabs)),
+      m_notice(new QLabel(this))
+{
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(640, 450);
+    auto *close = new PushButton(this);
+    close->setImageName(QStringLiteral(":/sysButton/exit"));
+    close->setFixedSize(20, 20);
+    auto *top = new QHBoxLayout;
+    top->addStretch();
+    top->addWidget(close);
+    m_tabs->setContentsMargins(1, 1, 1, 1);
+    m_tabs->setStyleSheet(QLatin1String(kTabStyle));
+    m_tabs->addTab(m_detail, tr("downloading"));
+    m_tabs->addTab(m_finished, tr("downloaded"));
+    m_notice->setStyleSheet(QStringLiteral("color:#fc2b00;"));
+    m_notice->setWordWrap(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(1);
+    layout->setContentsMargins(5, 0, 5, 10);
+    layout->addLayout(top);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_notice);
+
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    connect(this, &VideoDownloadWidget::onSignalFinishedTask, m_finished, &DownloadFinishedWidget::onSignalFinishedTask);
+    connect(m_detail, &DownloadDetailWidget::onSignalSingleStartTask, this, &VideoDownloadWidget::onSlotSingleStartTask);
+    connect(m_detail, &DownloadDetailWidget::onSignalCancelTask, this, &VideoDownloadWidget::onSlotCancelTask);
+    connect(m_detail, &DownloadDetailWidget::onSignalStartAll, this, &VideoDownloadWidget::onSlotStartAll);
+    connect(m_detail, &DownloadDetailWidget::onSignalCancelAll, this, &VideoDownloadWidget::onSlotCancelAll);
+    if (CCommon::hasInstance()) {
+        CCommon *bridge = CCommon::Instance();
+        connect(bridge, &CCommon::signalDeviceNotice, this, &VideoDownloadWidget::onSlotNotifyMessage);
+        connect(bridge, &CCommon::signalDeviceDown, this, &VideoDownloadWidget::onSlotPauseDeviceTasks);
+        connect(bridge, &CCommon::signalModifyDevice, this, &VideoDownloadWidget::onSlotPauseDeviceTasks);
+        connect(bridge, &CCommon::signalDeleteDevice, this, &VideoDownloadWidget::onSlotHandleCancelTask);
+    }
+    m_finished->loadDownloaded();
+}
+
+QString VideoDownloadWidget::noticeText() const
+{
+    return m_notice->text();
+}
+
+void VideoDownloadWidget::setCurrentTab(int index)
+{
+    m_tabs->setCurrentIndex(index);
+}
+
+void VideoDownloadWidget::getDownloadTasks(QList<TaskDownInfo> &tasks) const
+{
+    tasks.clear();
+    for (const DownloadTaskList::Entry &entry : m_tasks.entries())
+        tasks.append(entry.task);
+}
+
+void VideoDownloadWidget::newDownloadTask(TaskDownInfo &task)
+{
+    const int place = m_tasks.placeOf(task);
+    if (place < 0)
+        return;
+    m_detail->beginRowInsert(place);
+    m_tasks.insert(place, task);
+    m_detail->endRowInsert();
+    writeAddLog(task);
+}
+
+void VideoDownloadWidget::writeAddLog(const TaskDownInfo &task)
+{
+    const QString user = CCommon::hasInstance() ? CCommon::Instance()->getLoginUserName() : QString();
+    const QString what = QStringLiteral("%1_%2_%3")
+                             .arg(task.deviceId)
+                             .arg(task.channel)
+                             .arg(task.start.toString(QStringLiteral("yyyyMMddhhmmss")));
+    SysLogDBInfo entry;
+    entry.type = kLogVideoDownload;
+    putText(entry.alarmtime, nowText().toUtf8());
+    putText(entry.user, user.toUtf8());
+    putText(entry.log, tr("user %1 add new download(%2) task!").arg(user, what).toUtf8());
+    SqlNlogDatabase::instance()->addSystemLog(entry);
+}
+
+RecordAttribute VideoDownloadWidget::descriptorOf(const TaskDownInfo &task)
+{
+    return RecordAttribute::forRange(task.start.toSecsSinceEpoch(), task.end.toSecsSinceEpoch());
+}
+
+void VideoDownloadWidget::controlTask(TaskDownInfo *task, bool start)
+{
+    CCommon *bridge = CCommon::Instance();
+    const RecordAttribute descriptor = descriptorOf(*task);
+    if (start) {
+        int playing = 0;
+        int playbackOpen = 0;
+        bridge->getChannelPlayState(task->deviceId, task->channel, 0, &playing, &playbackOpen, nullptr, nullptr);
+        // The channel's own playback holds the device stream; it is closed first.
+        if (playbackOpen > 0)
+            bridge->controlPlayback(task->deviceId, task->channel, 0, 1, 0);
+        task->state = 1;
+        bridge->downloadRecord(task->deviceId, task->channel, descriptor, task->filePath);
+    } else {
+        task->state = 0;
+        int channel = task->channel;
+        bridge->stopDownloadRecord(task->deviceId, &channel, descriptor);
+    }
+}
+
+
+void VideoDownloadWidget::startAt(int index)
+{
+    const DownloadTaskList::Entry &entry = m_tasks.at(index);
+    TaskDownInfo request = entry.task;
+    // The library writes into the folder asked for when the task was added, so
+    // a resumed download goes on in the file it began.
+    request.filePath = entry.folder.isEmpty() ? DownloadFolder::current() : entry.folder;
+    m_requests.control(&request, true);
+    m_tasks.setState(index, DownloadTaskList::State::Running);
+    m_detail->updateRow(index);
+}
+
+void VideoDownloadWidget::stopAt(int index, DownloadTaskList::State state)
+{
+    TaskDownInfo request = m_tasks.at(index).task;
+    if (m_tasks.at(index).state == DownloadTaskList::State::Running)
+        m_requests.control(&request, false);
+    m_tasks.setState(index, state);
+    m_tasks.setProgress(index, 0);
+    m_detail->updateRow(index);
+}
+
+void VideoDownloadWidget::startNextOf(const TaskDownInfo &task)
+{
+    if (m_tasks.runningOf(task.deviceId, task.channel) >= 0)
+        return;
+    const int next = m_tasks.nextQueuedOf(task.deviceId, task.channel);
+    if (next >= 0 && isOnline(task.deviceId))
+        startAt(next);
+}
+
+void VideoDownloadWidget::onSlotSingleStartTask(const TaskDownInfo &task, bool start)
+{
+    int index = m_tasks.indexOf(task);
+    if (index < 0)
+        return;
+    if (!start) {
+        if (m_tasks.at(index).state != DownloadTaskList::State::Running) {
+            m_detail->updateRow(index);
+            return;
+        }
+        stopAt(index, DownloadTaskList::State::Paused);
+        startNextOf(task);
+        return;
+    }
+    if (m_tasks.at(index).state == DownloadTaskList::State::Running)
+        return;
+    if (!isOnline(task.deviceId)) {
+        m_detail->updateRow(index);
+        YMessageBox::showMessage(this, tr("Notice Title"), tr("The device is offline, the download cannot start!"),
+                                 YMessageBox::Ok);
+        return;
+    }
+    // One download per channel: the one running gives way and waits as paused.
+    const int running = m_tasks.runningOf(task.deviceId, task.channel);
+    if (running >= 0)
+        stopAt(running, DownloadTaskList::State::Paused);
+    startAt(m_tasks.indexOf(task));
+}
+
+void VideoDownloadWidget::onSlotStartAll()
+{
+    bool offline = false;
+    for (int index : m_tasks.firstStartablePerChannel()) {
+        if (!isOnline(m_tasks.at(index).task.deviceId)) {
+            offline = true;
+            continue;
+        }
+        startAt(index);
+    }
+    m_detail->reloadRows();
+    if (offline)
+        YMessageBox::showMessage(this, tr("Notice Title"),
+                                 tr("Some devices are offline, their downloads cannot start!"), YMessageBox::Ok);
+}
+
+void VideoDownloadWidget::removeWithFile(const DownloadTaskList::Entry &entry)
+{
+    // The file the library named, else the one it was asked to write.
+    const QString folder = entry.folder.isEmpty() ? DownloadFolder::current() : entry.folder;
+    const QString file = entry.file.isEmpty()
+                             ? folder + QLatin1Char('/') + DownloadTaskList::baseName(entry.task) + QLatin1String(".dav")
+                             : entry.file;
+    DownloadFolder::removeFile(file);
+}
+
+void VideoDownloadWidget::onSlotCancelTask(const TaskDownInfo &task)
+{
+    const int index = m_tasks.indexOf(task);
+    if (index < 0)
+        return;
+    DownloadTaskList::Entry entry = m_tasks.at(index);
+    if (entry.state == DownloadTaskList::State::Running) {
+        TaskDownInfo request = entry.task;
+        m_requests.control(&request, false);
+    }
+    removeAt(index);
+    // The stop has closed the file when it returns; only then it goes.
+    removeWithFile(entry);
+    startNextOf(task);
+}
+
+void VideoDownloadWidget::removeAt(int index)
+{
+    m_detail->beginRowRemove(index);
+    m_tasks.removeAt(index);
+    m_detail->endRowRemove();
+}
+
+void VideoDownloadWidget::onSlotCancelAll()
+{
+    while (!m_tasks.isEmpty()) {
+        DownloadTaskList::Entry entry = m_tasks.at(0);
+        if (entry.state == DownloadTaskList::State::Running) {
+            TaskDownInfo request = entry.task;
+            m_requests.control(&request, false);
+        }
+        m_tasks.remove(entry.task);
+        removeWithFile(entry);
+    }
+    m_detail->reloadRows();
+}
+
+void VideoDownloadWidget::onSlotPauseDeviceTasks(int deviceId)
+{
+    const QString id = QString::number(deviceId);
+    const QList<int> running = m_tasks.runningOfDevice(id);
+    if (running.isEmpty())
+        return;
+    for (int index : running)
+        stopAt(index, DownloadTaskList::State::Paused);
+    tellOperator(tr("Device %1 is unavailable: %2 downloads were paused, start them again later.")
+                     .arg(id)
+                     .arg(running.size()));
+}
+
+void VideoDownloadWidget::onSlotHandleCancelTask(int deviceId)
+{
+    const QList<DownloadTaskList::Entry> gone = m_tasks.takeDevice(QString::number(deviceId));
+    for (const DownloadTaskList::Entry &entry : gone) {
+        if (entry.state == DownloadTaskList::State::Running) {
+            TaskDownInfo request = entry.task;
+            m_requests.control(&request, false);
+        }
+        removeWithFile(entry);
+    }
+    if (!gone.isEmpty())
+        m_detail->reloadRows();
+}
+
+void VideoDownloadWidget::tellOperator(const QString &text)
+{
+    m_notice->setText(text);
+    qCInfo(lcPlayback) << text;
+}
+
+void VideoDownloadWidget::onSlotNotifyMessage(void *pointer)
+{
+    auto *notice = static_cast<DEVICENOTICE *>(pointer);
+    if (!notice || (notice->type != kNoticeStart && notice->type != kNoticeStop && notice->type != kNoticeProgress))
+        return;
+    // The block belongs to the notice; it is only read here.
+    notice->AddRef();
+    if (notice->data) {
+        RecordAttribute block;
+        std::memcpy(block.bytes, notice->data, sizeof(block.bytes));
+        TaskDownInfo task;
+        task.deviceId = notice->deviceId;
+        task.channel = notice->channel + 1;
+        task.start = QDateTime::fromSecsSinceEpoch(block.startTime());
+        task.end = QDateTime::fromSecsSinceEpoch(block.endTime());
+        const int index = m_tasks.indexOf(task);
+        // A reply or progress of a span that is not ours (finished, cancelled, or
+        // another window's save) changes nothing here.
+        if (index >= 0) {
+            const bool running = m_tasks.at(index).state == DownloadTaskList::State::Running;
+            if (notice->type == kNoticeProgress) {
+                if (running)
+                    onProgress(*notice, task);
+            } else if (notice->type == kNoticeStop) {
+                if (!running) {
+                    m_tasks.setProgress(index, 0);
+                    m_detail->updateRow(index);
+                }
+            } else if (running && notice->result != 1) {
+                m_tasks.setState(index, DownloadTaskList::State::Paused);
+                m_tasks.setProgress(index, 0);
+                m_detail->updateRow(index);
+                tellOperator(tr("The download %1 could not start.").arg(DownloadTaskList::baseName(task)));
+            } else if (running) {
+                m_tasks.setProgress(index, 0);
+                m_detail->updateRow(index);
+            }
+        }
+    }
+    notice->Release();
+}
+
+void VideoDownloadWidget::onProgress(const DEVICENOTICE &notice, const TaskDownInfo &task)
+{
+    int index = m_tasks.indexOf(task);
+    if (m_tasks.at(index).file.isEmpty() && !notice.text2.isEmpty())
+        m_tasks.setFile(index, QFileInfo(notice.text2 + QLatin1String(".dav")).absoluteFilePath());
+    m_tasks.setProgress(index, qBound(0, notice.value2, 100));
+    if (notice.value2 < 100) {
+        m_detail->updateRow(index);
+        return;
+    }
+    const DownloadTaskList::Entry entry = m_tasks.at(index);
+    TaskDownInfo request = entry.task;
+    m_requests.control(&request, false);
+    m_tasks.setState(index, DownloadTaskList::State::Finished);
+    removeAt(index);
+    recordFinished(entry);
+    emit onSignalFinishedTask();
+    startNextOf(task);
+}
+
+void VideoDownloadWidget::recordFinished(const DownloadTaskList::Entry &entry)
+{
+    const QString file = entry.file.isEmpty() ? entry.folder + QLatin1Char('/') + DownloadTaskList::baseName(entry.task)
+                                                    + QLatin1String(".dav")
+                                              : entry.file;
+    VideoDownDBInfo row;
+    putText(row.name, QFileInfo(file).completeBaseName().toLocal8Bit());
+    putText(row.time, nowText().toLocal8Bit());
+    row.start = int(entry.task.start.toSecsSinceEpoch());
+    row.stop = int(entry.task.end.toSecsSinceEpoch());
+    row.devid = entry.task.deviceId.toInt();
+    row.chanid = entry.task.channel;
+    putText(row.path, file.toUtf8());
+    SqlNlogDatabase::instance()->addVideoDownload(row);
+}
+
+void VideoDownloadWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xf2, 0xf6, 0xfc));
+    painter.fillRect(QRect(0, 0, width(), 20), QColor(0x3b, 0x9f, 0xfc));
+    painter.setPen(QColor(0xb5, 0xb5, 0xb5));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

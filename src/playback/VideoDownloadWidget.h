@@ -1,0 +1,95 @@
+#pragma once
+// The download window: owns the download tasks, starts and stops downloads
+// through the bridge (510 / 511), follows the download notices (510, 511, 512),
+// records finished downloads and logs every added task. Its two pages show the
+// running and the finished downloads.
+//
+// Tasks of one channel run one after another, of different channels side by
+// side. Adding never starts a task; the operator starts them, and a channel's
+// next task starts when the one before finishes, is paused or cancelled.
+//
+// The window closes when the client exits: the caller connects its exit signal
+// to close().
+
+#include "playback/DownloadTaskList.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class DEVICENOTICE;
+class DownloadDetailWidget;
+class DownloadFinishedWidget;
+class QLabel;
+class QTabWidget;
+
+class VideoDownloadWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VideoDownloadWidget(QWidget *parent = nullptr);
+
+    // Adds a task (its filePath the download folder); a span already listed is ignored.
+    void newDownloadTask(TaskDownInfo &task);
+    void getDownloadTasks(QList<TaskDownInfo> &tasks) const;
+    void setCurrentTab(int index);
+
+    // Posts the start (510) or stop (511) of one download.
+    static void controlTask(TaskDownInfo *task, bool start);
+    static RecordAttribute descriptorOf(const TaskDownInfo &task);
+
+    // How the window reaches the devices; the bridge unless a benchmark replaces it.
+    struct Requests
+    {
+        std::function<bool(const QString &deviceId)> isOnline;
+        std::function<void(TaskDownInfo *task, bool start)> control;
+    };
+    void setRequests(Requests requests) { m_requests = std::move(requests); }
+
+    const DownloadTaskList &tasks() const { return m_tasks; }
+    DownloadDetailWidget *detailWidget() const { return m_detail; }
+    DownloadFinishedWidget *finishedWidget() const { return m_finished; }
+    QTabWidget *tabWidget() const { return m_tabs; }
+    // The last thing the window told the operator about running downloads.
+    QString noticeText() const;
+
+signals:
+    // Once for every download that reaches 100 %.
+    void onSignalFinishedTask();
+
+public slots:
+    // start: run this task alone on its channel; otherwise pause it.
+    void onSlotSingleStartTask(const TaskDownInfo &task, bool start);
+    void onSlotCancelTask(const TaskDownInfo &task);
+    void onSlotStartAll();
+    void onSlotCancelAll();
+    void onSlotNotifyMessage(void *notice);
+    // The device went down or was changed: its downloads stop and wait as paused.
+    void onSlotPauseDeviceTasks(int deviceId);
+    // The device was deleted: its downloads and their partial files go.
+    void onSlotHandleCancelTask(int deviceId);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool isOnline(const QString &deviceId) const { return m_requests.isOnline(deviceId); }
+    void startAt(int index);
+    void stopAt(int index, DownloadTaskList::State state);
+    // Starts the channel's first queued task unless one of the channel runs.
+    void startNextOf(const TaskDownInfo &task);
+    void removeAt(int index);
+    void removeWithFile(const DownloadTaskList::Entry &entry);
+    void recordFinished(const DownloadTaskList::Entry &entry);
+    void writeAddLog(const TaskDownInfo &task);
+    void tellOperator(const QString &text);
+    void onProgress(const DEVICENOTICE &notice, const TaskDownInfo &task);
+
+    DownloadTaskList m_tasks;
+    Requests m_requests;
+    QTabWidget *m_tabs;
+    DownloadDetailWidget *m_detail;
+    DownloadFinishedWidget *m_finished;
+    QLabel *m_notice;
+};

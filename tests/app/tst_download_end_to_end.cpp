@@ -1,0 +1,119 @@
+// The client as main runs it, with the simulated site in real time: a span of
+// one channel added to the download window is downloaded once it is started,
+// recorded as finished and listed on the finished page.
+
+#include "app_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "db/SourceDatabase.h"
+#include "db/SqlNlogDatabase.h"
+#include "playback/DownloadFinishedWidget.h"
+#include "playback/DownloadFolder.h"
+#include "playback/VideoDownloadWidget.h"
+#include "shell/MainWindow.h"
+#include "widgets/WidgetSetup.h"
+
+#include "VellixSim.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+void configureSite()
+{
+    const QByteArray site =
+        "{\"seed\":7,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"192.168.1.10\",\"port\":8000,"
+        "\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-NVR-0001\",\"style\":1,\"channels\":4,"
+        "\"online\":true}]}";
+    QCOMPARE(VellixSim_configure(site.constData()), 0);
+}
+
+void storeSiteDevice()
+{
+    SourceDatabase store;
+    QVERIFY(store.connectSqlite());
+    QVERIFY(store.createTable());
+    DEVICE device;
+    device.deviceId = 1;
+    device.name = QStringLiteral("NVR");
+    device.ip = QStringLiteral("192.168.1.10");
+    device.port = 8000;
+    device.user = QStringLiteral("admin");
+    device.passwd = QStringLiteral("907385");
+    device.addingMode = QStringLiteral("1");
+    device.style = QStringLiteral("1");
+    device.manufactory = 1;
+    QVERIFY(store.addDevice(device));
+    store.disconnectSqlite();
+}
+
+} // namespace
+
+class DownloadEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addedSpanDownloadsAndIsListed();
+};
+
+void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    configureSite();
+    storeSiteDevice();
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("download-end-to-end").toUtf8());
+    initWidgetResources();
+
+    ClientSession session;
+    session.setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(session.claimInstance());
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    QVERIFY(session.login());
+    MainWindow *window = session.mainWindow();
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
+
+    VideoDownloadWidget downloads;
+    // The window goes with the client, as the panel that owns it wires it.
+    connect(window, &MainWindow::exitApp, &downloads, &QWidget::close);
+    downloads.show();
+    const int listedBefore = downloads.finishedWidget()->rowCount();
+
+    TaskDownInfo task;
+    task.deviceId = QStringLiteral("1");
+    task.channel = 2;
+    task.end = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000 - 60);
+    task.start = task.end.addSecs(-20);
+    task.filePath = DownloadFolder::current();
+    downloads.newDownloadTask(task);
+    QCOMPARE(downloads.tasks().count(), 1);
+
+    QSignalSpy finished(&downloads, &VideoDownloadWidget::onSignalFinishedTask);
+    downloads.onSlotStartAll();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    QVERIFY(downloads.tasks().isEmpty());
+    QCOMPARE(downloads.finishedWidget()->rowCount(), listedBefore + 1);
+    const QString file =
+        DownloadFolder::current() + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    QCOMPARE(downloads.finishedWidget()->rowAt(listedBefore).name, DownloadTaskList::baseName(task));
+
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    QVERIFY(!CCommon::hasInstance());
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+QTEST_MAIN(DownloadEndToEndTest)
+#include "tst_download_end_to_end.moc"

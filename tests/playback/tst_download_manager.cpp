@@ -1,0 +1,444 @@
+#include "core/GlobalDataCenter.h"
+#include "db/ConfigFile.h"
+#include "db/SqlNlogDatabase.h"
+#include "playback/DownloadDetailWidget.h"
+#include "playback/DownloadFinishedWidget.h"
+#include "playback/VideoDownloadWidget.h"
+#include "players_fixture.h"
+#include "shell/PushButton.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QList<SysLogDBInfo> logRows(int type)
+{
+    SysLogDBInfo filter;
+    filter.type = type;
+    SysLogDBInfo *rows = nullptr;
+    int count = 0;
+    SqlNlogDatabase::instance()->getSystemLog(filter, &rows, count);
+    QList<SysLogDBInfo> list;
+    for (int i = 0; i < count; ++i)
+        list << rows[i];
+    SqlNlogDatabase::instance()->freeBuffer(rows, count);
+    return list;
+}
+
+QList<VideoDownDBInfo> downloadRows()
+{
+    VideoDownDBInfo filter;
+    VideoDownDBInfo *rows = nullptr;
+    int count = 0;
+    SqlNlogDatabase::instance()->getVideoDownload(filter, &rows, count);
+    QList<VideoDownDBInfo> list;
+    for (int i = 0; i < count; ++i)
+        list << rows[i];
+    SqlNlogDatabase::instance()->freeBuffer(rows, count);
+    return list;
+}
+
+// Spans as "<channel ch0>@<start>" of the requests of one code, in order.
+QStringList requested(int code)
+{
+    QStringList spans;
+    for (const QJsonObject &request : BridgeFixture::requests(code))
+        spans << QStringLiteral("%1@%2").arg(request.value("p2").toInt()).arg(qint64(request.value("start").toDouble()));
+    return spans;
+}
+
+QString spanOf(const TaskDownInfo &task)
+{
+    return QStringLiteral("%1@%2").arg(task.channel - 1).arg(task.start.toSecsSinceEpoch());
+}
+
+QByteArray trailerOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
+        return QByteArray();
+    file.seek(file.size() - 16);
+    return file.read(16);
+}
+
+} // namespace
+
+class TestDownloadManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void descriptorBytes_data();
+    void descriptorBytes();
+    void duplicateAddKeepsOneTaskAndOneLogRow();
+    void startAllStartsFirstOfEachChannel();
+    void completionRecordsAndStartsNextOnce();
+    void rowActionsStartTheNextTask_data();
+    void rowActionsStartTheNextTask();
+    void offlineDeviceKeepsPartialFileAndResumes();
+    void startOfOfflineDevicePostsNothing();
+    void refusedStartBringsStartBack();
+    void deletedDeviceLeavesNoRows();
+    void cancelAllAsksFirst_data();
+    void cancelAllAsksFirst();
+    void foreignNoticesChangeNothing_data();
+    void foreignNoticesChangeNothing();
+
+private:
+    TaskDownInfo task(int channel, int startBack, int seconds) const;
+    QString fileOf(const TaskDownInfo &task) const;
+    bool runUntil(const std::function<bool()> &done, int steps = 200);
+    void click(PushButton *button);
+
+    std::unique_ptr<PlayersFixture> m_fixture;
+    std::unique_ptr<VideoDownloadWidget> m_window;
+    QString m_folder;
+};
+
+void TestDownloadManager::init()
+{
+    GlobalDataCenter::release();
+    m_fixture = std::make_unique<PlayersFixture>();
+    m_folder = m_fixture->dataFolder() + QStringLiteral("/down");
+    QDir().mkpath(m_folder);
+    ConfigFile(m_fixture->dataFolder()).write(QStringLiteral("FilePath/downfile"), m_folder);
+    m_fixture->bridge()->setLoginUser(QStringLiteral("admin"), QStringLiteral("pw"), 1);
+    m_window = std::make_unique<VideoDownloadWidget>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestDownloadManager::cleanup()
+{
+    m_window.reset();
+    m_fixture.reset();
+    GlobalDataCenter::release();
+}
+
+TaskDownInfo TestDownloadManager::task(int channel, int startBack, int seconds) const
+{
+    TaskDownInfo info;
+    info.deviceId = QStringLiteral("1");
+    info.channel = channel;
+    info.start = QDateTime::fromSecsSinceEpoch(PlayersFixture::now() - startBack);
+    info.end = info.start.addSecs(seconds);
+    info.filePath = m_folder;
+    return info;
+}
+
+QString TestDownloadManager::fileOf(const TaskDownInfo &task) const
+{
+    return m_folder + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
+}
+
+bool TestDownloadManager::runUntil(const std::function<bool()> &done, int steps)
+{
+    for (int step = 0; step < steps && !done(); ++step)
+        m_fixture->advance(250);
+    return done();
+}
+
+void TestDownloadManager::click(PushButton *button)
+{
+    QVERIFY(button);
+    button->click();
+    // Row clicks are handled queued, after the click itself.
+    QCoreApplication::processEvents();
+    m_fixture->simulator().settle();
+}
+
+void TestDownloadManager::descriptorBytes_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("kind") << 0 << 4 << qint64(2);
+    QTest::newRow("second") << 4 << 4 << qint64(1);
+    QTest::newRow("third") << 8 << 4 << qint64(1);
+    QTest::newRow("start") << 16 << 8 << qint64(1588320000);
+    QTest::newRow("end") << 24 << 8 << qint64(1588325400);
+    QTest::newRow("size") << 96 << 4 << qint64(616);
+    QTest::newRow("zero between") << 32 << 8 << qint64(0);
+}
+
+void TestDownloadManager::descriptorBytes()
+{
+    QFETCH(int, offset);
+    QFETCH(int, width);
+    QFETCH(qint64, value);
+    TaskDownInfo info;
+    info.start = QDateTime::fromSecsSinceEpoch(1588320000);
+    info.end = QDateTime::fromSecsSinceEpoch(1588325400);
+    const RecordAttribute descriptor = VideoDownloadWidget::descriptorOf(info);
+    qint64 read = 0;
+    std::memcpy(&read, descriptor.bytes + offset, size_t(width));
+    if (width == 4)
+        read = qint32(read);
+    QCOMPARE(read, value);
+}
+
+void TestDownloadManager::duplicateAddKeepsOneTaskAndOneLogRow()
+{
+    TaskDownInfo first = task(1, 3600, 600);
+    TaskDownInfo again = first;
+    m_window->newDownloadTask(first);
+    m_window->newDownloadTask(again);
+    QCOMPARE(m_window->tasks().count(), 1);
+    QCOMPARE(m_window->detailWidget()->table()->model()->rowCount(), 1);
+    const QList<SysLogDBInfo> rows = logRows(1004);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(recordText(rows.first().user), QStringLiteral("admin"));
+    QCOMPARE(recordText(rows.first().log),
+             QStringLiteral("user admin add new download(1_1_%1) task!")
+                 .arg(first.start.toString(QStringLiteral("yyyyMMddhhmmss"))));
+    // Adding starts nothing.
+    QVERIFY(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).isEmpty());
+}
+
+void TestDownloadManager::startAllStartsFirstOfEachChannel()
+{
+    TaskDownInfo a1 = task(1, 7200, 600);
+    TaskDownInfo b1 = task(2, 7200, 600);
+    TaskDownInfo a2 = task(1, 3600, 600);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(b1);
+    m_window->newDownloadTask(a2);
+    QCOMPARE(m_window->tasks().at(1).task.start, a2.start);
+    m_window->detailWidget()->startAllButton()->click();
+    m_fixture->simulator().settle();
+    QCOMPARE(requested(CMD_DOWNLOAD_RECORD), (QStringList{spanOf(a1), spanOf(b1)}));
+    QCOMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).first().value("t2").toString(), m_folder);
+    // A second start all leaves the running tasks alone.
+    m_window->detailWidget()->startAllButton()->click();
+    QCOMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 2);
+}
+
+void TestDownloadManager::completionRecordsAndStartsNextOnce()
+{
+    TaskDownInfo a1 = task(1, 7200, 600);
+    TaskDownInfo a2 = task(1, 3600, 600);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(a2);
+    QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
+    m_window->onSlotStartAll();
+    QVERIFY(runUntil([&] { return finished.size() == 1; }));
+    m_fixture->advance(250);
+    QCOMPARE(requested(CMD_STOP_DOWNLOAD), QStringList{spanOf(a1)});
+    QCOMPARE(requested(CMD_DOWNLOAD_RECORD), (QStringList{spanOf(a1), spanOf(a2)}));
+    QList<VideoDownDBInfo> rows = downloadRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(recordText(rows.first().name), DownloadTaskList::baseName(a1));
+    QCOMPARE(recordText(rows.first().path), fileOf(a1));
+    QCOMPARE(rows.first().chanid, 1);
+    QCOMPARE(qint64(rows.first().start), a1.start.toSecsSinceEpoch());
+    QVERIFY(trailerOf(fileOf(a1)).startsWith("VXDAV:1"));
+    QCOMPARE(m_window->finishedWidget()->rowCount(), 1);
+    QCOMPARE(m_window->tasks().count(), 1);
+    QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Running);
+
+    QVERIFY(runUntil([&] { return finished.size() == 2; }));
+    m_fixture->advance(250);
+    QCOMPARE(downloadRows().size(), 2);
+    QCOMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 2);
+    QVERIFY(m_window->tasks().isEmpty());
+    QCOMPARE(m_window->finishedWidget()->countText(), QStringLiteral("downloaded 2"));
+    QCOMPARE(m_window->detailWidget()->overallProgress(), 0);
+}
+
+void TestDownloadManager::rowActionsStartTheNextTask_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("pause") << false;
+    QTest::newRow("cancel") << true;
+}
+
+void TestDownloadManager::rowActionsStartTheNextTask()
+{
+    QFETCH(bool, cancel);
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    TaskDownInfo a2 = task(1, 3600, 600);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(a2);
+    m_window->onSlotStartAll();
+    QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 0; }));
+    QVERIFY(QFile::exists(fileOf(a1)));
+    BridgeFixture::clearLog();
+    DownloadDetailWidget *rows = m_window->detailWidget();
+    rows->makeVisibleRowControls();
+    QCOMPARE(rows->operatorOf(0)->page(), 1);
+    BoxAnswerer answerer(QStringLiteral("Yes"));
+    click(cancel ? rows->operatorOf(0)->cancelButton() : rows->operatorOf(0)->pauseButton());
+    QCOMPARE(requested(CMD_STOP_DOWNLOAD), QStringList{spanOf(a1)});
+    QCOMPARE(requested(CMD_DOWNLOAD_RECORD), QStringList{spanOf(a2)});
+    if (cancel) {
+        QVERIFY(!QFile::exists(fileOf(a1)));
+        QCOMPARE(m_window->tasks().count(), 1);
+    } else {
+        QVERIFY(QFile::exists(fileOf(a1)));
+        QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Paused);
+        rows->makeVisibleRowControls();
+        QCOMPARE(rows->operatorOf(0)->page(), 0);
+        m_fixture->advance(250);
+        QCOMPARE(m_window->tasks().at(0).progress, 0);
+    }
+    QCOMPARE(m_window->tasks().at(cancel ? 0 : 1).state, DownloadTaskList::State::Running);
+}
+
+void TestDownloadManager::offlineDeviceKeepsPartialFileAndResumes()
+{
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    m_window->newDownloadTask(a1);
+    m_window->onSlotStartAll();
+    QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 20; }));
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+    VellixSim_waitIdle(5000);
+    m_fixture->simulator().settle();
+    QCOMPARE(m_window->tasks().count(), 1);
+    QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Paused);
+    QVERIFY(m_window->noticeText().contains(QStringLiteral("Device 1")));
+    QVERIFY(trailerOf(fileOf(a1)).startsWith("VXDAV:1"));
+
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
+    m_fixture->bridge()->reloginDevices();
+    m_fixture->simulator().settle();
+    QCOMPARE(m_fixture->bridge()->getDeviceStatus(1), 1);
+    m_window->onSlotSingleStartTask(a1, true);
+    QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
+    QVERIFY(runUntil([&] { return finished.size() == 1; }));
+    QCOMPARE(downloadRows().size(), 1);
+    QVERIFY(trailerOf(fileOf(a1)).startsWith("VXDAV:1"));
+}
+
+void TestDownloadManager::startOfOfflineDevicePostsNothing()
+{
+    TaskDownInfo a1 = task(1, 7200, 600);
+    TaskDownInfo b1 = task(2, 7200, 600);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(b1);
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+    VellixSim_waitIdle(5000);
+    m_fixture->simulator().settle();
+    BridgeFixture::clearLog();
+    BoxAnswerer answerer;
+    m_window->onSlotStartAll();
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).isEmpty());
+    QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Queued);
+}
+
+void TestDownloadManager::refusedStartBringsStartBack()
+{
+    TaskDownInfo a1 = task(1, 7200, 600);
+    m_window->newDownloadTask(a1);
+    VellixSim_override(CMD_DOWNLOAD_RECORD, -1, 0, 1);
+    m_window->onSlotSingleStartTask(a1, true);
+    m_fixture->advance(250);
+    QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Paused);
+    m_window->detailWidget()->makeVisibleRowControls();
+    QCOMPARE(m_window->detailWidget()->operatorOf(0)->page(), 0);
+    QVERIFY(m_window->noticeText().contains(DownloadTaskList::baseName(a1)));
+}
+
+void TestDownloadManager::deletedDeviceLeavesNoRows()
+{
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    TaskDownInfo a2 = task(1, 3600, 600);
+    TaskDownInfo b1 = task(2, 7200, 600);
+    for (TaskDownInfo *info : {&a1, &a2, &b1})
+        m_window->newDownloadTask(*info);
+    m_window->onSlotStartAll();
+    QVERIFY(runUntil([&] { return QFile::exists(fileOf(a1)) && QFile::exists(fileOf(b1)); }));
+    BridgeFixture::clearLog();
+    emit m_fixture->bridge()->signalDeleteDevice(1);
+    QVERIFY(m_window->tasks().isEmpty());
+    QCOMPARE(m_window->detailWidget()->table()->model()->rowCount(), 0);
+    QVERIFY(!QFile::exists(fileOf(a1)));
+    QCOMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 0);
+}
+
+void TestDownloadManager::cancelAllAsksFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("no") << "No" << false;
+    QTest::newRow("box closed") << "" << false;
+    QTest::newRow("yes") << "Yes" << true;
+}
+
+void TestDownloadManager::cancelAllAsksFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, cancelled);
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    TaskDownInfo a2 = task(1, 3600, 600);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(a2);
+    m_window->onSlotStartAll();
+    QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 0; }));
+    BridgeFixture::clearLog();
+    BoxAnswerer answerer(answer);
+    m_window->detailWidget()->cancelAllButton()->click();
+    m_fixture->simulator().settle();
+    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(m_window->tasks().count(), cancelled ? 0 : 2);
+    QCOMPARE(QFile::exists(fileOf(a1)), !cancelled);
+    QCOMPARE(requested(CMD_STOP_DOWNLOAD), cancelled ? QStringList{spanOf(a1)} : QStringList{});
+    // Nothing is left to start.
+    QVERIFY(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).isEmpty());
+}
+
+void TestDownloadManager::foreignNoticesChangeNothing_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("result");
+    QTest::newRow("progress 100") << int(NTF_DOWNLOAD) << 100;
+    QTest::newRow("start ok") << int(CMD_DOWNLOAD_RECORD) << 1;
+    QTest::newRow("start refused") << int(CMD_DOWNLOAD_RECORD) << 0;
+    QTest::newRow("stopped") << int(CMD_STOP_DOWNLOAD) << 0;
+}
+
+void TestDownloadManager::foreignNoticesChangeNothing()
+{
+    QFETCH(int, type);
+    QFETCH(int, result);
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    TaskDownInfo a2 = task(1, 3600, 600);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(a2);
+    m_window->onSlotStartAll();
+    QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 0; }));
+    const int progress = m_window->tasks().at(0).progress;
+    BridgeFixture::clearLog();
+
+    // A notice of the same channel over a span that is not listed.
+    // Held as the notice pump holds it while the receivers run.
+    DEVICENOTICE *notice = new DEVICENOTICE;
+    notice->AddRef();
+    notice->type = type;
+    notice->deviceId = QStringLiteral("1");
+    notice->channel = 0;
+    notice->result = result;
+    notice->value2 = result;
+    RecordAttribute span = RecordAttribute::forRange(a1.start.toSecsSinceEpoch() - 60, a1.start.toSecsSinceEpoch());
+    notice->data = span.bytes;
+    emit m_fixture->bridge()->signalDeviceNotice(notice);
+    notice->data = nullptr;
+    notice->Release();
+
+    QCOMPARE(m_window->tasks().count(), 2);
+    QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Running);
+    QCOMPARE(m_window->tasks().at(0).progress, progress);
+    QCOMPARE(m_window->tasks().at(1).state, DownloadTaskList::State::Queued);
+    QVERIFY(BridgeFixture::requestLog().isEmpty());
+    QVERIFY(downloadRows().isEmpty());
+}
+
+QTEST_MAIN(TestDownloadManager)
+#include "tst_download_manager.moc"
