@@ -3,6 +3,7 @@
 // as a stream) and the simulator's built-in site.
 // Usage: fuzz_make_seeds <corpus folder>
 
+#include "PlanFiles.h"
 #include "db/PlanViewDatabase.h"
 #include "db/PresetPointDatabase.h"
 #include "db/SourceDatabase.h"
@@ -142,31 +143,13 @@ int main(int argc, char **argv)
         storeSeed(5, QStringLiteral("planviews"), QStringLiteral("PlanView.db"));
     }
     {
-        {
-            EventPlanFile plans;
-            plans.open();
-            EPDATA plan;
-            plan.ID = 1;
-            plan.setName(QStringLiteral("night"));
-            plans.insertPlan(plan);
-            plans.release();
-        }
-        SqliteFile::remove(QLatin1String(EventPlanFile::kConnectionName));
+        PlanFiles::writeOnePlan();
         storeSeed(6, QStringLiteral("eventplans"), QLatin1String(EventPlanFile::kFileName));
     }
 
     {
         // A plan file as the plan page exports it: a plan and a device, then cut short.
-        {
-            EventPlanFile plans;
-            plans.open();
-            EPDATA plan;
-            plan.ID = 1;
-            plan.setName(QStringLiteral("night"));
-            plans.insertPlan(plan);
-            plans.release();
-        }
-        SqliteFile::remove(QLatin1String(EventPlanFile::kConnectionName));
+        PlanFiles::writeOnePlan();
         {
             SourceDatabase source;
             source.connectSqlite();

@@ -4,6 +4,7 @@
 // swapped in as at the next start, and the client opens the stores it brought.
 
 #include "FuzzSupport.h"
+#include "PlanFiles.h"
 
 #include "db/SqlDeviceDatabase.h"
 #include "db/SqliteFile.h"
@@ -43,16 +44,7 @@ QMap<QString, QByteArray> dataFolder()
 // What the client does with the swapped-in stores at its start.
 void openStores()
 {
-    {
-        EventPlanFile file;
-        file.open();
-        QList<EPDATA> plans;
-        QList<EPCHANNEL> channels;
-        QList<linkchannel> links;
-        file.load(plans, channels, links);
-        file.release();
-    }
-    SqliteFile::remove(QLatin1String(EventPlanFile::kConnectionName));
+    PlanFiles::loadAsTheClientDoes();
 
     SqlDeviceDatabase *devices = SqlDeviceDatabase::instance();
     DeviceDBInfo device;

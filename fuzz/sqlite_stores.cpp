@@ -3,6 +3,7 @@
 // refused: not a byte of it may change.
 
 #include "FuzzSupport.h"
+#include "PlanFiles.h"
 
 #include "db/PlanViewDatabase.h"
 #include "db/PresetPointDatabase.h"
@@ -124,16 +125,7 @@ void planViewStore()
 
 void eventPlanFile()
 {
-    {
-        EventPlanFile file;
-        file.open();
-        QList<EPDATA> plans;
-        QList<EPCHANNEL> channels;
-        QList<linkchannel> links;
-        file.load(plans, channels, links);
-        file.release();
-    }
-    SqliteFile::remove(QLatin1String(EventPlanFile::kConnectionName));
+    PlanFiles::loadAsTheClientDoes();
 }
 
 struct Store
