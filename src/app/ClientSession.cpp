@@ -9,6 +9,7 @@
 #include "plan/PlanArchive.h"
 #include "shell/LanguageManage.h"
 #include "shell/LoginWindow.h"
+#include "app/AreaMakers.h"
 #include "shell/MainWindow.h"
 #include "widgets/ToolTipLook.h"
 #include "widgets/WidgetSetup.h"
@@ -82,6 +83,7 @@ bool ClientSession::login()
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     MainWindow *window = &m_mainWindow.emplace();
     g_mainWindow = window;
+    registerAreaMakers(*window);
 
     m_loginWindow = new LoginWindow; // deletes itself when it closes
     connect(window, &MainWindow::MainWidgetLogout, window,

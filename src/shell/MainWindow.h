@@ -14,6 +14,7 @@
 
 #include <QStringList>
 #include <QMap>
+#include <QVector>
 #include <QPointer>
 #include <QString>
 
@@ -68,7 +69,10 @@ public:
     // creates the area with the main window as parent and installs it.
     enum class CreationStep { Monitors, EventCentre, Playback, EventProcessing, Resources, Emap, Administration };
     using AreaMaker = std::function<void(MainWindow *window)>;
+    // Replaces every maker of the step; addAreaMaker adds one more, run after
+    // the ones before it (a step can build the areas of several subsystems).
     void setAreaMaker(CreationStep step, AreaMaker maker);
+    void addAreaMaker(CreationStep step, AreaMaker maker);
 
     // Folders of "FilePath" that could not be made at the last build-up.
     QStringList missingFolders() const { return m_missingFolders; }
@@ -291,7 +295,7 @@ private:
     QWidget *emapWidget = nullptr;
     VersionWidget *versionWidget = nullptr;
 
-    QMap<CreationStep, AreaMaker> m_areaMakers;
+    QMap<CreationStep, QVector<AreaMaker>> m_areaMakers;
     QPointer<EventPlanManage> m_planEngine;
     WorkArea m_areas[TitleWidget::AreaCount];
     MonitorArea *m_monitors[4] = {};

@@ -66,12 +66,18 @@ void MainWindow::installEmap(QWidget *emap)
 
 void MainWindow::setAreaMaker(CreationStep step, AreaMaker maker)
 {
-    m_areaMakers.insert(step, std::move(maker));
+    m_areaMakers.insert(step, {std::move(maker)});
+}
+
+void MainWindow::addAreaMaker(CreationStep step, AreaMaker maker)
+{
+    m_areaMakers[step].append(std::move(maker));
 }
 
 void MainWindow::runAreaMaker(CreationStep step)
 {
-    if (const AreaMaker maker = m_areaMakers.value(step))
+    const QVector<AreaMaker> makers = m_areaMakers.value(step);
+    for (const AreaMaker &maker : makers)
         maker(this);
 }
 

@@ -1,0 +1,10 @@
+#include "app/AreaMakers.h"
+
+#include "shell/MainWindow.h"
+
+void registerAreaMakers(MainWindow &window)
+{
+    // One line per work area, in the order of the build-up:
+    // window.addAreaMaker(MainWindow::CreationStep::..., &install...);
+    Q_UNUSED(window);
+}
