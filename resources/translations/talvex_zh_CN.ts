@@ -188,7 +188,7 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+62"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+63"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -201,6 +201,19 @@
         <location line="+14"/>
         <source> Exception!!!</source>
         <translation> 异常!!!</translation>
+    </message>
+</context>
+<context>
+    <name>ContentTitleWidget</name>
+    <message>
+        <location filename="../../src/playback/ContentTitleWidget.cpp" line="+49"/>
+        <source>Collapse</source>
+        <translation>收起</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Expand</source>
+        <translation>展开</translation>
     </message>
 </context>
 <context>
@@ -422,6 +435,128 @@
         <location line="+2"/>
         <source>Offline</source>
         <translation>离线</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceVideoWidget</name>
+    <message>
+        <location filename="../../src/playback/DeviceVideoWidget.cpp" line="+217"/>
+        <source>Org Tree</source>
+        <translation>组织树</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>View Tree</source>
+        <translation>视图树</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Senior Search</source>
+        <translation>高级搜索</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Start Time:</source>
+        <translation>开始时间：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>End Time:</source>
+        <translation>结束时间：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Calendar</source>
+        <translation>日历</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Event Search:</source>
+        <translation>事件搜索：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+8"/>
+        <source>all</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>alarm video</source>
+        <translation>报警录像</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>motion detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>out alarm</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>ATM Search:</source>
+        <translation>ATM搜索：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Card</source>
+        <translation>卡号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cash</source>
+        <translation>金额</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Intell Search:</source>
+        <translation>智能搜索：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Intell</source>
+        <translation>智能</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>rule1</source>
+        <translation>规则1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>rule2</source>
+        <translation>规则2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Down</source>
+        <translation>下载</translation>
     </message>
 </context>
 <context>
@@ -1226,6 +1361,27 @@
     </message>
 </context>
 <context>
+    <name>KeepOperatorWidget</name>
+    <message>
+        <location filename="../../src/playback/KeepOperatorWidget.cpp" line="+42"/>
+        <location line="+1"/>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Open</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManage</name>
     <message>
         <location filename="../../src/shell/LanguageManage.cpp" line="+57"/>
@@ -1358,6 +1514,168 @@
         <location line="+46"/>
         <source>The Talkback is already open, can&apos;t turn on the audio!</source>
         <translation>对讲已打开，无法开启音频！</translation>
+    </message>
+</context>
+<context>
+    <name>LocalFilesModel</name>
+    <message>
+        <location filename="../../src/playback/LocalFilesModel.cpp" line="+49"/>
+        <source>Video</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Picture</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Index</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Size(KB)</source>
+        <translation>大小(KB)</translation>
+    </message>
+</context>
+<context>
+    <name>LocalInfoWidget</name>
+    <message>
+        <location filename="../../src/playback/LocalInfoWidget.cpp" line="+92"/>
+        <location line="+64"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-64"/>
+        <source>No find any local file!!!</source>
+        <translation>未找到任何本地文件！</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Select a record,please!</source>
+        <translation>请选择一条记录！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>File is not exists!</source>
+        <translation>文件不存在！</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Save video</source>
+        <translation>保存录像</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Save Video Files (*.dav)</source>
+        <translation>录像文件 (*.dav)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save picture</source>
+        <translation>保存图片</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save Capture Files (*.jpg)</source>
+        <translation>抓图文件 (*.jpg)</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+5"/>
+        <source>File Saveas</source>
+        <translation>文件另存为</translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>A file cannot be saved over itself.</source>
+        <translation>文件不能另存到它自身。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 已存在，是否替换？</translation>
+    </message>
+</context>
+<context>
+    <name>LocalVideoWidget</name>
+    <message>
+        <location filename="../../src/playback/LocalVideoWidget.cpp" line="+154"/>
+        <source>Org Tree</source>
+        <translation>组织树</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>View List</source>
+        <translation>视图列表</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Begin Time:</source>
+        <translation>开始时间：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>End Time:</source>
+        <translation>结束时间：</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+1"/>
+        <source>Calendar</source>
+        <translation>日历</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Video</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Picture</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Down</source>
+        <translation>下载</translation>
     </message>
 </context>
 <context>
@@ -1566,7 +1884,7 @@
         <translation>退出程序?</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowAreas.cpp" line="+98"/>
+        <location filename="../../src/shell/MainWindowAreas.cpp" line="+104"/>
         <source>Monitor 1</source>
         <translation>监控1</translation>
     </message>
@@ -3029,6 +3347,64 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>SearchPanelChecks</name>
+    <message>
+        <location filename="../../src/playback/SearchPanelChecks.cpp" line="+132"/>
+        <source>Card can&apos;t be empty!</source>
+        <translation>卡号不能为空！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select view,please!</source>
+        <translation>请选择视图！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select channel,please!</source>
+        <translation>请选择通道！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Setup time,please!</source>
+        <translation>请设置时间！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Setup search time,please!</source>
+        <translation>请设置搜索时间！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Time is not a valid time!</source>
+        <translation>时间无效！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Begin time must less than end time!</source>
+        <translation>开始时间必须早于结束时间！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Time between start and stop must less than 10 days!</source>
+        <translation>开始与结束时间相隔不能超过10天！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Unsupport great than 36 channels!</source>
+        <translation>不支持超过36个通道！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Can not find anny device channel,recheck please!</source>
+        <translation>找不到任何设备通道，请重新选择！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+</context>
+<context>
     <name>SelectTimeWidget</name>
     <message>
         <location filename="../../src/plan/SelectTimeWidget.cpp" line="+30"/>
@@ -3503,6 +3879,61 @@ Now the program will restart</source>
         <location line="+57"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
+    </message>
+</context>
+<context>
+    <name>VideoKeepToWidget</name>
+    <message>
+        <location filename="../../src/playback/VideoKeepToWidget.cpp" line="+116"/>
+        <location line="+1"/>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>clean all</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+51"/>
+        <source>total %1</source>
+        <translation>共 %1 个</translation>
+    </message>
+    <message>
+        <location line="-51"/>
+        <source>complete downloaded</source>
+        <translation>下载完成</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <location line="+4"/>
+        <location line="+17"/>
+        <location line="+19"/>
+        <location line="+14"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-54"/>
+        <source>File is not a video!</source>
+        <translation>文件不是录像！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+17"/>
+        <source>File is not exists!</source>
+        <translation>文件不存在！</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Delete %1?</source>
+        <translation>删除 %1？</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Delete every kept file?</source>
+        <translation>删除全部保存的文件？</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "GridPageShots.h"
 #include "LiveShots.h"
 #include "PlanShots.h"
+#include "PlaybackShots.h"
 #include "PlayerShots.h"
 #include "PtzShots.h"
 #include "TimeLineShots.h"
@@ -232,6 +233,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderPlanPages([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
     if (!renderDownloads(save))
+        shots.fail();
+    if (!renderPlaybackSearch(save))
         shots.fail();
 }
 
