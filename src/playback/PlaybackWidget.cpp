@@ -2,10 +2,13 @@
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
+#include "db/NlogRecords.h"
 #include "db/PlanViewDatabase.h"
+#include "db/SqlNlogDatabase.h"
 #include "live/RealTimeMonitor.h"
 #include "live/SingleScreen.h"
 #include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadFolder.h"
 #include "playback/LocalFileRules.h"
 #include "playback/LocalInfoWidget.h"
 #include "playback/LocalVideoWidget.h"
@@ -156,6 +159,10 @@ void PlaybackWidget::initConnections()
     connect(m_deviceSearch, &DeviceVideoWidget::signalResetTimelineHistory, this,
             &PlaybackWidget::onSlotResetTimelineHistory);
     connect(m_deviceSearch, &DeviceVideoWidget::onSignalSearchRecord, this, &PlaybackWidget::onSlotSearchRecord);
+    connect(m_deviceSearch, &DeviceVideoWidget::onSignalCutRecord, this, &PlaybackWidget::onSlotCutRecord);
+    connect(m_timeLine, &YKTimeLineWidget::signalCutTimeLine, this, &PlaybackWidget::onSlotCutTimeLine);
+    connect(m_timeLine, &YKTimeLineWidget::signalMarkTimeMake, this, &PlaybackWidget::onSlotNewMarkTime);
+    connect(this, &PlaybackWidget::signalRefreshMarkInfo, m_timeLine, &YKTimeLineWidget::signalRefreshMarkInfo);
     connect(m_localSearch, &LocalVideoWidget::onSignalSearchRecord, this, &PlaybackWidget::onSlotSearchRecord);
     connect(m_localSearch, &LocalVideoWidget::onSignalSaveRecord, m_localInfo, &LocalInfoWidget::onSlotSaveRecord);
     connect(m_localInfo, &LocalInfoWidget::signalRefreshKeepFileList, m_localSearch,
@@ -435,6 +442,7 @@ void PlaybackWidget::searchChannel(int wndIndex, int deviceId, int channel, int 
     int subType = 1;
     CCommon::Instance()->searchRecord(&type, &subType, &channel, timeText(m_searchCond.beginTime),
                                       timeText(m_searchCond.endTime), device, card, stream);
+    loadWndMarks(wndIndex, device, binding.channel, binding.beginTime);
     if (wndIndex == m_monitor->selectedWnd()) {
         m_currentDay = binding.beginTime;
         m_timeLine->setDateText(m_currentDay.toString(QStringLiteral("yyyy-MM-dd")));
@@ -602,6 +610,14 @@ void PlaybackWidget::showDay(const QDate &day, const QList<int> &windows)
     }
 }
 
+void PlaybackWidget::loadAllMarks()
+{
+    for (int window : m_records.boundWindows()) {
+        const PlaybackRecordModel::Binding binding = m_records.binding(window);
+        loadWndMarks(window, QString::number(binding.deviceId), binding.channel, m_currentDay);
+    }
+}
+
 void PlaybackWidget::onSlotPageNextDay()
 {
     emit resetTimeLineSearchLogInfo(0);
@@ -612,6 +628,7 @@ void PlaybackWidget::onSlotPageNextDay()
         m_currentDay = end;
     m_shownDay = m_currentDay.date();
     m_timeLine->setDateText(m_currentDay.toString(QStringLiteral("yyyy-MM-dd")));
+    loadAllMarks();
     showDay(m_shownDay, m_records.boundWindows());
 }
 
@@ -625,6 +642,7 @@ void PlaybackWidget::onSlotPagePrevDay()
         m_currentDay = begin;
     m_shownDay = m_currentDay.date();
     m_timeLine->setDateText(m_currentDay.toString(QStringLiteral("yyyy-MM-dd")));
+    loadAllMarks();
     showDay(m_shownDay, m_records.boundWindows());
 }
 
@@ -1263,6 +1281,12 @@ void PlaybackWidget::onSlotSelectedTime(QDateTime tm)
     m_playFromTime = tm;
     m_timePicked = true;
     onSlotStopPlayback();
+    if (m_cutMode) {
+        const int window = m_monitor->selectedWnd();
+        if (!localTab() && wndRecordCount(window) > 0)
+            startWindow(window, tm);
+        return;
+    }
     synchStartAllPlayback(tm);
     if (playState(m_monitor->wndHwnd(0), DevicePlayback).playing > 0)
         m_monitor->setPlayState(true, false, false);
@@ -1332,4 +1356,96 @@ void PlaybackWidget::onSlotSynchPlayback()
         bridge->synchPlayback(device, &hwnd, &channel, &at);
     }
     m_timeLine->setPlayLineAllRows(true);
+}
+
+// ---- Marks and cutting
+
+void PlaybackWidget::onSlotCutRecord()
+{
+    m_timeLine->setMarkMode(false);
+    const int window = m_monitor->selectedWnd();
+    if (window < 1 || m_monitor->wndHwnd(0) < 1 || wndRecordCount(window) < 1) {
+        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("Channel has no records!"), YMessageBox::Ok);
+        return;
+    }
+    m_cutMode = !m_cutMode;
+    if (m_cutMode) {
+        m_cutBegin = m_cutEnd = QDateTime::currentDateTime();
+    }
+    emit signalEnableCutTimeLine(m_cutMode);
+    if (m_cutMode)
+        return;
+    const PlaybackRecordModel::Binding binding = m_records.binding(window);
+    const QString device = QString::number(binding.deviceId);
+    int channel = binding.channel;
+    CCommon::Instance()->controlPlayback(device, channel, 0, 1, binding.bitstream);
+    CCommon::Instance()->stopPlayback(device, &channel, binding.bitstream);
+}
+
+void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)
+{
+    const int window = m_monitor->selectedWnd();
+    if (window < 1 || !m_records.hasBinding(window))
+        return;
+    const QDate day = m_timeLine->currentDate();
+    const QDateTime start(day, tmStart.time());
+    const QDateTime end(day, tmStop.time());
+    // Only a span that reads and runs forward becomes a task.
+    if (!tmStart.isValid() || !tmStop.isValid() || !start.isValid() || !end.isValid() || end <= start) {
+        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("The cut span is not valid!"), YMessageBox::Ok);
+        return;
+    }
+    m_cutBegin = tmStart;
+    m_cutEnd = tmStop;
+    const PlaybackRecordModel::Binding binding = m_records.binding(window);
+    TaskDownInfo task;
+    task.deviceId = QString::number(binding.deviceId);
+    task.channel = binding.channel;
+    task.start = start;
+    task.end = end;
+    task.filePath = DownloadFolder::current();
+    m_deviceSearch->newDownloadTask(task);
+}
+
+void PlaybackWidget::onSlotNewMarkTime(int row, QDateTime time, bool bAdd)
+{
+    if (row < 1 || row > 36 || !m_records.hasBinding(row))
+        return;
+    // No mark point is an invalid time; midnight is a time like any other.
+    if (!time.isValid()) {
+        YMessageBox::showMessage(nullptr, tr("Notice Message"), tr("Please select a mark at first!"),
+                                 YMessageBox::Ok);
+        return;
+    }
+    const PlaybackRecordModel::Binding binding = m_records.binding(row);
+    ChanMarkDBInfo mark;
+    mark.devid = binding.deviceId;
+    mark.chanid = binding.channel;
+    const QByteArray text =
+        QDateTime(m_currentDay.date(), time.time()).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
+    qstrncpy(mark.time, text.constData(), sizeof(mark.time));
+    if (bAdd)
+        SqlNlogDatabase::instance()->addChanMark(mark);
+    else
+        SqlNlogDatabase::instance()->delChanMark(mark);
+    loadWndMarks(row, QString::number(binding.deviceId), binding.channel, m_currentDay);
+}
+
+void PlaybackWidget::loadWndMarks(int row, const QString &deviceId, int channel, const QDateTime &day)
+{
+    ChanMarkDBInfo filter;
+    filter.devid = deviceId.toInt();
+    filter.chanid = channel;
+    const QByteArray prefix = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    qstrncpy(filter.time, prefix.constData(), sizeof(filter.time));
+    ChanMarkDBInfo *rows = nullptr;
+    int count = 0;
+    SqlNlogDatabase *store = SqlNlogDatabase::instance();
+    store->getChanMark(filter, &rows, count);
+    QList<QDateTime> marks;
+    for (int i = 0; i < count; ++i)
+        marks.append(QDateTime::fromString(recordText(rows[i].time), QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    if (rows)
+        store->freeBuffer(rows, count);
+    emit signalRefreshMarkInfo(row, marks);
 }

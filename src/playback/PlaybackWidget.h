@@ -51,11 +51,15 @@ public:
     const PlaybackRecordModel &records() const { return m_records; }
     QDateTime currentDay() const { return m_currentDay; }
     bool isSearching() const;
+    bool isCutMode() const { return m_cutMode; }
+    // Sends the time line the window's marks of that day.
+    void loadWndMarks(int row, const QString &deviceId, int channel, const QDateTime &day);
 
 signals:
     void refreshPlaybackRecord(int row, const QList<RecordAttribute *> &recordList);
     void resetTimeLineSearchLogInfo(int row);
     void signalEnableCutTimeLine(bool bEnable);
+    void signalRefreshMarkInfo(int row, QList<QDateTime> markList);
     void signalRateChanged(int rate);
     void freshPlaybackButtonStatus(long hwnd);
 
@@ -68,6 +72,9 @@ public slots:
     void onSlotPagePrevDay();
     void onSlotSearchRecord(QVariant cond);
     void onSlotRefreshPlaybackRecord();
+    void onSlotCutRecord();
+    void onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop);
+    void onSlotNewMarkTime(int row, QDateTime time, bool bAdd);
     void onSlotStartPlayback();
     void onSlotStartPlaybackByPos(int pos = 0);
     void onSlotStopPlayback();
@@ -126,6 +133,7 @@ private:
     void stopSearchIndicator();
     void scheduleRefresh(int delayMs);
     void showDay(const QDate &day, const QList<int> &windows);
+    void loadAllMarks();
     void handleRecordReply(class DEVICENOTICE *notice);
     void handlePlaybackNotice(class DEVICENOTICE *notice);
     void startWindow(int wndIndex, const QDateTime &from);
@@ -150,6 +158,9 @@ private:
     QDate m_shownDay;
     QDateTime m_playFromTime;
     bool m_timePicked = false;
+    bool m_cutMode = false;
+    QDateTime m_cutBegin;
+    QDateTime m_cutEnd;
     bool m_dragout = false;
     int m_waitTicks = 0;
     int m_lastWidth = 0;

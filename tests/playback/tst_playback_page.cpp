@@ -1,7 +1,10 @@
 #include "live/RealTimeMonitor.h"
 #include "live/PlayVideoWidget.h"
 #include "live/SingleScreen.h"
+#include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadTaskList.h"
 #include "playback/PlaybackSearchRules.h"
+#include "playback/VideoDownloadWidget.h"
 #include "playback/PlaybackWidget.h"
 #include "playback/QueryRecordWidget.h"
 #include "playback/SearchBusyOverlay.h"
@@ -10,7 +13,9 @@
 #include "shell/PushButton.h"
 #include "players_fixture.h"
 
+#include <QApplication>
 #include <QJsonObject>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -30,6 +35,27 @@ QVariant channelSearch(const QList<QPair<int, int>> &channels, const QDateTime &
     cond.searchFlag = 1;
     return QVariant::fromValue(cond);
 }
+
+// Closes whatever modal box opens (the time line's own notices are not ours).
+class ModalCloser : public QObject
+{
+public:
+    ModalCloser()
+    {
+        m_poll.setInterval(5);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                ++closed;
+                modal->close();
+            }
+        });
+        m_poll.start();
+    }
+    int closed = 0;
+
+private:
+    QTimer m_poll;
+};
 
 QDateTime simulatedNow()
 {
@@ -56,6 +82,10 @@ private slots:
     void pickedTimeStartsThePlayback();
     void positionPastTheSearchedEndStops();
     void offlineDeviceResetsItsWindows();
+    void twoCutsSwitchTheModeAndCloseThePlayback();
+    void cutSpanBecomesATaskOnTheShownDate_data();
+    void cutSpanBecomesATaskOnTheShownDate();
+    void marksPersistAndReload();
     void frameSnapsAndAddsTheAlarmBarOnce();
 
 private:
@@ -297,6 +327,104 @@ void TestPlaybackPage::offlineDeviceResetsItsWindows()
     search(channelSearch({{1, 1}}, now.addSecs(-3600), now));
     m_page->onSlotHandleDeviceOffline(2);
     QVERIFY(m_page->wndRecordCount(1) > 0);
+}
+
+void TestPlaybackPage::twoCutsSwitchTheModeAndCloseThePlayback()
+{
+    {
+        BoxAnswerer answerer;
+        m_page->onSlotCutRecord();
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Channel has no records!")});
+    }
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}}, now.addSecs(-3600), now));
+    QSignalSpy modes(m_page.get(), &PlaybackWidget::signalEnableCutTimeLine);
+    BridgeFixture::clearLog();
+    m_page->onSlotCutRecord();
+    QVERIFY(m_page->isCutMode());
+    QCOMPARE(BridgeFixture::requests(505).size(), 0);
+    ModalCloser closer;
+    m_page->onSlotCutRecord();
+    QVERIFY(!m_page->isCutMode());
+    QCOMPARE(modes.size(), 2);
+    QCOMPARE(modes.at(0).first().toBool(), true);
+    QCOMPARE(modes.at(1).first().toBool(), false);
+    const QList<QJsonObject> controls = BridgeFixture::requests(505);
+    QCOMPARE(controls.size(), 1);
+    QCOMPARE(controls.first().value("p3").toInt(), 0);
+    QCOMPARE(BridgeFixture::requests(502).size(), 1);
+}
+
+void TestPlaybackPage::cutSpanBecomesATaskOnTheShownDate_data()
+{
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QDateTime>("to");
+    QTest::addColumn<bool>("task");
+    // The date of the arguments does not count; the time line's date does.
+    const QDate other(2020, 1, 1);
+    QTest::newRow("ten to five past") << QDateTime(other, QTime(10, 0)) << QDateTime(other, QTime(10, 5)) << true;
+    QTest::newRow("reversed") << QDateTime(other, QTime(10, 5)) << QDateTime(other, QTime(10, 0)) << false;
+    QTest::newRow("empty") << QDateTime(other, QTime(10, 0)) << QDateTime(other, QTime(10, 0)) << false;
+    QTest::newRow("invalid") << QDateTime() << QDateTime(other, QTime(10, 0)) << false;
+}
+
+void TestPlaybackPage::cutSpanBecomesATaskOnTheShownDate()
+{
+    QFETCH(QDateTime, from);
+    QFETCH(QDateTime, to);
+    QFETCH(bool, task);
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 2}}, now.addSecs(-3600), now));
+    m_page->timeLine()->setDateText(QStringLiteral("2024-05-03"));
+    BoxAnswerer answerer;
+    m_page->onSlotCutTimeLine(from, to);
+    const DownloadTaskList &tasks = m_page->deviceSearch()->downloadWidget()->tasks();
+    QCOMPARE(tasks.count(), task ? 1 : 0);
+    if (!task) {
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("The cut span is not valid!")});
+        return;
+    }
+    const TaskDownInfo &made = tasks.entries().first().task;
+    QCOMPARE(made.deviceId, QStringLiteral("1"));
+    QCOMPARE(made.channel, 2);
+    QCOMPARE(made.start, QDateTime(QDate(2024, 5, 3), QTime(10, 0)));
+    QCOMPARE(made.end, QDateTime(QDate(2024, 5, 3), QTime(10, 5)));
+}
+
+void TestPlaybackPage::marksPersistAndReload()
+{
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}}, now.addSecs(-3600), now));
+    const QDate day = m_page->currentDay().date();
+    QSignalSpy marks(m_page.get(), &PlaybackWidget::signalRefreshMarkInfo);
+    {
+        BoxAnswerer answerer;
+        m_page->onSlotNewMarkTime(1, QDateTime(), true);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Please select a mark at first!")});
+    }
+    // Midnight is a mark like any other.
+    m_page->onSlotNewMarkTime(1, QDateTime(day, QTime(0, 0)), true);
+    m_page->onSlotNewMarkTime(1, QDateTime(day, QTime(10, 0)), true);
+    m_page->onSlotNewMarkTime(1, QDateTime(day, QTime(10, 3)), true);
+    QCOMPARE(marks.last().at(1).value<QList<QDateTime>>().size(), 3);
+    // Rows outside the windows and unbound windows are ignored.
+    const int before = marks.size();
+    m_page->onSlotNewMarkTime(37, QDateTime(day, QTime(11, 0)), true);
+    m_page->onSlotNewMarkTime(3, QDateTime(day, QTime(11, 0)), true);
+    QCOMPARE(marks.size(), before);
+    // Deleting at 10:00:30 takes the marks within a minute of it.
+    m_page->onSlotNewMarkTime(1, QDateTime(day, QTime(10, 0, 30)), false);
+    const QList<QDateTime> left = marks.last().at(1).value<QList<QDateTime>>();
+    QCOMPARE(left, (QList<QDateTime>{QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(10, 3))}));
+
+    // A new page reads them back from the store with its next search.
+    m_page.reset();
+    m_page = std::make_unique<PlaybackWidget>();
+    QSignalSpy reloaded(m_page.get(), &PlaybackWidget::signalRefreshMarkInfo);
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, QDateTime(day, QTime(0, 0)), now));
+    QCOMPARE(reloaded.size(), 1);
+    QCOMPARE(reloaded.first().at(1).value<QList<QDateTime>>(), left);
+    answer();
 }
 
 void TestPlaybackPage::frameSnapsAndAddsTheAlarmBarOnce()
