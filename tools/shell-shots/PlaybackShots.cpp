@@ -1,5 +1,6 @@
 #include "PlaybackShots.h"
 
+#include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
 #include "db/ConfigFile.h"
 #include "db/NlogRecords.h"
@@ -9,14 +10,18 @@
 #include "playback/DeviceVideoWidget.h"
 #include "playback/LocalInfoWidget.h"
 #include "playback/LocalVideoWidget.h"
+#include "playback/PlaybackWidget.h"
 #include "playback/RecordSearchCond.h"
 #include "playback/VideoKeepToWidget.h"
+#include "live/RealTimeMonitor.h"
 #include "widgets/GroupPosTree.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -96,7 +101,65 @@ void addKept(const QString &name, const char *time)
     SqlNlogDatabase::instance()->addKeepHistory(row);
 }
 
+// Runs the event loop and the bridge's notices until done() or the time is up.
+bool waitFor(CCommon *bridge, const std::function<bool()> &done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        bridge->pumpNotices();
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+bool windowPlays(CCommon *bridge, int handle)
+{
+    int playing = 0, paused = 0, step = 0, speed = 0, sound = 0, stream = 0;
+    bridge->getPlayState(1, handle, &playing, &paused, &step, &speed, &sound, &stream);
+    return playing > 0;
+}
+
 } // namespace
+
+bool renderPlaybackPage(const std::function<bool(QWidget *, const QString &)> &save)
+{
+    CCommon *bridge = CCommon::Instance();
+    if (bridge->getDeviceStatus(1) != 1)
+        return false;
+    PlaybackWidget page;
+    page.resize(1280, 800);
+    page.show();
+    const QDateTime now = QDateTime::currentDateTime();
+    RecordSearchCond cond;
+    cond.channels = {{1, 1}, {1, 2}, {1, 3}, {1, 4}};
+    cond.beginTime = uint(now.addSecs(-3 * 3600).toSecsSinceEpoch());
+    cond.endTime = uint(now.toSecsSinceEpoch());
+    cond.fileType = 1;
+    cond.searchFlag = 1;
+    page.onSlotSearchRecord(QVariant::fromValue(cond));
+    if (!waitFor(bridge, [&page] { return !page.isSearching() && page.wndRecordCount(4) > 0; }))
+        return false;
+    waitFor(bridge, [] { return false; }, 200);
+    page.monitor()->setSelectedWnd(2);
+    page.onSlotSelectedTime(now.addSecs(-90 * 60));
+    const bool playing = waitFor(bridge, [&page, bridge] {
+        for (int window = 1; window <= 4; ++window) {
+            if (!windowPlays(bridge, page.monitor()->wndHwnd(window)))
+                return false;
+        }
+        return true;
+    });
+    waitFor(bridge, [] { return false; }, 1500);
+    page.onSlotPlayTimeUpdate();
+    waitFor(bridge, [] { return false; }, 200);
+    const bool saved = save(&page, QStringLiteral("playback-page"));
+    page.closePlayback(true);
+    waitFor(bridge, [] { return false; }, 300);
+    return playing && saved;
+}
 
 bool renderPlaybackSearch(const std::function<bool(QWidget *, const QString &)> &save)
 {

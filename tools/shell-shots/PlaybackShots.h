@@ -10,3 +10,7 @@ class QWidget;
 // save(window, name) writes one picture; names "playback-device-panel",
 // "playback-local-panel", "playback-local-files" and "playback-kept-files".
 bool renderPlaybackSearch(const std::function<bool(QWidget *, const QString &)> &save);
+
+// The playback page with four windows playing a picked time of the simulated
+// recorder; name "playback-page".
+bool renderPlaybackPage(const std::function<bool(QWidget *, const QString &)> &save);

@@ -234,7 +234,7 @@ void renderAll(Shots &shots, bool chinese)
         shots.fail();
     if (!renderDownloads(save))
         shots.fail();
-    if (!renderPlaybackSearch(save))
+    if (!renderPlaybackSearch(save) || !renderPlaybackPage(save))
         shots.fail();
 }
 
