@@ -2853,6 +2853,98 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>PlaybackWidget</name>
+    <message>
+        <location filename="../../src/playback/PlaybackWidget.cpp" line="+139"/>
+        <location line="+7"/>
+        <source>Device record</source>
+        <translation>设备录像</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <location line="+7"/>
+        <source>Local record</source>
+        <translation>本地录像</translation>
+    </message>
+    <message>
+        <location line="+355"/>
+        <location line="+326"/>
+        <location line="+11"/>
+        <location line="+388"/>
+        <location line="+141"/>
+        <location line="+27"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-893"/>
+        <source>No channels found!</source>
+        <translation>未找到通道！</translation>
+    </message>
+    <message>
+        <location line="+301"/>
+        <location line="+285"/>
+        <location line="+23"/>
+        <location line="+218"/>
+        <location line="+5"/>
+        <location line="+82"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="-613"/>
+        <source>Device is offline already...</source>
+        <translation>设备已离线...</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Choose the file to display,please!</source>
+        <translation>请选择要播放的文件！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+398"/>
+        <source>File is not exists!</source>
+        <translation>文件不存在！</translation>
+    </message>
+    <message>
+        <location line="-388"/>
+        <source>File is not a video!</source>
+        <translation>文件不是录像！</translation>
+    </message>
+    <message>
+        <location line="+249"/>
+        <location line="+23"/>
+        <source>Not playing yet...</source>
+        <translation>尚未播放...</translation>
+    </message>
+    <message>
+        <location line="+218"/>
+        <source>No records exist!</source>
+        <translation>没有录像！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No synch target exists!</source>
+        <translation>没有同步目标！</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Channel has no records!</source>
+        <translation>通道没有录像！</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>The cut span is not valid!</source>
+        <translation>剪切时间段无效！</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Please select a mark at first!</source>
+        <translation>请先选择标记点！</translation>
+    </message>
+</context>
+<context>
     <name>PointPatroWidget</name>
     <message>
         <location filename="../../src/live/PointPatroWidget.cpp" line="+33"/>
@@ -3152,6 +3244,40 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>QueryRecordWidget</name>
+    <message>
+        <location filename="../../src/playback/QueryRecordWidget.cpp" line="+62"/>
+        <source>Playback</source>
+        <translation>录像回放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+107"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <location line="+89"/>
+        <location line="+1"/>
+        <location line="+11"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-99"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>RealCtrlBar</name>
     <message>
         <location filename="../../src/live/RealCtrlBar.cpp" line="+73"/>
@@ -3335,6 +3461,21 @@ Now the program will restart</source>
         <location line="+0"/>
         <source>Sub: </source>
         <translation>辅码流: </translation>
+    </message>
+</context>
+<context>
+    <name>SearchBusyOverlay</name>
+    <message>
+        <location filename="../../src/playback/SearchBusyOverlay.cpp" line="+33"/>
+        <location line="+37"/>
+        <source>Searching...</source>
+        <translation>正在搜索...</translation>
+    </message>
+    <message>
+        <location line="-36"/>
+        <location line="+37"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
