@@ -1,12 +1,27 @@
 #include "playback/PlaybackRecordModel.h"
 
 #include <algorithm>
+#include <vector>
 
 struct PlaybackRecordModel::WindowRecords
 {
-    // A deque keeps every record where it is while more arrive.
-    std::deque<RecordAttribute> records;
-    QMap<QDate, QList<int>> byDay;
+    // Small blocks reserved once keep every record where it is while more
+    // arrive, and spread the fresh memory over the answers as they come.
+    static constexpr int kBlock = 64;
+    std::vector<std::vector<RecordAttribute>> blocks;
+    int count = 0;
+    QMap<QDate, QVector<int>> byDay;
+
+    RecordAttribute &at(int index) { return blocks[size_t(index / kBlock)][size_t(index % kBlock)]; }
+    int append(const RecordAttribute &record)
+    {
+        if (count % kBlock == 0) {
+            blocks.emplace_back();
+            blocks.back().reserve(kBlock);
+        }
+        blocks.back().push_back(record);
+        return count++;
+    }
 };
 
 PlaybackRecordModel::PlaybackRecordModel() = default;
@@ -106,18 +121,33 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
     WindowRecords &window = recordsOf(oldest.wndIndex);
     for (int i = 0; i < count; ++i) {
         const RecordAttribute &record = records[i];
-        const int index = int(window.records.size());
-        window.records.push_back(record);
-        const QDate first = QDateTime::fromSecsSinceEpoch(record.startTime()).date();
+        const int index = window.append(record);
+        const QDate first = localDay(record.startTime());
         // The end second itself is not recorded: a span ending at midnight stays on its day.
         const int64_t lastSecond = std::max(record.startTime(), record.endTime() - 1);
-        const QDate last = QDateTime::fromSecsSinceEpoch(lastSecond).date();
+        const QDate last = localDay(lastSecond);
         for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1))
             window.byDay[day].append(index);
     }
     delivery.records = count;
     m_changed.insert(oldest.wndIndex);
     return delivery;
+}
+
+QDate PlaybackRecordModel::localDay(int64_t seconds)
+{
+    if (m_cachedDay.isValid() && seconds >= m_cachedDayStart && seconds < m_cachedDayEnd)
+        return m_cachedDay;
+    const QDate day = QDateTime::fromSecsSinceEpoch(seconds).date();
+    const int64_t start = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
+    const int64_t end = QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
+    // A day whose start does not exist locally is not kept.
+    if (start <= seconds && seconds < end) {
+        m_cachedDay = day;
+        m_cachedDayStart = start;
+        m_cachedDayEnd = end;
+    }
+    return day;
 }
 
 int PlaybackRecordModel::pendingQueries() const
@@ -135,7 +165,7 @@ int PlaybackRecordModel::pendingQueries() const
 int PlaybackRecordModel::recordCount(int wndIndex) const
 {
     const auto records = m_records.find(wndIndex);
-    return records == m_records.end() ? 0 : int((*records)->records.size());
+    return records == m_records.end() ? 0 : (*records)->count;
 }
 
 QList<RecordAttribute *> PlaybackRecordModel::recordsOfDay(int wndIndex, const QDate &day) const
@@ -145,8 +175,12 @@ QList<RecordAttribute *> PlaybackRecordModel::recordsOfDay(int wndIndex, const Q
     if (records == m_records.end())
         return list;
     WindowRecords &window = **records;
-    for (int index : window.byDay.value(day))
-        list.append(&window.records[size_t(index)]);
+    const auto indexes = window.byDay.constFind(day);
+    if (indexes == window.byDay.constEnd())
+        return list;
+    list.reserve(indexes->size());
+    for (int index : *indexes)
+        list.append(&window.at(index));
     return list;
 }
 

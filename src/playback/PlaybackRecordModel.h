@@ -90,6 +90,14 @@ private:
     };
 
     WindowRecords &recordsOf(int wndIndex);
+    // The local day of a moment; the last day's bounds are kept, since the
+    // answers of a search arrive in time order and a local-time conversion
+    // costs a time-zone lookup.
+    QDate localDay(int64_t seconds);
+
+    QDate m_cachedDay;
+    int64_t m_cachedDayStart = 0;
+    int64_t m_cachedDayEnd = 0;
 
     quint64 m_generation = 1;
     QMap<int, Binding> m_bindings;
