@@ -1,4 +1,5 @@
 #include "live/RealTimeMonitor.h"
+#include "core/CCommon.h"
 #include "live/PlayVideoWidget.h"
 #include "live/SingleScreen.h"
 #include "playback/DeviceVideoWidget.h"
@@ -81,6 +82,7 @@ private slots:
     void firstDayWithRecordsShowsAndPagingClamps();
     void pickedTimeStartsThePlayback();
     void positionPastTheSearchedEndStops();
+    void synchAlignsTheOtherWindows();
     void offlineDeviceResetsItsWindows();
     void twoCutsSwitchTheModeAndCloseThePlayback();
     void cutSpanBecomesATaskOnTheShownDate_data();
@@ -288,6 +290,37 @@ void TestPlaybackPage::pickedTimeStartsThePlayback()
     QVERIFY(!expected.isNull());
     QTRY_COMPARE(PlayersFixture::grabOf(surface), expected);
     QCOMPARE(PlayersFixture::windowInfo(m_page->monitor()->wndHwnd(2)).kind, int(VELLIX_SIM_WINDOW_PLAYBACK));
+}
+
+void TestPlaybackPage::synchAlignsTheOtherWindows()
+{
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}, {1, 2}, {1, 3}, {1, 4}}, now.addSecs(-3 * 3600), now));
+    {
+        BoxAnswerer answerer;
+        ModalCloser closer;
+        m_page->monitor()->setSelectedWnd(2);
+        m_page->onSlotSynchPlayback();
+        // Nothing plays yet: no target.
+        QCOMPARE(BridgeFixture::requests(503).size(), 0);
+    }
+    m_page->monitor()->setSelectedWnd(2);
+    m_page->onSlotStartPlayback();
+    m_fixture->advance(2000);
+    const int selected = m_page->monitor()->wndHwnd(2);
+    QCOMPARE(PlayersFixture::windowInfo(selected).kind, int(VELLIX_SIM_WINDOW_PLAYBACK));
+    BridgeFixture::clearLog();
+    m_page->onSlotSynchPlayback();
+    const QList<QJsonObject> starts = BridgeFixture::requests(503);
+    const QList<QJsonObject> synchs = BridgeFixture::requests(506);
+    QCOMPARE(starts.size(), 3);
+    QCOMPARE(synchs.size(), 3);
+    const int windows[] = {1, 3, 4};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(starts.at(i).value("p3").toInt(), m_page->monitor()->wndHwnd(windows[i]));
+        QCOMPARE(synchs.at(i).value("p3").toInt(), m_page->monitor()->wndHwnd(windows[i]));
+        QCOMPARE(synchs.at(i).value("p4").toInt(), int(CCommon::Instance()->getDownloadProgress(selected)));
+    }
 }
 
 void TestPlaybackPage::positionPastTheSearchedEndStops()
