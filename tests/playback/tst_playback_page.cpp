@@ -3,6 +3,9 @@
 #include "live/PlayVideoWidget.h"
 #include "live/SingleScreen.h"
 #include "playback/DeviceVideoWidget.h"
+#include "playback/LocalFilesModel.h"
+#include "playback/LocalInfoWidget.h"
+#include "playback/LocalTableWidget.h"
 #include "playback/DownloadTaskList.h"
 #include "playback/PlaybackSearchRules.h"
 #include "playback/VideoDownloadWidget.h"
@@ -15,6 +18,8 @@
 #include "players_fixture.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTabWidget>
 #include <QJsonObject>
 #include <QTimer>
 #include <QSignalSpy>
@@ -83,6 +88,10 @@ private slots:
     void pickedTimeStartsThePlayback();
     void positionPastTheSearchedEndStops();
     void synchAlignsTheOtherWindows();
+    void pauseStepAndSpeedShow();
+    void searchGivesUpAfterAMinute();
+    void localFilesPlayByTheirTrailer_data();
+    void localFilesPlayByTheirTrailer();
     void offlineDeviceResetsItsWindows();
     void twoCutsSwitchTheModeAndCloseThePlayback();
     void cutSpanBecomesATaskOnTheShownDate_data();
@@ -321,6 +330,91 @@ void TestPlaybackPage::synchAlignsTheOtherWindows()
         QCOMPARE(synchs.at(i).value("p3").toInt(), m_page->monitor()->wndHwnd(windows[i]));
         QCOMPARE(synchs.at(i).value("p4").toInt(), int(CCommon::Instance()->getDownloadProgress(selected)));
     }
+}
+
+void TestPlaybackPage::pauseStepAndSpeedShow()
+{
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 3}}, now.addSecs(-3 * 3600), now));
+    m_page->monitor()->setSelectedWnd(1);
+    m_page->onSlotSelectedTime(now.addSecs(-7200));
+    m_fixture->advance(1000);
+    const int hwnd = m_page->monitor()->wndHwnd(1);
+    QWidget *surface = m_page->monitor()->singleScreen(1)->videoWidget();
+    m_page->onSlotPausePlayback();
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).paused, 1);
+    const int64_t held = PlayersFixture::windowInfo(hwnd).position;
+    m_fixture->advance(3000);
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).position, held);
+    // Ten frame steps move the recording one second on, and the window shows it.
+    for (int frame = 0; frame < 10; ++frame)
+        m_page->onSlotNextPlayback();
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).position, held + 1);
+    QTRY_COMPARE(PlayersFixture::grabOf(surface), PlayersFixture::simulatorPicture(hwnd, surface->size()));
+    m_page->onSlotPlaybackNormal();
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).step, 0);
+    m_page->onSlotSpeedAddPlayback();
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).speed, 50);
+    QSignalSpy rates(m_page.get(), &PlaybackWidget::signalRateChanged);
+    m_page->onSlotSpeedSubPlayback();
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).speed, 25);
+    QCOMPARE(rates.last().first().toInt(), 25);
+}
+
+void TestPlaybackPage::searchGivesUpAfterAMinute()
+{
+    // The simulated clock stands still: no answer comes.
+    const QDateTime now = simulatedNow();
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addSecs(-3600), now));
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    for (int tick = 0; tick < PlaybackWidget::kSearchGiveUpSeconds; ++tick)
+        m_page->timeOutSlot();
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    m_page->timeOutSlot();
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    // Cancel ends the indicator at once.
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addSecs(-3600), now));
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    m_page->busyOverlay()->cancelButton()->click();
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+}
+
+void TestPlaybackPage::localFilesPlayByTheirTrailer_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no colon") << QByteArray("VXDAV1").leftJustified(16, '\0') << "File is not a video!";
+    QTest::newRow("under 16 bytes") << QByteArray("VX:1") << "File is not a video!";
+}
+
+void TestPlaybackPage::localFilesPlayByTheirTrailer()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, message);
+    m_page->tabs()->setCurrentIndex(1);
+    const QString recording = m_fixture->recordFile(m_fixture->dataFolder(), 2, 10);
+    QVERIFY(!recording.isEmpty());
+    // A real recording plays by its trailer's type.
+    m_page->localInfo()->updateLocalRecord({recording});
+    m_page->localInfo()->table()->setCurrentIndex(m_page->localInfo()->model()->index(0, 0));
+    m_page->monitor()->setSelectedWnd(1);
+    m_page->onSlotShowSelectedFileInfo(QString());
+    const int hwnd = m_page->monitor()->wndHwnd(1);
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).kind, int(VELLIX_SIM_WINDOW_FILE));
+    m_page->onSlotStopPlayback();
+    QVERIFY(PlayersFixture::windowInfo(hwnd).kind != int(VELLIX_SIM_WINDOW_FILE));
+
+    const QString broken = m_fixture->dataFolder() + QStringLiteral("/1_1_20240301080000.dav");
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(tail);
+    file.close();
+    m_page->localInfo()->updateLocalRecord({broken});
+    m_page->localInfo()->table()->setCurrentIndex(m_page->localInfo()->model()->index(0, 0));
+    BoxAnswerer answerer;
+    m_page->onSlotShowSelectedFileInfo(QString());
+    QCOMPARE(answerer.texts, QStringList{message});
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).kind, 0);
 }
 
 void TestPlaybackPage::positionPastTheSearchedEndStops()
