@@ -1,6 +1,7 @@
 // The client as main runs it, with the simulated recorder in real time: the
 // operator opens Playback from its home tile, ticks two channels, searches,
-// picks a time on a recording and sees both windows play it.
+// picks a time on a recording and sees both windows play it, cuts a span into
+// a finished download and sets a mark that the next search reads back.
 
 #include "app_fixture.h"
 
@@ -13,8 +14,11 @@
 #include "db/SqlNlogDatabase.h"
 #include "live/RealTimeMonitor.h"
 #include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadFolder.h"
+#include "playback/DownloadTaskList.h"
 #include "playback/PlaybackWidget.h"
 #include "playback/QueryRecordWidget.h"
+#include "playback/VideoDownloadWidget.h"
 #include "playback/YKTimeLineWidget.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
@@ -27,6 +31,8 @@
 #include "VellixSim.h"
 
 #include <QDateTimeEdit>
+#include <QFile>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidgetItemIterator>
@@ -149,6 +155,32 @@ void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
             }(),
             10000);
     }
+
+    // A cut span of window 1 becomes a download that ends as a finished file.
+    VideoDownloadWidget *downloads = panel->downloadWidget();
+    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
+    page->monitor()->setSelectedWnd(1);
+    page->onSlotCutTimeLine(picked, picked.addSecs(20));
+    QCOMPARE(downloads->tasks().count(), 1);
+    const TaskDownInfo task = downloads->tasks().entries().first().task;
+    downloads->onSlotStartAll();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    const QString file =
+        DownloadFolder::current() + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+
+    // A mark on window 2 is stored and comes back with the next search.
+    page->onSlotNewMarkTime(2, picked, true);
+    QSignalSpy marks(page, &PlaybackWidget::signalRefreshMarkInfo);
+    panel->searchButton()->click();
+    QTRY_VERIFY(!marks.isEmpty());
+    bool reloaded = false;
+    for (const QList<QVariant> &arguments : marks) {
+        if (arguments.at(0).toInt() == 2)
+            reloaded = arguments.at(1).value<QList<QDateTime>>().contains(picked);
+    }
+    QVERIFY(reloaded);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching(), 10000);
 
     // Closing the area stops both and resets the page.
     window->closePlayBack_widget();
