@@ -188,7 +188,7 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+62"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+63"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -1566,7 +1566,7 @@
         <translation>退出程序?</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowAreas.cpp" line="+98"/>
+        <location filename="../../src/shell/MainWindowAreas.cpp" line="+104"/>
         <source>Monitor 1</source>
         <translation>监控1</translation>
     </message>
@@ -2621,6 +2621,40 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>PoorCtrBar</name>
+    <message>
+        <location filename="../../src/tvwall/PoorCtrBar.cpp" line="+78"/>
+        <location line="+1"/>
+        <source>back to Live</source>
+        <translation>返回实时预览</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Send</source>
+        <translation>停止</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n screen(s)</source>
+        <translation>
+            <numerusform>%n 个屏幕</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+43"/>
+        <source>empty tvwall</source>
+        <translation>无电视墙</translation>
+    </message>
+</context>
+<context>
     <name>PtzArrowPad</name>
     <message>
         <location filename="../../src/live/PtzArrowPad.cpp" line="+50"/>
@@ -3238,6 +3272,78 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>SmallScreen</name>
+    <message>
+        <location filename="../../src/tvwall/SmallScreen.cpp" line="+71"/>
+        <source>Unbound Decoder</source>
+        <translation>未绑定解码器</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Geting information</source>
+        <translation>正在获取信息</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>timeout</source>
+        <translation>超时</translation>
+    </message>
+    <message>
+        <location line="+123"/>
+        <location line="+12"/>
+        <location line="+36"/>
+        <location line="+28"/>
+        <location line="+9"/>
+        <location line="+19"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-104"/>
+        <source>Fetching information,please wait operation.</source>
+        <translation>正在获取信息，请稍后操作。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+73"/>
+        <source>invalid operator!</source>
+        <translation>无效操作！</translation>
+    </message>
+    <message>
+        <location line="-66"/>
+        <location line="+12"/>
+        <location line="+36"/>
+        <source>information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-48"/>
+        <location line="+48"/>
+        <source>Please bind a decoder first!</source>
+        <translation>请先绑定解码器！</translation>
+    </message>
+    <message>
+        <location line="-36"/>
+        <source>window is empty!</source>
+        <translation>窗口为空！</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>This view plan does not fit the decoder!</source>
+        <translation>该视图预案超出解码器的容量！</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Unable operate this window!</source>
+        <translation>无法操作此窗口！</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Repeat bind!</source>
+        <translation>重复绑定！</translation>
+    </message>
+</context>
+<context>
     <name>SpinBox</name>
     <message>
         <location filename="../../src/widgets/SpinBox.cpp" line="+13"/>
@@ -3409,6 +3515,35 @@ Now the program will restart</source>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>TvWallManage</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallManage.cpp" line="+224"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete error!</source>
+        <translation>删除失败！</translation>
+    </message>
+    <message>
+        <location line="+103"/>
+        <location line="+37"/>
+        <source>information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-37"/>
+        <source>name exist already!</source>
+        <translation>名称已存在！</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Save failed!</source>
+        <translation>保存失败！</translation>
     </message>
 </context>
 <context>
