@@ -119,7 +119,11 @@ void SmallScreen::endRequest()
 void SmallScreen::onDeviceNotice(void *pointer)
 {
     auto *notice = static_cast<DEVICENOTICE *>(pointer);
-    if (!notice || !m_operating || m_binding.deviceid == -1
+    if (!notice || !m_operating || m_binding.deviceid == -1)
+        return;
+    // Every screen sees every notice: compare without building a text.
+    bool isNumber = false;
+    if (notice->deviceId.toInt(&isNumber) != m_binding.deviceid || !isNumber
         || notice->deviceId != QString::number(m_binding.deviceid))
         return;
     if (notice->type == CMD_LOGIN && notice->result == 1) {

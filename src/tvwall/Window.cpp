@@ -11,6 +11,8 @@ Window::Window(QWidget *parent) : QWidget(parent)
 
 void Window::setText(const QString &text)
 {
+    if (text == m_text)
+        return;
     m_text = text;
     setToolTip(text);
     update();
