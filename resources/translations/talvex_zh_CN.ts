@@ -3289,7 +3289,7 @@ Now the program will restart</source>
         <translation>超时</translation>
     </message>
     <message>
-        <location line="+123"/>
+        <location line="+127"/>
         <location line="+12"/>
         <location line="+36"/>
         <location line="+28"/>
@@ -3349,6 +3349,41 @@ Now the program will restart</source>
         <location filename="../../src/widgets/SpinBox.cpp" line="+13"/>
         <source>Time(S)</source>
         <translation>时间（秒）</translation>
+    </message>
+</context>
+<context>
+    <name>SplitViewWidget</name>
+    <message>
+        <location filename="../../src/tvwall/SplitViewWidget.cpp" line="+61"/>
+        <location line="+43"/>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <location line="-42"/>
+        <location line="+43"/>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location line="-12"/>
+        <source>disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete the TvWall?</source>
+        <translation>确定删除该电视墙？</translation>
     </message>
 </context>
 <context>
@@ -3518,6 +3553,19 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>TvWallCfg</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallCfg.cpp" line="+38"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Are you sure to cancel?</source>
+        <translation>确定要取消吗？</translation>
+    </message>
+</context>
+<context>
     <name>TvWallManage</name>
     <message>
         <location filename="../../src/tvwall/TvWallManage.cpp" line="+224"/>
@@ -3544,6 +3592,81 @@ Now the program will restart</source>
         <location line="+37"/>
         <source>Save failed!</source>
         <translation>保存失败！</translation>
+    </message>
+</context>
+<context>
+    <name>TvWallNavigationWidget</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallNavigationWidget.cpp" line="+26"/>
+        <source>add screen</source>
+        <translation>添加屏幕</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>decoding bind</source>
+        <translation>解码绑定</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>tvwall preview</source>
+        <translation>电视墙预览</translation>
+    </message>
+</context>
+<context>
+    <name>TvWallSteps</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallSteps.cpp" line="+70"/>
+        <source>Previous</source>
+        <translation>上一步</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TvWallWizard</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallWizard.cpp" line="+54"/>
+        <source>tvwall name:</source>
+        <translation>电视墙名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Active</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>note:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+6"/>
+        <source>infotmation</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>Name is empty!</source>
+        <translation>名称为空！</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The name or the note is too long!</source>
+        <translation>名称或备注过长！</translation>
     </message>
 </context>
 <context>
