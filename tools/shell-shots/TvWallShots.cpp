@@ -2,12 +2,25 @@
 
 #include "core/CCommon.h"
 #include "tvwall/DecoderBlocks.h"
+#include "tvwall/DecodingTree.h"
+#include "tvwall/PoorCtrBar.h"
+#include "tvwall/SplitViewWidget.h"
+#include "tvwall/TvWallCfg.h"
+#include "tvwall/TvWallNavigationWidget.h"
+#include "tvwall/TvWallSteps.h"
+#include "tvwall/TvWallWizard.h"
+#include "tvwall/tvwall.h"
 #include "tvwall/RichScreen.h"
 #include "tvwall/Screen.h"
 #include "tvwall/SmallScreen.h"
 #include "tvwall/TvWallManage.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -109,4 +122,68 @@ bool renderTvWall(const std::function<bool(QWidget *, const QString &)> &save)
     });
     waitFor(bridge, [] { return false; }, 100);
     return save(&view, QStringLiteral("tvwall_page")) && loaded;
+}
+
+namespace {
+
+void dropDecoder(QWidget *screen, const QString &key)
+{
+    QMimeData mime;
+    mime.setData(QStringLiteral("Decode-text"), key.toUtf8());
+    const QPoint at(10, 10);
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(screen, &enter);
+    QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(screen, &drop);
+}
+
+} // namespace
+
+bool renderTvWallConfig(const std::function<bool(QWidget *, const QString &)> &save)
+{
+    CCommon *bridge = CCommon::Instance();
+    if (!decoderOnline(bridge))
+        return false;
+    TvWallManage *store = TvWallManage::Instance();
+    if (store->GetTvWallCount() < 3) {
+        const struct {
+            const char *name;
+            int screens;
+            bool active;
+        } walls[] = {{"Hall", 9, false}, {"Control room", 16, true}};
+        for (const auto &wall : walls) {
+            store->SetEditMode(TvWallManage::AddMode);
+            store->ClearCurrentDecodings();
+            store->SetCurrentNameNote(QString::fromLatin1(wall.name), QString());
+            store->SetCurrentTvSize(wall.screens);
+            store->SetCurrentActive(wall.active);
+            store->SaveCurrentTvWall();
+        }
+        store->SetEditMode(TvWallManage::NoEdit);
+    }
+
+    TvWallCfg page;
+    page.resize(1100, 700);
+    page.show();
+    bool ok = save(&page, QStringLiteral("tvwall_tiles"));
+
+    // The wizard for a new wall, on its second step with the decoder bound to screen 2.
+    SplitViewWidget *add = page.tilesPage()->addTile();
+    store->ClearCurrentDecodings();
+    store->SetEditMode(TvWallManage::AddMode);
+    emit add->signalclicked();
+    TvWallWizard *wizard = page.wizard();
+    if (!wizard)
+        return false;
+    wizard->nameField()->setText(QStringLiteral("Lobby 2"));
+    TvWallSteps *steps = wizard->navigation()->steps();
+    steps->wallView()->ctrlBar()->splitButton(4)->click();
+    steps->button(TvWallSteps::Next)->click();
+    steps->decoderList()->expandAll();
+    dropDecoder(steps->wallView()->screen(2), DecodingTree::itemKey(kDecoderId, 4));
+    waitFor(bridge, [] { return false; }, 100);
+    ok = save(&page, QStringLiteral("tvwall_wizard")) && ok;
+    store->SetEditMode(TvWallManage::NoEdit);
+    store->ClearCurrentDecodings();
+    return ok;
 }

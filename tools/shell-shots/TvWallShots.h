@@ -9,3 +9,6 @@ class QWidget;
 
 // Needs the simulated NVR online (renderLiveWindows brings it up).
 bool renderTvWall(const std::function<bool(QWidget *, const QString &)> &save);
+
+// The configuration page's tiles and the wall wizard on its decoder step.
+bool renderTvWallConfig(const std::function<bool(QWidget *, const QString &)> &save);

@@ -234,7 +234,7 @@ void renderAll(Shots &shots, bool chinese)
         shots.fail();
     if (!renderDownloads(save))
         shots.fail();
-    if (!renderTvWall(save))
+    if (!renderTvWall(save) || !renderTvWallConfig(save))
         shots.fail();
 }
 
