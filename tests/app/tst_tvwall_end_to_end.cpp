@@ -16,6 +16,13 @@
 #include "live/RealTimeMonitor.h"
 #include "shell/MainWindow.h"
 #include "tvwall/DecoderBlocks.h"
+#include "tvwall/DecodingTree.h"
+#include "tvwall/SplitViewWidget.h"
+#include "tvwall/TvWallCfg.h"
+#include "tvwall/TvWallNavigationWidget.h"
+#include "tvwall/TvWallSteps.h"
+#include "tvwall/TvWallWizard.h"
+#include "tvwall/tvwall.h"
 #include "tvwall/PoorCtrBar.h"
 #include "tvwall/RichScreen.h"
 #include "tvwall/Screen.h"
@@ -27,7 +34,10 @@
 #include "VellixSim.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
@@ -36,6 +46,8 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -97,6 +109,15 @@ void storeWall()
         QVERIFY(query.exec(QStringLiteral("insert into decoding values(1, 1, 2, 4, -1, 1)")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+}
+
+void dropMime(QWidget *target, QMimeData *mime, const QPoint &pos)
+{
+    QDragEnterEvent enter(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
 }
 
 void dropChannel(QWidget *target, const QString &key, const QPoint &pos)
@@ -181,6 +202,45 @@ void TvWallEndToEndTest::storedWallDrivesTheSimulatedDecoder()
     // Back to the live grid.
     view->ctrlBar()->backButton()->click();
     QCOMPARE(page->stack()->currentWidget() == view, false);
+
+    // The "TV Wall" page: a second wall made in the wizard over the same decoder.
+    QWidget *config = makeTvWallConfigPage(nullptr);
+    auto *walls = qobject_cast<TvWallCfg *>(config);
+    QVERIFY(walls);
+    walls->resize(1100, 700);
+    walls->show();
+    QCOMPARE(walls->tilesPage()->tiles().size(), 1);
+    QTest::mouseClick(walls->tilesPage()->addTile(), Qt::LeftButton, Qt::NoModifier, QPoint(80, 80));
+    TvWallWizard *wizard = walls->wizard();
+    QVERIFY(wizard);
+    TvWallSteps *steps = wizard->navigation()->steps();
+    steps->wallView()->ctrlBar()->splitButton(4)->click();
+    steps->button(TvWallSteps::Next)->click();
+    DecodingTree *decoders = steps->decoderList();
+    QCOMPARE(decoders->topLevelItemCount(), 1);
+    QCOMPARE(decoders->topLevelItem(0)->text(0), QStringLiteral("wall decoder"));
+    std::unique_ptr<QMimeData> decoderDrag(decoders->dragData(decoders->topLevelItem(0)));
+    dropMime(steps->wallView()->screen(3), decoderDrag.get(), QPoint(10, 10));
+    QCOMPARE(steps->wallView()->screen(3)->labelText(), QStringLiteral("wall decoder"));
+    steps->button(TvWallSteps::Next)->click();
+    wizard->nameField()->setText(QStringLiteral("Hall"));
+    wizard->activeBox()->setChecked(true);
+    steps->button(TvWallSteps::Finish)->click();
+    QTRY_VERIFY(!walls->wizard());
+    QCOMPARE(walls->tilesPage()->tiles().size(), 2);
+    QCOMPARE(walls->tilesPage()->tiles().last()->nameLabel()->text(), QStringLiteral("Hall"));
+
+    // The live view's wall page lists the new wall; picking it drives the decoder.
+    page->ctrlBar()->areaBox()->setCurrentIndex(1);
+    QComboBox *selector = view->ctrlBar()->selector();
+    QCOMPARE(selector->count(), 2);
+    selector->setCurrentIndex(selector->findText(QStringLiteral("Hall")));
+    QCOMPARE(view->screenCount(), 4);
+    SmallScreen *bound = view->screen(3);
+    QCOMPARE(bound->binding().deviceid, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(bound->decoderScreen()->windowCount() == 4 && !bound->isBusy(), 10000);
+    QCOMPARE(bound->decoderScreen()->window(2)->text(), QStringLiteral("192.168.1.10:2\n"));
+    delete config;
 
     CCommon::Instance()->setTeardownPause([](int) {});
     session.tearDown();
