@@ -3354,19 +3354,24 @@ Now the program will restart</source>
 <context>
     <name>SplitViewWidget</name>
     <message>
-        <location filename="../../src/tvwall/SplitViewWidget.cpp" line="+61"/>
-        <location line="+43"/>
+        <location filename="../../src/tvwall/SplitViewWidget.cpp" line="+67"/>
+        <location line="+1"/>
         <source>Modify</source>
         <translation>修改</translation>
     </message>
     <message>
-        <location line="-42"/>
-        <location line="+43"/>
+        <location line="+1"/>
+        <location line="+1"/>
         <source>Delete</source>
         <translation>删除</translation>
     </message>
     <message>
-        <location line="-12"/>
+        <location line="+7"/>
+        <source>Add TvWall</source>
+        <translation>添加电视墙</translation>
+    </message>
+    <message>
+        <location line="+26"/>
         <source>disable</source>
         <translation>禁用</translation>
     </message>
@@ -3376,7 +3381,7 @@ Now the program will restart</source>
         <translation>启用</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+60"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>

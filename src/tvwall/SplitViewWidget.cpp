@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -58,13 +59,22 @@ SplitViewWidget::SplitViewWidget(QWidget *parent) : QWidget(parent)
     connect(m_delete, &QPushButton::clicked, this, &SplitViewWidget::onDelete);
     connect(m_modify, &QPushButton::clicked, this, &SplitViewWidget::onModify);
     connect(m_enable, &QCheckBox::clicked, this, &SplitViewWidget::onEnable);
+    retranslate();
+}
+
+void SplitViewWidget::retranslate()
+{
     m_modify->setToolTip(tr("Modify"));
+    m_modify->setAccessibleName(tr("Modify"));
     m_delete->setToolTip(tr("Delete"));
+    m_delete->setAccessibleName(tr("Delete"));
 }
 
 void SplitViewWidget::setAddTile()
 {
     tvsize = -1;
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("Add TvWall"));
     m_picture->setWndNum(-1);
     m_name->hide();
     m_enable->hide();
@@ -101,8 +111,7 @@ void SplitViewWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         showEnableText();
-        m_modify->setToolTip(tr("Modify"));
-        m_delete->setToolTip(tr("Delete"));
+        retranslate();
     }
     QWidget::changeEvent(event);
 }
@@ -118,12 +127,28 @@ void SplitViewWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     if (tvsize == -1 && event->button() == Qt::LeftButton && m_pressed) {
         m_pressed = false;
-        TvWallManage *store = TvWallManage::Instance();
-        store->ClearCurrentDecodings();
-        store->SetEditMode(TvWallManage::AddMode);
-        emit signalclicked();
+        startAdding();
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void SplitViewWidget::keyPressEvent(QKeyEvent *event)
+{
+    const bool activate = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
+                          || event->key() == Qt::Key_Enter;
+    if (tvsize == -1 && activate) {
+        startAdding();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SplitViewWidget::startAdding()
+{
+    TvWallManage *store = TvWallManage::Instance();
+    store->ClearCurrentDecodings();
+    store->SetEditMode(TvWallManage::AddMode);
+    emit signalclicked();
 }
 
 void SplitViewWidget::onModify()

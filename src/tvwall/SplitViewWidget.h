@@ -36,13 +36,16 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    void startAdding();
     void onModify();
     void onDelete();
     void onEnable(bool checked);
     void showEnableText();
+    void retranslate();
 
     bool m_pressed = false;
     int m_active = -1;

@@ -208,7 +208,8 @@ void TestWallConfig::addingAfterACancelledModificationStartsUnbound()
     deleteLaterNow();
     QVERIFY(!wizard);
 
-    clickAddTile(page());
+    // The add tile answers the keyboard as it answers a click.
+    QTest::keyClick(page().tilesPage()->addTile(), Qt::Key_Space);
     QVERIFY(page().wizard());
     QCOMPARE(TvWallManage::Instance()->GetEditMode(), int(TvWallManage::AddMode));
     QList<DECODINGDATA> edit;
