@@ -233,6 +233,9 @@ int wallBenchmark(QTextStream &out)
     const int expected = kDecoders * kWindows;
     bare.start();
     spinUntil([&bare, expected] { return bare.windows >= expected; });
+    // Both sides start their measured load as the warm-up's notices fall due for release.
+    spinUntil([] { return false; }, 11000);
+    malloc_trim(0);
     double bareMs = 0;
     const double bareRssBefore = rssMb();
     {
