@@ -3031,6 +3031,40 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>PoorCtrBar</name>
+    <message>
+        <location filename="../../src/tvwall/PoorCtrBar.cpp" line="+78"/>
+        <location line="+1"/>
+        <source>back to Live</source>
+        <translation>返回实时预览</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Send</source>
+        <translation>停止</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n screen(s)</source>
+        <translation>
+            <numerusform>%n 个屏幕</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+43"/>
+        <source>empty tvwall</source>
+        <translation>无电视墙</translation>
+    </message>
+</context>
+<context>
     <name>PtzArrowPad</name>
     <message>
         <location filename="../../src/live/PtzArrowPad.cpp" line="+50"/>
@@ -3755,11 +3789,123 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>SmallScreen</name>
+    <message>
+        <location filename="../../src/tvwall/SmallScreen.cpp" line="+71"/>
+        <source>Unbound Decoder</source>
+        <translation>未绑定解码器</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Geting information</source>
+        <translation>正在获取信息</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>timeout</source>
+        <translation>超时</translation>
+    </message>
+    <message>
+        <location line="+127"/>
+        <location line="+12"/>
+        <location line="+36"/>
+        <location line="+28"/>
+        <location line="+9"/>
+        <location line="+19"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-104"/>
+        <source>Fetching information,please wait operation.</source>
+        <translation>正在获取信息，请稍后操作。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+73"/>
+        <source>invalid operator!</source>
+        <translation>无效操作！</translation>
+    </message>
+    <message>
+        <location line="-66"/>
+        <location line="+12"/>
+        <location line="+36"/>
+        <source>information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-48"/>
+        <location line="+48"/>
+        <source>Please bind a decoder first!</source>
+        <translation>请先绑定解码器！</translation>
+    </message>
+    <message>
+        <location line="-36"/>
+        <source>window is empty!</source>
+        <translation>窗口为空！</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>This view plan does not fit the decoder!</source>
+        <translation>该视图预案超出解码器的容量！</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Unable operate this window!</source>
+        <translation>无法操作此窗口！</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Repeat bind!</source>
+        <translation>重复绑定！</translation>
+    </message>
+</context>
+<context>
     <name>SpinBox</name>
     <message>
         <location filename="../../src/widgets/SpinBox.cpp" line="+13"/>
         <source>Time(S)</source>
         <translation>时间（秒）</translation>
+    </message>
+</context>
+<context>
+    <name>SplitViewWidget</name>
+    <message>
+        <location filename="../../src/tvwall/SplitViewWidget.cpp" line="+67"/>
+        <location line="+1"/>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Add TvWall</source>
+        <translation>添加电视墙</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete the TvWall?</source>
+        <translation>确定删除该电视墙？</translation>
     </message>
 </context>
 <context>
@@ -3926,6 +4072,123 @@ Now the program will restart</source>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>TvWallCfg</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallCfg.cpp" line="+38"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Are you sure to cancel?</source>
+        <translation>确定要取消吗？</translation>
+    </message>
+</context>
+<context>
+    <name>TvWallManage</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallManage.cpp" line="+224"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete error!</source>
+        <translation>删除失败！</translation>
+    </message>
+    <message>
+        <location line="+103"/>
+        <location line="+37"/>
+        <source>information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-37"/>
+        <source>name exist already!</source>
+        <translation>名称已存在！</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Save failed!</source>
+        <translation>保存失败！</translation>
+    </message>
+</context>
+<context>
+    <name>TvWallNavigationWidget</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallNavigationWidget.cpp" line="+26"/>
+        <source>add screen</source>
+        <translation>添加屏幕</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>decoding bind</source>
+        <translation>解码绑定</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>tvwall preview</source>
+        <translation>电视墙预览</translation>
+    </message>
+</context>
+<context>
+    <name>TvWallSteps</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallSteps.cpp" line="+70"/>
+        <source>Previous</source>
+        <translation>上一步</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TvWallWizard</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallWizard.cpp" line="+54"/>
+        <source>tvwall name:</source>
+        <translation>电视墙名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Active</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>note:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+6"/>
+        <source>infotmation</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>Name is empty!</source>
+        <translation>名称为空！</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The name or the note is too long!</source>
+        <translation>名称或备注过长！</translation>
     </message>
 </context>
 <context>

@@ -2,10 +2,12 @@
 
 #include "playback/PlaybackArea.h"
 #include "shell/MainWindow.h"
+#include "tvwall/TvWallInstall.h"
 
 void registerAreaMakers(MainWindow &window)
 {
     // One line per work area, in the order of the build-up:
     // window.addAreaMaker(MainWindow::CreationStep::..., &install...);
     window.addAreaMaker(MainWindow::CreationStep::Playback, &installPlayback);
+    window.addAreaMaker(MainWindow::CreationStep::Monitors, &installVideoWall);
 }

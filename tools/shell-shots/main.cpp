@@ -15,6 +15,7 @@
 #include "PlayerShots.h"
 #include "PtzShots.h"
 #include "TimeLineShots.h"
+#include "TvWallShots.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/PushButton.h"
@@ -235,6 +236,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderDownloads(save))
         shots.fail();
     if (!renderPlaybackSearch(save) || !renderPlaybackPage(save))
+        shots.fail();
+    if (!renderTvWall(save) || !renderTvWallConfig(save))
         shots.fail();
 }
 
