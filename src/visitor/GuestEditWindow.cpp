@@ -303,7 +303,9 @@ int GuestEditWindow::save(bool keepOpen)
     const QString photoPath = photoFolder() + QLatin1Char('/') + QString::number(m_record.personId)
                               + QStringLiteral(".jpg");
     QDir().mkpath(photoFolder());
-    QImage photo(m_sourcePicturePath);
+    QImage photo;
+    if (!m_sourcePicturePath.isEmpty())
+        photo.load(m_sourcePicturePath);
     if (photo.isNull())
         photo = m_capturedImage;
     if (!photo.save(photoPath, "JPG"))
