@@ -42,6 +42,8 @@ GuestTable::GuestTable(QWidget *parent) : QTableWidget(parent)
         "QHeaderView::section{background-color:#edf1f7;color:#4e7392;border-style:hidden; "
         "border-bottom-style:solid;border-bottom-width:1px;border-bottom-color:#c7d5e0;border-top-style:hidden;"
         "height:35px;}"));
+    // The section's bottom border would add a pixel; the page arithmetic counts on 35.
+    horizontalHeader()->setFixedHeight(35);
     setStyleSheet(QStringLiteral("background-color: #edf1f7;border: 1px solid #c7d5e0;"));
 }
 
