@@ -3,6 +3,7 @@
 #include "TestDataFolder.h"
 
 #include "core/MessageCenter.h"
+#include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 
 VisitorFixture::VisitorFixture() : m_folder(std::make_unique<TestDataFolder>())
 {
+    initWidgetResources();
     m_bridge.create(true);
 }
 
