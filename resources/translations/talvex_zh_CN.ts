@@ -96,6 +96,14 @@
     </message>
 </context>
 <context>
+    <name>BlackGuestWindow</name>
+    <message>
+        <location filename="../../src/visitor/BlackGuestWindow.cpp" line="+15"/>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
     <name>BottomWidget</name>
     <message>
         <location filename="../../src/shell/BottomWidget.cpp" line="+87"/>
@@ -188,7 +196,7 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+62"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+63"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -1165,6 +1173,270 @@
     </message>
 </context>
 <context>
+    <name>GuestEditWindow</name>
+    <message>
+        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+62"/>
+        <source>Add Guest</source>
+        <translation>添加人员</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Name:</source>
+        <translation>姓名:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Gender:</source>
+        <translation>性别:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Female</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Organization:</source>
+        <translation>组织:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+263"/>
+        <source>Please Select</source>
+        <translation>请选择</translation>
+    </message>
+    <message>
+        <location line="-259"/>
+        <source>Cred:</source>
+        <translation>证件:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ID Card</source>
+        <translation>身份证</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Passport</source>
+        <translation>护照</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Driver&apos;s license</source>
+        <translation>驾驶证</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Number:</source>
+        <translation>号码:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Unit:</source>
+        <translation>单位:</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Picinfo:</source>
+        <translation>照片:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+145"/>
+        <source>Take Pic</source>
+        <translation>抓拍</translation>
+    </message>
+    <message>
+        <location line="-132"/>
+        <source>Save and Continue</source>
+        <translation>保存并继续</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>Black Person</source>
+        <translation>黑名单人员</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>recing</source>
+        <translation>识别中</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>picture load fail!</source>
+        <translation>图片加载失败!</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Recognition Successfull!</source>
+        <translation>识别成功!</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Name is empty!</source>
+        <translation>姓名为空!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Number is empty!</source>
+        <translation>号码为空!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unit is empty!</source>
+        <translation>单位为空!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Organization is empty!</source>
+        <translation>组织为空!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Feature is empty!</source>
+        <translation>特征为空!</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The person could not be stored!</source>
+        <translation>人员保存失败!</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Add Successfull!</source>
+        <translation>添加成功!</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>GuestInfoWindow</name>
+    <message>
+        <location filename="../../src/visitor/GuestInfoWindow.cpp" line="+27"/>
+        <source>Organization</source>
+        <translation>组织</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+1"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Name:</source>
+        <translation>姓名:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Gender:</source>
+        <translation>性别:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ID:</source>
+        <translation>证件号:</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Advanced Search</source>
+        <translation>高级搜索</translation>
+    </message>
+</context>
+<context>
+    <name>GuestTable</name>
+    <message>
+        <location filename="../../src/visitor/GuestTable.cpp" line="+31"/>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Gender</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ID</source>
+        <translation>证件号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Note</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Female</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <location line="+31"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-31"/>
+        <source>Delete?</source>
+        <translation>确定删除?</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Del</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Look Pic</source>
+        <translation>查看照片</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No select!</source>
+        <translation>未选中!</translation>
+    </message>
+</context>
+<context>
     <name>HCalendarWidget</name>
     <message>
         <location filename="../../src/shell/HCalendarWidget.cpp" line="+52"/>
@@ -1566,7 +1838,7 @@
         <translation>退出程序?</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowAreas.cpp" line="+98"/>
+        <location filename="../../src/shell/MainWindowAreas.cpp" line="+104"/>
         <source>Monitor 1</source>
         <translation>监控1</translation>
     </message>
@@ -1814,6 +2086,34 @@
     </message>
 </context>
 <context>
+    <name>OrgTree</name>
+    <message>
+        <location filename="../../src/visitor/OrgTree.cpp" line="+105"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete?</source>
+        <translation>确定删除?</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Add Child Group</source>
+        <translation>添加子组织</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Del Group</source>
+        <translation>删除组织</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Add Group</source>
+        <translation>添加组织</translation>
+    </message>
+</context>
+<context>
     <name>PTZTabWidget</name>
     <message>
         <location filename="../../src/live/PTZTabWidget.cpp" line="+9"/>
@@ -1829,6 +2129,15 @@
         <location line="+1"/>
         <source>Assistant</source>
         <translation>辅助</translation>
+    </message>
+</context>
+<context>
+    <name>Picwindow</name>
+    <message>
+        <location filename="../../src/visitor/Picwindow.cpp" line="+18"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -2618,6 +2927,73 @@ Now the program will restart</source>
         <location line="+0"/>
         <source>Operation</source>
         <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>Popwindow</name>
+    <message>
+        <location filename="../../src/visitor/Popwindow.cpp" line="+23"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name is empty!</source>
+        <translation>名称为空!</translation>
+    </message>
+</context>
+<context>
+    <name>ProFileWidget</name>
+    <message>
+        <location filename="../../src/visitor/ProFileWidget.cpp" line="+23"/>
+        <source>Profile</source>
+        <translation>人员库</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+1"/>
+        <location line="+76"/>
+        <location line="+16"/>
+        <location line="+9"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-98"/>
+        <location line="+1"/>
+        <source>Return</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Guest</source>
+        <translation>人员</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Black</source>
+        <translation>黑名单</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>Normal</source>
+        <translation>还原</translation>
     </message>
 </context>
 <context>

@@ -41,7 +41,7 @@ QLabel *fixedLabel(const QString &text, int width, Qt::Alignment alignment)
 {
     auto *label = new QLabel(text);
     if (width > 0)
-        label->setFixedWidth(width);
+        label->setMinimumWidth(width);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }

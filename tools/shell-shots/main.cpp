@@ -14,6 +14,7 @@
 #include "PlayerShots.h"
 #include "PtzShots.h"
 #include "TimeLineShots.h"
+#include "VisitorShots.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/PushButton.h"
@@ -232,6 +233,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderPlanPages([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
     if (!renderDownloads(save))
+        shots.fail();
+    if (!renderVisitorPages(save))
         shots.fail();
 }
 
