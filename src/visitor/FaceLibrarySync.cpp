@@ -18,10 +18,8 @@ void FaceLibrarySync::syncAll(SqlVistorDatabase *store)
     CCommon *bridge = CCommon::Instance();
     bridge->initFaceLibrary(QStringLiteral("config.txt"));
     bridge->resetFaceLibrary();
-    QList<perinfo> persons;
-    store->getPersonRecord(persons);
-    for (const perinfo &person : qAsConst(persons))
-        postFeature(person.personId, person.characterCode);
+    // Row by row: ten thousand records of 17 kB each need not be held at once.
+    store->forEachPerson([](const perinfo &person) { postFeature(person.personId, person.characterCode); });
 }
 
 int FaceLibrarySync::postFeature(int personId, const uint8_t *characterCode)

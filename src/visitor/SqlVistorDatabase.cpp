@@ -57,6 +57,7 @@ bool SqlVistorDatabase::createDatabase(const QString &file)
 {
     if (isOpen())
         return true;
+    m_lookup.reset();
     m_database = QSqlDatabase();
     m_database = SqliteFile::open(m_connectionName, file.isEmpty() ? QString::fromLatin1(kFileName) : file);
     return isOpen();
@@ -101,6 +102,7 @@ bool SqlVistorDatabase::connectSqlite()
 
 void SqlVistorDatabase::disconnectSqlite()
 {
+    m_lookup.reset();
     m_database = QSqlDatabase();
     SqliteFile::remove(m_connectionName);
 }
@@ -266,28 +268,37 @@ void SqlVistorDatabase::readPerson(const QSqlQuery &query, perinfo &out, bool wi
 
 bool SqlVistorDatabase::getPersonInfoById(perinfo &out, int personId)
 {
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("select * from table_person where personId = :id order by id limit 1"));
+    if (!m_lookup) {
+        m_lookup = std::make_unique<QSqlQuery>(m_database);
+        m_lookup->setForwardOnly(true);
+        m_lookup->prepare(QStringLiteral("select * from table_person where personId = :id order by id limit 1"));
+    }
+    QSqlQuery &query = *m_lookup;
     query.bindValue(QStringLiteral(":id"), personId);
-    if (!runLogged(query) || !query.next())
-        return false;
-    readPerson(query, out, true, true);
-    return true;
+    const bool found = runLogged(query) && query.next();
+    if (found)
+        readPerson(query, out, true, true);
+    query.finish();
+    return found;
 }
 
 int SqlVistorDatabase::getPersonRecord(QList<perinfo> &out)
+{
+    return forEachPerson([&out](const perinfo &person) { out.append(person); });
+}
+
+int SqlVistorDatabase::forEachPerson(const std::function<void(const perinfo &)> &visit)
 {
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("select * from table_person order by id"));
     if (!runLogged(query))
         return -1;
-    perinfo person;
+    auto person = std::make_unique<perinfo>();
     while (query.next()) {
-        person = perinfo();
-        readPerson(query, person, true, false);
-        out.append(person);
+        *person = perinfo();
+        readPerson(query, *person, true, false);
+        visit(*person);
     }
     return 0;
 }

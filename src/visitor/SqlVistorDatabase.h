@@ -12,6 +12,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class QSqlQuery;
 
 class SqlVistorDatabase
@@ -56,6 +59,8 @@ public:
     bool getPersonInfoById(perinfo &out, int personId);
     // Every person with its feature.
     int getPersonRecord(QList<perinfo> &out);
+    // The same rows handed one at a time to visit, without holding them all.
+    int forEachPerson(const std::function<void(const perinfo &)> &visit);
     // The persons of one organisation (-1: the blacklist), without features.
     int getPersonRecord(QList<perinfo> &out, int org);
     // Visits matching the filter, latest first, in an array released with freeBuffer.
@@ -70,6 +75,8 @@ private:
 
     QString m_connectionName;
     QSqlDatabase m_database;
+    // The lookup by person id, prepared once per open connection.
+    std::unique_ptr<QSqlQuery> m_lookup;
 
     static SqlVistorDatabase *s_instance;
 };
