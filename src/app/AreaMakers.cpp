@@ -2,10 +2,12 @@
 
 #include "shell/MainWindow.h"
 #include "visitor/ProfileArea.h"
+#include "visitor/VisitorArea.h"
 
 void registerAreaMakers(MainWindow &window)
 {
     // One line per work area, in the order of the build-up:
     // window.addAreaMaker(MainWindow::CreationStep::..., &install...);
+    window.addAreaMaker(MainWindow::CreationStep::EventCentre, &installVisitor);
     window.addAreaMaker(MainWindow::CreationStep::EventCentre, &installProfile);
 }

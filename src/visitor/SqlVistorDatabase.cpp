@@ -320,16 +320,9 @@ int SqlVistorDatabase::getPersonRecord(QList<perinfo> &out, int org)
     return 0;
 }
 
-int SqlVistorDatabase::getVistorRecord(const VistorDBInfo &filter, VistorDBInfo **out, int &count)
+bool SqlVistorDatabase::queryVisits(QSqlQuery &query, const VistorDBInfo &filter, const QString &columns,
+                                    const QString &tail)
 {
-    if (!out || *out) {
-        qCDebug(lcVisitor) << "buffer is not null";
-        return 0;
-    }
-    if (!isOpen()) {
-        qCDebug(lcVisitor) << "database is not prepared ok";
-        return 0;
-    }
     // The terms in their fixed order; every value is bound, so a quote in a
     // name is matched as a quote.
     QStringList terms;
@@ -357,30 +350,56 @@ int SqlVistorDatabase::getVistorRecord(const VistorDBInfo &filter, VistorDBInfo 
         terms << QStringLiteral("visitTime<=?");
         values << end;
     }
-    QString statement = QStringLiteral("select id, name, passReason, visitReason, visitTime from vistorInfoTable");
+    QString statement = QStringLiteral("select ") + columns + QStringLiteral(" from vistorInfoTable");
     if (!terms.isEmpty())
         statement += QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
-    statement += QStringLiteral(" order by visitTime desc");
+    statement += tail;
     qCDebug(lcVisitor) << statement;
-    QSqlQuery query(m_database);
     query.setForwardOnly(true);
     query.prepare(statement);
     for (const QVariant &value : values)
         query.addBindValue(value);
-    if (!query.exec()) {
-        qCDebug(lcVisitor) << query.lastError().text();
+    if (query.exec())
+        return true;
+    qCDebug(lcVisitor) << query.lastError().text();
+    return false;
+}
+
+namespace {
+
+const QString kVisitColumns = QStringLiteral("id, name, passReason, visitReason, visitTime");
+// Latest first; the row id keeps rows of one second in a fixed order between pages.
+const QString kVisitOrder = QStringLiteral(" order by visitTime desc, id desc");
+
+} // namespace
+
+VistorDBInfo SqlVistorDatabase::visitRow(const QSqlQuery &query)
+{
+    VistorDBInfo row;
+    row.id = query.value(0).toInt();
+    VisitorText::write(row.name, query.value(1).toString());
+    row.passReason = query.value(2).toInt();
+    VisitorText::write(row.visitReason, query.value(3).toString());
+    VisitorText::write(row.visitTime, query.value(4).toString());
+    return row;
+}
+
+int SqlVistorDatabase::getVistorRecord(const VistorDBInfo &filter, VistorDBInfo **out, int &count)
+{
+    if (!out || *out) {
+        qCDebug(lcVisitor) << "buffer is not null";
+        return 0;
+    }
+    if (!isOpen()) {
+        qCDebug(lcVisitor) << "database is not prepared ok";
+        return 0;
+    }
+    QSqlQuery query(m_database);
+    if (!queryVisits(query, filter, kVisitColumns, kVisitOrder))
         return count;
-    }
     std::vector<VistorDBInfo> rows;
-    while (query.next()) {
-        VistorDBInfo row;
-        row.id = query.value(0).toInt();
-        VisitorText::write(row.name, query.value(1).toString());
-        row.passReason = query.value(2).toInt();
-        VisitorText::write(row.visitReason, query.value(3).toString());
-        VisitorText::write(row.visitTime, query.value(4).toString());
-        rows.push_back(row);
-    }
+    while (query.next())
+        rows.push_back(visitRow(query));
     if (rows.empty()) {
         count = 0;
         return 0;
@@ -390,6 +409,39 @@ int SqlVistorDatabase::getVistorRecord(const VistorDBInfo &filter, VistorDBInfo 
     *out = array;
     count = int(rows.size());
     return count;
+}
+
+int SqlVistorDatabase::countVistorRecords(const VistorDBInfo &filter)
+{
+    QSqlQuery query(m_database);
+    if (!queryVisits(query, filter, QStringLiteral("count(*)"), QString()) || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+bool SqlVistorDatabase::getVistorRecordPage(const VistorDBInfo &filter, int offset, int limit,
+                                            QList<VistorDBInfo> &out)
+{
+    QSqlQuery query(m_database);
+    const QString tail = kVisitOrder + QStringLiteral(" limit %1 offset %2").arg(std::max(0, limit)).arg(std::max(0, offset));
+    if (!queryVisits(query, filter, kVisitColumns, tail))
+        return false;
+    while (query.next())
+        out.append(visitRow(query));
+    return true;
+}
+
+bool SqlVistorDatabase::forEachVistorRecord(const VistorDBInfo &filter,
+                                            const std::function<bool(const VistorDBInfo &)> &visit)
+{
+    QSqlQuery query(m_database);
+    if (!queryVisits(query, filter, kVisitColumns, kVisitOrder))
+        return false;
+    while (query.next()) {
+        if (!visit(visitRow(query)))
+            break;
+    }
+    return true;
 }
 
 bool SqlVistorDatabase::freeBuffer(void *records, int count)

@@ -67,11 +67,21 @@ public:
     int getVistorRecord(const VistorDBInfo &filter, VistorDBInfo **out, int &count);
     static bool freeBuffer(void *records, int count);
 
+    // The same filter, counted and read a page at a time or row by row, so
+    // that long logs are never held whole.
+    int countVistorRecords(const VistorDBInfo &filter);
+    bool getVistorRecordPage(const VistorDBInfo &filter, int offset, int limit, QList<VistorDBInfo> &out);
+    // Stops early when visit returns false; false when the query failed.
+    bool forEachVistorRecord(const VistorDBInfo &filter, const std::function<bool(const VistorDBInfo &)> &visit);
+
 private:
     bool runLogged(QSqlQuery &query) const;
     // Reads columns 1 to 7 (and the feature and picture path when asked) of a table_person row.
     static void readPerson(const QSqlQuery &query, perinfo &out, bool withFeature, bool withPicture);
     void delOrgBelow(int orgId, int depth);
+    // Runs the visit query of the filter with the tail appended; false on failure.
+    bool queryVisits(QSqlQuery &query, const VistorDBInfo &filter, const QString &columns, const QString &tail);
+    static VistorDBInfo visitRow(const QSqlQuery &query);
 
     QString m_connectionName;
     QSqlDatabase m_database;
