@@ -91,7 +91,9 @@ VisitorLogingQueryWidget::VisitorLogingQueryWidget(QWidget *parent) : QWidget(pa
     const auto group = [](const QString &caption, QWidget *field) {
         auto *pair = new QHBoxLayout;
         pair->setSpacing(5);
-        pair->addWidget(new QLabel(caption));
+        auto *label = new QLabel(caption);
+        label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        pair->addWidget(label);
         pair->addWidget(field);
         return pair;
     };
@@ -375,8 +377,12 @@ void VisitorLogingQueryWidget::paintEvent(QPaintEvent *event)
 void VisitorLogingQueryWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const double w = width();
-    const double shares[] = {0.1, 0.1, 0.1, 0.2, 0.5};
-    for (int column = 0; column < 5; ++column)
-        m_table->setColumnWidth(column, int(std::ceil(shares[column] * w)));
+    // Once the layout has given the table its new size: the shares are of the
+    // table's visible width, so the last column ends at the edge.
+    QTimer::singleShot(0, this, [this] {
+        const double w = m_table->viewport()->width();
+        const double shares[] = {0.1, 0.1, 0.1, 0.2, 0.5};
+        for (int column = 0; column < 5; ++column)
+            m_table->setColumnWidth(column, int(std::floor(shares[column] * w)));
+    });
 }

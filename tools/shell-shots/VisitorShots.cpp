@@ -8,10 +8,20 @@
 #include "visitor/OrganisationKey.h"
 #include "visitor/Popwindow.h"
 #include "visitor/ProFileWidget.h"
+#include "visitor/AccessOperatorWidget.h"
+#include "visitor/RegistrationPanels.h"
+#include "visitor/VisitorLogingQueryWidget.h"
+#include "visitor/VisitorMatchRules.h"
+#include "visitor/VisitorRegisterWidget.h"
+#include "visitor/VisitorSystemWidget.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "widgets/YTabTitle.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QImage>
+#include <QPainter>
+#include <QTextEdit>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +120,94 @@ bool renderVisitorPages(const std::function<bool(QWidget *, const QString &)> &s
         window->show();
         ok = save(window, QStringLiteral("organisation-name")) && ok;
         delete window;
+    }
+    return ok;
+}
+
+namespace {
+
+// A face-like picture for the capture panels.
+QImage face(int shade)
+{
+    QImage image(352, 288, QImage::Format_RGB32);
+    image.fill(QColor(60, 70, 80));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(230, 200 - shade, 170));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(176, 140), 70, 90);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPoint(150, 120), 9, 6);
+    painter.drawEllipse(QPoint(202, 120), 9, 6);
+    painter.drawRect(160, 185, 32, 6);
+    return image;
+}
+
+void makeVisits()
+{
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    if (store->countVistorRecords(VistorDBInfo()) > 0)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const char *names[] = {"Ann Lee", "Bo Chen", "Carl Wu", "Dana Xu", "Eli Ma", "Fay Zhou", "Gus Lin"};
+    int minutes = 0;
+    for (const char *name : names) {
+        vistorinfo visit;
+        visit.personId = ++minutes;
+        VisitorText::write(visit.name, QString::fromLatin1(name));
+        visit.passReason = VisitorMatch::AutoRecognition;
+        VisitorText::write(visit.visitTime, VisitorMatch::visitTimeText(now.addSecs(-600 * minutes)));
+        VisitorText::write(visit.visitReason, QStringLiteral("recognised at the gate"));
+        store->addVistorInfo(visit);
+    }
+}
+
+} // namespace
+
+bool renderVisitorDesk(const std::function<bool(QWidget *, const QString &)> &save)
+{
+    makeLibrary();
+    makeVisits();
+    bool ok = true;
+    {
+        VisitorSystemWidget desk;
+        desk.resize(1220, 670);
+        desk.show();
+        settle();
+        VisitorRegisterWidget *page = desk.registerPage();
+        for (int index = 0; index < 3; ++index)
+            page->registerList()->addPicture(QStringLiteral("2026:03:01:09:0%1:12").arg(index), face(index * 30));
+        page->capturePanel()->showPicture(face(60));
+        page->capturePanel()->setCaptureInfo(QStringLiteral("2026:03:01:09:02:12"),
+                                             QCoreApplication::translate("VisitorRegisterWidget", "Go out"));
+        perinfo person;
+        SqlVistorDatabase::instance()->getPersonInfoById(person, 3);
+        page->matchResult()->showPersonInfo(person);
+        page->matchResult()->setMemoText(QStringLiteral("similarity:%95"));
+        page->matchResult()->setStatusText(
+            QCoreApplication::translate("VisitorRegisterWidget", "Audit through, please release!"));
+        ok = save(&desk, QStringLiteral("visitor-registration")) && ok;
+
+        desk.ctrlBar()->recordButton()->click();
+        VisitorLogingQueryWidget *records = desk.queryPage();
+        records->startEdit()->setDateTime(QDateTime::currentDateTime().addDays(-1));
+        records->onclickedSearchLoginInfo();
+        ok = save(&desk, QStringLiteral("visitor-records")) && ok;
+
+        desk.setWindowMode(true);
+        desk.resize(1220, 768);
+        ok = save(&desk, QStringLiteral("visitor-window")) && ok;
+    }
+    {
+        AccessRegisterWidget form;
+        form.reasonBox()->setCurrentIndex(AccessRegisterWidget::ForeignVisitor);
+        form.visitorEdit()->setText(QStringLiteral("Walk-in"));
+        form.employeeEdit()->setText(QStringLiteral("Ann Lee"));
+        form.show();
+        ok = save(&form, QStringLiteral("visitor-manual-pass")) && ok;
+        RefuseAccessWidget refuse;
+        refuse.show();
+        ok = save(&refuse, QStringLiteral("visitor-refusal")) && ok;
     }
     return ok;
 }

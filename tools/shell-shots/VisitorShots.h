@@ -9,3 +9,6 @@ class QString;
 class QWidget;
 
 bool renderVisitorPages(const std::function<bool(QWidget *, const QString &)> &save);
+// The visitor desk: the registration page after a match, the records page with
+// a search, and the manual-pass and refusal forms.
+bool renderVisitorDesk(const std::function<bool(QWidget *, const QString &)> &save);

@@ -234,7 +234,7 @@ void renderAll(Shots &shots, bool chinese)
         shots.fail();
     if (!renderDownloads(save))
         shots.fail();
-    if (!renderVisitorPages(save))
+    if (!renderVisitorPages(save) || !renderVisitorDesk(save))
         shots.fail();
 }
 
