@@ -431,6 +431,11 @@ bool SqlVistorDatabase::getVistorRecordPage(const VistorDBInfo &filter, int offs
     return true;
 }
 
+bool SqlVistorDatabase::selectVisits(QSqlQuery &query, const VistorDBInfo &filter)
+{
+    return queryVisits(query, filter, kVisitColumns, kVisitOrder);
+}
+
 bool SqlVistorDatabase::forEachVistorRecord(const VistorDBInfo &filter,
                                             const std::function<bool(const VistorDBInfo &)> &visit)
 {

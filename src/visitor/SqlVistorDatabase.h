@@ -36,6 +36,7 @@ public:
     SqlVistorDatabase &operator=(const SqlVistorDatabase &) = delete;
 
     QString connectionName() const { return m_connectionName; }
+    QSqlDatabase database() const { return m_database; }
     bool isOpen() const { return m_database.isValid() && m_database.isOpen(); }
 
     bool createDatabase(const QString &file);
@@ -71,6 +72,9 @@ public:
     // that long logs are never held whole.
     int countVistorRecords(const VistorDBInfo &filter);
     bool getVistorRecordPage(const VistorDBInfo &filter, int offset, int limit, QList<VistorDBInfo> &out);
+    // The visits of the filter, latest first, as columns id, name, passReason,
+    // visitReason, visitTime on a forward-only query of this object's connection.
+    bool selectVisits(QSqlQuery &query, const VistorDBInfo &filter);
     // Stops early when visit returns false; false when the query failed.
     bool forEachVistorRecord(const VistorDBInfo &filter, const std::function<bool(const VistorDBInfo &)> &visit);
 

@@ -5,6 +5,8 @@
 #include "widgets/Workbook.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
+#include <QVariant>
 
 namespace VisitExport {
 
@@ -75,17 +77,24 @@ Result writeAll(const QString &path, const VistorDBInfo &filter, Progress &progr
     Workbook book;
     setWidths(book);
     SqlVistorDatabase store;
-    int row = 0;
-    const bool read = store.forEachVistorRecord(filter, [&](const VistorDBInfo &visit) {
-        ++row;
-        writeRow(book, row,
-                 Row{row, VisitorText::read(visit.name), visit.passReason, VisitorText::read(visit.visitTime),
-                     VisitorText::read(visit.visitReason)});
-        progress.written = row;
-        return !progress.cancel;
-    });
-    if (!read)
+    QSqlQuery query(store.database());
+    if (!store.selectVisits(query, filter))
         return Result::Failed;
+    // Cells straight from the query: no record copies on the way.
+    QString typeNames[7];
+    for (int code = 0; code < 7; ++code)
+        typeNames[code] = workbookTypeName(code);
+    int row = 0;
+    while (!progress.cancel && query.next()) {
+        ++row;
+        book.write(row, 1, row);
+        book.write(row, 2, query.value(1));
+        const int code = query.value(2).toInt();
+        book.write(row, 3, code >= 0 && code < 7 ? typeNames[code] : typeNames[0]);
+        book.write(row, 4, query.value(4));
+        book.write(row, 5, query.value(3));
+        progress.written = row;
+    }
     return finish(book, path, progress);
 }
 
