@@ -153,7 +153,8 @@ GuestEditWindow::GuestEditWindow(QWidget *parent) : QWidget(parent)
 
     buildOrganisationMenu();
 
-    MessageCenter::instance()->registerDispatcher(this);
+    m_messageCenter = MessageCenter::instance();
+    m_messageCenter->registerDispatcher(this);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(false); });
     connect(m_saveContinueButton, &QPushButton::clicked, this, &GuestEditWindow::saveAndContinue);
     connect(m_closeButton, &QPushButton::clicked, this, &GuestEditWindow::closeDialog);
@@ -165,7 +166,8 @@ GuestEditWindow::GuestEditWindow(QWidget *parent) : QWidget(parent)
 GuestEditWindow::~GuestEditWindow()
 {
     // Whatever way the dialog goes, the delivery centre must never call it again.
-    MessageCenter::instance()->unregisterDispatcher(this);
+    if (m_messageCenter)
+        m_messageCenter->unregisterDispatcher(this);
 }
 
 QString GuestEditWindow::photoFolder()
@@ -348,7 +350,8 @@ void GuestEditWindow::resetForm()
 
 void GuestEditWindow::closeDialog()
 {
-    MessageCenter::instance()->unregisterDispatcher(this);
+    if (m_messageCenter)
+        m_messageCenter->unregisterDispatcher(this);
     close();
 }
 

@@ -13,8 +13,10 @@
 #include <QImage>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
+class MessageCenter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -82,6 +84,8 @@ private:
     QPoint m_pressOffset;
     YMenu *m_orgMenu = nullptr;
     perinfo m_record;
+    // Left on teardown only when the centre is still there.
+    QPointer<MessageCenter> m_messageCenter;
 
     QLabel *m_title = nullptr;
     QPushButton *m_closeButton = nullptr;

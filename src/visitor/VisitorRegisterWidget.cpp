@@ -77,7 +77,8 @@ VisitorRegisterWidget::VisitorRegisterWidget(QWidget *parent) : QWidget(parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->addWidget(m_outerSplitter);
 
-    MessageCenter::instance()->registerDispatcher(this);
+    m_messageCenter = MessageCenter::instance();
+    m_messageCenter->registerDispatcher(this);
     connect(CCommon::Instance(), &CCommon::signalDeviceNotice, this, &VisitorRegisterWidget::receiveSignalSlot);
     connect(m_operatorPanel, &AccessOperatorWidget::passSignal, this, &VisitorRegisterWidget::passSlot);
     connect(m_operatorPanel, &AccessOperatorWidget::refuseSignal, this, &VisitorRegisterWidget::refuseSlot);
@@ -85,7 +86,8 @@ VisitorRegisterWidget::VisitorRegisterWidget(QWidget *parent) : QWidget(parent)
 
 VisitorRegisterWidget::~VisitorRegisterWidget()
 {
-    MessageCenter::instance()->unregisterDispatcher(this);
+    if (m_messageCenter)
+        m_messageCenter->unregisterDispatcher(this);
     // The door never stays open behind a page that is gone.
     if (m_door.isOn() && CCommon::hasInstance())
         m_door.turnOff();

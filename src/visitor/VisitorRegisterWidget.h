@@ -9,11 +9,13 @@
 #include "visitor/MatchGate.h"
 #include "visitor/SqlVistorDatabase.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class AccessOperatorWidget;
 class MatchResultWidget;
 class QSplitter;
+class MessageCenter;
 class QVBoxLayout;
 class VisitorCaptureWidget;
 class VisitorRegisterListWidget;
@@ -61,4 +63,6 @@ private:
     SqlVistorDatabase m_store;
     DoorOutput m_door;
     int m_captures = 0;
+    // Left on teardown only when the centre is still there.
+    QPointer<MessageCenter> m_messageCenter;
 };
