@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AccessOperatorWidget</name>
+    <message>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+277"/>
+        <source>Manual release</source>
+        <translation>手动放行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Refuse to pass</source>
+        <translation>拒绝通行</translation>
+    </message>
+</context>
+<context>
+    <name>AccessRegisterWidget</name>
+    <message>
+        <location line="-198"/>
+        <source>Manual pass register</source>
+        <translation>手动放行登记</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pass Reason:</source>
+        <translation>放行原因:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select</source>
+        <translation>请选择</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Artificial cognition</source>
+        <translation>人工识别</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Foreign visitor</source>
+        <translation>外来访客</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Memo:</source>
+        <translation>备注:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Visitor:</source>
+        <translation>访客:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Employee:</source>
+        <translation>被访人:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Certificate:</source>
+        <translation>证件:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ID Card</source>
+        <translation>身份证</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Passport</source>
+        <translation>护照</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>License</source>
+        <translation>驾驶证</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Number:</source>
+        <translation>号码:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Company:</source>
+        <translation>单位:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Visit reason:</source>
+        <translation>来访事由:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Please select a pass reason!</source>
+        <translation>请选择放行原因!</translation>
+    </message>
+</context>
+<context>
     <name>AddCruisePointWidget</name>
     <message>
         <location filename="../../src/live/AddCruisePointWidget.cpp" line="+57"/>
@@ -93,6 +204,14 @@
         <location line="+1"/>
         <source>Intell</source>
         <translation>智能</translation>
+    </message>
+</context>
+<context>
+    <name>BlackGuestWindow</name>
+    <message>
+        <location filename="../../src/visitor/BlackGuestWindow.cpp" line="+15"/>
+        <source>Add</source>
+        <translation>添加</translation>
     </message>
 </context>
 <context>
@@ -1300,6 +1419,270 @@
     </message>
 </context>
 <context>
+    <name>GuestEditWindow</name>
+    <message>
+        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+62"/>
+        <source>Add Guest</source>
+        <translation>添加人员</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Name:</source>
+        <translation>姓名:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Gender:</source>
+        <translation>性别:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Female</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Organization:</source>
+        <translation>组织:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+265"/>
+        <source>Please Select</source>
+        <translation>请选择</translation>
+    </message>
+    <message>
+        <location line="-261"/>
+        <source>Cred:</source>
+        <translation>证件:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ID Card</source>
+        <translation>身份证</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Passport</source>
+        <translation>护照</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Driver&apos;s license</source>
+        <translation>驾驶证</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Number:</source>
+        <translation>号码:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Unit:</source>
+        <translation>单位:</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Picinfo:</source>
+        <translation>照片:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+147"/>
+        <source>Take Pic</source>
+        <translation>抓拍</translation>
+    </message>
+    <message>
+        <location line="-134"/>
+        <source>Save and Continue</source>
+        <translation>保存并继续</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>Black Person</source>
+        <translation>黑名单人员</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>recing</source>
+        <translation>识别中</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>picture load fail!</source>
+        <translation>图片加载失败!</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Recognition Successfull!</source>
+        <translation>识别成功!</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Name is empty!</source>
+        <translation>姓名为空!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Number is empty!</source>
+        <translation>号码为空!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unit is empty!</source>
+        <translation>单位为空!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Organization is empty!</source>
+        <translation>组织为空!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Feature is empty!</source>
+        <translation>特征为空!</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The person could not be stored!</source>
+        <translation>人员保存失败!</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Add Successfull!</source>
+        <translation>添加成功!</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>GuestInfoWindow</name>
+    <message>
+        <location filename="../../src/visitor/GuestInfoWindow.cpp" line="+27"/>
+        <source>Organization</source>
+        <translation>组织</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+1"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Name:</source>
+        <translation>姓名:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Gender:</source>
+        <translation>性别:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ID:</source>
+        <translation>证件号:</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Advanced Search</source>
+        <translation>高级搜索</translation>
+    </message>
+</context>
+<context>
+    <name>GuestTable</name>
+    <message>
+        <location filename="../../src/visitor/GuestTable.cpp" line="+31"/>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Gender</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ID</source>
+        <translation>证件号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Note</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Female</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <location line="+31"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-31"/>
+        <source>Delete?</source>
+        <translation>确定删除?</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Del</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Look Pic</source>
+        <translation>查看照片</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No select!</source>
+        <translation>未选中!</translation>
+    </message>
+</context>
+<context>
     <name>HCalendarWidget</name>
     <message>
         <location filename="../../src/shell/HCalendarWidget.cpp" line="+52"/>
@@ -1978,6 +2361,39 @@
     </message>
 </context>
 <context>
+    <name>MatchResultWidget</name>
+    <message>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+226"/>
+        <source>Match result:</source>
+        <translation>比对结果:</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Femal</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>ID</source>
+        <translation>身份证</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Passport</source>
+        <translation>护照</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>License</source>
+        <translation>驾驶证</translation>
+    </message>
+</context>
+<context>
     <name>ModifyCruisePoint</name>
     <message>
         <location filename="../../src/live/ModifyCruisePoint.cpp" line="+44"/>
@@ -2132,6 +2548,34 @@
     </message>
 </context>
 <context>
+    <name>OrgTree</name>
+    <message>
+        <location filename="../../src/visitor/OrgTree.cpp" line="+105"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete?</source>
+        <translation>确定删除?</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Add Child Group</source>
+        <translation>添加子组织</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Del Group</source>
+        <translation>删除组织</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Add Group</source>
+        <translation>添加组织</translation>
+    </message>
+</context>
+<context>
     <name>PTZTabWidget</name>
     <message>
         <location filename="../../src/live/PTZTabWidget.cpp" line="+9"/>
@@ -2147,6 +2591,43 @@
         <location line="+1"/>
         <source>Assistant</source>
         <translation>辅助</translation>
+    </message>
+</context>
+<context>
+    <name>PersonalInfoWidget</name>
+    <message>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-69"/>
+        <source>Name:</source>
+        <translation>姓名:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Sex:</source>
+        <translation>性别:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Type:</source>
+        <translation>证件:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Company:</source>
+        <translation>单位:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Memo:</source>
+        <translation>备注:</translation>
+    </message>
+</context>
+<context>
+    <name>Picwindow</name>
+    <message>
+        <location filename="../../src/visitor/Picwindow.cpp" line="+18"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -3065,6 +3546,73 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>Popwindow</name>
+    <message>
+        <location filename="../../src/visitor/Popwindow.cpp" line="+23"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name is empty!</source>
+        <translation>名称为空!</translation>
+    </message>
+</context>
+<context>
+    <name>ProFileWidget</name>
+    <message>
+        <location filename="../../src/visitor/ProFileWidget.cpp" line="+23"/>
+        <source>Profile</source>
+        <translation>人员库</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+1"/>
+        <location line="+76"/>
+        <location line="+16"/>
+        <location line="+9"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-98"/>
+        <location line="+1"/>
+        <source>Return</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Guest</source>
+        <translation>人员</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Black</source>
+        <translation>黑名单</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+</context>
+<context>
     <name>PtzArrowPad</name>
     <message>
         <location filename="../../src/live/PtzArrowPad.cpp" line="+50"/>
@@ -3495,6 +4043,42 @@ Now the program will restart</source>
         <location line="+0"/>
         <source>Sub: </source>
         <translation>辅码流: </translation>
+    </message>
+</context>
+<context>
+    <name>RefuseAccessWidget</name>
+    <message>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+64"/>
+        <source>Refuse Pass</source>
+        <translation>拒绝通行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Refuse Reason:</source>
+        <translation>拒绝原因:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterIcon</name>
+    <message>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-124"/>
+        <source>Time:</source>
+        <translation>时间:</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Time</source>
+        <translation>时间</translation>
     </message>
 </context>
 <context>
@@ -4351,6 +4935,298 @@ Now the program will restart</source>
         <location line="+0"/>
         <source>The view plan could not be changed.</source>
         <translation>视图方案无法修改。</translation>
+    </message>
+</context>
+<context>
+    <name>VisitorCaptureWidget</name>
+    <message>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-78"/>
+        <source>Capture:</source>
+        <translation>抓拍:</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Time:</source>
+        <translation>时间:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source> Type:</source>
+        <translation> 类型:</translation>
+    </message>
+</context>
+<context>
+    <name>VisitorCtrlBar</name>
+    <message>
+        <location filename="../../src/visitor/VisitorSystemWidget.cpp" line="+36"/>
+        <source>Access registration</source>
+        <translation>通行登记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Access record</source>
+        <translation>通行记录</translation>
+    </message>
+</context>
+<context>
+    <name>VisitorLogingQueryWidget</name>
+    <message>
+        <location filename="../../src/visitor/VisitExport.cpp" line="+44"/>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+45"/>
+        <source>AutoRecog</source>
+        <translation>自动识别</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+2"/>
+        <source>ManuRecog</source>
+        <translation>人工识别</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>OutsideVistor</source>
+        <translation>外来访客</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>RejectPass</source>
+        <translation>拒绝通行</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+6"/>
+        <source>Blacklist</source>
+        <translation>黑名单</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="-4"/>
+        <source>OutsideVisitor</source>
+        <translation>外来访客</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>RejectVisit</source>
+        <translation>拒绝通行</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Record query:</source>
+        <translation>记录查询:</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <location line="+1"/>
+        <source>Query</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Name:</source>
+        <translation>姓名:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type:</source>
+        <translation>类型:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Start time:</source>
+        <translation>开始时间:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop time:</source>
+        <translation>结束时间:</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Detail</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <location line="+1"/>
+        <source>goto</source>
+        <translation>跳转</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>First page</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Prev page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Last page</source>
+        <translation>末页</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export all</source>
+        <translation>全部导出</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Current page:</source>
+        <translation>当前页:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Total pages:</source>
+        <translation>总页数:</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save Excel Files (*.xlsx)</source>
+        <translation>Excel 文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <location line="+91"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Invalid page num!</source>
+        <translation>无效的页码!</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>Exporting...</source>
+        <translation>正在导出...</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <location line="+2"/>
+        <source>Notice Message</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Succeed to export!</source>
+        <translation>导出成功!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed to export!</source>
+        <translation>导出失败!</translation>
+    </message>
+</context>
+<context>
+    <name>VisitorRegisterWidget</name>
+    <message>
+        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+104"/>
+        <source>Go out</source>
+        <translation>出</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>No pass,please manually release!</source>
+        <translation>未通过,请人工放行!</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No record was found!</source>
+        <translation>未找到记录!</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>similarity:%%1</source>
+        <translation>相似度:%%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>BLACK!</source>
+        <translation>黑名单!</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Audit through, please release!</source>
+        <translation>审核通过,请放行!</translation>
+    </message>
+</context>
+<context>
+    <name>VisitorSystemWidget</name>
+    <message>
+        <location filename="../../src/visitor/VisitorSystemWidget.cpp" line="+66"/>
+        <source>Visitor</source>
+        <translation>访客</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+1"/>
+        <location line="+81"/>
+        <location line="+17"/>
+        <location line="+9"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-104"/>
+        <location line="+1"/>
+        <source>Return</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="+83"/>
+        <source>Normal</source>
+        <translation>还原</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,8 @@
 #include "playback/PlaybackArea.h"
 #include "shell/MainWindow.h"
 #include "tvwall/TvWallInstall.h"
+#include "visitor/ProfileArea.h"
+#include "visitor/VisitorArea.h"
 
 void registerAreaMakers(MainWindow &window)
 {
@@ -10,4 +12,6 @@ void registerAreaMakers(MainWindow &window)
     // window.addAreaMaker(MainWindow::CreationStep::..., &install...);
     window.addAreaMaker(MainWindow::CreationStep::Playback, &installPlayback);
     window.addAreaMaker(MainWindow::CreationStep::Monitors, &installVideoWall);
+    window.addAreaMaker(MainWindow::CreationStep::EventCentre, &installVisitor);
+    window.addAreaMaker(MainWindow::CreationStep::EventCentre, &installProfile);
 }

@@ -16,6 +16,7 @@
 #include "PtzShots.h"
 #include "TimeLineShots.h"
 #include "TvWallShots.h"
+#include "VisitorShots.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/PushButton.h"
@@ -238,6 +239,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderPlaybackSearch(save) || !renderPlaybackPage(save))
         shots.fail();
     if (!renderTvWall(save) || !renderTvWallConfig(save))
+        shots.fail();
+    if (!renderVisitorPages(save) || !renderVisitorDesk(save))
         shots.fail();
 }
 
