@@ -281,7 +281,9 @@ void DeviceTree::rebuild()
     // The pressed item goes with the old items.
     m_pressedItem = nullptr;
     CCommon::Instance()->fillGroupChannelTree(this, true, true, false);
-    applyFilter();
+    // New items are all shown; only a search has anything to hide.
+    if (m_searchActive)
+        applyFilter();
 }
 
 void DeviceTree::signalAddDeviceSlot(DEVICE device)
