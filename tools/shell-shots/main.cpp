@@ -2,7 +2,7 @@
 // too, in a scratch data folder filled with the shipped defaults:
 //   talvex-shell-shots [--out FOLDER]
 // Writes <window>_en.png and <window>_zh_CN.png for login, lock, skin,
-// version, splash, home, live, live_zoom and live_grid, and the home page in each built-in
+// version, splash, home, live, live_zoom, live_grid and monitor, and the home page in each built-in
 // skin (home-skin_N), once as it stands and once with the tool tips of a
 // title-bar button, a business tile and a toolkit tile laid over it
 // (home-skin_N-tips).
@@ -10,6 +10,7 @@
 #include "DownloadShots.h"
 #include "GridPageShots.h"
 #include "LiveShots.h"
+#include "MonitorShots.h"
 #include "PlanShots.h"
 #include "PlayerShots.h"
 #include "PtzShots.h"
@@ -232,6 +233,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderPlanPages([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
     if (!renderDownloads(save))
+        shots.fail();
+    if (!renderMonitor(save))
         shots.fail();
 }
 
