@@ -188,7 +188,7 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+62"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+63"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -422,6 +422,14 @@
         <location line="+2"/>
         <source>Offline</source>
         <translation>离线</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceTree</name>
+    <message>
+        <location filename="../../src/live/DeviceTree.cpp" line="+69"/>
+        <source>Play by Sub Stream</source>
+        <translation>子码流播放</translation>
     </message>
 </context>
 <context>
@@ -1566,7 +1574,7 @@
         <translation>退出程序?</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowAreas.cpp" line="+98"/>
+        <location filename="../../src/shell/MainWindowAreas.cpp" line="+104"/>
         <source>Monitor 1</source>
         <translation>监控1</translation>
     </message>
@@ -1690,6 +1698,19 @@
         <location line="+0"/>
         <source>The preset point could not be saved!</source>
         <translation>预置点保存失败！</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorWidget</name>
+    <message>
+        <location filename="../../src/live/MonitorWidget.cpp" line="+105"/>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PTZ</source>
+        <translation>云台</translation>
     </message>
 </context>
 <context>
@@ -2937,6 +2958,37 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>RealMonitorWidget</name>
+    <message>
+        <location filename="../../src/live/RealMonitorWidget.cpp" line="+197"/>
+        <location line="+10"/>
+        <location line="+86"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-79"/>
+        <location line="+79"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Monitor</source>
+        <translation>实时监控</translation>
+    </message>
+</context>
+<context>
     <name>RealTimeMonitor</name>
     <message>
         <location filename="../../src/live/RealTimeMonitor.cpp" line="+529"/>
@@ -3017,6 +3069,35 @@ Now the program will restart</source>
         <location line="+0"/>
         <source>Sub: </source>
         <translation>辅码流: </translation>
+    </message>
+</context>
+<context>
+    <name>RealVideoWidget</name>
+    <message>
+        <location filename="../../src/live/RealVideoWidget.cpp" line="+129"/>
+        <source>Alarm</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The key can&apos;t be NULL!</source>
+        <translation>搜索关键字不能为空！</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>view</source>
+        <translation>视图</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>point</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Search</source>
+        <translation>搜索</translation>
     </message>
 </context>
 <context>
