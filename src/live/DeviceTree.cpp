@@ -102,6 +102,12 @@ DeviceTree::~DeviceTree()
         CCommon::Instance()->removeTreeView(this);
 }
 
+void DeviceTree::setStateIcons(bool on)
+{
+    m_stateIcons = on;
+    rebuild();
+}
+
 void DeviceTree::setSearchText(bool active, const QString &key)
 {
     m_searchActive = active;
@@ -264,7 +270,7 @@ void DeviceTree::ReceiveNotice(void *p)
     default:
         break;
     }
-    if (level != 0)
+    if (level != 0 && m_stateIcons)
         CCommon::Instance()->refreshTreeState(this, &deviceId, notice->channel, &level);
     if (notice->type == 401 || notice->type == 402)
         scheduleRefilter();
@@ -280,7 +286,7 @@ void DeviceTree::rebuild()
 {
     // The pressed item goes with the old items.
     m_pressedItem = nullptr;
-    CCommon::Instance()->fillGroupChannelTree(this, true, true, false);
+    CCommon::Instance()->fillGroupChannelTree(this, m_stateIcons, true, false);
     // New items are all shown; only a search has anything to hide.
     if (m_searchActive)
         applyFilter();

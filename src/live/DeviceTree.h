@@ -21,6 +21,8 @@ public:
     // 1..4 the live view of that monitor, 5 the view-plan editor, 0 the map.
     void setTreeType(int type) { m_treeType = type; }
     int treeType() const { return m_treeType; }
+    // Trees that only pick channels (the view-plan editor's) show no state icons.
+    void setStateIcons(bool on);
     void setSearchText(bool active, const QString &key);
     bool isSearchActive() const { return m_searchActive; }
     QString searchKey() const { return m_searchKey; }
@@ -72,6 +74,7 @@ private:
     void applyFilter();
 
     int m_treeType = 0;
+    bool m_stateIcons = true;
     int m_selectedWindow = 0;
     QTreeWidgetItem *m_pressedItem = nullptr;
     QString m_pressedKey;
