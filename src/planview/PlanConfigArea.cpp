@@ -17,10 +17,7 @@ void installPlanConfig(MainWindow *window)
     workArea.isDragoutMode = [area] { return area->isDragoutMode(); };
     workArea.setScreenUpdatesEnabled = [area] (bool on) { area->setScreenUpdatesEnabled(on); };
     workArea.afterOpen = [area] { area->refreshCurrentPage(); };
-    // Closing the area ends an open view-plan edit.
-    workArea.closeExtras = [area] {
-        area->resetPlanViewEditor();
-        area->cancelPlanViewSlot();
-    };
+    // Closing the area ends an open edit.
+    workArea.closeExtras = [area] { area->cancelEdits(); };
     window->installArea(TitleWidget::ConfigSet, workArea);
 }

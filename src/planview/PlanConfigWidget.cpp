@@ -137,6 +137,19 @@ void PlanConfigWidget::updateModeLayout()
 
 void PlanConfigWidget::setScreenUpdatesEnabled(bool on) { m_editor->setScreenUpdatesEnabled(on); }
 void PlanConfigWidget::resetPlanViewEditor() { m_editor->resetEditor(); }
+void PlanConfigWidget::cancelEdits()
+{
+    if (m_wizard) {
+        discardWizard();
+        EventPlanManage::ClearCurrentData();
+        EventPlanManage::Instance()->SetEditMode(EventPlanManage::EditAdd);
+    }
+    if (!m_editor->isIdle())
+        m_editor->resetEditor();
+    m_pages->setCurrentIndex(ListPage);
+    m_bar->planViewSlot();
+}
+
 void PlanConfigWidget::refreshCurrentPage() { m_pages->setCurrentIndex(m_pages->currentIndex()); }
 
 void PlanConfigWidget::resetMaxButton()

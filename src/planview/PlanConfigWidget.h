@@ -45,6 +45,9 @@ public:
     bool isMaximized() const { return m_maximized; }
     void setScreenUpdatesEnabled(bool on);
     void resetPlanViewEditor();
+    // What closing the area ends: an open wizard and an open view-plan edit,
+    // without asking; the area comes back on the list of view plans.
+    void cancelEdits();
     void refreshCurrentPage();
     // Asks whether an open wizard may be discarded (Yes 0x4000); a message box by default.
     void setQuestion(std::function<int(const QString &title, const QString &text)> ask);

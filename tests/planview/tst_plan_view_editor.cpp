@@ -116,6 +116,8 @@ private slots:
     void viewPlanTabAsksBeforeDiscardingTheWizard_data();
     void viewPlanTabAsksBeforeDiscardingTheWizard();
     void tabRoundTripKeepsTheEditor();
+    void previewToursTheEditorGrid();
+    void closingTheAreaEndsEveryEdit();
 
 private:
     PlanConfigWidget &makeWindow();
@@ -454,6 +456,64 @@ void TestPlanViewEditor::tabRoundTripKeepsTheEditor()
     window.showPlanView();
     QCOMPARE(window.pages()->currentWidget(), static_cast<QWidget *>(window.editor()));
     QCOMPARE(window.editor()->leftPanel()->planName(), QStringLiteral("Half done"));
+    QVERIFY(m_questions.isEmpty());
+}
+
+void TestPlanViewEditor::previewToursTheEditorGrid()
+{
+    PlanConfigWidget &window = makeWindow();
+    window.addNewPlanViewSlot();
+    PlanViewSetWidget *editor = window.editor();
+    editor->leftPanel()->table()->intervalEditor(1)->setValue(5);
+    drop(editor, 1, 1);
+    drop(editor, 1, 2);
+    RealTimeScreen *grid = editor->leftPanel()->grid()->screen();
+    grid->closeAllVideoSlot();
+    m_live->simulator().settle();
+    const int handle = grid->singleScreen(1)->videoHwnd();
+    QCOMPARE(m_live->windowInfo(handle).kind, int(VELLIX_SIM_WINDOW_NONE));
+
+    editor->leftPanel()->setPreviewOn(true);
+    QVERIFY(m_live->bridge()->isPlanViewPreviewRunning());
+    BridgeFixture::clearLog();
+    // The preview's ticks, on the fixture's clock: the window's first channel ...
+    m_live->bridge()->onPlanViewPreviewTimer();
+    m_live->simulator().settle();
+    QTRY_COMPARE(m_live->windowInfo(handle).channel, 1);
+    const QList<QJsonObject> opened = BridgeFixture::requests(201);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().value(QStringLiteral("p3")).toInt(), handle);
+    // ... stays for its interval, then the next one.
+    for (int second = 1; second <= 4; ++second) {
+        m_live->simulator().advance(1000);
+        m_live->bridge()->onPlanViewPreviewTimer();
+        m_live->simulator().settle();
+    }
+    QCOMPARE(m_live->windowInfo(handle).channel, 1);
+    m_live->simulator().advance(1500);
+    m_live->bridge()->onPlanViewPreviewTimer();
+    m_live->simulator().settle();
+    QTRY_COMPARE(m_live->windowInfo(handle).channel, 2);
+    QCOMPARE(m_live->windowInfo(handle).kind, int(VELLIX_SIM_WINDOW_LIVE));
+
+    editor->leftPanel()->setPreviewOn(false);
+    QVERIFY(!m_live->bridge()->isPlanViewPreviewRunning());
+}
+
+void TestPlanViewEditor::closingTheAreaEndsEveryEdit()
+{
+    PlanConfigWidget &window = makeWindow();
+    window.addNewPlanViewSlot();
+    drop(window.editor(), 1, 1);
+    window.addNewPlanSlot();
+    QVERIFY(window.wizard());
+    window.cancelEdits();
+    QVERIFY(!window.wizard());
+    QVERIFY(!m_live->bridge()->isPlanEditing());
+    QVERIFY(window.editor()->isIdle());
+    QVERIFY(!m_live->bridge()->isPlanViewEditing());
+    QVERIFY(m_live->bridge()->getPlanViewEditBinds().value(1).isEmpty());
+    QTRY_COMPARE(window.pages()->currentWidget(), static_cast<QWidget *>(window.tiles()));
     QVERIFY(m_questions.isEmpty());
 }
 

@@ -12,6 +12,7 @@
 #include "LiveShots.h"
 #include "MonitorShots.h"
 #include "PlanShots.h"
+#include "PlanViewShots.h"
 #include "PlayerShots.h"
 #include "PtzShots.h"
 #include "TimeLineShots.h"
@@ -235,6 +236,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderDownloads(save))
         shots.fail();
     if (!renderMonitor(save))
+        shots.fail();
+    if (!renderPlanViewPages(save))
         shots.fail();
 }
 
