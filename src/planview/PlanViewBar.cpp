@@ -58,7 +58,6 @@ void PlanViewBar::stateChangedSlot(int state)
 
 void PlanViewBar::retranslate()
 {
-    m_caption->setText(tr("New View Plan"));
     m_nameLabel->setText(tr("Plan Name:"));
     m_preview->setText(tr("Preview"));
 }

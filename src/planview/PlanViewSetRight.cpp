@@ -78,7 +78,6 @@ void PlanViewSetRight::saveSlot()
 
 void PlanViewSetRight::retranslate()
 {
-    m_caption->setText(tr("Org Tree"));
     m_memoCaption->setText(tr("Memo"));
     m_save->setText(tr("Save"));
     m_cancel->setText(tr("Cancel"));
