@@ -108,6 +108,8 @@ private slots:
     void playTimeOutsideTheWindows_data();
     void playTimeOutsideTheWindows();
     void selectRowNeverEchoes();
+    void bindingBeyondTheRowsIgnored();
+    void recreatedChannelsLeaveTheEdit();
     void tilesFlowNewestFirst();
     void flowHeight_data();
     void flowHeight();
@@ -320,6 +322,53 @@ void TestPlanViewEditor::selectRowNeverEchoes()
     table.cellClickedSlot(0, 1);
     QCOMPARE(picked.size(), 1);
     QCOMPARE(picked.first().first().toInt(), 1);
+}
+
+void TestPlanViewEditor::bindingBeyondTheRowsIgnored()
+{
+    PlanViewTable table;
+    QMap<int, QList<CHANNELBIND>> binds;
+    CHANNELBIND bind;
+    bind.channelId = 101;
+    bind.playTime = 40;
+    binds[2] = {bind};
+    bind.playTime = 70;
+    binds[9] = {bind};
+    table.setBindings(binds);
+    QCOMPARE(table.rowCount(), 4);
+    QCOMPARE(table.item(1, 1)->text(), QStringLiteral("channel 1"));
+    QList<int> times;
+    table.playTimes(times);
+    QCOMPARE(times, (QList<int>{20, 40, 20, 20}));
+    // Growing to nine windows shows no interval the table never had a row for.
+    table.setRowCountSlot(9);
+    table.playTimes(times);
+    QCOMPARE(times.at(8), 20);
+    QCOMPARE(table.item(8, 1)->text(), QString());
+}
+
+void TestPlanViewEditor::recreatedChannelsLeaveTheEdit()
+{
+    PlanConfigWidget &window = makeWindow();
+    window.addNewPlanViewSlot();
+    PlanViewSetWidget *editor = window.editor();
+    drop(editor, 1, 1);
+    drop(editor, 2, 2);
+    // Channel 101 leaves the model (its device's channels were made anew).
+    QList<CHANNEL> channels;
+    m_live->bridge()->getChannelsOfDevice(channels, 1);
+    m_live->bridge()->removeChannelsOfDevice(1);
+    for (const CHANNEL &channel : qAsConst(channels)) {
+        if (channel.channelId != 101)
+            m_live->bridge()->addChannel(channel);
+    }
+    emit m_live->bridge()->deviceTableChanged();
+    PlanViewTable *table = editor->leftPanel()->table();
+    QTRY_COMPARE(table->item(0, 1)->text(), QString());
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("channel 2"));
+    QVERIFY(m_live->bridge()->getPlanViewEditBinds().value(1).isEmpty());
+    QCOMPARE(m_live->bridge()->getPlanViewEditBinds().value(2).size(), 1);
+    QVERIFY(editor->leftPanel()->bindData().value(1).isEmpty());
 }
 
 void TestPlanViewEditor::tilesFlowNewestFirst()
