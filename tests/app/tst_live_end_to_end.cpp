@@ -131,7 +131,8 @@ void LiveEndToEndTest::monitorsPlayTheSite()
     CCommon *bridge = CCommon::Instance();
     QTRY_VERIFY_WITH_TIMEOUT(bridge->getDeviceStatus(1) == 1, 20000);
 
-    // Monitor 1 from the home page's tile.
+    // Monitor 1 from the home page's tile, enabled now that the monitors exist.
+    QVERIFY(window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->isEnabled());
     emit window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->clicked();
     auto *monitor1 = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
     QVERIFY(monitor1);
