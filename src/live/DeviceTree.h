@@ -68,8 +68,13 @@ private:
     QPixmap dragImage(const QTreeWidgetItem *item) const;
     int windowForRequest();
     // A storm of notices or model changes filters or rebuilds once per turn
-    // of the event loop, not once per notice.
-    void scheduleRefilter() { m_refilterTimer.start(); }
+    // of the event loop, not once per notice. Without a search nothing is
+    // hidden, so there is nothing to filter.
+    void scheduleRefilter()
+    {
+        if (m_searchActive)
+            m_refilterTimer.start();
+    }
     void rebuild();
     void applyFilter();
 
