@@ -5,6 +5,7 @@
 set -euo pipefail
 build_dir=$1
 data=$2
+with_site=${3:-}
 umask 077
 mkdir -p "$data"
 shipped="$build_dir/data"
@@ -18,4 +19,9 @@ if [ -d "$shipped" ]; then
   fi
   # A folder filled by an older run command may hold the defaults open to all.
   (cd "$shipped" && find . -type f -print0) | (cd "$data" && xargs -0 -r chmod go-rwx -- 2>/dev/null || true)
+fi
+# A new folder (no Source.db yet) asked to start with the simulated site gets
+# its devices, groups and channels as device management would add them.
+if [ "$with_site" = "--with-site" ] && [ ! -e "$data/Source.db" ] && [ -x "$build_dir/bin/talvex-site-seed" ]; then
+  QT_QPA_PLATFORM=offscreen "$build_dir/bin/talvex-site-seed" "$data"
 fi

@@ -4,9 +4,7 @@ Rows for make_pictures.PICTURES, drawn with its palette and helpers:
     ":/poorbar/..."   the wall page's bar buttons on rgb(67,67,67), 24x24: back to
                       the live grid, clear the decoders, stop the selected window;
                       "_over" under the mouse
-    ":/planConfig/modify", ":/planConfig/del"
-                      the 21x14 modify and delete halves under a wall tile,
-                      "_hover" under the mouse
+(the modify and delete halves under a wall tile are the view-plan tiles' own)
 """
 
 
@@ -39,12 +37,4 @@ def rows(g):
     for name, glyph in (("poorbar_back", back), ("poorbar_clear", clear), ("poorbar_stop", stop)):
         result.append((f"poorbar/{name}", bar_button(glyph), ("_over",)))
 
-    def half_button(glyph):
-        def draw(state):
-            ink = g.INK if state == "normal" else ACCENT
-            return svg(21, 14, f'<g transform="translate(5.5 2) scale(0.625)">{glyph(ink)}</g>')
-        return draw
-
-    result.append(("planConfig/modify", half_button(g.glyph_pencil), ("_hover",)))
-    result.append(("planConfig/del", half_button(g.glyph_trash), ("_hover",)))
     return result

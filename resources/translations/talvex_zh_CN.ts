@@ -557,6 +557,14 @@
     </message>
 </context>
 <context>
+    <name>DeviceTree</name>
+    <message>
+        <location filename="../../src/live/DeviceTree.cpp" line="+69"/>
+        <source>Play by Sub Stream</source>
+        <translation>子码流播放</translation>
+    </message>
+</context>
+<context>
     <name>DeviceVideoWidget</name>
     <message>
         <location filename="../../src/playback/DeviceVideoWidget.cpp" line="+217"/>
@@ -2427,6 +2435,19 @@
     </message>
 </context>
 <context>
+    <name>MonitorWidget</name>
+    <message>
+        <location filename="../../src/live/MonitorWidget.cpp" line="+106"/>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PTZ</source>
+        <translation>云台</translation>
+    </message>
+</context>
+<context>
     <name>MsgBox</name>
     <message>
         <location filename="../../src/widgets/MsgBox.cpp" line="+64"/>
@@ -2844,6 +2865,48 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>PlanConfigWidget</name>
+    <message>
+        <location filename="../../src/planview/PlanConfigWidget.cpp" line="+159"/>
+        <location line="+10"/>
+        <location line="+244"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-238"/>
+        <location line="+238"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="-149"/>
+        <location line="+147"/>
+        <source>Plan Config</source>
+        <translation>预案配置</translation>
+    </message>
+    <message>
+        <location line="-146"/>
+        <source>Discard the alarm plan being edited?</source>
+        <translation>放弃正在编辑的报警预案吗？</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>View Plan_</source>
+        <translation>视图预案_</translation>
+    </message>
+    <message>
+        <location line="+115"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>PlanEvent</name>
     <message>
         <location filename="../../src/plan/PlanEvent.cpp" line="+30"/>
@@ -3226,6 +3289,180 @@ Now the program will restart</source>
         <location line="+2"/>
         <source>Event Type:</source>
         <translation>事件类型:</translation>
+    </message>
+</context>
+<context>
+    <name>PlanViewBar</name>
+    <message>
+        <location filename="../../src/planview/PlanViewBar.cpp" line="+17"/>
+        <source>New View Plan</source>
+        <translation>新建视图预案</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Plan Name:</source>
+        <translation>预案名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+</context>
+<context>
+    <name>PlanViewIcon</name>
+    <message>
+        <location filename="../../src/planview/PlanViewIcon.cpp" line="+24"/>
+        <source>Enabled</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+1"/>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+1"/>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <location line="+19"/>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <location line="+15"/>
+        <source>Disenable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Delete Planview</source>
+        <translation>删除视图预案</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete the planview?</source>
+        <translation>删除该视图预案吗？</translation>
+    </message>
+</context>
+<context>
+    <name>PlanViewSetRight</name>
+    <message>
+        <location filename="../../src/planview/PlanViewSetRight.cpp" line="+24"/>
+        <source>Org Tree</source>
+        <translation>组织树</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>Memo</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>PlanViewSetWidget</name>
+    <message>
+        <location filename="../../src/planview/PlanViewSetWidget.cpp" line="+84"/>
+        <source>Empty planview name</source>
+        <translation>视图预案名称为空</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The planview name is empty,
+ please input again !</source>
+        <translation>视图预案名称为空，
+请重新输入！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Repeat planview name</source>
+        <translation>视图预案名称重复</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The planview name already exists,
+ please input again !</source>
+        <translation>视图预案名称已存在，
+请重新输入！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Empty bind data</source>
+        <translation>无绑定数据</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The planview does not bind any data !</source>
+        <translation>该视图预案没有绑定任何数据！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Planview repeat</source>
+        <translation>视图预案重复</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>This planview is repeated !</source>
+        <translation>该视图预案重复！</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <location line="+31"/>
+        <source>Save Viewer</source>
+        <translation>保存视图</translation>
+    </message>
+    <message>
+        <location line="-31"/>
+        <location line="+31"/>
+        <source>The view plan could not be saved.</source>
+        <translation>视图预案未能保存。</translation>
+    </message>
+</context>
+<context>
+    <name>PlanViewTable</name>
+    <message>
+        <location filename="../../src/planview/PlanViewTable.cpp" line="+76"/>
+        <location line="+171"/>
+        <source>window</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>Window</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Bound video resources</source>
+        <translation>绑定的视频资源</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Switching interval(s)</source>
+        <translation>切换间隔(秒)</translation>
+    </message>
+</context>
+<context>
+    <name>PlanViewWidget</name>
+    <message>
+        <location filename="../../src/planview/PlanViewWidget.cpp" line="+43"/>
+        <source>View name</source>
+        <translation>视图名称</translation>
     </message>
 </context>
 <context>
@@ -3963,6 +4200,37 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>RealMonitorWidget</name>
+    <message>
+        <location filename="../../src/live/RealMonitorWidget.cpp" line="+197"/>
+        <location line="+10"/>
+        <location line="+86"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-79"/>
+        <location line="+79"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Monitor</source>
+        <translation>实时监控</translation>
+    </message>
+</context>
+<context>
     <name>RealTimeMonitor</name>
     <message>
         <location filename="../../src/live/RealTimeMonitor.cpp" line="+529"/>
@@ -4043,6 +4311,35 @@ Now the program will restart</source>
         <location line="+0"/>
         <source>Sub: </source>
         <translation>辅码流: </translation>
+    </message>
+</context>
+<context>
+    <name>RealVideoWidget</name>
+    <message>
+        <location filename="../../src/live/RealVideoWidget.cpp" line="+129"/>
+        <source>Alarm</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The key can&apos;t be NULL!</source>
+        <translation>搜索关键字不能为空！</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>view</source>
+        <translation>视图</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>point</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Search</source>
+        <translation>搜索</translation>
     </message>
 </context>
 <context>
@@ -4927,7 +5224,7 @@ Now the program will restart</source>
 <context>
     <name>ViewWidget</name>
     <message>
-        <location filename="../../src/live/ViewWidget.cpp" line="+186"/>
+        <location filename="../../src/live/ViewWidget.cpp" line="+188"/>
         <source>View Plan</source>
         <translation>视图方案</translation>
     </message>

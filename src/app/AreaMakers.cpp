@@ -1,5 +1,7 @@
 #include "app/AreaMakers.h"
 
+#include "live/MonitorAreas.h"
+#include "planview/PlanConfigArea.h"
 #include "playback/PlaybackArea.h"
 #include "shell/MainWindow.h"
 #include "tvwall/TvWallInstall.h"
@@ -8,10 +10,13 @@
 
 void registerAreaMakers(MainWindow &window)
 {
-    // One line per work area, in the order of the build-up:
-    // window.addAreaMaker(MainWindow::CreationStep::..., &install...);
-    window.addAreaMaker(MainWindow::CreationStep::Playback, &installPlayback);
-    window.addAreaMaker(MainWindow::CreationStep::Monitors, &installVideoWall);
-    window.addAreaMaker(MainWindow::CreationStep::EventCentre, &installVisitor);
-    window.addAreaMaker(MainWindow::CreationStep::EventCentre, &installProfile);
+    using Step = MainWindow::CreationStep;
+    // One line per work area, in the order of the build-up. The wall comes
+    // before the monitors: their grid pages take its page when they are made.
+    window.addAreaMaker(Step::Monitors, &installVideoWall);
+    window.addAreaMaker(Step::Monitors, &installMonitors);
+    window.addAreaMaker(Step::EventCentre, &installVisitor);
+    window.addAreaMaker(Step::EventCentre, &installProfile);
+    window.addAreaMaker(Step::Playback, &installPlayback);
+    window.addAreaMaker(Step::EventProcessing, &installPlanConfig);
 }

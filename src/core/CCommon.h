@@ -241,6 +241,7 @@ public:
     void removeMonitorView(RealTimeMonitor *monitor) { m_monitorViews.removeAll(monitor); }
     void removeScreenView(RealTimeScreen *screen) { m_screenViews.removeAll(screen); }
     void addTreeView(QTreeView *tree) { m_treeViews.append(tree); }
+    void removeTreeView(QTreeView *tree) { m_treeViews.removeAll(tree); }
     const QList<RealTimeMonitor *> &monitorViews() const { return m_monitorViews; }
     const QList<RealTimeScreen *> &screenViews() const { return m_screenViews; }
     const QList<QTreeView *> &treeViews() const { return m_treeViews; }

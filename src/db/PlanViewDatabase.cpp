@@ -139,3 +139,13 @@ void PlanViewDatabase::getChannelBind(int planViewId, QList<CHANNELBIND> &out)
         QStringLiteral("SELECT * FROM ChannelBindTable WHERE planViewId=:planViewId ORDER BY wndIndex ASC, id ASC"),
         {{"planViewId", planViewId}}, channelBindFromRow, out);
 }
+
+void PlanViewDatabase::getChannelBindsOfSplit(int wndNum, QList<CHANNELBIND> &out)
+{
+    StoreStatements::readAll(
+        m_connection.database(),
+        QStringLiteral("SELECT ChannelBindTable.* FROM ChannelBindTable WHERE planViewId IN"
+                       " (SELECT planviewId FROM PlanViewTable WHERE wndNum=:wndNum)"
+                       " ORDER BY planViewId ASC, wndIndex ASC, id ASC"),
+        {{"wndNum", wndNum}}, channelBindFromRow, out);
+}

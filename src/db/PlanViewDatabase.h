@@ -40,6 +40,9 @@ public:
     // Appends the plan's bindings ordered by window, then by stored order (the
     // window's tour order); suspended reads 0.
     void getChannelBind(int planViewId, QList<CHANNELBIND> &out);
+    // The bindings of every plan with wndNum windows, in one read, ordered by
+    // plan, window, then stored order.
+    void getChannelBindsOfSplit(int wndNum, QList<CHANNELBIND> &out);
 
 private:
     SharedConnection m_connection;

@@ -64,6 +64,8 @@ ViewWidget::ViewWidget(QWidget *parent)
         addTopLevelItem(item);
         item->setHidden(plan->switch_ == 1);
     }
+    // The list hands out copies that are the caller's.
+    qDeleteAll(plans);
 }
 
 ViewWidget::~ViewWidget() = default;

@@ -1,6 +1,6 @@
 #include "tvwall/SplitViewWidget.h"
 
-#include "tvwall/PlanViewIconWidget.h"
+#include "planview/PlanViewIconWidget.h"
 #include "tvwall/TvWallManage.h"
 #include "tvwall/TvWallMessage.h"
 

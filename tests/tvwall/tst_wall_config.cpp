@@ -5,7 +5,7 @@
 
 #include "plan/PlanEventNavigation.h"
 #include "tvwall/DecodingTree.h"
-#include "tvwall/PlanViewIconWidget.h"
+#include "planview/PlanViewIconWidget.h"
 #include "tvwall/PoorCtrBar.h"
 #include "tvwall/RichScreen.h"
 #include "tvwall/SmallScreen.h"
@@ -66,8 +66,6 @@ private slots:
     void cleanup();
 
     void noWallShowsTheAddTileAlone();
-    void splitPictures_data();
-    void splitPictures();
     void enableBoxStoresAtOnce();
     void deletingATile_data();
     void deletingATile();
@@ -120,31 +118,6 @@ void TestWallConfig::noWallShowsTheAddTileAlone()
     QCOMPARE(add->picture()->wndNum(), -1);
     QVERIFY(add->nameLabel()->isHidden());
     QVERIFY(add->deleteButton()->isHidden());
-}
-
-void TestWallConfig::splitPictures_data()
-{
-    QTest::addColumn<int>("n");
-    QTest::addColumn<int>("tiles");
-    QTest::newRow("plus") << -1 << 0;
-    QTest::newRow("one screen, plain") << 1 << 0;
-    QTest::newRow("5, no split") << 5 << 0;
-    QTest::newRow("4") << 4 << 4;
-    QTest::newRow("8") << 8 << 8;
-    QTest::newRow("64") << 64 << 64;
-}
-
-void TestWallConfig::splitPictures()
-{
-    QFETCH(int, n);
-    QFETCH(int, tiles);
-    const QVector<QRectF> drawn = PlanViewIconWidget::splitTiles(n, QRectF(0, 0, 142, 97));
-    QCOMPARE(drawn.size(), tiles);
-    // The tiles cover the picture exactly.
-    double area = 0;
-    for (const QRectF &tile : drawn)
-        area += tile.width() * tile.height();
-    QCOMPARE(qRound(area), tiles ? 142 * 97 : 0);
 }
 
 void TestWallConfig::enableBoxStoresAtOnce()

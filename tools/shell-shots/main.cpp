@@ -2,7 +2,7 @@
 // too, in a scratch data folder filled with the shipped defaults:
 //   talvex-shell-shots [--out FOLDER]
 // Writes <window>_en.png and <window>_zh_CN.png for login, lock, skin,
-// version, splash, home, live, live_zoom and live_grid, and the home page in each built-in
+// version, splash, home, live, live_zoom, live_grid and monitor, and the home page in each built-in
 // skin (home-skin_N), once as it stands and once with the tool tips of a
 // title-bar button, a business tile and a toolkit tile laid over it
 // (home-skin_N-tips).
@@ -10,8 +10,10 @@
 #include "DownloadShots.h"
 #include "GridPageShots.h"
 #include "LiveShots.h"
+#include "MonitorShots.h"
 #include "PlanShots.h"
 #include "PlaybackShots.h"
+#include "PlanViewShots.h"
 #include "PlayerShots.h"
 #include "PtzShots.h"
 #include "TimeLineShots.h"
@@ -241,6 +243,10 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderTvWall(save) || !renderTvWallConfig(save))
         shots.fail();
     if (!renderVisitorPages(save) || !renderVisitorDesk(save))
+        shots.fail();
+    if (!renderMonitor(save))
+        shots.fail();
+    if (!renderPlanViewPages(save))
         shots.fail();
 }
 

@@ -1,0 +1,230 @@
+#include "Benchmark.h"
+
+#include "core/CCommon.h"
+#include "core/DeviceTrees.h"
+#include "core/GlobalDataCenter.h"
+#include "core/TreeItemKey.h"
+#include "live/DeviceTree.h"
+#include "live/RealVideoWidget.h"
+#include "widgets/WidgetSetup.h"
+
+#include "VellixSim.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kDevices = 1000;
+constexpr int kChannels = 16;
+constexpr int kTrees = 4;
+constexpr int kRounds = 5;
+
+QString addressOf(int device) { return QStringLiteral("10.1.%1.%2").arg(device / 250).arg(device % 250 + 1); }
+
+QByteArray site()
+{
+    QJsonArray devices;
+    for (int d = 1; d <= kDevices; ++d)
+        devices.append(QJsonObject{{"address", addressOf(d)}, {"port", 8000}, {"user", "admin"},
+                                   {"password", "907385"}, {"serial", QStringLiteral("SIM-%1").arg(d)},
+                                   {"channels", kChannels}, {"online", true}});
+    return QJsonDocument(QJsonObject{{"seed", 7}, {"clock", QJsonObject{{"mode", "manual"}}}, {"devices", devices}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// One group per device, every channel bound to it, as device management adds them.
+void addModel(CCommon *bridge)
+{
+    for (int d = 1; d <= kDevices; ++d) {
+        GROUP group;
+        group.groupId = d;
+        group.name = QStringLiteral("Group %1").arg(d);
+        bridge->addGroup(group);
+        DEVICE device;
+        device.deviceId = d;
+        device.name = QStringLiteral("Device %1").arg(d);
+        device.ip = addressOf(d);
+        device.port = 8000;
+        device.user = QStringLiteral("admin");
+        device.passwd = QStringLiteral("907385");
+        device.addingMode = QStringLiteral("1");
+        device.style = QStringLiteral("1");
+        device.manufactory = 1;
+        device.myGroup = d;
+        bridge->addDevice(device);
+        for (int c = 1; c <= kChannels; ++c) {
+            CHANNEL channel;
+            channel.channelId = (d - 1) * kChannels + c;
+            channel.chanBindId = channel.channelId;
+            channel.waynum = c;
+            channel.myDevice = d;
+            channel.myGroup = d;
+            channel.name = QStringLiteral("Device %1 channel %2").arg(d).arg(c);
+            bridge->addChannel(channel);
+            bridge->addChanBindGroup(channel);
+        }
+    }
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The same items as the live trees hold (group, then its channels with text,
+// key and icon), replacing what the bare tree held.
+void bareFill(QTreeWidget &tree, const QIcon &icon)
+{
+    tree.clear();
+    QList<QTreeWidgetItem *> top;
+    for (int d = 1; d <= kDevices; ++d) {
+        auto *group = new QTreeWidgetItem(0);
+        group->setText(0, QStringLiteral("Group %1").arg(d));
+        group->setData(0, TreeItemKey::Role, TreeItemKey::group(0, d));
+        group->setIcon(0, icon);
+        for (int c = 1; c <= kChannels; ++c) {
+            auto *item = new QTreeWidgetItem(group, DeviceTrees::ChannelItemType);
+            item->setText(0, QStringLiteral("Device %1 channel %2").arg(d).arg(c));
+            item->setData(0, TreeItemKey::Role, TreeItemKey::channel(d, (d - 1) * kChannels + c));
+            item->setIcon(0, icon);
+        }
+        top.append(group);
+    }
+    tree.addTopLevelItems(top);
+}
+
+bool allOnline(const std::vector<std::unique_ptr<RealVideoWidget>> &panels, qint64 onlineIcon)
+{
+    for (const auto &panel : panels) {
+        for (QTreeWidgetItemIterator it(panel->deviceTree()); *it; ++it) {
+            if ((*it)->type() == DeviceTrees::ChannelItemType && (*it)->icon(0).cacheKey() != onlineIcon)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// The device trees of the four live areas over 1,000 simulated devices of 16
+// channels, one tree filtered by a search: one model change rebuilding all four,
+// and the login replies of the whole site through the notice pump, beside four
+// bare QTreeWidget fills of the same items in the same run.
+static int liveTree(QTextStream &out)
+{
+    initWidgetResources();
+    if (VellixSim_configure(site().constData()) != 0) {
+        out << "error=the site was refused\n";
+        return 1;
+    }
+    CCommon *bridge = CCommon::Instance();
+    bridge->setTeardownPause([](int) {});
+    addModel(bridge);
+
+    std::vector<std::unique_ptr<RealVideoWidget>> panels;
+    for (int monitor = 1; monitor <= kTrees; ++monitor) {
+        panels.push_back(std::make_unique<RealVideoWidget>());
+        panels.back()->setTreeType(monitor);
+    }
+    panels.front()->setMessageSink([](const QString &, const QString &) {});
+    panels.front()->deviceSearchBox()->setText(QStringLiteral("channel 1"));
+    panels.front()->searchSlot(true);
+
+    const QIcon icon = bridge->deviceTrees().icon(DeviceTrees::ChannelIcon);
+    std::vector<double> bare, rebuild;
+    // Like the live trees, the bare ones replace the items they hold.
+    QTreeWidget bareTrees[kTrees];
+    for (QTreeWidget &tree : bareTrees) {
+        tree.setColumnCount(3);
+        bareFill(tree, icon);
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        bare.push_back(bench::timeMs([&] {
+            for (QTreeWidget &tree : bareTrees)
+                bareFill(tree, icon);
+        }));
+
+        std::vector<QTreeWidgetItem *> before;
+        for (const auto &panel : panels)
+            before.push_back(panel->deviceTree()->topLevelItem(0));
+        rebuild.push_back(bench::timeMs([&] {
+            emit bridge->deviceTableChanged();
+            for (int t = 0; t < kTrees; ++t) {
+                while (panels[t]->deviceTree()->topLevelItem(0) == before[t])
+                    QCoreApplication::processEvents(QEventLoop::AllEvents);
+            }
+        }));
+    }
+    int filteredOut = 0;
+    for (QTreeWidgetItemIterator it(panels.front()->deviceTree()); *it; ++it)
+        filteredOut += (*it)->isHidden() ? 1 : 0;
+
+    // The login replies: the pass posts every login, then the pump brings the
+    // replies in until every tree shows every device online.
+    QElapsedTimer clock;
+    qint64 longestGapNs = 0;
+    qint64 lastTickNs = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestGapNs = std::max(longestGapNs, now - lastTickNs);
+        lastTickNs = now;
+    });
+    const qint64 onlineIcon = icon.cacheKey();
+    clock.start();
+    bridge->reloginDevices();
+    const double passMs = clock.nsecsElapsed() / 1e6;
+    lastTickNs = clock.nsecsElapsed();
+    probe.start();
+    bridge->startNoticeTimer(20);
+    QElapsedTimer limit;
+    limit.start();
+    bool online = false;
+    while (!online && limit.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        bool logged = true;
+        for (int d = 1; d <= kDevices && logged; ++d)
+            logged = bridge->getDeviceStatus(d) == 1;
+        if (logged) {
+            // The refilter after the last reply runs on the next turn.
+            QCoreApplication::processEvents();
+            online = allOnline(panels, onlineIcon);
+        }
+    }
+    const double stormMs = clock.nsecsElapsed() / 1e6;
+    probe.stop();
+
+    const double bareMs = median(bare);
+    bench::print(out, "items_per_tree", kDevices * (kChannels + 1));
+    bench::print(out, "trees", kTrees);
+    bench::print(out, "bare_fill_ms", bareMs);
+    bench::print(out, "rebuild_ms", median(rebuild));
+    bench::print(out, "rebuild_ratio", median(rebuild) / bareMs);
+    bench::print(out, "filtered_items", filteredOut);
+    bench::print(out, "login_pass_ms", passMs);
+    bench::print(out, "login_storm_ms", stormMs);
+    bench::print(out, "max_stall_ms", longestGapNs / 1e6);
+    bench::print(out, "all_online", online ? 1 : 0);
+
+    panels.clear();
+    CCommon::destroyInstance();
+    GlobalDataCenter::release();
+    return online ? 0 : 1;
+}
+
+TALVEX_BENCHMARK("livetree", "the four live areas' device trees over 1,000 devices x 16 channels: rebuild and login storm",
+                 liveTree);

@@ -1,0 +1,27 @@
+#include "live/MonitorAreas.h"
+
+#include "live/RealMonitorWidget.h"
+#include "shell/BottomWidget.h"
+#include "shell/MainWindow.h"
+
+void installMonitors(MainWindow *window)
+{
+    for (int monitor = 1; monitor <= 4; ++monitor) {
+        auto *area = new RealMonitorWidget(window);
+        area->hide();
+        BottomWidget *bar = area->bottomBar();
+        QObject::connect(bar, &BottomWidget::onClickedTotal, window, &MainWindow::onSlotClickedTotal,
+                         Qt::QueuedConnection);
+        QObject::connect(bar, &BottomWidget::onClickedAlarm, window, &MainWindow::onSlotClickedAlarm,
+                         Qt::QueuedConnection);
+        QObject::connect(bar, &BottomWidget::onClickedImportant, window, &MainWindow::onSlotClickedImportant,
+                         Qt::QueuedConnection);
+        QObject::connect(bar, &BottomWidget::onClickedNormal, window, &MainWindow::onSlotClickedNormal,
+                         Qt::QueuedConnection);
+        QObject::connect(bar, &BottomWidget::onClickedNotice, window, &MainWindow::onSlotClickedNotice,
+                         Qt::QueuedConnection);
+        QObject::connect(bar, &BottomWidget::onClickedShutPopup, window, &MainWindow::onSlotClickedShutPopup,
+                         Qt::QueuedConnection);
+        window->installMonitor(monitor, area);
+    }
+}

@@ -1,0 +1,3 @@
+#include "planview/PlanViewLogging.h"
+
+Q_LOGGING_CATEGORY(lcPlanView, "talvex.planview")

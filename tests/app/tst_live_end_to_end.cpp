@@ -1,0 +1,256 @@
+// The live view as the operator meets it: a data folder prepared by the run
+// command with the simulated site, the first login, Monitor 1 opened from the
+// home page, channels played by double click and by drag, the PTZ pad, record
+// and capture from a window's tool bar, the grid saved as a view plan and
+// toured from the list, and Monitor 2 dragged out and back.
+
+#include "app_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "core/TreeItemKey.h"
+#include "db/SqlNlogDatabase.h"
+#include "live/DeviceTree.h"
+#include "live/MonitorWidget.h"
+#include "live/PlayVideoWidget.h"
+#include "live/PtzOperateWidget.h"
+#include "live/RealCtrlBar.h"
+#include "live/RealMonitorWidget.h"
+#include "live/RealTimeMonitor.h"
+#include "live/RealTimeScreen.h"
+#include "live/RealVideoWidget.h"
+#include "live/SingleCtrlBar.h"
+#include "live/SingleScreen.h"
+#include "live/ViewWidget.h"
+#include "shell/ContentWidget.h"
+#include "shell/HomeWidget.h"
+#include "shell/MainWindow.h"
+#include "shell/PushButton.h"
+#include "shell/SkinButtonWidget.h"
+#include "widgets/IrRegularButton.h"
+#include "widgets/WidgetSetup.h"
+
+#include "VellixSim.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+QTreeWidgetItem *channelItem(QTreeWidget *tree, const QString &name)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0) == name && TreeItemKey::kind((*it)->data(0, TreeItemKey::Role).toString())
+                                          == TreeItemKey::Channel)
+            return *it;
+    }
+    return nullptr;
+}
+
+QList<QJsonObject> requests(int code)
+{
+    const int size = VellixSim_requestLog(nullptr, 0);
+    QByteArray text(size + 1, '\0');
+    VellixSim_requestLog(text.data(), text.size());
+    text.truncate(size);
+    QList<QJsonObject> found;
+    for (const QByteArray &line : text.split('\n')) {
+        const QJsonObject request = QJsonDocument::fromJson(line).object();
+        if (request.value(QStringLiteral("code")).toInt() == code)
+            found.append(request);
+    }
+    return found;
+}
+
+qint64 largestFile(const QString &folder, const QString &suffix)
+{
+    qint64 largest = -1;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        if (files.fileName().endsWith(suffix))
+            largest = qMax(largest, files.fileInfo().size());
+    }
+    return largest;
+}
+
+QRgb cornerOf(SingleScreen *window)
+{
+    return window->videoWidget()->grab().toImage().pixel(8, 8);
+}
+
+VellixSimWindowInfo infoOf(SingleScreen *window)
+{
+    VellixSimWindowInfo info;
+    VellixSim_windowInfo(window->videoHwnd(), &info);
+    return info;
+}
+
+} // namespace
+
+class LiveEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void monitorsPlayTheSite();
+};
+
+void LiveEndToEndTest::monitorsPlayTheSite()
+{
+    TestDataFolder folder;
+    // The run command's preparation of a new default folder, with the site.
+    const QString build = QFileInfo(qEnvironmentVariable("TALVEX_SHIPPED_DATA")).path();
+    QProcess prepare;
+    prepare.start(QStringLiteral("bash"), {qEnvironmentVariable("TALVEX_PREPARE_DATA"), build, folder.path(),
+                                           QStringLiteral("--with-site")});
+    QVERIFY(prepare.waitForFinished(60000));
+    BoxAnswerer boxes;
+    QCOMPARE(prepare.exitCode(), 0);
+    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("Source.db"))));
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("live-end-to-end").toUtf8());
+    initWidgetResources();
+
+    ClientSession session;
+    session.setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(session.claimInstance());
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    QVERIFY(session.login());
+    MainWindow *window = session.mainWindow();
+    QVERIFY(window);
+    CCommon *bridge = CCommon::Instance();
+    QTRY_VERIFY_WITH_TIMEOUT(bridge->getDeviceStatus(1) == 1, 20000);
+
+    // Monitor 1 from the home page's tile, enabled now that the monitors exist.
+    QVERIFY(window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->isEnabled());
+    emit window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->clicked();
+    auto *monitor1 = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
+    QVERIFY(monitor1);
+    QTRY_COMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(monitor1));
+    QCOMPARE(monitor1->wndNum(), 4);
+    RealVideoWidget *panel = monitor1->livePage()->videoPanel();
+    DeviceTree *tree = panel->deviceTree();
+    QTreeWidgetItem *second = channelItem(tree, QStringLiteral("NVR-2"));
+    QTreeWidgetItem *third = channelItem(tree, QStringLiteral("NVR-3"));
+    QVERIFY(second && third);
+    QVERIFY(channelItem(tree, QStringLiteral("IPC-FACE-1")));
+
+    // A double click plays in the selected window 1: the channel's colour.
+    RealTimeScreen *screen = monitor1->grid()->screen();
+    emit tree->itemDoubleClicked(second, 0);
+    SingleScreen *first = screen->singleScreen(1);
+    QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
+    QCOMPARE(infoOf(first).channel, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(cornerOf(first), QRgb(VellixSim_channelColour(2)), 10000);
+
+    // A drag of another channel onto window 3 plays it there.
+    SingleScreen *windowThree = screen->singleScreen(3);
+    QMimeData drag;
+    const QString key = third->data(0, TreeItemKey::Role).toString();
+    drag.setText(key);
+    drag.setData(QStringLiteral("Drag-text"), key.toUtf8());
+    const QPoint at = windowThree->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, &drag, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(windowThree, &enter);
+    QDropEvent drop(at, Qt::MoveAction, &drag, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(windowThree, &drop);
+    QTRY_VERIFY_WITH_TIMEOUT(windowThree->isLive(), 10000);
+    QCOMPARE(infoOf(windowThree).channel, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(cornerOf(windowThree), QRgb(VellixSim_channelColour(3)), 10000);
+
+    // The PTZ pad steers the channel of the pressed window.
+    QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    PtzOperateWidget *ptz = monitor1->livePage()->ptzPanel();
+    QTRY_COMPARE(ptz->currentWaynum(), 2);
+    VellixSim_clearLog();
+    const VellixSimWindowInfo before = infoOf(first);
+    QWidget *up = ptz->padButton(1);
+    QTest::mousePress(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(infoOf(first).tilt != before.tilt, 10000);
+    QTest::mouseRelease(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
+    QTRY_COMPARE_WITH_TIMEOUT(requests(601).size(), 2, 10000);
+    QCOMPARE(requests(601).at(0).value(QStringLiteral("p4")).toInt(), 0);
+    QCOMPARE(requests(601).at(1).value(QStringLiteral("p4")).toInt(), 1);
+
+    // Record and capture from window 1's tool bar.
+    QString videoFolder, captureFolder;
+    GlobalDataCenter::instance()->getVideoFilePath(videoFolder);
+    GlobalDataCenter::instance()->getCaptureFilePath(captureFolder);
+    screen->BindScreenCtrlBar(1);
+    screen->showBarSet(1);
+    screen->toolBar()->button(SingleCtrlBar::Record)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(largestFile(videoFolder, QStringLiteral(".dav")) > 0, 10000);
+    const qint64 recorded = largestFile(videoFolder, QStringLiteral(".dav"));
+    QTRY_VERIFY_WITH_TIMEOUT(largestFile(videoFolder, QStringLiteral(".dav")) > recorded, 10000);
+    screen->toolBar()->button(SingleCtrlBar::Record)->click();
+    screen->toolBar()->button(SingleCtrlBar::Capture)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(largestFile(captureFolder, QStringLiteral(".jpg")) > 0, 10000);
+
+    // The grid saved as a view plan appears in the list; its tour runs from there.
+    monitor1->grid()->addNewPlanViewSlot(QStringLiteral("Yard"));
+    ViewWidget *plans = panel->viewList();
+    PLANVIEW saved;
+    QVERIFY(bridge->getPlanViewByName(QStringLiteral("Yard"), &saved));
+    QTRY_VERIFY(plans->itemOfPlanView(saved.planviewId));
+    panel->showView();
+    // A double click presses the item first: it becomes the area's current plan.
+    plans->itemPressedSlot(plans->itemOfPlanView(saved.planviewId), 0);
+    plans->itemDoubleClickedSlot(plans->itemOfPlanView(saved.planviewId), 0);
+    QTRY_COMPARE(monitor1->currentPlanViewId(), saved.planviewId);
+    QTRY_COMPARE_WITH_TIMEOUT(monitor1->pollingPlanViewId(), saved.planviewId, 10000);
+    QVERIFY(monitor1->isPolling());
+    QCOMPARE(monitor1->grid()->ctrlBar()->pollingButton()->toolTip(), QStringLiteral("Stop Polling"));
+    // The tour opens the plan's channels in the real grid.
+    QTRY_VERIFY_WITH_TIMEOUT(screen->singleScreen(1)->isLive() && screen->singleScreen(3)->isLive(), 15000);
+    monitor1->grid()->ctrlBar()->pollingButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(monitor1->pollingPlanViewId(), 0, 10000);
+    QCOMPARE(monitor1->grid()->ctrlBar()->pollingButton()->toolTip(), QStringLiteral("Open Polling"));
+
+    // Closing the area: no video, four windows, window 1 selected, no tour.
+    monitor1->requestClose();
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->singleScreen(1)->isLive() && !screen->singleScreen(3)->isLive(), 10000);
+    QCOMPARE(monitor1->wndNum(), 4);
+    QCOMPARE(monitor1->grid()->selectedWnd(), 1);
+    QVERIFY(!monitor1->isPolling());
+    QCOMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(window->homePage()));
+
+    // Monitor 2 plays, goes out as a window of its own and comes back playing.
+    window->showReal2();
+    auto *monitor2 = dynamic_cast<RealMonitorWidget *>(window->monitor(2));
+    QVERIFY(monitor2);
+    DeviceTree *tree2 = monitor2->livePage()->videoPanel()->deviceTree();
+    emit tree2->itemDoubleClicked(channelItem(tree2, QStringLiteral("NVR-1")), 0);
+    SingleScreen *playing = monitor2->grid()->screen()->singleScreen(1);
+    QTRY_VERIFY_WITH_TIMEOUT(playing->isLive(), 10000);
+    window->showRealmonitor_widget2();
+    QVERIFY(monitor2->isDragoutMode());
+    QVERIFY(monitor2->isWindow());
+    QTRY_COMPARE_WITH_TIMEOUT(cornerOf(playing), QRgb(VellixSim_channelColour(1)), 10000);
+    monitor2->returnButton()->click();
+    QTRY_VERIFY(!monitor2->isWindow());
+    QVERIFY(!monitor2->isDragoutMode());
+    QVERIFY(playing->isLive());
+    QTRY_COMPARE_WITH_TIMEOUT(cornerOf(playing), QRgb(VellixSim_channelColour(1)), 10000);
+    QCOMPARE(infoOf(playing).channel, 1);
+    // Nothing on the way asked the operator anything.
+    QCOMPARE(boxes.titles, QStringList());
+
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    QVERIFY(!CCommon::hasInstance());
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+QTEST_MAIN(LiveEndToEndTest)
+#include "tst_live_end_to_end.moc"

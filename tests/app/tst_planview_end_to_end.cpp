@@ -1,0 +1,175 @@
+// Plan configuration as the operator meets it: the area opened from the main
+// window, a view plan made by double-clicking the site's channels into the
+// editor grid and saved, the plan in the live view's list, an alarm plan made
+// in the wizard and the plans exported to an ".ep" file.
+
+#include "app_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "core/TreeItemKey.h"
+#include "db/SqlNlogDatabase.h"
+#include "live/DeviceTree.h"
+#include "live/MonitorWidget.h"
+#include "live/RealMonitorWidget.h"
+#include "live/RealVideoWidget.h"
+#include "live/ViewWidget.h"
+#include "plan/EnableRatingWidget.h"
+#include "plan/EventPlanManage.h"
+#include "plan/HaveChosenPointTable.h"
+#include "plan/LinkageSetTableWidget.h"
+#include "plan/LinkageSetWidget.h"
+#include "plan/PlanConfigCtrlBar.h"
+#include "plan/PlanConfigTable.h"
+#include "plan/PlanEvent.h"
+#include "plan/PlanEventSelectWidget.h"
+#include "plan/PlanNavigationWidget.h"
+#include "planview/PlanConfigWidget.h"
+#include "planview/PlanViewIcon.h"
+#include "planview/PlanViewSetLeft.h"
+#include "planview/PlanViewSetRight.h"
+#include "planview/PlanViewSetWidget.h"
+#include "planview/PlanViewTable.h"
+#include "planview/PlanViewWidget.h"
+#include "shell/ContentWidget.h"
+#include "shell/HomeWidget.h"
+#include "shell/MainWindow.h"
+#include "shell/SkinButtonWidget.h"
+#include "widgets/WidgetSetup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+QTreeWidgetItem *channelItem(QTreeWidget *tree, const QString &name)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0) == name)
+            return *it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class PlanViewEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void viewPlanAndAlarmPlanFromPlanConfig();
+};
+
+void PlanViewEndToEndTest::viewPlanAndAlarmPlanFromPlanConfig()
+{
+    TestDataFolder folder;
+    const QString build = QFileInfo(qEnvironmentVariable("TALVEX_SHIPPED_DATA")).path();
+    QProcess prepare;
+    prepare.start(QStringLiteral("bash"), {qEnvironmentVariable("TALVEX_PREPARE_DATA"), build, folder.path(),
+                                           QStringLiteral("--with-site")});
+    QVERIFY(prepare.waitForFinished(60000));
+    QCOMPARE(prepare.exitCode(), 0);
+    BoxAnswerer boxes;
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("planview-end-to-end").toUtf8());
+    initWidgetResources();
+
+    ClientSession session;
+    session.setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(session.claimInstance());
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    QVERIFY(session.login());
+    MainWindow *window = session.mainWindow();
+    QVERIFY(window);
+    CCommon *bridge = CCommon::Instance();
+    QTRY_VERIFY_WITH_TIMEOUT(bridge->getDeviceStatus(1) == 1, 20000);
+
+    // Plan Config from the home page's tile, enabled now that the area exists.
+    SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlanningTile);
+    QVERIFY(tile->isEnabled());
+    emit tile->clicked();
+    auto *area = window->findChild<PlanConfigWidget *>();
+    QVERIFY(area);
+    QTRY_COMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(area));
+    QCOMPARE(area->pages()->currentWidget(), static_cast<QWidget *>(area->tiles()));
+
+    // A new view plan: two channels double-clicked into windows 1 and 2.
+    QTest::mousePress(area->tiles()->newTile(), Qt::LeftButton);
+    QTRY_COMPARE(area->pages()->currentWidget(), static_cast<QWidget *>(area->editor()));
+    PlanViewSetWidget *editor = area->editor();
+    QCOMPARE(editor->leftPanel()->planName(), QStringLiteral("View Plan_00001"));
+    DeviceTree *picker = editor->rightPanel()->tree();
+    QTreeWidgetItem *first = channelItem(picker, QStringLiteral("NVR-1"));
+    QTreeWidgetItem *second = channelItem(picker, QStringLiteral("NVR-2"));
+    QVERIFY(first && second);
+    emit picker->itemDoubleClicked(first, 0);
+    QTRY_COMPARE(editor->leftPanel()->table()->item(0, 1)->text(), QStringLiteral("NVR-1"));
+    emit picker->itemDoubleClicked(second, 0);
+    QTRY_COMPARE(editor->leftPanel()->table()->item(1, 1)->text(), QStringLiteral("NVR-2"));
+    editor->leftPanel()->setPlanName(QStringLiteral("Gate and yard"));
+    editor->rightPanel()->saveButton()->click();
+    PLANVIEW saved;
+    QVERIFY(bridge->getPlanViewByName(QStringLiteral("Gate and yard"), &saved));
+    QTRY_VERIFY(area->tiles()->tileOf(saved.planviewId));
+    QTRY_COMPARE(area->pages()->currentWidget(), static_cast<QWidget *>(area->tiles()));
+
+    // The live view's plan list shows it.
+    auto *monitor = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
+    QVERIFY(monitor);
+    QTRY_VERIFY(monitor->livePage()->videoPanel()->viewList()->itemOfPlanView(saved.planviewId));
+
+    // An alarm plan from the Event Plan tab's wizard.
+    area->ctrlBar()->planEventSlot();
+    QTRY_COMPARE(area->pages()->currentWidget(), static_cast<QWidget *>(area->planTable()));
+    area->ctrlBar()->addNewPlanSlot();
+    QTRY_VERIFY(area->wizard());
+    QTRY_COMPARE(area->pages()->currentWidget(), static_cast<QWidget *>(area->wizard()));
+    PlanEvent *wizard = area->wizard();
+    wizard->nameField()->setText(QStringLiteral("Yard motion"));
+    PlanNavigationWidget *navigator = wizard->navigator();
+    PlanEventSelectWidget *sources = navigator->sourcesPage();
+    sources->typeBox()->setCurrentIndex(sources->typeBox()->findData(2));
+    CHANNEL channel;
+    QVERIFY(bridge->getChannelByWaynum(&channel, 1, 2));
+    const QString key = TreeItemKey::channel(1, channel.channelId);
+    sources->tablePart()->SetChannelList(QList<QString>{key});
+    sources->nextButton()->click();
+    QTRY_COMPARE(navigator->pages()->currentIndex(), 1);
+    navigator->linkagePage()->tablePart()->SetChannelList(QList<QString>{key});
+    navigator->linkagePage()->nextButton()->click();
+    QTRY_COMPARE(navigator->pages()->currentIndex(), 2);
+    navigator->ratingPage()->enableBox()->setChecked(true);
+    navigator->ratingPage()->confirmButton()->click();
+    QTRY_VERIFY(!area->wizard());
+    QTRY_COMPARE(area->pages()->currentWidget(), static_cast<QWidget *>(area->planTable()));
+    QList<EPDATA> plans;
+    EventPlanManage::Instance()->GetAllPlans(plans);
+    QCOMPARE(plans.size(), 1);
+    QVERIFY(!bridge->isPlanEditing());
+
+    // The plans exported to an ".ep" file.
+    const QString exported = folder.filePath(QStringLiteral("plans.ep"));
+    QVERIFY(area->ctrlBar()->exportPlanFile(exported));
+    QVERIFY(QFile(exported).size() > 0);
+
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    EventPlanManage::Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+QTEST_MAIN(PlanViewEndToEndTest)
+#include "tst_planview_end_to_end.moc"
