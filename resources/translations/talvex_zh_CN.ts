@@ -188,7 +188,7 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+62"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+63"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -591,6 +591,19 @@
         <location line="+7"/>
         <source>Saveas: %1</source>
         <translation>另存为：%1</translation>
+    </message>
+</context>
+<context>
+    <name>EMapGraphicsScene</name>
+    <message>
+        <location filename="../../src/emap/EMapGraphicsScene.cpp" line="+136"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Device exists already!</source>
+        <translation>设备已存在！</translation>
     </message>
 </context>
 <context>
@@ -1566,7 +1579,7 @@
         <translation>退出程序?</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowAreas.cpp" line="+98"/>
+        <location filename="../../src/shell/MainWindowAreas.cpp" line="+104"/>
         <source>Monitor 1</source>
         <translation>监控1</translation>
     </message>
@@ -1811,6 +1824,15 @@
         <location filename="../../src/plan/OptionalPointTree.cpp" line="+13"/>
         <source>Optional</source>
         <translation>可选</translation>
+    </message>
+</context>
+<context>
+    <name>OverView</name>
+    <message>
+        <location filename="../../src/emap/OverView.cpp" line="+26"/>
+        <location line="+1"/>
+        <source>Overview</source>
+        <translation>鹰眼</translation>
     </message>
 </context>
 <context>
@@ -3020,6 +3042,24 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>RotateWidget</name>
+    <message>
+        <location filename="../../src/emap/RotateWidget.cpp" line="+50"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <location filename="../../src/widgets/SearchButton.cpp" line="+14"/>
@@ -3623,6 +3663,14 @@ Now the program will restart</source>
         <location line="+0"/>
         <source>user name and/or password are invalid. Please try again.</source>
         <translation>用户名或密码错误，请重试。</translation>
+    </message>
+</context>
+<context>
+    <name>rkMoveItem</name>
+    <message>
+        <location filename="../../src/emap/rkMoveItem.cpp" line="+157"/>
+        <source>Rotate</source>
+        <translation>旋转</translation>
     </message>
 </context>
 </TS>
