@@ -49,6 +49,12 @@ void EMapGraphicsScene::showMap(const MapDBInfo &map)
     setSceneRect(QRectF(QPointF(0, 0), m_picture.size()));
 
     SqlDeviceDatabase *store = SqlDeviceDatabase::instance();
+    MapDevDBInfo *placed = nullptr;
+    const int cameraCount = map.id > 0 ? store->getMapDevice(map.id, &placed) : 0;
+    for (int i = 0; i < cameraCount; ++i)
+        addDevice(placed[i]);
+    SqlDeviceDatabase::freeBuffer(placed, cameraCount);
+
     MapDBInfo childFilter;
     childFilter.parent = map.id;
     MapDBInfo *children = nullptr;
@@ -57,12 +63,6 @@ void EMapGraphicsScene::showMap(const MapDBInfo &map)
     for (int i = 0; i < childCount; ++i)
         addHotZone(children[i]);
     SqlDeviceDatabase::freeBuffer(children, childCount);
-
-    MapDevDBInfo *placed = nullptr;
-    const int cameraCount = map.id > 0 ? store->getMapDevice(map.id, &placed) : 0;
-    for (int i = 0; i < cameraCount; ++i)
-        addDevice(placed[i]);
-    SqlDeviceDatabase::freeBuffer(placed, cameraCount);
 }
 
 rkHotZoneItem *EMapGraphicsScene::addHotZone(MapDBInfo &child)

@@ -1,5 +1,7 @@
 #include "emap_fixture.h"
 
+#include "emap/EMapEditWidget.h"
+
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
 #include "db/SqlDeviceDatabase.h"
@@ -12,6 +14,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -31,6 +35,29 @@ BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
             }
         }
         box->reject();
+    });
+    m_poll.start();
+}
+
+MapDialogAnswerer::MapDialogAnswerer(const QString &name, const QString &picture, const QString &description,
+                                     bool save)
+{
+    m_poll.setInterval(5);
+    QObject::connect(&m_poll, &QTimer::timeout, this, [=] {
+        auto *dialog = qobject_cast<EMapEditWidget *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        ++opened;
+        if (!name.isNull())
+            dialog->nameEdit()->setText(name);
+        if (!picture.isNull())
+            dialog->pictureEdit()->setText(picture);
+        if (!description.isNull())
+            dialog->describeEdit()->setPlainText(description);
+        (save ? dialog->saveButton() : dialog->cancelButton())->click();
+        // A refused save leaves the dialog open: give up rather than loop.
+        if (dialog->isVisible())
+            dialog->reject();
     });
     m_poll.start();
 }

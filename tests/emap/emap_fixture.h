@@ -30,6 +30,18 @@ private:
     QString m_button;
 };
 
+// Fills the next map dialog that opens modally and presses Save (or Cancel).
+class MapDialogAnswerer : public QObject
+{
+public:
+    MapDialogAnswerer(const QString &name, const QString &picture, const QString &description = QString(),
+                      bool save = true);
+    int opened = 0;
+
+private:
+    QTimer m_poll;
+};
+
 struct SiteChannel
 {
     int channelId;
