@@ -15,7 +15,7 @@ public:
     // Refills the tree from the bridge's channel model.
     void refill();
 
-protected:
     QStringList mimeTypes() const override;
+    // What a drag of the items carries: the first item's key.
     QMimeData *mimeData(const QList<QTreeWidgetItem *> items) const override;
 };
