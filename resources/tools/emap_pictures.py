@@ -16,6 +16,8 @@ Rows for make_pictures.PICTURES, drawn with its palette and helpers:
     ":/emap/plus", ":/emap/minus" the zoom buttons beside the zoom slider
     ":/common/map-hotzone", "map-hotzone-selected"
                                  the 32x32 marker of a hot zone (a map pin)
+    ":/emap/floorplan"           a 960x640 floor plan (rooms, doors, a yard): the
+                                 sample map of the tests and the screen shots
 """
 
 
@@ -102,6 +104,29 @@ def rows(g):
                        f'{stroke_attrs(pin, 1)}/>')
         return draw
 
+    def floorplan(state):
+        wall = f'fill="none" stroke="{NAVY}" stroke-width="6" stroke-linecap="square"'
+        thin = f'stroke="{NAVY}" stroke-width="3"'
+        rooms = [
+            (40, 40, 300, 240, "Lobby"), (340, 40, 280, 240, "Office"), (620, 40, 300, 240, "Server room"),
+            (40, 280, 420, 320, "Warehouse"), (460, 280, 200, 320, "Stairs"),
+        ]
+        body = f'<rect x="0" y="0" width="960" height="640" fill="#f4f6f8"/>'
+        body += f'<rect x="660" y="280" width="260" height="320" fill="#dbe9d4"/>'
+        for x, y, w, h, name in rooms:
+            body += f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="#ffffff" {thin}/>'
+            body += (f'<text x="{x + w / 2}" y="{y + h / 2}" font-family="sans-serif" font-size="22" '
+                     f'text-anchor="middle" fill="{INK}">{name}</text>')
+        body += f'<text x="790" y="440" font-family="sans-serif" font-size="22" text-anchor="middle" fill="{INK}">Yard</text>'
+        body += f'<path d="M40,40 L920,40 L920,280 M40,40 L40,600 L660,600 L660,280" {wall}/>'
+        for x, y in ((170, 280), (460, 160), (620, 160), (560, 600)):  # door openings
+            body += f'<rect x="{x - 22}" y="{y - 5}" width="44" height="10" fill="#ffffff"/>' if y in (280, 600) else \
+                    f'<rect x="{x - 5}" y="{y - 22}" width="10" height="44" fill="#ffffff"/>'
+        for y in range(300, 600, 40):  # stair treads
+            body += f'<path d="M480,{y} L640,{y}" stroke="{INK}" stroke-width="1.5"/>'
+        return svg(960, 640, body)
+
+    result.append(("emap/floorplan", floorplan, ()))
     result.append(("emap/c2", camera, ()))
     result.append(("emap/rotate", rotate, ()))
     result.append(("emap/compass", compass, ()))

@@ -284,8 +284,19 @@ void EMapGraphicsScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void EMapGraphicsScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
-    QGraphicsScene::mouseDoubleClickEvent(event);
-    // The item's double-click runs its press handling, which would select it.
-    if (!m_editMode)
-        clearSelection();
+    if (m_editMode) {
+        QGraphicsScene::mouseDoubleClickEvent(event);
+        return;
+    }
+    // In view mode presses never reach the items, so Qt would turn the double-click
+    // into a press of an item that was not the last to take the mouse; the
+    // request is made here instead, and nothing is selected.
+    event->accept();
+    QGraphicsItem *item = itemAt(event->scenePos(), QTransform());
+    if (!item || event->button() != Qt::LeftButton)
+        return;
+    if (kindOf(item) == MapItemKeys::CameraKind)
+        emit previewChanVideo(item->data(MapItemKeys::Second).toInt(), item->data(MapItemKeys::Channel).toInt());
+    else if (kindOf(item) == MapItemKeys::HotZoneKind)
+        emit showSelectedMap(item->data(MapItemKeys::Id).toInt());
 }

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSplitter>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -45,6 +46,7 @@ private slots:
     void splitterIsFixed();
     void dropsOnlyInEditMode();
     void treeDragsChannelKeys();
+    void videoAfterEditing();
 
 private:
     std::unique_ptr<MapFixture> m_fixture;
@@ -163,6 +165,25 @@ void EmapPageTest::treeDragsChannelKeys()
     std::unique_ptr<QMimeData> mime(tree.mimeData({item})); // what a drag from the tree carries
     QCOMPARE(mime->data(QStringLiteral("Drag-text")), TreeItemKey::channel(1, 101).toUtf8());
     QCOMPARE(tree.dragDropMode(), QAbstractItemView::DragOnly);
+}
+
+void EmapPageTest::videoAfterEditing()
+{
+    const int site = m_fixture->addMap(QStringLiteral("Site"), 0, m_fixture->writePicture("s.png", QSize(800, 600))).id;
+    m_fixture->addMap(QStringLiteral("Store"), site, QString(), 400, 300);
+    EMapMainWidget page;
+    page.show();
+    page.button(EMapMainWidget::EditMode)->click();
+    QVERIFY(ViewInput::drop(*page.view(), TreeItemKey::channel(1, 102), QPointF(100, 100)));
+    ViewInput::press(*page.view(), QPointF(405, 305));
+    ViewInput::move(*page.view(), QPointF(505, 305));
+    ViewInput::release(*page.view(), QPointF(505, 305));
+    page.button(EMapMainWidget::ViewMode)->click();
+    QSignalSpy video(page.view()->mapScene(), &EMapGraphicsScene::previewChanVideo);
+
+    ViewInput::doubleClick(*page.view(), QPointF(105, 105));
+
+    QCOMPARE(video.count(), 1);
 }
 
 QTEST_MAIN(EmapPageTest)

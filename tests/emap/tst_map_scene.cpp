@@ -38,6 +38,7 @@ private slots:
     void hotZoneAtOriginGetsPlacedOnce();
     void showingUnchangedMapWritesNothing();
     void ctrlClickSelectsHotZoneWithoutMoving();
+    void doubleClickOnHotZoneSwitchesMaps_data();
     void doubleClickOnHotZoneSwitchesMaps();
 
 private:
@@ -362,8 +363,16 @@ void MapSceneTest::ctrlClickSelectsHotZoneWithoutMoving()
     QCOMPARE(MapFixture::totalChanges(), changes);
 }
 
+void MapSceneTest::doubleClickOnHotZoneSwitchesMaps_data()
+{
+    QTest::addColumn<bool>("editMode");
+    QTest::newRow("view mode") << false;
+    QTest::newRow("edit mode: from the item's own handler") << true;
+}
+
 void MapSceneTest::doubleClickOnHotZoneSwitchesMaps()
 {
+    QFETCH(bool, editMode);
     const MapDBInfo map = m_fixture->addMap(QStringLiteral("Site"), 0,
                                             m_fixture->writePicture(QStringLiteral("s.png"), QSize(1000, 800)));
     const MapDBInfo child = m_fixture->addMap(
@@ -373,6 +382,7 @@ void MapSceneTest::doubleClickOnHotZoneSwitchesMaps()
     connect(m_scene.get(), &EMapGraphicsScene::showSelectedMap, m_scene.get(),
             [this](int id) { m_scene->showMap(MapFixture::mapRow(id)); });
     m_scene->showMap(map);
+    m_scene->setEditMode(editMode);
     QPointer<rkHotZoneItem> zone = m_scene->hotZones().first();
 
     ViewInput::doubleClick(*m_view, QPointF(405, 305));
