@@ -119,7 +119,7 @@ def rows(g):
                      f'text-anchor="middle" fill="{INK}">{name}</text>')
         body += f'<text x="790" y="440" font-family="sans-serif" font-size="22" text-anchor="middle" fill="{INK}">Yard</text>'
         body += f'<path d="M40,40 L920,40 L920,280 M40,40 L40,600 L660,600 L660,280" {wall}/>'
-        for x, y in ((170, 280), (460, 160), (620, 160), (560, 600)):  # door openings
+        for x, y in ((170, 280), (340, 235), (620, 235), (560, 600)):  # door openings
             body += f'<rect x="{x - 22}" y="{y - 5}" width="44" height="10" fill="#ffffff"/>' if y in (280, 600) else \
                     f'<rect x="{x - 5}" y="{y - 22}" width="10" height="44" fill="#ffffff"/>'
         for y in range(300, 600, 40):  # stair treads
