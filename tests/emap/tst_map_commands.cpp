@@ -46,6 +46,7 @@ private slots:
     void editMapKeepsPlaceAndItems();
     void selectionMessages_data();
     void selectionMessages();
+    void editHotzoneKeepsMarkerInPlace();
     void deleteHotzoneTakesItsSubtree();
     void deleteCamera();
     void deletedDeviceLeavesEveryMap();
@@ -263,6 +264,27 @@ void MapCommandsTest::selectionMessages()
     QCOMPARE(MapFixture::totalChanges(), changes);
     QCOMPARE(view->mapScene()->cameras().size(), 1);
     QCOMPARE(view->mapScene()->hotZones().size(), 1);
+}
+
+void MapCommandsTest::editHotzoneKeepsMarkerInPlace()
+{
+    const int site = m_fixture->addMap(QStringLiteral("Site"), 0, picture("s.png")).id;
+    const int store = m_fixture->addMap(QStringLiteral("Store"), site, picture("st.png"), 410, 330).id;
+    auto view = makeView();
+    view->mapScene()->hotZones().first()->setSelected(true);
+    MapDialogAnswerer dialog(QStringLiteral("Store north"), QString(), QStringLiteral("cold room"));
+
+    view->onSlotModHotzone();
+
+    QCOMPARE(dialog.opened, 1);
+    const MapDBInfo row = MapFixture::mapRow(store);
+    QCOMPARE(QByteArray(row.name), QByteArray("Store north"));
+    QCOMPARE(QByteArray(row.mark), QByteArray("cold room"));
+    QCOMPARE(row.posx, 410.0);
+    QCOMPARE(row.posy, 330.0);
+    QCOMPARE(row.parent, site);
+    QCOMPARE(view->mapScene()->hotZones().first()->name(), QStringLiteral("Store north"));
+    QCOMPARE(view->mapScene()->hotZones().first()->pos(), QPointF(410, 330));
 }
 
 void MapCommandsTest::deleteHotzoneTakesItsSubtree()
