@@ -32,6 +32,8 @@ public:
     ~EMapGraphicsView() override;
 
     void showMap(int id, int parentFilter, bool destroyItems);
+    // Shows the shown map again on its new picture (path: the map's url), with its
+    // items where they are stored; false when the picture cannot be read.
     bool loadMapPicture(const QString &path);
     bool isMapNull() const { return m_noMap; }
     void setPanEnabled(bool enabled) { m_panEnabled = enabled; }

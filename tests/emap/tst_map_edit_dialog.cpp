@@ -57,7 +57,7 @@ private slots:
 
 private:
     QString pictureOf(PictureKind kind);
-    bool runSave(EMapEditWidget &dialog, BoxAnswerer &boxes);
+    bool runSave(EMapEditWidget &dialog);
 
     std::unique_ptr<MapFixture> m_fixture;
 };
@@ -107,7 +107,7 @@ QString MapEditDialogTest::pictureOf(PictureKind kind)
     return QString();
 }
 
-bool MapEditDialogTest::runSave(EMapEditWidget &dialog, BoxAnswerer &boxes)
+bool MapEditDialogTest::runSave(EMapEditWidget &dialog)
 {
     dialog.setResult(0);
     dialog.onSlotClickedSave();
@@ -149,7 +149,7 @@ void MapEditDialogTest::save()
     dialog.pictureEdit()->setText(picture);
     BoxAnswerer boxes;
 
-    const bool accepted = runSave(dialog, boxes);
+    const bool accepted = runSave(dialog);
 
     QCOMPARE(accepted, row.message.isEmpty());
     QCOMPARE(boxes.texts, row.message.isEmpty() ? QStringList() : QStringList{row.message});
@@ -178,7 +178,7 @@ void MapEditDialogTest::descriptionCutAt255Bytes()
     dialog.describeEdit()->appendPlainText(QString(100, QLatin1Char('x')));
     BoxAnswerer boxes;
 
-    QVERIFY(runSave(dialog, boxes));
+    QVERIFY(runSave(dialog));
 
     MapDBInfo out;
     dialog.getMapInfo(out);
@@ -196,7 +196,7 @@ void MapEditDialogTest::unchangedPictureNotCopied()
     dialog.nameEdit()->setText(QStringLiteral("Site north"));
     BoxAnswerer boxes;
 
-    QVERIFY(runSave(dialog, boxes));
+    QVERIFY(runSave(dialog));
 
     MapDBInfo out;
     dialog.getMapInfo(out);
@@ -215,7 +215,7 @@ void MapEditDialogTest::pictureInsideFolderUsedInPlace()
     dialog.pictureEdit()->setText(inside);
     BoxAnswerer boxes;
 
-    QVERIFY(runSave(dialog, boxes));
+    QVERIFY(runSave(dialog));
 
     MapDBInfo out;
     dialog.getMapInfo(out);
@@ -236,7 +236,7 @@ void MapEditDialogTest::samePictureNamesKeepBothPictures()
         dialog.nameEdit()->setText(name);
         dialog.pictureEdit()->setText(picture);
         BoxAnswerer boxes;
-        QVERIFY(runSave(dialog, boxes));
+        QVERIFY(runSave(dialog));
         MapDBInfo out;
         dialog.getMapInfo(out);
         stored.append(MapText::read(out.url));
