@@ -13,7 +13,7 @@ Rows for make_pictures.PICTURES, drawn with its palette and helpers:
     ":/emap/overview_max", "overview_min"
                                  fold and unfold the overview (20x20, with hover and
                                  pressed forms)
-    ":/emap/plus", ":/emap/minus" the zoom buttons beside the zoom slider
+    ":/emap/plus", ":/emap/minus" the zoom buttons at the ends of the zoom slider (35x27, 35x23)
     ":/common/map-hotzone", "map-hotzone-selected"
                                  the 32x32 marker of a hot zone (a map pin)
     ":/emap/floorplan"           a 960x640 floor plan (rooms, doors, a yard): the
@@ -81,11 +81,15 @@ def rows(g):
         return draw
 
     def zoom_button(plus):
+        # 35x27 and 35x23: the slider's ends, plus above, minus below.
+        width, height = (35, 27) if plus else (35, 23)
+        cx, cy, r = width / 2, height / 2, min(width, height) / 2 - 1.5
+
         def draw(state):
             c = ink(state)
-            bar = "M5,10 L15,10" + (" M10,5 L10,15" if plus else "")
-            return svg(20, 20,
-                       f'<circle cx="10" cy="10" r="9" fill="{fill_for(state)}" stroke="{c}" stroke-width="1.2"/>'
+            bar = f"M{cx - 5},{cy} L{cx + 5},{cy}" + (f" M{cx},{cy - 5} L{cx},{cy + 5}" if plus else "")
+            return svg(width, height,
+                       f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{fill_for(state)}" stroke="{c}" stroke-width="1.2"/>'
                        f'<path d="{bar}" {stroke_attrs(c, 2)}/>')
         return draw
 

@@ -21,7 +21,6 @@
 #include "widgets/YMessageBox.h"
 
 #include <QApplication>
-#include <QDesktopWidget>
 #include <QGraphicsPixmapItem>
 #include <QHBoxLayout>
 #include <QLabel>
