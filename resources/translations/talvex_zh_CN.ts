@@ -856,6 +856,224 @@
     </message>
 </context>
 <context>
+    <name>EMapEditWidget</name>
+    <message>
+        <location filename="../../src/emap/EMapEditWidget.cpp" line="+91"/>
+        <source>Map Name:</source>
+        <translation>地图名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Select Picture:</source>
+        <translation>选择图片：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Describe:</source>
+        <translation>描述：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Browser</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Map can&apos;t be null!</source>
+        <translation>地图不能为空！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Url can&apos;t be null!</source>
+        <translation>图片路径不能为空！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Map name can&apos;t be null!</source>
+        <translation>地图名称不能为空！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>name is too long!</source>
+        <translation>名称过长！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pictures are not supported,please choose another!</source>
+        <translation>不支持该图片，请另选一张！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Hot zone already exists!</source>
+        <translation>热区已存在！</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Select a map</source>
+        <translation>选择地图</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Image Files(*.jpg *.bmp *.png)</source>
+        <translation>图片文件(*.jpg *.bmp *.png)</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+9"/>
+        <location line="+6"/>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+6"/>
+        <source>img save fail!</source>
+        <translation>图片保存失败！</translation>
+    </message>
+</context>
+<context>
+    <name>EMapGraphicsScene</name>
+    <message>
+        <location filename="../../src/emap/EMapGraphicsScene.cpp" line="+136"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Device exists already!</source>
+        <translation>设备已存在！</translation>
+    </message>
+</context>
+<context>
+    <name>EMapGraphicsView</name>
+    <message>
+        <location filename="../../src/emap/EMapGraphicsView.cpp" line="+159"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add Map</source>
+        <translation>添加地图</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Zoom out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zoom</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Back to the parent map</source>
+        <translation>返回上级地图</translation>
+    </message>
+    <message>
+        <location line="+295"/>
+        <source>notice message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Image load fail!</source>
+        <translation>图片加载失败！</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Delete this map,reallly?</source>
+        <translation>确定删除该地图吗？</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <location line="+21"/>
+        <source>Please select a Hotzone!</source>
+        <translation>请选择一个热区！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Delete hotzone,really?</source>
+        <translation>确定删除该热区吗？</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Please select a Device!</source>
+        <translation>请选择一个设备！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Delete Device,really?</source>
+        <translation>确定删除该设备吗？</translation>
+    </message>
+</context>
+<context>
+    <name>EMapMainWidget</name>
+    <message>
+        <location filename="../../src/emap/EMapMainWidget.cpp" line="+84"/>
+        <source>View model</source>
+        <translation>浏览模式</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Edit model</source>
+        <translation>编辑模式</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Edit map</source>
+        <translation>编辑地图</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete map</source>
+        <translation>删除地图</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Add hotzone</source>
+        <translation>添加热区</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Edit hotzone</source>
+        <translation>编辑热区</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete hotzone</source>
+        <translation>删除热区</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete device</source>
+        <translation>删除设备</translation>
+    </message>
+</context>
+<context>
     <name>EnableRatingWidget</name>
     <message>
         <location filename="../../src/plan/EnableRatingWidget.cpp" line="+17"/>
@@ -2594,6 +2812,15 @@
         <location line="+9"/>
         <source>Add Group</source>
         <translation>添加组织</translation>
+    </message>
+</context>
+<context>
+    <name>OverView</name>
+    <message>
+        <location filename="../../src/emap/OverView.cpp" line="+26"/>
+        <location line="+1"/>
+        <source>Overview</source>
+        <translation>鹰眼</translation>
     </message>
 </context>
 <context>
@@ -4379,6 +4606,24 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>RotateWidget</name>
+    <message>
+        <location filename="../../src/emap/RotateWidget.cpp" line="+50"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+</context>
+<context>
     <name>SearchBusyOverlay</name>
     <message>
         <location filename="../../src/playback/SearchBusyOverlay.cpp" line="+33"/>
@@ -5631,6 +5876,14 @@ Now the program will restart</source>
         <location line="+0"/>
         <source>user name and/or password are invalid. Please try again.</source>
         <translation>用户名或密码错误，请重试。</translation>
+    </message>
+</context>
+<context>
+    <name>rkMoveItem</name>
+    <message>
+        <location filename="../../src/emap/rkMoveItem.cpp" line="+157"/>
+        <source>Rotate</source>
+        <translation>旋转</translation>
     </message>
 </context>
 </TS>

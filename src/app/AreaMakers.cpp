@@ -1,5 +1,6 @@
 #include "app/AreaMakers.h"
 
+#include "emap/EmapArea.h"
 #include "live/MonitorAreas.h"
 #include "planview/PlanConfigArea.h"
 #include "playback/PlaybackArea.h"
@@ -19,4 +20,5 @@ void registerAreaMakers(MainWindow &window)
     window.addAreaMaker(Step::EventCentre, &installProfile);
     window.addAreaMaker(Step::Playback, &installPlayback);
     window.addAreaMaker(Step::EventProcessing, &installPlanConfig);
+    window.addAreaMaker(Step::Emap, &installEmap);
 }

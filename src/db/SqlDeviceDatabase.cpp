@@ -17,6 +17,10 @@ const char kCreateMapDevice[] =
     "TEXT(64),devid  INTEGER NOT NULL DEFAULT 0,chanid  INTEGER NOT NULL DEFAULT 0,mapid  INTEGER NOT NULL DEFAULT "
     "0,posx  REAL NOT NULL DEFAULT 0,posy  REAL NOT NULL DEFAULT 0,angle REAL NOT NULL DEFAULT 0,mark  TEXT(256))";
 
+// A map shows its children and its cameras: both are read by these columns.
+const char kIndexMapParent[] = "CREATE INDEX IF NOT EXISTS table_emap_parent ON table_emap (parent)";
+const char kIndexMapDevice[] = "CREATE INDEX IF NOT EXISTS table_emap_device_mapid ON table_emap_device (mapid)";
+
 // Columns are named in the record's field order: the channel record's order
 // differs from the table's.
 const char kSelectDevice[] =
@@ -110,7 +114,7 @@ bool SqlDeviceDatabase::createTable()
         qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return false;
     }
-    return runEach({kCreateMap, kCreateMapDevice});
+    return runEach({kCreateMap, kCreateMapDevice, kIndexMapParent, kIndexMapDevice});
 }
 
 bool SqlDeviceDatabase::write(const SqlStatement &statement)
@@ -322,6 +326,7 @@ bool SqlDeviceDatabase::isExistsMap(MapDBInfo &map)
 
 bool SqlDeviceDatabase::isExistsMapDevice(MapDevDBInfo &dev)
 {
-    return exists({QStringLiteral("select 1 from table_emap_device where name=? and mapid=? limit 1"),
-                   {text(dev.name), dev.mapid}});
+    // One camera per channel and map: channels of different devices may share a name.
+    return exists({QStringLiteral("select 1 from table_emap_device where devid=? and chanid=? and mapid=? limit 1"),
+                   {dev.devid, dev.chanid, dev.mapid}});
 }

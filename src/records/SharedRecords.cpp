@@ -1,5 +1,6 @@
 #include "records/SharedRecords.h"
 
+#include "records/GroupTreeNodeData.h"
 #include "records/PlanViewRecords.h"
 #include "records/PresetRecords.h"
 
@@ -165,4 +166,5 @@ void registerSharedMetaTypes()
     qRegisterMetaType<PRESETPOINT>("PRESETPOINT&");
     qRegisterMetaType<CRUISEPATH>("CRUISEPATH");
     qRegisterMetaType<CRUISEPATH>("CRUISEPATH&");
+    qRegisterMetaType<GroupTree::TreeNodeData>("GroupTree::TreeNodeData");
 }

@@ -114,6 +114,7 @@ void SharedRecordsTest::metaTypesRegistered_data()
         QTest::newRow(name) << QByteArray(name);
         QTest::newRow(QByteArray(name).append('&').constData()) << QByteArray(name).append('&');
     }
+    QTest::newRow("GroupTree::TreeNodeData") << QByteArray("GroupTree::TreeNodeData");
 }
 
 void SharedRecordsTest::metaTypesRegistered()

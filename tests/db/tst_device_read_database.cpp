@@ -459,6 +459,15 @@ void DeviceReadDatabaseTest::placementsOnMaps()
     QVERIFY(!store->addMapDevice(sameName));
     sameName.mapid = 2;
     QVERIFY(store->addMapDevice(sameName));
+    // A channel of another device with the same name is a camera of its own.
+    MapDevDBInfo namesake = camera;
+    namesake.devid = 7;
+    namesake.mapid = 3;
+    QVERIFY(store->addMapDevice(namesake));
+    namesake.devid = 1;
+    namesake.chanid = 2;
+    QVERIFY(store->addMapDevice(namesake));
+    QVERIFY(!store->addMapDevice(namesake));
     MapDevDBInfo second;
     copyFixedText(second.name, "Hall-3");
     second.devid = 2;
@@ -467,8 +476,8 @@ void DeviceReadDatabaseTest::placementsOnMaps()
     QVERIFY(store->addMapDevice(second));
 
     MapDevDBInfo *placed = nullptr;
-    QCOMPARE(store->getMapDevice(-1, &placed), 3);
-    SqlDeviceDatabase::freeBuffer(placed, 3);
+    QCOMPARE(store->getMapDevice(-1, &placed), 5);
+    SqlDeviceDatabase::freeBuffer(placed, 5);
     placed = nullptr;
     QCOMPARE(store->getMapDevice(1, &placed), 2);
     QCOMPARE(placed[0].angle, 90.0);

@@ -8,6 +8,7 @@
 // (home-skin_N-tips).
 
 #include "DownloadShots.h"
+#include "EmapShots.h"
 #include "GridPageShots.h"
 #include "LiveShots.h"
 #include "MonitorShots.h"
@@ -247,6 +248,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderMonitor(save))
         shots.fail();
     if (!renderPlanViewPages(save))
+        shots.fail();
+    if (!renderEmapPage(save))
         shots.fail();
 }
 

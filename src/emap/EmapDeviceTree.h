@@ -1,0 +1,21 @@
+#pragma once
+// The device tree beside the map: groups with their channels, from which a
+// channel is dragged onto the map. A drag carries the item's key, UTF-8, under
+// "Drag-text" (and as plain text), as the live view's tree does.
+
+#include <QTreeWidget>
+
+class EmapDeviceTree : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EmapDeviceTree(QWidget *parent = nullptr);
+
+    // Refills the tree from the bridge's channel model.
+    void refill();
+
+    QStringList mimeTypes() const override;
+    // What a drag of the items carries: the first item's key.
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> items) const override;
+};

@@ -1,0 +1,3 @@
+#include "emap/EmapLogging.h"
+
+Q_LOGGING_CATEGORY(lcEmap, "talvex.emap")

@@ -1,0 +1,178 @@
+#include "emap/rkMoveItem.h"
+
+#include "emap/MapItemKeys.h"
+#include "emap/MapText.h"
+#include "emap/RotateWidget.h"
+
+#include "db/SqlDeviceDatabase.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QSlider>
+#include <QStyleOptionGraphicsItem>
+
+namespace {
+
+constexpr int kIconSide = 20;
+
+QPixmap cameraIcon()
+{
+    const QPixmap picture(QStringLiteral(":/emap/c2"));
+    if (picture.isNull())
+        return picture;
+    if (picture.height() > picture.width() || picture.width() == picture.height())
+        return picture.scaledToWidth(kIconSide, Qt::SmoothTransformation);
+    return picture.scaledToHeight(kIconSide, Qt::SmoothTransformation);
+}
+
+int textWidth(const QString &text)
+{
+    return QFontMetrics(QApplication::font()).horizontalAdvance(text);
+}
+
+} // namespace
+
+rkMoveItem::rkMoveItem(const QString &name, QGraphicsItem *parent) : QGraphicsObject(parent)
+{
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
+    setZValue(0);
+    setData(MapItemKeys::Name, name);
+    MapText::copy(m_info.name, name);
+    m_icon = cameraIcon();
+    if (m_icon.isNull()) {
+        m_rect = QRectF(0, 0, 100, 100);
+        return;
+    }
+    m_rect = QRectF(0, 0, textWidth(name) + m_icon.width(), m_icon.height());
+    m_rotated = m_icon;
+}
+
+QRectF rkMoveItem::boundingRect() const
+{
+    return m_rect;
+}
+
+QString rkMoveItem::name() const
+{
+    return MapText::read(m_info.name);
+}
+
+void rkMoveItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    painter->drawPixmap(QPointF(0, 0), m_rotated);
+    if (option->state & QStyle::State_Selected) {
+        QPen frame(Qt::green, 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin);
+        painter->save();
+        painter->setPen(frame);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(m_rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+    // Centred on the icon's middle, so the text stays inside the item's box.
+    painter->drawText(QRectF(m_rotated.width(), 0, m_rect.width() - m_rotated.width(), m_rect.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, name());
+}
+
+void rkMoveItem::setInfo(const MapDevDBInfo &info)
+{
+    m_info = info;
+    m_info.name[sizeof m_info.name - 1] = '\0';
+    m_info.mark[sizeof m_info.mark - 1] = '\0';
+    prepareGeometryChange();
+    updateRect();
+}
+
+void rkMoveItem::getInfo(MapDevDBInfo &out) const
+{
+    out.id = m_info.id;
+    memcpy(out.name, m_info.name, sizeof out.name);
+    out.devid = m_info.devid;
+    out.chanid = m_info.chanid;
+    out.mapid = m_info.mapid;
+    out.posx = m_info.posx;
+    out.posy = m_info.posy;
+    memcpy(out.mark, m_info.mark, sizeof out.mark);
+}
+
+void rkMoveItem::savePos(double x, double y)
+{
+    m_info.posx = x;
+    m_info.posy = y;
+    SqlDeviceDatabase::instance()->updateMapDevice(m_info);
+}
+
+void rkMoveItem::setAngle(double angle, bool save)
+{
+    if (!m_icon.isNull()) {
+        m_rotated = m_icon.transformed(QTransform().rotate(angle), Qt::SmoothTransformation);
+        prepareGeometryChange();
+        updateRect();
+    }
+    if (save) {
+        m_info.angle = angle;
+        SqlDeviceDatabase::instance()->updateMapDevice(m_info);
+    }
+    update();
+    emit refreshSceneXYWH(0, 0, 0, 0);
+}
+
+void rkMoveItem::previewAngle(int angle)
+{
+    setAngle(angle, false);
+}
+
+void rkMoveItem::restoreAngle()
+{
+    setAngle(m_info.angle, false);
+}
+
+void rkMoveItem::updateRect()
+{
+    if (m_rotated.isNull())
+        return;
+    m_rect = QRectF(0, 0, textWidth(name()) + m_rotated.width(), m_rotated.height());
+}
+
+RotateWidget *rkMoveItem::openRotatePopup(const QPoint &screenPos)
+{
+    auto *popup = new RotateWidget; // a window of its own; it deletes itself when closed
+    popup->move(screenPos);
+    popup->slider()->setValue(int(m_info.angle));
+    connect(popup, &RotateWidget::signalValueChanged, this, &rkMoveItem::previewAngle);
+    connect(popup, &RotateWidget::signalNotSave, this, &rkMoveItem::restoreAngle);
+    connect(popup, &RotateWidget::signalSave, this, [this](int angle) { setAngle(angle, true); });
+    // A popup whose camera leaves the map has nothing left to turn.
+    connect(this, &QObject::destroyed, popup, &QWidget::close);
+    popup->show();
+    return popup;
+}
+
+void rkMoveItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    QMenu menu;
+    QAction *rotate = menu.addAction(QIcon(QStringLiteral(":/emap/rotate")), tr("Rotate"));
+    if (menu.exec(event->screenPos()) == rotate)
+        openRotatePopup(event->screenPos());
+}
+
+void rkMoveItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsObject::mousePressEvent(event);
+    emit resetAllItemStatus();
+}
+
+void rkMoveItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsObject::mouseMoveEvent(event);
+    emit refreshScene();
+}
+
+void rkMoveItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsObject::mousePressEvent(event);
+    emit showChanVideo(data(MapItemKeys::Second).toInt(), data(MapItemKeys::Channel).toInt());
+}

@@ -1,0 +1,58 @@
+#pragma once
+// A camera placed on a map: its icon turned by the stored angle, the channel's
+// name beside it. Positions are the icon's top-left in pixels of the map picture;
+// turning grows the item to the turned icon's box and leaves its position alone.
+
+#include "records/SharedRecords.h"
+
+#include <QGraphicsObject>
+#include <QPixmap>
+
+class RotateWidget;
+
+class rkMoveItem : public QGraphicsObject
+{
+    Q_OBJECT
+
+public:
+    explicit rkMoveItem(const QString &name, QGraphicsItem *parent = nullptr);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // Copies the row; placing a new camera in the store is the scene's work, so
+    // showing a stored map writes nothing.
+    void setInfo(const MapDevDBInfo &info);
+    void getInfo(MapDevDBInfo &out) const;
+    const MapDevDBInfo &info() const { return m_info; }
+    QPointF infoPos() const { return QPointF(m_info.posx, m_info.posy); }
+    QString name() const;
+
+    void savePos(double x, double y);
+    void setAngle(double angle, bool save);
+    void previewAngle(int angle);
+    // Back to the stored angle, after a Cancel in the rotate popup.
+    void restoreAngle();
+    void updateRect();
+
+    // Opens the rotate popup at a screen position, its slider on the stored angle.
+    RotateWidget *openRotatePopup(const QPoint &screenPos);
+
+signals:
+    void resetAllItemStatus();
+    void refreshSceneXYWH(int x, int y, int w, int h);
+    void refreshScene();
+    void showChanVideo(int devId, int chanId);
+
+protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    QRectF m_rect;
+    QPixmap m_icon;
+    QPixmap m_rotated;
+    MapDevDBInfo m_info;
+};

@@ -1,0 +1,301 @@
+// The client as main runs it, with the simulated site in real time: the
+// operator opens the e-map, builds a map from nothing with a floor plan, places
+// a channel of the NVR on it in edit mode, turns it, adds a hot zone and goes
+// in and back, opens the camera's live video from the map, and deletes the map.
+
+#include "app_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "core/TreeItemKey.h"
+#include "db/SourceDatabase.h"
+#include "db/SqlDeviceDatabase.h"
+#include "db/SqlNlogDatabase.h"
+#include "emap/EMapEditWidget.h"
+#include "emap/EMapGraphicsScene.h"
+#include "emap/EMapGraphicsView.h"
+#include "emap/EMapMainWidget.h"
+#include "emap/EmapDeviceTree.h"
+#include "emap/RotateWidget.h"
+#include "emap/rkHotZoneItem.h"
+#include "emap/rkMoveItem.h"
+#include "playback/EventRealvideoWidget.h"
+#include "playback/PlayerVideoArea.h"
+#include "playback/VideoDisplayWidget.h"
+#include "shell/MainWindow.h"
+#include "widgets/WidgetSetup.h"
+
+#include "VellixSim.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+void configureSite()
+{
+    const QByteArray site =
+        "{\"seed\":7,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"192.168.1.10\",\"port\":8000,"
+        "\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-NVR-0001\",\"style\":1,\"channels\":4,"
+        "\"online\":true}]}";
+    QCOMPARE(VellixSim_configure(site.constData()), 0);
+}
+
+// The NVR with its four channels in the group "Site".
+void storeSite()
+{
+    SourceDatabase store;
+    QVERIFY(store.connectSqlite());
+    QVERIFY(store.createTable());
+    DEVICE device;
+    device.deviceId = 1;
+    device.name = QStringLiteral("NVR");
+    device.ip = QStringLiteral("192.168.1.10");
+    device.port = 8000;
+    device.user = QStringLiteral("admin");
+    device.passwd = QStringLiteral("907385");
+    device.addingMode = QStringLiteral("1");
+    device.style = QStringLiteral("1");
+    device.manufactory = 1;
+    device.myGroup = 1;
+    QVERIFY(store.addDevice(device));
+    GROUP group;
+    group.groupId = 1;
+    group.name = QStringLiteral("Site");
+    QVERIFY(store.addGroup(group));
+    for (int waynum = 1; waynum <= 4; ++waynum) {
+        CHANNEL channel;
+        channel.channelId = 100 + waynum;
+        channel.waynum = waynum;
+        channel.name = QStringLiteral("NVR channel %1").arg(waynum);
+        channel.myDevice = 1;
+        channel.myGroup = 1;
+        channel.chanBindId = waynum;
+        QVERIFY(store.addChannel(channel));
+        QVERIFY(store.addChanBindGroup(channel));
+    }
+    store.disconnectSqlite();
+}
+
+// The project's floor plan, as a picture file the operator picks.
+QString writeFloorPlan()
+{
+    const QImage image = QImage(QStringLiteral(":/emap/floorplan")).convertToFormat(QImage::Format_RGB32);
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("floorplan.png"));
+    if (image.size() != QSize(960, 640) || !image.save(path, "PNG"))
+        qWarning() << "floor plan not written" << image.size();
+    return path;
+}
+
+// Fills the next map dialog and saves it.
+class MapDialogTyper : public QObject
+{
+public:
+    MapDialogTyper(const QString &name, const QString &picture)
+    {
+        m_poll.setInterval(5);
+        connect(&m_poll, &QTimer::timeout, this, [=] {
+            auto *dialog = qobject_cast<EMapEditWidget *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            dialog->nameEdit()->setText(name);
+            dialog->pictureEdit()->setText(picture);
+            m_poll.stop();
+            dialog->saveButton()->click();
+            if (dialog->isVisible())
+                dialog->reject(); // refused: the test reads the box it showed
+            else
+                ++saved;
+        });
+        m_poll.start();
+    }
+    int saved = 0;
+
+private:
+    QTimer m_poll;
+};
+
+void sendMouse(QGraphicsView *view, QEvent::Type type, const QPointF &scenePos)
+{
+    const QPoint local = view->mapFromScene(scenePos);
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, view->viewport()->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &event);
+}
+
+void doubleClick(QGraphicsView *view, const QPointF &scenePos)
+{
+    sendMouse(view, QEvent::MouseButtonPress, scenePos);
+    sendMouse(view, QEvent::MouseButtonRelease, scenePos);
+    sendMouse(view, QEvent::MouseButtonDblClick, scenePos);
+    sendMouse(view, QEvent::MouseButtonRelease, scenePos);
+}
+
+void dropOn(QGraphicsView *view, QMimeData *mime, const QPointF &scenePos)
+{
+    const QPoint local = view->mapFromScene(scenePos);
+    QDragEnterEvent enter(local, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDragMoveEvent over(local, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &over);
+    QVERIFY(over.isAccepted());
+    QDropEvent drop(local, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drop);
+}
+
+QTreeWidgetItem *findItem(QTreeWidget *tree, const QString &key)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->data(0, TreeItemKey::Role).toString() == key)
+            return *it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class EmapEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mapFromNothingToLiveVideo();
+};
+
+void EmapEndToEndTest::mapFromNothingToLiveVideo()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    configureSite();
+    storeSite();
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("emap-end-to-end").toUtf8());
+    initWidgetResources();
+
+    ClientSession session;
+    session.setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(session.claimInstance());
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    QVERIFY(session.login());
+    MainWindow *window = session.mainWindow();
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
+
+    // The e-map opens as page 1 of the main window, empty but for "Add Map".
+    window->showEmap();
+    auto *page = window->findChild<EMapMainWidget *>();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isVisible());
+    EMapGraphicsView *view = page->view();
+    EMapGraphicsScene *scene = view->mapScene();
+    QVERIFY(view->isMapNull());
+    QVERIFY(view->addMapButton()->isVisible());
+
+    {
+        MapDialogTyper typer(QStringLiteral("Head office"), writeFloorPlan());
+        BoxAnswerer noBox;
+        view->addMapButton()->click();
+        QVERIFY2(noBox.titles.isEmpty(), qPrintable(noBox.titles.join(QLatin1Char('|'))));
+        QCOMPARE(typer.saved, 1);
+    }
+    QVERIFY(!view->isMapNull());
+    QCOMPARE(scene->sceneRect(), QRectF(0, 0, 960, 640));
+    QVERIFY(QFileInfo(QString::fromUtf8(view->mapInfo().url)).absolutePath().endsWith(QLatin1String("/mapimg")));
+    QVERIFY(page->button(EMapMainWidget::EditMode)->isVisible());
+
+    // Edit mode: channel 2 of the NVR dragged from the tree onto the lobby.
+    page->button(EMapMainWidget::EditMode)->click();
+    QTreeWidgetItem *channel = findItem(page->deviceTree(), TreeItemKey::channel(1, 102));
+    QVERIFY(channel);
+    std::unique_ptr<QMimeData> drag(page->deviceTree()->mimeData({channel}));
+    dropOn(view, drag.get(), QPointF(180, 120));
+    QCOMPARE(scene->cameras().size(), 1);
+    rkMoveItem *camera = scene->cameras().first();
+    QCOMPARE(camera->name(), QStringLiteral("NVR channel 2"));
+    QCOMPARE(camera->info().devid, 1);
+    QCOMPARE(camera->info().chanid, 2);
+
+    // Turned towards the office and saved.
+    RotateWidget *rotate = camera->openRotatePopup(view->mapToGlobal(QPoint(10, 10)));
+    rotate->slider()->setValue(90);
+    rotate->saveButton()->click();
+    MapDevDBInfo *placed = nullptr;
+    QCOMPARE(SqlDeviceDatabase::instance()->getMapDevice(view->mapInfo().id, &placed), 1);
+    QCOMPARE(placed[0].angle, 90.0);
+    // In picture pixels, whatever the fitted view's scale: where the item is.
+    QCOMPARE(placed[0].posx, camera->pos().x());
+    QVERIFY(qAbs(placed[0].posx - 180) < 1 && qAbs(placed[0].posy - 120) < 1);
+    SqlDeviceDatabase::freeBuffer(placed, 1);
+
+    // A hot zone for the server room, then into it and back through the thumbnail.
+    const int headOffice = view->mapInfo().id;
+    {
+        MapDialogTyper typer(QStringLiteral("Server room"), writeFloorPlan());
+        BoxAnswerer noBox;
+        page->button(EMapMainWidget::AddHotzone)->click();
+        QVERIFY2(noBox.titles.isEmpty(), qPrintable(noBox.titles.join(QLatin1Char('|'))));
+        QCOMPARE(typer.saved, 1);
+    }
+    QCOMPARE(scene->hotZones().size(), 1);
+    QCOMPARE(scene->hotZones().first()->pos(), QPointF(300, 200));
+    doubleClick(view, QPointF(310, 210));
+    QVERIFY(view->mapInfo().id != headOffice);
+    QCOMPARE(QString::fromUtf8(view->mapInfo().name), QStringLiteral("Server room"));
+    QTRY_VERIFY(view->parentThumb()->isVisible());
+    QTest::mouseClick(view->parentThumb(), Qt::LeftButton);
+    QCOMPARE(view->mapInfo().id, headOffice);
+    QCOMPARE(scene->cameras().size(), 1);
+
+    // View mode: a double-click on the camera shows the NVR's live channel 2 in the player.
+    page->button(EMapMainWidget::ViewMode)->click();
+    QSignalSpy askedVideo(scene, &EMapGraphicsScene::previewChanVideo);
+    doubleClick(view, scene->cameras().first()->pos() + QPointF(5, 5));
+    QCOMPARE(askedVideo.count(), 1);
+    QCOMPARE(askedVideo.first(), (QList<QVariant>{1, 2}));
+    VideoDisplayWidget *player = view->player();
+    QVERIFY(player->isVisible());
+    PlayerVideoArea *area = player->livePane()->videoArea();
+    VellixSimWindowInfo info;
+    QTRY_COMPARE_WITH_TIMEOUT(VellixSim_windowInfo(area->handle(), &info), 1, 10000);
+    QCOMPARE(info.kind, int(VELLIX_SIM_WINDOW_LIVE));
+    QCOMPARE(info.channel, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(VellixSim_windowInfo(area->handle(), &info) == 1 && info.frames > 1, 10000);
+    const QString shots = qEnvironmentVariable("TALVEX_SCREENSHOTS");
+    if (!shots.isEmpty() && QDir().mkpath(shots))
+        window->grab().save(shots + QStringLiteral("/emap_page.png"));
+    doubleClick(view, scene->cameras().first()->pos() + QPointF(5, 5));
+    QVERIFY(!player->isVisible());
+
+    // The map goes, with its hot zone and camera; "Add Map" is back.
+    page->button(EMapMainWidget::EditMode)->click();
+    {
+        BoxAnswerer yes(QStringLiteral("Yes"));
+        page->button(EMapMainWidget::DeleteMap)->click();
+    }
+    QVERIFY(view->isMapNull());
+    QVERIFY(view->addMapButton()->isVisible());
+    QVERIFY(!page->button(EMapMainWidget::EditMode)->isVisible());
+    MapDBInfo all;
+    MapDBInfo *maps = nullptr;
+    int count = 0;
+    QCOMPARE(SqlDeviceDatabase::instance()->getMap(all, &maps, count), 0);
+
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    QVERIFY(!CCommon::hasInstance());
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+QTEST_MAIN(EmapEndToEndTest)
+#include "tst_emap_end_to_end.moc"
