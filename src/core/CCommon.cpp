@@ -143,7 +143,10 @@ void CCommon::setAlarmFolders()
 
 bool CCommon::setLoginUser(const QString &name, const QString &password, int rights)
 {
-    return m_loginUser.set(name, password, rights);
+    if (!m_loginUser.set(name, password, rights))
+        return false;
+    emit signalUserLevelChanged(rights);
+    return true;
 }
 
 QString CCommon::getLoginUserName() const
@@ -167,7 +170,10 @@ int CCommon::getUserLevel() const
 
 void CCommon::updateUserLevel(const QString &name, int rights)
 {
+    const int before = m_loginUser.rights();
     m_loginUser.updateRights(name, rights);
+    if (m_loginUser.rights() != before)
+        emit signalUserLevelChanged(m_loginUser.rights());
 }
 
 void CCommon::emitAppReboot()

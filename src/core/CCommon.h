@@ -376,6 +376,8 @@ public:
 
 signals:
     void signalAppReboot();
+    // The logged-in user's rights were set at login or changed since.
+    void signalUserLevelChanged(int rights);
     void deviceTableChanged();
     void signalDeviceNotice(void *notice);
     void signalDeleteDevice(int deviceId);
