@@ -1,5 +1,6 @@
 #include "app/AreaMakers.h"
 
+#include "admin/AdminAreas.h"
 #include "shell/MainWindow.h"
 
 void registerAreaMakers(MainWindow &window)
@@ -7,4 +8,5 @@ void registerAreaMakers(MainWindow &window)
     // One line per work area, in the order of the build-up:
     // window.addAreaMaker(MainWindow::CreationStep::..., &install...);
     Q_UNUSED(window);
+    window.addAreaMaker(MainWindow::CreationStep::Administration, &installUserManagement);
 }
