@@ -1,7 +1,8 @@
 // The running client's user management: the first user opens it from the
 // main window, adds a role without the e-map right and a user with that role,
 // logs out, and the new user logs in through the login dialog with only the
-// role's areas open to it.
+// role's areas open to it; taking its own user-management right away closes
+// that area at once.
 
 #include "app_fixture.h"
 
@@ -113,7 +114,7 @@ void AdminEndToEndTest::secondUserLogsInWithItsRoleRights()
         QVERIFY(users->isVisible());
         QVERIFY(window->titleBar()->openAreas().contains(TitleWidget::UserManage));
 
-        // A role with preview and playback only.
+        // A role with preview, playback and user management.
         RoleManagerWidget *roles = users->rolePage();
         users->tabs()->setCurrentWidget(roles);
         RoleAddWidget *roleDialog = roles->roleDialog();
@@ -122,7 +123,7 @@ void AdminEndToEndTest::secondUserLogsInWithItsRoleRights()
                 roleDialog, [&] { roles->onClickedAddRole(); },
                 [&] {
                     roleDialog->nameEdit()->setText(QStringLiteral("watchers"));
-                    roleDialog->menuTree()->setMenuRights(0x1 | 0x2);
+                    roleDialog->menuTree()->setMenuRights(0x1 | 0x2 | 0x1000);
                     roleDialog->saveButton()->click();
                 });
         });
@@ -141,7 +142,7 @@ void AdminEndToEndTest::secondUserLogsInWithItsRoleRights()
                     userDialog->passwordEdit()->setText(QStringLiteral("watch-secret"));
                     QComboBox *combo = userDialog->roleCombo();
                     combo->setCurrentIndex(combo->findText(QStringLiteral("watchers")));
-                    QCOMPARE(userDialog->menuTree()->menuRights(), 0x3);
+                    QCOMPARE(userDialog->menuTree()->menuRights(), 0x1003);
                     userDialog->saveButton()->click();
                 });
         });
@@ -162,11 +163,41 @@ void AdminEndToEndTest::secondUserLogsInWithItsRoleRights()
     LoginTyper typer(QStringLiteral("watcher"), QStringLiteral("watch-secret"));
     QVERIFY(session.login());
     QCOMPARE(CCommon::Instance()->getLoginUserName(), QStringLiteral("watcher"));
-    QCOMPARE(CCommon::Instance()->getUserLevel(), 0x3);
+    QCOMPARE(CCommon::Instance()->getUserLevel(), 0x1003);
     MainWindow *window = session.mainWindow();
     ContentWidget *dashboard = window->homePage()->dashboard();
-    QVERIFY(!dashboard->toolkitTile(ContentWidget::UserTile)->isEnabled());
+    QVERIFY(dashboard->toolkitTile(ContentWidget::UserTile)->isEnabled());
     QVERIFY(!window->titleBar()->navigationButton(TitleWidget::Emap)->isEnabled());
+
+    // The new user takes its own user-management right away: the area closes at once.
+    window->showUserManageDlg();
+    auto *users = qobject_cast<UserManagerTabWidget *>(window->stackedPages()->currentWidget());
+    QVERIFY(users);
+    UserManagerWidget *userPage = users->userPage();
+    UserAddWidget *userDialog = userPage->userDialog();
+    int row = -1;
+    for (int i = 0; i < userPage->rowCount(); ++i) {
+        if (QString::fromUtf8(userPage->rowRecord(i).name) == QLatin1String("watcher"))
+            row = i;
+    }
+    QVERIFY(row >= 0);
+    bool nameLocked = false;
+    const QStringList saved = boxTexts([&] {
+        whileDialogOpen(
+            userDialog, [&] { userPage->modifySelectRow(row); },
+            [&] {
+                nameLocked = !userDialog->nameEdit()->isEnabled();
+                userDialog->menuTree()->setMenuRights(0x3);
+                userDialog->saveButton()->click();
+            });
+    });
+    QVERIFY(nameLocked);
+    QCOMPARE(saved, QStringList{QStringLiteral("user modified successfully!")});
+    QCOMPARE(CCommon::Instance()->getUserLevel(), 0x3);
+    QVERIFY(!window->titleBar()->openAreas().contains(TitleWidget::UserManage));
+    QCOMPARE(window->stackedPages()->currentWidget(), window->homePage());
+    QVERIFY(!users->isVisible());
+    QVERIFY(!dashboard->toolkitTile(ContentWidget::UserTile)->isEnabled());
 
     // Asked for all the same, user management and the e-map are refused.
     const QStringList texts = boxTexts([&] {
