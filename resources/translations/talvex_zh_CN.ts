@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AccountListPage</name>
+    <message>
+        <location filename="../../src/admin/AccountListPage.h" line="+31"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+</context>
+<context>
     <name>AddCruisePointWidget</name>
     <message>
         <location filename="../../src/live/AddCruisePointWidget.cpp" line="+57"/>
@@ -152,7 +160,7 @@
 <context>
     <name>CCommon</name>
     <message>
-        <location filename="../../src/core/CCommon.cpp" line="+1173"/>
+        <location filename="../../src/core/CCommon.cpp" line="+1179"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -188,7 +196,7 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+62"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+63"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -1566,7 +1574,7 @@
         <translation>退出程序?</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowAreas.cpp" line="+98"/>
+        <location filename="../../src/shell/MainWindowAreas.cpp" line="+104"/>
         <source>Monitor 1</source>
         <translation>监控1</translation>
     </message>
@@ -1586,7 +1594,7 @@
         <translation>监控4</translation>
     </message>
     <message>
-        <location line="+408"/>
+        <location line="+443"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
@@ -1829,6 +1837,64 @@
         <location line="+1"/>
         <source>Assistant</source>
         <translation>辅助</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionTree</name>
+    <message>
+        <location filename="../../src/admin/PermissionTree.cpp" line="+40"/>
+        <source>MenuRight</source>
+        <translation>菜单权限</translation>
+    </message>
+    <message>
+        <location filename="../../src/admin/MenuRights.cpp" line="+10"/>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Playback</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>AlarmManage</source>
+        <translation>报警管理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>LogSearch</source>
+        <translation>日志查询</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>TvWall</source>
+        <translation>电视墙</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Emap</source>
+        <translation>电子地图</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DeviceShow</source>
+        <translation>设备显示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>DeviceConfig</source>
+        <translation>设备配置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PlanConfig</source>
+        <translation>预案配置</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>UserManage</source>
+        <translation>用户管理</translation>
     </message>
 </context>
 <context>
@@ -3020,6 +3086,129 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>RoleAddWidget</name>
+    <message>
+        <location filename="../../src/admin/RoleAddWidget.cpp" line="+66"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RoleName:</source>
+        <translation>角色名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>UserRight:</source>
+        <translation>用户权限：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Can&apos;t contains special characters!</source>
+        <translation>不能包含特殊字符！</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Name can&apos;t be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Name is too long!</source>
+        <translation>名称过长！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mark is too long!</source>
+        <translation>备注过长！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+40"/>
+        <source>role exists already!</source>
+        <translation>角色已存在！</translation>
+    </message>
+    <message>
+        <location line="-16"/>
+        <source>Failed to update role!</source>
+        <translation>修改角色失败！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Role modied successfully!</source>
+        <translation>修改角色成功！</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Failed to add role!</source>
+        <translation>添加角色失败！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Succeed to add new role!</source>
+        <translation>添加角色成功！</translation>
+    </message>
+</context>
+<context>
+    <name>RoleManagerWidget</name>
+    <message>
+        <location filename="../../src/admin/RoleManagerWidget.cpp" line="+23"/>
+        <source>RoleName</source>
+        <translation>角色名称</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Mark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Operate</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>AddRole</source>
+        <translation>添加角色</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+1"/>
+        <source>Add Role</source>
+        <translation>添加角色</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>Default role can&apos;t be deleted!</source>
+        <translation>默认角色不能删除！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Delete this role,reallly?</source>
+        <translation>确定删除该角色吗？</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Succeed to delete this role!</source>
+        <translation>删除角色成功！</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <location filename="../../src/widgets/SearchButton.cpp" line="+14"/>
@@ -3409,6 +3598,243 @@ Now the program will restart</source>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>UserAddWidget</name>
+    <message>
+        <location filename="../../src/admin/UserAddWidget.cpp" line="+87"/>
+        <source>Username:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Role:</source>
+        <translation>角色：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>UserRight:</source>
+        <translation>用户权限：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multiplex</source>
+        <translation>复用</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unchanged</source>
+        <translation>不修改</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Choose Role:</source>
+        <translation>选择角色：</translation>
+    </message>
+    <message>
+        <location line="+74"/>
+        <source>Can&apos;t contains special characters!</source>
+        <translation>不能包含特殊字符！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Username can&apos;t be empty!</source>
+        <translation>用户名不能为空！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Username is too long!</source>
+        <translation>用户名过长！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Password is too long!</source>
+        <translation>密码过长！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mark is too long!</source>
+        <translation>备注过长！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Password can&apos;t be empty!</source>
+        <translation>密码不能为空！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+56"/>
+        <source>user exists already!</source>
+        <translation>用户已存在！</translation>
+    </message>
+    <message>
+        <location line="-54"/>
+        <source>The system manager keeps the right of user management!</source>
+        <translation>系统管理员必须保留用户管理权限！</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Failed to update user!</source>
+        <translation>修改用户失败！</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>user modified successfully!</source>
+        <translation>修改用户成功！</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Failed to add user, perhaps repeat!</source>
+        <translation>添加用户失败，可能重复！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>user added successfully!</source>
+        <translation>添加用户成功！</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagerTabWidget</name>
+    <message>
+        <location filename="../../src/admin/UserManagerTabWidget.cpp" line="+76"/>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Role</source>
+        <translation>角色</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>User Manage</source>
+        <translation>用户管理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+96"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="-96"/>
+        <location line="+79"/>
+        <location line="+1"/>
+        <location line="+9"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagerWidget</name>
+    <message>
+        <location filename="../../src/admin/UserManagerWidget.cpp" line="+23"/>
+        <source>UserName</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Role</source>
+        <translation>角色</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Mark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Operate</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>AddUser</source>
+        <translation>添加用户</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+1"/>
+        <source>Add User</source>
+        <translation>添加用户</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>online</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>System manager can&apos;t delete!</source>
+        <translation>系统管理员不能删除！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>To delete this user, really?</source>
+        <translation>确定删除该用户吗？</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Succeed to delete this user!</source>
+        <translation>删除用户成功！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed to delete this user!</source>
+        <translation>删除用户失败！</translation>
     </message>
 </context>
 <context>

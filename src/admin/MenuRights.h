@@ -16,7 +16,7 @@ struct Right
 {
     int typeCode;
     int bit;
-    const char *name; // the item's text before translation; null when it has no item
+    const char *name; // the item's text in the "PermissionTree" context; null when it has no item
     bool hasItem;
 };
 
