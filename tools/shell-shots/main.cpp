@@ -7,6 +7,7 @@
 // title-bar button, a business tile and a toolkit tile laid over it
 // (home-skin_N-tips).
 
+#include "AdminShots.h"
 #include "DownloadShots.h"
 #include "GridPageShots.h"
 #include "LiveShots.h"
@@ -232,6 +233,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderPlanPages([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
     if (!renderDownloads(save))
+        shots.fail();
+    if (!renderAdminWindows(save))
         shots.fail();
 }
 
