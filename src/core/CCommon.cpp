@@ -437,6 +437,26 @@ void CCommon::DevVerifyTime()
     });
 }
 
+QStringList CCommon::synchronizeDeviceClocks(int *asked)
+{
+    QStringList unset;
+    int posted = 0;
+    m_model.devices().forEach([&](C_Device &d) {
+        if (d.status != C_Device::kStatusOnline) {
+            unset << d.name;
+            return;
+        }
+        LogicMessage block = LogicRequest::devVerifyTime(QString::number(d.deviceId));
+        if (post(block, LogicRequest::waitFlag(CMD_SYNC_TIME)) < 0)
+            unset << d.name;
+        else
+            ++posted;
+    });
+    if (asked)
+        *asked = posted;
+    return unset;
+}
+
 bool CCommon::searchOnlineDevices(int *sequence)
 {
     const int64_t now = m_monotonicMs();

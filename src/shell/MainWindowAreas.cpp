@@ -174,8 +174,9 @@ void MainWindow::disableMissingEntries()
 {
     // An entry is live when its area exists and the logged-in user has its right.
     const int rights = CCommon::hasInstance() ? CCommon::Instance()->getUserLevel() : 0;
-    const auto allowed = [rights](Area area) {
-        return WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area));
+    const auto allowed = [this, rights](Area area) {
+        return WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area))
+               && (rights & m_areas[area].extraRight) == m_areas[area].extraRight;
     };
     ContentWidget *dashboard = homeWidget->dashboard();
     const bool anyMonitor = m_monitors[0] || m_monitors[1] || m_monitors[2] || m_monitors[3];
@@ -207,7 +208,8 @@ void MainWindow::applyUserRights()
     const QList<Area> open = titleWidget->openAreas();
     for (int index = 0; index < TitleWidget::AreaCount; ++index) {
         const Area area = Area(index);
-        if (WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area)))
+        if (WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area))
+            && (rights & m_areas[area].extraRight) == m_areas[area].extraRight)
             continue;
         if (!open.contains(area) && !m_dragout[area])
             continue;
@@ -409,7 +411,8 @@ void MainWindow::showStackPage(QWidget *page)
 bool MainWindow::checkRight(Area area)
 {
     const int rights = CCommon::hasInstance() ? CCommon::Instance()->getUserLevel() : 0;
-    if (WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area)))
+    if (WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area))
+        && (rights & m_areas[area].extraRight) == m_areas[area].extraRight)
         return true;
     YMessageBox::showMessage(nullptr, noticeTitle, noRightText, YMessageBox::Ok);
     return false;
