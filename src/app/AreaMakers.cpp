@@ -9,4 +9,5 @@ void registerAreaMakers(MainWindow &window)
     // window.addAreaMaker(MainWindow::CreationStep::..., &install...);
     Q_UNUSED(window);
     window.addAreaMaker(MainWindow::CreationStep::Administration, &installUserManagement);
+    window.addAreaMaker(MainWindow::CreationStep::Administration, &installSystemSetup);
 }
