@@ -2,13 +2,15 @@
 // main window, adds a role without the e-map right and a user with that role,
 // logs out, and the new user logs in through the login dialog with only the
 // role's areas open to it; taking its own user-management right away closes
-// that area at once.
+// that area at once. A changed log keep time, confirmed, restarts the client.
 
 #include "app_fixture.h"
 
 #include "TestDataFolder.h"
 
+#include "admin/BasicDeviceWidget.h"
 #include "admin/PermissionTree.h"
+#include "admin/SystemSetupTabWidget.h"
 #include "admin/RoleAddWidget.h"
 #include "admin/RoleManagerWidget.h"
 #include "admin/UserAddWidget.h"
@@ -17,6 +19,7 @@
 #include "app/ClientSession.h"
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
+#include "db/ConfigFile.h"
 #include "db/SqlNlogDatabase.h"
 #include "shell/ContentWidget.h"
 #include "shell/SkinToolButton.h"
@@ -32,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <functional>
@@ -88,6 +92,7 @@ class AdminEndToEndTest : public QObject
 
 private slots:
     void secondUserLogsInWithItsRoleRights();
+    void logKeepChangeRestartsTheClient();
 };
 
 void AdminEndToEndTest::secondUserLogsInWithItsRoleRights()
@@ -208,6 +213,43 @@ void AdminEndToEndTest::secondUserLogsInWithItsRoleRights()
     QCOMPARE(window->stackedPages()->currentWidget(), window->homePage());
     QVERIFY(!window->titleBar()->openAreas().contains(TitleWidget::UserManage));
     tearDown(session);
+}
+
+void AdminEndToEndTest::logKeepChangeRestartsTheClient()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    initWidgetResources();
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("admin-end-to-end-3").toUtf8());
+    ClientSession session;
+    int restarts = 0;
+    session.setRestartLauncher([&restarts] {
+        ++restarts;
+        return true;
+    });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(session.claimInstance());
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    QVERIFY(session.login());
+    MainWindow *window = session.mainWindow();
+    QVERIFY(window->homePage()->dashboard()->toolkitTile(ContentWidget::BasicTile)->isEnabled());
+
+    // The operator opens the basic settings from the home page.
+    emit window->homePage()->showBasicSetupDlg();
+    auto *setup = qobject_cast<SystemSetupTabWidget *>(window->stackedPages()->currentWidget());
+    QVERIFY(setup);
+    QCOMPARE(setup->tabs()->currentWidget(), setup->basicPage());
+    QCOMPARE(setup->titleText(), QStringLiteral("Basic Config"));
+    BasicDeviceWidget *basic = setup->basicPage();
+    basic->logKeepBox()->setCurrentIndex(basic->logKeepBox()->findText(QStringLiteral("30 days")));
+
+    // Save, confirm: the client ends for its restart and the restart program starts.
+    BoxAnswerer answerer(QStringLiteral("Yes"));
+    QTimer::singleShot(0, basic->saveButton(), &QPushButton::click);
+    QCOMPARE(session.exec(), ClientSession::RestartExitCode);
+    QCOMPARE(restarts, 1);
+    tearDown(session);
+    QCOMPARE(ConfigFile().readInt(QStringLiteral("system/logkeep")), 2);
 }
 
 QTEST_MAIN(AdminEndToEndTest)
