@@ -104,6 +104,145 @@
     </message>
 </context>
 <context>
+    <name>BasicDeviceWidget</name>
+    <message>
+        <location filename="../../src/admin/BasicDeviceWidget.cpp" line="+29"/>
+        <source>7 days</source>
+        <translation>7天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>15 days</source>
+        <translation>15天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>30 days</source>
+        <translation>30天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>60 days</source>
+        <translation>60天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>90 days</source>
+        <translation>90天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Full window</source>
+        <translation>充满窗口</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Original size</source>
+        <translation>原始比例</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>12-Hour</source>
+        <translation>12小时制</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>24-Hour</source>
+        <translation>24小时制</translation>
+    </message>
+    <message>
+        <location line="+93"/>
+        <location line="+48"/>
+        <source>storePath:</source>
+        <translation>存储路径：</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>Log Keep Time:</source>
+        <translation>日志保存时间：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Display Aspect:</source>
+        <translation>显示比例：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Net Capable:</source>
+        <translation>网络性能：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Play Capable:</source>
+        <translation>播放性能：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Capture Format:</source>
+        <translation>抓图格式：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Time Format:</source>
+        <translation>时间格式：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Time Setting:</source>
+        <translation>时间设置：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>System Language:</source>
+        <translation>系统语言：</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Fluent Priority</source>
+        <translation>流畅优先</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Quality Priority</source>
+        <translation>画质优先</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Synchro Time</source>
+        <translation>同步时间</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>reset</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+83"/>
+        <source>Clocks set: %1 device(s).</source>
+        <translation>已设置时间：%1 台设备。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not set (not logged in or refused): %1</source>
+        <translation>未设置（未登录或被拒绝）：%1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
     <name>BottomWidget</name>
     <message>
         <location filename="../../src/shell/BottomWidget.cpp" line="+87"/>
@@ -160,7 +299,7 @@
 <context>
     <name>CCommon</name>
     <message>
-        <location filename="../../src/core/CCommon.cpp" line="+1179"/>
+        <location filename="../../src/core/CCommon.cpp" line="+1199"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -1008,6 +1147,120 @@
     </message>
 </context>
 <context>
+    <name>FileConfigWidget</name>
+    <message>
+        <location filename="../../src/admin/FileConfigWidget.cpp" line="+30"/>
+        <source>videoBlocked:</source>
+        <translation>视频遮挡：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>motionDeteced:</source>
+        <translation>移动侦测：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>videoLost:</source>
+        <translation>视频丢失：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>lineBreak:</source>
+        <translation>越界：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>zoneBreak:</source>
+        <translation>区域入侵：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>faceDetect</source>
+        <translation>人脸检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>diskError:</source>
+        <translation>磁盘错误：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>outAlarm:</source>
+        <translation>外部报警：</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>capturePath:</source>
+        <translation>抓图路径：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>recordPath:</source>
+        <translation>录像路径：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>downloadPath:</source>
+        <translation>下载路径：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>configPath:</source>
+        <translation>配置路径：</translation>
+    </message>
+    <message>
+        <location line="+112"/>
+        <source>Alarm Sound</source>
+        <translation>报警声音</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>File KeepPath</source>
+        <translation>文件保存路径</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+1"/>
+        <source>Play</source>
+        <translation>试听</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Browser</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reset</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Select a directory</source>
+        <translation>选择目录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Select a wav file!</source>
+        <translation>选择 wav 文件！</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>These folders cannot be created or written: %1</source>
+        <translation>以下目录无法创建或写入：%1</translation>
+    </message>
+</context>
+<context>
     <name>FinishedOperatorWidget</name>
     <message>
         <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-230"/>
@@ -1594,7 +1847,7 @@
         <translation>监控4</translation>
     </message>
     <message>
-        <location line="+443"/>
+        <location line="+446"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
@@ -3287,6 +3540,25 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>SettingsRestart</name>
+    <message>
+        <location filename="../../src/admin/SettingsRestart.cpp" line="+23"/>
+        <location line="+8"/>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>The settings could not be written to config.ini!</source>
+        <translation>设置无法写入 config.ini！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Click &quot;Yes&quot; to restart the program and apply the configuration.</source>
+        <translation>点击“是”重启程序并应用配置。</translation>
+    </message>
+</context>
+<context>
     <name>SingleCtrlBar</name>
     <message>
         <location filename="../../src/live/SingleCtrlBar.cpp" line="+100"/>
@@ -3453,6 +3725,52 @@ Now the program will restart</source>
         <location line="+1"/>
         <source>Remove</source>
         <translation>移除</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSetupTabWidget</name>
+    <message>
+        <location filename="../../src/admin/SystemSetupTabWidget.cpp" line="+26"/>
+        <location line="+52"/>
+        <location line="+14"/>
+        <location line="+20"/>
+        <location line="+28"/>
+        <source>Basic Config</source>
+        <translation>基本配置</translation>
+    </message>
+    <message>
+        <location line="-61"/>
+        <location line="+13"/>
+        <location line="+26"/>
+        <location line="+25"/>
+        <source>File Config</source>
+        <translation>文件配置</translation>
+    </message>
+    <message>
+        <location line="-63"/>
+        <location line="+1"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+106"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="-106"/>
+        <location line="+89"/>
+        <location line="+1"/>
+        <location line="+9"/>
+        <source>Max</source>
+        <translation>最大化</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,9 @@
 #include "AdminShots.h"
 
+#include "admin/BasicDeviceWidget.h"
+#include "admin/FileConfigWidget.h"
 #include "admin/PermissionTree.h"
+#include "admin/SystemSetupTabWidget.h"
 #include "admin/RoleManagerWidget.h"
 #include "admin/UserAddWidget.h"
 #include "admin/UserManagerTabWidget.h"
@@ -76,6 +79,19 @@ bool renderAdminWindows(const std::function<bool(QWidget *, const QString &)> &s
         settle();
         ok = save(dialog, QStringLiteral("admin_user_dialog")) && ok;
         dialog->hide();
+    }
+    {
+        SystemSetupTabWidget setup;
+        setup.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setup.resize(1024, 768);
+        setup.setDragoutMode();
+        setup.showBasicPage();
+        setup.show();
+        settle();
+        ok = save(&setup, QStringLiteral("setup_basic")) && ok;
+        setup.showFilePage();
+        settle();
+        ok = save(&setup, QStringLiteral("setup_file")) && ok;
     }
     return ok;
 }

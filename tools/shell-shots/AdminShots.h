@@ -1,6 +1,7 @@
 #pragma once
-// The user-management window for the screenshots: its user and role lists
-// dragged out as a window of their own, and the user dialog over a user.
+// The administration windows for the screenshots: the user and role lists
+// dragged out as a window of their own, the user dialog over a user, and the
+// basic and file pages of system setup.
 
 #include <functional>
 
