@@ -1,6 +1,7 @@
 #include "app/AreaMakers.h"
 
 #include "admin/AdminAreas.h"
+#include "plan/PushWindowMaker.h"
 #include "shell/MainWindow.h"
 
 void registerAreaMakers(MainWindow &window)
@@ -10,4 +11,5 @@ void registerAreaMakers(MainWindow &window)
     Q_UNUSED(window);
     window.addAreaMaker(MainWindow::CreationStep::Administration, &installUserManagement);
     window.addAreaMaker(MainWindow::CreationStep::Administration, &installSystemSetup);
+    window.addAreaMaker(MainWindow::CreationStep::EventProcessing, &installAlarmPush);
 }
