@@ -3153,6 +3153,50 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>PushDetails</name>
+    <message>
+        <location filename="../../src/plan/PushDetails.cpp" line="+49"/>
+        <source>Event Name:</source>
+        <translation>事件名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Time:</source>
+        <translation>时间：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm Channel:</source>
+        <translation>报警通道：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Event Type:</source>
+        <translation>事件类型：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Event Description:</source>
+        <translation>事件描述：</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Event Details</source>
+        <translation>事件详情</translation>
+    </message>
+</context>
+<context>
+    <name>PushVideoWindow</name>
+    <message>
+        <location filename="../../src/plan/PushVideoWindow.cpp" line="+91"/>
+        <location line="+1"/>
+        <location line="+14"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>RealCtrlBar</name>
     <message>
         <location filename="../../src/live/RealCtrlBar.cpp" line="+73"/>

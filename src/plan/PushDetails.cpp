@@ -16,7 +16,8 @@ PushDetails::PushDetails(QWidget *parent) : QWidget(parent)
     auto *grid = new QGridLayout;
     for (int row = 0; row < 4; ++row) {
         m_captions[row] = new QLabel(this);
-        m_captions[row]->setFixedWidth(75);
+        // At least 75 pixels; longer captions ("Alarm Channel:") are not cut.
+        m_captions[row]->setMinimumWidth(75);
         m_captions[row]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(m_captions[row], row, 0, Qt::AlignLeft);
     }

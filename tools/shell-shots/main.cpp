@@ -14,6 +14,7 @@
 #include "PlanShots.h"
 #include "PlayerShots.h"
 #include "PtzShots.h"
+#include "PushShots.h"
 #include "TimeLineShots.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
@@ -235,6 +236,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderDownloads(save))
         shots.fail();
     if (!renderAdminWindows(save))
+        shots.fail();
+    if (!renderPushWindow(save))
         shots.fail();
 }
 
