@@ -18,6 +18,7 @@
 
 #include "TestDataFolder.h"
 
+#include <QDirIterator>
 #include <QSqlDatabase>
 #include <QtTest>
 
@@ -119,6 +120,23 @@ void PushWindowTest::planPlaysItsLinks()
     QCOMPARE(grid->wndNum(), 6);
     QTRY_COMPARE(BridgeFixture::requests(201).size(), 5);
     QTRY_COMPARE(BridgeFixture::requests(206).size(), 2);
+    // The recorded links write growing ".dav" files into the video folder.
+    QString videoFolder;
+    GlobalDataCenter::instance()->getVideoFilePath(videoFolder);
+    const auto recorded = [&videoFolder] {
+        qint64 bytes = 0;
+        QDirIterator files(videoFolder, {QStringLiteral("*.dav")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            files.next();
+            bytes += files.fileInfo().size();
+        }
+        return bytes;
+    };
+    QTRY_VERIFY(recorded() > 0);
+    const qint64 firstBytes = recorded();
+    m_bridge->advance(2000);
+    settle();
+    QTRY_VERIFY(recorded() > firstBytes);
     QTRY_VERIFY_WITH_TIMEOUT(grid->isOpenFinished(), 5000);
     // The first window shows channel 1's test pattern.
     PlayVideoWidget *first = grid->singleScreen(1)->videoWidget();
