@@ -99,13 +99,13 @@ void PushWindowTest::settle()
 void PushWindowTest::planPlaysItsLinks()
 {
     EventPlanManage *engine = EventPlanManage::Instance();
-    PlanSpec spec;
-    spec.name = QStringLiteral("Dock watch");
-    spec.level = 1;
-    spec.sources = {{1, 1}};
-    spec.links = {{1, 1, PlanLinkLive | PlanLinkRecord}, {1, 2, PlanLinkLive}, {1, 3, PlanLinkLive | PlanLinkRecord},
+    PlanSpec dockPlan;
+    dockPlan.name = QStringLiteral("Dock watch");
+    dockPlan.level = 1;
+    dockPlan.sources = {{1, 1}};
+    dockPlan.links = {{1, 1, PlanLinkLive | PlanLinkRecord}, {1, 2, PlanLinkLive}, {1, 3, PlanLinkLive | PlanLinkRecord},
                   {1, 4, PlanLinkLive}, {2, 2, PlanLinkLive}, {2, 3, 0}};
-    const int planId = PlanFixture::savePlan(*engine, spec);
+    const int planId = PlanFixture::savePlan(*engine, dockPlan);
     QVERIFY(planId > 0);
 
     PushVideoWindow window;
@@ -170,11 +170,11 @@ void PushWindowTest::stormReopensOncePerTurn()
     EventPlanManage *engine = EventPlanManage::Instance();
     QList<int> plans;
     for (int n = 0; n < 10; ++n) {
-        PlanSpec spec;
-        spec.level = 5 - n % 5;
-        spec.sources = {{1, 1 + n % 4}};
-        spec.links = {{1, 1 + n % 4, PlanLinkLive}};
-        plans << PlanFixture::savePlan(*engine, spec);
+        PlanSpec dockPlan;
+        dockPlan.level = 5 - n % 5;
+        dockPlan.sources = {{1, 1 + n % 4}};
+        dockPlan.links = {{1, 1 + n % 4, PlanLinkLive}};
+        plans << PlanFixture::savePlan(*engine, dockPlan);
         QVERIFY(plans.last() > 0);
     }
     PushVideoWindow window;
