@@ -113,6 +113,14 @@
     </message>
 </context>
 <context>
+    <name>AccountListPage</name>
+    <message>
+        <location filename="../../src/admin/AccountListPage.h" line="+31"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+</context>
+<context>
     <name>AddCruisePointWidget</name>
     <message>
         <location filename="../../src/live/AddCruisePointWidget.cpp" line="+57"/>
@@ -207,6 +215,145 @@
     </message>
 </context>
 <context>
+    <name>BasicDeviceWidget</name>
+    <message>
+        <location filename="../../src/admin/BasicDeviceWidget.cpp" line="+29"/>
+        <source>7 days</source>
+        <translation>7天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>15 days</source>
+        <translation>15天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>30 days</source>
+        <translation>30天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>60 days</source>
+        <translation>60天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>90 days</source>
+        <translation>90天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Full window</source>
+        <translation>充满窗口</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Original size</source>
+        <translation>原始比例</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>12-Hour</source>
+        <translation>12小时制</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>24-Hour</source>
+        <translation>24小时制</translation>
+    </message>
+    <message>
+        <location line="+93"/>
+        <location line="+48"/>
+        <source>storePath:</source>
+        <translation>存储路径：</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>Log Keep Time:</source>
+        <translation>日志保存时间：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Display Aspect:</source>
+        <translation>显示比例：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Net Capable:</source>
+        <translation>网络性能：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Play Capable:</source>
+        <translation>播放性能：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Capture Format:</source>
+        <translation>抓图格式：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Time Format:</source>
+        <translation>时间格式：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Time Setting:</source>
+        <translation>时间设置：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>System Language:</source>
+        <translation>系统语言：</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Fluent Priority</source>
+        <translation>流畅优先</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Quality Priority</source>
+        <translation>画质优先</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Synchro Time</source>
+        <translation>同步时间</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>reset</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+83"/>
+        <source>Clocks set: %1 device(s).</source>
+        <translation>已设置时间：%1 台设备。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not set (not logged in or refused): %1</source>
+        <translation>未设置（未登录或被拒绝）：%1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
     <name>BlackGuestWindow</name>
     <message>
         <location filename="../../src/visitor/BlackGuestWindow.cpp" line="+15"/>
@@ -271,7 +418,7 @@
 <context>
     <name>CCommon</name>
     <message>
-        <location filename="../../src/core/CCommon.cpp" line="+1173"/>
+        <location filename="../../src/core/CCommon.cpp" line="+1199"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -1480,6 +1627,120 @@
     </message>
 </context>
 <context>
+    <name>FileConfigWidget</name>
+    <message>
+        <location filename="../../src/admin/FileConfigWidget.cpp" line="+30"/>
+        <source>videoBlocked:</source>
+        <translation>视频遮挡：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>motionDeteced:</source>
+        <translation>移动侦测：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>videoLost:</source>
+        <translation>视频丢失：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>lineBreak:</source>
+        <translation>越界：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>zoneBreak:</source>
+        <translation>区域入侵：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>faceDetect</source>
+        <translation>人脸检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>diskError:</source>
+        <translation>磁盘错误：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>outAlarm:</source>
+        <translation>外部报警：</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>capturePath:</source>
+        <translation>抓图路径：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>recordPath:</source>
+        <translation>录像路径：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>downloadPath:</source>
+        <translation>下载路径：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>configPath:</source>
+        <translation>配置路径：</translation>
+    </message>
+    <message>
+        <location line="+112"/>
+        <source>Alarm Sound</source>
+        <translation>报警声音</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>File KeepPath</source>
+        <translation>文件保存路径</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+1"/>
+        <source>Play</source>
+        <translation>试听</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Browser</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reset</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Select a directory</source>
+        <translation>选择目录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Select a wav file!</source>
+        <translation>选择 wav 文件！</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>These folders cannot be created or written: %1</source>
+        <translation>以下目录无法创建或写入：%1</translation>
+    </message>
+</context>
+<context>
     <name>FinishedOperatorWidget</name>
     <message>
         <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-230"/>
@@ -2513,7 +2774,7 @@
         <translation>监控4</translation>
     </message>
     <message>
-        <location line="+408"/>
+        <location line="+446"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
@@ -2839,6 +3100,64 @@
         <location line="+1"/>
         <source>Assistant</source>
         <translation>辅助</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionTree</name>
+    <message>
+        <location filename="../../src/admin/PermissionTree.cpp" line="+40"/>
+        <source>MenuRight</source>
+        <translation>菜单权限</translation>
+    </message>
+    <message>
+        <location filename="../../src/admin/MenuRights.cpp" line="+10"/>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Playback</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>AlarmManage</source>
+        <translation>报警管理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>LogSearch</source>
+        <translation>日志查询</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>TvWall</source>
+        <translation>电视墙</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Emap</source>
+        <translation>电子地图</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DeviceShow</source>
+        <translation>设备显示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>DeviceConfig</source>
+        <translation>设备配置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PlanConfig</source>
+        <translation>预案配置</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>UserManage</source>
+        <translation>用户管理</translation>
     </message>
 </context>
 <context>
@@ -4290,6 +4609,50 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>PushDetails</name>
+    <message>
+        <location filename="../../src/plan/PushDetails.cpp" line="+49"/>
+        <source>Event Name:</source>
+        <translation>事件名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Time:</source>
+        <translation>时间：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm Channel:</source>
+        <translation>报警通道：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Event Type:</source>
+        <translation>事件类型：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Event Description:</source>
+        <translation>事件描述：</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Event Details</source>
+        <translation>事件详情</translation>
+    </message>
+</context>
+<context>
+    <name>PushVideoWindow</name>
+    <message>
+        <location filename="../../src/plan/PushVideoWindow.cpp" line="+91"/>
+        <location line="+1"/>
+        <location line="+14"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>QueryRecordWidget</name>
     <message>
         <location filename="../../src/playback/QueryRecordWidget.cpp" line="+62"/>
@@ -4606,6 +4969,129 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>RoleAddWidget</name>
+    <message>
+        <location filename="../../src/admin/RoleAddWidget.cpp" line="+66"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RoleName:</source>
+        <translation>角色名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>UserRight:</source>
+        <translation>用户权限：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Can&apos;t contains special characters!</source>
+        <translation>不能包含特殊字符！</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Name can&apos;t be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Name is too long!</source>
+        <translation>名称过长！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mark is too long!</source>
+        <translation>备注过长！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+40"/>
+        <source>role exists already!</source>
+        <translation>角色已存在！</translation>
+    </message>
+    <message>
+        <location line="-16"/>
+        <source>Failed to update role!</source>
+        <translation>修改角色失败！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Role modied successfully!</source>
+        <translation>修改角色成功！</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Failed to add role!</source>
+        <translation>添加角色失败！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Succeed to add new role!</source>
+        <translation>添加角色成功！</translation>
+    </message>
+</context>
+<context>
+    <name>RoleManagerWidget</name>
+    <message>
+        <location filename="../../src/admin/RoleManagerWidget.cpp" line="+23"/>
+        <source>RoleName</source>
+        <translation>角色名称</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Mark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Operate</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>AddRole</source>
+        <translation>添加角色</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+1"/>
+        <source>Add Role</source>
+        <translation>添加角色</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>Default role can&apos;t be deleted!</source>
+        <translation>默认角色不能删除！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Delete this role,reallly?</source>
+        <translation>确定删除该角色吗？</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Succeed to delete this role!</source>
+        <translation>删除角色成功！</translation>
+    </message>
+</context>
+<context>
     <name>RotateWidget</name>
     <message>
         <location filename="../../src/emap/RotateWidget.cpp" line="+50"/>
@@ -4772,6 +5258,25 @@ Now the program will restart</source>
         <location line="+2"/>
         <source>,Begin time must less than end time!</source>
         <translation>，开始时间必须早于结束时间！</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsRestart</name>
+    <message>
+        <location filename="../../src/admin/SettingsRestart.cpp" line="+23"/>
+        <location line="+8"/>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>The settings could not be written to config.ini!</source>
+        <translation>设置无法写入 config.ini！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Click &quot;Yes&quot; to restart the program and apply the configuration.</source>
+        <translation>点击“是”重启程序并应用配置。</translation>
     </message>
 </context>
 <context>
@@ -5056,6 +5561,52 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>SystemSetupTabWidget</name>
+    <message>
+        <location filename="../../src/admin/SystemSetupTabWidget.cpp" line="+26"/>
+        <location line="+52"/>
+        <location line="+14"/>
+        <location line="+20"/>
+        <location line="+28"/>
+        <source>Basic Config</source>
+        <translation>基本配置</translation>
+    </message>
+    <message>
+        <location line="-61"/>
+        <location line="+13"/>
+        <location line="+26"/>
+        <location line="+25"/>
+        <source>File Config</source>
+        <translation>文件配置</translation>
+    </message>
+    <message>
+        <location line="-63"/>
+        <location line="+1"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+106"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="-106"/>
+        <location line="+89"/>
+        <location line="+1"/>
+        <location line="+9"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+</context>
+<context>
     <name>TitleWidget</name>
     <message>
         <location filename="../../src/shell/TitleWidget.cpp" line="+38"/>
@@ -5315,6 +5866,243 @@ Now the program will restart</source>
         <location line="+6"/>
         <source>The name or the note is too long!</source>
         <translation>名称或备注过长！</translation>
+    </message>
+</context>
+<context>
+    <name>UserAddWidget</name>
+    <message>
+        <location filename="../../src/admin/UserAddWidget.cpp" line="+87"/>
+        <source>Username:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Role:</source>
+        <translation>角色：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>UserRight:</source>
+        <translation>用户权限：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multiplex</source>
+        <translation>复用</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unchanged</source>
+        <translation>不修改</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Choose Role:</source>
+        <translation>选择角色：</translation>
+    </message>
+    <message>
+        <location line="+74"/>
+        <source>Can&apos;t contains special characters!</source>
+        <translation>不能包含特殊字符！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Username can&apos;t be empty!</source>
+        <translation>用户名不能为空！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Username is too long!</source>
+        <translation>用户名过长！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Password is too long!</source>
+        <translation>密码过长！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mark is too long!</source>
+        <translation>备注过长！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Password can&apos;t be empty!</source>
+        <translation>密码不能为空！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+56"/>
+        <source>user exists already!</source>
+        <translation>用户已存在！</translation>
+    </message>
+    <message>
+        <location line="-54"/>
+        <source>The system manager keeps the right of user management!</source>
+        <translation>系统管理员必须保留用户管理权限！</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Failed to update user!</source>
+        <translation>修改用户失败！</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>user modified successfully!</source>
+        <translation>修改用户成功！</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Failed to add user, perhaps repeat!</source>
+        <translation>添加用户失败，可能重复！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>user added successfully!</source>
+        <translation>添加用户成功！</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagerTabWidget</name>
+    <message>
+        <location filename="../../src/admin/UserManagerTabWidget.cpp" line="+76"/>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Role</source>
+        <translation>角色</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>User Manage</source>
+        <translation>用户管理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+96"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="-96"/>
+        <location line="+79"/>
+        <location line="+1"/>
+        <location line="+9"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagerWidget</name>
+    <message>
+        <location filename="../../src/admin/UserManagerWidget.cpp" line="+23"/>
+        <source>UserName</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Role</source>
+        <translation>角色</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Mark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Operate</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>AddUser</source>
+        <translation>添加用户</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+1"/>
+        <source>Add User</source>
+        <translation>添加用户</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>online</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>System manager can&apos;t delete!</source>
+        <translation>系统管理员不能删除！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>To delete this user, really?</source>
+        <translation>确定删除该用户吗？</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Succeed to delete this user!</source>
+        <translation>删除用户成功！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed to delete this user!</source>
+        <translation>删除用户失败！</translation>
     </message>
 </context>
 <context>

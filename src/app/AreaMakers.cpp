@@ -1,8 +1,10 @@
 #include "app/AreaMakers.h"
 
+#include "admin/AdminAreas.h"
 #include "emap/EmapArea.h"
 #include "live/MonitorAreas.h"
 #include "planview/PlanConfigArea.h"
+#include "planview/PushWindowMaker.h"
 #include "playback/PlaybackArea.h"
 #include "shell/MainWindow.h"
 #include "tvwall/TvWallInstall.h"
@@ -20,5 +22,8 @@ void registerAreaMakers(MainWindow &window)
     window.addAreaMaker(Step::EventCentre, &installProfile);
     window.addAreaMaker(Step::Playback, &installPlayback);
     window.addAreaMaker(Step::EventProcessing, &installPlanConfig);
+    window.addAreaMaker(Step::EventProcessing, &installAlarmPush);
     window.addAreaMaker(Step::Emap, &installEmap);
+    window.addAreaMaker(Step::Administration, &installUserManagement);
+    window.addAreaMaker(Step::Administration, &installSystemSetup);
 }

@@ -143,7 +143,10 @@ void CCommon::setAlarmFolders()
 
 bool CCommon::setLoginUser(const QString &name, const QString &password, int rights)
 {
-    return m_loginUser.set(name, password, rights);
+    if (!m_loginUser.set(name, password, rights))
+        return false;
+    emit signalUserLevelChanged(rights);
+    return true;
 }
 
 QString CCommon::getLoginUserName() const
@@ -167,7 +170,10 @@ int CCommon::getUserLevel() const
 
 void CCommon::updateUserLevel(const QString &name, int rights)
 {
+    const int before = m_loginUser.rights();
     m_loginUser.updateRights(name, rights);
+    if (m_loginUser.rights() != before)
+        emit signalUserLevelChanged(m_loginUser.rights());
 }
 
 void CCommon::emitAppReboot()
@@ -429,6 +435,26 @@ void CCommon::DevVerifyTime()
         LogicMessage block = LogicRequest::devVerifyTime(QString::number(d.deviceId));
         post(block, LogicRequest::waitFlag(CMD_SYNC_TIME));
     });
+}
+
+QStringList CCommon::synchronizeDeviceClocks(int *asked)
+{
+    QStringList unset;
+    int posted = 0;
+    m_model.devices().forEach([&](C_Device &d) {
+        if (d.status != C_Device::kStatusOnline) {
+            unset << d.name;
+            return;
+        }
+        LogicMessage block = LogicRequest::devVerifyTime(QString::number(d.deviceId));
+        if (post(block, LogicRequest::waitFlag(CMD_SYNC_TIME)) < 0)
+            unset << d.name;
+        else
+            ++posted;
+    });
+    if (asked)
+        *asked = posted;
+    return unset;
 }
 
 bool CCommon::searchOnlineDevices(int *sequence)

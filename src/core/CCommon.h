@@ -24,6 +24,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <atomic>
@@ -56,6 +57,11 @@ public:
     int getUserLevel() const;
     void updateUserLevel(const QString &name, int rights);
     void emitAppReboot();
+
+    // Sets the clock of every logged-in device to this computer's (request 413,
+    // which has no reply). Returns the names of the devices left unset: not
+    // logged in, or refused by the library; `asked` counts the requests posted.
+    QStringList synchronizeDeviceClocks(int *asked = nullptr);
 
     // ---- Notice intake and pump
     // The library's callback; user is the bridge that registered it.
@@ -377,6 +383,8 @@ public:
 
 signals:
     void signalAppReboot();
+    // The logged-in user's rights were set at login or changed since.
+    void signalUserLevelChanged(int rights);
     void deviceTableChanged();
     void signalDeviceNotice(void *notice);
     void signalDeleteDevice(int deviceId);

@@ -172,9 +172,15 @@ void MainWindow::createAdminAreas()
 
 void MainWindow::disableMissingEntries()
 {
+    // An entry is live when its area exists and the logged-in user has its right.
+    const int rights = CCommon::hasInstance() ? CCommon::Instance()->getUserLevel() : 0;
+    const auto allowed = [this, rights](Area area) {
+        return WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area))
+               && (rights & m_areas[area].extraRight) == m_areas[area].extraRight;
+    };
     ContentWidget *dashboard = homeWidget->dashboard();
     const bool anyMonitor = m_monitors[0] || m_monitors[1] || m_monitors[2] || m_monitors[3];
-    dashboard->businessTile(ContentWidget::MonitorTile)->setEnabled(anyMonitor);
+    dashboard->businessTile(ContentWidget::MonitorTile)->setEnabled(anyMonitor && allowed(TitleWidget::Real1));
     const std::pair<ContentWidget::BusinessTile, Area> business[] = {
         {ContentWidget::EventTile, TitleWidget::EventCenter},   {ContentWidget::PlaybackTile, TitleWidget::PlayBack},
         {ContentWidget::HandleTile, TitleWidget::EventPro},     {ContentWidget::PlanningTile, TitleWidget::ConfigSet},
@@ -182,7 +188,7 @@ void MainWindow::disableMissingEntries()
         {ContentWidget::ProfileTile, TitleWidget::Profile},
     };
     for (const auto &entry : business)
-        dashboard->businessTile(entry.first)->setEnabled(m_areas[entry.second].exists());
+        dashboard->businessTile(entry.first)->setEnabled(m_areas[entry.second].exists() && allowed(entry.second));
     const std::pair<ContentWidget::ToolkitTile, Area> toolkit[] = {
         {ContentWidget::UserTile, TitleWidget::UserManage},
         {ContentWidget::BasicTile, TitleWidget::BasicManage},
@@ -190,8 +196,38 @@ void MainWindow::disableMissingEntries()
         {ContentWidget::VersionTile, TitleWidget::VersionManage},
     };
     for (const auto &entry : toolkit)
-        dashboard->toolkitTile(entry.first)->setEnabled(m_areas[entry.second].exists());
-    titleWidget->navigationButton(TitleWidget::Emap)->setEnabled(emapWidget != nullptr);
+        dashboard->toolkitTile(entry.first)->setEnabled(m_areas[entry.second].exists() && allowed(entry.second));
+    titleWidget->navigationButton(TitleWidget::Emap)->setEnabled(emapWidget != nullptr && allowed(TitleWidget::Emap));
+}
+
+void MainWindow::applyUserRights()
+{
+    if (!m_built || !homeWidget)
+        return;
+    const int rights = CCommon::hasInstance() ? CCommon::Instance()->getUserLevel() : 0;
+    const QList<Area> open = titleWidget->openAreas();
+    for (int index = 0; index < TitleWidget::AreaCount; ++index) {
+        const Area area = Area(index);
+        if (WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area))
+            && (rights & m_areas[area].extraRight) == m_areas[area].extraRight)
+            continue;
+        if (!open.contains(area) && !m_dragout[area])
+            continue;
+        if (area >= TitleWidget::Real1 && area <= TitleWidget::Real4) {
+            if (MonitorArea *monitor = m_monitors[area - TitleWidget::Real1])
+                monitor->requestClose();
+        } else if (area == TitleWidget::Emap) {
+            showHome();
+            titleWidget->setHomeSelected();
+        } else if (m_areas[area].exists()) {
+            closeAreaPlain(area);
+        }
+    }
+    if (!WorkAreaRules::hasRight(rights, WorkAreaRules::Emap) && emapWidget && stackedWidget->currentIndex() == 1) {
+        showHome();
+        titleWidget->setHomeSelected();
+    }
+    disableMissingEntries();
 }
 
 // ---- Wiring
@@ -337,6 +373,7 @@ void MainWindow::initConnections()
         emit MainWidgetLogout();
     });
     connect(bridge, &CCommon::fullScreenSignal, this, &MainWindow::fullScreenSlot);
+    connect(bridge, &CCommon::signalUserLevelChanged, this, &MainWindow::applyUserRights);
 }
 
 // ---- The shared protocol
@@ -374,7 +411,8 @@ void MainWindow::showStackPage(QWidget *page)
 bool MainWindow::checkRight(Area area)
 {
     const int rights = CCommon::hasInstance() ? CCommon::Instance()->getUserLevel() : 0;
-    if (WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area)))
+    if (WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area))
+        && (rights & m_areas[area].extraRight) == m_areas[area].extraRight)
         return true;
     YMessageBox::showMessage(nullptr, noticeTitle, noRightText, YMessageBox::Ok);
     return false;

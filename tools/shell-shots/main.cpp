@@ -7,6 +7,7 @@
 // title-bar button, a business tile and a toolkit tile laid over it
 // (home-skin_N-tips).
 
+#include "AdminShots.h"
 #include "DownloadShots.h"
 #include "EmapShots.h"
 #include "GridPageShots.h"
@@ -17,6 +18,7 @@
 #include "PlanViewShots.h"
 #include "PlayerShots.h"
 #include "PtzShots.h"
+#include "PushShots.h"
 #include "TimeLineShots.h"
 #include "TvWallShots.h"
 #include "VisitorShots.h"
@@ -250,6 +252,10 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderPlanViewPages(save))
         shots.fail();
     if (!renderEmapPage(save))
+        shots.fail();
+    if (!renderAdminWindows(save))
+        shots.fail();
+    if (!renderPushWindow(save))
         shots.fail();
 }
 

@@ -1,0 +1,3 @@
+#include "admin/AdminLogging.h"
+
+Q_LOGGING_CATEGORY(lcAdmin, "talvex.admin")

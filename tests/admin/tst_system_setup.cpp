@@ -1,0 +1,422 @@
+// The basic and file settings pages over a real config.ini: defaults, what a
+// save writes and keeps, the restart question, refused folders, choosers,
+// test plays, and the device clocks set against the simulator.
+
+#include "admin_fixture.h"
+
+#include "admin/BasicDeviceWidget.h"
+#include "admin/FileConfigWidget.h"
+#include "admin/SystemSetupTabWidget.h"
+#include "core/AlarmSoundPlayer.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "shell/LanguageManage.h"
+#include "shell/PushButton.h"
+
+#include "TestDataFolder.h"
+#include "bridge_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+QSettings config()
+{
+    return QSettings(QDir::current().filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+}
+
+QVariant stored(const QString &key)
+{
+    return config().value(key);
+}
+
+void store(const QString &key, const QVariant &value)
+{
+    QSettings settings(QDir::current().filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+    settings.setValue(key, value);
+}
+
+QStringList systemKeys()
+{
+    QSettings settings(QDir::current().filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("system"));
+    QStringList keys = settings.childKeys();
+    keys.sort();
+    return keys;
+}
+
+QString writeWave(const QString &fileName)
+{
+    const QByteArray samples(800, char(0x90));
+    QByteArray data("RIFF");
+    const auto put32 = [&data](quint32 value) {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        data.append(bytes, 4);
+    };
+    const auto put16 = [&data](quint16 value) {
+        char bytes[2];
+        qToLittleEndian(value, bytes);
+        data.append(bytes, 2);
+    };
+    put32(36 + samples.size());
+    data.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(8000);
+    put32(8000);
+    put16(1);
+    put16(8);
+    data.append("data");
+    put32(samples.size());
+    data.append(samples);
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return QString();
+    return fileName;
+}
+
+} // namespace
+
+class SystemSetupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void basicDefaultsWithoutConfig_data();
+    void basicDefaultsWithoutConfig();
+    void basicSaveWritesItsKeysOnly();
+    void unlistedValuesAreKept_data();
+    void unlistedValuesAreKept();
+    void saveAsksResetNever_data();
+    void saveAsksResetNever();
+    void failedWriteIsToldAndNoRestart();
+    void fileDefaultsWithoutConfig();
+    void unusableFolderIsRefused();
+    void cancelledChooserKeepsText();
+    void testPlaysWithinGapPlayOnce();
+    void windowTitleFollowsPage();
+    void synchroTimeAsksEveryLoggedInDevice();
+
+private:
+    AdminFolder *m_folder = nullptr;
+    BoxAnswerer *m_boxes = nullptr;
+};
+
+void SystemSetupTest::initTestCase()
+{
+    qputenv("TALVEX_INSTANCE_KEY", QByteArray("talvex-test-system-setup-") + QByteArray::number(QCoreApplication::applicationPid()));
+    // The language list of a bare data folder is missing: told once, here.
+    BoxAnswerer answerer;
+    LanguageManage::instance();
+}
+
+void SystemSetupTest::init()
+{
+    m_folder = new AdminFolder;
+    m_boxes = new BoxAnswerer;
+}
+
+void SystemSetupTest::cleanup()
+{
+    delete m_boxes;
+    delete m_folder;
+}
+
+void SystemSetupTest::basicDefaultsWithoutConfig_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("log keep: 7 days") << "system/logkeep" << QVariant(0);
+    QTest::newRow("aspect: full window") << "system/aspect" << QVariant(0);
+    QTest::newRow("net profile: low") << "system/netprofile" << QVariant(0);
+    QTest::newRow("play profile: quality") << "system/playprofile" << QVariant(0);
+    QTest::newRow("capture: JPEG") << "system/capfmt" << QVariant(0);
+    QTest::newRow("time: 12-hour") << "system/timefmt" << QVariant(0);
+    QTest::newRow("language: first") << "system/syslang" << QVariant(0);
+    QTest::newRow("storage root: the data folder") << "system/storepath" << QVariant(QDir::currentPath());
+}
+
+void SystemSetupTest::basicDefaultsWithoutConfig()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    // The settings service may have written its sound entries already.
+    QFile::remove(QStringLiteral("config.ini"));
+    BasicDeviceWidget page;
+    QVERIFY(page.qualityButton()->isChecked());
+    QCOMPARE(page.logKeepBox()->currentText(), QStringLiteral("7 days"));
+    QVERIFY(page.onClickedSave(false));
+    const QString expected = key == QLatin1String("system/storepath") ? QDir::cleanPath(QDir::currentPath())
+                                                                         : value.toString();
+    QCOMPARE(stored(key).toString(), expected);
+    QVERIFY2(m_boxes->texts.isEmpty(), qPrintable(m_boxes->texts.join('|')));
+}
+
+void SystemSetupTest::basicSaveWritesItsKeysOnly()
+{
+    store(QStringLiteral("system/netprofile"), 2);
+    store(QStringLiteral("system/syslayout"), 1);
+    store(QStringLiteral("FilePath/videofile"), QStringLiteral("/somewhere"));
+    BasicDeviceWidget page;
+    QVERIFY(page.netProfileBox()->isHidden());
+    page.logKeepBox()->setCurrentIndex(3);
+    page.fluentButton()->click();
+    QVERIFY(page.onClickedSave(false));
+    QCOMPARE(systemKeys(), (QStringList{"aspect", "capfmt", "logkeep", "netprofile", "playprofile", "storepath",
+                                       "syslang", "syslayout", "timefmt"}));
+    QCOMPARE(stored("system/netprofile").toInt(), 2);
+    QCOMPARE(stored("system/logkeep").toInt(), 3);
+    QCOMPARE(stored("system/playprofile").toInt(), 1);
+    QCOMPARE(stored("system/syslayout").toInt(), 1);
+    QCOMPARE(stored("FilePath/videofile").toString(), QStringLiteral("/somewhere"));
+}
+
+void SystemSetupTest::unlistedValuesAreKept_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("log keep out of range") << "system/logkeep" << "9";
+    QTest::newRow("negative aspect") << "system/aspect" << "-1";
+    QTest::newRow("net profile out of range") << "system/netprofile" << "4";
+    QTest::newRow("unknown play profile") << "system/playprofile" << "7";
+    QTest::newRow("unknown language") << "system/syslang" << "12";
+    QTest::newRow("storage root that is gone") << "system/storepath" << "/media/gone-disk";
+}
+
+void SystemSetupTest::unlistedValuesAreKept()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    store(key, value);
+    BasicDeviceWidget page;
+    QVERIFY(page.onClickedSave(false));
+    QCOMPARE(stored(key).toString(), value);
+}
+
+void SystemSetupTest::saveAsksResetNever_data()
+{
+    QTest::addColumn<bool>("filePage");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("restarts");
+    for (bool filePage : {false, true}) {
+        const QString page = filePage ? QStringLiteral("file page") : QStringLiteral("basic page");
+        QTest::newRow(qPrintable(page + ", yes")) << filePage << "Yes" << true;
+        QTest::newRow(qPrintable(page + ", no")) << filePage << "No" << false;
+        QTest::newRow(qPrintable(page + ", dismissed")) << filePage << "" << false;
+    }
+}
+
+void SystemSetupTest::saveAsksResetNever()
+{
+    QFETCH(bool, filePage);
+    QFETCH(QString, answer);
+    QFETCH(bool, restarts);
+    BasicDeviceWidget basic;
+    FileConfigWidget file;
+    QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
+    // Reset writes and never asks.
+    if (filePage)
+        file.resetButton()->click();
+    else
+        basic.resetButton()->click();
+    QCOMPARE(m_boxes->texts, QStringList());
+    QVERIFY(QFile::exists(QStringLiteral("config.ini")));
+    QCOMPARE(reboot.size(), 0);
+
+    m_boxes->setButton(answer);
+    const bool written = filePage ? file.onClickedSave(true) : basic.onClickedSave(true);
+    QVERIFY(written);
+    QCOMPARE(m_boxes->texts,
+             QStringList{QStringLiteral("Click \"Yes\" to restart the program and apply the configuration.")});
+    QCOMPARE(reboot.size(), restarts ? 1 : 0);
+}
+
+void SystemSetupTest::failedWriteIsToldAndNoRestart()
+{
+    // A folder where the file should be: nothing can be written there.
+    GlobalDataCenter::instance();
+    QFile::remove(QStringLiteral("config.ini"));
+    QVERIFY(QDir().mkdir(QStringLiteral("config.ini")));
+    QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
+    m_boxes->setButton(QStringLiteral("Yes"));
+    BasicDeviceWidget basic;
+    QVERIFY(!basic.onClickedSave(true));
+    FileConfigWidget file;
+    QVERIFY(!file.onClickedSave(true));
+    const QString failed = QStringLiteral("The settings could not be written to config.ini!");
+    QCOMPARE(m_boxes->texts, (QStringList{failed, failed}));
+    QCOMPARE(reboot.size(), 0);
+}
+
+void SystemSetupTest::fileDefaultsWithoutConfig()
+{
+    GlobalDataCenter::instance();
+    QFile::remove(QStringLiteral("config.ini"));
+    FileConfigWidget page;
+    const QString folder = GlobalDataCenter::instance()->programFolder();
+    for (int row = 0; row < FileConfigWidget::SoundRows; ++row)
+        QCOMPARE(page.soundField(row)->text(), QString());
+    const QStringList folders = {"/capture", "/video", "/download", "/config"};
+    for (int row = 0; row < FileConfigWidget::FolderRows; ++row) {
+        QCOMPARE(page.folderField(row)->text(), folder + folders[row]);
+        QVERIFY(!page.folderField(row)->isEnabled());
+    }
+    // Reset writes the sound keys with empty values and makes the folders.
+    page.onClickedReback();
+    QVERIFY(config().contains(QStringLiteral("SoundFile/outalarm")));
+    QCOMPARE(stored("SoundFile/outalarm").toString(), QString());
+    QVERIFY(QFileInfo(folder + QStringLiteral("/download")).isDir());
+}
+
+void SystemSetupTest::unusableFolderIsRefused()
+{
+    QFile blocker(QStringLiteral("plain-file"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    FileConfigWidget page;
+    QFile::remove(QStringLiteral("config.ini"));
+    const QString good = QDir::current().filePath(QStringLiteral("new/deep/captures"));
+    const QString bad = QDir::current().filePath(QStringLiteral("plain-file/videos"));
+    page.setFolderChooser([&](QWidget *, const QString &) { return good; });
+    page.folderBrowseButton(0)->click();
+    QTRY_COMPARE(page.folderField(0)->text(), good);
+    page.setFolderChooser([&](QWidget *, const QString &) { return bad; });
+    page.folderBrowseButton(1)->click();
+    QTRY_COMPARE(page.folderField(1)->text(), bad);
+
+    QVERIFY(!page.onClickedSave(true));
+    QCOMPARE(m_boxes->texts, QStringList{QStringLiteral("These folders cannot be created or written: %1").arg(bad)});
+    QVERIFY(!QFile::exists(QStringLiteral("config.ini")));
+
+    // Once every folder can be used, the save makes them with their parents.
+    page.folderBrowseButton(1)->setEnabled(true);
+    page.setFolderChooser([&](QWidget *, const QString &) { return good + QStringLiteral("-videos"); });
+    page.folderBrowseButton(1)->click();
+    QTRY_COMPARE(page.folderField(1)->text(), good + QStringLiteral("-videos"));
+    QVERIFY(page.onClickedSave(false));
+    QVERIFY(QFileInfo(good).isDir());
+    QCOMPARE(stored("FilePath/capturefile").toString(), good);
+}
+
+void SystemSetupTest::cancelledChooserKeepsText()
+{
+    FileConfigWidget page;
+    page.soundField(2)->setText(QStringLiteral("/sounds/lost.wav"));
+    const QString before = page.folderField(3)->text();
+    int asked = 0;
+    const auto cancelled = [&asked](QWidget *, const QString &) {
+        ++asked;
+        return QString();
+    };
+    page.setFileChooser(cancelled);
+    page.setFolderChooser(cancelled);
+    page.soundBrowseButton(2)->click();
+    page.folderBrowseButton(3)->click();
+    QTRY_COMPARE(asked, 2);
+    QCOMPARE(page.soundField(2)->text(), QStringLiteral("/sounds/lost.wav"));
+    QCOMPARE(page.folderField(3)->text(), before);
+}
+
+void SystemSetupTest::testPlaysWithinGapPlayOnce()
+{
+    FileConfigWidget page;
+    // One audio device per process: the settings service's player goes first.
+    GlobalDataCenter::release();
+    qint64 now = 100000;
+    AlarmSoundPlayer player([&now] { return now; });
+    // Nothing starts within the gap after the player's own start.
+    now += AlarmSoundPlayer::kStartGapMs;
+    QList<bool> started;
+    QStringList paths;
+    page.setSoundPlayer([&](const QString &path) {
+        paths << path;
+        started << player.play(path);
+    });
+    const QString wave = writeWave(QDir::current().filePath(QStringLiteral("motion.wav")));
+    QVERIFY(!wave.isEmpty());
+    page.soundField(1)->setText(wave);
+    page.playButton(1)->click();
+    QTRY_COMPARE(started.size(), 1);
+    now += 2999;
+    page.playButton(1)->click();
+    QTRY_COMPARE(started.size(), 2);
+    now += 1;
+    page.playButton(1)->click();
+    QTRY_COMPARE(started.size(), 3);
+    // An empty row plays nothing.
+    page.soundField(0)->clear();
+    page.playButton(0)->click();
+    QTRY_COMPARE(started.size(), 4);
+    QCOMPARE(started, (QList<bool>{true, false, true, false}));
+    QCOMPARE(paths, (QStringList{wave, wave, wave, QString()}));
+}
+
+void SystemSetupTest::windowTitleFollowsPage()
+{
+    SystemSetupTabWidget window;
+    window.showFilePage();
+    QCOMPARE(window.titleText(), QStringLiteral("File Config"));
+    window.tabs()->setCurrentIndex(0);
+    QCOMPARE(window.titleText(), QStringLiteral("File Config"));
+    QTRY_COMPARE(window.titleText(), QStringLiteral("Basic Config"));
+    window.resize(1024, 768);
+    window.setDragoutMode();
+    window.maxButton()->click();
+    QVERIFY(window.isFullScreenMode());
+    QSignalSpy closed(&window, &SystemSetupTabWidget::closeWindow);
+    window.showFilePage();
+    window.closeButton()->click();
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(closed.first().first().toInt(), 1);
+    QVERIFY(!window.isFullScreenMode());
+    QCOMPARE(window.maxButton()->imageName(), QStringLiteral(":/sysButton/max"));
+}
+
+void SystemSetupTest::synchroTimeAsksEveryLoggedInDevice()
+{
+    // The bridge of this test talks to the simulator.
+    delete m_folder;
+    m_folder = nullptr;
+    TestDataFolder folder;
+    BridgeFixture fixture;
+    CCommon *bridge = fixture.create();
+    fixture.addSiteDevices();
+    DEVICE absent = BridgeFixture::device(4, kSimDevices[0]);
+    absent.ip = QStringLiteral("10.9.9.9");
+    absent.name = QStringLiteral("unreachable NVR");
+    bridge->addDevice(absent);
+    bridge->reloginDevices();
+    fixture.settle();
+    QCOMPARE(bridge->getDeviceStatus(1), 1);
+    QVERIFY(bridge->getDeviceStatus(4) != 1);
+    BridgeFixture::clearLog();
+    {
+        BasicDeviceWidget page;
+        page.synchroTimeButton()->click();
+        fixture.settle();
+        QCOMPARE(m_boxes->texts.size(), 1);
+        QVERIFY2(m_boxes->texts.first().contains(QStringLiteral("Clocks set: 3 device(s).")),
+                 qPrintable(m_boxes->texts.first()));
+        QVERIFY2(m_boxes->texts.first().contains(QStringLiteral("unreachable NVR")), qPrintable(m_boxes->texts.first()));
+    }
+    QCOMPARE(BridgeFixture::requests(413).size(), 3);
+    fixture.destroy();
+}
+
+QTEST_MAIN(SystemSetupTest)
+#include "tst_system_setup.moc"

@@ -1,0 +1,273 @@
+// The user dialog against a real logs store: what it refuses, what it
+// stores of names, passwords and rights, and the logged-in user's own edit.
+
+#include "admin_fixture.h"
+
+#include "admin/MenuRights.h"
+#include "admin/PermissionTree.h"
+#include "admin/UserAddWidget.h"
+#include "core/CCommon.h"
+#include "db/PasswordHash.h"
+#include "db/SqlNlogDatabase.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace AdminFixture;
+
+class UserDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void refusedInputs_data();
+    void refusedInputs();
+    void longNameIsStoredWhole();
+    void storedPasswordIsNeverShown();
+    void roleMaskDoesNotLiftOwnMask_data();
+    void roleMaskDoesNotLiftOwnMask();
+    void namesDifferingInCaseAreTwoUsers();
+    void systemManagerKeepsUserManagement();
+    void selfEditGreysNameAndAppliesAtOnce();
+    void failedInsertKeepsDialogOpen();
+    void forbiddenCharacterEmptiesTheBox();
+
+private:
+    // Runs the dialog on the record, types into it and presses Save; returns
+    // the dialog's result and, in `stillOpen`, whether Save left it open.
+    int saveWith(const UserDBInfo &record, const std::function<void()> &type, bool *stillOpen = nullptr);
+
+    AdminFolder *m_folder = nullptr;
+    BoxAnswerer *m_boxes = nullptr;
+    UserAddWidget *m_dialog = nullptr;
+};
+
+void UserDialogTest::init()
+{
+    m_folder = new AdminFolder;
+    m_boxes = new BoxAnswerer;
+    addRole(QStringLiteral("sysmanage"), MenuRights::FirstRunMask);
+    addUser(QStringLiteral("admin"), QStringLiteral("first-secret"), 1, MenuRights::FirstRunMask);
+    CCommon::Instance()->setLoginUser(QStringLiteral("admin"), QString(), MenuRights::FirstRunMask);
+    m_dialog = new UserAddWidget;
+}
+
+void UserDialogTest::cleanup()
+{
+    delete m_dialog;
+    delete m_boxes;
+    delete m_folder;
+}
+
+int UserDialogTest::saveWith(const UserDBInfo &record, const std::function<void()> &type, bool *stillOpen)
+{
+    m_dialog->setUserInfo(record);
+    int result = -1;
+    whileDialogOpen(
+        m_dialog, [&] { result = m_dialog->exec(); },
+        [&] {
+            type();
+            m_dialog->saveButton()->click();
+            if (stillOpen)
+                *stillOpen = m_dialog->isVisible();
+            if (m_dialog->isVisible())
+                m_dialog->cancelButton()->click();
+        });
+    return result;
+}
+
+void UserDialogTest::refusedInputs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty name") << QString() << "pw" << "Username can't be empty!";
+    QTest::newRow("32 bytes of ascii") << QString(32, QLatin1Char('n')) << "pw" << "Username is too long!";
+    QTest::newRow("33 bytes of chinese") << QString(11, QChar(0x7528)) << "pw" << "Username is too long!";
+    QTest::newRow("64 bytes of password") << "newcomer" << QString(64, QLatin1Char('p')) << "Password is too long!";
+    QTest::newRow("22 chinese in the password") << "newcomer" << QString(22, QChar(0x5bc6))
+                                                 << "Password is too long!";
+    QTest::newRow("new user without password") << "newcomer" << QString() << "Password can't be empty!";
+    QTest::newRow("existing name") << "admin" << "pw" << "user exists already!";
+}
+
+void UserDialogTest::refusedInputs()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    bool stillOpen = false;
+    const int result = saveWith(
+        UserDBInfo(),
+        [&] {
+            m_dialog->nameEdit()->setText(name);
+            m_dialog->passwordEdit()->setText(password);
+        },
+        &stillOpen);
+    QVERIFY(stillOpen);
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(m_boxes->texts, QStringList{message});
+    QCOMPARE(userCount(), 1);
+}
+
+void UserDialogTest::longNameIsStoredWhole()
+{
+    // 31 bytes, the last character a three-byte one: stored whole, logs in.
+    const QString name = QString(28, QLatin1Char('a')) + QChar(0x7528);
+    const int result = saveWith(UserDBInfo(), [&] {
+        m_dialog->nameEdit()->setText(name);
+        m_dialog->passwordEdit()->setText(QStringLiteral("pw"));
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(QString::fromUtf8(user(name).name), name);
+    QCOMPARE(SqlNlogDatabase::instance()->checkUserPassword(name, QStringLiteral("pw")),
+             SqlNlogDatabase::PasswordCheck::Accepted);
+}
+
+void UserDialogTest::storedPasswordIsNeverShown()
+{
+    const int id = addUser(QStringLiteral("operator"), QStringLiteral("old-secret"), 0, 0x1);
+    QVERIFY(id > 1);
+    const UserDBInfo stored = user(QStringLiteral("operator"));
+    QVERIFY(PasswordHash::isHash(QByteArray(stored.password)));
+
+    m_dialog->setUserInfo(stored);
+    QCOMPARE(m_dialog->passwordEdit()->text(), QString());
+    QCOMPARE(m_dialog->passwordEdit()->echoMode(), QLineEdit::Password);
+
+    // Empty on modify: the stored password stays.
+    QCOMPARE(saveWith(stored, [] {}), int(QDialog::Accepted));
+    QCOMPARE(QByteArray(user(QStringLiteral("operator")).password), QByteArray(stored.password));
+    QCOMPARE(SqlNlogDatabase::instance()->checkUserPassword(QStringLiteral("operator"), QStringLiteral("old-secret")),
+             SqlNlogDatabase::PasswordCheck::Accepted);
+
+    // A typed one replaces it, stored as a hash again.
+    QCOMPARE(saveWith(stored, [this] { m_dialog->passwordEdit()->setText(QStringLiteral("new-secret")); }),
+             int(QDialog::Accepted));
+    const QByteArray now = user(QStringLiteral("operator")).password;
+    QVERIFY(PasswordHash::isHash(now));
+    QVERIFY(PasswordHash::verify(QStringLiteral("new-secret"), now));
+    QVERIFY(!PasswordHash::verify(QStringLiteral("old-secret"), now));
+}
+
+void UserDialogTest::roleMaskDoesNotLiftOwnMask_data()
+{
+    QTest::addColumn<bool>("pickRole");
+    QTest::addColumn<int>("stored");
+    // The record's own mask shows over the role's when the dialog opens.
+    QTest::newRow("role kept as read") << false << 0x1;
+    // Picking the role copies its template, cut to the tree's rights.
+    QTest::newRow("role picked again") << true << 0x1A57;
+}
+
+void UserDialogTest::roleMaskDoesNotLiftOwnMask()
+{
+    QFETCH(bool, pickRole);
+    QFETCH(int, stored);
+    const int roleId = addRole(QStringLiteral("everything"), 0xFFFF);
+    addUser(QStringLiteral("viewer"), QStringLiteral("pw"), roleId, 0x1);
+    const UserDBInfo record = user(QStringLiteral("viewer"));
+    m_dialog->setUserInfo(record);
+    QCOMPARE(m_dialog->menuTree()->menuRights(), 0x1);
+    QCOMPARE(m_dialog->roleCombo()->currentData().toInt(), roleId);
+    QCOMPARE(saveWith(record,
+                      [&] {
+                          if (pickRole) {
+                              m_dialog->roleCombo()->setCurrentIndex(0);
+                              m_dialog->roleCombo()->setCurrentIndex(m_dialog->roleCombo()->findData(roleId));
+                          }
+                      }),
+             int(QDialog::Accepted));
+    QCOMPARE(user(QStringLiteral("viewer")).right, stored);
+    QCOMPARE(user(QStringLiteral("viewer")).role, roleId);
+}
+
+void UserDialogTest::namesDifferingInCaseAreTwoUsers()
+{
+    QCOMPARE(saveWith(UserDBInfo(),
+                      [this] {
+                          m_dialog->nameEdit()->setText(QStringLiteral("Admin"));
+                          m_dialog->passwordEdit()->setText(QStringLiteral("pw"));
+                      }),
+             int(QDialog::Accepted));
+    QCOMPARE(userCount(), 2);
+    QCOMPARE(m_boxes->texts, QStringList{QStringLiteral("user added successfully!")});
+}
+
+void UserDialogTest::systemManagerKeepsUserManagement()
+{
+    const UserDBInfo manager = user(QStringLiteral("admin"));
+    QCOMPARE(manager.id, MenuRights::ProtectedId);
+    bool stillOpen = false;
+    saveWith(
+        manager, [this] { m_dialog->menuTree()->setMenuRights(0x1); }, &stillOpen);
+    QVERIFY(stillOpen);
+    QCOMPARE(m_boxes->texts, QStringList{QStringLiteral("The system manager keeps the right of user management!")});
+    QCOMPARE(user(QStringLiteral("admin")).right, MenuRights::FirstRunMask);
+    QCOMPARE(CCommon::Instance()->getUserLevel(), MenuRights::FirstRunMask);
+}
+
+void UserDialogTest::selfEditGreysNameAndAppliesAtOnce()
+{
+    const int id = addUser(QStringLiteral("boss"), QStringLiteral("pw"), 0, 0x1A57);
+    CCommon::Instance()->setLoginUser(QStringLiteral("boss"), QString(), 0x1A57);
+    QSignalSpy changed(CCommon::Instance(), &CCommon::signalUserLevelChanged);
+    const UserDBInfo record = user(QStringLiteral("boss"));
+    QCOMPARE(record.id, id);
+    m_dialog->setUserInfo(record);
+    QVERIFY(!m_dialog->nameEdit()->isEnabled());
+    QCOMPARE(saveWith(record, [this] { m_dialog->menuTree()->setMenuRights(0x1A57 & ~0x40); }),
+             int(QDialog::Accepted));
+    QCOMPARE(CCommon::Instance()->getUserLevel(), 0x1A57 & ~0x40);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().first().toInt(), 0x1A57 & ~0x40);
+
+    // Another user's dialog leaves the running rights alone.
+    m_dialog->setUserInfo(user(QStringLiteral("admin")));
+    QVERIFY(m_dialog->nameEdit()->isEnabled());
+    saveWith(user(QStringLiteral("admin")), [] {});
+    QCOMPARE(CCommon::Instance()->getUserLevel(), 0x1A57 & ~0x40);
+}
+
+void UserDialogTest::failedInsertKeepsDialogOpen()
+{
+    {
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("sqlite_logs")));
+        QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON table_user "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    bool stillOpen = false;
+    const int result = saveWith(
+        UserDBInfo(),
+        [this] {
+            m_dialog->nameEdit()->setText(QStringLiteral("newcomer"));
+            m_dialog->passwordEdit()->setText(QStringLiteral("pw"));
+        },
+        &stillOpen);
+    QVERIFY(stillOpen);
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(m_boxes->texts, QStringList{QStringLiteral("Failed to add user, perhaps repeat!")});
+}
+
+void UserDialogTest::forbiddenCharacterEmptiesTheBox()
+{
+    m_dialog->setUserInfo(UserDBInfo());
+    m_dialog->markEdit()->setText(QStringLiteral("ab!"));
+    QCOMPARE(m_dialog->markEdit()->text(), QStringLiteral("ab!"));
+    for (QLineEdit *edit : {m_dialog->nameEdit(), m_dialog->passwordEdit()}) {
+        edit->setText(QStringLiteral("ab"));
+        edit->setText(QStringLiteral("ab!"));
+        QCOMPARE(edit->text(), QString());
+    }
+    QCOMPARE(m_boxes->texts, (QStringList{QStringLiteral("Can't contains special characters!"), QStringLiteral("Can't contains special characters!")}));
+}
+
+QTEST_MAIN(UserDialogTest)
+#include "tst_user_dialog.moc"

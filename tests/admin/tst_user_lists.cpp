@@ -1,0 +1,292 @@
+// The user and role lists and the user-management window over a real logs
+// store: deleting asks, the protected rows stay, a renamed role shows in the
+// user list, and an unreadable store logs nobody in.
+
+#include "admin_fixture.h"
+
+#include "admin/MenuRights.h"
+#include "admin/OrgnizationTree.h"
+#include "admin/RoleAddWidget.h"
+#include "admin/RoleManagerWidget.h"
+#include "admin/UserManagerTabWidget.h"
+#include "admin/UserManagerWidget.h"
+#include "core/CCommon.h"
+#include "db/SqlDeviceDatabase.h"
+#include "db/SqlNlogDatabase.h"
+#include "db/SourceDatabase.h"
+#include "shell/LoginAuthenticator.h"
+#include "shell/PushButton.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace AdminFixture;
+
+namespace {
+
+int chanRightRows(int userId, int roleId)
+{
+    ChanRightDBInfo filter;
+    filter.roleid = roleId;
+    filter.userid = userId;
+    ChanRightDBInfo *rows = nullptr;
+    int count = 0;
+    const int read = SqlNlogDatabase::instance()->getChanRight(filter, &rows, count);
+    if (rows)
+        SqlNlogDatabase::instance()->freeBuffer(rows, count);
+    return read;
+}
+
+void addChanRight(int type, int roleId, int userId, int chanid)
+{
+    ChanRightDBInfo row;
+    row.type = type;
+    row.roleid = roleId;
+    row.userid = userId;
+    row.chanid = chanid;
+    QVERIFY(SqlNlogDatabase::instance()->addChanRight(row));
+}
+
+int rowOf(QTableWidget *table, const QString &name)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 0) && table->item(row, 0)->text() == name)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+class UserListsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void deleteUserAsksFirst_data();
+    void deleteUserAsksFirst();
+    void deleteRoleAsksFirst_data();
+    void deleteRoleAsksFirst();
+    void protectedRowsStay();
+    void listShowsRolesAndStatus();
+    void renamedRoleShowsInUserList();
+    void windowButtonsFollowTheMode();
+    void channelTreeKeepsRowsOfItsOwner();
+    void unreadableStoreLogsNobodyIn();
+
+private:
+    AdminFolder *m_folder = nullptr;
+    BoxAnswerer *m_boxes = nullptr;
+};
+
+void UserListsTest::init()
+{
+    m_folder = new AdminFolder;
+    m_boxes = new BoxAnswerer;
+    addRole(QStringLiteral("sysmanage"), MenuRights::FirstRunMask);
+    addUser(QStringLiteral("admin"), QStringLiteral("first-secret"), 1, MenuRights::FirstRunMask);
+}
+
+void UserListsTest::cleanup()
+{
+    delete m_boxes;
+    delete m_folder;
+}
+
+void UserListsTest::deleteUserAsksFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("yes") << "Yes" << true;
+    QTest::newRow("no") << "No" << false;
+    QTest::newRow("dismissed") << "" << false;
+}
+
+void UserListsTest::deleteUserAsksFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, deleted);
+    const int id = addUser(QStringLiteral("leaver"), QStringLiteral("pw"), 1, 0x1);
+    addChanRight(2, 1, id, 7);
+    addChanRight(3, 5, id, 8);
+    UserManagerWidget page;
+    const int row = rowOf(page.table(), QStringLiteral("leaver"));
+    QVERIFY(row >= 0);
+    m_boxes->setButton(answer);
+    page.deleteSelectRow(row);
+    QCOMPARE(m_boxes->texts.first(), QStringLiteral("To delete this user, really?"));
+    QCOMPARE(user(QStringLiteral("leaver")).id == 0, deleted);
+    QCOMPARE(rowOf(page.table(), QStringLiteral("leaver")) < 0, deleted);
+    // Every channel right of the user goes with it, whatever its role and type.
+    QCOMPARE(chanRightRows(id, -1), deleted ? 0 : 2);
+}
+
+void UserListsTest::deleteRoleAsksFirst_data()
+{
+    deleteUserAsksFirst_data();
+}
+
+void UserListsTest::deleteRoleAsksFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, deleted);
+    const int roleId = addRole(QStringLiteral("guards"), 0x1);
+    const int userId = addUser(QStringLiteral("guard"), QStringLiteral("pw"), roleId, 0x1);
+    addChanRight(1, roleId, 0, 3);
+    addChanRight(1, roleId, userId, 4);
+    RoleManagerWidget page;
+    QSignalSpy changed(&page, &RoleManagerWidget::signalIsChange);
+    m_boxes->setButton(answer);
+    page.deleteSelectRow(rowOf(page.table(), QStringLiteral("guards")));
+    QCOMPARE(m_boxes->texts.first(), QStringLiteral("Delete this role,reallly?"));
+    QCOMPARE(role(QStringLiteral("guards")).id == 0, deleted);
+    QCOMPARE(changed.size(), deleted ? 1 : 0);
+    // The role's own rows go; its users' rows stay.
+    QCOMPARE(chanRightRows(0, roleId), deleted ? 0 : 1);
+    QCOMPARE(chanRightRows(userId, roleId), 1);
+}
+
+void UserListsTest::protectedRowsStay()
+{
+    // Renamed, the first user and role are still protected by their id.
+    UserDBInfo manager = user(QStringLiteral("admin"));
+    qstrncpy(manager.name, "chief", sizeof manager.name);
+    QVERIFY(SqlNlogDatabase::instance()->updateUser(manager));
+    UserManagerWidget users;
+    RoleManagerWidget roles;
+    m_boxes->setButton(QStringLiteral("Yes"));
+    users.deleteSelectRow(rowOf(users.table(), QStringLiteral("chief")));
+    roles.deleteSelectRow(rowOf(roles.table(), QStringLiteral("sysmanage")));
+    QCOMPARE(m_boxes->texts,
+             (QStringList{QStringLiteral("System manager can't delete!"), QStringLiteral("Default role can't be deleted!")}));
+    QCOMPARE(user(QStringLiteral("chief")).id, 1);
+    QCOMPARE(role(QStringLiteral("sysmanage")).id, 1);
+}
+
+void UserListsTest::listShowsRolesAndStatus()
+{
+    const int roleId = addRole(QStringLiteral("gone"), 0x1);
+    addUser(QStringLiteral("orphan"), QStringLiteral("pw"), roleId, 0x1);
+    RoleDBInfo filter;
+    filter.id = roleId;
+    QVERIFY(SqlNlogDatabase::instance()->delRole(filter));
+    UserManagerWidget page;
+    QCOMPARE(page.table()->rowCount(), 2);
+    const int admin = rowOf(page.table(), QStringLiteral("admin"));
+    const int orphan = rowOf(page.table(), QStringLiteral("orphan"));
+    QCOMPARE(page.table()->item(admin, 1)->text(), QStringLiteral("sysmanage"));
+    QCOMPARE(page.table()->item(orphan, 1)->text(), QStringLiteral("Unknown"));
+    QCOMPARE(page.table()->item(orphan, 2)->text(), QStringLiteral("online"));
+    QVERIFY(page.rowButtons(orphan));
+}
+
+void UserListsTest::renamedRoleShowsInUserList()
+{
+    UserManagerTabWidget window;
+    RoleManagerWidget *roles = window.rolePage();
+    RoleAddWidget *dialog = roles->roleDialog();
+    const int row = rowOf(roles->table(), QStringLiteral("sysmanage"));
+    whileDialogOpen(
+        dialog, [&] { roles->modifySelectRow(row); },
+        [&] {
+            dialog->nameEdit()->setText(QStringLiteral("chiefs"));
+            dialog->saveButton()->click();
+        });
+    QCOMPARE(m_boxes->texts, QStringList{QStringLiteral("Role modied successfully!")});
+    QTableWidget *users = window.userPage()->table();
+    QCOMPARE(users->item(rowOf(users, QStringLiteral("admin")), 1)->text(), QStringLiteral("chiefs"));
+}
+
+void UserListsTest::windowButtonsFollowTheMode()
+{
+    UserManagerTabWidget window;
+    window.resize(1024, 768);
+    QVERIFY(window.closeButton()->isHidden());
+    window.setDragoutMode();
+    for (PushButton *button : {window.closeButton(), window.maxButton(), window.returnButton()})
+        QVERIFY(!button->isHidden());
+    QCOMPARE(window.closeButton()->geometry().right(), window.width() - 1);
+    QCOMPARE(window.maxButton()->geometry().right(), window.closeButton()->x() - 1);
+    window.maxButton()->click();
+    QVERIFY(window.isFullScreenMode());
+    QSignalSpy closed(&window, &UserManagerTabWidget::closeWindow);
+    window.closeButton()->click();
+    QCOMPARE(closed.size(), 1);
+    // Closed from full screen, it opens again with the maximise picture.
+    QVERIFY(!window.isFullScreenMode());
+    QCOMPARE(window.maxButton()->imageName(), QStringLiteral(":/sysButton/max"));
+    window.setEmbeddedMode();
+    QVERIFY(window.closeButton()->isHidden());
+}
+
+void UserListsTest::channelTreeKeepsRowsOfItsOwner()
+{
+    {
+        SourceDatabase store;
+        QVERIFY(store.connectSqlite());
+        QVERIFY(store.createTable());
+        for (const auto &entry : {std::make_pair(1, "Gate"), std::make_pair(2, "Empty")}) {
+            GROUP group;
+            group.groupId = entry.first;
+            group.name = QString::fromLatin1(entry.second);
+            QVERIFY(store.addGroup(group));
+        }
+        for (int waynum = 1; waynum <= 2; ++waynum) {
+            CHANNEL channel;
+            channel.channelId = 10 + waynum;
+            channel.waynum = waynum;
+            channel.name = QStringLiteral("gate %1").arg(waynum);
+            channel.myDevice = 1;
+            channel.myGroup = 1;
+            QVERIFY(store.addChannel(channel));
+        }
+        store.disconnectSqlite();
+    }
+    QDialog dialog;
+    OrgnizationTree tree(&dialog);
+    tree.initTree();
+    QCOMPARE(tree.topLevelItemCount(), 2);
+    QTreeWidgetItem *gate = tree.topLevelItem(0);
+    QVERIFY(tree.topLevelItem(1)->isDisabled());
+    addChanRight(2, 4, 9, 1);
+    addChanRight(2, 4, 8, 2); // another user's
+    tree.showUserChanRightConfig(2, 4, 9);
+    QCOMPARE(gate->child(0)->checkState(0), Qt::Checked);
+    QCOMPARE(gate->child(1)->checkState(0), Qt::Unchecked);
+    QCOMPARE(gate->checkState(0), Qt::PartiallyChecked);
+
+    gate->child(1)->setCheckState(0, Qt::Checked);
+    emit tree.itemClicked(gate->child(1), 0);
+    QTRY_COMPARE(gate->checkState(0), Qt::Checked);
+    tree.saveChanRightConfig(9, 4);
+    QCOMPARE(chanRightRows(9, 4), 2);
+    QCOMPARE(chanRightRows(8, 4), 1);
+}
+
+void UserListsTest::unreadableStoreLogsNobodyIn()
+{
+    SqlNlogDatabase::release();
+    QSqlDatabase::removeDatabase(QStringLiteral("sqlite_logs"));
+    QFile file(m_folder->filePath(QStringLiteral("qellogs.db")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray garbage(8192, char(0x5a));
+    file.write(garbage);
+    file.close();
+    const LoginAuthenticator::Result result =
+        LoginAuthenticator::login(QStringLiteral("intruder"), QStringLiteral("pw"), false);
+    QVERIFY(!result.accepted());
+    QCOMPARE(result.outcome, LoginAuthenticator::Outcome::StoreFailure);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), garbage);
+}
+
+QTEST_MAIN(UserListsTest)
+#include "tst_user_lists.moc"

@@ -1,0 +1,256 @@
+// The running client's user management: the first user opens it from the
+// main window, adds a role without the e-map right and a user with that role,
+// logs out, and the new user logs in through the login dialog with only the
+// role's areas open to it; taking its own user-management right away closes
+// that area at once. A changed log keep time, confirmed, restarts the client.
+
+#include "app_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "admin/BasicDeviceWidget.h"
+#include "admin/PermissionTree.h"
+#include "admin/SystemSetupTabWidget.h"
+#include "admin/RoleAddWidget.h"
+#include "admin/RoleManagerWidget.h"
+#include "admin/UserAddWidget.h"
+#include "admin/UserManagerTabWidget.h"
+#include "admin/UserManagerWidget.h"
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "db/ConfigFile.h"
+#include "db/SqlNlogDatabase.h"
+#include "shell/ContentWidget.h"
+#include "shell/SkinToolButton.h"
+#include "shell/HomeWidget.h"
+#include "shell/MainWindow.h"
+#include "shell/TitleWidget.h"
+#include "shell/ToolButton.h"
+#include "widgets/WidgetSetup.h"
+#include "widgets/YMessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Runs `start`, which opens the dialog modally, and `whileOpen` once it shows.
+void whileDialogOpen(QDialog *dialog, const std::function<void()> &start, const std::function<void()> &whileOpen)
+{
+    QTimer poll;
+    poll.setInterval(5);
+    bool ran = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (ran || !dialog->isVisible() || QApplication::activeModalWidget() != dialog)
+            return;
+        ran = true;
+        whileOpen();
+    });
+    poll.start();
+    start();
+}
+
+// The texts of the message boxes shown while `action` runs, each answered Ok.
+QStringList boxTexts(const std::function<void()> &action)
+{
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts << box->text();
+        box->close();
+    });
+    poll.start();
+    action();
+    return texts;
+}
+
+void tearDown(ClientSession &session)
+{
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+} // namespace
+
+class AdminEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void secondUserLogsInWithItsRoleRights();
+    void logKeepChangeRestartsTheClient();
+};
+
+void AdminEndToEndTest::secondUserLogsInWithItsRoleRights()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    initWidgetResources();
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("admin-end-to-end-1").toUtf8());
+    {
+        ClientSession session;
+        session.setRestartLauncher([] { return true; });
+        ClientSession::prepareApplication(*qApp);
+        QVERIFY(session.claimInstance());
+        LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+        QVERIFY(session.login());
+        MainWindow *window = session.mainWindow();
+        ContentWidget *dashboard = window->homePage()->dashboard();
+        QVERIFY(dashboard->toolkitTile(ContentWidget::UserTile)->isEnabled());
+
+        // The operator opens user management from the home page.
+        emit window->homePage()->showUserManageDlg();
+        auto *users = qobject_cast<UserManagerTabWidget *>(window->stackedPages()->currentWidget());
+        QVERIFY(users);
+        QVERIFY(users->isVisible());
+        QVERIFY(window->titleBar()->openAreas().contains(TitleWidget::UserManage));
+
+        // A role with preview, playback and user management.
+        RoleManagerWidget *roles = users->rolePage();
+        users->tabs()->setCurrentWidget(roles);
+        RoleAddWidget *roleDialog = roles->roleDialog();
+        QStringList texts = boxTexts([&] {
+            whileDialogOpen(
+                roleDialog, [&] { roles->onClickedAddRole(); },
+                [&] {
+                    roleDialog->nameEdit()->setText(QStringLiteral("watchers"));
+                    roleDialog->menuTree()->setMenuRights(0x1 | 0x2 | 0x1000);
+                    roleDialog->saveButton()->click();
+                });
+        });
+        QCOMPARE(texts, QStringList{QStringLiteral("Succeed to add new role!")});
+        QCOMPARE(roles->rowCount(), 2);
+
+        // A user given that role: the role's rights become the user's own.
+        UserManagerWidget *userPage = users->userPage();
+        users->tabs()->setCurrentWidget(userPage);
+        UserAddWidget *userDialog = userPage->userDialog();
+        texts = boxTexts([&] {
+            whileDialogOpen(
+                userDialog, [&] { userPage->onClickedAddUser(); },
+                [&] {
+                    userDialog->nameEdit()->setText(QStringLiteral("watcher"));
+                    userDialog->passwordEdit()->setText(QStringLiteral("watch-secret"));
+                    QComboBox *combo = userDialog->roleCombo();
+                    combo->setCurrentIndex(combo->findText(QStringLiteral("watchers")));
+                    QCOMPARE(userDialog->menuTree()->menuRights(), 0x1003);
+                    userDialog->saveButton()->click();
+                });
+        });
+        QCOMPARE(texts, QStringList{QStringLiteral("user added successfully!")});
+        QCOMPARE(userPage->rowCount(), 2);
+
+        // Logout: the client ends for its restart.
+        BoxAnswerer answerer(QStringLiteral("Yes"));
+        QTimer::singleShot(0, window, &MainWindow::logout);
+        QCOMPARE(session.exec(), ClientSession::RestartExitCode);
+        tearDown(session);
+    }
+
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("admin-end-to-end-2").toUtf8());
+    ClientSession session;
+    session.setRestartLauncher([] { return true; });
+    QVERIFY(session.claimInstance());
+    LoginTyper typer(QStringLiteral("watcher"), QStringLiteral("watch-secret"));
+    QVERIFY(session.login());
+    QCOMPARE(CCommon::Instance()->getLoginUserName(), QStringLiteral("watcher"));
+    QCOMPARE(CCommon::Instance()->getUserLevel(), 0x1003);
+    MainWindow *window = session.mainWindow();
+    ContentWidget *dashboard = window->homePage()->dashboard();
+    QVERIFY(dashboard->toolkitTile(ContentWidget::UserTile)->isEnabled());
+    QVERIFY(!window->titleBar()->navigationButton(TitleWidget::Emap)->isEnabled());
+
+    // The new user takes its own user-management right away: the area closes at once.
+    window->showUserManageDlg();
+    auto *users = qobject_cast<UserManagerTabWidget *>(window->stackedPages()->currentWidget());
+    QVERIFY(users);
+    UserManagerWidget *userPage = users->userPage();
+    UserAddWidget *userDialog = userPage->userDialog();
+    int row = -1;
+    for (int i = 0; i < userPage->rowCount(); ++i) {
+        if (QString::fromUtf8(userPage->rowRecord(i).name) == QLatin1String("watcher"))
+            row = i;
+    }
+    QVERIFY(row >= 0);
+    bool nameLocked = false;
+    const QStringList saved = boxTexts([&] {
+        whileDialogOpen(
+            userDialog, [&] { userPage->modifySelectRow(row); },
+            [&] {
+                nameLocked = !userDialog->nameEdit()->isEnabled();
+                userDialog->menuTree()->setMenuRights(0x3);
+                userDialog->saveButton()->click();
+            });
+    });
+    QVERIFY(nameLocked);
+    QCOMPARE(saved, QStringList{QStringLiteral("user modified successfully!")});
+    QCOMPARE(CCommon::Instance()->getUserLevel(), 0x3);
+    QVERIFY(!window->titleBar()->openAreas().contains(TitleWidget::UserManage));
+    QCOMPARE(window->stackedPages()->currentWidget(), window->homePage());
+    QVERIFY(!users->isVisible());
+    QVERIFY(!dashboard->toolkitTile(ContentWidget::UserTile)->isEnabled());
+
+    // Asked for all the same, user management and the e-map are refused.
+    const QStringList texts = boxTexts([&] {
+        window->showUserManageDlg();
+        window->showEmap();
+    });
+    QCOMPARE(texts, (QStringList{QStringLiteral("Has no enough right!"), QStringLiteral("No Right Emap!")}));
+    QCOMPARE(window->stackedPages()->currentWidget(), window->homePage());
+    QVERIFY(!window->titleBar()->openAreas().contains(TitleWidget::UserManage));
+    tearDown(session);
+}
+
+void AdminEndToEndTest::logKeepChangeRestartsTheClient()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    initWidgetResources();
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("admin-end-to-end-3").toUtf8());
+    ClientSession session;
+    int restarts = 0;
+    session.setRestartLauncher([&restarts] {
+        ++restarts;
+        return true;
+    });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(session.claimInstance());
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    QVERIFY(session.login());
+    MainWindow *window = session.mainWindow();
+    QVERIFY(window->homePage()->dashboard()->toolkitTile(ContentWidget::BasicTile)->isEnabled());
+
+    // The operator opens the basic settings from the home page.
+    emit window->homePage()->showBasicSetupDlg();
+    auto *setup = qobject_cast<SystemSetupTabWidget *>(window->stackedPages()->currentWidget());
+    QVERIFY(setup);
+    QCOMPARE(setup->tabs()->currentWidget(), setup->basicPage());
+    QCOMPARE(setup->titleText(), QStringLiteral("Basic Config"));
+    BasicDeviceWidget *basic = setup->basicPage();
+    basic->logKeepBox()->setCurrentIndex(basic->logKeepBox()->findText(QStringLiteral("30 days")));
+
+    // Save, confirm: the client ends for its restart and the restart program starts.
+    BoxAnswerer answerer(QStringLiteral("Yes"));
+    QTimer::singleShot(0, basic->saveButton(), &QPushButton::click);
+    QCOMPARE(session.exec(), ClientSession::RestartExitCode);
+    QCOMPARE(restarts, 1);
+    tearDown(session);
+    QCOMPARE(ConfigFile().readInt(QStringLiteral("system/logkeep")), 2);
+}
+
+QTEST_MAIN(AdminEndToEndTest)
+#include "tst_admin_end_to_end.moc"

@@ -1,0 +1,196 @@
+// The alarm push window against the simulator: a plan's live links play in
+// its grid (recorded where asked), its details fill in, a second alarm of the
+// plan leaves the video alone, and a storm over many plans reopens the grid
+// at most once per turn.
+
+#include "plan_fixture.h"
+
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "core/bridge_fixture.h"
+#include "live/RealTimeMonitor.h"
+#include "live/SingleScreen.h"
+#include "live/PlayVideoWidget.h"
+#include "planview/PushDetails.h"
+#include "planview/PushVideoWindow.h"
+#include "widgets/LayoutPushButton.h"
+#include "widgets/WidgetSetup.h"
+
+#include "TestDataFolder.h"
+
+#include <QDirIterator>
+#include <QSqlDatabase>
+#include <QtTest>
+
+namespace {
+
+void addSiteChannels(CCommon *bridge)
+{
+    for (int device = 1; device <= 2; ++device) {
+        bridge->addDevice(BridgeFixture::device(device, kSimDevices[device - 1]));
+        for (int waynum = 1; waynum <= 4; ++waynum) {
+            CHANNEL channel;
+            channel.channelId = device * 100 + waynum;
+            channel.waynum = waynum;
+            channel.myDevice = device;
+            channel.name = QStringLiteral("channel %1-%2").arg(device).arg(waynum);
+            bridge->addChannel(channel);
+        }
+    }
+}
+
+QImage grabOf(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class PushWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void planPlaysItsLinks();
+    void stormReopensOncePerTurn();
+
+private:
+    void settle();
+
+    TestDataFolder *m_folder = nullptr;
+    BridgeFixture *m_bridge = nullptr;
+};
+
+void PushWindowTest::init()
+{
+    m_folder = new TestDataFolder;
+    initWidgetResources();
+    m_bridge = new BridgeFixture;
+    CCommon *bridge = m_bridge->create();
+    addSiteChannels(bridge);
+    bridge->reloginDevices();
+    m_bridge->settle();
+    QCOMPARE(bridge->getDeviceStatus(1), 1);
+    QCOMPARE(bridge->getDeviceStatus(2), 1);
+    QVERIFY(GlobalDataCenter::instance()->initFilePaths());
+    BridgeFixture::clearLog();
+}
+
+void PushWindowTest::cleanup()
+{
+    EventPlanManage::ClearCurrentData();
+    EventPlanManage::Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QSqlDatabase::removeDatabase(QLatin1String(EventPlanFile::kConnectionName));
+    m_bridge->destroy();
+    delete m_bridge;
+    delete m_folder;
+}
+
+void PushWindowTest::settle()
+{
+    QCoreApplication::processEvents();
+    m_bridge->settle();
+    QCoreApplication::processEvents();
+}
+
+void PushWindowTest::planPlaysItsLinks()
+{
+    EventPlanManage *engine = EventPlanManage::Instance();
+    PlanSpec dockPlan;
+    dockPlan.name = QStringLiteral("Dock watch");
+    dockPlan.level = 1;
+    dockPlan.sources = {{1, 1}};
+    dockPlan.links = {{1, 1, PlanLinkLive | PlanLinkRecord}, {1, 2, PlanLinkLive}, {1, 3, PlanLinkLive | PlanLinkRecord},
+                  {1, 4, PlanLinkLive}, {2, 2, PlanLinkLive}, {2, 3, 0}};
+    const int planId = PlanFixture::savePlan(*engine, dockPlan);
+    QVERIFY(planId > 0);
+
+    PushVideoWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.pushAlarm(planId, QStringLiteral("2023-11-14 22:13:20"), 2, QStringLiteral("channel 1-1"));
+    QTRY_COMPARE(window.decision().shown().planId, planId);
+    settle();
+
+    // Six links split the grid into six; five of them play, two of those record.
+    RealTimeMonitor *grid = window.grid();
+    QCOMPARE(grid->wndNum(), 6);
+    QTRY_COMPARE(BridgeFixture::requests(201).size(), 5);
+    QTRY_COMPARE(BridgeFixture::requests(206).size(), 2);
+    // The recorded links write growing ".dav" files into the video folder.
+    QString videoFolder;
+    GlobalDataCenter::instance()->getVideoFilePath(videoFolder);
+    const auto recorded = [&videoFolder] {
+        qint64 bytes = 0;
+        QDirIterator files(videoFolder, {QStringLiteral("*.dav")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            files.next();
+            bytes += files.fileInfo().size();
+        }
+        return bytes;
+    };
+    QTRY_VERIFY(recorded() > 0);
+    const qint64 firstBytes = recorded();
+    m_bridge->advance(2000);
+    settle();
+    QTRY_VERIFY(recorded() > firstBytes);
+    QTRY_VERIFY_WITH_TIMEOUT(grid->isOpenFinished(), 5000);
+    // The first window shows channel 1's test pattern.
+    PlayVideoWidget *first = grid->singleScreen(1)->videoWidget();
+    QTRY_COMPARE(grabOf(first).pixel(8, 8), QRgb(VellixSim_channelColour(1)));
+
+    PushDetails *details = window.details();
+    QCOMPARE(details->nameText(), QStringLiteral("Dock watch"));
+    QCOMPARE(details->timeText(), QStringLiteral("2023-11-14 22:13:20"));
+    QCOMPARE(details->channelText(), QStringLiteral("channel 1-1\n"));
+    QVERIFY(!details->typeText().isEmpty());
+
+    // A second alarm of the plan: labels only, no video request.
+    BridgeFixture::clearLog();
+    window.pushAlarm(planId, QStringLiteral("2023-11-14 22:14:00"), 2, QStringLiteral("channel 1-1"));
+    settle();
+    QTRY_COMPARE(details->timeText(), QStringLiteral("2023-11-14 22:14:00"));
+    QCOMPARE(details->channelText(), QStringLiteral("channel 1-1"));
+    QCOMPARE(BridgeFixture::requests(201).size(), 0);
+    QCOMPARE(BridgeFixture::requests(203).size(), 0);
+
+    // Close: hidden, the grid closed, the plan shows again from scratch next time.
+    window.closeButton()->click();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.decision().shown().planId, -1);
+    settle();
+    QVERIFY(BridgeFixture::requests(203).size() >= 5);
+}
+
+void PushWindowTest::stormReopensOncePerTurn()
+{
+    EventPlanManage *engine = EventPlanManage::Instance();
+    QList<int> plans;
+    for (int n = 0; n < 10; ++n) {
+        PlanSpec dockPlan;
+        dockPlan.level = 5 - n % 5;
+        dockPlan.sources = {{1, 1 + n % 4}};
+        dockPlan.links = {{1, 1 + n % 4, PlanLinkLive}};
+        plans << PlanFixture::savePlan(*engine, dockPlan);
+        QVERIFY(plans.last() > 0);
+    }
+    PushVideoWindow window;
+    window.show();
+    for (int alarm = 0; alarm < 30; ++alarm)
+        window.pushAlarm(plans.at(alarm % 10), QStringLiteral("2023-11-14 22:00:%1").arg(alarm, 2, 10, QLatin1Char('0')),
+                         2, QStringLiteral("channel 1-%1").arg(1 + alarm % 4));
+    QTRY_VERIFY(window.decision().shown().isValid());
+    settle();
+    QCOMPARE(window.reopenCount(), 1);
+    // The most urgent plan (level 1, the first of them) is on show with its newest alarm.
+    QCOMPARE(window.decision().shown().level, 1);
+    QCOMPARE(window.decision().shown().planId, plans.at(4));
+    QCOMPARE(window.details()->timeText(), QStringLiteral("2023-11-14 22:00:24"));
+    QCOMPARE(BridgeFixture::requests(201).size(), 1);
+}
+
+QTEST_MAIN(PushWindowTest)
+#include "tst_push_window.moc"

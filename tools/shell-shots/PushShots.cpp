@@ -1,0 +1,78 @@
+#include "PushShots.h"
+
+#include "core/CCommon.h"
+#include "live/RealTimeMonitor.h"
+#include "live/SingleScreen.h"
+#include "live/PlayVideoWidget.h"
+#include "planview/PushVideoWindow.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace {
+
+bool waitFor(CCommon *bridge, const std::function<bool()> &done, int ms = 8000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        bridge->pumpNotices();
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+} // namespace
+
+bool renderPushWindow(const std::function<bool(QWidget *, const QString &)> &save)
+{
+    CCommon *bridge = CCommon::Instance();
+    // The live shots logged the simulated NVR in.
+    if (bridge->getDeviceStatus(1) != 1)
+        return false;
+    PushVideoWindow window;
+    PushVideoWindow::PlanSource source;
+    source.plan = [](int planId, EPDATA &plan) {
+        plan.reset();
+        plan.ID = planId;
+        plan.Level = 1;
+        plan.setName(QStringLiteral("Loading dock"));
+        plan.setDescription(QStringLiteral("Motion at the dock gate after hours: check the trucks and the doors."));
+        return true;
+    };
+    source.links = [](int planId, QList<linkchannel> &links) {
+        for (int n = 0; n < 6; ++n) {
+            linkchannel link;
+            link.parentSN = planId;
+            link.DeviceId = 1;
+            link.Num = 1 + n % 3;
+            link.ChannelId = link.Num;
+            link.Link = PlanLinkLive;
+            links.append(link);
+        }
+        return 6;
+    };
+    source.typeName = [](int) { return QCoreApplication::translate("PushShots", "Motion Detection"); };
+    window.setPlanSource(source);
+    window.show();
+    window.pushAlarm(7, QStringLiteral("2024-05-17 22:41:08"), 2, QStringLiteral("Dock gate"));
+    RealTimeMonitor *grid = window.grid();
+    const bool playing = waitFor(bridge, [grid] {
+        if (grid->wndNum() != 6)
+            return false;
+        for (int index = 1; index <= 6; ++index) {
+            SingleScreen *screen = grid->singleScreen(index);
+            if (!screen || !screen->videoWidget()->findChild<QWidget *>(QStringLiteral("vellixSink")))
+                return false;
+        }
+        return true;
+    });
+    waitFor(bridge, [] { return false; }, 300);
+    const bool ok = playing && save(&window, QStringLiteral("push_window"));
+    window.closePushWindow();
+    waitFor(bridge, [] { return false; }, 200);
+    return ok;
+}
