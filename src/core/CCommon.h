@@ -187,6 +187,12 @@ public:
     void removeDevice(int deviceId) { m_model.removeDevice(deviceId); }
     void removeChannelsOfDevice(int deviceId) { m_model.removeChannelsOfDevice(deviceId); }
     void removeChanBindGroup(int channelId, int groupId) { m_model.removeChanBindGroup(channelId, groupId); }
+    // One channel entry and every group binding of it.
+    void removeChannel(int channelId)
+    {
+        m_model.channels().removeAll([channelId](const C_Channel &c) { return c.channelId == channelId; });
+        m_model.bindings().removeAll([channelId](const C_Channel &c) { return c.channelId == channelId; });
+    }
     void removeChanBindGroupOfDevice(int deviceId) { m_model.removeChanBindGroupOfDevice(deviceId); }
     void removeChanBindGroupOfGroup(int groupId) { m_model.removeChanBindGroupOfGroup(groupId); }
     void removeGroup(int groupId) { m_model.removeGroup(groupId); }

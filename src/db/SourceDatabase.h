@@ -7,7 +7,22 @@
 #include "db/SharedConnection.h"
 #include "records/SharedRecords.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+
+// One device with everything that changes beside it, stored as one piece.
+struct DeviceWrite
+{
+    DEVICE device;
+    QList<GROUP> newGroups;          // inserted first
+    QList<GROUP> renamedGroups;      // rewritten by their groupId
+    QList<CHANNEL> addedChannels;    // each with its binding when its myGroup is not 0
+    QList<CHANNEL> changedChannels;  // rewritten by channelId; their bindings take the new name
+    QList<int> removedChannelIds;    // channel rows and every binding of them
+    QList<CHANNEL> addedBindings;
+    QList<QPair<int, int>> removedBindings;  // (channelId, groupId)
+};
 
 class SourceDatabase
 {
@@ -42,6 +57,13 @@ public:
     bool deleteChanBindGroupByGroup(int groupId);
     bool deleteChanBindGroupChannel(int channelId, int groupId);
 
+    // A new device with its new groups, channels and bindings.
+    bool addDeviceWithChannels(const DeviceWrite &write);
+    // The device row rewritten (see modifyDevice) with its group and channel changes.
+    bool modifyDeviceWithChannels(const DeviceWrite &write);
+
 private:
+    bool writeDeviceChanges(const DeviceWrite &write);
+
     SharedConnection m_connection;
 };
