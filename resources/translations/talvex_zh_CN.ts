@@ -50,6 +50,241 @@
     </message>
 </context>
 <context>
+    <name>AddDevicePage</name>
+    <message>
+        <location filename="../../src/resource/AddDevicePage.cpp" line="+249"/>
+        <source>Device Name:</source>
+        <translation>设备名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Login Style:</source>
+        <translation>登录方式：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+205"/>
+        <source>P2PAccount:</source>
+        <translation>P2P账号：</translation>
+    </message>
+    <message>
+        <location line="-205"/>
+        <location line="+205"/>
+        <source>IP/Domain Name:</source>
+        <translation>IP/域名：</translation>
+    </message>
+    <message>
+        <location line="-204"/>
+        <source>Device Port:</source>
+        <translation>设备端口：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>User Name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Manufacturer:</source>
+        <translation>厂商：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device Style:</source>
+        <translation>设备类型：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Serial Number:</source>
+        <translation>序列号：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video Input:</source>
+        <translation>视频输入：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm Input:</source>
+        <translation>报警输入：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm Output:</source>
+        <translation>报警输出：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Intelligent Code:</source>
+        <translation>智能编码：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Common Login</source>
+        <translation>普通登录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>P2P Login</source>
+        <translation>P2P登录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reverse Login</source>
+        <translation>反向登录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RV</source>
+        <translation>RV</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+91"/>
+        <location line="+23"/>
+        <source>Decoder</source>
+        <translation>解码器</translation>
+    </message>
+    <message>
+        <location line="-114"/>
+        <location line="+91"/>
+        <location line="+20"/>
+        <source>Encoder</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <location line="-110"/>
+        <source>Get Device Info</source>
+        <translation>获取设备信息</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>group by device</source>
+        <translation>按设备分组</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>save and continue</source>
+        <translation>保存并继续</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+182"/>
+        <location filename="../../src/resource/DeviceFormRules.cpp" line="+11"/>
+        <source>8000</source>
+        <translation>8000</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Data is not complete</source>
+        <translation>数据不完整</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Please complete the options with * !</source>
+        <translation>请填写带 * 的选项！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Invalid</source>
+        <translation>无效</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The port number must be in the range of 2 to 65535 !</source>
+        <translation>端口号必须在 2 到 65535 之间！</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Repeat device name</source>
+        <translation>设备名称重复</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The device name already exists,
+ please input again !</source>
+        <translation>设备名称已存在，
+请重新输入！</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Repeat device</source>
+        <translation>设备重复</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The device has been added,
+ please input again !</source>
+        <translation>该设备已添加，
+请重新输入！</translation>
+    </message>
+    <message>
+        <location line="+97"/>
+        <location filename="../../src/resource/DeviceFormRules.cpp" line="+49"/>
+        <source>Timeout</source>
+        <translation>超时</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Connection failure!</source>
+        <translation>连接失败！</translation>
+    </message>
+    <message>
+        <location line="+174"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The device could not be saved, nothing was changed!</source>
+        <translation>设备未能保存，未作任何更改！</translation>
+    </message>
+    <message>
+        <location filename="../../src/resource/DeviceFormRules.cpp" line="-7"/>
+        <source>Get the device message successful!</source>
+        <translation>获取设备信息成功！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Device is locked</source>
+        <translation>设备已锁定</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Wrong Passwd</source>
+        <translation>密码错误</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Join the blacklist</source>
+        <translation>已加入黑名单</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>System busy</source>
+        <translation>系统繁忙</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Fail</source>
+        <translation>失败</translation>
+    </message>
+</context>
+<context>
     <name>AddViewWidget</name>
     <message>
         <location filename="../../src/live/AddViewWidget.cpp" line="+15"/>
@@ -188,7 +423,7 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+62"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+63"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -1566,7 +1801,7 @@
         <translation>退出程序?</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowAreas.cpp" line="+98"/>
+        <location filename="../../src/shell/MainWindowAreas.cpp" line="+104"/>
         <source>Monitor 1</source>
         <translation>监控1</translation>
     </message>

@@ -13,6 +13,7 @@
 #include "PlanShots.h"
 #include "PlayerShots.h"
 #include "PtzShots.h"
+#include "ResourceShots.h"
 #include "TimeLineShots.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
@@ -232,6 +233,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderPlanPages([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
     if (!renderDownloads(save))
+        shots.fail();
+    if (!renderResourcePages(save))
         shots.fail();
 }
 
