@@ -265,3 +265,24 @@ bool SourceDatabase::writeDeviceChanges(const DeviceWrite &write)
     }
     return true;
 }
+
+bool SourceDatabase::deleteDevicesWithGroups(const QList<int> &deviceIds, const QList<int> &groupIds)
+{
+    const QSqlDatabase database = m_connection.database();
+    SqlTransaction transaction(database);
+    if (!transaction.isActive())
+        return false;
+    for (int deviceId : deviceIds) {
+        if (!run(database, QStringLiteral("DELETE FROM DeviceTable where deviceId=:deviceId"), {{"deviceId", deviceId}})
+            || !run(database, QStringLiteral("DELETE FROM ChannelTable where myDevice=:deviceId"), {{"deviceId", deviceId}})
+            || !run(database, QStringLiteral("DELETE FROM ChanBindGroupTable where myDevice=:deviceId"),
+                    {{"deviceId", deviceId}}))
+            return false;
+    }
+    for (int groupId : groupIds) {
+        if (!run(database, QStringLiteral("DELETE FROM GroupTable where groupId=:groupId"), {{"groupId", groupId}})
+            || !deleteChanBindGroupByGroup(groupId))
+            return false;
+    }
+    return transaction.commit();
+}

@@ -61,6 +61,8 @@ public:
     bool addDeviceWithChannels(const DeviceWrite &write);
     // The device row rewritten (see modifyDevice) with its group and channel changes.
     bool modifyDeviceWithChannels(const DeviceWrite &write);
+    // The devices (rows, channels, bindings) and the groups, in one piece.
+    bool deleteDevicesWithGroups(const QList<int> &deviceIds, const QList<int> &groupIds);
 
 private:
     bool writeDeviceChanges(const DeviceWrite &write);
