@@ -377,6 +377,10 @@ public:
     bool isSmartEnabled() const { return m_smartEnabled; }
     Vellix *logicLibrary() const { return m_library; }
 
+    // The device page chosen last in the device management bar: 1 after
+    // "Decoder", 2 after "Encoder" (the reverse of the page styles).
+    int devicePage = 1;
+
     static constexpr int kEncoderStyle = 1;
     static constexpr int kTeardownPauseMs = 3000;
 

@@ -286,3 +286,19 @@ bool SourceDatabase::deleteDevicesWithGroups(const QList<int> &deviceIds, const 
     }
     return transaction.commit();
 }
+
+bool SourceDatabase::addDevicesWithChannels(const QList<DeviceWrite> &writes)
+{
+    SqlTransaction transaction(m_connection.database());
+    if (!transaction.isActive())
+        return false;
+    for (const DeviceWrite &write : writes) {
+        for (const GROUP &group : write.newGroups) {
+            if (!addGroup(group))
+                return false;
+        }
+        if (!addDevice(write.device) || !writeDeviceChanges(write))
+            return false;
+    }
+    return transaction.commit();
+}

@@ -61,6 +61,8 @@ public:
     bool addDeviceWithChannels(const DeviceWrite &write);
     // The device row rewritten (see modifyDevice) with its group and channel changes.
     bool modifyDeviceWithChannels(const DeviceWrite &write);
+    // Several new devices with their new groups, channels and bindings, in one piece.
+    bool addDevicesWithChannels(const QList<DeviceWrite> &writes);
     // The devices (rows, channels, bindings) and the groups, in one piece.
     bool deleteDevicesWithGroups(const QList<int> &deviceIds, const QList<int> &groupIds);
 
