@@ -2,6 +2,7 @@
 
 #include "core/CCommon.h"
 #include "db/PlanViewDatabase.h"
+#include "db/PresetPointDatabase.h"
 #include "resource/AddDevicePage.h"
 #include "db/SourceDatabase.h"
 #include "widgets/WidgetSetup.h"
@@ -49,6 +50,10 @@ ResourceSite::ResourceSite() : m_folder(new TestDataFolder)
     planView.connectSqlite();
     planView.createTable();
     planView.disconnectSqlite();
+    PresetPointDatabase presets;
+    presets.connectSqlite();
+    presets.createTable();
+    presets.disconnectSqlite();
     m_bridge.create();
 }
 
@@ -206,4 +211,17 @@ void openForModifying(AddDevicePage &page, int deviceId)
     page.loadDevice(deviceId);
     page.setSaveAndContinueVisible(false);
     page.show();
+}
+
+void ResourceSite::seedPreset(int deviceId, int presetPointId)
+{
+    PRESETPOINT preset;
+    preset.presetPointId = presetPointId;
+    preset.name = QStringLiteral("Door");
+    preset.myDevice = deviceId;
+    preset.waynum = 1;
+    PresetPointDatabase presets;
+    presets.connectSqlite();
+    presets.addPresetPoint(preset);
+    presets.disconnectSqlite();
 }

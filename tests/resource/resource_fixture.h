@@ -60,6 +60,7 @@ public:
     void seedBinding(int chanBindId, int channelId, int group);
     // One window binding of the device's channel in view plan 1.
     void seedViewPlanBinding(int deviceId, int waynum);
+    void seedPreset(int deviceId, int presetPointId);
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
