@@ -622,6 +622,21 @@
     </message>
 </context>
 <context>
+    <name>DeviceManageLeftWidget</name>
+    <message>
+        <location filename="../../src/resource/DeviceManageLeftWidget.cpp" line="+40"/>
+        <location line="+43"/>
+        <source>Encoder</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <location line="-42"/>
+        <location line="+43"/>
+        <source>Decoder</source>
+        <translation>解码器</translation>
+    </message>
+</context>
+<context>
     <name>DeviceStatusText</name>
     <message>
         <location filename="../../src/core/DeviceStatusText.cpp" line="+6"/>
@@ -1413,6 +1428,97 @@
     </message>
 </context>
 <context>
+    <name>HasManageDeviceWidget</name>
+    <message>
+        <location filename="../../src/resource/HasManageDeviceWidget.cpp" line="+112"/>
+        <source>Managed Devices</source>
+        <translation>已添加设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Del Device</source>
+        <translation>删除设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add Device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+133"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location line="-102"/>
+        <location line="+4"/>
+        <location line="+30"/>
+        <location line="+4"/>
+        <location line="+19"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="-57"/>
+        <source>Please close the Planview first!</source>
+        <translation>请先关闭预案视图！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Please close the Planevent first!</source>
+        <translation>请先关闭报警预案！</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>delete it,really?</source>
+        <translation>确定要删除吗？</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+19"/>
+        <source>The device could not be deleted!</source>
+        <translation>设备未能删除！</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>No Device</source>
+        <translation>没有设备</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>No device is selected,please select again !</source>
+        <translation>未选择设备，请重新选择！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+28"/>
+        <location line="+7"/>
+        <source>Alarm</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="-35"/>
+        <source>Delete Selected Devices?</source>
+        <translation>删除选中的设备？</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>The key can&apos;t be NULL!</source>
+        <translation>关键字不能为空！</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No match record!</source>
+        <translation>没有匹配的记录！</translation>
+    </message>
+</context>
+<context>
     <name>HaveChosenPointTable</name>
     <message>
         <location filename="../../src/plan/HaveChosenPointTable.cpp" line="+31"/>
@@ -1849,7 +1955,7 @@
 <context>
     <name>ManageDeviceTable</name>
     <message>
-        <location filename="../../src/resource/ManageDeviceTable.cpp" line="+11"/>
+        <location filename="../../src/resource/ManageDeviceTable.cpp" line="+37"/>
         <source>Index</source>
         <translation>序号</translation>
     </message>
@@ -1892,6 +1998,51 @@
         <location line="+0"/>
         <source>Operate</source>
         <translation>操作</translation>
+    </message>
+    <message>
+        <location line="+216"/>
+        <source>encoder</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>decoder</source>
+        <translation>解码器</translation>
+    </message>
+    <message>
+        <location filename="../../src/resource/DeviceStatusTexts.cpp" line="+14"/>
+        <source>Offline/Wrong user</source>
+        <translation>离线/用户错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Offline/Wrong passwd</source>
+        <translation>离线/密码错误</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Offline/Timeout</source>
+        <translation>离线/超时</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Offline/Device is locked</source>
+        <translation>离线/设备已锁定</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Offline/Join the blacklist</source>
+        <translation>离线/已加入黑名单</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Offline/System busy</source>
+        <translation>离线/系统繁忙</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Offline</source>
+        <translation>离线</translation>
     </message>
 </context>
 <context>
@@ -1949,6 +2100,88 @@
         <location line="+1"/>
         <source>cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>OnlineDeviceTable</name>
+    <message>
+        <location filename="../../src/resource/OnlineDeviceTable.cpp" line="+91"/>
+        <source>Index</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Style</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Serial number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The device search got no answer!</source>
+        <translation>设备搜索没有应答！</translation>
+    </message>
+    <message>
+        <location line="+113"/>
+        <source>No Device</source>
+        <translation>没有设备</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>No device is selected,please select again !</source>
+        <translation>未选择设备，请重新选择！</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+36"/>
+        <source>Device Info</source>
+        <translation>设备信息</translation>
+    </message>
+    <message>
+        <location line="-35"/>
+        <source>There has a same device has been added, please select again !</source>
+        <translation>已添加相同的设备，请重新选择！</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>The devices could not be saved, nothing was changed!</source>
+        <translation>设备未能保存，未作任何更改！</translation>
+    </message>
+</context>
+<context>
+    <name>OnlineDeviceWidget</name>
+    <message>
+        <location filename="../../src/resource/OnlineDeviceWidget.cpp" line="+59"/>
+        <source>Online device</source>
+        <translation>在线设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add Selected</source>
+        <translation>添加选中</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Refresh</source>
+        <translation>刷新</translation>
     </message>
 </context>
 <context>
@@ -3252,6 +3485,59 @@ Now the program will restart</source>
         <location line="+0"/>
         <source>Sub: </source>
         <translation>辅码流: </translation>
+    </message>
+</context>
+<context>
+    <name>ResourceManageCtrlBar</name>
+    <message>
+        <location filename="../../src/resource/ResourceManageCtrlBar.cpp" line="+43"/>
+        <source>Device Manage</source>
+        <translation>设备管理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Group Manage</source>
+        <translation>分组管理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TV Wall</source>
+        <translation>电视墙</translation>
+    </message>
+</context>
+<context>
+    <name>ResourceManege</name>
+    <message>
+        <location filename="../../src/resource/ResourceManege.cpp" line="+150"/>
+        <source>Resource Management</source>
+        <translation>资源管理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+3"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <location line="+81"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="-81"/>
+        <location line="+3"/>
+        <location line="+72"/>
+        <location line="+17"/>
+        <location line="+9"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-100"/>
+        <location line="+3"/>
+        <source>Return</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>

@@ -5,9 +5,11 @@
 #include <QPushButton>
 
 namespace {
-const char *const kChosen = "background-color:white;color:#32b431;border-top-style:solid;border-top-width:2px;"
-                            "border-top-color:#32b431;";
-const char *const kPlain = "background-color:#f1f8fb;color:#323535;border-style:hidden";
+const char *const kChosen = "QPushButton{background-color:white;color:#32b431;border-top-style:solid;"
+                            "border-top-width:2px;border-top-color:#32b431;}";
+// A page whose subsystem has not registered it yet reads as unavailable.
+const char *const kPlain = "QPushButton{background-color:#f1f8fb;color:#323535;border-style:hidden}"
+                           "QPushButton:disabled{color:#a8adb0;}";
 } // namespace
 
 ResourceManageCtrlBar::ResourceManageCtrlBar(QWidget *parent) : QWidget(parent)

@@ -3,6 +3,11 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "resource/AddDevicePage.h"
+#include "resource/DeviceManage.h"
+#include "resource/Encoder.h"
+#include "resource/OnlineDeviceTable.h"
+#include "resource/OnlineDeviceWidget.h"
+#include "resource/ResourceManege.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -31,6 +36,28 @@ void answerQuery(int deviceId)
     notice->Release();
 }
 
+// Three added encoders, one of them a recorder with its channels.
+void makeDevices()
+{
+    CCommon *bridge = CCommon::Instance();
+    DEVICE probe;
+    if (bridge->getDevice(&probe, 41))
+        return;
+    const char *names[3] = {"Hall", "Gate", "Yard"};
+    for (int i = 0; i < 3; ++i) {
+        DEVICE device;
+        device.deviceId = 41 + i;
+        device.name = QString::fromLatin1(names[i]);
+        device.ip = QStringLiteral("192.168.1.%1").arg(10 + i);
+        device.port = 8000;
+        device.style = QStringLiteral("1");
+        device.addingMode = QStringLiteral("1");
+        device.vedioInNum = i == 0 ? 4 : 1;
+        device.alarmInNum = i == 0 ? 4 : 0;
+        bridge->addDevice(device);
+    }
+}
+
 } // namespace
 
 bool renderResourcePages(const std::function<bool(QWidget *, const QString &)> &save)
@@ -52,6 +79,15 @@ bool renderResourcePages(const std::function<bool(QWidget *, const QString &)> &
         settle();
         ok = save(&page, QStringLiteral("resource-add-device")) && ok;
         page.cancelSlot();
+    }
+    {
+        makeDevices();
+        ResourceManege window;
+        window.resize(1220, 670);
+        window.setDragoutMode();
+        window.show();
+        settle();
+        ok = save(&window, QStringLiteral("resource-devices")) && ok;
     }
     return ok;
 }
