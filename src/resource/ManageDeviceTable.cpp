@@ -2,6 +2,7 @@
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
+#include "core/GlobalDataCenter.h"
 #include "resource/DeviceStatusTexts.h"
 #include "widgets/CheckBox.h"
 #include "widgets/OperatorGroupButton.h"
@@ -78,7 +79,9 @@ QWidget *ManageDeviceTable::createRowCheckBox(int row)
 
 QWidget *ManageDeviceTable::createRowButtons(int deviceId)
 {
-    auto *buttons = new OperatorGroupButton(deviceId, this);
+    if (m_netProfile < 0)
+        GlobalDataCenter::instance()->getNetProfile(m_netProfile);
+    auto *buttons = new OperatorGroupButton(deviceId, m_netProfile, this);
     connect(buttons, &OperatorGroupButton::deleteClicked, this, &ManageDeviceTable::deleteSelectRow);
     connect(buttons, &OperatorGroupButton::modifyClicked, this, &ManageDeviceTable::modifySelectRow);
     connect(buttons, &OperatorGroupButton::operatordevice, this, &ManageDeviceTable::ivsc);
@@ -90,6 +93,7 @@ void ManageDeviceTable::refill()
     m_refillTimer.stop();
     m_selectedIds.clear();
     m_header->setCheckState(Qt::Unchecked, 0);
+    m_netProfile = -1;
     CCommon::Instance()->fillDeviceTable(this);
 }
 

@@ -63,6 +63,8 @@ private:
     void appendRow(const DEVICE &device);
 
     int m_deviceType = 0;
+    // Read once per refill: every row's buttons look the same.
+    int m_netProfile = -1;
     QList<int> m_selectedIds;
     YHeaderView *m_header = nullptr;
     QTimer m_refillTimer;
