@@ -187,6 +187,18 @@ public:
     void removeDevice(int deviceId) { m_model.removeDevice(deviceId); }
     void removeChannelsOfDevice(int deviceId) { m_model.removeChannelsOfDevice(deviceId); }
     void removeChanBindGroup(int channelId, int groupId) { m_model.removeChanBindGroup(channelId, groupId); }
+    // Devices and channels that named the group name none.
+    void clearGroupOfMembers(int groupId)
+    {
+        m_model.devices().forEach([groupId](C_Device &d) {
+            if (d.myGroup == groupId)
+                d.myGroup = 0;
+        });
+        m_model.channels().forEach([groupId](C_Channel &c) {
+            if (c.myGroup == groupId)
+                c.myGroup = 0;
+        });
+    }
     // One channel entry and every group binding of it.
     void removeChannel(int channelId)
     {

@@ -302,3 +302,39 @@ bool SourceDatabase::addDevicesWithChannels(const QList<DeviceWrite> &writes)
     }
     return transaction.commit();
 }
+
+bool SourceDatabase::writeGroup(const GroupWrite &write)
+{
+    SqlTransaction transaction(m_connection.database());
+    if (!transaction.isActive())
+        return false;
+    if (write.newGroup ? !addGroup(write.group) : (write.renamed && !modifyGroup(write.group.groupId, write.group)))
+        return false;
+    for (int channelId : write.removedChannelIds) {
+        if (!deleteChanBindGroupChannel(channelId, write.group.groupId))
+            return false;
+    }
+    for (const CHANNEL &channel : write.renamedChannels) {
+        if (!modifyChannel(channel.channelId, channel) || !modifyChanBindGroupName(channel.channelId, channel.name))
+            return false;
+    }
+    for (const CHANNEL &binding : write.addedBindings) {
+        if (!addChanBindGroup(binding))
+            return false;
+    }
+    return transaction.commit();
+}
+
+bool SourceDatabase::deleteGroupAndMembership(int groupId)
+{
+    const QSqlDatabase database = m_connection.database();
+    SqlTransaction transaction(database);
+    return transaction.isActive()
+           && run(database, QStringLiteral("DELETE FROM GroupTable where groupId=:groupId"), {{"groupId", groupId}})
+           && deleteChanBindGroupByGroup(groupId)
+           && run(database, QStringLiteral("UPDATE DeviceTable SET myGroup=0 where myGroup=:groupId"),
+                  {{"groupId", groupId}})
+           && run(database, QStringLiteral("UPDATE ChannelTable SET myGroup=0 where myGroup=:groupId"),
+                  {{"groupId", groupId}})
+           && transaction.commit();
+}

@@ -24,6 +24,17 @@ struct DeviceWrite
     QList<QPair<int, int>> removedBindings;  // (channelId, groupId)
 };
 
+// One channel group with its binding changes, stored as one piece.
+struct GroupWrite
+{
+    GROUP group;
+    bool newGroup = false;                // inserted; otherwise rewritten when renamed
+    bool renamed = false;
+    QList<CHANNEL> addedBindings;         // each carries its chanBindId and the group in myGroup
+    QList<int> removedChannelIds;         // bindings of these channels into the group
+    QList<CHANNEL> renamedChannels;       // ChannelTable rows rewritten; bindings take the new name
+};
+
 class SourceDatabase
 {
 public:
@@ -63,6 +74,9 @@ public:
     bool modifyDeviceWithChannels(const DeviceWrite &write);
     // Several new devices with their new groups, channels and bindings, in one piece.
     bool addDevicesWithChannels(const QList<DeviceWrite> &writes);
+    bool writeGroup(const GroupWrite &write);
+    // The group row and its bindings; devices and channels that named it name no group.
+    bool deleteGroupAndMembership(int groupId);
     // The devices (rows, channels, bindings) and the groups, in one piece.
     bool deleteDevicesWithGroups(const QList<int> &deviceIds, const QList<int> &groupIds);
 

@@ -1,6 +1,7 @@
 #include "resource/ResourceManege.h"
 
 #include "resource/DeviceManage.h"
+#include "resource/GroupManage.h"
 #include "resource/ResourceManageCtrlBar.h"
 #include "shell/PushButton.h"
 #include "widgets/Theme.h"
@@ -16,12 +17,6 @@
 namespace {
 
 ResourceManege::PageMaker &tvWallMaker()
-{
-    static ResourceManege::PageMaker maker;
-    return maker;
-}
-
-ResourceManege::PageMaker &groupMaker()
 {
     static ResourceManege::PageMaker maker;
     return maker;
@@ -50,15 +45,6 @@ void ResourceManege::setTvWallPageMaker(PageMaker maker)
         return;
     for (ResourceManege *window : windows())
         window->installPage(ResourceManageCtrlBar::TvWallTab, tvWallMaker()(window));
-}
-
-void ResourceManege::setGroupPageMaker(PageMaker maker)
-{
-    groupMaker() = std::move(maker);
-    if (!groupMaker())
-        return;
-    for (ResourceManege *window : windows())
-        window->installPage(ResourceManageCtrlBar::GroupTab, groupMaker()(window));
 }
 
 ResourceManege::ResourceManege(QWidget *parent) : DropShadowWidget(parent)
@@ -93,12 +79,12 @@ ResourceManege::ResourceManege(QWidget *parent) : DropShadowWidget(parent)
     m_tabBar = new ResourceManageCtrlBar(this);
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(m_deviceManage);
-    m_groupPage = groupMaker() ? groupMaker()(this) : placeholderPage(this);
+    auto *groups = new GroupManage(this);
+    m_groupPage = groups;
     m_tvWallPage = tvWallMaker() ? tvWallMaker()(this) : placeholderPage(this);
     m_pages->addWidget(m_groupPage);
     m_pages->addWidget(m_tvWallPage);
     m_pages->setCurrentIndex(0);
-    m_tabBar->button(ResourceManageCtrlBar::GroupTab)->setEnabled(bool(groupMaker()));
     m_tabBar->button(ResourceManageCtrlBar::TvWallTab)->setEnabled(bool(tvWallMaker()));
 
     auto *tabRow = new QHBoxLayout;
@@ -122,6 +108,9 @@ ResourceManege::ResourceManege(QWidget *parent) : DropShadowWidget(parent)
     connect(m_returnButton, &QPushButton::clicked, this, &ResourceManege::returnToParentSlot);
     connect(m_deviceManage, &DeviceManage::deviceTableChanged, this, &ResourceManege::deviceTableChanged,
             Qt::QueuedConnection);
+    connect(m_deviceManage, &DeviceManage::deviceTableChanged, groups, &GroupManage::deviceTableChanged,
+            Qt::QueuedConnection);
+    connect(groups, &GroupManage::groupNumChanged, this, &ResourceManege::groupNumChangedSlot, Qt::QueuedConnection);
     connect(Theme::instance(), &Theme::changedToDefaultSkin, this, &ResourceManege::onSlotChangedSkin);
     windows().append(this);
 }
@@ -135,7 +124,7 @@ void ResourceManege::installPage(int index, QWidget *page)
 {
     if (!page)
         return;
-    QWidget *&slot = index == ResourceManageCtrlBar::GroupTab ? m_groupPage : m_tvWallPage;
+    QWidget *&slot = m_tvWallPage;
     QWidget *old = slot;
     m_pages->insertWidget(index, page);
     m_pages->removeWidget(old);

@@ -26,8 +26,6 @@ public:
     // The video-wall subsystem's page; windows already built get it at once.
     // A null maker leaves existing pages alone.
     static void setTvWallPageMaker(PageMaker maker);
-    // The group management page's maker, likewise.
-    static void setGroupPageMaker(PageMaker maker);
 
     explicit ResourceManege(QWidget *parent = nullptr);
     ~ResourceManege() override;
