@@ -285,6 +285,46 @@
     </message>
 </context>
 <context>
+    <name>AddGroupWidget</name>
+    <message>
+        <location filename="../../src/resource/AddGroupWidget.cpp" line="+18"/>
+        <source>Group Name:</source>
+        <translation>分组名称：</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <location line="+4"/>
+        <location line="+11"/>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>Group name already exists,please reset!</source>
+        <translation>分组名称已存在，请重新设置！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Group name can not be empty!</source>
+        <translation>分组名称不能为空！</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The group could not be saved!</source>
+        <translation>分组未能保存！</translation>
+    </message>
+</context>
+<context>
     <name>AddViewWidget</name>
     <message>
         <location filename="../../src/live/AddViewWidget.cpp" line="+15"/>
@@ -395,6 +435,35 @@
         <location line="+2"/>
         <source>decoder</source>
         <translation>解码器</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelTableManageWidget</name>
+    <message>
+        <location filename="../../src/resource/ChannelTableManageWidget.cpp" line="+40"/>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Operator</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <location line="+1"/>
+        <source>Delete</source>
+        <translation>删除</translation>
     </message>
 </context>
 <context>
@@ -1415,6 +1484,141 @@
     </message>
 </context>
 <context>
+    <name>GroupManageTable</name>
+    <message>
+        <location filename="../../src/resource/GroupManageTable.cpp" line="+66"/>
+        <source>Index</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Belong to the device</source>
+        <translation>所属设备</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Position Name</source>
+        <translation>位置名称</translation>
+    </message>
+</context>
+<context>
+    <name>GroupSetWidget</name>
+    <message>
+        <location filename="../../src/resource/GroupSetWidget.cpp" line="+73"/>
+        <source>Group name: </source>
+        <translation>分组名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>Alarm</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The key can&apos;t be NULL!</source>
+        <translation>关键字不能为空！</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Empty name!</source>
+        <translation>名称为空！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The group name is empty!</source>
+        <translation>分组名称为空！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Empty group!</source>
+        <translation>分组为空！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The group is empty!</source>
+        <translation>分组为空！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Repeat!</source>
+        <translation>重复！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The group name is repeated!</source>
+        <translation>分组名称重复！</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The group could not be saved, nothing was changed!</source>
+        <translation>分组未能保存，未作任何更改！</translation>
+    </message>
+</context>
+<context>
+    <name>GroupView</name>
+    <message>
+        <location filename="../../src/resource/GroupView.cpp" line="+25"/>
+        <location line="+55"/>
+        <source>Group</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <location line="-37"/>
+        <location line="+1"/>
+        <location line="+37"/>
+        <source>Add group</source>
+        <translation>添加分组</translation>
+    </message>
+    <message>
+        <location line="-36"/>
+        <location line="+1"/>
+        <location line="+36"/>
+        <source>Delete group</source>
+        <translation>删除分组</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Group_</source>
+        <translation>分组_</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location line="+5"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>Delete group, really?</source>
+        <translation>确定删除分组吗？</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The group could not be deleted!</source>
+        <translation>分组未能删除！</translation>
+    </message>
+</context>
+<context>
     <name>HCalendarWidget</name>
     <message>
         <location filename="../../src/shell/HCalendarWidget.cpp" line="+52"/>
@@ -1955,7 +2159,7 @@
 <context>
     <name>ManageDeviceTable</name>
     <message>
-        <location filename="../../src/resource/ManageDeviceTable.cpp" line="+37"/>
+        <location filename="../../src/resource/ManageDeviceTable.cpp" line="+38"/>
         <source>Index</source>
         <translation>序号</translation>
     </message>
@@ -2000,7 +2204,7 @@
         <translation>操作</translation>
     </message>
     <message>
-        <location line="+216"/>
+        <location line="+219"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -3488,6 +3692,15 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>ResourceInGroup</name>
+    <message>
+        <location filename="../../src/resource/ResourceInGroup.cpp" line="+12"/>
+        <location line="+27"/>
+        <source>resource</source>
+        <translation>资源</translation>
+    </message>
+</context>
+<context>
     <name>ResourceManageCtrlBar</name>
     <message>
         <location filename="../../src/resource/ResourceManageCtrlBar.cpp" line="+43"/>
@@ -3508,7 +3721,7 @@ Now the program will restart</source>
 <context>
     <name>ResourceManege</name>
     <message>
-        <location filename="../../src/resource/ResourceManege.cpp" line="+150"/>
+        <location filename="../../src/resource/ResourceManege.cpp" line="+139"/>
         <source>Resource Management</source>
         <translation>资源管理</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "resource/GroupManage.h"
 
+#include "resource/GroupManageTree.h"
 #include "resource/GroupView.h"
 #include "resource/ResourceInGroup.h"
 
@@ -17,6 +18,10 @@ GroupManage::GroupManage(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_groupView);
     layout->addWidget(m_resources);
     connect(m_groupView, &GroupView::selectGroupItem, m_resources, &ResourceInGroup::showResourceByGroupId);
+    // The tree chose its first group before the two halves were connected.
+    const int shown = GroupManageTree::groupIdOf(m_groupView->tree()->currentItem());
+    if (shown >= 0)
+        m_resources->showResourceByGroupId(shown);
 }
 
 void GroupManage::leftButtonClickedSlot()

@@ -5,12 +5,19 @@
 #include "resource/AddDevicePage.h"
 #include "resource/DeviceManage.h"
 #include "resource/Encoder.h"
+#include "resource/ChannelTableManageWidget.h"
+#include "resource/DeviceTreeManageWidget.h"
+#include "resource/GroupManage.h"
+#include "resource/GroupSetWidget.h"
+#include "resource/GroupView.h"
+#include "core/TreeItemKey.h"
 #include "resource/OnlineDeviceTable.h"
 #include "resource/OnlineDeviceWidget.h"
 #include "resource/ResourceManege.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QString>
 
 namespace {
@@ -55,6 +62,25 @@ void makeDevices()
         device.vedioInNum = i == 0 ? 4 : 1;
         device.alarmInNum = i == 0 ? 4 : 0;
         bridge->addDevice(device);
+        for (int n = 1; n <= device.vedioInNum; ++n) {
+            CHANNEL channel;
+            channel.channelId = 400 + 10 * i + n;
+            channel.waynum = n;
+            channel.myDevice = device.deviceId;
+            channel.name = device.name + QLatin1Char('-') + QString::number(n);
+            bridge->addChannel(channel);
+        }
+    }
+    GROUP group;
+    group.groupId = 41;
+    group.name = QStringLiteral("Entrance");
+    bridge->addGroup(group);
+    for (int channelId : {401, 402, 411}) {
+        CHANNEL channel;
+        bridge->getChannel(&channel, channelId);
+        channel.myGroup = 41;
+        channel.chanBindId = 400 + channelId;
+        bridge->addChanBindGroup(channel);
     }
 }
 
@@ -88,6 +114,19 @@ bool renderResourcePages(const std::function<bool(QWidget *, const QString &)> &
         window.show();
         settle();
         ok = save(&window, QStringLiteral("resource-devices")) && ok;
+        window.showGroupManage();
+        settle();
+        ok = save(&window, QStringLiteral("resource-groups")) && ok;
+        auto *groups = qobject_cast<GroupManage *>(window.groupPage());
+        GroupSetWidget *dialog = groups->groupView()->groupDialog();
+        groups->groupView()->addGroup();
+        QMimeData hall;
+        hall.setData(QStringLiteral("Drag-text"), TreeItemKey::device(0, 41).toUtf8());
+        dialog->channelTable()->dropData(&hall);
+        dialog->deviceTree()->expandAll();
+        settle();
+        ok = save(dialog, QStringLiteral("resource-group-dialog")) && ok;
+        dialog->cancelSlot();
     }
     return ok;
 }
