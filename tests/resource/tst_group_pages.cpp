@@ -75,6 +75,8 @@ private slots:
     void treeAndTable();
     void deletingAGroupFreesItsMembers();
     void addGroupDialog();
+    void treeMoves();
+    void tableMoves();
 
 private:
     GroupView *view() const { return m_page->groupView(); }
@@ -427,6 +429,63 @@ void TestGroupPages::addGroupDialog()
     QCOMPARE(ResourceSite::select("Source.db", "select groupId, myGroup from GroupTable where name='Porch'"),
              (QList<QVariantList>{{7, 0}}));
     QVERIFY(m_site->bridge()->isGroupEmpty(7));
+}
+
+// Nothing on the page triggers these; they are the classes' own operations.
+void TestGroupPages::treeMoves()
+{
+    GroupManageTree *tree = view()->tree();
+    QSignalSpy success(tree, &GroupManageTree::moveLeftChannelSuccess);
+    tree->setCurrentItem(tree->topLevelItem(1));  // "Dock"
+    tree->moveLeftSignalSlot(QStringLiteral("3"));
+    QCOMPARE(success.size(), 1);
+    QCOMPARE(tree->topLevelItem(1)->childCount(), 1);
+    QCOMPARE(ResourceSite::select("Source.db", "select myGroup from ChannelTable where channelId=3"),
+             (QList<QVariantList>{{6}}));
+    CHANNEL channel;
+    m_site->bridge()->getChannel(&channel, 3);
+    QCOMPARE(channel.myGroup, 6);
+
+    // The channel item is current: taking it out puts it back into group 1.
+    QSignalSpy right(tree, &GroupManageTree::moveRightSignal);
+    tree->removeCurrentChannel();
+    QCOMPARE(right.size(), 1);
+    QCOMPARE(right.first().first().toString(), TreeItemKey::channel(1, 3));
+    QCOMPARE(tree->topLevelItem(1)->childCount(), 0);
+    QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
+    QCOMPARE(ResourceSite::select("Source.db", "select myGroup from ChannelTable where channelId=3"),
+             (QList<QVariantList>{{1}}));
+
+    tree->addChannelToCurrentGroup(4);
+    QCOMPARE(tree->topLevelItem(1)->child(0)->text(0), QStringLiteral("Hall-4"));
+    QCOMPARE(ResourceSite::select("Source.db", "select myGroup from ChannelTable where channelId=4"),
+             (QList<QVariantList>{{6}}));
+}
+
+void TestGroupPages::tableMoves()
+{
+    GroupManageTable *table = m_page->resources()->table();
+    table->showGroup(6);
+    QCOMPARE(table->rowCount(), 1);
+    table->moveRightSignalSlot(TreeItemKey::group(0, 5));
+    QCOMPARE(table->rowCount(), 1);
+    table->moveRightSignalSlot(TreeItemKey::channel(1, 3));
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("Hall-3"));
+    QCOMPARE(table->currentChannelId(), 11);
+
+    QSignalSpy left(table, &GroupManageTable::moveLeftSignal);
+    table->moveLeftSelectedChannel();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().first().toString(), QStringLiteral("11"));
+    // The last row goes: row 0 is selected and its channel current.
+    table->moveLeftChannelSuccessSlot(3);
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->currentChannelId(), 11);
+    table->moveLeftChannelSuccessSlot(11);
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(m_page->resources()->selectFirstChannel(), 0);
+    QCOMPARE(m_page->resources()->currentChannelId(), -1);
 }
 
 QTEST_MAIN(TestGroupPages)
