@@ -11,7 +11,14 @@
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
 #include "db/SqlNlogDatabase.h"
+#include "core/TreeItemKey.h"
+#include "db/SourceDatabase.h"
 #include "resource/AddDevicePage.h"
+#include "resource/ChannelTableManageWidget.h"
+#include "resource/GroupManage.h"
+#include "resource/GroupManageTree.h"
+#include "resource/GroupSetWidget.h"
+#include "resource/GroupView.h"
 #include "resource/DeviceManage.h"
 #include "resource/Encoder.h"
 #include "resource/HasManageDeviceWidget.h"
@@ -25,6 +32,7 @@
 #include "VellixSim.h"
 
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
 
@@ -57,7 +65,128 @@ class ResourceEndToEndTest : public QObject
 
 private slots:
     void addSearchedAndTypedDevicesThenDeleteOne();
+    void groupMadeInTheDialogSurvivesARestart();
+
+private:
+    MainWindow *startClient(ClientSession &session);
+    void stopClient(ClientSession &session);
 };
+
+MainWindow *ResourceEndToEndTest::startClient(ClientSession &session)
+{
+    session.setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    if (!session.claimInstance())
+        return nullptr;
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    if (!session.login())
+        return nullptr;
+    return session.mainWindow();
+}
+
+void ResourceEndToEndTest::stopClient(ClientSession &session)
+{
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+void ResourceEndToEndTest::groupMadeInTheDialogSurvivesARestart()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    configureSite();
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("resource-groups-end-to-end").toUtf8());
+    initWidgetResources();
+    {
+        SourceDatabase store;
+        QVERIFY(store.connectSqlite());
+        QVERIFY(store.createTable());
+        const char *names[2] = {"Hall", "Yard"};
+        for (int d = 1; d <= 2; ++d) {
+            DEVICE device;
+            device.deviceId = d;
+            device.name = QString::fromLatin1(names[d - 1]);
+            device.ip = QStringLiteral("192.168.1.%1").arg(d == 1 ? 10 : 30);
+            device.port = 8000;
+            device.user = QStringLiteral("admin");
+            device.passwd = QStringLiteral("907385");
+            device.addingMode = QStringLiteral("1");
+            device.style = QStringLiteral("1");
+            device.manufactory = 1;
+            device.vedioInNum = d == 1 ? 4 : 2;
+            QVERIFY(store.addDevice(device));
+            for (int n = 1; n <= device.vedioInNum; ++n) {
+                CHANNEL channel;
+                channel.channelId = d * 10 + n;
+                channel.waynum = n;
+                channel.myDevice = d;
+                channel.name = device.name + QLatin1Char('-') + QString::number(n);
+                channel.style = QStringLiteral("1");
+                QVERIFY(store.addChannel(channel));
+            }
+        }
+        store.disconnectSqlite();
+    }
+
+    {
+        ClientSession session;
+        MainWindow *window = startClient(session);
+        QVERIFY(window);
+        auto *resources = window->findChild<ResourceManege *>();
+        window->showResourceManage();
+        resources->showGroupManage();
+        auto *groups = qobject_cast<GroupManage *>(resources->groupPage());
+        QVERIFY(groups);
+        groups->groupView()->addButton()->click();
+        GroupSetWidget *dialog = groups->groupView()->groupDialog();
+        QTRY_VERIFY(dialog->isVisible());
+        dialog->nameEdit()->setText(QStringLiteral("Entrance"));
+        for (const QString &key : {TreeItemKey::device(0, 1), TreeItemKey::channel(2, 22)}) {
+            QMimeData dragged;
+            dragged.setData(QStringLiteral("Drag-text"), key.toUtf8());
+            dialog->channelTable()->dropData(&dragged);
+        }
+        QCOMPARE(dialog->channelTable()->rowCount(), 5);
+        dialog->channelTable()->item(4, 1)->setText(QStringLiteral("Back gate"));
+        dialog->findChild<QPushButton *>("okButton")->click();
+        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY(groups->groupView()->tree()->findItems(QStringLiteral("Entrance"), Qt::MatchExactly).size() == 1);
+        stopClient(session);
+    }
+
+    {
+        ClientSession session;
+        MainWindow *window = startClient(session);
+        QVERIFY(window);
+        GROUP group;
+        QVERIFY(CCommon::Instance()->getGroupByName(&group, QStringLiteral("Entrance")));
+        QList<CHANNEL> bound;
+        CCommon::Instance()->getChannelsOfGroup(bound, group.groupId);
+        QCOMPARE(bound.size(), 5);
+        CHANNEL renamed;
+        QVERIFY(CCommon::Instance()->getChannel(&renamed, 22));
+        QCOMPARE(renamed.name, QStringLiteral("Back gate"));
+
+        auto *resources = window->findChild<ResourceManege *>();
+        window->showResourceManage();
+        resources->showGroupManage();
+        auto *groups = qobject_cast<GroupManage *>(resources->groupPage());
+        GroupManageTree *tree = groups->groupView()->tree();
+        const QList<QTreeWidgetItem *> items = tree->findItems(QStringLiteral("Entrance"), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        tree->setCurrentItem(items.first());
+        {
+            BoxAnswerer yes(QStringLiteral("Yes"));
+            groups->groupView()->delGroup();
+        }
+        QVERIFY(tree->findItems(QStringLiteral("Entrance"), Qt::MatchExactly).isEmpty());
+        QVERIFY(!CCommon::Instance()->getGroupByName(&group, QStringLiteral("Entrance")));
+        stopClient(session);
+    }
+    QVERIFY(!CCommon::hasInstance());
+}
 
 void ResourceEndToEndTest::addSearchedAndTypedDevicesThenDeleteOne()
 {
