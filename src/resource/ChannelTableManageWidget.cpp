@@ -49,11 +49,31 @@ void ChannelTableManageWidget::changeEvent(QEvent *event)
 
 bool ChannelTableManageWidget::addChannel(const CHANNEL &channel)
 {
-    if (m_ids.contains(channel.channelId))
-        return false;
-    m_ids.insert(channel.channelId);
-    const int row = rowCount();
-    setRowCount(row + 1);
+    return addChannels({channel}) == 1;
+}
+
+// One block of rows: a table that grows row by row re-lays out every row's
+// button each time.
+int ChannelTableManageWidget::addChannels(const QList<CHANNEL> &channels)
+{
+    QList<CHANNEL> fresh;
+    for (const CHANNEL &channel : channels) {
+        if (m_ids.contains(channel.channelId))
+            continue;
+        m_ids.insert(channel.channelId);
+        fresh.append(channel);
+    }
+    if (fresh.isEmpty())
+        return 0;
+    const int first = rowCount();
+    setRowCount(first + fresh.size());
+    for (int i = 0; i < fresh.size(); ++i)
+        fillRow(first + i, fresh.at(i));
+    return fresh.size();
+}
+
+void ChannelTableManageWidget::fillRow(int row, const CHANNEL &channel)
+{
     const QString label = channel.name + QLatin1Char('/') + tr("channel") + QString::number(channel.waynum);
     auto *first = new QTableWidgetItem(label);
     first->setToolTip(label);
@@ -77,7 +97,6 @@ bool ChannelTableManageWidget::addChannel(const CHANNEL &channel)
     remove->pictureButton()->setAccessibleName(tr("Delete"));
     connect(remove, &DeleteButton::delBindData, this, &ChannelTableManageWidget::delChannelSlot);
     setCellWidget(row, 2, remove);
-    return true;
 }
 
 int ChannelTableManageWidget::dropData(const QMimeData *data)
@@ -95,8 +114,7 @@ int ChannelTableManageWidget::dropData(const QMimeData *data)
     } else if (key.endsWith(QLatin1Char('1'))) {
         QList<CHANNEL> channels;
         bridge->getChannelsOfDevice(channels, key.mid(6, 6).toInt());
-        for (const CHANNEL &channel : qAsConst(channels))
-            added += addChannel(channel) ? 1 : 0;
+        added = addChannels(channels);
     }
     return added;
 }

@@ -18,6 +18,8 @@ public:
 
     // Adds the channel unless it is listed; false when it was.
     bool addChannel(const CHANNEL &channel);
+    // Those not listed yet, in their order, added as one block of rows; how many.
+    int addChannels(const QList<CHANNEL> &channels);
     // What a drop of this data adds: a channel, or a device's missing channels.
     int dropData(const QMimeData *data);
     void clearRows();
@@ -37,6 +39,7 @@ protected:
 
 private:
     void setHeaderLabels();
+    void fillRow(int row, const CHANNEL &channel);
 
     QSet<int> m_ids;
 };

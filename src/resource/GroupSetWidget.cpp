@@ -100,10 +100,12 @@ void GroupSetWidget::loadGroupChannels(int groupId)
     CCommon *bridge = CCommon::Instance();
     QList<CHANNEL> bound;
     bridge->getChannelsOfGroup(bound, groupId);
+    QList<CHANNEL> channels;
     for (const CHANNEL &binding : qAsConst(bound)) {
         CHANNEL channel;
-        m_table->addChannel(bridge->getChannel(&channel, binding.channelId) ? channel : binding);
+        channels.append(bridge->getChannel(&channel, binding.channelId) ? channel : binding);
     }
+    m_table->addChannels(channels);
 }
 
 void GroupSetWidget::showGroupName(int groupId)
