@@ -1,8 +1,6 @@
 """Pictures of the resource management pages.
 
 Rows for make_pictures.PICTURES, drawn with its palette and helpers:
-    ":/resourceManage/addpage"   the device dialog's 670x350 background: a light panel
-                                 with a thin frame and a title strip in the theme colour
     ":/resourceManage/add_group", "del_group"
                                  the group panel's 16x16 add and delete buttons: a folder
                                  with a plus or a minus badge
@@ -11,14 +9,7 @@ Rows for make_pictures.PICTURES, drawn with its palette and helpers:
 
 def rows(g):
     svg = g.svg
-    NAVY, WHITE, LINE = g.NAVY, g.WHITE, g.LINE
-
-    def add_page(state):
-        return svg(670, 350,
-                   f'<rect x="0.5" y="0.5" width="669" height="349" rx="4" fill="{WHITE}" stroke="{LINE}"/>'
-                   f'<path d="M4.5,0.5 L665.5,0.5 A4,4 0 0 1 669.5,4.5 L669.5,26 L0.5,26 L0.5,4.5 '
-                   f'A4,4 0 0 1 4.5,0.5 Z" fill="{NAVY}"/>'
-                   f'<rect x="0.5" y="330" width="669" height="19.5" fill="#f2f5f8"/>')
+    WHITE = g.WHITE
 
     INK, ACCENT, RED = g.INK, g.ACCENT, g.RECORD_RED
 
@@ -33,6 +24,5 @@ def rows(g):
                        f'<path d="{cross}" stroke="{WHITE}" stroke-width="1.3"/>')
         return draw
 
-    return [("resourceManage/addpage", add_page, ()),
-            ("resourceManage/add_group", group_button("+"), ()),
+    return [("resourceManage/add_group", group_button("+"), ()),
             ("resourceManage/del_group", group_button("-"), ())]
