@@ -169,6 +169,281 @@
     </message>
 </context>
 <context>
+    <name>AddDevicePage</name>
+    <message>
+        <location filename="../../src/resource/AddDevicePage.cpp" line="+249"/>
+        <source>Device Name:</source>
+        <translation>设备名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Login Style:</source>
+        <translation>登录方式：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+205"/>
+        <source>P2PAccount:</source>
+        <translation>P2P账号：</translation>
+    </message>
+    <message>
+        <location line="-205"/>
+        <location line="+205"/>
+        <source>IP/Domain Name:</source>
+        <translation>IP/域名：</translation>
+    </message>
+    <message>
+        <location line="-204"/>
+        <source>Device Port:</source>
+        <translation>设备端口：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>User Name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Manufacturer:</source>
+        <translation>厂商：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device Style:</source>
+        <translation>设备类型：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Serial Number:</source>
+        <translation>序列号：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video Input:</source>
+        <translation>视频输入：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm Input:</source>
+        <translation>报警输入：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm Output:</source>
+        <translation>报警输出：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Intelligent Code:</source>
+        <translation>智能编码：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Common Login</source>
+        <translation>普通登录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>P2P Login</source>
+        <translation>P2P登录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reverse Login</source>
+        <translation>反向登录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RV</source>
+        <translation>RV</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+91"/>
+        <location line="+23"/>
+        <source>Decoder</source>
+        <translation>解码器</translation>
+    </message>
+    <message>
+        <location line="-114"/>
+        <location line="+91"/>
+        <location line="+20"/>
+        <source>Encoder</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <location line="-110"/>
+        <source>Get Device Info</source>
+        <translation>获取设备信息</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>group by device</source>
+        <translation>按设备分组</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>save and continue</source>
+        <translation>保存并继续</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+182"/>
+        <location filename="../../src/resource/DeviceFormRules.cpp" line="+11"/>
+        <source>8000</source>
+        <translation>8000</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Data is not complete</source>
+        <translation>数据不完整</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Please complete the options with * !</source>
+        <translation>请填写带 * 的选项！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Invalid</source>
+        <translation>无效</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The port number must be in the range of 2 to 65535 !</source>
+        <translation>端口号必须在 2 到 65535 之间！</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Repeat device name</source>
+        <translation>设备名称重复</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The device name already exists,
+ please input again !</source>
+        <translation>设备名称已存在，
+请重新输入！</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Repeat device</source>
+        <translation>设备重复</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The device has been added,
+ please input again !</source>
+        <translation>该设备已添加，
+请重新输入！</translation>
+    </message>
+    <message>
+        <location line="+97"/>
+        <location filename="../../src/resource/DeviceFormRules.cpp" line="+49"/>
+        <source>Timeout</source>
+        <translation>超时</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Connection failure!</source>
+        <translation>连接失败！</translation>
+    </message>
+    <message>
+        <location line="+174"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The device could not be saved, nothing was changed!</source>
+        <translation>设备未能保存，未作任何更改！</translation>
+    </message>
+    <message>
+        <location filename="../../src/resource/DeviceFormRules.cpp" line="-7"/>
+        <source>Get the device message successful!</source>
+        <translation>获取设备信息成功！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Device is locked</source>
+        <translation>设备已锁定</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Wrong Passwd</source>
+        <translation>密码错误</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Join the blacklist</source>
+        <translation>已加入黑名单</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>System busy</source>
+        <translation>系统繁忙</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Fail</source>
+        <translation>失败</translation>
+    </message>
+</context>
+<context>
+    <name>AddGroupWidget</name>
+    <message>
+        <location filename="../../src/resource/AddGroupWidget.cpp" line="+18"/>
+        <source>Group Name:</source>
+        <translation>分组名称：</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <location line="+4"/>
+        <location line="+11"/>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>Group name already exists,please reset!</source>
+        <translation>分组名称已存在，请重新设置！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Group name can not be empty!</source>
+        <translation>分组名称不能为空！</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The group could not be saved!</source>
+        <translation>分组未能保存！</translation>
+    </message>
+</context>
+<context>
     <name>AddViewWidget</name>
     <message>
         <location filename="../../src/live/AddViewWidget.cpp" line="+15"/>
@@ -429,6 +704,35 @@
     </message>
 </context>
 <context>
+    <name>ChannelTableManageWidget</name>
+    <message>
+        <location filename="../../src/resource/ChannelTableManageWidget.cpp" line="+40"/>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Operator</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <location line="+1"/>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
     <name>ChannelWindowWidget</name>
     <message>
         <location filename="../../src/playback/ChannelWindowWidget.cpp" line="+83"/>
@@ -663,6 +967,21 @@
         <location line="+0"/>
         <source>The preset point could not be deleted!</source>
         <translation>预置点删除失败！</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceManageLeftWidget</name>
+    <message>
+        <location filename="../../src/resource/DeviceManageLeftWidget.cpp" line="+40"/>
+        <location line="+43"/>
+        <source>Encoder</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <location line="-42"/>
+        <location line="+43"/>
+        <source>Decoder</source>
+        <translation>解码器</translation>
     </message>
 </context>
 <context>
@@ -1906,6 +2225,141 @@
     </message>
 </context>
 <context>
+    <name>GroupManageTable</name>
+    <message>
+        <location filename="../../src/resource/GroupManageTable.cpp" line="+66"/>
+        <source>Index</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Belong to the device</source>
+        <translation>所属设备</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Position Name</source>
+        <translation>位置名称</translation>
+    </message>
+</context>
+<context>
+    <name>GroupSetWidget</name>
+    <message>
+        <location filename="../../src/resource/GroupSetWidget.cpp" line="+73"/>
+        <source>Group name: </source>
+        <translation>分组名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <source>Alarm</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The key can&apos;t be NULL!</source>
+        <translation>关键字不能为空！</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Empty name!</source>
+        <translation>名称为空！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The group name is empty!</source>
+        <translation>分组名称为空！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Empty group!</source>
+        <translation>分组为空！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The group is empty!</source>
+        <translation>分组为空！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Repeat!</source>
+        <translation>重复！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The group name is repeated!</source>
+        <translation>分组名称重复！</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The group could not be saved, nothing was changed!</source>
+        <translation>分组未能保存，未作任何更改！</translation>
+    </message>
+</context>
+<context>
+    <name>GroupView</name>
+    <message>
+        <location filename="../../src/resource/GroupView.cpp" line="+25"/>
+        <location line="+55"/>
+        <source>Group</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <location line="-37"/>
+        <location line="+1"/>
+        <location line="+37"/>
+        <source>Add group</source>
+        <translation>添加分组</translation>
+    </message>
+    <message>
+        <location line="-36"/>
+        <location line="+1"/>
+        <location line="+36"/>
+        <source>Delete group</source>
+        <translation>删除分组</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Group_</source>
+        <translation>分组_</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location line="+5"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>Delete group, really?</source>
+        <translation>确定删除分组吗？</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The group could not be deleted!</source>
+        <translation>分组未能删除！</translation>
+    </message>
+</context>
+<context>
     <name>GuestEditWindow</name>
     <message>
         <location filename="../../src/visitor/GuestEditWindow.cpp" line="+62"/>
@@ -2180,6 +2634,97 @@
         <location line="+1"/>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>HasManageDeviceWidget</name>
+    <message>
+        <location filename="../../src/resource/HasManageDeviceWidget.cpp" line="+112"/>
+        <source>Managed Devices</source>
+        <translation>已添加设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Del Device</source>
+        <translation>删除设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add Device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+133"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location line="-102"/>
+        <location line="+4"/>
+        <location line="+30"/>
+        <location line="+4"/>
+        <location line="+19"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="-57"/>
+        <source>Please close the Planview first!</source>
+        <translation>请先关闭预案视图！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Please close the Planevent first!</source>
+        <translation>请先关闭报警预案！</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>delete it,really?</source>
+        <translation>确定要删除吗？</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+19"/>
+        <source>The device could not be deleted!</source>
+        <translation>设备未能删除！</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>No Device</source>
+        <translation>没有设备</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>No device is selected,please select again !</source>
+        <translation>未选择设备，请重新选择！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+28"/>
+        <location line="+7"/>
+        <source>Alarm</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="-35"/>
+        <source>Delete Selected Devices?</source>
+        <translation>删除选中的设备？</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>The key can&apos;t be NULL!</source>
+        <translation>关键字不能为空！</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No match record!</source>
+        <translation>没有匹配的记录！</translation>
     </message>
 </context>
 <context>
@@ -2802,7 +3347,7 @@
 <context>
     <name>ManageDeviceTable</name>
     <message>
-        <location filename="../../src/resource/ManageDeviceTable.cpp" line="+11"/>
+        <location filename="../../src/resource/ManageDeviceTable.cpp" line="+38"/>
         <source>Index</source>
         <translation>序号</translation>
     </message>
@@ -2845,6 +3390,51 @@
         <location line="+0"/>
         <source>Operate</source>
         <translation>操作</translation>
+    </message>
+    <message>
+        <location line="+219"/>
+        <source>encoder</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>decoder</source>
+        <translation>解码器</translation>
+    </message>
+    <message>
+        <location filename="../../src/resource/DeviceStatusTexts.cpp" line="+14"/>
+        <source>Offline/Wrong user</source>
+        <translation>离线/用户错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Offline/Wrong passwd</source>
+        <translation>离线/密码错误</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Offline/Timeout</source>
+        <translation>离线/超时</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Offline/Device is locked</source>
+        <translation>离线/设备已锁定</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Offline/Join the blacklist</source>
+        <translation>离线/已加入黑名单</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Offline/System busy</source>
+        <translation>离线/系统繁忙</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Offline</source>
+        <translation>离线</translation>
     </message>
 </context>
 <context>
@@ -2948,6 +3538,88 @@
         <location line="+1"/>
         <source>cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>OnlineDeviceTable</name>
+    <message>
+        <location filename="../../src/resource/OnlineDeviceTable.cpp" line="+91"/>
+        <source>Index</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Style</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Serial number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The device search got no answer!</source>
+        <translation>设备搜索没有应答！</translation>
+    </message>
+    <message>
+        <location line="+113"/>
+        <source>No Device</source>
+        <translation>没有设备</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>No device is selected,please select again !</source>
+        <translation>未选择设备，请重新选择！</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+36"/>
+        <source>Device Info</source>
+        <translation>设备信息</translation>
+    </message>
+    <message>
+        <location line="-35"/>
+        <source>There has a same device has been added, please select again !</source>
+        <translation>已添加相同的设备，请重新选择！</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>The devices could not be saved, nothing was changed!</source>
+        <translation>设备未能保存，未作任何更改！</translation>
+    </message>
+</context>
+<context>
+    <name>OnlineDeviceWidget</name>
+    <message>
+        <location filename="../../src/resource/OnlineDeviceWidget.cpp" line="+59"/>
+        <source>Online device</source>
+        <translation>在线设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add Selected</source>
+        <translation>添加选中</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Refresh</source>
+        <translation>刷新</translation>
     </message>
 </context>
 <context>
@@ -4611,7 +5283,7 @@ Now the program will restart</source>
 <context>
     <name>PushDetails</name>
     <message>
-        <location filename="../../src/plan/PushDetails.cpp" line="+49"/>
+        <location filename="../../src/planview/PushDetails.cpp" line="+49"/>
         <source>Event Name:</source>
         <translation>事件名称：</translation>
     </message>
@@ -4644,7 +5316,7 @@ Now the program will restart</source>
 <context>
     <name>PushVideoWindow</name>
     <message>
-        <location filename="../../src/plan/PushVideoWindow.cpp" line="+91"/>
+        <location filename="../../src/planview/PushVideoWindow.cpp" line="+91"/>
         <location line="+1"/>
         <location line="+14"/>
         <location line="+1"/>
@@ -4966,6 +5638,68 @@ Now the program will restart</source>
         <location line="+22"/>
         <source>Time</source>
         <translation>时间</translation>
+    </message>
+</context>
+<context>
+    <name>ResourceInGroup</name>
+    <message>
+        <location filename="../../src/resource/ResourceInGroup.cpp" line="+12"/>
+        <location line="+27"/>
+        <source>resource</source>
+        <translation>资源</translation>
+    </message>
+</context>
+<context>
+    <name>ResourceManageCtrlBar</name>
+    <message>
+        <location filename="../../src/resource/ResourceManageCtrlBar.cpp" line="+43"/>
+        <source>Device Manage</source>
+        <translation>设备管理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Group Manage</source>
+        <translation>分组管理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TV Wall</source>
+        <translation>电视墙</translation>
+    </message>
+</context>
+<context>
+    <name>ResourceManege</name>
+    <message>
+        <location filename="../../src/resource/ResourceManege.cpp" line="+139"/>
+        <source>Resource Management</source>
+        <translation>资源管理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+3"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <location line="+81"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="-81"/>
+        <location line="+3"/>
+        <location line="+72"/>
+        <location line="+17"/>
+        <location line="+9"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-100"/>
+        <location line="+3"/>
+        <source>Return</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>

@@ -193,6 +193,24 @@ public:
     void removeDevice(int deviceId) { m_model.removeDevice(deviceId); }
     void removeChannelsOfDevice(int deviceId) { m_model.removeChannelsOfDevice(deviceId); }
     void removeChanBindGroup(int channelId, int groupId) { m_model.removeChanBindGroup(channelId, groupId); }
+    // Devices and channels that named the group name none.
+    void clearGroupOfMembers(int groupId)
+    {
+        m_model.devices().forEach([groupId](C_Device &d) {
+            if (d.myGroup == groupId)
+                d.myGroup = 0;
+        });
+        m_model.channels().forEach([groupId](C_Channel &c) {
+            if (c.myGroup == groupId)
+                c.myGroup = 0;
+        });
+    }
+    // One channel entry and every group binding of it.
+    void removeChannel(int channelId)
+    {
+        m_model.channels().removeAll([channelId](const C_Channel &c) { return c.channelId == channelId; });
+        m_model.bindings().removeAll([channelId](const C_Channel &c) { return c.channelId == channelId; });
+    }
     void removeChanBindGroupOfDevice(int deviceId) { m_model.removeChanBindGroupOfDevice(deviceId); }
     void removeChanBindGroupOfGroup(int groupId) { m_model.removeChanBindGroupOfGroup(groupId); }
     void removeGroup(int groupId) { m_model.removeGroup(groupId); }
@@ -377,6 +395,10 @@ public:
     int recentNoticeCount() const { return m_recentNotices.size(); }
     bool isSmartEnabled() const { return m_smartEnabled; }
     Vellix *logicLibrary() const { return m_library; }
+
+    // The device page chosen last in the device management bar: 1 after
+    // "Decoder", 2 after "Encoder" (the reverse of the page styles).
+    int devicePage = 1;
 
     static constexpr int kEncoderStyle = 1;
     static constexpr int kTeardownPauseMs = 3000;

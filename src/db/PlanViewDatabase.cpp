@@ -92,6 +92,18 @@ bool PlanViewDatabase::deleteChannelBindByDevice(int deviceId)
                {{"deviceId", deviceId}});
 }
 
+bool PlanViewDatabase::deleteChannelBindByDevices(const QList<int> &deviceIds)
+{
+    SqlTransaction transaction(m_connection.database());
+    if (!transaction.isActive())
+        return false;
+    for (int deviceId : deviceIds) {
+        if (!deleteChannelBindByDevice(deviceId))
+            return false;
+    }
+    return transaction.commit();
+}
+
 bool PlanViewDatabase::addPlanViewWithBinds(const PLANVIEW &planView, const QList<CHANNELBIND> &binds)
 {
     SqlTransaction transaction(m_connection.database());

@@ -26,6 +26,8 @@ public:
     bool deletePlanView(int planviewId);
     bool deleteChannelBindByPlanView(int planViewId);
     bool deleteChannelBindByDevice(int deviceId);
+    // The window bindings of every listed device, in one piece.
+    bool deleteChannelBindByDevices(const QList<int> &deviceIds);
 
     // A new plan and all its bindings.
     bool addPlanViewWithBinds(const PLANVIEW &planView, const QList<CHANNELBIND> &binds);

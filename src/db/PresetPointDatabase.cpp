@@ -1,6 +1,7 @@
 #include "db/PresetPointDatabase.h"
 
 #include "db/DbLogging.h"
+#include "db/SqliteFile.h"
 #include "db/StoreStatements.h"
 
 #include <QSqlDatabase>
@@ -275,4 +276,22 @@ bool PresetPointDatabase::deleteDevicePresets(int deviceId)
                   {{QStringLiteral("DELETE FROM PresetPointTable where myDevice=:myDevice"), {"myDevice", deviceId}},
                    {QStringLiteral("DELETE FROM PresetPointBindTable where myDevice=:myDevice"), {"myDevice", deviceId}},
                    {QStringLiteral("DELETE FROM CruisePathTable where myDevice=:myDevice"), {"myDevice", deviceId}}});
+}
+
+bool PresetPointDatabase::deleteDevicesPresets(const QList<int> &deviceIds)
+{
+    const QSqlDatabase database = m_connection.database();
+    SqlTransaction transaction(database);
+    if (!transaction.isActive())
+        return false;
+    for (int deviceId : deviceIds) {
+        if (!StoreStatements::run(database, QStringLiteral("DELETE FROM PresetPointTable where myDevice=:myDevice"),
+                                  {{"myDevice", deviceId}})
+            || !StoreStatements::run(database, QStringLiteral("DELETE FROM PresetPointBindTable where myDevice=:myDevice"),
+                                     {{"myDevice", deviceId}})
+            || !StoreStatements::run(database, QStringLiteral("DELETE FROM CruisePathTable where myDevice=:myDevice"),
+                                     {{"myDevice", deviceId}}))
+            return false;
+    }
+    return transaction.commit();
 }

@@ -61,6 +61,8 @@ public:
     bool deletePresetPointWithSteps(int presetPointId);
     // Every preset, tour step and tour path of a device.
     bool deleteDevicePresets(int deviceId);
+    // The same for every listed device, in one piece.
+    bool deleteDevicesPresets(const QList<int> &deviceIds);
 
 private:
     int largest(const QString &statement);

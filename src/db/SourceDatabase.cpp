@@ -1,5 +1,6 @@
 #include "db/SourceDatabase.h"
 
+#include "db/SqliteFile.h"
 #include "db/StoreStatements.h"
 
 using StoreStatements::run;
@@ -206,4 +207,134 @@ bool SourceDatabase::deleteChanBindGroupChannel(int channelId, int groupId)
 {
     return run(m_connection.database(), QStringLiteral("DELETE FROM ChanBindGroupTable where myGroup=:groupId and channelId=:channelId"),
                {{"groupId", groupId}, {"channelId", channelId}});
+}
+
+bool SourceDatabase::addDeviceWithChannels(const DeviceWrite &write)
+{
+    SqlTransaction transaction(m_connection.database());
+    if (!transaction.isActive())
+        return false;
+    for (const GROUP &group : write.newGroups) {
+        if (!addGroup(group))
+            return false;
+    }
+    return addDevice(write.device) && writeDeviceChanges(write) && transaction.commit();
+}
+
+bool SourceDatabase::modifyDeviceWithChannels(const DeviceWrite &write)
+{
+    SqlTransaction transaction(m_connection.database());
+    if (!transaction.isActive())
+        return false;
+    for (const GROUP &group : write.newGroups) {
+        if (!addGroup(group))
+            return false;
+    }
+    return modifyDevice(write.device.deviceId, write.device) && writeDeviceChanges(write) && transaction.commit();
+}
+
+// Single statements only: the caller holds the transaction.
+bool SourceDatabase::writeDeviceChanges(const DeviceWrite &write)
+{
+    const QSqlDatabase database = m_connection.database();
+    for (const GROUP &group : write.renamedGroups) {
+        if (!modifyGroup(group.groupId, group))
+            return false;
+    }
+    for (int channelId : write.removedChannelIds) {
+        if (!run(database, QStringLiteral("DELETE FROM ChannelTable where channelId=:channelId"), {{"channelId", channelId}})
+            || !run(database, QStringLiteral("DELETE FROM ChanBindGroupTable where channelId=:channelId"),
+                    {{"channelId", channelId}}))
+            return false;
+    }
+    for (const QPair<int, int> &binding : write.removedBindings) {
+        if (!deleteChanBindGroupChannel(binding.first, binding.second))
+            return false;
+    }
+    for (const CHANNEL &channel : write.changedChannels) {
+        if (!modifyChannel(channel.channelId, channel) || !modifyChanBindGroupName(channel.channelId, channel.name))
+            return false;
+    }
+    for (const CHANNEL &channel : write.addedChannels) {
+        if (!addChannel(channel) || !addChanBindGroup(channel))
+            return false;
+    }
+    for (const CHANNEL &binding : write.addedBindings) {
+        if (!addChanBindGroup(binding))
+            return false;
+    }
+    return true;
+}
+
+bool SourceDatabase::deleteDevicesWithGroups(const QList<int> &deviceIds, const QList<int> &groupIds)
+{
+    const QSqlDatabase database = m_connection.database();
+    SqlTransaction transaction(database);
+    if (!transaction.isActive())
+        return false;
+    for (int deviceId : deviceIds) {
+        if (!run(database, QStringLiteral("DELETE FROM DeviceTable where deviceId=:deviceId"), {{"deviceId", deviceId}})
+            || !run(database, QStringLiteral("DELETE FROM ChannelTable where myDevice=:deviceId"), {{"deviceId", deviceId}})
+            || !run(database, QStringLiteral("DELETE FROM ChanBindGroupTable where myDevice=:deviceId"),
+                    {{"deviceId", deviceId}}))
+            return false;
+    }
+    for (int groupId : groupIds) {
+        if (!run(database, QStringLiteral("DELETE FROM GroupTable where groupId=:groupId"), {{"groupId", groupId}})
+            || !deleteChanBindGroupByGroup(groupId))
+            return false;
+    }
+    return transaction.commit();
+}
+
+bool SourceDatabase::addDevicesWithChannels(const QList<DeviceWrite> &writes)
+{
+    SqlTransaction transaction(m_connection.database());
+    if (!transaction.isActive())
+        return false;
+    for (const DeviceWrite &write : writes) {
+        for (const GROUP &group : write.newGroups) {
+            if (!addGroup(group))
+                return false;
+        }
+        if (!addDevice(write.device) || !writeDeviceChanges(write))
+            return false;
+    }
+    return transaction.commit();
+}
+
+bool SourceDatabase::writeGroup(const GroupWrite &write)
+{
+    SqlTransaction transaction(m_connection.database());
+    if (!transaction.isActive())
+        return false;
+    if (write.newGroup ? !addGroup(write.group) : (write.renamed && !modifyGroup(write.group.groupId, write.group)))
+        return false;
+    for (int channelId : write.removedChannelIds) {
+        if (!deleteChanBindGroupChannel(channelId, write.group.groupId))
+            return false;
+    }
+    for (const CHANNEL &channel : write.renamedChannels) {
+        if (!modifyChannel(channel.channelId, channel) || !modifyChanBindGroupName(channel.channelId, channel.name))
+            return false;
+    }
+    for (const CHANNEL &binding : write.addedBindings) {
+        if (!addChanBindGroup(binding))
+            return false;
+    }
+    return transaction.commit();
+}
+
+bool SourceDatabase::deleteGroupAndMembership(int groupId)
+{
+    const QSqlDatabase database = m_connection.database();
+    SqlTransaction transaction(database);
+    return transaction.isActive()
+           && run(database, QStringLiteral("DELETE FROM GroupTable where groupId=:groupId"), {{"groupId", groupId}})
+           && deleteChanBindGroupByGroup(groupId)
+           && run(database, QStringLiteral("UPDATE DeviceTable SET myGroup=0 where myGroup=:groupId"),
+                  {{"groupId", groupId}})
+           && run(database, QStringLiteral("UPDATE ChannelTable SET myGroup=0 where myGroup=:groupId"),
+                  {{"groupId", groupId}})
+           && transaction.commit();
 }

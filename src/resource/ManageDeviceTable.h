@@ -1,12 +1,17 @@
 #pragma once
 // The table of added devices on the device management page. The bridge fills its
 // rows (one per device of the kind the table lists); the table keeps which rows
-// are ticked and passes the row buttons on.
+// are ticked, keeps the status column current from the login and offline
+// notices, and passes the row buttons on.
 
 #include "core/DeviceTableRows.h"
+#include "records/SharedRecords.h"
 
 #include <QList>
 #include <QTableWidget>
+#include <QTimer>
+
+class YHeaderView;
 
 class ManageDeviceTable : public QTableWidget, public DeviceTableRows
 {
@@ -19,23 +24,48 @@ public:
     void setDeviceType(int type) { m_deviceType = type; }
     int selectedCount() const { return m_selectedIds.size(); }
     QList<int> selectedIds() const { return m_selectedIds; }
+    YHeaderView *checkHeader() const { return m_header; }
 
     int deviceKind() const override { return m_deviceType; }
     QWidget *createRowCheckBox(int row) override;
     QWidget *createRowButtons(int deviceId) override;
 
+    // Rows from the model; the ticks go with the old rows.
+    void refill();
+    // One refill for any number of requests before the event loop runs again.
+    void scheduleRefill();
+    void renumberRows();
+    // The row of a device; -1 when it is not listed.
+    int rowOfDevice(int deviceId) const;
+
 signals:
     void modify(int deviceId);
     void deleteRequested(int deviceId);
     void operateRequested(int deviceId);
+    void deviceTableChanged();
 
 public slots:
     void selectItemListSlot(int index, bool checked);
+    void selectAllItemSlot(Qt::CheckState state, int section);
     void deleteSelectRow(int deviceId);
     void modifySelectRow(int deviceId);
     void ivsc(int deviceid);
+    void receiceDeviceSlot(void *p);
+    void addDeviceSlot(DEVICE device);
+    void deviceTableChangedSlot();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void setStatus(int row, const QString &text, bool withTip);
+    void updateHeaderState();
+    void appendRow(const DEVICE &device);
+
     int m_deviceType = 0;
+    // Read once per refill: every row's buttons look the same.
+    int m_netProfile = -1;
     QList<int> m_selectedIds;
+    YHeaderView *m_header = nullptr;
+    QTimer m_refillTimer;
 };

@@ -19,6 +19,7 @@
 #include "PlayerShots.h"
 #include "PtzShots.h"
 #include "PushShots.h"
+#include "ResourceShots.h"
 #include "TimeLineShots.h"
 #include "TvWallShots.h"
 #include "VisitorShots.h"
@@ -256,6 +257,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderAdminWindows(save))
         shots.fail();
     if (!renderPushWindow(save))
+        shots.fail();
+    if (!renderResourcePages(save))
         shots.fail();
 }
 

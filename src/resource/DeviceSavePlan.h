@@ -1,0 +1,33 @@
+#pragma once
+// What saving a device from the dialog changes, worked out from the model
+// before anything is written: the store takes it as one piece and the model
+// follows only once the store has it.
+//
+// Modifying never recreates channels: they keep their ids and their places in
+// other groups (view plans, presets, alarm plans and maps refer to channel
+// ids). Existing numbers stay, new numbers get new channels, numbers above the
+// new count go with their bindings; channels are renamed "<name>-n" only when
+// the device's name changes.
+
+#include "db/SourceDatabase.h"
+
+class CCommon;
+
+namespace DeviceSavePlan {
+
+// A new device: the id after the model's largest, its group found or made by
+// name when grouped, channels 1..vedioInNum named "<name>-n".
+DeviceWrite planAdd(const CCommon &model, DEVICE device, bool grouped);
+
+// A stored device changed to device (its id is stored's). inputs is the number
+// of video inputs the device reported; -1 keeps the stored channels and counts.
+DeviceWrite planModify(const CCommon &model, const DEVICE &stored, DEVICE device, int inputs);
+
+// The model follows a write the store has taken.
+void applyAdd(CCommon &model, const DeviceWrite &write);
+void applyModify(CCommon &model, const DeviceWrite &write);
+
+// The channel record of a device's channel number n.
+CHANNEL channelOf(const DEVICE &device, int waynum, int channelId, int group, int bindId);
+
+} // namespace DeviceSavePlan

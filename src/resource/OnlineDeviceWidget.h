@@ -1,0 +1,40 @@
+#pragma once
+// The upper half of a device page: the online search and "Add Selected".
+
+#include <QWidget>
+
+class Label;
+class OnlineDeviceTable;
+class QPushButton;
+
+class OnlineDeviceWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OnlineDeviceWidget(QWidget *parent = nullptr);
+
+    void setDeviceType(int type);
+    int deviceType() const { return m_deviceType; }
+    OnlineDeviceTable *table() const { return m_table; }
+    QPushButton *refreshButton() const { return m_refreshButton; }
+    QPushButton *addSelectedButton() const { return m_addButton; }
+
+signals:
+    void addDeviceSignal();
+
+public slots:
+    void refreshSuccessfulSlot();
+    void refreshSlot();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslateUi();
+
+    int m_deviceType = 0;
+    Label *m_caption = nullptr;
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_refreshButton = nullptr;
+    OnlineDeviceTable *m_table = nullptr;
+};

@@ -1,0 +1,258 @@
+// The client as main runs it, with a simulated network in real time: the
+// operator opens Resource Management, whose first showing searches the
+// network; ticks the devices found and adds them, which brings them online
+// with their channels; adds one more through the device dialog; deletes one.
+
+#include "app_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "db/SqlNlogDatabase.h"
+#include "core/TreeItemKey.h"
+#include "db/SourceDatabase.h"
+#include "resource/AddDevicePage.h"
+#include "resource/ChannelTableManageWidget.h"
+#include "resource/GroupManage.h"
+#include "resource/GroupManageTree.h"
+#include "resource/GroupSetWidget.h"
+#include "resource/GroupView.h"
+#include "resource/DeviceManage.h"
+#include "resource/Encoder.h"
+#include "resource/HasManageDeviceWidget.h"
+#include "resource/ManageDeviceTable.h"
+#include "resource/OnlineDeviceTable.h"
+#include "resource/OnlineDeviceWidget.h"
+#include "resource/ResourceManege.h"
+#include "shell/MainWindow.h"
+#include "widgets/WidgetSetup.h"
+
+#include "VellixSim.h"
+
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+void configureSite()
+{
+    const QByteArray site = R"({"seed": 7, "clock": {"mode": "realtime"}, "devices": [
+ {"address": "192.168.1.10", "port": 8000, "user": "admin", "password": "907385", "serial": "SIM-NVR-0001",
+  "typeText": "NVR-4", "channels": 4, "online": true, "discover": {"pass": 1, "mac": "00:11:22:00:00:10"}},
+ {"address": "192.168.1.20", "port": 8000, "user": "admin", "password": "zelka", "serial": "SIM-IPC-0020",
+  "typeText": "IPC", "channels": 1, "online": true, "discover": {"pass": 2, "mac": "00:11:22:00:00:20"}},
+ {"address": "192.168.1.30", "port": 8000, "user": "admin", "password": "907385", "serial": "SIM-IPC-0030",
+  "typeText": "IPC", "channels": 2, "online": true}]})";
+    QCOMPARE(VellixSim_configure(site.constData()), 0);
+}
+
+int channelCount(int deviceId)
+{
+    QList<CHANNEL> channels;
+    CCommon::Instance()->getChannelsOfDevice(channels, deviceId);
+    return channels.size();
+}
+
+} // namespace
+
+class ResourceEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addSearchedAndTypedDevicesThenDeleteOne();
+    void groupMadeInTheDialogSurvivesARestart();
+
+private:
+    MainWindow *startClient(ClientSession &session);
+    void stopClient(ClientSession &session);
+};
+
+MainWindow *ResourceEndToEndTest::startClient(ClientSession &session)
+{
+    session.setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    if (!session.claimInstance())
+        return nullptr;
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    if (!session.login())
+        return nullptr;
+    return session.mainWindow();
+}
+
+void ResourceEndToEndTest::stopClient(ClientSession &session)
+{
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+void ResourceEndToEndTest::groupMadeInTheDialogSurvivesARestart()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    configureSite();
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("resource-groups-end-to-end").toUtf8());
+    initWidgetResources();
+    {
+        SourceDatabase store;
+        QVERIFY(store.connectSqlite());
+        QVERIFY(store.createTable());
+        const char *names[2] = {"Hall", "Yard"};
+        for (int d = 1; d <= 2; ++d) {
+            DEVICE device;
+            device.deviceId = d;
+            device.name = QString::fromLatin1(names[d - 1]);
+            device.ip = QStringLiteral("192.168.1.%1").arg(d == 1 ? 10 : 30);
+            device.port = 8000;
+            device.user = QStringLiteral("admin");
+            device.passwd = QStringLiteral("907385");
+            device.addingMode = QStringLiteral("1");
+            device.style = QStringLiteral("1");
+            device.manufactory = 1;
+            device.vedioInNum = d == 1 ? 4 : 2;
+            QVERIFY(store.addDevice(device));
+            for (int n = 1; n <= device.vedioInNum; ++n) {
+                CHANNEL channel;
+                channel.channelId = d * 10 + n;
+                channel.waynum = n;
+                channel.myDevice = d;
+                channel.name = device.name + QLatin1Char('-') + QString::number(n);
+                channel.style = QStringLiteral("1");
+                QVERIFY(store.addChannel(channel));
+            }
+        }
+        store.disconnectSqlite();
+    }
+
+    {
+        ClientSession session;
+        MainWindow *window = startClient(session);
+        QVERIFY(window);
+        auto *resources = window->findChild<ResourceManege *>();
+        window->showResourceManage();
+        resources->showGroupManage();
+        auto *groups = qobject_cast<GroupManage *>(resources->groupPage());
+        QVERIFY(groups);
+        groups->groupView()->addButton()->click();
+        GroupSetWidget *dialog = groups->groupView()->groupDialog();
+        QTRY_VERIFY(dialog->isVisible());
+        dialog->nameEdit()->setText(QStringLiteral("Entrance"));
+        for (const QString &key : {TreeItemKey::device(0, 1), TreeItemKey::channel(2, 22)}) {
+            QMimeData dragged;
+            dragged.setData(QStringLiteral("Drag-text"), key.toUtf8());
+            dialog->channelTable()->dropData(&dragged);
+        }
+        QCOMPARE(dialog->channelTable()->rowCount(), 5);
+        dialog->channelTable()->item(4, 1)->setText(QStringLiteral("Back gate"));
+        dialog->findChild<QPushButton *>("okButton")->click();
+        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY(groups->groupView()->tree()->findItems(QStringLiteral("Entrance"), Qt::MatchExactly).size() == 1);
+        stopClient(session);
+    }
+
+    {
+        ClientSession session;
+        MainWindow *window = startClient(session);
+        QVERIFY(window);
+        GROUP group;
+        QVERIFY(CCommon::Instance()->getGroupByName(&group, QStringLiteral("Entrance")));
+        QList<CHANNEL> bound;
+        CCommon::Instance()->getChannelsOfGroup(bound, group.groupId);
+        QCOMPARE(bound.size(), 5);
+        CHANNEL renamed;
+        QVERIFY(CCommon::Instance()->getChannel(&renamed, 22));
+        QCOMPARE(renamed.name, QStringLiteral("Back gate"));
+
+        auto *resources = window->findChild<ResourceManege *>();
+        window->showResourceManage();
+        resources->showGroupManage();
+        auto *groups = qobject_cast<GroupManage *>(resources->groupPage());
+        GroupManageTree *tree = groups->groupView()->tree();
+        const QList<QTreeWidgetItem *> items = tree->findItems(QStringLiteral("Entrance"), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        tree->setCurrentItem(items.first());
+        {
+            BoxAnswerer yes(QStringLiteral("Yes"));
+            groups->groupView()->delGroup();
+        }
+        QVERIFY(tree->findItems(QStringLiteral("Entrance"), Qt::MatchExactly).isEmpty());
+        QVERIFY(!CCommon::Instance()->getGroupByName(&group, QStringLiteral("Entrance")));
+        stopClient(session);
+    }
+    QVERIFY(!CCommon::hasInstance());
+}
+
+void ResourceEndToEndTest::addSearchedAndTypedDevicesThenDeleteOne()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    configureSite();
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("resource-end-to-end").toUtf8());
+    initWidgetResources();
+
+    ClientSession session;
+    session.setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(session.claimInstance());
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    QVERIFY(session.login());
+    MainWindow *window = session.mainWindow();
+    QVERIFY(window);
+    auto *resources = window->findChild<ResourceManege *>();
+    QVERIFY(resources);
+
+    window->showResourceManage();
+    QTRY_VERIFY(resources->isVisible());
+    Encoder *encoders = resources->deviceManage()->encoderPage();
+    OnlineDeviceTable *found = encoders->onlineDevices()->table();
+    // The first showing searched the network by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(!found->isSearching() && found->rowCount() == 2, 20000);
+
+    found->selectAllItem(0, true);
+    encoders->onlineDevices()->addSelectedButton()->click();
+    ManageDeviceTable *managed = encoders->managedDevices()->table();
+    QTRY_COMPARE_WITH_TIMEOUT(managed->rowCount(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(channelCount(1) == 4 && channelCount(2) == 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(managed->item(managed->rowOfDevice(1), 7)->text(), QStringLiteral("Online"), 10000);
+
+    HasManageDeviceWidget *panel = encoders->managedDevices();
+    panel->findChild<QPushButton *>("addDeviceButton")->click();
+    AddDevicePage *dialog = panel->devicePage();
+    QTRY_VERIFY(dialog->isVisible());
+    dialog->findChild<QLineEdit *>("nameEdit")->setText(QStringLiteral("Porch"));
+    dialog->findChild<QLineEdit *>("addressEdit")->setText(QStringLiteral("192.168.1.30"));
+    dialog->findChild<QLineEdit *>("passwordEdit")->setText(QStringLiteral("907385"));
+    dialog->findChild<QPushButton *>("saveButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 10000);
+    DEVICE porch;
+    QVERIFY(CCommon::Instance()->getDeviceByName(&porch, QStringLiteral("Porch")));
+    QCOMPARE(channelCount(porch.deviceId), 2);
+    CHANNEL second;
+    QVERIFY(CCommon::Instance()->getChannelByWaynum(&second, porch.deviceId, 2));
+    QCOMPARE(second.name, QStringLiteral("Porch-2"));
+    QTRY_COMPARE_WITH_TIMEOUT(managed->rowCount(), 3, 10000);
+
+    {
+        BoxAnswerer yes(QStringLiteral("Yes"));
+        panel->deleteDeviceSlot(2);
+    }
+    QTRY_COMPARE(managed->rowCount(), 2);
+    DEVICE gone;
+    QVERIFY(!CCommon::Instance()->getDevice(&gone, 2));
+    QCOMPARE(channelCount(2), 0);
+
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    QVERIFY(!CCommon::hasInstance());
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+QTEST_MAIN(ResourceEndToEndTest)
+#include "tst_resource_end_to_end.moc"

@@ -1,0 +1,492 @@
+// The group page and its dialogs on a fixture Source.db: the proposed name,
+// the checks of OK, drops into the dialog's table, adding and modifying a
+// group in one piece, a store that fails midway, and the tree and table of the
+// page following groups and devices.
+
+#include "resource/AddGroupWidget.h"
+#include "resource/ChannelTableManageWidget.h"
+#include "resource/DeviceTreeManageWidget.h"
+#include "resource/GroupManage.h"
+#include "resource/GroupManageTable.h"
+#include "resource/GroupManageTree.h"
+#include "resource/GroupSetWidget.h"
+#include "resource/GroupView.h"
+#include "resource/ResourceInGroup.h"
+#include "resource_fixture.h"
+
+#include "core/TreeItemKey.h"
+
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+DEVICE camera(int deviceId, const QString &name, int inputs)
+{
+    DEVICE device = BridgeFixture::device(deviceId, kSimDevices[0]);
+    device.name = name;
+    device.ip = QStringLiteral("10.0.0.%1").arg(deviceId);
+    device.vedioInNum = inputs;
+    return device;
+}
+
+std::unique_ptr<QMimeData> dragOf(const QString &key)
+{
+    std::unique_ptr<QMimeData> data(new QMimeData);
+    data->setData(QStringLiteral("Drag-text"), key.toUtf8());
+    return data;
+}
+
+QList<int> tableIds(ChannelTableManageWidget *table)
+{
+    QList<int> ids;
+    table->channelIds(ids);
+    return ids;
+}
+
+QStringList treeNames(QTreeWidget *tree)
+{
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        names << tree->topLevelItem(i)->text(0);
+    return names;
+}
+
+} // namespace
+
+class TestGroupPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void proposedName_data();
+    void proposedName();
+    void okChecks_data();
+    void okChecks();
+    void drops();
+    void deletingRowsAndSearch();
+    void addWithRenamedChannel();
+    void modify_data();
+    void modify();
+    void failingStoreKeepsTheDialog();
+    void treeAndTable();
+    void deletingAGroupFreesItsMembers();
+    void addGroupDialog();
+    void treeMoves();
+    void tableMoves();
+
+private:
+    GroupView *view() const { return m_page->groupView(); }
+    GroupSetWidget *dialog() const { return view()->groupDialog(); }
+    void openModify(int groupId) { view()->modifyGroupSlot(groupId); }
+
+    std::unique_ptr<ResourceSite> m_site;
+    std::unique_ptr<GroupManage> m_page;
+};
+
+// Devices 1 "Hall" (channels 1-4) and 2 "Gate" (channels 11-12); group 5
+// "Lobby" holds channels 1 and 2, group 6 "Dock" channel 11.
+void TestGroupPages::init()
+{
+    m_site.reset(new ResourceSite);
+    m_site->seedGroup(5, "Lobby");
+    m_site->seedGroup(6, "Dock");
+    m_site->seedDevice(camera(1, "Hall", 4), 1, 0);
+    m_site->seedDevice(camera(2, "Gate", 2), 11, 0);
+    m_site->seedBinding(1, 1, 5);
+    m_site->seedBinding(2, 2, 5);
+    m_site->seedBinding(3, 11, 6);
+    m_page.reset(new GroupManage);
+    m_page->show();
+}
+
+void TestGroupPages::cleanup()
+{
+    m_page.reset();
+    m_site.reset();
+}
+
+void TestGroupPages::proposedName_data()
+{
+    QTest::addColumn<int>("largest");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no group") << 0 << "Group_001";
+    QTest::newRow("11") << 11 << "Group_012";
+    QTest::newRow("999") << 999 << "Group_1000";
+}
+
+void TestGroupPages::proposedName()
+{
+    QFETCH(int, largest);
+    QFETCH(QString, name);
+    m_site->bridge()->removeGroup(5);
+    m_site->bridge()->removeGroup(6);
+    if (largest > 0)
+        m_site->seedGroup(largest, QStringLiteral("G%1").arg(largest));
+    view()->addGroup();
+    QVERIFY(dialog()->isVisible());
+    QCOMPARE(dialog()->mode(), int(GroupSetWidget::AddMode));
+    QCOMPARE(dialog()->nameEdit()->text(), name);
+    dialog()->cancelSlot();
+}
+
+void TestGroupPages::okChecks_data()
+{
+    QTest::addColumn<int>("modifyGroup");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("withChannel");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty name") << 0 << "" << true << "The group name is empty!";
+    QTest::newRow("empty table") << 0 << "Yard" << false << "The group is empty!";
+    QTest::newRow("add, name taken") << 0 << "Lobby" << true << "The group name is repeated!";
+    QTest::newRow("modify, another's name") << 5 << "Dock" << true << "The group name is repeated!";
+    QTest::newRow("modify, own name") << 5 << "Lobby" << true << "";
+}
+
+void TestGroupPages::okChecks()
+{
+    QFETCH(int, modifyGroup);
+    QFETCH(QString, name);
+    QFETCH(bool, withChannel);
+    QFETCH(QString, message);
+    BoxAnswerer boxes;
+    if (modifyGroup)
+        openModify(modifyGroup);
+    else
+        view()->addGroup();
+    dialog()->channelTable()->clearRows();
+    if (withChannel)
+        dialog()->channelTable()->dropData(dragOf(TreeItemKey::channel(1, 3)).get());
+    dialog()->nameEdit()->setText(name);
+    const bool accepted = dialog()->okSlot();
+    QCOMPARE(accepted, message.isEmpty());
+    QCOMPARE(boxes.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    if (!accepted) {
+        QVERIFY(dialog()->isVisible());
+        QCOMPARE(dialog()->nameEdit()->text(), name);
+        QCOMPARE(dialog()->channelTable()->rowCount(), withChannel ? 1 : 0);
+        dialog()->cancelSlot();
+    }
+}
+
+void TestGroupPages::drops()
+{
+    view()->addGroup();
+    ChannelTableManageWidget *table = dialog()->channelTable();
+    QCOMPARE(table->dropData(dragOf(TreeItemKey::channel(1, 3)).get()), 1);
+    QCOMPARE(table->dropData(dragOf(TreeItemKey::channel(1, 3)).get()), 0);
+    // The device brings only the channels not yet listed, in model order.
+    QCOMPARE(table->dropData(dragOf(TreeItemKey::device(0, 1)).get()), 3);
+    QCOMPARE(tableIds(table), (QList<int>{3, 1, 2, 4}));
+    QCOMPARE(table->dropData(dragOf(TreeItemKey::group(0, 5)).get()), 0);
+    QMimeData plain;
+    plain.setText(TreeItemKey::channel(2, 11));
+    QCOMPARE(table->dropData(&plain), 0);
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Hall-3/channel3"));
+    // What the tree hands to a drag.
+    dialog()->initDeviceTree();
+    QTreeWidgetItem *device = dialog()->deviceTree()->topLevelItem(0);
+    QVERIFY(device);
+    std::unique_ptr<QMimeData> dragged(DeviceTreeManageWidget::dragData(device->child(0)));
+    QCOMPARE(QString::fromUtf8(dragged->data("Drag-text")), device->child(0)->data(0, TreeItemKey::Role).toString());
+    dialog()->cancelSlot();
+    QCOMPARE(table->rowCount(), 0);
+}
+
+void TestGroupPages::deletingRowsAndSearch()
+{
+    view()->addGroup();
+    ChannelTableManageWidget *table = dialog()->channelTable();
+    table->dropData(dragOf(TreeItemKey::device(0, 1)).get());
+    table->delChannelSlot(4);
+    QCOMPARE(table->currentRow(), 2);
+    table->delChannelSlot(2);
+    QCOMPARE(tableIds(table), (QList<int>{1, 3}));
+    QCOMPARE(table->currentRow(), 1);
+    // The channel may come back once it is gone.
+    QCOMPARE(table->dropData(dragOf(TreeItemKey::channel(1, 4)).get()), 1);
+
+    BoxAnswerer boxes;
+    for (const QString &word : {QString(), QStringLiteral("Search"), QStringLiteral("搜索")}) {
+        dialog()->searchEdit()->setText(word);
+        dialog()->searchSlot(true);
+    }
+    const QString refused = QStringLiteral("The key can't be NULL!");
+    QCOMPARE(boxes.texts, (QStringList{refused, refused, refused}));
+    QVERIFY(!dialog()->deviceTree()->isSearching());
+    dialog()->searchEdit()->setText(QStringLiteral("Gate"));
+    dialog()->searchSlot(true);
+    QVERIFY(dialog()->deviceTree()->isSearching());
+    QVERIFY(dialog()->deviceTree()->topLevelItem(0)->isHidden());
+    dialog()->searchSlot(false);
+    QVERIFY(!dialog()->deviceTree()->topLevelItem(0)->isHidden());
+    dialog()->cancelSlot();
+}
+
+// The renamed channel keeps its own group; only its name changes.
+void TestGroupPages::addWithRenamedChannel()
+{
+    ResourceSite::exec("Source.db", "update ChannelTable set myGroup=6 where channelId=3");
+    CHANNEL third;
+    m_site->bridge()->getChannel(&third, 3);
+    third.myGroup = 6;
+    m_site->bridge()->modifyChannel(3, third);
+
+    view()->addGroup();
+    dialog()->nameEdit()->setText("Entrance");
+    ChannelTableManageWidget *table = dialog()->channelTable();
+    table->dropData(dragOf(TreeItemKey::channel(1, 3)).get());
+    table->dropData(dragOf(TreeItemKey::channel(2, 12)).get());
+    table->item(0, 1)->setText("Front door");
+    QSignalSpy changed(dialog(), &GroupSetWidget::channelChanged);
+    QSignalSpy added(dialog(), &GroupSetWidget::addGroupSignal);
+    QVERIFY(dialog()->okSlot());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(added.size(), 0);
+    QVERIFY(!dialog()->isVisible());
+
+    QCOMPARE(ResourceSite::select("Source.db", "select groupId, myGroup from GroupTable where name='Entrance'"),
+             (QList<QVariantList>{{7, 0}}));
+    QCOMPARE(ResourceSite::select("Source.db", "select name, myGroup from ChannelTable where channelId=3"),
+             (QList<QVariantList>{{"Front door", 6}}));
+    QCOMPARE(ResourceSite::select("Source.db", "select channelId, name from ChanBindGroupTable where myGroup=7"
+                                               " order by chanBindId"),
+             (QList<QVariantList>{{3, "Front door"}, {12, "Gate-2"}}));
+    CHANNEL channel;
+    m_site->bridge()->getChannel(&channel, 3);
+    QCOMPARE(channel.myGroup, 6);
+    QCOMPARE(channel.name, QStringLiteral("Front door"));
+    QTRY_VERIFY(treeNames(view()->tree()).contains("Entrance"));
+}
+
+void TestGroupPages::modify_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dropSecond");
+    QTest::addColumn<bool>("emits");
+    QTest::addColumn<QList<int>>("bound");
+    QTest::newRow("unchanged") << "Lobby" << false << false << QList<int>{1, 2};
+    QTest::newRow("renamed only") << "Hallway" << false << true << QList<int>{1, 2};
+    QTest::newRow("one channel out") << "Lobby" << true << true << QList<int>{1};
+}
+
+void TestGroupPages::modify()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, dropSecond);
+    QFETCH(bool, emits);
+    QFETCH(QList<int>, bound);
+    // Channel 2 is bound in group 6 as well: only its binding in group 5 may go.
+    m_site->seedBinding(4, 2, 6);
+    openModify(5);
+    QCOMPARE(dialog()->nameEdit()->text(), QStringLiteral("Lobby"));
+    QCOMPARE(tableIds(dialog()->channelTable()), (QList<int>{1, 2}));
+    dialog()->nameEdit()->setText(name);
+    if (dropSecond)
+        dialog()->channelTable()->delChannelSlot(2);
+    QSignalSpy changed(dialog(), &GroupSetWidget::channelChanged);
+    QVERIFY(dialog()->okSlot());
+    QCOMPARE(changed.size(), emits ? 1 : 0);
+    QList<int> stored;
+    for (const QVariantList &row :
+         ResourceSite::select("Source.db", "select channelId from ChanBindGroupTable where myGroup=5 order by channelId"))
+        stored << row.first().toInt();
+    QCOMPARE(stored, bound);
+    QCOMPARE(ResourceSite::count("Source.db", "select count(*) from ChanBindGroupTable where myGroup=6"), 2);
+    QCOMPARE(ResourceSite::select("Source.db", "select name from GroupTable where groupId=5"),
+             (QList<QVariantList>{{name}}));
+    GROUP group;
+    m_site->bridge()->getGroup(&group, 5);
+    QCOMPARE(group.name, name);
+    QList<CHANNEL> modelBound;
+    m_site->bridge()->getChannelsOfGroup(modelBound, 5);
+    QCOMPARE(modelBound.size(), bound.size());
+}
+
+void TestGroupPages::failingStoreKeepsTheDialog()
+{
+    QVERIFY(ResourceSite::exec("Source.db", "CREATE TRIGGER refuse BEFORE INSERT ON ChanBindGroupTable"
+                                            " WHEN NEW.channelId = 12 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    BoxAnswerer boxes;
+    view()->addGroup();
+    dialog()->nameEdit()->setText("Entrance");
+    dialog()->channelTable()->dropData(dragOf(TreeItemKey::device(0, 2)).get());
+    QSignalSpy added(dialog(), &GroupSetWidget::addGroupSignal);
+    QVERIFY(!dialog()->okSlot());
+    QCOMPARE(boxes.texts, QStringList{"The group could not be saved, nothing was changed!"});
+    QVERIFY(dialog()->isVisible());
+    QCOMPARE(dialog()->nameEdit()->text(), QStringLiteral("Entrance"));
+    QCOMPARE(tableIds(dialog()->channelTable()), (QList<int>{11, 12}));
+    QCOMPARE(added.size(), 0);
+    QCOMPARE(ResourceSite::count("Source.db", "select count(*) from GroupTable"), 2);
+    QCOMPARE(ResourceSite::count("Source.db", "select count(*) from ChanBindGroupTable"), 3);
+    GROUP group;
+    QVERIFY(!m_site->bridge()->getGroupByName(&group, "Entrance"));
+    QCOMPARE(m_site->bridge()->getMaxChanBindId(), 3);
+    dialog()->cancelSlot();
+}
+
+void TestGroupPages::treeAndTable()
+{
+    // A sub-group is not listed.
+    GROUP sub;
+    sub.groupId = 8;
+    sub.name = QStringLiteral("Inner");
+    sub.myGroup = 5;
+    m_site->bridge()->addGroup(sub);
+    view()->tree()->refill();
+    QCOMPARE(treeNames(view()->tree()), (QStringList{"Lobby", "Dock"}));
+    GroupManageTable *table = m_page->resources()->table();
+    QCOMPARE(table->shownGroup(), 5);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("Hall-2"));
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("Hall"));
+
+    // A device deletion drops its rows and renumbers.
+    m_site->seedBinding(9, 11, 5);
+    table->showGroup(5);
+    QCOMPARE(table->rowCount(), 3);
+    table->signalDeleteDeviceSlot(1);
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("1"));
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("Gate-1"));
+    QCOMPARE(m_page->resources()->selectFirstChannel(), 0);
+    QCOMPARE(m_page->resources()->currentChannelId(), 11);
+
+    // Changes reported together rebuild the tree once.
+    QSignalSpy selected(view(), &GroupView::selectGroupItem);
+    for (int i = 0; i < 5; ++i)
+        emit m_site->bridge()->deviceTableChanged();
+    QTRY_COMPARE(selected.size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(selected.size(), 1);
+}
+
+// The device and the channel that named group 5 name no group afterwards, so
+// a later group 5 inherits nothing; dismissing the question deletes nothing.
+void TestGroupPages::deletingAGroupFreesItsMembers()
+{
+    ResourceSite::exec("Source.db", "update DeviceTable set myGroup=5 where deviceId=1");
+    ResourceSite::exec("Source.db", "update ChannelTable set myGroup=5 where channelId=1");
+    DEVICE device;
+    m_site->bridge()->getDevice(&device, 1);
+    device.myGroup = 5;
+    m_site->bridge()->modifyDevice(1, device);
+    CHANNEL channel;
+    m_site->bridge()->getChannel(&channel, 1);
+    channel.myGroup = 5;
+    m_site->bridge()->modifyChannel(1, channel);
+    QSignalSpy deleted(m_site->bridge(), &CCommon::signalDeleteGroup);
+    QSignalSpy selected(view(), &GroupView::selectGroupItem);
+
+    {
+        BoxAnswerer dismiss{QString()};
+        view()->delGroup();
+        QCOMPARE(dismiss.texts, QStringList{"Delete group, really?"});
+    }
+    QCOMPARE(treeNames(view()->tree()).size(), 2);
+    QCOMPARE(deleted.size(), 0);
+
+    BoxAnswerer yes(QStringLiteral("Yes"));
+    view()->delGroup();
+    QCOMPARE(treeNames(view()->tree()), QStringList{"Dock"});
+    QCOMPARE(deleted.size(), 1);
+    QCOMPARE(deleted.first().first().toInt(), 5);
+    QCOMPARE(selected.last().first().toInt(), 6);
+    QCOMPARE(m_page->resources()->table()->shownGroup(), 6);
+    QCOMPARE(ResourceSite::select("Source.db", "select myGroup from DeviceTable where deviceId=1"),
+             (QList<QVariantList>{{0}}));
+    QCOMPARE(ResourceSite::select("Source.db", "select myGroup from ChannelTable where channelId=1"),
+             (QList<QVariantList>{{0}}));
+    QCOMPARE(ResourceSite::count("Source.db", "select count(*) from ChanBindGroupTable where myGroup=5"), 0);
+    m_site->bridge()->getDevice(&device, 1);
+    QCOMPARE(device.myGroup, 0);
+    m_site->bridge()->getChannel(&channel, 1);
+    QCOMPARE(channel.myGroup, 0);
+
+    view()->delGroup();
+    QVERIFY(treeNames(view()->tree()).isEmpty());
+    QCOMPARE(selected.last().first().toInt(), -1);
+    QCOMPARE(m_page->resources()->table()->rowCount(), 0);
+}
+
+void TestGroupPages::addGroupDialog()
+{
+    BoxAnswerer boxes;
+    AddGroupWidget *add = view()->addGroupDialog();
+    add->nameEdit()->setText("Lobby");
+    QVERIFY(!add->saveGroupNameSlot());
+    add->nameEdit()->clear();
+    QVERIFY(!add->saveGroupNameSlot());
+    QCOMPARE(boxes.texts,
+             (QStringList{"Group name already exists,please reset!", "Group name can not be empty!"}));
+    add->nameEdit()->setText("Porch");
+    QVERIFY(add->saveGroupNameSlot());
+    QCOMPARE(ResourceSite::select("Source.db", "select groupId, myGroup from GroupTable where name='Porch'"),
+             (QList<QVariantList>{{7, 0}}));
+    QVERIFY(m_site->bridge()->isGroupEmpty(7));
+}
+
+// Nothing on the page triggers these; they are the classes' own operations.
+void TestGroupPages::treeMoves()
+{
+    GroupManageTree *tree = view()->tree();
+    QSignalSpy success(tree, &GroupManageTree::moveLeftChannelSuccess);
+    tree->setCurrentItem(tree->topLevelItem(1));  // "Dock"
+    tree->moveLeftSignalSlot(QStringLiteral("3"));
+    QCOMPARE(success.size(), 1);
+    QCOMPARE(tree->topLevelItem(1)->childCount(), 1);
+    QCOMPARE(ResourceSite::select("Source.db", "select myGroup from ChannelTable where channelId=3"),
+             (QList<QVariantList>{{6}}));
+    CHANNEL channel;
+    m_site->bridge()->getChannel(&channel, 3);
+    QCOMPARE(channel.myGroup, 6);
+
+    // The channel item is current: taking it out puts it back into group 1.
+    QSignalSpy right(tree, &GroupManageTree::moveRightSignal);
+    tree->removeCurrentChannel();
+    QCOMPARE(right.size(), 1);
+    QCOMPARE(right.first().first().toString(), TreeItemKey::channel(1, 3));
+    QCOMPARE(tree->topLevelItem(1)->childCount(), 0);
+    QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
+    QCOMPARE(ResourceSite::select("Source.db", "select myGroup from ChannelTable where channelId=3"),
+             (QList<QVariantList>{{1}}));
+
+    tree->addChannelToCurrentGroup(4);
+    QCOMPARE(tree->topLevelItem(1)->child(0)->text(0), QStringLiteral("Hall-4"));
+    QCOMPARE(ResourceSite::select("Source.db", "select myGroup from ChannelTable where channelId=4"),
+             (QList<QVariantList>{{6}}));
+}
+
+void TestGroupPages::tableMoves()
+{
+    GroupManageTable *table = m_page->resources()->table();
+    table->showGroup(6);
+    QCOMPARE(table->rowCount(), 1);
+    table->moveRightSignalSlot(TreeItemKey::group(0, 5));
+    QCOMPARE(table->rowCount(), 1);
+    table->moveRightSignalSlot(TreeItemKey::channel(1, 3));
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("Hall-3"));
+    QCOMPARE(table->currentChannelId(), 11);
+
+    QSignalSpy left(table, &GroupManageTable::moveLeftSignal);
+    table->moveLeftSelectedChannel();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().first().toString(), QStringLiteral("11"));
+    // The last row goes: row 0 is selected and its channel current.
+    table->moveLeftChannelSuccessSlot(3);
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->currentChannelId(), 11);
+    table->moveLeftChannelSuccessSlot(11);
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(m_page->resources()->selectFirstChannel(), 0);
+    QCOMPARE(m_page->resources()->currentChannelId(), -1);
+}
+
+QTEST_MAIN(TestGroupPages)
+#include "tst_group_pages.moc"
