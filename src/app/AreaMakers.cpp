@@ -1,10 +1,11 @@
 #include "app/AreaMakers.h"
 
+#include "event/EventCentreArea.h"
 #include "shell/MainWindow.h"
 
 void registerAreaMakers(MainWindow &window)
 {
     // One line per work area, in the order of the build-up:
     // window.addAreaMaker(MainWindow::CreationStep::..., &install...);
-    Q_UNUSED(window);
+    window.addAreaMaker(MainWindow::CreationStep::EventCentre, &installEventCentre);
 }
