@@ -11,6 +11,7 @@
 EventStoreFixture::EventStoreFixture() : m_folder(std::make_unique<TestDataFolder>())
 {
     initWidgetResources();
+    registerSharedMetaTypes();
     if (!SqlEventDatabase::instance()->createTable())
         qWarning("the alarm store could not be made");
 }
