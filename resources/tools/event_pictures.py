@@ -94,8 +94,7 @@ def rows(g):
         return svg(220, 110,
                    f'<rect width="220" height="110" fill="{NAVY_DEEP}"/>'
                    f'<path d="M0,110 L70,52 L110,84 L150,44 L220,100 L220,110 Z" fill="#24507f"/>'
-                   f'<circle cx="176" cy="26" r="10" fill="#3d6a99"/>'
-                   f'<g transform="translate(96 30) scale(1.75)">{bell("#d5e1ee")}</g>')
+                   f'<circle cx="176" cy="26" r="10" fill="#3d6a99"/>')
 
     def play(state):
         ink = ACCENT if state == "normal" else WHITE

@@ -117,11 +117,6 @@ const char *familyText(int storedType, int code)
     }
 }
 
-QString translate(const char *context, const char *text)
-{
-    return QCoreApplication::translate(context, text);
-}
-
 } // namespace
 
 namespace EventTypeTexts {
@@ -195,42 +190,39 @@ QString alarmTypeName(int code)
 QString subTypeText(int storedType, int code)
 {
     if (const char *text = familyText(storedType, code))
-        return translate("LayoutLabel", text);
+        return QCoreApplication::translate("LayoutLabel", text);
     return alarmTypeName(code);
 }
 
+// Plain stored types 1-7, and the text for any type without words of its own.
+const char *const kBodyLines[8] = {
+    QT_TRANSLATE_NOOP("LayoutLabel", "Unknown"),       QT_TRANSLATE_NOOP("LayoutLabel", "video lost"),
+    QT_TRANSLATE_NOOP("LayoutLabel", "video block"),   QT_TRANSLATE_NOOP("LayoutLabel", "motion detect"),
+    QT_TRANSLATE_NOOP("LayoutLabel", "disk full"),     QT_TRANSLATE_NOOP("LayoutLabel", "disk fault"),
+    QT_TRANSLATE_NOOP("LayoutLabel", "disconnect"),    QT_TRANSLATE_NOOP("LayoutLabel", "out alarm"),
+};
+
+const char *const kDetailWords[8] = {
+    QT_TRANSLATE_NOOP("EventDetailWidget", "Unknown"),      QT_TRANSLATE_NOOP("EventDetailWidget", "VideoLost"),
+    QT_TRANSLATE_NOOP("EventDetailWidget", "VideoBlock"),   QT_TRANSLATE_NOOP("EventDetailWidget", "MotionDetect"),
+    QT_TRANSLATE_NOOP("EventDetailWidget", "DiskFull"),     QT_TRANSLATE_NOOP("EventDetailWidget", "DiskError"),
+    QT_TRANSLATE_NOOP("EventDetailWidget", "Disconnect"),   QT_TRANSLATE_NOOP("EventDetailWidget", "OutAlarm"),
+};
+
 QString bodyTypeLine(int storedType, int subType)
 {
-    switch (storedType) {
-    case 1: return translate("LayoutLabel", QT_TRANSLATE_NOOP("LayoutLabel", "video lost"));
-    case 2: return translate("LayoutLabel", QT_TRANSLATE_NOOP("LayoutLabel", "video block"));
-    case 3: return translate("LayoutLabel", QT_TRANSLATE_NOOP("LayoutLabel", "motion detect"));
-    case 4: return translate("LayoutLabel", QT_TRANSLATE_NOOP("LayoutLabel", "disk full"));
-    case 5: return translate("LayoutLabel", QT_TRANSLATE_NOOP("LayoutLabel", "disk fault"));
-    case 6: return translate("LayoutLabel", QT_TRANSLATE_NOOP("LayoutLabel", "disconnect"));
-    case 7: return translate("LayoutLabel", QT_TRANSLATE_NOOP("LayoutLabel", "out alarm"));
-    default:
-        if (isIntelligentType(storedType))
-            return subTypeText(storedType, subType);
-        return translate("LayoutLabel", QT_TRANSLATE_NOOP("LayoutLabel", "Unknown"));
-    }
+    if (isIntelligentType(storedType))
+        return subTypeText(storedType, subType);
+    const int index = storedType >= 1 && storedType <= 7 ? storedType : 0;
+    return QCoreApplication::translate("LayoutLabel", kBodyLines[index]);
 }
 
 QString detailTypeText(int storedType, int subType)
 {
-    switch (storedType) {
-    case 1: return translate("EventDetailWidget", QT_TRANSLATE_NOOP("EventDetailWidget", "VideoLost"));
-    case 2: return translate("EventDetailWidget", QT_TRANSLATE_NOOP("EventDetailWidget", "VideoBlock"));
-    case 3: return translate("EventDetailWidget", QT_TRANSLATE_NOOP("EventDetailWidget", "MotionDetect"));
-    case 4: return translate("EventDetailWidget", QT_TRANSLATE_NOOP("EventDetailWidget", "DiskFull"));
-    case 5: return translate("EventDetailWidget", QT_TRANSLATE_NOOP("EventDetailWidget", "DiskError"));
-    case 6: return translate("EventDetailWidget", QT_TRANSLATE_NOOP("EventDetailWidget", "Disconnect"));
-    case 7: return translate("EventDetailWidget", QT_TRANSLATE_NOOP("EventDetailWidget", "OutAlarm"));
-    default:
-        if (isIntelligentType(storedType))
-            return subTypeText(storedType, subType);
-        return translate("EventDetailWidget", QT_TRANSLATE_NOOP("EventDetailWidget", "Unknown"));
-    }
+    if (isIntelligentType(storedType))
+        return subTypeText(storedType, subType);
+    const int index = storedType >= 1 && storedType <= 7 ? storedType : 0;
+    return QCoreApplication::translate("EventDetailWidget", kDetailWords[index]);
 }
 
 bool isIntelligentType(int storedType)

@@ -21,9 +21,12 @@ PreviewEventWidget::PreviewEventWidget(QWidget *parent) : FlowEventCard(parent)
     topRow->setSpacing(10);
     topRow->setContentsMargins(0, 0, 0, 0);
     m_icon = new QLabel(this);
+    // A fixed row, so the flag coming and going never moves the picture.
+    m_icon->setFixedSize(20, 20);
     m_iconPath = QStringLiteral(":/event/event-green-small");
     m_icon->setPixmap(QPixmap(m_iconPath));
     m_title = new QLabel(this);
+    m_title->setFixedHeight(22);
     m_title->setStyleSheet(QStringLiteral("QLabel{ color:#333333; font-size:16px; font-family:\"微软雅黑\"; }"));
     m_flag = new QLabel(this);
     m_flag->setFixedSize(16, 18);

@@ -8,6 +8,7 @@
 // (home-skin_N-tips).
 
 #include "DownloadShots.h"
+#include "EventShots.h"
 #include "GridPageShots.h"
 #include "LiveShots.h"
 #include "PlanShots.h"
@@ -232,6 +233,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderPlanPages([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
     if (!renderDownloads(save))
+        shots.fail();
+    if (!renderEventCentre(save))
         shots.fail();
 }
 
