@@ -13,6 +13,7 @@
 #include "widgets/FlowLayoutWidget.h"
 #include "widgets/Theme.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -197,7 +198,10 @@ void EventCenterWidget::onDealwithIntelAlarm(const DEVICENOTICE &msg)
 
 void EventCenterWidget::onSlotTimerRunning()
 {
+    QElapsedTimer writing;
+    writing.start();
     std::vector<EventIntakeQueue::Record> stored = m_queue.writeBatch();
+    m_storeNs += writing.nsecsElapsed();
     if (stored.empty() || m_cardsPaused)
         return;
     // Only what each list would still show after the whole batch reaches it.

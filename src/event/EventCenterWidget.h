@@ -51,6 +51,8 @@ public:
     qint64 firstAlarmTime() const { return m_firstAlarmTime; }
     bool cardsPaused() const { return m_cardsPaused; }
     const EventIntakeQueue &queue() const { return m_queue; }
+    // GUI time spent writing batches so far (for the benchmarks).
+    qint64 storeNanoseconds() const { return m_storeNs; }
 
 signals:
     void signalUpdateDealEventInfo(EventDBInfo &info);
@@ -105,4 +107,5 @@ private:
     qint64 m_firstAlarmTime = 0;
     AlarmIntake::LevelLookup m_levelOf;
     QPointer<MessageCenter> m_messageCenter;
+    qint64 m_storeNs = 0;
 };
