@@ -5,12 +5,12 @@
 #include "core/GlobalDataCenter.h"
 #include "event/EventChannelText.h"
 #include "event/EventLogging.h"
+#include "event/EventMessages.h"
 #include "event/EventPlayWidget.h"
 #include "event/EventText.h"
 #include "event/EventTypeTexts.h"
 #include "shell/MainWindow.h"
 #include "widgets/EventChangeStore.h"
-#include "widgets/YMessageBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,12 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-EventDetailWidget::MessageShower &messageShower()
-{
-    static EventDetailWidget::MessageShower shower;
-    return shower;
-}
 
 // Holds a reference on a notice for the time of its handling.
 class NoticeReference
@@ -61,11 +55,6 @@ QLabel *separator(QWidget *parent)
 }
 
 } // namespace
-
-void EventDetailWidget::setMessageShower(MessageShower shower)
-{
-    messageShower() = std::move(shower);
-}
 
 EventDetailWidget::EventDetailWidget(QWidget *parent) : QWidget(parent)
 {
@@ -204,11 +193,7 @@ QString EventDetailWidget::descriptionText() const
 
 void EventDetailWidget::showMessage(const QString &text)
 {
-    const QString title = tr("Notice Title");
-    if (messageShower())
-        messageShower()(this, title, text);
-    else
-        YMessageBox::showMessage(this, title, text, YMessageBox::Ok);
+    EventMessages::show(this, tr("Notice Title"), text);
 }
 
 EventDetailWidget::PlayState EventDetailWidget::paneState() const

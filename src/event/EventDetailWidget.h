@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
 
 class EventPlayWidget;
 class QLabel;
@@ -39,10 +38,6 @@ public:
     const PlayWatchdog &watchdog() const { return m_watchdog; }
     bool isWatchdogRunning() const { return m_watchdogTimer.isActive(); }
     const EventPlayback::Target &download() const { return m_download; }
-
-    // Who shows the panel's messages (a message box unless a test stands in).
-    using MessageShower = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
-    static void setMessageShower(MessageShower shower);
 
 signals:
     void onSignalRightChangeInfo(EventDBInfo &info);

@@ -3,10 +3,12 @@
 #include "core/CCommon.h"
 #include "db/SqlDeviceDatabase.h"
 #include "db/SqlEventDatabase.h"
+#include "event/DealwithTabWidget.h"
 #include "event/EventGradeWidget.h"
 #include "event/EventTableTexts.h"
 #include "event/EventText.h"
 #include "event/EventTypeTexts.h"
+#include "shell/MainWindow.h"
 #include "widgets/EventChangeStore.h"
 #include "widgets/LayoutPushButton.h"
 #include "widgets/ToggleButton.h"
@@ -92,7 +94,11 @@ LeftEventListWidget::LeftEventListWidget(QWidget *parent) : QWidget(parent)
     pager->addWidget(m_exportPage);
     pager->addWidget(m_exportAll);
     layout->addWidget(m_pagerBar);
+    m_dialog = new DealwithTabWidget(this);
+    m_dialog->hide();
     translateLanguage();
+    connect(m_dialog, &DealwithTabWidget::eventInfoChanged, this, &LeftEventListWidget::updateSelectedItemInfo);
+    connect(m_dialog, &DealwithTabWidget::upgradeEventInfo, this, &LeftEventListWidget::upgradeSelectedItemInfo);
 
     connect(m_pageButtons[Previous], &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedChangePage);
     connect(m_pageButtons[Next], &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedChangePage);
@@ -411,8 +417,14 @@ void LeftEventListWidget::openHandling(int row)
     if (!event)
         return;
     m_selectedRow = row;
-    EventDBInfo copy = *event;
-    emit signalOpenHandling(copy);
+    m_dialog->setEventInfo(event);
+    if (g_mainWindow) {
+        const QRect main = g_mainWindow->geometry();
+        m_dialog->move(main.x() + (main.width() - m_dialog->width()) / 2,
+                       main.y() + (main.height() - m_dialog->height()) / 2);
+    }
+    if (m_dialog->isHidden())
+        m_dialog->show();
 }
 
 void LeftEventListWidget::onDoubleClickedTableItem(int row, int)

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class DealwithTabWidget;
 class LayoutPushButton;
 class QLabel;
 class QLineEdit;
@@ -43,13 +44,12 @@ public:
     // The event of a row (its order cell's copy); null for none.
     EventDBInfo *rowEvent(int row) const;
     LayoutPushButton *pageButton(int index) const { return m_pageButtons[index]; }
+    DealwithTabWidget *handlingDialog() const { return m_dialog; }
     enum PageButton { First, Previous, Next, Last };
 
 signals:
     void signalUpdateEventInfo(EventDBInfo &info);
     void signalUpgradeEventInfo(EventDBInfo &info);
-    // A row was double-clicked: its event goes to the handling dialog.
-    void signalOpenHandling(EventDBInfo &info);
 
 public slots:
     void onClickedChangePage();
@@ -92,6 +92,7 @@ private:
     QLabel *m_pageLabel = nullptr;
     QPushButton *m_exportPage = nullptr;
     QPushButton *m_exportAll = nullptr;
+    DealwithTabWidget *m_dialog = nullptr;
     QMutex m_listLock;
     std::vector<EventDBInfo> m_lists[GroupCount];
     qint64 m_total = 0;

@@ -8,6 +8,7 @@
 #include "core/MessageCenter.h"
 #include "db/SqlEventDatabase.h"
 #include "event/EventDetailWidget.h"
+#include "event/EventMessages.h"
 #include "event/EventPlayWidget.h"
 #include "event/EventPlayback.h"
 #include "players_fixture.h"
@@ -82,14 +83,14 @@ void EventDetailTest::init()
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
     m_messages.clear();
-    EventDetailWidget::setMessageShower(
+    EventMessages::setShower(
         [this](QWidget *, const QString &, const QString &text) { m_messages.append(text); });
 }
 
 void EventDetailTest::cleanup()
 {
     m_panel.reset();
-    EventDetailWidget::setMessageShower(nullptr);
+    EventMessages::setShower(nullptr);
     SqlEventDatabase::release();
     MessageCenter::release();
     m_fixture.reset();
