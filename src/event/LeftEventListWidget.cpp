@@ -4,7 +4,9 @@
 #include "db/SqlDeviceDatabase.h"
 #include "db/SqlEventDatabase.h"
 #include "event/DealwithTabWidget.h"
+#include "event/EventExport.h"
 #include "event/EventGradeWidget.h"
+#include "event/EventMessages.h"
 #include "event/EventTableTexts.h"
 #include "event/EventText.h"
 #include "event/EventTypeTexts.h"
@@ -13,7 +15,14 @@
 #include "widgets/LayoutPushButton.h"
 #include "widgets/ToggleButton.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +37,12 @@
 namespace {
 
 constexpr int kColumns = 8;
+
+LeftEventListWidget::FileChooser &fileChooser()
+{
+    static LeftEventListWidget::FileChooser chooser;
+    return chooser;
+}
 
 QTableWidgetItem *centred(const QString &text)
 {
@@ -104,6 +119,8 @@ LeftEventListWidget::LeftEventListWidget(QWidget *parent) : QWidget(parent)
     connect(m_pageButtons[Next], &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedChangePage);
     connect(m_pageButtons[First], &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedJumpToPage);
     connect(m_pageButtons[Last], &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedJumpToPage);
+    connect(m_exportPage, &QPushButton::clicked, this, &LeftEventListWidget::onClickedExportThisPage);
+    connect(m_exportAll, &QPushButton::clicked, this, &LeftEventListWidget::onClickedExportThisPage);
     connect(m_table, &QTableWidget::cellDoubleClicked, this, &LeftEventListWidget::onDoubleClickedTableItem);
     if (CCommon::hasInstance()) {
         CCommon *bridge = CCommon::Instance();
@@ -604,4 +621,111 @@ void LeftEventListWidget::paintEvent(QPaintEvent *)
     painter.drawRect(0, 0, width() - 1, height() - 1);
     const int y = m_pagerBar->geometry().top();
     painter.drawLine(m_pagerBar->geometry().left(), y, m_pagerBar->geometry().right(), y);
+}
+
+void LeftEventListWidget::setFileChooser(FileChooser chooser)
+{
+    fileChooser() = std::move(chooser);
+}
+
+void LeftEventListWidget::onClickedExportThisPage()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    const QString proposed =
+        QStringLiteral("./%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
+    const QString answer = fileChooser() ? fileChooser()(this, proposed)
+                                         : QFileDialog::getSaveFileName(this, tr("Save File"), proposed,
+                                                                        tr("Save Excel Files (*.xlsx)"));
+    if (answer.isEmpty())
+        return;
+    const QString path = EventExport::withSuffix(answer);
+    if (button == m_exportPage)
+        exportPage(path);
+    else if (button == m_exportAll)
+        exportAll(path);
+}
+
+bool LeftEventListWidget::runExport(const QString &path, const std::function<bool(const QString &, QString *)> &job)
+{
+    bool ok = false;
+    QString error;
+    {
+        QThread *worker = QThread::create([&] { ok = job(path, &error); });
+        QEventLoop loop;
+        connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+        worker->start();
+        // The event loop goes on (the progress dialog, the alarms) while the worker writes.
+        loop.exec();
+        worker->wait();
+        delete worker;
+    }
+    if (ok)
+        EventMessages::show(this, tr("Notice Message"), tr("Succeed to export!"));
+    else if (!error.isEmpty())
+        EventMessages::show(this, tr("Notice Message"), error);
+    return ok;
+}
+
+bool LeftEventListWidget::exportPage(const QString &path)
+{
+    if (m_table->rowCount() == 0)
+        return false;
+    const QString target = path.isEmpty()
+                               ? QStringLiteral("exportpage_%1.xlsx")
+                                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")))
+                               : path;
+    std::vector<EventDBInfo> events;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        if (EventDBInfo *event = rowEvent(row))
+            events.push_back(*event);
+    }
+    const EventExport::ChannelNames names = EventExport::ChannelNames::snapshot();
+    QProgressDialog progress(tr("Exporting events..."), tr("Cancel"), 0, int(events.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    std::atomic<bool> cancel{false};
+    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
+    return runExport(target, [&](const QString &file, QString *error) {
+        return EventExport::writeEvents(file, events, names, {nullptr, &cancel}, error);
+    });
+}
+
+bool LeftEventListWidget::exportAll(const QString &path)
+{
+    if (m_table->rowCount() == 0)
+        return false;
+    const QString target = path.isEmpty()
+                               ? QStringLiteral("exportall_%1.xlsx")
+                                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")))
+                               : path;
+    EventExport::Query query;
+    EventDBInfo pinned;
+    pinned.marked = 1;
+    pinned.dealresult = -1;
+    query.filters.push_back(pinned);
+    if (m_searchMode == 1) {
+        for (Group group : {Favourite, Other}) {
+            EventDBInfo filter = groupFilter(group);
+            filter.maxid = 0;
+            query.filters.push_back(filter);
+        }
+    }
+    const EventExport::ChannelNames names = EventExport::ChannelNames::snapshot();
+    const QString store = SqlEventDatabase::instance()->database().databaseName();
+    QProgressDialog progress(tr("Exporting events..."), tr("Cancel"), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    std::atomic<bool> cancel{false};
+    std::atomic<int> written{0};
+    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this,
+            [&] { progress.setLabelText(tr("%1 events written").arg(written.load())); });
+    ticker.start(200);
+    return runExport(target, [&](const QString &file, QString *error) {
+        EventExport::Progress report{[&written](int rows) { written = rows; }, &cancel};
+        return EventExport::writeStoredEvents(file, store, query, names, report, error);
+    });
 }

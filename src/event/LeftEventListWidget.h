@@ -8,6 +8,8 @@
 #include "records/SharedRecords.h"
 
 #include <QMutex>
+
+#include <functional>
 #include <QWidget>
 
 #include <vector>
@@ -31,6 +33,15 @@ public:
     void clearEventList();
     void showAndHandleThisEvent(EventDBInfo &info, bool bShowPop);
 
+    // The two exports; false when nothing was written (the operator has been told why).
+    bool exportPage(const QString &path);
+    bool exportAll(const QString &path);
+    // Who asks for the file name (the save dialog unless a test stands in).
+    using FileChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
+    static void setFileChooser(FileChooser chooser);
+    QPushButton *exportPageButton() const { return m_exportPage; }
+    QPushButton *exportAllButton() const { return m_exportAll; }
+
     // The channel words of a row (device name for the device's own events).
     static QString channelText(const EventDBInfo &event);
 
@@ -53,6 +64,7 @@ signals:
 
 public slots:
     void onClickedChangePage();
+    void onClickedExportThisPage();
     void onDoubleClickedTableItem(int row, int column);
     void updateSelectedItemInfo(EventDBInfo *info);
     void upgradeSelectedItemInfo(EventDBInfo *info);
@@ -84,6 +96,7 @@ private:
     void updateLists(const EventDBInfo &event);
     void setStar(int row, bool favourite);
     void openHandling(int row);
+    bool runExport(const QString &path, const std::function<bool(const QString &, QString *)> &job);
 
     QTableWidget *m_table = nullptr;
     QWidget *m_pagerBar = nullptr;
