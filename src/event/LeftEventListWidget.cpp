@@ -10,6 +10,7 @@
 #include "event/EventTableTexts.h"
 #include "event/EventText.h"
 #include "event/EventTypeTexts.h"
+#include "event/ExportWidget.h"
 #include "shell/MainWindow.h"
 #include "widgets/EventChangeStore.h"
 #include "widgets/LayoutPushButton.h"
@@ -111,6 +112,8 @@ LeftEventListWidget::LeftEventListWidget(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_pagerBar);
     m_dialog = new DealwithTabWidget(this);
     m_dialog->hide();
+    m_exportDialog = new ExportWidget(this);
+    m_exportDialog->hide();
     translateLanguage();
     connect(m_dialog, &DealwithTabWidget::eventInfoChanged, this, &LeftEventListWidget::updateSelectedItemInfo);
     connect(m_dialog, &DealwithTabWidget::upgradeEventInfo, this, &LeftEventListWidget::upgradeSelectedItemInfo);

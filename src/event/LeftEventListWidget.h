@@ -15,6 +15,7 @@
 #include <vector>
 
 class DealwithTabWidget;
+class ExportWidget;
 class LayoutPushButton;
 class QLabel;
 class QLineEdit;
@@ -106,6 +107,7 @@ private:
     QPushButton *m_exportPage = nullptr;
     QPushButton *m_exportAll = nullptr;
     DealwithTabWidget *m_dialog = nullptr;
+    ExportWidget *m_exportDialog = nullptr;
     QMutex m_listLock;
     std::vector<EventDBInfo> m_lists[GroupCount];
     qint64 m_total = 0;
