@@ -387,6 +387,30 @@
     </message>
 </context>
 <context>
+    <name>DealwithTabWidget</name>
+    <message>
+        <location filename="../../src/event/DealwithTabWidget.cpp" line="+29"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Handle</source>
+        <translation>处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Monitor</source>
+        <translation>实时监控</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+</context>
+<context>
     <name>DeviceStatusText</name>
     <message>
         <location filename="../../src/core/DeviceStatusText.cpp" line="+6"/>
@@ -639,7 +663,7 @@
 <context>
     <name>EventCenterWidget</name>
     <message>
-        <location filename="../../src/event/EventCenterWidget.cpp" line="+144"/>
+        <location filename="../../src/event/EventCenterWidget.cpp" line="+145"/>
         <source>Event Center</source>
         <translation>事件中心</translation>
     </message>
@@ -651,20 +675,20 @@
     </message>
     <message>
         <location line="-2"/>
-        <location line="+173"/>
+        <location line="+176"/>
         <source>Normal</source>
         <translation>一般</translation>
     </message>
     <message>
-        <location line="-173"/>
+        <location line="-176"/>
         <location line="+3"/>
-        <location line="+164"/>
+        <location line="+167"/>
         <location line="+16"/>
         <source>Max</source>
         <translation>最大化</translation>
     </message>
     <message>
-        <location line="-182"/>
+        <location line="-185"/>
         <location line="+3"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -681,6 +705,191 @@
         <location line="+1"/>
         <source>The event could not be saved; it is left as it was.</source>
         <translation>事件保存失败，已保持原样。</translation>
+    </message>
+</context>
+<context>
+    <name>EventDealwithWidget</name>
+    <message>
+        <location filename="../../src/event/EventDealwithWidget.cpp" line="+43"/>
+        <source>Channel:</source>
+        <translation>通道：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device:</source>
+        <translation>设备：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Time:</source>
+        <translation>时间：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Details:</source>
+        <translation>详情：</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Person:</source>
+        <translation>处理人：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contact:</source>
+        <translation>联系方式：</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Done</source>
+        <translation>已处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ignore</source>
+        <translation>忽略</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Result:</source>
+        <translation>结果：</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Mark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+97"/>
+        <source>Mark</source>
+        <translation>标记</translation>
+    </message>
+    <message>
+        <location line="-94"/>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Handle</source>
+        <translation>处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>out alarm port-%1</source>
+        <translation>报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>out alarm net port-%1</source>
+        <translation>网络报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>VideoLost</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>VideoBlock</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MotionDetect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DiskFull</source>
+        <translation>磁盘满</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DiskError</source>
+        <translation>磁盘错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disconnect</source>
+        <translation>断线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OutAlarm</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>AtmDetect</source>
+        <translation>ATM检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SsbDetect</source>
+        <translation>自助银行检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BzsDetect</source>
+        <translation>周界检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>FaceDetect</source>
+        <translation>人脸检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PlateDetect</source>
+        <translation>车牌检测</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Unmark</source>
+        <translation>取消标记</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <location line="+15"/>
+        <source>Title Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>Alarm handled already!</source>
+        <translation>报警已处理！</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Alarm has handled already!</source>
+        <translation>报警已经处理过了！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>person must be offered!</source>
+        <translation>必须填写处理人！</translation>
     </message>
 </context>
 <context>
@@ -701,7 +910,7 @@
         <translation>网络报警输出端口-%1</translation>
     </message>
     <message>
-        <location filename="../../src/event/EventDetailWidget.cpp" line="+85"/>
+        <location filename="../../src/event/EventDetailWidget.cpp" line="+74"/>
         <source>Detail</source>
         <translation>详情</translation>
     </message>
@@ -756,7 +965,7 @@
         <translation>提示</translation>
     </message>
     <message>
-        <location line="+295"/>
+        <location line="+291"/>
         <source>Event is the highest level!</source>
         <translation>事件已是最高级别！</translation>
     </message>
@@ -1243,6 +1452,39 @@
         <location line="+1"/>
         <source>Notice</source>
         <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>ExportWidget</name>
+    <message>
+        <location filename="../../src/event/ExportWidget.cpp" line="+20"/>
+        <source>Browser</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Select a directory</source>
+        <translation>选择目录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Image Files(*.jpg *.bmp *.png)</source>
+        <translation>图片文件(*.jpg *.bmp *.png)</translation>
     </message>
 </context>
 <context>
@@ -1844,6 +2086,402 @@
         <location line="+0"/>
         <source>out alarm</source>
         <translation>外部报警</translation>
+    </message>
+</context>
+<context>
+    <name>LeftEventListWidget</name>
+    <message>
+        <location filename="../../src/event/EventExport.cpp" line="+35"/>
+        <source>Order</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+154"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Level</source>
+        <translation>级别</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+0"/>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+1"/>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>The workbook could not be written.</source>
+        <translation>工作簿写入失败。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cannot write the file %1.</source>
+        <translation>无法写入文件 %1。</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>The export was cancelled.</source>
+        <translation>导出已取消。</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>video lost</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>video block</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>motion detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>disk full</source>
+        <translation>磁盘满</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>disk fault</source>
+        <translation>磁盘故障</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>disconnect</source>
+        <translation>断线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>out alarm</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>atm</source>
+        <translation>ATM</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ssb</source>
+        <translation>自助银行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>bzs</source>
+        <translation>周界</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>face</source>
+        <translation>人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>plate</source>
+        <translation>车牌</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>normal level</source>
+        <translation>一般级别</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>important level</source>
+        <translation>重要级别</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>alarm level</source>
+        <translation>报警级别</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>notice level</source>
+        <translation>提示级别</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>alarmed</source>
+        <translation>已确认报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>handled</source>
+        <translation>已处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ignored</source>
+        <translation>已忽略</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <location line="+29"/>
+        <source>The alarm store cannot be read.</source>
+        <translation>无法读取报警数据库。</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/EventTableTexts.cpp" line="+10"/>
+        <source>VideoLost</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>VideoBlock</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MotionDetect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DiskFull</source>
+        <translation>磁盘满</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DiskError</source>
+        <translation>磁盘错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OutAlarm</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Atm</source>
+        <translation>ATM</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb</source>
+        <translation>自助银行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs</source>
+        <translation>周界</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face</source>
+        <translation>人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plate</source>
+        <translation>车牌</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Important</source>
+        <translation>重要</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Normal</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+10"/>
+        <source>BeAlarm</source>
+        <translation>确认报警</translation>
+    </message>
+    <message>
+        <location line="-9"/>
+        <source>Handled</source>
+        <translation>已处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ignored</source>
+        <translation>已忽略</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/EventExport.cpp" line="-65"/>
+        <location filename="../../src/event/EventTableTexts.cpp" line="+1"/>
+        <location line="+10"/>
+        <source>Unalarm</source>
+        <translation>未处理</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/EventTableTexts.cpp" line="-2"/>
+        <source>Handle</source>
+        <translation>处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ignore</source>
+        <translation>忽略</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="-9"/>
+        <source>First</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Last</source>
+        <translation>尾页</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Export Page</source>
+        <translation>导出本页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export All</source>
+        <translation>全部导出</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Category</source>
+        <translation>级别</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Opinion</source>
+        <translation>处理意见</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+63"/>
+        <source>Favorite</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <location line="-44"/>
+        <source>Chan deleted</source>
+        <translation>通道已删除</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/EventExport.cpp" line="-41"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+2"/>
+        <source>out alarm port-%1</source>
+        <translation>报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+2"/>
+        <source>out alarm net port-%1</source>
+        <translation>网络报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+214"/>
+        <source>no records</source>
+        <translation>没有记录</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>page %1 of %2, total %3</source>
+        <translation>第 %1 页，共 %2 页，共 %3 条</translation>
+    </message>
+    <message>
+        <location line="+248"/>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save Excel Files (*.xlsx)</source>
+        <translation>Excel 文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <location line="+2"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Succeed to export!</source>
+        <translation>导出成功！</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <location line="+32"/>
+        <source>Exporting events...</source>
+        <translation>正在导出事件……</translation>
+    </message>
+    <message>
+        <location line="-32"/>
+        <location line="+32"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 events written</source>
+        <translation>已写入 %1 条事件</translation>
     </message>
 </context>
 <context>

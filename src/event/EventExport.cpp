@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kStreamPage = 500;
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return QCoreApplication::translate("LeftEventListWidget", text);
 }
@@ -39,7 +39,7 @@ public:
                                   QT_TRANSLATE_NOOP("LeftEventListWidget", "Channel"),
                                   QT_TRANSLATE_NOOP("LeftEventListWidget", "Status")};
         for (int column = 1; column <= 6; ++column)
-            m_ok = m_book.write(1, column, tr(headers[column - 1])) && m_ok;
+            m_ok = m_book.write(1, column, translated(headers[column - 1])) && m_ok;
     }
     void line(const EventDBInfo &event, const ChannelNames &names)
     {
@@ -129,48 +129,48 @@ QString ChannelNames::channelText(const EventDBInfo &event) const
     QString text = event.alarmtype >= 4 && event.alarmtype <= 6 ? m_devices.value(event.dev)
                                                                  : m_channels.value({event.dev, event.chan});
     if (EventTypeTexts::isGpiSubType(event.alarmsubtype))
-        text = tr("out alarm port-%1").arg(event.chan);
+        text = QCoreApplication::translate("LeftEventListWidget", "out alarm port-%1").arg(event.chan);
     else if (EventTypeTexts::isNetGpiSubType(event.alarmsubtype))
-        text = tr("out alarm net port-%1").arg(event.chan);
+        text = QCoreApplication::translate("LeftEventListWidget", "out alarm net port-%1").arg(event.chan);
     return text;
 }
 
 QString typeText(int storedType)
 {
     switch (storedType) {
-    case 1: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "video lost"));
-    case 2: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "video block"));
-    case 3: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "motion detect"));
-    case 4: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "disk full"));
-    case 5: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "disk fault"));
-    case 6: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "disconnect"));
-    case 7: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "out alarm"));
-    case 100: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "atm"));
-    case 101: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "ssb"));
-    case 102: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "bzs"));
-    case 103: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "face"));
-    case 104: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "plate"));
-    default: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "unknown"));
+    case 1: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "video lost"));
+    case 2: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "video block"));
+    case 3: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "motion detect"));
+    case 4: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "disk full"));
+    case 5: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "disk fault"));
+    case 6: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "disconnect"));
+    case 7: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "out alarm"));
+    case 100: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "atm"));
+    case 101: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "ssb"));
+    case 102: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "bzs"));
+    case 103: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "face"));
+    case 104: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "plate"));
+    default: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "unknown"));
     }
 }
 
 QString levelText(int level)
 {
     switch (level) {
-    case 2: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "normal level"));
-    case 3: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "important level"));
-    case 4: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "alarm level"));
-    default: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "notice level"));
+    case 2: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "normal level"));
+    case 3: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "important level"));
+    case 4: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "alarm level"));
+    default: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "notice level"));
     }
 }
 
 QString statusText(int dealresult)
 {
     switch (dealresult) {
-    case 100: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "alarmed"));
-    case 1001: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "handled"));
-    case 1002: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "ignored"));
-    default: return tr(QT_TRANSLATE_NOOP("LeftEventListWidget", "Unalarm"));
+    case 100: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "alarmed"));
+    case 1001: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "handled"));
+    case 1002: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "ignored"));
+    default: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "Unalarm"));
     }
 }
 
