@@ -4,7 +4,9 @@
 #include "core/DEVICENOTICE.h"
 #include "core/LogicBuffer.h"
 #include "db/SqlEventDatabase.h"
+#include "event/DealwithTabWidget.h"
 #include "event/EventCenterWidget.h"
+#include "event/LeftEventListWidget.h"
 #include "event/EventListWidget.h"
 #include "event/EventViewWidget.h"
 #include "event/PreviewEventWidget.h"
@@ -17,6 +19,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
 #include <QString>
 
 namespace {
@@ -119,6 +123,33 @@ bool renderEventCentre(const std::function<bool(QWidget *, const QString &)> &sa
         centre.setDragoutMode();
         settle();
         ok = save(&centre, QStringLiteral("event_centre_dragged_out")) && ok;
+    }
+    {
+        // The stored events: a few marked and favourite, one handled with an opinion.
+        QSqlQuery query(SqlEventDatabase::instance()->database());
+        query.exec(QStringLiteral("update table_alarm set marked=1 where id in (select id from table_alarm limit 2)"));
+        query.exec(QStringLiteral("update table_alarm set favorate=1 where id in (select id from table_alarm "
+                                  "order by id desc limit 2)"));
+        query.exec(QStringLiteral("update table_alarm set dealresult=1001, dealstate=100, dealview='Guard checked the "
+                                  "entrance' where id in (select id from table_alarm order by id desc limit 1)"));
+        LeftEventListWidget table;
+        table.resize(1000, 520);
+        SearchEventInfo condition;
+        condition.begintime = QStringLiteral("2026-12-14 00:00:00");
+        condition.endtime = QStringLiteral("2026-12-14 23:59:59");
+        condition.dealresult = -1;
+        table.onClickedSearchLog(condition);
+        table.show();
+        table.table()->selectRow(2);
+        settle();
+        ok = save(&table, QStringLiteral("event_table")) && ok;
+        if (table.table()->rowCount() > 2) {
+            DealwithTabWidget dialog;
+            dialog.setEventInfo(table.rowEvent(2));
+            dialog.show();
+            settle();
+            ok = save(&dialog, QStringLiteral("event_handling")) && ok;
+        }
     }
     SqlEventDatabase::release();
     return ok;
