@@ -41,6 +41,7 @@ EventListWidget::EventListWidget(int level, QWidget *parent) : QWidget(parent), 
     m_container->setEventMode();
     m_container->setLevel(level);
     m_container->setCardFactory([](QWidget *parent) { return new PreviewEventWidget(parent); });
+    m_container->setStyleSheet(QLatin1String(PreviewEventWidget::kStyleSheet));
     m_scrollArea->setWidget(m_container);
     layout->addWidget(m_scrollArea);
 

@@ -11,6 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+const char PreviewEventWidget::kStyleSheet[] =
+    "PreviewEventWidget QWidget{ color:#434343; }PreviewEventWidget QPushButton{ background:transparent; }"
+    "PreviewEventWidget QPushButton:hover{ color:#0785ec; }PreviewEventWidget QPushButton:pressed{ color:#0785ec; }"
+    "QLabel#eventCardTitle{ color:#333333; font-size:16px; font-family:\"微软雅黑\"; }";
+
 PreviewEventWidget::PreviewEventWidget(QWidget *parent) : FlowEventCard(parent)
 {
     setFixedSize(240, 198);
@@ -27,10 +32,12 @@ PreviewEventWidget::PreviewEventWidget(QWidget *parent) : FlowEventCard(parent)
     m_icon->setPixmap(QPixmap(m_iconPath));
     m_title = new QLabel(this);
     m_title->setFixedHeight(22);
-    m_title->setStyleSheet(QStringLiteral("QLabel{ color:#333333; font-size:16px; font-family:\"微软雅黑\"; }"));
+    // No style sheet of the card's own (a storm makes cards by the dozen): the
+    // container's sheet names the title.
+    m_title->setObjectName(QStringLiteral("eventCardTitle"));
     m_flag = new QLabel(this);
     m_flag->setFixedSize(16, 18);
-    m_flag->setStyleSheet(QStringLiteral("QLabel{ background-image:url(:/common/gflag); }"));
+    m_flag->setPixmap(QPixmap(QStringLiteral(":/common/gflag")));
     m_flag->hide();
     topRow->addWidget(m_icon);
     topRow->addWidget(m_title);
@@ -55,8 +62,6 @@ PreviewEventWidget::PreviewEventWidget(QWidget *parent) : FlowEventCard(parent)
     }
     m_update->setFlat(true);
     mainLayout->addLayout(buttonRow);
-    setStyleSheet(QStringLiteral("QWidget{ color:#434343; }QPushButton{ background:transparent; }"
-                                 "QPushButton:hover{ color:#0785ec; }QPushButton:pressed{ color:#0785ec; }"));
     translateLanguage();
 }
 

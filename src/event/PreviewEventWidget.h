@@ -16,6 +16,9 @@ class PreviewEventWidget : public FlowEventCard
 public:
     explicit PreviewEventWidget(QWidget *parent = nullptr);
 
+    // The cards' look, set once on the container that holds them.
+    static const char kStyleSheet[];
+
     void setEventInfo(EventDBInfo &info) override;
     void getEventInfo(EventDBInfo *out) const override;
     int eventId() const override { return m_event.id; }

@@ -6,6 +6,7 @@
 #include "widgets/WidgetsLogging.h"
 
 #include <QPainter>
+#include <QTimer>
 
 FlowLayoutWidget::FlowLayoutWidget(QWidget *parent) : QWidget(parent)
 {
@@ -65,7 +66,7 @@ void FlowLayoutWidget::addEventInfo(EventDBInfo &info)
     card->clearSelected();
     m_layout->insertWidget(0, card);
     card->show();
-    fitHeight();
+    scheduleFitHeight();
 }
 
 void FlowLayoutWidget::addItemWidget(QWidget *widget)
@@ -80,7 +81,7 @@ void FlowLayoutWidget::addItemWidget(QWidget *widget)
     }
     m_layout->insertWidget(0, widget);
     widget->show();
-    fitHeight();
+    scheduleFitHeight();
 }
 
 void FlowLayoutWidget::takeOut(QWidget *widget)
@@ -265,6 +266,17 @@ void FlowLayoutWidget::onSlotResizeWidget(int height)
     setGeometry(0, 0, width(), height);
     m_layout->setGeometry(QRect(0, 0, width(), height));
     resize(width(), height);
+}
+
+void FlowLayoutWidget::scheduleFitHeight()
+{
+    if (m_fitScheduled)
+        return;
+    m_fitScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitScheduled = false;
+        fitHeight();
+    });
 }
 
 void FlowLayoutWidget::fitHeight()

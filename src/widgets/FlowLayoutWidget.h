@@ -78,10 +78,13 @@ private:
     void disconnectCard(FlowEventCard *card);
     void takeOut(QWidget *widget);
     void fitHeight();
+    // Adds and removals come in bursts: the height is fitted once, from the event loop.
+    void scheduleFitHeight();
 
     FlowLayout *m_layout = nullptr;
     bool m_fixedHeight = true;
     int m_level = 0;
     int m_mode = TileMode;
     CardFactory m_cardFactory;
+    bool m_fitScheduled = false;
 };
