@@ -18,7 +18,7 @@ namespace EventExport {
 
 namespace {
 
-constexpr int kStreamPage = 500;
+constexpr int kStreamPage = 5000;
 
 QString translated(const char *text)
 {
