@@ -340,13 +340,30 @@ int LeftEventListWidget::loadGroup(Group group, const EventPageSlices::Slice &sl
         QMutexLocker locker(&m_listLock);
         m_lists[group].clear();
     }
-    if (slice.count <= 0)
+    if (slice.count <= 0) {
+        m_shown[group] = Shown();
         return 0;
+    }
     EventDBInfo filter = groupFilter(group);
     EventDBInfo *rows = nullptr;
     int count = 0;
     int total = 0;
-    SqlEventDatabase::instance()->getAlarmEvent(filter, &rows, count, total, slice.offset, slice.count);
+    SqlEventDatabase *store = SqlEventDatabase::instance();
+    const Shown before = m_shown[group];
+    const qint64 size = m_counts[group];
+    if (slice.offset == 0)
+        store->getAlarmEventBeside(filter, &rows, count, 0, true, slice.count);
+    else if (slice.offset + slice.count >= size)
+        store->getAlarmEventBeside(filter, &rows, count, 0, false, slice.count);
+    else if (before.slice.count > 0 && slice.offset == before.slice.offset + before.slice.count)
+        store->getAlarmEventBeside(filter, &rows, count, before.oldestId, true, slice.count);
+    else if (before.slice.count > 0 && slice.offset + slice.count == before.slice.offset)
+        store->getAlarmEventBeside(filter, &rows, count, before.newestId, false, slice.count);
+    else
+        store->getAlarmEvent(filter, &rows, count, total, slice.offset, slice.count);
+    m_shown[group] = Shown();
+    if (count > 0)
+        m_shown[group] = Shown{slice, rows[count - 1].id, rows[0].id};
     int position = 0;
     {
         QMutexLocker locker(&m_listLock);
@@ -370,6 +387,10 @@ int LeftEventListWidget::loadGroup(Group group, const EventPageSlices::Slice &sl
 
 void LeftEventListWidget::loadPage()
 {
+    if (m_currentPage == 1) {
+        for (Shown &shown : m_shown)
+            shown = Shown();
+    }
     const EventPageSlices::Page page =
         EventPageSlices::slices(m_currentPage, m_counts[Pinned], m_counts[Favourite], m_counts[Other]);
     loadGroup(Pinned, page.pinned);

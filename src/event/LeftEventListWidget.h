@@ -115,6 +115,15 @@ private:
     int m_currentPage = 0;
     int m_maxId = 0;
     qint64 m_counts[GroupCount] = {};
+    // What each group shows on the page now: the next or previous page of a
+    // group is read beside these ids, never at an offset.
+    struct Shown
+    {
+        EventPageSlices::Slice slice;
+        int newestId = 0;
+        int oldestId = 0;
+    };
+    Shown m_shown[GroupCount];
     SearchEventInfo m_condition;
     int m_searchMode = 0;
     int m_selectedRow = -1;

@@ -162,6 +162,13 @@ void EventTableTest::searchPagesTheThreeGroupsAsOne()
         QCOMPARE(rowIds(*m_table), sequence.mid((page - 1) * 50, 50));
         click(LeftEventListWidget::Next);
     }
+    // Back from the last page, each page read beside the one shown before it.
+    for (int page = 3; page >= 1; --page) {
+        click(LeftEventListWidget::Previous);
+        QCOMPARE(rowIds(*m_table), sequence.mid((page - 1) * 50, 50));
+    }
+    click(LeftEventListWidget::Last);
+    QCOMPARE(rowIds(*m_table), sequence.mid(150, 50));
     click(LeftEventListWidget::First);
     QCOMPARE(rowIds(*m_table), sequence.mid(0, 50));
 }
