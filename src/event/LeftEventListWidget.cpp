@@ -75,7 +75,8 @@ LeftEventListWidget::LeftEventListWidget(QWidget *parent) : QWidget(parent)
         "QHeaderView::section{ min-height:33px; background:#f2f5fc; border:none; border-right:1px solid #c8c9cd;"
         " border-bottom:1px solid #c8c9cd; color:#333333; }"
         "QTableWidget{ alternate-background-color:#eeeff1; selection-background-color:#228833;"
-        " selection-color:#ffffff; }"));
+        " selection-color:#ffffff; }"
+        "QTableWidget QPushButton{ background:transparent; }"));
     m_table->viewport()->installEventFilter(this);
     layout->addWidget(m_table);
 
@@ -208,18 +209,28 @@ void LeftEventListWidget::insertEventRow(int row, const EventDBInfo &event, bool
     m_table->setItem(row, 1, centred(QString::fromUtf8(event.alarmtime)));
     m_table->setItem(row, 2, centred(EventTableTexts::typeText(event.alarmtype)));
     m_table->setItem(row, 3, centred(EventTableTexts::levelText(event.alarmlevel)));
-    m_table->setItem(row, 4, centred(channelText(event)));
+    const QPair<int, int> key(event.dev, event.alarmtype >= 4 && event.alarmtype <= 6 ? -1 : event.chan);
+    auto known = m_channelTexts.constFind(key);
+    if (known == m_channelTexts.constEnd() || EventTypeTexts::isGpiSubType(event.alarmsubtype)
+        || EventTypeTexts::isNetGpiSubType(event.alarmsubtype)) {
+        const QString text = channelText(event);
+        m_table->setItem(row, 4, centred(text));
+        if (!EventTypeTexts::isGpiSubType(event.alarmsubtype) && !EventTypeTexts::isNetGpiSubType(event.alarmsubtype))
+            m_channelTexts.insert(key, text);
+    } else {
+        m_table->setItem(row, 4, centred(known.value()));
+    }
     m_table->setItem(row, 5, centred(EventTableTexts::statusText(event.dealresult)));
     m_table->setItem(row, 6, centred(QString::fromUtf8(event.dealview)));
     auto *star = new ToggleButton;
     star->setCheckable(true);
     star->setCursor(Qt::PointingHandCursor);
-    star->setStyleSheet(QStringLiteral("QPushButton{ background:transparent; }"));
     star->setAccessibleName(tr("Favorite"));
     m_table->setCellWidget(row, 7, star);
     setStar(row, event.favorate >= 1);
     connect(star, &ToggleButton::onSignalFavorate, this, &LeftEventListWidget::onClickedFavorateItem);
-    renumber();
+    if (!m_loading)
+        renumber();
 }
 
 void LeftEventListWidget::renumber()
@@ -387,6 +398,10 @@ int LeftEventListWidget::loadGroup(Group group, const EventPageSlices::Slice &sl
 
 void LeftEventListWidget::loadPage()
 {
+    // One renumbering and one repaint for the whole page.
+    m_loading = true;
+    m_table->setUpdatesEnabled(false);
+    m_channelTexts.clear();
     if (m_currentPage == 1) {
         for (Shown &shown : m_shown)
             shown = Shown();
@@ -398,6 +413,9 @@ void LeftEventListWidget::loadPage()
         loadGroup(Favourite, page.favourite);
         loadGroup(Other, page.other);
     }
+    m_loading = false;
+    renumber();
+    m_table->setUpdatesEnabled(true);
     m_pageBox->setText(QString::number(m_currentPage));
     showPageText();
 }

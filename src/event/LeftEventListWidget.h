@@ -7,7 +7,9 @@
 #include "event/EventPageSlices.h"
 #include "records/SharedRecords.h"
 
+#include <QHash>
 #include <QMutex>
+#include <QPair>
 
 #include <functional>
 #include <QWidget>
@@ -124,6 +126,9 @@ private:
         int oldestId = 0;
     };
     Shown m_shown[GroupCount];
+    // While a page loads: rows are numbered once at its end, and each channel is named once.
+    bool m_loading = false;
+    QHash<QPair<int, int>, QString> m_channelTexts;
     SearchEventInfo m_condition;
     int m_searchMode = 0;
     int m_selectedRow = -1;
