@@ -13,8 +13,6 @@ Rows for make_pictures.PICTURES, drawn with its palette and helpers:
     ":/common/gflag"             the marked flag of cards and table badges
     ":/common/pentagram", "pentagram-gray"
                                  the favourite star, set and unset
-    ":/common/pageto" (+ "_hover", "_pressed") and ":/common/first-page", "prev-page",
-    "next-page", "last-page"     the event table's pager buttons: a rounded key and its arrows
     ":/background/top_bg_left", "top_bg_right"
                                  the ends of a dialog's header band (its middle is the shell's)
 """
@@ -135,19 +133,6 @@ def rows(g):
                                f'stroke-linejoin="round"/>')
         return draw
 
-    def page_key(state):
-        fill = {"normal": WHITE, "hover": "#eaf4fe", "pressed": "#d3e8fc"}[state]
-        return svg(28, 24, f'<rect x="0.5" y="0.5" width="27" height="23" rx="3" fill="{fill}" '
-                           f'stroke="#c8c9cd"/>')
-
-    def page_arrow(points, bar):
-        def draw(state):
-            body = f'<polygon points="{points}" fill="{INK}"/>'
-            if bar is not None:
-                body += f'<rect x="{bar}" y="3" width="1.8" height="10" fill="{INK}"/>'
-            return svg(16, 16, body)
-        return draw
-
     def band_end(side):
         def draw(state):
             rounded = 'M0,50 L0,6 Q0,0 6,0 L12,0 L12,50 Z' if side == "left" else 'M0,0 L6,0 Q12,0 12,6 L12,50 L0,50 Z'
@@ -155,11 +140,6 @@ def rows(g):
         return draw
 
     result += [
-        ("common/pageto", page_key, ("_hover", "_pressed")),
-        ("common/first-page", page_arrow("11,3 5,8 11,13", 3.2), ()),
-        ("common/prev-page", page_arrow("10.5,3 4.5,8 10.5,13", None), ()),
-        ("common/next-page", page_arrow("5.5,3 11.5,8 5.5,13", None), ()),
-        ("common/last-page", page_arrow("5,3 11,8 5,13", 11), ()),
         ("background/top_bg_left", band_end("left"), ()),
         ("background/top_bg_right", band_end("right"), ()),
         ("event/alarm-test", alarm_test, ()),

@@ -9,6 +9,13 @@ Rows for make_pictures.PICTURES, drawn with its palette and helpers:
     ":/common/cut-open", "cut-down"            the cut cursors over the rows: open and
                                  closed scissors, 24x24, transparent around the blades
                                  (the hot spot is the middle)
+    ":/iconButton/icon-up", "icon-down"        a search section's toggle: expanded and
+                                 collapsed, 16x16 chevrons, with "_hover" and "_pressed"
+    ":/iconButton/rili-icon"                   the calendar button beside a time field,
+                                 20x20, with "_hover" and "_pressed"
+    ":/iconButton/jianqie", "cunchu", "save"   the search panels' Cut, Down and Save:
+                                 80x28 buttons with the glyph at the left and room for the
+                                 caption drawn over them, with "_hover" and "_pressed"
 """
 
 
@@ -76,4 +83,47 @@ def rows(g):
 
     result.append(("common/cut-open", scissors(True), ()))
     result.append(("common/cut-down", scissors(False), ()))
+
+    # ---- search panels -------------------------------------------------------------
+
+    def chevron(direction):
+        return lambda state: svg(16, 16, g.glyph_chevron(ink_for(state), direction, 1.8))
+
+    def calendar(c):
+        return (f'<rect x="2" y="3.5" width="12" height="10.5" rx="1.2" {stroke_attrs(c, 1.3)}/>'
+                f'<path d="M2,6.8 L14,6.8 M5.2,2 L5.2,5 M10.8,2 L10.8,5" {stroke_attrs(c, 1.3)}/>'
+                f'<path d="M5,9.4 L6.2,9.4 M7.4,9.4 L8.6,9.4 M9.8,9.4 L11,9.4 M5,11.8 L6.2,11.8 '
+                f'M7.4,11.8 L8.6,11.8" {stroke_attrs(c, 1.2)}/>')
+
+    def cut(c):
+        return (f'<circle cx="4.4" cy="11.8" r="2.2" {stroke_attrs(c, 1.3)}/>'
+                f'<circle cx="11.6" cy="11.8" r="2.2" {stroke_attrs(c, 1.3)}/>'
+                f'<path d="M5.8,10.2 L11.4,2 M10.2,10.2 L4.6,2" {stroke_attrs(c, 1.4)}/>')
+
+    def store(c):
+        return (f'<path d="M8,1.8 L8,9.6 M4.8,6.6 L8,9.8 L11.2,6.6" {stroke_attrs(c, 1.6)}/>'
+                f'<path d="M2,9.6 L2,13.8 L14,13.8 L14,9.6" {stroke_attrs(c, 1.4)}/>')
+
+    def disk(c):
+        return (f'<path d="M2.2,2.2 L11.6,2.2 L13.8,4.4 L13.8,13.8 L2.2,13.8 Z" {stroke_attrs(c, 1.3)}/>'
+                f'<path d="M5,2.4 L5,6 L10.6,6 L10.6,2.4 M4.6,13.6 L4.6,9.4 L11.4,9.4 L11.4,13.6" '
+                f'{stroke_attrs(c, 1.2)}/>')
+
+    def caption_button(glyph):
+        def draw(state):
+            ink = ink_for(state)
+            fill = {"hover": "#eaf4fd", "pressed": "#d3e8fa"}.get(state, WHITE)
+            edge = ACCENT if state in ("hover", "pressed") else "#c8c9cd"
+            frame = f'<rect x="0.5" y="0.5" width="79" height="27" rx="3" fill="{fill}" stroke="{edge}"/>'
+            return svg(80, 28, frame + f'<g transform="translate(8 6)">{glyph(ink)}</g>')
+        return draw
+
+    result.append(("iconButton/icon-up", chevron("up"), HOVER_PRESSED))
+    result.append(("iconButton/icon-down", chevron("down"), HOVER_PRESSED))
+    result.append(("iconButton/rili-icon",
+                   lambda state: svg(20, 20, f'<g transform="translate(2 2)">{calendar(ink_for(state))}</g>'),
+                   HOVER_PRESSED))
+    result.append(("iconButton/jianqie", caption_button(cut), HOVER_PRESSED))
+    result.append(("iconButton/cunchu", caption_button(store), HOVER_PRESSED))
+    result.append(("iconButton/save", caption_button(disk), HOVER_PRESSED))
     return result

@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AccessOperatorWidget</name>
+    <message>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+277"/>
+        <source>Manual release</source>
+        <translation>手动放行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Refuse to pass</source>
+        <translation>拒绝通行</translation>
+    </message>
+</context>
+<context>
+    <name>AccessRegisterWidget</name>
+    <message>
+        <location line="-198"/>
+        <source>Manual pass register</source>
+        <translation>手动放行登记</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pass Reason:</source>
+        <translation>放行原因:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select</source>
+        <translation>请选择</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Artificial cognition</source>
+        <translation>人工识别</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Foreign visitor</source>
+        <translation>外来访客</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Memo:</source>
+        <translation>备注:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Visitor:</source>
+        <translation>访客:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Employee:</source>
+        <translation>被访人:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Certificate:</source>
+        <translation>证件:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ID Card</source>
+        <translation>身份证</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Passport</source>
+        <translation>护照</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>License</source>
+        <translation>驾驶证</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Number:</source>
+        <translation>号码:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Company:</source>
+        <translation>单位:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Visit reason:</source>
+        <translation>来访事由:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Please select a pass reason!</source>
+        <translation>请选择放行原因!</translation>
+    </message>
+</context>
+<context>
     <name>AddCruisePointWidget</name>
     <message>
         <location filename="../../src/live/AddCruisePointWidget.cpp" line="+57"/>
@@ -93,6 +204,14 @@
         <location line="+1"/>
         <source>Intell</source>
         <translation>智能</translation>
+    </message>
+</context>
+<context>
+    <name>BlackGuestWindow</name>
+    <message>
+        <location filename="../../src/visitor/BlackGuestWindow.cpp" line="+15"/>
+        <source>Add</source>
+        <translation>添加</translation>
     </message>
 </context>
 <context>
@@ -201,6 +320,19 @@
         <location line="+14"/>
         <source> Exception!!!</source>
         <translation> 异常!!!</translation>
+    </message>
+</context>
+<context>
+    <name>ContentTitleWidget</name>
+    <message>
+        <location filename="../../src/playback/ContentTitleWidget.cpp" line="+49"/>
+        <source>Collapse</source>
+        <translation>收起</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Expand</source>
+        <translation>展开</translation>
     </message>
 </context>
 <context>
@@ -446,6 +578,128 @@
         <location line="+2"/>
         <source>Offline</source>
         <translation>离线</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceVideoWidget</name>
+    <message>
+        <location filename="../../src/playback/DeviceVideoWidget.cpp" line="+217"/>
+        <source>Org Tree</source>
+        <translation>组织树</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>View Tree</source>
+        <translation>视图树</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Senior Search</source>
+        <translation>高级搜索</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Start Time:</source>
+        <translation>开始时间：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>End Time:</source>
+        <translation>结束时间：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Calendar</source>
+        <translation>日历</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Event Search:</source>
+        <translation>事件搜索：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+8"/>
+        <source>all</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>alarm video</source>
+        <translation>报警录像</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>motion detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>out alarm</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>ATM Search:</source>
+        <translation>ATM搜索：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Card</source>
+        <translation>卡号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cash</source>
+        <translation>金额</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Intell Search:</source>
+        <translation>智能搜索：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Intell</source>
+        <translation>智能</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>rule1</source>
+        <translation>规则1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>rule2</source>
+        <translation>规则2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Down</source>
+        <translation>下载</translation>
     </message>
 </context>
 <context>
@@ -937,7 +1191,7 @@
     <message>
         <location line="+25"/>
         <source>Description:</source>
-        <translation>描述:</translation>
+        <translation>描述：</translation>
     </message>
     <message>
         <location line="+9"/>
@@ -1653,6 +1907,270 @@
     </message>
 </context>
 <context>
+    <name>GuestEditWindow</name>
+    <message>
+        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+62"/>
+        <source>Add Guest</source>
+        <translation>添加人员</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Name:</source>
+        <translation>姓名:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Gender:</source>
+        <translation>性别:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Female</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Organization:</source>
+        <translation>组织:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+265"/>
+        <source>Please Select</source>
+        <translation>请选择</translation>
+    </message>
+    <message>
+        <location line="-261"/>
+        <source>Cred:</source>
+        <translation>证件:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ID Card</source>
+        <translation>身份证</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Passport</source>
+        <translation>护照</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Driver&apos;s license</source>
+        <translation>驾驶证</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Number:</source>
+        <translation>号码:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Unit:</source>
+        <translation>单位:</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Picinfo:</source>
+        <translation>照片:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+147"/>
+        <source>Take Pic</source>
+        <translation>抓拍</translation>
+    </message>
+    <message>
+        <location line="-134"/>
+        <source>Save and Continue</source>
+        <translation>保存并继续</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>Black Person</source>
+        <translation>黑名单人员</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>recing</source>
+        <translation>识别中</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>picture load fail!</source>
+        <translation>图片加载失败!</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Recognition Successfull!</source>
+        <translation>识别成功!</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Name is empty!</source>
+        <translation>姓名为空!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Number is empty!</source>
+        <translation>号码为空!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unit is empty!</source>
+        <translation>单位为空!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Organization is empty!</source>
+        <translation>组织为空!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Feature is empty!</source>
+        <translation>特征为空!</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The person could not be stored!</source>
+        <translation>人员保存失败!</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Add Successfull!</source>
+        <translation>添加成功!</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>GuestInfoWindow</name>
+    <message>
+        <location filename="../../src/visitor/GuestInfoWindow.cpp" line="+27"/>
+        <source>Organization</source>
+        <translation>组织</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+1"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Name:</source>
+        <translation>姓名:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Gender:</source>
+        <translation>性别:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ID:</source>
+        <translation>证件号:</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Advanced Search</source>
+        <translation>高级搜索</translation>
+    </message>
+</context>
+<context>
+    <name>GuestTable</name>
+    <message>
+        <location filename="../../src/visitor/GuestTable.cpp" line="+31"/>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Gender</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ID</source>
+        <translation>证件号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Note</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Female</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <location line="+31"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-31"/>
+        <source>Delete?</source>
+        <translation>确定删除?</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Del</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Look Pic</source>
+        <translation>查看照片</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No select!</source>
+        <translation>未选中!</translation>
+    </message>
+</context>
+<context>
     <name>HCalendarWidget</name>
     <message>
         <location filename="../../src/shell/HCalendarWidget.cpp" line="+52"/>
@@ -1711,6 +2229,27 @@
         <location line="+4"/>
         <source>Please select some channel!</source>
         <translation>请选择通道！</translation>
+    </message>
+</context>
+<context>
+    <name>KeepOperatorWidget</name>
+    <message>
+        <location filename="../../src/playback/KeepOperatorWidget.cpp" line="+42"/>
+        <location line="+1"/>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Open</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>删除</translation>
     </message>
 </context>
 <context>
@@ -2097,7 +2636,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+154"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+155"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -2139,7 +2678,19 @@
         <translation>导出已取消。</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+43"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+21"/>
+        <source>out alarm port-%1</source>
+        <translation>报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+2"/>
+        <source>out alarm net port-%1</source>
+        <translation>网络报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>video lost</source>
         <translation>视频丢失</translation>
     </message>
@@ -2239,13 +2790,20 @@
         <translation>已忽略</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+1"/>
+        <location filename="../../src/event/EventTableTexts.cpp" line="+42"/>
+        <location line="+10"/>
+        <source>Unalarm</source>
+        <translation>未处理</translation>
+    </message>
+    <message>
+        <location line="+36"/>
         <location line="+29"/>
         <source>The alarm store cannot be read.</source>
         <translation>无法读取报警数据库。</translation>
     </message>
     <message>
-        <location filename="../../src/event/EventTableTexts.cpp" line="+10"/>
+        <location filename="../../src/event/EventTableTexts.cpp" line="-42"/>
         <source>VideoLost</source>
         <translation>视频丢失</translation>
     </message>
@@ -2346,14 +2904,7 @@
         <translation>已忽略</translation>
     </message>
     <message>
-        <location filename="../../src/event/EventExport.cpp" line="-65"/>
-        <location filename="../../src/event/EventTableTexts.cpp" line="+1"/>
-        <location line="+10"/>
-        <source>Unalarm</source>
-        <translation>未处理</translation>
-    </message>
-    <message>
-        <location filename="../../src/event/EventTableTexts.cpp" line="-2"/>
+        <location line="+9"/>
         <source>Handle</source>
         <translation>处理</translation>
     </message>
@@ -2363,7 +2914,7 @@
         <translation>忽略</translation>
     </message>
     <message>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="-9"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="-32"/>
         <source>First</source>
         <translation>首页</translation>
     </message>
@@ -2414,29 +2965,17 @@
     </message>
     <message>
         <location line="+0"/>
-        <location line="+63"/>
+        <location line="+72"/>
         <source>Favorite</source>
         <translation>收藏</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-53"/>
         <source>Chan deleted</source>
         <translation>通道已删除</translation>
     </message>
     <message>
-        <location filename="../../src/event/EventExport.cpp" line="-41"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+2"/>
-        <source>out alarm port-%1</source>
-        <translation>报警输出端口-%1</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+2"/>
-        <source>out alarm net port-%1</source>
-        <translation>网络报警输出端口-%1</translation>
-    </message>
-    <message>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+214"/>
+        <location line="+256"/>
         <source>no records</source>
         <translation>没有记录</translation>
     </message>
@@ -2604,6 +3143,168 @@
         <location line="+46"/>
         <source>The Talkback is already open, can&apos;t turn on the audio!</source>
         <translation>对讲已打开，无法开启音频！</translation>
+    </message>
+</context>
+<context>
+    <name>LocalFilesModel</name>
+    <message>
+        <location filename="../../src/playback/LocalFilesModel.cpp" line="+49"/>
+        <source>Video</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Picture</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Index</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Size(KB)</source>
+        <translation>大小(KB)</translation>
+    </message>
+</context>
+<context>
+    <name>LocalInfoWidget</name>
+    <message>
+        <location filename="../../src/playback/LocalInfoWidget.cpp" line="+92"/>
+        <location line="+64"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-64"/>
+        <source>No find any local file!!!</source>
+        <translation>未找到任何本地文件！</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Select a record,please!</source>
+        <translation>请选择一条记录！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>File is not exists!</source>
+        <translation>文件不存在！</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Save video</source>
+        <translation>保存录像</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Save Video Files (*.dav)</source>
+        <translation>录像文件 (*.dav)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save picture</source>
+        <translation>保存图片</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save Capture Files (*.jpg)</source>
+        <translation>抓图文件 (*.jpg)</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+5"/>
+        <source>File Saveas</source>
+        <translation>文件另存为</translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>A file cannot be saved over itself.</source>
+        <translation>文件不能另存到它自身。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 已存在，是否替换？</translation>
+    </message>
+</context>
+<context>
+    <name>LocalVideoWidget</name>
+    <message>
+        <location filename="../../src/playback/LocalVideoWidget.cpp" line="+154"/>
+        <source>Org Tree</source>
+        <translation>组织树</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>View List</source>
+        <translation>视图列表</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Begin Time:</source>
+        <translation>开始时间：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>End Time:</source>
+        <translation>结束时间：</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+1"/>
+        <source>Calendar</source>
+        <translation>日历</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Video</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Picture</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Down</source>
+        <translation>下载</translation>
     </message>
 </context>
 <context>
@@ -2906,6 +3607,39 @@
     </message>
 </context>
 <context>
+    <name>MatchResultWidget</name>
+    <message>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+226"/>
+        <source>Match result:</source>
+        <translation>比对结果:</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Femal</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>ID</source>
+        <translation>身份证</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Passport</source>
+        <translation>护照</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>License</source>
+        <translation>驾驶证</translation>
+    </message>
+</context>
+<context>
     <name>ModifyCruisePoint</name>
     <message>
         <location filename="../../src/live/ModifyCruisePoint.cpp" line="+44"/>
@@ -3060,6 +3794,34 @@
     </message>
 </context>
 <context>
+    <name>OrgTree</name>
+    <message>
+        <location filename="../../src/visitor/OrgTree.cpp" line="+105"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete?</source>
+        <translation>确定删除?</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Add Child Group</source>
+        <translation>添加子组织</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Del Group</source>
+        <translation>删除组织</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Add Group</source>
+        <translation>添加组织</translation>
+    </message>
+</context>
+<context>
     <name>PTZTabWidget</name>
     <message>
         <location filename="../../src/live/PTZTabWidget.cpp" line="+9"/>
@@ -3075,6 +3837,43 @@
         <location line="+1"/>
         <source>Assistant</source>
         <translation>辅助</translation>
+    </message>
+</context>
+<context>
+    <name>PersonalInfoWidget</name>
+    <message>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-69"/>
+        <source>Name:</source>
+        <translation>姓名:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Sex:</source>
+        <translation>性别:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Type:</source>
+        <translation>证件:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Company:</source>
+        <translation>单位:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Memo:</source>
+        <translation>备注:</translation>
+    </message>
+</context>
+<context>
+    <name>Picwindow</name>
+    <message>
+        <location filename="../../src/visitor/Picwindow.cpp" line="+18"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -3781,6 +4580,98 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>PlaybackWidget</name>
+    <message>
+        <location filename="../../src/playback/PlaybackWidget.cpp" line="+139"/>
+        <location line="+7"/>
+        <source>Device record</source>
+        <translation>设备录像</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <location line="+7"/>
+        <source>Local record</source>
+        <translation>本地录像</translation>
+    </message>
+    <message>
+        <location line="+355"/>
+        <location line="+326"/>
+        <location line="+11"/>
+        <location line="+388"/>
+        <location line="+141"/>
+        <location line="+27"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-893"/>
+        <source>No channels found!</source>
+        <translation>未找到通道！</translation>
+    </message>
+    <message>
+        <location line="+301"/>
+        <location line="+285"/>
+        <location line="+23"/>
+        <location line="+218"/>
+        <location line="+5"/>
+        <location line="+82"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="-613"/>
+        <source>Device is offline already...</source>
+        <translation>设备已离线...</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Choose the file to display,please!</source>
+        <translation>请选择要播放的文件！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+398"/>
+        <source>File is not exists!</source>
+        <translation>文件不存在！</translation>
+    </message>
+    <message>
+        <location line="-388"/>
+        <source>File is not a video!</source>
+        <translation>文件不是录像！</translation>
+    </message>
+    <message>
+        <location line="+249"/>
+        <location line="+23"/>
+        <source>Not playing yet...</source>
+        <translation>尚未播放...</translation>
+    </message>
+    <message>
+        <location line="+218"/>
+        <source>No records exist!</source>
+        <translation>没有录像！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No synch target exists!</source>
+        <translation>没有同步目标！</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Channel has no records!</source>
+        <translation>通道没有录像！</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>The cut span is not valid!</source>
+        <translation>剪切时间段无效！</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Please select a mark at first!</source>
+        <translation>请先选择标记点！</translation>
+    </message>
+</context>
+<context>
     <name>PointPatroWidget</name>
     <message>
         <location filename="../../src/live/PointPatroWidget.cpp" line="+33"/>
@@ -3867,6 +4758,63 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>PoorCtrBar</name>
+    <message>
+        <location filename="../../src/tvwall/PoorCtrBar.cpp" line="+78"/>
+        <location line="+1"/>
+        <source>back to Live</source>
+        <translation>返回实时预览</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Send</source>
+        <translation>停止</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n screen(s)</source>
+        <translation>
+            <numerusform>%n 个屏幕</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+43"/>
+        <source>empty tvwall</source>
+        <translation>无电视墙</translation>
+    </message>
+</context>
+<context>
+    <name>Popwindow</name>
+    <message>
+        <location filename="../../src/visitor/Popwindow.cpp" line="+23"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name is empty!</source>
+        <translation>名称为空!</translation>
+    </message>
+</context>
+<context>
     <name>PreviewEventWidget</name>
     <message>
         <location filename="../../src/event/EventTypeTexts.cpp" line="-75"/>
@@ -3934,14 +4882,14 @@ Now the program will restart</source>
         <translation>未知</translation>
     </message>
     <message>
-        <location filename="../../src/event/PreviewEventWidget.cpp" line="+65"/>
+        <location filename="../../src/event/PreviewEventWidget.cpp" line="+70"/>
         <source>Update</source>
         <translation>升级</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Handle</source>
-        <translation>事件处理</translation>
+        <translation>处理</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -3952,6 +4900,50 @@ Now the program will restart</source>
         <location line="+1"/>
         <source>Ignore</source>
         <translation>忽略</translation>
+    </message>
+</context>
+<context>
+    <name>ProFileWidget</name>
+    <message>
+        <location filename="../../src/visitor/ProFileWidget.cpp" line="+23"/>
+        <source>Profile</source>
+        <translation>人员库</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+1"/>
+        <location line="+76"/>
+        <location line="+16"/>
+        <location line="+9"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-98"/>
+        <location line="+1"/>
+        <source>Return</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Guest</source>
+        <translation>人员</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Black</source>
+        <translation>黑名单</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>Normal</source>
+        <translation>还原</translation>
     </message>
 </context>
 <context>
@@ -4168,6 +5160,40 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>QueryRecordWidget</name>
+    <message>
+        <location filename="../../src/playback/QueryRecordWidget.cpp" line="+62"/>
+        <source>Playback</source>
+        <translation>录像回放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+107"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <location line="+89"/>
+        <location line="+1"/>
+        <location line="+11"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-99"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>RealCtrlBar</name>
     <message>
         <location filename="../../src/live/RealCtrlBar.cpp" line="+73"/>
@@ -4354,12 +5380,121 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>RefuseAccessWidget</name>
+    <message>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+64"/>
+        <source>Refuse Pass</source>
+        <translation>拒绝通行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Refuse Reason:</source>
+        <translation>拒绝原因:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterIcon</name>
+    <message>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-124"/>
+        <source>Time:</source>
+        <translation>时间:</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+</context>
+<context>
+    <name>SearchBusyOverlay</name>
+    <message>
+        <location filename="../../src/playback/SearchBusyOverlay.cpp" line="+33"/>
+        <location line="+37"/>
+        <source>Searching...</source>
+        <translation>正在搜索...</translation>
+    </message>
+    <message>
+        <location line="-36"/>
+        <location line="+37"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <location filename="../../src/widgets/SearchButton.cpp" line="+14"/>
         <location line="+1"/>
         <source>Search</source>
         <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>SearchPanelChecks</name>
+    <message>
+        <location filename="../../src/playback/SearchPanelChecks.cpp" line="+132"/>
+        <source>Card can&apos;t be empty!</source>
+        <translation>卡号不能为空！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select view,please!</source>
+        <translation>请选择视图！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select channel,please!</source>
+        <translation>请选择通道！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Setup time,please!</source>
+        <translation>请设置时间！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Setup search time,please!</source>
+        <translation>请设置搜索时间！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Time is not a valid time!</source>
+        <translation>时间无效！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Begin time must less than end time!</source>
+        <translation>开始时间必须早于结束时间！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Time between start and stop must less than 10 days!</source>
+        <translation>开始与结束时间相隔不能超过10天！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Unsupport great than 36 channels!</source>
+        <translation>不支持超过36个通道！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Can not find anny device channel,recheck please!</source>
+        <translation>找不到任何设备通道，请重新选择！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
     </message>
 </context>
 <context>
@@ -4572,11 +5707,123 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>SmallScreen</name>
+    <message>
+        <location filename="../../src/tvwall/SmallScreen.cpp" line="+71"/>
+        <source>Unbound Decoder</source>
+        <translation>未绑定解码器</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Geting information</source>
+        <translation>正在获取信息</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>timeout</source>
+        <translation>超时</translation>
+    </message>
+    <message>
+        <location line="+127"/>
+        <location line="+12"/>
+        <location line="+36"/>
+        <location line="+28"/>
+        <location line="+9"/>
+        <location line="+19"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-104"/>
+        <source>Fetching information,please wait operation.</source>
+        <translation>正在获取信息，请稍后操作。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+73"/>
+        <source>invalid operator!</source>
+        <translation>无效操作！</translation>
+    </message>
+    <message>
+        <location line="-66"/>
+        <location line="+12"/>
+        <location line="+36"/>
+        <source>information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-48"/>
+        <location line="+48"/>
+        <source>Please bind a decoder first!</source>
+        <translation>请先绑定解码器！</translation>
+    </message>
+    <message>
+        <location line="-36"/>
+        <source>window is empty!</source>
+        <translation>窗口为空！</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>This view plan does not fit the decoder!</source>
+        <translation>该视图预案超出解码器的容量！</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Unable operate this window!</source>
+        <translation>无法操作此窗口！</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Repeat bind!</source>
+        <translation>重复绑定！</translation>
+    </message>
+</context>
+<context>
     <name>SpinBox</name>
     <message>
         <location filename="../../src/widgets/SpinBox.cpp" line="+13"/>
         <source>Time(S)</source>
         <translation>时间（秒）</translation>
+    </message>
+</context>
+<context>
+    <name>SplitViewWidget</name>
+    <message>
+        <location filename="../../src/tvwall/SplitViewWidget.cpp" line="+67"/>
+        <location line="+1"/>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Add TvWall</source>
+        <translation>添加电视墙</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete the TvWall?</source>
+        <translation>确定删除该电视墙？</translation>
     </message>
 </context>
 <context>
@@ -4746,6 +5993,123 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>TvWallCfg</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallCfg.cpp" line="+38"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Are you sure to cancel?</source>
+        <translation>确定要取消吗？</translation>
+    </message>
+</context>
+<context>
+    <name>TvWallManage</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallManage.cpp" line="+224"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete error!</source>
+        <translation>删除失败！</translation>
+    </message>
+    <message>
+        <location line="+103"/>
+        <location line="+37"/>
+        <source>information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-37"/>
+        <source>name exist already!</source>
+        <translation>名称已存在！</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Save failed!</source>
+        <translation>保存失败！</translation>
+    </message>
+</context>
+<context>
+    <name>TvWallNavigationWidget</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallNavigationWidget.cpp" line="+26"/>
+        <source>add screen</source>
+        <translation>添加屏幕</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>decoding bind</source>
+        <translation>解码绑定</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>tvwall preview</source>
+        <translation>电视墙预览</translation>
+    </message>
+</context>
+<context>
+    <name>TvWallSteps</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallSteps.cpp" line="+70"/>
+        <source>Previous</source>
+        <translation>上一步</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TvWallWizard</name>
+    <message>
+        <location filename="../../src/tvwall/TvWallWizard.cpp" line="+54"/>
+        <source>tvwall name:</source>
+        <translation>电视墙名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Active</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>note:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+6"/>
+        <source>infotmation</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>Name is empty!</source>
+        <translation>名称为空！</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The name or the note is too long!</source>
+        <translation>名称或备注过长！</translation>
+    </message>
+</context>
+<context>
     <name>VersionWidget</name>
     <message>
         <location filename="../../src/shell/VersionWidget.cpp" line="+82"/>
@@ -4840,6 +6204,61 @@ Now the program will restart</source>
     </message>
 </context>
 <context>
+    <name>VideoKeepToWidget</name>
+    <message>
+        <location filename="../../src/playback/VideoKeepToWidget.cpp" line="+116"/>
+        <location line="+1"/>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>clean all</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+51"/>
+        <source>total %1</source>
+        <translation>共 %1 个</translation>
+    </message>
+    <message>
+        <location line="-51"/>
+        <source>complete downloaded</source>
+        <translation>下载完成</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <location line="+4"/>
+        <location line="+17"/>
+        <location line="+19"/>
+        <location line="+14"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-54"/>
+        <source>File is not a video!</source>
+        <translation>文件不是录像！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+17"/>
+        <source>File is not exists!</source>
+        <translation>文件不存在！</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Delete %1?</source>
+        <translation>删除 %1？</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Delete every kept file?</source>
+        <translation>删除全部保存的文件？</translation>
+    </message>
+</context>
+<context>
     <name>ViewWidget</name>
     <message>
         <location filename="../../src/live/ViewWidget.cpp" line="+186"/>
@@ -4850,6 +6269,298 @@ Now the program will restart</source>
         <location line="+0"/>
         <source>The view plan could not be changed.</source>
         <translation>视图方案无法修改。</translation>
+    </message>
+</context>
+<context>
+    <name>VisitorCaptureWidget</name>
+    <message>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-78"/>
+        <source>Capture:</source>
+        <translation>抓拍:</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Time:</source>
+        <translation>时间:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source> Type:</source>
+        <translation> 类型:</translation>
+    </message>
+</context>
+<context>
+    <name>VisitorCtrlBar</name>
+    <message>
+        <location filename="../../src/visitor/VisitorSystemWidget.cpp" line="+36"/>
+        <source>Access registration</source>
+        <translation>通行登记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Access record</source>
+        <translation>通行记录</translation>
+    </message>
+</context>
+<context>
+    <name>VisitorLogingQueryWidget</name>
+    <message>
+        <location filename="../../src/visitor/VisitExport.cpp" line="+44"/>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+45"/>
+        <source>AutoRecog</source>
+        <translation>自动识别</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+2"/>
+        <source>ManuRecog</source>
+        <translation>人工识别</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>OutsideVistor</source>
+        <translation>外来访客</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>RejectPass</source>
+        <translation>拒绝通行</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+6"/>
+        <source>Blacklist</source>
+        <translation>黑名单</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="-4"/>
+        <source>OutsideVisitor</source>
+        <translation>外来访客</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>RejectVisit</source>
+        <translation>拒绝通行</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Record query:</source>
+        <translation>记录查询:</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <location line="+1"/>
+        <source>Query</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Name:</source>
+        <translation>姓名:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type:</source>
+        <translation>类型:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Start time:</source>
+        <translation>开始时间:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop time:</source>
+        <translation>结束时间:</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Detail</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <location line="+1"/>
+        <source>goto</source>
+        <translation>跳转</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>First page</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Prev page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Last page</source>
+        <translation>末页</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export all</source>
+        <translation>全部导出</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Current page:</source>
+        <translation>当前页:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Total pages:</source>
+        <translation>总页数:</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save Excel Files (*.xlsx)</source>
+        <translation>Excel 文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <location line="+91"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Invalid page num!</source>
+        <translation>无效的页码!</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>Exporting...</source>
+        <translation>正在导出...</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <location line="+2"/>
+        <source>Notice Message</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Succeed to export!</source>
+        <translation>导出成功!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed to export!</source>
+        <translation>导出失败!</translation>
+    </message>
+</context>
+<context>
+    <name>VisitorRegisterWidget</name>
+    <message>
+        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+104"/>
+        <source>Go out</source>
+        <translation>出</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>No pass,please manually release!</source>
+        <translation>未通过,请人工放行!</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No record was found!</source>
+        <translation>未找到记录!</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>similarity:%%1</source>
+        <translation>相似度:%%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>BLACK!</source>
+        <translation>黑名单!</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Audit through, please release!</source>
+        <translation>审核通过,请放行!</translation>
+    </message>
+</context>
+<context>
+    <name>VisitorSystemWidget</name>
+    <message>
+        <location filename="../../src/visitor/VisitorSystemWidget.cpp" line="+66"/>
+        <source>Visitor</source>
+        <translation>访客</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+1"/>
+        <location line="+81"/>
+        <location line="+17"/>
+        <location line="+9"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-104"/>
+        <location line="+1"/>
+        <source>Return</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="+83"/>
+        <source>Normal</source>
+        <translation>还原</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,8 @@ const char *const CreateStatements[] = {
     "mark varchar(256))",
     "create table if not exists table_keep (id integer primary key autoincrement,name varchar(256) not null,"
     "time varchar(64) not null,path varchar(64))",
+    // The playback page reads a window's marks of one day at every search and page turn.
+    "create index if not exists table_mark_channel_time on table_mark (devid, chanid, time)",
 };
 
 template <size_t N>

@@ -12,9 +12,12 @@
 #include "GridPageShots.h"
 #include "LiveShots.h"
 #include "PlanShots.h"
+#include "PlaybackShots.h"
 #include "PlayerShots.h"
 #include "PtzShots.h"
 #include "TimeLineShots.h"
+#include "TvWallShots.h"
+#include "VisitorShots.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/PushButton.h"
@@ -233,6 +236,12 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderPlanPages([&shots](QWidget *window, const QString &name) { return shots.save(window, name); }))
         shots.fail();
     if (!renderDownloads(save))
+        shots.fail();
+    if (!renderPlaybackSearch(save) || !renderPlaybackPage(save))
+        shots.fail();
+    if (!renderTvWall(save) || !renderTvWallConfig(save))
+        shots.fail();
+    if (!renderVisitorPages(save) || !renderVisitorDesk(save))
         shots.fail();
     if (!renderEventCentre(save))
         shots.fail();

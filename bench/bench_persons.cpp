@@ -1,0 +1,213 @@
+#include "Benchmark.h"
+
+#include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
+#include "core/GlobalDataCenter.h"
+#include "core/LogicBuffer.h"
+#include "visitor/FaceLibrarySync.h"
+#include "visitor/SqlVistorDatabase.h"
+
+#include "VellixSim.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPersons = 10000;
+constexpr int kLookups = 2000;
+
+const char *site()
+{
+    return R"({"seed": 7, "clock": {"mode": "manual"},
+               "devices": [{"address": "192.168.1.20", "port": 8000, "user": "admin", "password": "907385",
+                            "serial": "SIM-IPC-0020", "typeText": "IPC-FACE", "channels": 1}]})";
+}
+
+// The longest gap between two turns of the GUI thread's event loop.
+class StallMeter : public QObject
+{
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longestNs = std::max(m_longestNs, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    double longestMs() const { return m_longestNs / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longestNs = 0;
+};
+
+void fillStore(SqlVistorDatabase &store, int featureCount)
+{
+    QSqlDatabase database = QSqlDatabase::database(store.connectionName(), false);
+    database.transaction();
+    perinfo person;
+    for (int i = 0; i < kPersons; ++i) {
+        person = perinfo();
+        person.personId = i + 1;
+        VisitorText::write(person.name, QStringLiteral("Person %1").arg(i + 1));
+        person.sex = i % 2;
+        person.org = i % 50 + 1;
+        person.type = 1;
+        VisitorText::write(person.certificate, QStringLiteral("ID%1").arg(i * 7919));
+        VisitorText::write(person.company, QStringLiteral("Unit %1").arg(i % 300));
+        VisitorText::write(person.picturePath, QStringLiteral("/data/facedb/%1.jpg").arg(i + 1));
+        for (int value = 0; value < featureCount; ++value) {
+            const uint32_t word = uint32_t(i * 131 + value);
+            std::memcpy(person.characterCode + value * 4, &word, 4);
+        }
+        store.addPersonInfo(person, featureCount);
+    }
+    database.commit();
+}
+
+int personIdOf(int lookup)
+{
+    return (lookup * 7919) % kPersons + 1;
+}
+
+} // namespace
+
+// The person library's start-up refill with 10,000 persons against the
+// simulated library: the time to post every 903, the GUI thread's longest stall
+// while the replies come back and free their blocks; then one person looked up
+// by id through the store beside a bare indexed SQLite select of the same row.
+static int personLibrary(QTextStream &out)
+{
+    VellixSim_configure(site());
+    CCommon *bridge = CCommon::Instance();
+    bridge->setTeardownPause([](int) {});
+    const int featureCount = int(bridge->getFaceFeatureLength());
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    fillStore(*store, featureCount);
+
+    int replies = 0;
+    QObject::connect(bridge, &CCommon::signalDeviceNotice, [&](void *pointer) {
+        if (static_cast<DEVICENOTICE *>(pointer)->type == CMD_FACE_ADD)
+            ++replies;
+    });
+    FaceLibrarySync sync;
+    const int blocksBefore = LogicBuffer::liveBlocks();
+    const double syncMs = bench::timeMs([&] { sync.syncAll(store); });
+    const int posted = LogicBuffer::liveBlocks() - blocksBefore;
+
+    StallMeter stalls;
+    stalls.start();
+    bridge->startNoticeTimer(20);
+    QElapsedTimer limit;
+    limit.start();
+    while (replies < kPersons && limit.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    stalls.stop();
+    const double repliesMs = limit.elapsed();
+    const int leftBlocks = LogicBuffer::liveBlocks() - blocksBefore;
+
+    // Lookups by id, both sides warmed first.
+    qint64 storeSum = 0;
+    auto storePass = [&] {
+        storeSum = 0;
+        for (int lookup = 0; lookup < kLookups; ++lookup) {
+            perinfo person;
+            if (store->getPersonInfoById(person, personIdOf(lookup)))
+                storeSum += person.personId + person.characterCode[4];
+        }
+    };
+    storePass();
+    const double lookupMs = bench::timeMs(storePass) / kLookups;
+
+    qint64 bareSum = 0;
+    double bareMs = 0;
+    sqlite3 *handle = nullptr;
+    if (sqlite3_open_v2(SqlVistorDatabase::kFileName, &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT * FROM table_person WHERE personId=? ORDER BY id LIMIT 1", -1, &statement,
+                           nullptr);
+        struct Row
+        {
+            int personId = 0, sex = 0, org = 0, type = 0;
+            std::string name, certificate, company, picturePath;
+            std::vector<unsigned char> feature;
+        };
+        auto text = [&](int column) {
+            const unsigned char *value = sqlite3_column_text(statement, column);
+            return value ? std::string(reinterpret_cast<const char *>(value)) : std::string();
+        };
+        auto barePass = [&] {
+            bareSum = 0;
+            for (int lookup = 0; lookup < kLookups; ++lookup) {
+                sqlite3_bind_int(statement, 1, personIdOf(lookup));
+                if (sqlite3_step(statement) == SQLITE_ROW) {
+                    Row row;
+                    row.personId = sqlite3_column_int(statement, 1);
+                    row.name = text(2);
+                    row.sex = sqlite3_column_int(statement, 3);
+                    row.org = sqlite3_column_int(statement, 4);
+                    row.type = sqlite3_column_int(statement, 5);
+                    row.certificate = text(6);
+                    row.company = text(7);
+                    const auto *blob = static_cast<const unsigned char *>(sqlite3_column_blob(statement, 8));
+                    row.feature.assign(blob, blob + sqlite3_column_bytes(statement, 8));
+                    row.picturePath = text(9);
+                    bareSum += row.personId + (row.feature.size() > 4 ? row.feature[4] : 0);
+                }
+                sqlite3_reset(statement);
+            }
+        };
+        barePass();
+        bareMs = bench::timeMs(barePass) / kLookups;
+        sqlite3_finalize(statement);
+        sqlite3_close(handle);
+    }
+
+    SqlVistorDatabase::release();
+    CCommon::destroyInstance();
+    GlobalDataCenter::release();
+
+    bench::print(out, "persons", kPersons);
+    bench::print(out, "feature_values", featureCount);
+    bench::print(out, "posted_903", posted);
+    bench::print(out, "sync_ms", syncMs);
+    bench::print(out, "replies", replies);
+    bench::print(out, "replies_ms", repliesMs);
+    bench::print(out, "max_stall_ms", stalls.longestMs());
+    bench::print(out, "lookup_ms", lookupMs);
+    bench::print(out, "bare_lookup_ms", bareMs);
+    bench::print(out, "lookup_ratio", bareMs > 0 ? lookupMs / bareMs : 0);
+    if (replies != kPersons || leftBlocks != 0) {
+        out << "error=" << replies << " replies, " << leftBlocks << " feature blocks not freed\n";
+        return 1;
+    }
+    if (storeSum != bareSum) {
+        out << "error=the store read other rows than the bare query\n";
+        return 1;
+    }
+    return 0;
+}
+TALVEX_BENCHMARK("persons", "start-up refill of 10,000 persons and a lookup by id against a bare indexed SQLite select", personLibrary);

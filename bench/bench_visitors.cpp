@@ -1,0 +1,303 @@
+#include "Benchmark.h"
+
+#include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
+#include "core/GlobalDataCenter.h"
+#include "core/MessageCenter.h"
+#include "visitor/FaceLibrarySync.h"
+#include "visitor/SqlVistorDatabase.h"
+#include "visitor/VisitExport.h"
+#include "visitor/VisitorMatchRules.h"
+#include "visitor/VisitorRegisterWidget.h"
+
+#include "VellixSim.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <sqlite3.h>
+#include <xlsxwriter.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr int kPersons = 10000;
+constexpr int kCapturesPerSecond = 100;
+constexpr int kStormSeconds = 10;
+constexpr int kVisits = 100000;
+const char *const kCamera = "192.168.1.20";
+
+const char *site()
+{
+    return R"({"seed": 7, "clock": {"mode": "realtime"},
+               "devices": [{"address": "192.168.1.20", "port": 8000, "user": "admin", "password": "907385",
+                            "serial": "SIM-IPC-0020", "typeText": "IPC-FACE", "channels": 1, "online": true,
+                            "faceCapture": true}]})";
+}
+
+class StallMeter : public QObject
+{
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longestNs = std::max(m_longestNs, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    double longestMs() const { return m_longestNs / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longestNs = 0;
+};
+
+void waitFor(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!done() && limit.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// Peak resident memory since the last reset, and the reset (Linux).
+double peakRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+double currentRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void fillPersons(SqlVistorDatabase &store, int featureCount)
+{
+    QSqlDatabase database = QSqlDatabase::database(store.connectionName(), false);
+    database.transaction();
+    perinfo person;
+    for (int i = 0; i < kPersons; ++i) {
+        person = perinfo();
+        person.personId = i + 1;
+        VisitorText::write(person.name, QStringLiteral("Person %1").arg(i + 1));
+        person.org = i % 50 + 1;
+        for (int value = 0; value < featureCount; ++value) {
+            const uint32_t word = uint32_t(i * 131 + value);
+            std::memcpy(person.characterCode + value * 4, &word, 4);
+        }
+        store.addPersonInfo(person, featureCount);
+    }
+    database.commit();
+}
+
+void fillVisits(SqlVistorDatabase &store)
+{
+    QSqlDatabase database = QSqlDatabase::database(store.connectionName(), false);
+    database.transaction();
+    const QDateTime first(QDate(2026, 1, 1), QTime(0, 0));
+    for (int i = 0; i < kVisits; ++i) {
+        vistorinfo visit;
+        visit.personId = i % kPersons + 1;
+        VisitorText::write(visit.name, QStringLiteral("Person %1").arg(visit.personId));
+        visit.passReason = i % 4 + 1;
+        VisitorText::write(visit.visitTime, VisitorMatch::visitTimeText(first.addSecs(i * 7)));
+        VisitorText::write(visit.visitReason, QStringLiteral("visit number %1 at the main gate").arg(i));
+        store.addVistorInfo(visit);
+    }
+    database.commit();
+}
+
+// The same cells through libxlsxwriter alone, rows read with SQLite's own API.
+bool bareExport(const char *path)
+{
+    sqlite3 *handle = nullptr;
+    if (sqlite3_open_v2(SqlVistorDatabase::kFileName, &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(handle,
+                       "SELECT id, name, passReason, visitReason, visitTime FROM vistorInfoTable "
+                       "ORDER BY visitTime DESC, id DESC",
+                       -1, &statement, nullptr);
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *book = workbook_new_opt(path, &options);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    const double widths[] = {10, 20, 20, 40, 50};
+    for (int column = 0; column < 5; ++column)
+        worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column), widths[column], nullptr);
+    const char *names[] = {"Unknown", "AutoRecog", "ManuRecog", "OutsideVistor", "RejectPass", "Blacklist"};
+    lxw_row_t row = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const int code = sqlite3_column_int(statement, 2);
+        worksheet_write_number(sheet, row, 0, double(row + 1), nullptr);
+        worksheet_write_string(sheet, row, 1, reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)),
+                               nullptr);
+        worksheet_write_string(sheet, row, 2, names[code >= 1 && code <= 5 ? code : 0], nullptr);
+        worksheet_write_string(sheet, row, 3, reinterpret_cast<const char *>(sqlite3_column_text(statement, 4)),
+                               nullptr);
+        worksheet_write_string(sheet, row, 4, reinterpret_cast<const char *>(sqlite3_column_text(statement, 3)),
+                               nullptr);
+        ++row;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+    return workbook_close(book) == LXW_NO_ERROR && row == kVisits;
+}
+
+} // namespace
+
+// A storm of face captures (100/s for 10 s) at the desk with 10,000 enrolled
+// persons against the simulated library, then an export of 100,000 visits
+// beside bare libxlsxwriter writing the same cells.
+static int visitorDesk(QTextStream &out)
+{
+    {
+        QSettings config(QStringLiteral("config.ini"), QSettings::IniFormat);
+        config.setValue("system/enablesmart", 1);
+        config.setValue("system/syslayout", 1);
+    }
+    VellixSim_configure(site());
+    CCommon *bridge = CCommon::Instance();
+    bridge->setTeardownPause([](int) {});
+    DEVICE camera;
+    camera.deviceId = 1;
+    camera.name = QStringLiteral("gate");
+    camera.ip = QString::fromLatin1(kCamera);
+    camera.port = 8000;
+    camera.user = QStringLiteral("admin");
+    camera.passwd = QStringLiteral("907385");
+    camera.addingMode = QStringLiteral("1");
+    camera.style = QStringLiteral("1");
+    camera.manufactory = 1;
+    bridge->addDevice(camera);
+    bridge->startNoticeTimer(20);
+    bridge->reloginDevices();
+    waitFor([&] { return bridge->getDeviceStatus(1) == 1; }, 20000);
+    const int featureCount = int(bridge->getFaceFeatureLength());
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    fillPersons(*store, featureCount);
+    int faceReplies = 0;
+    int matchReplies = 0;
+    QObject::connect(bridge, &CCommon::signalDeviceNotice, [&](void *pointer) {
+        const int type = static_cast<DEVICENOTICE *>(pointer)->type;
+        faceReplies += type == CMD_FACE_ADD;
+        matchReplies += type == CMD_FACE_MATCH;
+    });
+    FaceLibrarySync sync;
+    sync.syncAll(store);
+    waitFor([&] { return faceReplies >= kPersons; }, 30000);
+
+    MessageCenter *center = MessageCenter::instance();
+    center->setSoundPlayer([](const QString &) {});
+    center->startDispatch();
+    VisitorRegisterWidget page;
+    page.resize(1200, 650);
+    page.show();
+
+    std::atomic<int> injected{0};
+    std::atomic<bool> stormDone{false};
+    StallMeter stalls;
+    stalls.start();
+    std::thread storm([&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int index = 0; index < kCapturesPerSecond * kStormSeconds; ++index) {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(index * 1000 / kCapturesPerSecond));
+            VellixSimSmart smart = {};
+            smart.personSeed = index % 500 + 1;
+            smart.raw = 1;
+            smart.noSnapshot = 1;
+            if (VellixSim_injectSmart(kCamera, 8000, 1, 151, &smart) > 0)
+                ++injected;
+        }
+        stormDone = true;
+    });
+    waitFor([&] { return stormDone.load() && page.captureCount() >= injected.load(); },
+            (kStormSeconds + 20) * 1000);
+    storm.join();
+    waitFor([&] { return !page.isMatching(); }, 6000);
+    stalls.stop();
+    const int captures = injected.load();
+    const int taken = page.captureCount();
+
+    // The export of 100,000 visits.
+    fillVisits(*store);
+    VisitExport::Progress progress;
+    const double rssBefore = currentRssMb();
+    resetPeakRss();
+    VisitExport::Result result = VisitExport::Result::Failed;
+    const double exportMs = bench::timeMs(
+        [&] { result = VisitExport::writeAll(QStringLiteral("visits.xlsx"), VistorDBInfo(), progress); });
+    const double exportRssMb = peakRssMb() - rssBefore;
+    bool bareOk = false;
+    const double bareMs = bench::timeMs([&] { bareOk = bareExport("bare.xlsx"); });
+
+    MessageCenter::release();
+    SqlVistorDatabase::release();
+    CCommon::destroyInstance();
+    GlobalDataCenter::release();
+
+    bench::print(out, "persons", kPersons);
+    bench::print(out, "captures", captures);
+    bench::print(out, "taken", taken);
+    bench::print(out, "matched", matchReplies);
+    bench::print(out, "lost", captures - taken);
+    bench::print(out, "max_stall_ms", stalls.longestMs());
+    bench::print(out, "visits", kVisits);
+    bench::print(out, "export_rows", progress.written.load());
+    bench::print(out, "export_ms", exportMs);
+    bench::print(out, "bare_export_ms", bareMs);
+    bench::print(out, "export_ratio", bareMs > 0 ? exportMs / bareMs : 0);
+    bench::print(out, "export_rss_mb", exportRssMb);
+    if (result != VisitExport::Result::Saved || !bareOk || progress.written.load() != kVisits) {
+        out << "error=the export or its baseline did not write every visit\n";
+        return 1;
+    }
+    if (captures != taken) {
+        out << "error=" << captures - taken << " captures lost\n";
+        return 1;
+    }
+    return 0;
+}
+TALVEX_BENCHMARK("visitors", "a storm of face captures at the desk with 10,000 persons, and an export of 100,000 visits against bare libxlsxwriter", visitorDesk);

@@ -1,0 +1,305 @@
+#include "Benchmark.h"
+
+#include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
+#include "core/GlobalDataCenter.h"
+#include "tvwall/DecoderBlocks.h"
+#include "tvwall/RichScreen.h"
+#include "tvwall/Screen.h"
+#include "tvwall/SmallScreen.h"
+#include "tvwall/TvWallManage.h"
+#include "widgets/WidgetSetup.h"
+
+#include "VellixSim.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <malloc.h>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr int kDecoders = 64;
+constexpr int kWindows = 36;
+constexpr int kSources = 4;
+constexpr int kFirstDecoderId = 101;
+
+QByteArray siteJson()
+{
+    QJsonArray devices;
+    devices.append(QJsonObject{{"address", "10.0.1.1"}, {"port", 8000}, {"user", "admin"}, {"password", "907385"},
+                               {"serial", "SIM-WALL-NVR"}, {"typeText", "NVR-16"}, {"style", 1}, {"channels", 16},
+                               {"online", true}});
+    for (int d = 0; d < kDecoders; ++d) {
+        devices.append(QJsonObject{{"address", QStringLiteral("10.0.2.%1").arg(d + 1)}, {"port", 8000},
+                                   {"user", "admin"}, {"password", "907385"},
+                                   {"serial", QStringLiteral("SIM-WALL-NVD-%1").arg(d + 1)}, {"typeText", "NVD-3636"},
+                                   {"style", 2}, {"channels", 4}, {"online", true},
+                                   {"decoder", QJsonObject{{"split", 13}}}});
+    }
+    const QJsonObject site{{"seed", 7}, {"clock", QJsonObject{{"mode", "realtime"}}}, {"devices", devices}};
+    return QJsonDocument(site).toJson(QJsonDocument::Compact);
+}
+
+bool spinUntil(const std::function<bool()> &done, int timeoutMs = 30000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+double rssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+class StallProbe : public QObject
+{
+public:
+    StallProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, &StallProbe::tick);
+    }
+    void start()
+    {
+        m_worstNs = 0;
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    double stop()
+    {
+        m_timer.stop();
+        tick();
+        return m_worstNs / 1e6;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_worstNs = std::max(m_worstNs, now - m_last);
+        m_last = now;
+    }
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_worstNs = 0;
+};
+
+// The same requests as a wall load, into a receiver that only counts the replies.
+class CountingReceiver : public QObject
+{
+public:
+    explicit CountingReceiver(CCommon *bridge) : m_bridge(bridge)
+    {
+        connect(bridge, &CCommon::signalDeviceNotice, this, &CountingReceiver::onNotice);
+    }
+    void start()
+    {
+        windows = 0;
+        for (int d = 0; d < kDecoders; ++d)
+            m_bridge->getDecoderInfo(1, 0, kFirstDecoderId + d);
+    }
+    int windows = 0;
+
+private:
+    void onNotice(void *pointer)
+    {
+        auto *notice = static_cast<DEVICENOTICE *>(pointer);
+        if (notice->type != 1001)
+            return;
+        const int decoder = notice->deviceId.toInt();
+        if (notice->channel == 3) {
+            m_bridge->setDecoderSplit(1, notice->value2, decoder);
+            for (int i = 0; i < notice->value2; ++i)
+                m_bridge->getDecoderConfig(1, i, decoder);
+        } else if (notice->channel == 4) {
+            ++windows;
+        }
+    }
+    CCommon *m_bridge;
+};
+
+bool wallLoaded(RichScreen &view)
+{
+    for (int n = 1; n <= kDecoders; ++n) {
+        SmallScreen *screen = view.screen(n);
+        if (screen->isBusy() || screen->decoderScreen()->windowCount() != kWindows)
+            return false;
+    }
+    return true;
+}
+
+int wallBenchmark(QTextStream &out)
+{
+    initWidgetResources();
+    VellixSim_configure(siteJson().constData());
+    CCommon *bridge = CCommon::Instance();
+    DEVICE nvr;
+    nvr.deviceId = 1;
+    nvr.name = QStringLiteral("NVR");
+    nvr.ip = QStringLiteral("10.0.1.1");
+    nvr.port = 8000;
+    nvr.user = QStringLiteral("admin");
+    nvr.passwd = QStringLiteral("907385");
+    nvr.addingMode = QStringLiteral("1");
+    nvr.style = QStringLiteral("1");
+    nvr.manufactory = 1;
+    bridge->addDevice(nvr);
+    for (int d = 0; d < kDecoders; ++d) {
+        DEVICE decoder = nvr;
+        decoder.deviceId = kFirstDecoderId + d;
+        decoder.name = QStringLiteral("decoder %1").arg(d + 1);
+        decoder.ip = QStringLiteral("10.0.2.%1").arg(d + 1);
+        decoder.style = QStringLiteral("2");
+        decoder.vedioInNum = 4;
+        bridge->addDevice(decoder);
+    }
+    bridge->startNoticeTimer(20);
+    bridge->reloginDevices();
+    const bool online = spinUntil([bridge] {
+        for (int d = 0; d < kDecoders; ++d) {
+            if (bridge->getDeviceStatus(kFirstDecoderId + d) != 1)
+                return false;
+        }
+        return bridge->getDeviceStatus(1) == 1;
+    });
+    if (!online) {
+        out << "error=the simulated decoders did not come online\n";
+        return 1;
+    }
+
+    // Every window of every decoder shows four sources.
+    int set = 0;
+    {
+        for (int d = 0; d < kDecoders; ++d) {
+            for (int w = 0; w < kWindows; ++w) {
+                LogicBuffer block = DecoderBlocks::emptyWindow(w);
+                char *bytes = static_cast<char *>(block.data());
+                DecoderBlocks::writeInt(bytes + 4, kSources);
+                for (int s = 0; s < kSources; ++s) {
+                    char *entry = bytes + 8 + DecoderBlocks::kEntrySize * s;
+                    DecoderBlocks::writeInt(entry + DecoderBlocks::kEntryChannel, (w + s) % 16);
+                    memcpy(entry + DecoderBlocks::kEntryAddress, "10.0.1.1", 8);
+                    DecoderBlocks::writeInt(entry + DecoderBlocks::kEntryPort, 8000);
+                }
+                bridge->decodeSetWindow(block.take(), kFirstDecoderId + d, 1, w);
+                ++set;
+            }
+        }
+    }
+    spinUntil([] { return false; }, 2000);
+
+    TvWallManage *store = TvWallManage::Instance();
+    store->SetEditMode(TvWallManage::AddMode);
+    store->ClearCurrentDecodings();
+    store->SetCurrentNameNote(QStringLiteral("bench wall"), QString());
+    store->SetCurrentTvSize(64);
+    for (int d = 0; d < kDecoders; ++d) {
+        DECODINGDATA binding;
+        binding.screen = d + 1;
+        binding.deviceid = kFirstDecoderId + d;
+        binding.channel = 4;
+        store->ReplaceCurrentDecoding(binding);
+    }
+    store->SaveCurrentTvWall();
+    store->SetEditMode(TvWallManage::NoEdit);
+
+    // The baseline, warmed once.
+    CountingReceiver bare(bridge);
+    const int expected = kDecoders * kWindows;
+    bare.start();
+    spinUntil([&bare, expected] { return bare.windows >= expected; });
+    // Both sides start their measured load as the warm-up's notices fall due for release.
+    spinUntil([] { return false; }, 11000);
+    malloc_trim(0);
+    double bareMs = 0;
+    const double bareRssBefore = rssMb();
+    {
+        QElapsedTimer timer;
+        timer.start();
+        bare.start();
+        spinUntil([&bare, expected] { return bare.windows >= expected; });
+        bareMs = timer.nsecsElapsed() / 1e6;
+    }
+    const bool bareComplete = bare.windows >= expected;
+    const double bareGrowth = rssMb() - bareRssBefore;
+    // The bridge keeps every notice, with its window block, for 10 s.
+    spinUntil([] { return false; }, 11000);
+    malloc_trim(0);
+    bare.disconnect();
+
+    RichScreen view;
+    view.resize(1920, 1080);
+    view.show();
+    view.splitScreen(64);
+    view.refreshTvWallList();
+    // Warmed like the baseline: the page is entered once, then the wall is picked again.
+    view.setShowMode(1);
+    spinUntil([&view] { return wallLoaded(view); });
+    spinUntil([] { return false; }, 11000);
+    malloc_trim(0);
+    const double rssBefore = rssMb();
+    StallProbe probe;
+    QElapsedTimer timer;
+    probe.start();
+    timer.start();
+    view.loadTvWall(view.currentWall().ID);
+    const bool loaded = spinUntil([&view] { return wallLoaded(view); });
+    const double wallMs = timer.nsecsElapsed() / 1e6;
+    const double stallMs = probe.stop();
+    const double growth = rssMb() - rssBefore;
+    spinUntil([] { return false; }, 11000);
+    malloc_trim(0);
+    const double settledGrowth = rssMb() - rssBefore;
+    int timedOut = 0;
+    for (int n = 1; n <= kDecoders; ++n)
+        timedOut += view.screen(n)->labelText() == QLatin1String("timeout") ? 1 : 0;
+
+    bench::print(out, "decoder_windows", expected);
+    bench::print(out, "windows_preset", set);
+    bench::print(out, "bare_complete", bareComplete ? 1 : 0);
+    bench::print(out, "wall_complete", loaded ? 1 : 0);
+    bench::print(out, "screens_timed_out", timedOut);
+    bench::print(out, "wall_load_ms", wallMs);
+    bench::print(out, "bare_load_ms", bareMs);
+    bench::print(out, "load_ratio", bareMs > 0 ? wallMs / bareMs : 0);
+    bench::print(out, "max_stall_ms", stallMs);
+    bench::print(out, "rss_growth_mb", growth);
+    bench::print(out, "bare_rss_growth_mb", bareGrowth);
+    bench::print(out, "rss_growth_settled_mb", settledGrowth);
+
+    TvWallManage::release();
+    CCommon::destroyInstance();
+    GlobalDataCenter::release();
+    return loaded && bareComplete ? 0 : 1;
+}
+
+} // namespace
+
+TALVEX_BENCHMARK("wall", "a wall of 64 screens over 64 simulated decoders of 36 windows with 4 sources each, "
+                         "against the same requests into a receiver that only counts",
+                 wallBenchmark);

@@ -1,0 +1,213 @@
+#include "playback/PlaybackRecordModel.h"
+
+#include <algorithm>
+#include <vector>
+
+struct PlaybackRecordModel::WindowRecords
+{
+    // Small blocks reserved once keep every record where it is while more
+    // arrive, and spread the fresh memory over the answers as they come.
+    static constexpr int kBlock = 64;
+    std::vector<std::vector<RecordAttribute>> blocks;
+    int count = 0;
+    QMap<QDate, QVector<int>> byDay;
+
+    RecordAttribute &at(int index) { return blocks[size_t(index / kBlock)][size_t(index % kBlock)]; }
+    int append(const RecordAttribute &record)
+    {
+        if (count % kBlock == 0) {
+            blocks.emplace_back();
+            blocks.back().reserve(kBlock);
+        }
+        blocks.back().push_back(record);
+        return count++;
+    }
+};
+
+PlaybackRecordModel::PlaybackRecordModel() = default;
+PlaybackRecordModel::~PlaybackRecordModel() = default;
+
+QString PlaybackRecordModel::searchKey(int deviceId, int channel, int wndIndex)
+{
+    return QStringLiteral("%1,%2,%3").arg(deviceId).arg(channel).arg(wndIndex);
+}
+
+void PlaybackRecordModel::reset()
+{
+    ++m_generation;
+    for (int window : m_records.keys())
+        m_changed.insert(window);
+    m_bindings.clear();
+    m_records.clear();
+}
+
+void PlaybackRecordModel::resetWindow(int wndIndex)
+{
+    if (m_records.remove(wndIndex) > 0)
+        m_changed.insert(wndIndex);
+}
+
+void PlaybackRecordModel::removeWindow(int wndIndex)
+{
+    resetWindow(wndIndex);
+    m_bindings.remove(wndIndex);
+    // Its outstanding query is answered into nothing.
+    for (auto &queue : m_queries) {
+        for (Query &query : queue) {
+            if (query.wndIndex == wndIndex && query.generation == m_generation)
+                query.generation = 0;
+        }
+    }
+}
+
+void PlaybackRecordModel::addQuery(const Binding &binding)
+{
+    Binding bound = binding;
+    bound.searchDone = false;
+    bound.searchKey = searchKey(binding.deviceId, binding.channel, binding.wndIndex);
+    m_bindings.insert(binding.wndIndex, bound);
+    m_records.remove(binding.wndIndex);
+    m_queries[qMakePair(binding.deviceId, binding.channel)].push_back({m_generation, binding.wndIndex});
+    m_changed.insert(binding.wndIndex);
+}
+
+PlaybackRecordModel::Binding PlaybackRecordModel::binding(int wndIndex) const
+{
+    return m_bindings.value(wndIndex);
+}
+
+bool PlaybackRecordModel::hasBinding(int wndIndex) const
+{
+    return !m_bindings.value(wndIndex).searchKey.isEmpty();
+}
+
+QList<int> PlaybackRecordModel::boundWindows() const
+{
+    return m_bindings.keys();
+}
+
+PlaybackRecordModel::WindowRecords &PlaybackRecordModel::recordsOf(int wndIndex)
+{
+    std::shared_ptr<WindowRecords> &records = m_records[wndIndex];
+    if (!records)
+        records = std::make_shared<WindowRecords>();
+    return *records;
+}
+
+PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int channel, const RecordAttribute *records,
+                                                           int count)
+{
+    Delivery delivery;
+    auto queue = m_queries.find(qMakePair(deviceId, channel));
+    if (queue == m_queries.end() || queue->empty())
+        return delivery;
+    const Query oldest = queue->front();
+    const bool ended = count <= 0;
+    if (ended) {
+        queue->pop_front();
+        if (queue->empty())
+            m_queries.erase(queue);
+    }
+    // A replaced search's answer: consumed, not kept.
+    if (oldest.generation != m_generation || !m_bindings.contains(oldest.wndIndex))
+        return delivery;
+    delivery.wndIndex = oldest.wndIndex;
+    delivery.ended = ended;
+    if (ended) {
+        m_bindings[oldest.wndIndex].searchDone = true;
+        recordsOf(oldest.wndIndex);
+        return delivery;
+    }
+    WindowRecords &window = recordsOf(oldest.wndIndex);
+    for (int i = 0; i < count; ++i) {
+        const RecordAttribute &record = records[i];
+        const int index = window.append(record);
+        const QDate first = localDay(record.startTime());
+        // The end second itself is not recorded: a span ending at midnight stays on its day.
+        const int64_t lastSecond = std::max(record.startTime(), record.endTime() - 1);
+        const QDate last = localDay(lastSecond);
+        for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1))
+            window.byDay[day].append(index);
+    }
+    delivery.records = count;
+    m_changed.insert(oldest.wndIndex);
+    return delivery;
+}
+
+QDate PlaybackRecordModel::localDay(int64_t seconds)
+{
+    if (m_cachedDay.isValid() && seconds >= m_cachedDayStart && seconds < m_cachedDayEnd)
+        return m_cachedDay;
+    const QDate day = QDateTime::fromSecsSinceEpoch(seconds).date();
+    const int64_t start = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
+    const int64_t end = QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
+    // A day whose start does not exist locally is not kept.
+    if (start <= seconds && seconds < end) {
+        m_cachedDay = day;
+        m_cachedDayStart = start;
+        m_cachedDayEnd = end;
+    }
+    return day;
+}
+
+int PlaybackRecordModel::pendingQueries() const
+{
+    int pending = 0;
+    for (const auto &queue : m_queries) {
+        for (const Query &query : queue) {
+            if (query.generation == m_generation)
+                ++pending;
+        }
+    }
+    return pending;
+}
+
+int PlaybackRecordModel::recordCount(int wndIndex) const
+{
+    const auto records = m_records.find(wndIndex);
+    return records == m_records.end() ? 0 : (*records)->count;
+}
+
+QList<RecordAttribute *> PlaybackRecordModel::recordsOfDay(int wndIndex, const QDate &day) const
+{
+    QList<RecordAttribute *> list;
+    const auto records = m_records.find(wndIndex);
+    if (records == m_records.end())
+        return list;
+    WindowRecords &window = **records;
+    const auto indexes = window.byDay.constFind(day);
+    if (indexes == window.byDay.constEnd())
+        return list;
+    list.reserve(indexes->size());
+    for (int index : *indexes)
+        list.append(&window.at(index));
+    return list;
+}
+
+bool PlaybackRecordModel::hasRecordsOn(const QDate &day) const
+{
+    for (const auto &records : m_records) {
+        if (records->byDay.contains(day))
+            return true;
+    }
+    return false;
+}
+
+QDate PlaybackRecordModel::firstDayWithRecords(const QDate &from, const QDate &to) const
+{
+    QDate first;
+    for (const auto &records : m_records) {
+        auto day = records->byDay.lowerBound(from);
+        if (day != records->byDay.end() && day.key() <= to && (!first.isValid() || day.key() < first))
+            first = day.key();
+    }
+    return first;
+}
+
+QList<int> PlaybackRecordModel::takeChangedWindows()
+{
+    QList<int> changed = m_changed.values();
+    std::sort(changed.begin(), changed.end());
+    m_changed.clear();
+    return changed;
+}

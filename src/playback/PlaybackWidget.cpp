@@ -1,0 +1,1451 @@
+#include "playback/PlaybackWidget.h"
+
+#include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
+#include "db/NlogRecords.h"
+#include "db/PlanViewDatabase.h"
+#include "db/SqlNlogDatabase.h"
+#include "live/RealTimeMonitor.h"
+#include "live/SingleScreen.h"
+#include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadFolder.h"
+#include "playback/LocalFileRules.h"
+#include "playback/LocalInfoWidget.h"
+#include "playback/LocalVideoWidget.h"
+#include "playback/PlaybackLogging.h"
+#include "playback/PlaybackSearchRules.h"
+#include "playback/PlayerRules.h"
+#include "playback/SearchBusyOverlay.h"
+#include "playback/YKTimeLineWidget.h"
+#include "shell/MainWindow.h"
+#include "widgets/MsgBox.h"
+#include "widgets/YMessageBox.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+PlaybackWidget *g_playbackWidget = nullptr;
+
+namespace {
+
+enum Kind { DevicePlayback = 1, FilePlayback = 2 };
+enum NoticeKind { NoRecordNotice = 1, HideNotice = 2 };
+constexpr int kNoRecordHideMs = 3000;
+const QString kTimeText = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+QString timeText(unsigned int seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(kTimeText);
+}
+
+} // namespace
+
+PlaybackWidget::PlaybackWidget(QWidget *parent) : QWidget(parent), m_currentDay(QDateTime::currentDateTime())
+{
+    g_playbackWidget = this;
+    registerRecordSearchCond();
+    buildLayout();
+    initConnections();
+    m_busy = new SearchBusyOverlay(this);
+    connect(m_busy, &SearchBusyOverlay::cancelled, this, &PlaybackWidget::stopSearchIndicator);
+    tabCurrentChanged(0);
+    m_monitor->setSelectedWnd(1);
+    m_timeLine->selectRow(1);
+    m_waitTimer.setInterval(1000);
+    connect(&m_waitTimer, &QTimer::timeout, this, &PlaybackWidget::timeOutSlot);
+    m_refreshTimer.setSingleShot(true);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &PlaybackWidget::onSlotRefreshPlaybackRecord);
+    m_playTimeTimer.setInterval(1000);
+    connect(&m_playTimeTimer, &QTimer::timeout, this, &PlaybackWidget::onSlotPlayTimeUpdate);
+    m_playTimeTimer.start();
+}
+
+PlaybackWidget::~PlaybackWidget()
+{
+    m_playTimeTimer.stop();
+    m_waitTimer.stop();
+    m_refreshTimer.stop();
+    if (g_playbackWidget == this)
+        g_playbackWidget = nullptr;
+}
+
+void PlaybackWidget::buildLayout()
+{
+    m_monitor = new RealTimeMonitor;
+    m_monitor->setupPlayback();
+    m_monitor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_monitor->setStyleSheet(QStringLiteral("background-color:#616161"));
+    m_timeLine = new YKTimeLineWidget;
+    m_timeLine->setWindowChannelSource(this);
+    m_timeLine->setFixedHeight(176);
+    m_localInfo = new LocalInfoWidget;
+    m_localInfo->setFixedHeight(176);
+    m_deviceSearch = new DeviceVideoWidget;
+    m_localSearch = new LocalVideoWidget;
+
+    auto *videoSide = new QWidget;
+    videoSide->setContentsMargins(0, 0, 0, 0);
+    auto *videoLayout = new QVBoxLayout(videoSide);
+    videoLayout->setSpacing(0);
+    videoLayout->setContentsMargins(0, 0, 0, 0);
+    videoLayout->addWidget(m_monitor, 1);
+    auto *strip = new QWidget;
+    strip->setFixedHeight(7);
+    strip->setStyleSheet(QStringLiteral("QWidget{ background:#dedfe1; }"));
+    videoLayout->addWidget(strip);
+    auto *bottom = new QWidget;
+    bottom->setFixedHeight(176);
+    m_bottomStack = new QStackedLayout(bottom);
+    m_bottomStack->setSpacing(0);
+    m_bottomStack->setContentsMargins(0, 0, 0, 0);
+    m_bottomStack->addWidget(m_timeLine);
+    m_bottomStack->addWidget(m_localInfo);
+    m_bottomStack->setCurrentIndex(0);
+    videoLayout->addWidget(bottom);
+
+    m_tabs = new QTabWidget;
+    m_tabs->setFixedWidth(230);
+    m_tabs->addTab(m_deviceSearch, QString());
+    m_tabs->addTab(m_localSearch, QString());
+    m_tabs->setElideMode(Qt::ElideRight);
+    m_tabs->tabBar()->setUsesScrollButtons(false);
+    m_tabs->tabBar()->setExpanding(true);
+    m_tabs->setCurrentIndex(0);
+
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->setContentsMargins(0, 0, 0, 0);
+    splitter->setHandleWidth(3);
+    splitter->addWidget(videoSide);
+    splitter->addWidget(m_tabs);
+    splitter->setStretchFactor(0, 1);
+    for (int i = 0; i < splitter->count(); ++i)
+        splitter->handle(i)->setEnabled(false);
+    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color:#dededf; }"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+    setStyleSheet(QStringLiteral("QWidget{ background-color:#ffffff; }"));
+    m_tabs->setStyleSheet(QStringLiteral(
+        "QTabWidget::tab-bar{alignment:center;}QTabWidget::pane{min-width:200px;border:none;}"
+        "QTabWidget>QTabBar::tab{color:#4f5a5e;min-width:110px;min-height:30px;background-color:#f2f6fc;}"
+        "QTabWidget>QTabBar::tab:selected{color:#333333;border-top:2px solid #32B334;background-color:#ffffff;}"));
+    m_tabs->setTabText(0, tr("Device record"));
+    m_tabs->setTabText(1, tr("Local record"));
+}
+
+void PlaybackWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_tabs->setTabText(0, tr("Device record"));
+        m_tabs->setTabText(1, tr("Local record"));
+    }
+    QWidget::changeEvent(event);
+}
+
+void PlaybackWidget::initConnections()
+{
+    CCommon *bridge = CCommon::Instance();
+    connect(m_monitor, &RealTimeMonitor::wasSelected, this, &PlaybackWidget::selectedScreenWindow);
+    connect(m_timeLine, &YKTimeLineWidget::rowSelected, m_monitor, &RealTimeMonitor::setSelectedWnd);
+    connect(m_timeLine, &YKTimeLineWidget::rowSelected, this, &PlaybackWidget::setSelectedRow);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &PlaybackWidget::tabCurrentChanged);
+    connect(m_deviceSearch, &DeviceVideoWidget::signalResetTimelineHistory, this,
+            &PlaybackWidget::onSlotResetTimelineHistory);
+    connect(m_deviceSearch, &DeviceVideoWidget::onSignalSearchRecord, this, &PlaybackWidget::onSlotSearchRecord);
+    connect(m_deviceSearch, &DeviceVideoWidget::onSignalCutRecord, this, &PlaybackWidget::onSlotCutRecord);
+    connect(m_timeLine, &YKTimeLineWidget::signalCutTimeLine, this, &PlaybackWidget::onSlotCutTimeLine);
+    connect(m_timeLine, &YKTimeLineWidget::signalMarkTimeMake, this, &PlaybackWidget::onSlotNewMarkTime);
+    connect(this, &PlaybackWidget::signalRefreshMarkInfo, m_timeLine, &YKTimeLineWidget::signalRefreshMarkInfo);
+    connect(m_localSearch, &LocalVideoWidget::onSignalSearchRecord, this, &PlaybackWidget::onSlotSearchRecord);
+    connect(m_localSearch, &LocalVideoWidget::onSignalSaveRecord, m_localInfo, &LocalInfoWidget::onSlotSaveRecord);
+    connect(m_localInfo, &LocalInfoWidget::signalRefreshKeepFileList, m_localSearch,
+            &LocalVideoWidget::onSlotRefreshKeepList);
+    connect(m_deviceSearch, &DeviceVideoWidget::currentSelectPlanviewId, this,
+            &PlaybackWidget::onSlotCurrentSelectPlanviewId);
+    connect(m_deviceSearch, &DeviceVideoWidget::planviewDoubleClicked, this,
+            &PlaybackWidget::onSlotPlanviewDoubleClicked);
+    connect(m_localSearch, &LocalVideoWidget::signalShowVideoModel, this,
+            &PlaybackWidget::onSlotShowPlayWidgetControlBar);
+    connect(m_localSearch, &LocalVideoWidget::signalShowPhotoModel, this,
+            &PlaybackWidget::onSlotHidePlayWidgetControlBar);
+    connect(bridge, &CCommon::signalDeviceNotice, this, &PlaybackWidget::onSlotReceiveRecordQuery);
+    connect(this, &PlaybackWidget::refreshPlaybackRecord, m_timeLine, &YKTimeLineWidget::refreshTimeLineRecord);
+    connect(m_monitor, &RealTimeMonitor::startPlayback, this, &PlaybackWidget::onSlotStartPlayback);
+    connect(m_monitor, &RealTimeMonitor::stopPlayback, this, &PlaybackWidget::onSlotStopPlayback);
+    connect(m_monitor, &RealTimeMonitor::pausePlayback, this, &PlaybackWidget::onSlotPausePlayback);
+    connect(m_monitor, &RealTimeMonitor::playbackNormal, this, &PlaybackWidget::onSlotPlaybackNormal);
+    connect(m_monitor, &RealTimeMonitor::prevPlayback, this, &PlaybackWidget::onSlotNextPlayback);
+    connect(m_monitor, &RealTimeMonitor::backPlayback, this, &PlaybackWidget::onSlotBackPlayback);
+    connect(m_monitor, &RealTimeMonitor::speedAdd, this, &PlaybackWidget::onSlotSpeedAddPlayback);
+    connect(m_monitor, &RealTimeMonitor::speedSub, this, &PlaybackWidget::onSlotSpeedSubPlayback);
+    connect(m_monitor, &RealTimeMonitor::synchroPlayback, this, &PlaybackWidget::onSlotSynchPlayback);
+    connect(m_monitor, &RealTimeMonitor::stopAllPlayback, this, &PlaybackWidget::onSlotStopAllPlayback);
+    connect(m_monitor, &RealTimeMonitor::volumeChanged, this, &PlaybackWidget::onSlotVolumnChanged);
+    connect(this, &PlaybackWidget::signalRateChanged, m_monitor, &RealTimeMonitor::signalRateChanged);
+    connect(m_monitor, &RealTimeMonitor::closeWndVideo, this, &PlaybackWidget::closeWndVideoPlaying);
+    connect(m_timeLine, &YKTimeLineWidget::timeSelected, this, &PlaybackWidget::onSlotSelectedTime);
+    connect(this, &PlaybackWidget::resetTimeLineSearchLogInfo, m_timeLine, &YKTimeLineWidget::resetSearchLogInfo,
+            Qt::DirectConnection);
+    connect(this, &PlaybackWidget::signalEnableCutTimeLine, m_timeLine, &YKTimeLineWidget::signalEnableCutTimeLine);
+    connect(m_timeLine, &YKTimeLineWidget::signalSelectNextDay, this, &PlaybackWidget::onSlotPageNextDay);
+    connect(m_timeLine, &YKTimeLineWidget::signalSelectPrevDay, this, &PlaybackWidget::onSlotPagePrevDay);
+    connect(m_localInfo, &LocalInfoWidget::signalShowSelectFileInfo, this,
+            &PlaybackWidget::onSlotShowSelectedFileInfo);
+    if (g_mainWindow)
+        connect(g_mainWindow, &MainWindow::signalWindowResized, this, &PlaybackWidget::onSlotUpdatePlayWidget);
+    connect(this, &PlaybackWidget::freshPlaybackButtonStatus, this, &PlaybackWidget::onSlotFreshPlaybackButtonStatus);
+    connect(m_deviceSearch, &DeviceVideoWidget::signalDeviceOffline, this, &PlaybackWidget::onSlotHandleDeviceOffline);
+    connect(bridge, &CCommon::signalDeleteDevice, this, &PlaybackWidget::onSlotHandleDeviceOffline);
+    connect(bridge, &CCommon::signalModifyDevice, this, &PlaybackWidget::onSlotHandleDeviceOffline);
+}
+
+// ---- State
+
+bool PlaybackWidget::localTab() const
+{
+    return m_tabs->currentIndex() == 1;
+}
+
+int PlaybackWidget::currentKind() const
+{
+    return localTab() ? FilePlayback : DevicePlayback;
+}
+
+PlaybackWidget::WindowState PlaybackWidget::playState(int hwnd, int kind, int stream) const
+{
+    WindowState state;
+    state.stream = stream;
+    CCommon::Instance()->getPlayState(kind, hwnd, &state.playing, &state.paused, &state.step, &state.rate,
+                                      &state.sound, &state.stream);
+    return state;
+}
+
+bool PlaybackWidget::isSearching() const
+{
+    return m_records.pendingQueries() > 0 && m_waitTimer.isActive();
+}
+
+void PlaybackWidget::getWndDeviceChannel(int &deviceId, int &channel, int wndIndex) const
+{
+    if (!m_records.hasBinding(wndIndex))
+        return;
+    const PlaybackRecordModel::Binding binding = m_records.binding(wndIndex);
+    deviceId = binding.deviceId;
+    channel = binding.channel;
+}
+
+int PlaybackWidget::wndRecordCount(int wndIndex) const
+{
+    return m_records.hasBinding(wndIndex) ? m_records.recordCount(wndIndex) : 0;
+}
+
+void PlaybackWidget::setWndUpdatesEnabled(bool on)
+{
+    m_monitor->setWndUpdatesEnabled(on);
+}
+
+// ---- Selection, tabs and resets
+
+void PlaybackWidget::selectedScreenWindow(int index)
+{
+    m_timeLine->selectRow(index);
+    const int hwnd = m_monitor->wndHwnd(index);
+    const WindowState state = playState(hwnd, currentKind());
+    m_monitor->setWndVideoState(index, 0, state.playing > 0);
+    m_monitor->setPlayState(state.playing > 0, state.paused > 0, state.step > 0);
+    m_monitor->onSlotSetPlayRate(state.rate);
+}
+
+void PlaybackWidget::setSelectedRow(int index)
+{
+    const int hwnd = m_monitor->wndHwnd(0);
+    const WindowState state = playState(hwnd, DevicePlayback);
+    if (state.active())
+        onSlotPlayTimeUpdate();
+    else
+        m_timeLine->showPlayLine(false);
+    m_monitor->setPlayState(state.playing > 0, state.paused > 0, state.step > 0);
+    m_monitor->onSlotSetPlayRate(state.rate);
+    Q_UNUSED(index)
+}
+
+void PlaybackWidget::tabCurrentChanged(int index)
+{
+    if (index == 1) {
+        m_monitor->setPlaybackMode(false);
+        if (m_localSearch->getShowModel() >= LocalVideoWidget::kPictureModel) {
+            onSlotStopAllWndVideoPlaying();
+            m_localInfo->clearTable();
+            m_monitor->showPlaybackButtons(false);
+        } else {
+            m_monitor->clearPicture();
+            m_localInfo->clearTable();
+            m_monitor->showPlaybackButtons(true);
+        }
+    } else {
+        m_monitor->showPlaybackButtons(true);
+        m_monitor->setPlaybackMode(true);
+    }
+    m_deviceSearch->hideCalendar();
+    m_localSearch->hideCalendar();
+    m_monitor->clearPicture();
+    stopTabAllWndVideoPlaying();
+    resetWindowBindInfomation(0);
+    m_localInfo->clearTable();
+    resetWindowNoticeInfomation();
+    m_monitor->splitScreen(4);
+    m_monitor->setSelectedWnd(1);
+    m_timeLine->selectRow(1);
+    m_monitor->setPlaybackKind(index);
+    m_bottomStack->setCurrentIndex(index == 1 ? 1 : 0);
+    m_deviceSearch->resetCondition();
+    m_localSearch->resetCondition();
+}
+
+void PlaybackWidget::onSlotShowPlayWidgetControlBar()
+{
+    m_monitor->clearPicture();
+    m_localInfo->clearTable();
+    m_monitor->showPlaybackButtons(true);
+}
+
+void PlaybackWidget::onSlotHidePlayWidgetControlBar()
+{
+    onSlotStopAllWndVideoPlaying();
+    m_localInfo->clearTable();
+    m_monitor->showPlaybackButtons(false);
+}
+
+void PlaybackWidget::resetWindowNoticeInfomation()
+{
+    for (int i = 1; i <= m_monitor->wndNum(); ++i)
+        m_monitor->showNoticeText(i, HideNotice, false);
+}
+
+void PlaybackWidget::resetWindowBindInfomation(int winId)
+{
+    if (winId < 1) {
+        m_records.reset();
+        m_records.takeChangedWindows();
+        m_shownDay = QDate();
+        resetWindowNoticeInfomation();
+        emit resetTimeLineSearchLogInfo(0);
+        return;
+    }
+    if (!m_records.hasBinding(winId))
+        return;
+    m_records.resetWindow(winId);
+    m_monitor->showNoticeText(winId, HideNotice, false);
+    emit resetTimeLineSearchLogInfo(winId);
+}
+
+void PlaybackWidget::closePlayback(bool stopAll)
+{
+    stopSearchIndicator();
+    if (stopAll) {
+        onSlotStopAllWndVideoPlaying();
+        resetWindowBindInfomation(0);
+        m_localInfo->clearTable();
+        resetWindowNoticeInfomation();
+    }
+    m_monitor->clearPicture();
+    m_monitor->clearPlaybackState();
+    m_monitor->setForceSplit(true);
+    m_monitor->splitScreen(4);
+    m_monitor->setForceSplit(false);
+    m_monitor->setSelectedWnd(1);
+    m_timeLine->selectRow(1);
+    m_timeLine->resetZoom();
+    m_monitor->onSlotSetPlayRate(0);
+    m_monitor->setPlayState(false, false, false);
+    m_deviceSearch->resetCondition();
+    m_localSearch->resetCondition();
+    m_tabs->setCurrentIndex(0);
+    m_monitor->repaintAll();
+}
+
+void PlaybackWidget::onSlotUpdatePlayWidget()
+{
+    m_monitor->repaintAll();
+}
+
+void PlaybackWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (width() == m_lastWidth && height() == m_lastHeight)
+        return;
+    m_lastWidth = width();
+    m_lastHeight = height();
+    m_monitor->repaintAll();
+}
+
+void PlaybackWidget::closeEvent(QCloseEvent *event)
+{
+    m_playTimeTimer.stop();
+    QWidget::closeEvent(event);
+}
+
+// ---- Device search
+
+void PlaybackWidget::startSearchIndicator()
+{
+    m_waitTicks = 0;
+    m_busy->start();
+    m_waitTimer.start();
+}
+
+void PlaybackWidget::stopSearchIndicator()
+{
+    m_waitTicks = 0;
+    m_busy->stop();
+    m_waitTimer.stop();
+}
+
+void PlaybackWidget::timeOutSlot()
+{
+    if (++m_waitTicks <= kSearchGiveUpSeconds)
+        return;
+    // Given up: answers arriving later are still kept and shown.
+    stopSearchIndicator();
+    m_refreshTimer.stop();
+}
+
+void PlaybackWidget::onSlotResetTimelineHistory()
+{
+    onSlotStopAllPlayback();
+    emit resetTimeLineSearchLogInfo(0);
+}
+
+void PlaybackWidget::searchChannel(int wndIndex, int deviceId, int channel, int type, int stream, int hwnd)
+{
+    PlaybackRecordModel::Binding binding;
+    binding.wndIndex = wndIndex;
+    binding.deviceId = deviceId;
+    binding.channel = channel;
+    binding.bitstream = stream;
+    binding.hwnd = hwnd;
+    binding.beginTime = QDateTime::fromSecsSinceEpoch(m_searchCond.beginTime);
+    binding.endTime = QDateTime::fromSecsSinceEpoch(m_searchCond.endTime);
+    // Bound before the query goes out, so that its answers have a window.
+    m_records.addQuery(binding);
+    const QString device = QString::number(deviceId);
+    const QString card = QString::fromLatin1(m_searchCond.cardNo);
+    if (m_searchCond.cashAmount > 0)
+        qCDebug(lcPlayback) << "ATM search with cash amount" << m_searchCond.cashAmount;
+    int subType = 1;
+    CCommon::Instance()->searchRecord(&type, &subType, &channel, timeText(m_searchCond.beginTime),
+                                      timeText(m_searchCond.endTime), device, card, stream);
+    loadWndMarks(wndIndex, device, binding.channel, binding.beginTime);
+    if (wndIndex == m_monitor->selectedWnd()) {
+        m_currentDay = binding.beginTime;
+        m_timeLine->setDateText(m_currentDay.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+}
+
+void PlaybackWidget::onSlotSearchRecord(QVariant cond)
+{
+    if (localTab()) {
+        onSlotStopAllWndVideoPlaying();
+        m_monitor->clearPicture();
+        m_localInfo->onSlotSearchRecord(cond);
+        return;
+    }
+    m_searchCond = cond.value<RecordSearchCond>();
+    m_timeLine->setMarkMode(false);
+    onSlotStopAllWndVideoPlaying();
+    resetWindowBindInfomation(0);
+    if (m_searchCond.searchType != 0)
+        return;
+    const int count = m_searchCond.channels.size();
+    if (count < 1)
+        return;
+    startSearchIndicator();
+    if (m_monitor->wndNum() < count)
+        m_monitor->splitScreen(count);
+    const int stream = PlaybackSearchRules::streamFor(count);
+    const bool card = m_searchCond.cardNo[0] != '\0';
+    const int type = PlaybackSearchRules::channelListType(m_searchCond.recordType, card);
+    CCommon *bridge = CCommon::Instance();
+    for (int i = 0; i < count; ++i) {
+        const int window = i + 1;
+        const int device = m_searchCond.channels.at(i).first;
+        int channel = m_searchCond.channels.at(i).second;
+        int live = 0, playback = 0, recording = 0, talking = 0;
+        bridge->getChannelPlayState(QString::number(device), channel, stream, &live, &playback, &recording, &talking);
+        // The channel's playback on this stream is closed before its query.
+        if (playback > 0)
+            bridge->controlPlayback(QString::number(device), channel, 0, 1, stream);
+        searchChannel(window, device, channel, type, stream, m_monitor->wndHwnd(window));
+    }
+}
+
+void PlaybackWidget::onSlotPlanviewDoubleClicked(QString viewIdType)
+{
+    if (!viewIdType.endsWith(QLatin1Char('3')))
+        return;
+    const int planviewId = viewIdType.left(6).toInt();
+    PlanViewDatabase store;
+    store.connectSqlite();
+    QList<CHANNELBIND> binds;
+    store.getChannelBind(planviewId, binds);
+    store.disconnectSqlite();
+    if (binds.isEmpty()) {
+        stopSearchIndicator();
+        emit resetTimeLineSearchLogInfo(0);
+        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("No channels found!"), YMessageBox::Ok);
+        return;
+    }
+    QList<CHANNELBIND> kept;
+    for (const CHANNELBIND &bind : binds) {
+        bool repeated = false;
+        for (const CHANNELBIND &other : kept) {
+            if (other.wndIndex == bind.wndIndex
+                || (other.deviceId == bind.deviceId && other.channelId == bind.channelId))
+                repeated = true;
+        }
+        if (!repeated)
+            kept.append(bind);
+    }
+    QVariant panel;
+    m_deviceSearch->searchConditionQuietly(panel);
+    m_searchCond = panel.value<RecordSearchCond>();
+    m_searchCond.searchType = 1;
+    m_timeLine->setMarkMode(false);
+    onSlotStopAllWndVideoPlaying();
+    resetWindowBindInfomation(0);
+    startSearchIndicator();
+    const int stream = PlaybackSearchRules::streamFor(kept.size());
+    const bool card = m_searchCond.cardNo[0] != '\0';
+    const int type = PlaybackSearchRules::viewPlanType(m_searchCond.recordType, card);
+    for (const CHANNELBIND &bind : qAsConst(kept)) {
+        if (m_monitor->wndNum() < bind.wndIndex)
+            m_monitor->splitScreen(bind.wndIndex);
+        searchChannel(bind.wndIndex, bind.deviceId, bind.waynum, type, stream, 0);
+    }
+}
+
+void PlaybackWidget::onSlotCurrentSelectPlanviewId(int viewId)
+{
+    PlanViewDatabase store;
+    store.connectSqlite();
+    PLANVIEW plan;
+    plan.wndNum = 0;
+    store.getPlanView(&plan, viewId);
+    store.disconnectSqlite();
+    if (plan.wndNum <= 0)
+        return;
+    m_monitor->splitScreen(plan.wndNum);
+    m_monitor->setSelectedWnd(1);
+    m_timeLine->selectRow(1);
+}
+
+void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
+{
+    const int device = notice->deviceId.toInt();
+    int channel = notice->channel + 1;
+    // The notice owns its record array: read, never freed here.
+    const auto *records = static_cast<const RecordAttribute *>(notice->data);
+    const PlaybackRecordModel::Delivery delivery =
+        m_records.deliver(device, channel, notice->count > 0 ? records : nullptr, notice->count);
+    if (notice->count > 0) {
+        if (delivery.wndIndex > 0)
+            scheduleRefresh(kRefreshMs);
+        return;
+    }
+    // The channel's query object goes with the end of its answer.
+    CCommon::Instance()->stopPlayback(notice->deviceId, &channel, 0);
+    if (delivery.wndIndex < 1)
+        return;
+    m_monitor->showNoticeText(delivery.wndIndex, NoRecordNotice, m_records.recordCount(delivery.wndIndex) == 0);
+    if (m_records.pendingQueries() == 0) {
+        stopSearchIndicator();
+        scheduleRefresh(0);
+    }
+}
+
+void PlaybackWidget::scheduleRefresh(int delayMs)
+{
+    // Coalesced: at most one refresh per period, however many answers arrive.
+    if (m_refreshTimer.isActive() && m_refreshTimer.remainingTime() <= delayMs)
+        return;
+    m_refreshTimer.start(delayMs);
+}
+
+void PlaybackWidget::onSlotRefreshPlaybackRecord()
+{
+    // The stored condition, not the panel: its input may have changed since.
+    const QDate first = QDateTime::fromSecsSinceEpoch(m_searchCond.beginTime).date();
+    const QDate last = QDateTime::fromSecsSinceEpoch(m_searchCond.endTime).date();
+    QDate day = m_records.firstDayWithRecords(first, last);
+    QList<int> windows = m_records.takeChangedWindows();
+    if (!day.isValid())
+        day = m_shownDay.isValid() ? m_shownDay : m_currentDay.date();
+    if (day != m_shownDay) {
+        windows = m_records.boundWindows();
+        m_shownDay = day;
+        m_currentDay = QDateTime(day, m_currentDay.time());
+        m_timeLine->setDateText(day.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    showDay(day, windows);
+}
+
+void PlaybackWidget::showDay(const QDate &day, const QList<int> &windows)
+{
+    for (int window : windows) {
+        if (!m_records.hasBinding(window))
+            continue;
+        const QList<RecordAttribute *> list = m_records.recordsOfDay(window, day);
+        if (!list.isEmpty())
+            m_monitor->showNoticeText(window, HideNotice, false);
+        else if (m_records.binding(window).searchDone)
+            m_monitor->showNoticeText(window, NoRecordNotice, true);
+        emit refreshPlaybackRecord(window, list);
+    }
+}
+
+void PlaybackWidget::loadAllMarks()
+{
+    for (int window : m_records.boundWindows()) {
+        const PlaybackRecordModel::Binding binding = m_records.binding(window);
+        loadWndMarks(window, QString::number(binding.deviceId), binding.channel, m_currentDay);
+    }
+}
+
+void PlaybackWidget::onSlotPageNextDay()
+{
+    emit resetTimeLineSearchLogInfo(0);
+    m_timeLine->setMarkMode(false);
+    const QDateTime end = QDateTime::fromSecsSinceEpoch(m_searchCond.endTime);
+    m_currentDay = m_currentDay.addDays(1);
+    if (m_currentDay >= end)
+        m_currentDay = end;
+    m_shownDay = m_currentDay.date();
+    m_timeLine->setDateText(m_currentDay.toString(QStringLiteral("yyyy-MM-dd")));
+    loadAllMarks();
+    showDay(m_shownDay, m_records.boundWindows());
+}
+
+void PlaybackWidget::onSlotPagePrevDay()
+{
+    emit resetTimeLineSearchLogInfo(0);
+    m_timeLine->setMarkMode(false);
+    const QDateTime begin = QDateTime::fromSecsSinceEpoch(m_searchCond.beginTime);
+    m_currentDay = m_currentDay.addDays(-1);
+    if (begin >= m_currentDay)
+        m_currentDay = begin;
+    m_shownDay = m_currentDay.date();
+    m_timeLine->setDateText(m_currentDay.toString(QStringLiteral("yyyy-MM-dd")));
+    loadAllMarks();
+    showDay(m_shownDay, m_records.boundWindows());
+}
+
+// ---- Notices
+
+void PlaybackWidget::onSlotReceiveRecordQuery(void *p)
+{
+    auto *notice = static_cast<DEVICENOTICE *>(p);
+    if (!notice)
+        return;
+    notice->AddRef();
+    if (notice->subType == 1010)
+        handleRecordReply(notice);
+    else
+        handlePlaybackNotice(notice);
+    notice->Release();
+}
+
+void PlaybackWidget::clearSelectedPlayState(int hwnd)
+{
+    if (hwnd != m_monitor->wndHwnd(0))
+        return;
+    m_monitor->setPlayState(false, false, false);
+    m_monitor->setWndVideoState(0, hwnd, false);
+    m_monitor->onSlotSetPlayRate(0);
+}
+
+void PlaybackWidget::handlePlaybackNotice(DEVICENOTICE *notice)
+{
+    CCommon *bridge = CCommon::Instance();
+    switch (notice->type) {
+    case 503: {
+        SingleScreen *window = m_monitor->screenByHwnd(notice->value1);
+        if (!window)
+            return;
+        if (notice->result == 1) {
+            window->centerVideo();
+            window->setPlaybackState(true);
+            if (notice->value1 == m_monitor->wndHwnd(0)) {
+                m_monitor->setPlayState(true, false, false);
+                m_monitor->setWndVideoState(0, notice->value1, true);
+                m_monitor->onSlotSetPlayRate(0);
+            }
+        } else {
+            window->hidePlaybackVideo();
+            window->setPlaybackState(false);
+            window->setPicture(QString());
+            clearSelectedPlayState(notice->value1);
+        }
+        return;
+    }
+    case 505: {
+        SingleScreen *window = m_monitor->screenByHwnd(notice->value1);
+        if (!window)
+            return;
+        window->hidePlaybackVideo();
+        window->setVideoState(false);
+        window->repaintVideo();
+        window->setPlaybackState(false);
+        window->setPicture(QString());
+        bridge->removeDownloadProgress(notice->value1);
+        m_timeLine->showPlayLine(false);
+        clearSelectedPlayState(notice->value1);
+        return;
+    }
+    case 507: {
+        if (notice->value1 != 100)
+            return;
+        const int hwnd = notice->count;
+        SingleScreen *window = m_monitor->screenByHwnd(hwnd);
+        if (!window || m_monitor->wndIndexByHwnd(hwnd) < 1)
+            return;
+        qCDebug(lcPlayback) << "playback reached its end in window" << hwnd;
+        closeWndVideoPlaying(hwnd);
+        window->hidePlaybackVideo();
+        window->setVideoState(false);
+        m_monitor->repaintAll();
+        bridge->removeDownloadProgress(hwnd);
+        m_timeLine->showPlayLine(false);
+        return;
+    }
+    case 516: {
+        SingleScreen *window = m_monitor->screenByHwnd(notice->value1);
+        if (window) {
+            qCDebug(lcPlayback) << "file playback ended in window" << notice->value1;
+            bridge->closeFilePlay(notice->value1);
+            window->hidePlaybackVideo();
+            window->setVideoState(false);
+            window->setPlaybackState(false);
+            window->setPicture(QString());
+            clearSelectedPlayState(notice->value1);
+        }
+        bridge->clearDownloadProgress();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// ---- Playback
+
+RecordAttribute PlaybackWidget::startBlock(const QDateTime &from) const
+{
+    const QDate day = m_currentDay.date();
+    const QDateTime begin(day, from.time());
+    const QDateTime end(day, QTime(23, 59, 59));
+    return RecordAttribute::forRange(begin.toSecsSinceEpoch(), end.toSecsSinceEpoch());
+}
+
+void PlaybackWidget::showRecordNotice(int wndIndex)
+{
+    m_monitor->setPlayState(false, false, false);
+    m_monitor->showNoticeText(wndIndex, NoRecordNotice, true);
+    QTimer::singleShot(kNoRecordHideMs, this, [this] {
+        m_monitor->showNoticeText(m_monitor->selectedWnd(), HideNotice, false);
+    });
+}
+
+void PlaybackWidget::startWindow(int wndIndex, const QDateTime &from)
+{
+    const PlaybackRecordModel::Binding binding = m_records.binding(wndIndex);
+    int hwnd = m_monitor->wndHwnd(wndIndex);
+    int channel = binding.channel;
+    const QString device = QString::number(binding.deviceId);
+    m_monitor->showNoticeText(wndIndex, HideNotice, false);
+    CCommon::Instance()->startPlayback(&hwnd, &channel, device, startBlock(from), binding.bitstream);
+    m_monitor->setWndPlayData(wndIndex, device, binding.channel, binding.bitstream);
+    if (SingleScreen *window = m_monitor->singleScreen(wndIndex))
+        window->centerVideo();
+}
+
+void PlaybackWidget::onSlotStartPlayback()
+{
+    onSlotStartPlaybackByPos(0);
+}
+
+void PlaybackWidget::onSlotStartPlaybackByPos(int pos)
+{
+    const int window = m_monitor->selectedWnd();
+    const int hwnd = m_monitor->wndHwnd(0);
+    if (window < 1 || hwnd < 1)
+        return;
+    if (localTab()) {
+        startLocalFile();
+        return;
+    }
+    if (wndRecordCount(window) < 1) {
+        showRecordNotice(window);
+        return;
+    }
+    const PlaybackRecordModel::Binding binding = m_records.binding(window);
+    const QString device = QString::number(binding.deviceId);
+    CCommon *bridge = CCommon::Instance();
+    int state = 0;
+    bridge->getDeviceState(device, &state);
+    if (state <= 0) {
+        MsgBox::showAttention(tr("Notice Message"), tr("Device is offline already..."));
+        return;
+    }
+    const WindowState own = playState(hwnd, DevicePlayback);
+    int live = 0, mainPlayback = 0, subPlayback = 0, recording = 0, talking = 0;
+    bridge->getChannelPlayState(device, binding.channel, 0, &live, &mainPlayback, &recording, &talking);
+    bridge->getChannelPlayState(device, binding.channel, 1, &live, &subPlayback, &recording, &talking);
+    if ((mainPlayback > 0 || subPlayback > 0) && own.playing <= 0)
+        onSlotStopPlayback();
+    const QDate day = m_currentDay.date();
+    QDateTime picked;
+    if (pos > 0)
+        m_timeLine->onSlotGetTimeSelected(picked);
+    m_playFromTime = pos > 0 && picked.isValid() ? picked : QDateTime(day, QTime(0, 0));
+    startWindow(window, m_playFromTime);
+    emit freshPlaybackButtonStatus(hwnd);
+}
+
+void PlaybackWidget::startLocalFile()
+{
+    const int window = m_monitor->selectedWnd();
+    int hwnd = m_monitor->wndHwnd(0);
+    m_monitor->onSlotPauseScreenShot(window, false);
+    const QString path = m_localInfo->getSelectedFilePath();
+    if (path.isEmpty() || !QFileInfo(path).isReadable()) {
+        YMessageBox::showMessage(nullptr, tr("Notice Title"),
+                                 path.isEmpty() ? tr("Choose the file to display,please!") : tr("File is not exists!"),
+                                 YMessageBox::Ok);
+        m_monitor->setPlayState(false, false, false);
+        return;
+    }
+    if (playState(hwnd, FilePlayback).playing > 0)
+        return;
+    int type = 0;
+    if (!PlayerRules::readFileType(path, &type)) {
+        // No trailer, or one without its type: not a recording the library can open.
+        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("File is not a video!"), YMessageBox::Ok);
+        emit freshPlaybackButtonStatus(hwnd);
+        return;
+    }
+    const PlayerRules::FileChannel owner = PlayerRules::channelOfFile(path);
+    CCommon::Instance()->openFilePlay(type, path, hwnd);
+    m_monitor->setWndPlayData(window, QString::number(owner.deviceId), owner.channel, 0);
+    if (SingleScreen *screen = m_monitor->singleScreen(window))
+        screen->centerVideo();
+    emit freshPlaybackButtonStatus(hwnd);
+}
+
+void PlaybackWidget::stopWindowPlayback(int wndIndex, int hwnd)
+{
+    CCommon *bridge = CCommon::Instance();
+    const PlaybackRecordModel::Binding binding = m_records.binding(wndIndex);
+    const QString device = QString::number(binding.deviceId);
+    int channel = binding.channel;
+    const WindowState state = playState(hwnd, DevicePlayback, binding.bitstream);
+    if (state.active()) {
+        bridge->controlPlayback(device, channel, 0, 1, state.stream);
+        bridge->stopPlayback(device, &channel, state.stream);
+        m_monitor->setWndVideoState(wndIndex, 0, false);
+        if (state.sound > 0)
+            bridge->closeSound();
+    }
+}
+
+void PlaybackWidget::onSlotStopPlayback()
+{
+    const int window = m_monitor->selectedWnd();
+    const int hwnd = m_monitor->wndHwnd(0);
+    if (window < 1 || hwnd < 1)
+        return;
+    CCommon *bridge = CCommon::Instance();
+    if (localTab()) {
+        const WindowState state = playState(hwnd, FilePlayback);
+        bridge->closeFilePlay(hwnd);
+        m_monitor->onSlotPauseScreenShot(window, false);
+        if (SingleScreen *screen = m_monitor->singleScreen(window))
+            screen->hidePlaybackVideo();
+        if (state.sound > 0)
+            bridge->closeSound();
+    } else {
+        if (!m_records.hasBinding(window))
+            return;
+        const PlaybackRecordModel::Binding binding = m_records.binding(window);
+        const QString device = QString::number(binding.deviceId);
+        int channel = binding.channel;
+        const WindowState state = playState(hwnd, DevicePlayback, binding.bitstream);
+        int live = 0, playback = 0, recording = 0, talking = 0;
+        bridge->getChannelPlayState(device, channel, binding.bitstream, &live, &playback, &recording, &talking);
+        bool stopped = false;
+        if (state.active()) {
+            bridge->controlPlayback(device, channel, hwnd, 1, state.stream);
+            stopped = true;
+        }
+        if (playback > 0) {
+            bridge->controlPlayback(device, channel, 0, 1, binding.bitstream);
+            stopped = true;
+        }
+        if (!stopped)
+            return;
+        bridge->stopPlayback(device, &channel, binding.bitstream);
+        if (!m_timePicked)
+            m_timeLine->showPlayLine(false);
+        m_timeLine->setPlayLineAllRows(false);
+        if (state.sound > 0)
+            bridge->closeSound();
+    }
+    m_monitor->onSlotVolumeChanged(0);
+    m_monitor->setPlayState(false, false, false);
+    m_monitor->setWndVideoState(window, 0, false);
+    bridge->removeDownloadProgress(hwnd);
+}
+
+void PlaybackWidget::onSlotStopAllWndVideoPlaying()
+{
+    CCommon *bridge = CCommon::Instance();
+    if (localTab()) {
+        for (int i = 1; i <= m_monitor->wndNum(); ++i) {
+            m_monitor->clearPicture();
+            const int hwnd = m_monitor->wndHwnd(i);
+            const WindowState state = playState(hwnd, FilePlayback);
+            if (!state.active())
+                continue;
+            bridge->closeFilePlay(hwnd);
+            if (SingleScreen *screen = m_monitor->singleScreen(i)) {
+                screen->setVideoState(false);
+                screen->hidePlaybackVideo();
+            }
+            if (state.sound > 0)
+                bridge->closeSound();
+        }
+    } else {
+        for (int window : m_records.boundWindows()) {
+            if (m_records.hasBinding(window))
+                stopWindowPlayback(window, m_monitor->wndHwnd(window));
+        }
+    }
+    m_monitor->onSlotVolumeChanged(0);
+    m_monitor->setPlayState(false, false, false);
+    m_timeLine->setPlayLineAllRows(false);
+}
+
+void PlaybackWidget::onSlotStopAllPlayback()
+{
+    resetWindowNoticeInfomation();
+    onSlotStopAllWndVideoPlaying();
+    if (!m_timePicked)
+        m_timeLine->showPlayLine(false);
+}
+
+void PlaybackWidget::closeWndVideoPlaying(long hwnd)
+{
+    const int window = m_monitor->wndIndexByHwnd(int(hwnd));
+    if (hwnd < 1 || window < 1) {
+        qCDebug(lcPlayback) << "no playback window for handle" << hwnd;
+        return;
+    }
+    CCommon *bridge = CCommon::Instance();
+    WindowState state;
+    if (localTab()) {
+        state = playState(int(hwnd), FilePlayback);
+        if (!state.active())
+            return;
+        bridge->closeFilePlay(int(hwnd));
+        if (SingleScreen *screen = m_monitor->singleScreen(window))
+            screen->hidePlaybackVideo();
+    } else {
+        if (!m_records.hasBinding(window))
+            return;
+        const PlaybackRecordModel::Binding binding = m_records.binding(window);
+        state = playState(int(hwnd), DevicePlayback, binding.bitstream);
+        if (!state.active())
+            return;
+        const QString device = QString::number(binding.deviceId);
+        int channel = binding.channel;
+        bridge->controlPlayback(device, channel, 0, 1, state.stream);
+        bridge->stopPlayback(device, &channel, state.stream);
+    }
+    if (state.sound > 0)
+        bridge->closeSound();
+    m_monitor->onSlotVolumeChanged(0);
+    m_timeLine->setPlayLineAllRows(false);
+    m_monitor->setWndVideoState(window, 0, false);
+    if (int(hwnd) == m_monitor->wndHwnd(0))
+        m_monitor->setPlayState(false, false, false);
+}
+
+void PlaybackWidget::stopTabAllWndVideoPlaying()
+{
+    CCommon *bridge = CCommon::Instance();
+    const int otherKind = localTab() ? DevicePlayback : FilePlayback;
+    for (int window = 1; window <= m_monitor->wndNum(); ++window) {
+        const int hwnd = m_monitor->wndHwnd(window);
+        const WindowState state = playState(hwnd, otherKind);
+        if (!state.active())
+            continue;
+        if (state.sound > 0)
+            bridge->closeSound();
+        m_monitor->onSlotVolumeChanged(0);
+        if (!localTab()) {
+            bridge->closeFilePlay(hwnd);
+            if (SingleScreen *screen = m_monitor->singleScreen(window))
+                screen->hidePlaybackVideo();
+        } else if (m_records.hasBinding(window)) {
+            const PlaybackRecordModel::Binding binding = m_records.binding(window);
+            bridge->controlPlayback(QString::number(binding.deviceId), binding.channel, hwnd, 1, state.stream);
+        }
+        m_monitor->setWndVideoState(window, hwnd, false);
+    }
+    m_monitor->setPlayState(false, false, false);
+    m_timeLine->setPlayLineAllRows(false);
+    m_monitor->repaintAll();
+}
+
+void PlaybackWidget::onSlotPausePlayback()
+{
+    const int window = m_monitor->selectedWnd();
+    int hwnd = m_monitor->wndHwnd(0);
+    if (window < 1 || hwnd < 1)
+        return;
+    CCommon *bridge = CCommon::Instance();
+    const WindowState state = playState(hwnd, currentKind());
+    if (!state.active()) {
+        m_monitor->setPlayState(false, false, false);
+        return;
+    }
+    if (localTab()) {
+        if (state.paused > 0)
+            m_monitor->setPlayState(true, false, false);
+        m_monitor->onSlotPauseScreenShot(window, state.paused <= 0);
+        bridge->pauseFilePlay(hwnd);
+    } else {
+        if (!m_records.hasBinding(window))
+            return;
+        SingleScreen *screen = m_monitor->singleScreen(window);
+        if (state.paused > 0) {
+            m_monitor->setPlayState(true, false, false);
+            m_monitor->onSlotPauseScreenShot(window, false);
+            if (screen)
+                screen->setPlaybackState(true);
+            m_monitor->clearPicture();
+        } else {
+            if (screen)
+                screen->setPlaybackState(false);
+            m_monitor->onSlotPauseScreenShot(window, true);
+        }
+        const PlaybackRecordModel::Binding binding = m_records.binding(window);
+        int channel = binding.channel;
+        bridge->pausePlayback(&channel, &hwnd, QString::number(binding.deviceId), binding.bitstream);
+    }
+    emit freshPlaybackButtonStatus(hwnd);
+}
+
+void PlaybackWidget::onSlotPlaybackNormal()
+{
+    const int window = m_monitor->selectedWnd();
+    const int hwnd = m_monitor->wndHwnd(0);
+    if (window < 1 || hwnd < 1)
+        return;
+    if (!playState(hwnd, currentKind()).active()) {
+        m_monitor->setPlayState(false, false, false);
+        return;
+    }
+    CCommon *bridge = CCommon::Instance();
+    if (localTab()) {
+        bridge->normalFilePlay(hwnd);
+    } else {
+        bridge->normalPlayback(hwnd);
+        if (SingleScreen *screen = m_monitor->singleScreen(window))
+            screen->setPlaybackState(true);
+        m_monitor->clearPicture();
+    }
+    m_monitor->onSlotPauseScreenShot(window, false);
+    emit freshPlaybackButtonStatus(hwnd);
+    m_monitor->setPlayState(true, false, false);
+}
+
+void PlaybackWidget::onSlotNextPlayback()
+{
+    const int window = m_monitor->selectedWnd();
+    const int hwnd = m_monitor->wndHwnd(0);
+    if (window < 1 || hwnd < 1)
+        return;
+    if (!playState(hwnd, currentKind()).active()) {
+        m_monitor->setPlayState(false, false, false);
+        if (!localTab())
+            MsgBox::showAttention(tr("Notice Message"), tr("Not playing yet..."));
+        return;
+    }
+    if (localTab()) {
+        CCommon::Instance()->stepFilePlay(hwnd, 0);
+    } else {
+        CCommon::Instance()->stepPlayback(hwnd, 0);
+        if (SingleScreen *screen = m_monitor->singleScreen(window))
+            screen->setPlaybackState(false);
+    }
+    m_monitor->onSlotPauseScreenShot(window, true);
+    emit freshPlaybackButtonStatus(hwnd);
+}
+
+void PlaybackWidget::onSlotBackPlayback()
+{
+    const int window = m_monitor->selectedWnd();
+    const int hwnd = m_monitor->wndHwnd(0);
+    if (window < 1 || hwnd < 1)
+        return;
+    if (!playState(hwnd, currentKind()).active()) {
+        m_monitor->setPlayState(false, false, false);
+        if (!localTab())
+            MsgBox::showAttention(tr("Notice Message"), tr("Not playing yet..."));
+        return;
+    }
+    if (localTab()) {
+        CCommon::Instance()->stepFilePlay(hwnd, 1);
+    } else {
+        CCommon::Instance()->stepPlayback(hwnd, 1);
+        if (SingleScreen *screen = m_monitor->singleScreen(window))
+            screen->setPlaybackState(false);
+    }
+    m_monitor->onSlotPauseScreenShot(window, true);
+    emit freshPlaybackButtonStatus(hwnd);
+}
+
+void PlaybackWidget::onSlotSpeedAddPlayback()
+{
+    const int hwnd = m_monitor->wndHwnd(0);
+    if (m_monitor->selectedWnd() < 1 || hwnd < 1)
+        return;
+    if (!playState(hwnd, currentKind()).active()) {
+        m_monitor->setPlayState(false, false, false);
+        return;
+    }
+    if (localTab())
+        CCommon::Instance()->fastFilePlay(hwnd);
+    else
+        CCommon::Instance()->fastPlayback(hwnd);
+    emit freshPlaybackButtonStatus(hwnd);
+}
+
+void PlaybackWidget::onSlotSpeedSubPlayback()
+{
+    const int hwnd = m_monitor->wndHwnd(0);
+    if (m_monitor->selectedWnd() < 1 || hwnd < 1)
+        return;
+    if (!playState(hwnd, currentKind()).active()) {
+        m_monitor->setPlayState(false, false, false);
+        return;
+    }
+    if (localTab())
+        CCommon::Instance()->slowFilePlay(hwnd);
+    else
+        CCommon::Instance()->slowPlayback(hwnd);
+    emit freshPlaybackButtonStatus(hwnd);
+}
+
+void PlaybackWidget::onSlotFreshPlaybackButtonStatus(long hwnd)
+{
+    if (hwnd < 1)
+        return;
+    const WindowState state = playState(int(hwnd), currentKind());
+    if (localTab()) {
+        m_monitor->setPlayState(state.playing > 0, state.paused > 0, state.step > 0);
+        m_monitor->setWndVideoState(0, int(hwnd), state.playing > 0);
+    }
+    emit signalRateChanged(state.rate);
+}
+
+void PlaybackWidget::onSlotVolumnChanged(int value)
+{
+    if (m_monitor->isTalkbackOpen())
+        return;
+    int hwnd = m_monitor->wndHwnd(0);
+    const int window = m_monitor->selectedWnd();
+    if (hwnd < 1 || window < 1)
+        return;
+    // The sound is the window's own channel.
+    QString device;
+    int channel = 0;
+    if (m_records.hasBinding(window) && !localTab()) {
+        device = QString::number(m_records.binding(window).deviceId);
+        channel = m_records.binding(window).channel;
+    }
+    CCommon *bridge = CCommon::Instance();
+    const WindowState state = playState(hwnd, currentKind());
+    if (state.sound > 0 && value <= 0) {
+        bridge->closeSound();
+    } else if (state.sound <= 0 && value > 0) {
+        PLAYDATA play;
+        play.hwnd = hwnd;
+        play.deviceId = device;
+        play.waynum = channel;
+        bridge->openSound(device, &channel, &play);
+    }
+    int current = 0;
+    bridge->getVolume(device, &channel, &hwnd, &current);
+    if (current != value)
+        bridge->setVolume(device, &channel, &hwnd, &value);
+}
+
+void PlaybackWidget::onSlotPlayTimeUpdate()
+{
+    const int window = m_monitor->selectedWnd();
+    const int hwnd = m_monitor->wndHwnd(0);
+    if (window < 1 || hwnd < 1 || localTab())
+        return;
+    if (!playState(hwnd, DevicePlayback).active())
+        return;
+    const int64_t position = CCommon::Instance()->getDownloadProgress(hwnd);
+    if (position <= 0)
+        return;
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(position);
+    QDateTime picked;
+    m_timeLine->onSlotGetTimeSelected(picked);
+    if (!picked.isValid() || at.date() == picked.date())
+        m_timeLine->setPlayPosition(window, at);
+    if (position >= int64_t(m_searchCond.endTime))
+        onSlotStopPlayback();
+}
+
+void PlaybackWidget::onSlotShowSelectedFileInfo(QString filePath)
+{
+    if (!localTab())
+        return;
+    const QString path = filePath.isEmpty() ? m_localInfo->getSelectedFilePath() : filePath;
+    if (!QFileInfo(path).isReadable()) {
+        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("File is not exists!"), YMessageBox::Ok);
+        return;
+    }
+    const int window = m_monitor->selectedWnd();
+    SingleScreen *screen = m_monitor->singleScreen(window);
+    if (LocalFileRules::isPictureFile(path)) {
+        if (screen) {
+            screen->setPicture(path);
+            screen->centerVideo();
+        }
+        return;
+    }
+    if (!LocalFileRules::isVideoFile(path))
+        return;
+    const int hwnd = m_monitor->wndHwnd(0);
+    if (playState(hwnd, FilePlayback).active())
+        onSlotStopPlayback();
+    onSlotStartPlaybackByPos(0);
+    const WindowState state = playState(hwnd, FilePlayback);
+    m_monitor->setPlayState(state.playing > 0, state.paused > 0, state.step > 0);
+    m_monitor->setWndVideoState(window, 0, state.playing > 0);
+}
+
+void PlaybackWidget::onSlotHandleDeviceOffline(int devId)
+{
+    CCommon *bridge = CCommon::Instance();
+    const int selectedHwnd = m_monitor->wndHwnd(0);
+    for (int window : m_records.boundWindows()) {
+        const PlaybackRecordModel::Binding binding = m_records.binding(window);
+        if (binding.searchKey.isEmpty() || binding.deviceId != devId)
+            continue;
+        const int hwnd = m_monitor->wndHwnd(window);
+        if (!localTab()) {
+            bridge->controlPlayback(QString::number(binding.deviceId), binding.channel, hwnd, 1, binding.bitstream);
+            if (SingleScreen *screen = m_monitor->screenByHwnd(hwnd)) {
+                screen->hidePlaybackVideo();
+                screen->setPlaybackState(false);
+            }
+            m_monitor->setWndVideoState(window, 0, false);
+            resetWindowBindInfomation(window);
+            m_records.removeWindow(window);
+            emit resetTimeLineSearchLogInfo(window);
+        }
+        if (hwnd == selectedHwnd)
+            m_monitor->setPlayState(false, false, false);
+    }
+}
+
+// ---- Picked times and synchronous play
+
+void PlaybackWidget::onSlotSelectedTime(QDateTime tm)
+{
+    if (m_monitor->selectedWnd() < 1)
+        return;
+    m_playFromTime = tm;
+    m_timePicked = true;
+    onSlotStopPlayback();
+    if (m_cutMode) {
+        const int window = m_monitor->selectedWnd();
+        if (!localTab() && wndRecordCount(window) > 0)
+            startWindow(window, tm);
+        return;
+    }
+    synchStartAllPlayback(tm);
+    if (playState(m_monitor->wndHwnd(0), DevicePlayback).playing > 0)
+        m_monitor->setPlayState(true, false, false);
+}
+
+void PlaybackWidget::synchStartAllPlayback(QDateTime time)
+{
+    if (localTab() || m_monitor->selectedWnd() < 1 || m_monitor->wndHwnd(0) < 1)
+        return;
+    const QDate day = m_currentDay.date();
+    m_playFromTime = time.isValid() ? time : QDateTime(day, QTime(0, 0));
+    const QDateTime at(day, m_playFromTime.time());
+    int visited = 0;
+    for (int window : m_records.boundWindows()) {
+        if (++visited > m_monitor->wndNum())
+            break;
+        const int hwnd = m_monitor->wndHwnd(window);
+        const bool selected = window == m_monitor->selectedWnd();
+        if (!selected && playState(hwnd, DevicePlayback).playing > 0)
+            continue;
+        if (m_timeLine->hasRecordAt(window, at)) {
+            startWindow(window, at);
+        } else {
+            m_monitor->showNoticeText(window, NoRecordNotice, true);
+            m_monitor->setPlayState(false, false, false);
+        }
+    }
+}
+
+void PlaybackWidget::onSlotSynchPlayback()
+{
+    if (localTab()) {
+        m_timeLine->setPlayLineAllRows(true);
+        return;
+    }
+    const int selected = m_monitor->selectedWnd();
+    const int selectedHwnd = m_monitor->wndHwnd(0);
+    if (wndRecordCount(selected) < 1) {
+        m_monitor->setPlayState(false, false, false);
+        MsgBox::showAttention(tr("Notice Message"), tr("No records exist!"));
+        return;
+    }
+    if (playState(selectedHwnd, DevicePlayback).playing <= 0) {
+        m_monitor->setPlayState(false, false, false);
+        MsgBox::showAttention(tr("Notice Message"), tr("No synch target exists!"));
+        return;
+    }
+    CCommon *bridge = CCommon::Instance();
+    for (int window : m_records.boundWindows()) {
+        int hwnd = m_monitor->wndHwnd(window);
+        if (window == selected || hwnd == selectedHwnd || wndRecordCount(window) < 1)
+            continue;
+        const PlaybackRecordModel::Binding binding = m_records.binding(window);
+        const QString device = QString::number(binding.deviceId);
+        int channel = binding.channel;
+        const WindowState state = playState(hwnd, DevicePlayback, binding.bitstream);
+        int live = 0, playback = 0, recording = 0, talking = 0;
+        bridge->getChannelPlayState(device, channel, binding.bitstream, &live, &playback, &recording, &talking);
+        if (playback > 0 && state.stream == binding.bitstream)
+            bridge->controlPlayback(device, channel, 0, 1, binding.bitstream);
+        const int64_t position = bridge->getDownloadProgress(selectedHwnd);
+        const QDateTime synchTime = QDateTime::fromSecsSinceEpoch(position);
+        const QDateTime end(synchTime.date(), QTime(23, 59, 59));
+        bridge->startPlayback(&hwnd, &channel, device, RecordAttribute::forRange(position, end.toSecsSinceEpoch()),
+                              binding.bitstream);
+        int at = int(bridge->getDownloadProgress(selectedHwnd));
+        bridge->synchPlayback(device, &hwnd, &channel, &at);
+    }
+    m_timeLine->setPlayLineAllRows(true);
+}
+
+// ---- Marks and cutting
+
+void PlaybackWidget::onSlotCutRecord()
+{
+    m_timeLine->setMarkMode(false);
+    const int window = m_monitor->selectedWnd();
+    if (window < 1 || m_monitor->wndHwnd(0) < 1 || wndRecordCount(window) < 1) {
+        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("Channel has no records!"), YMessageBox::Ok);
+        return;
+    }
+    m_cutMode = !m_cutMode;
+    if (m_cutMode) {
+        m_cutBegin = m_cutEnd = QDateTime::currentDateTime();
+    }
+    emit signalEnableCutTimeLine(m_cutMode);
+    if (m_cutMode)
+        return;
+    const PlaybackRecordModel::Binding binding = m_records.binding(window);
+    const QString device = QString::number(binding.deviceId);
+    int channel = binding.channel;
+    CCommon::Instance()->controlPlayback(device, channel, 0, 1, binding.bitstream);
+    CCommon::Instance()->stopPlayback(device, &channel, binding.bitstream);
+}
+
+void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)
+{
+    const int window = m_monitor->selectedWnd();
+    if (window < 1 || !m_records.hasBinding(window))
+        return;
+    const QDate day = m_timeLine->currentDate();
+    const QDateTime start(day, tmStart.time());
+    const QDateTime end(day, tmStop.time());
+    // Only a span that reads and runs forward becomes a task.
+    if (!tmStart.isValid() || !tmStop.isValid() || !start.isValid() || !end.isValid() || end <= start) {
+        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("The cut span is not valid!"), YMessageBox::Ok);
+        return;
+    }
+    m_cutBegin = tmStart;
+    m_cutEnd = tmStop;
+    const PlaybackRecordModel::Binding binding = m_records.binding(window);
+    TaskDownInfo task;
+    task.deviceId = QString::number(binding.deviceId);
+    task.channel = binding.channel;
+    task.start = start;
+    task.end = end;
+    task.filePath = DownloadFolder::current();
+    m_deviceSearch->newDownloadTask(task);
+}
+
+void PlaybackWidget::onSlotNewMarkTime(int row, QDateTime time, bool bAdd)
+{
+    if (row < 1 || row > 36 || !m_records.hasBinding(row))
+        return;
+    // No mark point is an invalid time; midnight is a time like any other.
+    if (!time.isValid()) {
+        YMessageBox::showMessage(nullptr, tr("Notice Message"), tr("Please select a mark at first!"),
+                                 YMessageBox::Ok);
+        return;
+    }
+    const PlaybackRecordModel::Binding binding = m_records.binding(row);
+    ChanMarkDBInfo mark;
+    mark.devid = binding.deviceId;
+    mark.chanid = binding.channel;
+    const QByteArray text =
+        QDateTime(m_currentDay.date(), time.time()).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
+    qstrncpy(mark.time, text.constData(), sizeof(mark.time));
+    if (bAdd)
+        SqlNlogDatabase::instance()->addChanMark(mark);
+    else
+        SqlNlogDatabase::instance()->delChanMark(mark);
+    loadWndMarks(row, QString::number(binding.deviceId), binding.channel, m_currentDay);
+}
+
+void PlaybackWidget::loadWndMarks(int row, const QString &deviceId, int channel, const QDateTime &day)
+{
+    ChanMarkDBInfo filter;
+    filter.devid = deviceId.toInt();
+    filter.chanid = channel;
+    const QByteArray prefix = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    qstrncpy(filter.time, prefix.constData(), sizeof(filter.time));
+    ChanMarkDBInfo *rows = nullptr;
+    int count = 0;
+    SqlNlogDatabase *store = SqlNlogDatabase::instance();
+    store->getChanMark(filter, &rows, count);
+    QList<QDateTime> marks;
+    for (int i = 0; i < count; ++i)
+        marks.append(QDateTime::fromString(recordText(rows[i].time), QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    if (rows)
+        store->freeBuffer(rows, count);
+    emit signalRefreshMarkInfo(row, marks);
+}

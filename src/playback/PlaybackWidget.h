@@ -1,0 +1,174 @@
+#pragma once
+// The playback page: the grid in playback mode over the record time line (or
+// the local files list), and the device and local search panels on two tabs.
+// A device search asks the library once per channel; the answers fill the
+// record model, whose records of the day shown go to the time line. The page
+// starts, stops and steers each window's playback through the bridge.
+
+#include "playback/PlaybackRecordModel.h"
+#include "playback/RecordSearchCond.h"
+#include "playback/WindowChannelSource.h"
+#include "records/SharedRecords.h"
+
+#include <QDateTime>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+class DeviceVideoWidget;
+class LocalInfoWidget;
+class LocalVideoWidget;
+class QStackedLayout;
+class QTabWidget;
+class RealTimeMonitor;
+class SearchBusyOverlay;
+class YKTimeLineWidget;
+
+class PlaybackWidget : public QWidget, public WindowChannelSource
+{
+    Q_OBJECT
+public:
+    // How long a search may wait for its answers before the page gives up.
+    static constexpr int kSearchGiveUpSeconds = 60;
+    static constexpr int kRefreshMs = 100;
+
+    explicit PlaybackWidget(QWidget *parent = nullptr);
+    ~PlaybackWidget() override;
+
+    void getWndDeviceChannel(int &deviceId, int &channel, int wndIndex) const override;
+    void closePlayback(bool stopAll);
+    void setWndUpdatesEnabled(bool on);
+    void setDragoutFlag(bool on) { m_dragout = on; }
+    int wndRecordCount(int wndIndex) const;
+
+    RealTimeMonitor *monitor() const { return m_monitor; }
+    YKTimeLineWidget *timeLine() const { return m_timeLine; }
+    LocalInfoWidget *localInfo() const { return m_localInfo; }
+    DeviceVideoWidget *deviceSearch() const { return m_deviceSearch; }
+    LocalVideoWidget *localSearch() const { return m_localSearch; }
+    QTabWidget *tabs() const { return m_tabs; }
+    SearchBusyOverlay *busyOverlay() const { return m_busy; }
+    const PlaybackRecordModel &records() const { return m_records; }
+    QDateTime currentDay() const { return m_currentDay; }
+    bool isSearching() const;
+    bool isCutMode() const { return m_cutMode; }
+    // Sends the time line the window's marks of that day.
+    void loadWndMarks(int row, const QString &deviceId, int channel, const QDateTime &day);
+
+signals:
+    void refreshPlaybackRecord(int row, const QList<RecordAttribute *> &recordList);
+    void resetTimeLineSearchLogInfo(int row);
+    void signalEnableCutTimeLine(bool bEnable);
+    void signalRefreshMarkInfo(int row, QList<QDateTime> markList);
+    void signalRateChanged(int rate);
+    void freshPlaybackButtonStatus(long hwnd);
+
+public slots:
+    void timeOutSlot();
+    void tabCurrentChanged(int index);
+    void selectedScreenWindow(int index);
+    void setSelectedRow(int index);
+    void onSlotPageNextDay();
+    void onSlotPagePrevDay();
+    void onSlotSearchRecord(QVariant cond);
+    void onSlotRefreshPlaybackRecord();
+    void onSlotCutRecord();
+    void onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop);
+    void onSlotNewMarkTime(int row, QDateTime time, bool bAdd);
+    void onSlotStartPlayback();
+    void onSlotStartPlaybackByPos(int pos = 0);
+    void onSlotStopPlayback();
+    void onSlotPausePlayback();
+    void onSlotPlaybackNormal();
+    void onSlotNextPlayback();
+    void onSlotBackPlayback();
+    void onSlotSpeedAddPlayback();
+    void onSlotSpeedSubPlayback();
+    void onSlotSynchPlayback();
+    void onSlotVolumnChanged(int value);
+    void onSlotStopAllPlayback();
+    void synchStartAllPlayback(QDateTime time = QDateTime());
+    void closeWndVideoPlaying(long hwnd);
+    void stopTabAllWndVideoPlaying();
+    void onSlotStopAllWndVideoPlaying();
+    void onSlotSelectedTime(QDateTime tm);
+    void resetWindowBindInfomation(int winId = 0);
+    void resetWindowNoticeInfomation();
+    void onSlotResetTimelineHistory();
+    void onSlotShowPlayWidgetControlBar();
+    void onSlotHidePlayWidgetControlBar();
+    void onSlotFreshPlaybackButtonStatus(long hwnd);
+    void onSlotReceiveRecordQuery(void *p);
+    void onSlotHandleDeviceOffline(int devId);
+    void onSlotShowSelectedFileInfo(QString filePath);
+    void onSlotCurrentSelectPlanviewId(int viewId);
+    void onSlotPlanviewDoubleClicked(QString viewIdType);
+    void onSlotUpdatePlayWidget();
+    void onSlotPlayTimeUpdate();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct WindowState
+    {
+        int playing = 0;
+        int paused = 0;
+        int step = 0;
+        int rate = 0;
+        int sound = 0;
+        int stream = 0;
+        bool active() const { return playing > 0 || paused > 0 || step > 0; }
+    };
+
+    void buildLayout();
+    void initConnections();
+    bool localTab() const;
+    WindowState playState(int hwnd, int kind, int stream = 0) const;
+    int currentKind() const;
+    void searchChannel(int wndIndex, int deviceId, int channel, int type, int stream, int hwnd);
+    void startSearchIndicator();
+    void stopSearchIndicator();
+    void scheduleRefresh(int delayMs);
+    void showDay(const QDate &day, const QList<int> &windows);
+    void loadAllMarks();
+    void handleRecordReply(class DEVICENOTICE *notice);
+    void handlePlaybackNotice(class DEVICENOTICE *notice);
+    void startWindow(int wndIndex, const QDateTime &from);
+    void startLocalFile();
+    void stopWindowPlayback(int wndIndex, int hwnd);
+    void clearSelectedPlayState(int hwnd);
+    void showRecordNotice(int wndIndex);
+    RecordAttribute startBlock(const QDateTime &from) const;
+
+    RealTimeMonitor *m_monitor = nullptr;
+    YKTimeLineWidget *m_timeLine = nullptr;
+    LocalInfoWidget *m_localInfo = nullptr;
+    DeviceVideoWidget *m_deviceSearch = nullptr;
+    LocalVideoWidget *m_localSearch = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QStackedLayout *m_bottomStack = nullptr;
+    SearchBusyOverlay *m_busy = nullptr;
+
+    PlaybackRecordModel m_records;
+    RecordSearchCond m_searchCond;
+    QDateTime m_currentDay;
+    QDate m_shownDay;
+    QDateTime m_playFromTime;
+    bool m_timePicked = false;
+    bool m_cutMode = false;
+    QDateTime m_cutBegin;
+    QDateTime m_cutEnd;
+    bool m_dragout = false;
+    int m_waitTicks = 0;
+    int m_lastWidth = 0;
+    int m_lastHeight = 0;
+    QTimer m_playTimeTimer;
+    QTimer m_waitTimer;
+    QTimer m_refreshTimer;
+};
+
+// The one playback page, for the time line's window-name popup.
+extern PlaybackWidget *g_playbackWidget;

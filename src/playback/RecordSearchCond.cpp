@@ -1,0 +1,6 @@
+#include "playback/RecordSearchCond.h"
+
+void registerRecordSearchCond()
+{
+    qRegisterMetaType<RecordSearchCond>("RecordSearchCond");
+}

@@ -1,0 +1,83 @@
+#include "playback/SearchBusyOverlay.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPictures = 12;
+constexpr int kTurnMs = 100;
+} // namespace
+
+SearchBusyOverlay::SearchBusyOverlay(QWidget *parent)
+    : QWidget(parent), m_picture(new QLabel), m_text(new QLabel), m_cancel(new QPushButton)
+{
+    setFixedSize(160, 150);
+    setAttribute(Qt::WA_StyledBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->setFixedHeight(64);
+    m_text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_picture);
+    layout->addWidget(m_text);
+    layout->addWidget(m_cancel, 0, Qt::AlignCenter);
+    m_turn.setInterval(kTurnMs);
+    connect(&m_turn, &QTimer::timeout, this, &SearchBusyOverlay::nextPicture);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        stop();
+        emit cancelled();
+    });
+    m_text->setText(tr("Searching..."));
+    m_cancel->setText(tr("Cancel"));
+    hide();
+}
+
+void SearchBusyOverlay::start()
+{
+    m_pictureNumber = 1;
+    nextPicture();
+    m_turn.start();
+    centre();
+    show();
+    raise();
+}
+
+void SearchBusyOverlay::stop()
+{
+    m_turn.stop();
+    hide();
+}
+
+void SearchBusyOverlay::centre()
+{
+    if (QWidget *page = parentWidget())
+        move((page->width() - width()) / 2, (page->height() - height()) / 2);
+}
+
+void SearchBusyOverlay::nextPicture()
+{
+    m_picture->setPixmap(QPixmap(QStringLiteral(":/busyWidget/dot%1").arg(m_pictureNumber)).scaled(
+        48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_pictureNumber = m_pictureNumber % kPictures + 1;
+}
+
+void SearchBusyOverlay::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_text->setText(tr("Searching..."));
+        m_cancel->setText(tr("Cancel"));
+    }
+    QWidget::changeEvent(event);
+}
+
+void SearchBusyOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(QStringLiteral("#c8c9cd")));
+    painter.setBrush(QColor(255, 255, 255, 235));
+    painter.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 6, 6);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The page's "searching" indicator: a small panel over the page (not a modal
+// window, so the rest of the client stays usable) with turning dots and Cancel.
+
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+class SearchBusyOverlay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SearchBusyOverlay(QWidget *parent);
+
+    void start();
+    void stop();
+    bool isRunning() const { return m_turn.isActive(); }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+signals:
+    void cancelled();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void centre();
+    void nextPicture();
+
+    QLabel *m_picture;
+    QLabel *m_text;
+    QPushButton *m_cancel;
+    QTimer m_turn;
+    int m_pictureNumber = 1;
+};

@@ -1,0 +1,3 @@
+#include "tvwall/TvWallLogging.h"
+
+Q_LOGGING_CATEGORY(lcTvWall, "talvex.tvwall")

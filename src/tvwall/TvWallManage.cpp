@@ -1,0 +1,386 @@
+#include "tvwall/TvWallManage.h"
+
+#include "core/CCommon.h"
+#include "db/SqliteFile.h"
+#include "tvwall/TvWallLogging.h"
+#include "tvwall/TvWallMessage.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+const char *const kConnection = "tvwall";
+const char *const kFile = "tvwall.db";
+
+TvWallManage *g_instance = nullptr;
+
+bool run(QSqlQuery &query, const char *what)
+{
+    if (query.exec())
+        return true;
+    qCWarning(lcTvWall) << what << "failed:" << query.lastError().text();
+    return false;
+}
+
+} // namespace
+
+TvWallManage *TvWallManage::Instance()
+{
+    if (!g_instance)
+        g_instance = new TvWallManage;
+    return g_instance;
+}
+
+bool TvWallManage::hasInstance()
+{
+    return g_instance != nullptr;
+}
+
+void TvWallManage::release()
+{
+    delete g_instance;
+    g_instance = nullptr;
+    SqliteFile::remove(QString::fromLatin1(kConnection));
+}
+
+TvWallManage::TvWallManage()
+{
+    LoadAllData();
+    connect(CCommon::Instance(), &CCommon::signalDeleteDevice, this, &TvWallManage::onDeviceDeleted);
+}
+
+TvWallManage::~TvWallManage()
+{
+    m_database = QSqlDatabase();
+}
+
+int TvWallManage::OpenDatabase()
+{
+    if (m_database.isOpen())
+        return 0;
+    m_database = SqliteFile::open(QString::fromLatin1(kConnection), QString::fromLatin1(kFile));
+    if (!m_database.isOpen())
+        return 0;
+    QSqlQuery query(m_database);
+    if (!query.exec(QStringLiteral("create table if not exists tvwall(ID INT PRIMARY KEY NOT NULL,Name "
+                                   "VARCHAR(255),tvsize INT,active INT,note VARCHAR(255))")))
+        return -1;
+    if (!query.exec(QStringLiteral("create table if not exists decoding(ID INT PRIMARY KEY NOT NULL,tvSN INT NOT "
+                                   "NULL,deviceid INT,channel INT,planviewid INT,screen INT)")))
+        return -1;
+    return 0;
+}
+
+void TvWallManage::LoadAllData()
+{
+    OpenDatabase();
+    m_walls.clear();
+    m_bindings.clear();
+    QSqlQuery query(m_database);
+    if (query.exec(QStringLiteral("select * from tvwall"))) {
+        while (query.next()) {
+            TVWALLDATA wall;
+            wall.ID = query.value(0).toInt();
+            TvWallText::copy(wall.Name, query.value(1).toString().toUtf8());
+            wall.tvsize = query.value(2).toInt();
+            wall.active = query.value(3).toInt();
+            TvWallText::copy(wall.note, query.value(4).toString().toUtf8());
+            m_walls.append(wall);
+        }
+    }
+    if (query.exec(QStringLiteral("select * from decoding"))) {
+        while (query.next()) {
+            DECODINGDATA binding;
+            binding.ID = query.value(0).toInt();
+            binding.tvSN = query.value(1).toInt();
+            binding.deviceid = query.value(2).toInt();
+            binding.channel = query.value(3).toInt();
+            binding.planviewid = query.value(4).toInt();
+            binding.screen = query.value(5).toInt();
+            m_bindings.append(binding);
+        }
+    }
+}
+
+int TvWallManage::GetMaxTvWallId()
+{
+    QSqlQuery query(m_database);
+    if (query.exec(QStringLiteral("select max(ID) from tvwall")) && query.next())
+        return qMax(0, query.value(0).toInt());
+    return 0;
+}
+
+int TvWallManage::GetMaxDecodingId()
+{
+    QSqlQuery query(m_database);
+    if (query.exec(QStringLiteral("select max(ID) from decoding")) && query.next())
+        return qMax(0, query.value(0).toInt());
+    return 0;
+}
+
+// ---- Reading
+
+int TvWallManage::GetAllTvWalls(QList<TVWALLDATA> &out) const
+{
+    out.append(m_walls);
+    return m_walls.size();
+}
+
+bool TvWallManage::GetTvWallById(int id, TVWALLDATA &out) const
+{
+    for (const TVWALLDATA &wall : m_walls) {
+        if (wall.ID == id) {
+            out = wall;
+            return true;
+        }
+    }
+    return false;
+}
+
+int TvWallManage::GetTvWallDecodings(int id, QList<DECODINGDATA> &out) const
+{
+    for (const DECODINGDATA &binding : m_bindings) {
+        if (binding.tvSN == id)
+            out.append(binding);
+    }
+    return out.size();
+}
+
+// ---- Changing stored walls
+
+bool TvWallManage::commitOrReport(SqlTransaction &transaction, const QString &what)
+{
+    if (transaction.commit())
+        return true;
+    qCWarning(lcTvWall) << what << "was not committed:" << m_database.lastError().text();
+    return false;
+}
+
+bool TvWallManage::DeleteTvWall(int id)
+{
+    OpenDatabase();
+    SqlTransaction transaction(m_database);
+    QSqlQuery wall(m_database);
+    wall.prepare(QStringLiteral("delete from tvwall where ID=:id"));
+    wall.bindValue(QStringLiteral(":id"), id);
+    QSqlQuery bindings(m_database);
+    bindings.prepare(QStringLiteral("delete from decoding where tvSN=:pid"));
+    bindings.bindValue(QStringLiteral(":pid"), id);
+    if (!transaction.isActive() || !run(wall, "delete wall") || !run(bindings, "delete wall bindings")
+        || !commitOrReport(transaction, QStringLiteral("delete wall")))
+        return false;
+    m_walls.erase(std::remove_if(m_walls.begin(), m_walls.end(), [id](const TVWALLDATA &w) { return w.ID == id; }),
+                  m_walls.end());
+    m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(),
+                                    [id](const DECODINGDATA &b) { return b.tvSN == id; }),
+                     m_bindings.end());
+    return true;
+}
+
+bool TvWallManage::SetTvWallActive(bool active, int id)
+{
+    OpenDatabase();
+    SqlTransaction transaction(m_database);
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("update tvwall SET active=:active where ID=:id"));
+    query.bindValue(QStringLiteral(":active"), active ? 1 : 0);
+    query.bindValue(QStringLiteral(":id"), id);
+    if (!transaction.isActive() || !run(query, "switch wall") || !commitOrReport(transaction, QStringLiteral("switch")))
+        return false;
+    for (TVWALLDATA &wall : m_walls) {
+        if (wall.ID == id)
+            wall.active = active ? 1 : 0;
+    }
+    return true;
+}
+
+bool TvWallManage::DeleteTvWallDecodings(int id)
+{
+    OpenDatabase();
+    SqlTransaction transaction(m_database);
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("delete from decoding where tvSN=:tvsn"));
+    query.bindValue(QStringLiteral(":tvsn"), id);
+    if (!transaction.isActive() || !run(query, "delete wall bindings")
+        || !commitOrReport(transaction, QStringLiteral("delete wall bindings")))
+        return false;
+    m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(),
+                                    [id](const DECODINGDATA &b) { return b.tvSN == id; }),
+                     m_bindings.end());
+    return true;
+}
+
+bool TvWallManage::DeleteDeviceDecodings(int deviceId)
+{
+    OpenDatabase();
+    SqlTransaction transaction(m_database);
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("delete from decoding where deviceid=:id"));
+    query.bindValue(QStringLiteral(":id"), deviceId);
+    if (!transaction.isActive() || !run(query, "delete decoder bindings")
+        || !commitOrReport(transaction, QStringLiteral("delete decoder bindings"))) {
+        TvWallMessage::inform(nullptr, tr("Information"), tr("Delete error!"));
+        return false;
+    }
+    m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(),
+                                    [deviceId](const DECODINGDATA &b) { return b.deviceid == deviceId; }),
+                     m_bindings.end());
+    return true;
+}
+
+void TvWallManage::onDeviceDeleted(int deviceId)
+{
+    DeleteDeviceDecodings(deviceId);
+    emit signalDeleteDevice(deviceId);
+}
+
+// ---- The edit buffer
+
+void TvWallManage::LoadTvWallForModify(int id)
+{
+    m_edit.clear();
+    m_current = TVWALLDATA();
+    GetTvWallById(id, m_current);
+    GetTvWallDecodings(id, m_edit);
+}
+
+bool TvWallManage::SetCurrentNameNote(const QString &name, const QString &note)
+{
+    if (!TvWallText::fits(name) || !TvWallText::fits(note))
+        return false;
+    TvWallText::copy(m_current.Name, name.toUtf8());
+    TvWallText::copy(m_current.note, note.toUtf8());
+    return true;
+}
+
+int TvWallManage::GetCurrentDecodings(QList<DECODINGDATA> &out) const
+{
+    out.append(m_edit);
+    return out.size();
+}
+
+void TvWallManage::ReplaceCurrentDecoding(const DECODINGDATA &binding)
+{
+    for (DECODINGDATA &existing : m_edit) {
+        if (existing.screen == binding.screen) {
+            existing = binding;
+            return;
+        }
+    }
+    m_edit.append(binding);
+}
+
+bool TvWallManage::IsDecoderBoundElsewhere(int deviceId, int screen) const
+{
+    for (const DECODINGDATA &binding : m_edit) {
+        if (binding.deviceid == deviceId && binding.screen != screen)
+            return true;
+    }
+    return false;
+}
+
+bool TvWallManage::IsTvWallNameExists(const QString &name, int id) const
+{
+    // The lists hold exactly what the file holds (they change only after a commit).
+    for (const TVWALLDATA &wall : m_walls) {
+        if (wall.name() != name)
+            continue;
+        if (m_editMode == AddMode)
+            return true;
+        if (m_editMode == ModifyMode && wall.ID != id)
+            return true;
+    }
+    return false;
+}
+
+bool TvWallManage::insertBindings(int wallId, QList<DECODINGDATA> &written)
+{
+    int counter = GetMaxDecodingId();
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("insert into decoding VALUES(:id, :tvsn, :deviceid, :channel, :planviewid,:screen)"));
+    for (const DECODINGDATA &edit : qAsConst(m_edit)) {
+        DECODINGDATA binding = edit;
+        binding.ID = ++counter;
+        binding.tvSN = wallId;
+        query.bindValue(QStringLiteral(":id"), binding.ID);
+        query.bindValue(QStringLiteral(":tvsn"), binding.tvSN);
+        query.bindValue(QStringLiteral(":deviceid"), binding.deviceid);
+        query.bindValue(QStringLiteral(":channel"), binding.channel);
+        query.bindValue(QStringLiteral(":planviewid"), binding.planviewid);
+        query.bindValue(QStringLiteral(":screen"), binding.screen);
+        if (!run(query, "insert binding"))
+            return false;
+        written.append(binding);
+    }
+    return true;
+}
+
+int TvWallManage::SaveCurrentTvWall()
+{
+    if (m_editMode != AddMode && m_editMode != ModifyMode)
+        return -1;
+    TVWALLDATA wall = m_current;
+    const QString name = wall.name();
+    if (IsTvWallNameExists(name, m_editMode == AddMode ? 0 : wall.ID)) {
+        TvWallMessage::inform(nullptr, tr("information"), tr("name exist already!"));
+        return -1;
+    }
+
+    OpenDatabase();
+    SqlTransaction transaction(m_database);
+    QList<DECODINGDATA> written;
+    bool ok = transaction.isActive();
+    if (m_editMode == AddMode) {
+        if (ok)
+            wall.ID = GetMaxTvWallId() + 1;
+        ok = ok && insertBindings(wall.ID, written);
+        QSqlQuery insert(m_database);
+        insert.prepare(QStringLiteral("insert into tvwall VALUES(:id, :name, :tvsize, :active, :note)"));
+        insert.bindValue(QStringLiteral(":id"), wall.ID);
+        insert.bindValue(QStringLiteral(":name"), name);
+        insert.bindValue(QStringLiteral(":tvsize"), wall.tvsize);
+        insert.bindValue(QStringLiteral(":active"), wall.active);
+        insert.bindValue(QStringLiteral(":note"), wall.noteText());
+        ok = ok && run(insert, "insert wall");
+    } else {
+        QSqlQuery remove(m_database);
+        remove.prepare(QStringLiteral("delete from decoding where tvSN=:tvsn"));
+        remove.bindValue(QStringLiteral(":tvsn"), wall.ID);
+        ok = ok && run(remove, "delete wall bindings");
+        ok = ok && insertBindings(wall.ID, written);
+        QSqlQuery update(m_database);
+        update.prepare(
+            QStringLiteral("update tvwall SET Name=:name, tvsize=:size, active=:active, note=:note where ID=:id"));
+        update.bindValue(QStringLiteral(":name"), name);
+        update.bindValue(QStringLiteral(":size"), wall.tvsize);
+        update.bindValue(QStringLiteral(":active"), wall.active);
+        update.bindValue(QStringLiteral(":note"), wall.noteText());
+        update.bindValue(QStringLiteral(":id"), wall.ID);
+        ok = ok && run(update, "update wall");
+    }
+    if (!ok || !commitOrReport(transaction, QStringLiteral("save wall"))) {
+        TvWallMessage::inform(nullptr, tr("information"), tr("Save failed!"));
+        return -1;
+    }
+
+    if (m_editMode == AddMode) {
+        m_walls.append(wall);
+    } else {
+        const int id = wall.ID;
+        m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(),
+                                        [id](const DECODINGDATA &b) { return b.tvSN == id; }),
+                         m_bindings.end());
+        for (TVWALLDATA &stored : m_walls) {
+            if (stored.ID == id) {
+                stored = wall;
+                break;
+            }
+        }
+    }
+    m_bindings.append(written);
+    m_edit.clear();
+    m_current = TVWALLDATA();
+    return 0;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The process-wide store of the video walls and of their screens' decoder
+// bindings ("tvwall.db", connection "tvwall"), with the edit buffer the wall
+// wizard fills: the one wall being added or modified and its bindings.
+//
+// Every change of the file is one transaction, and the lists in memory follow
+// only after it committed, so file and lists never disagree.
+
+#include "tvwall/TvWallRecords.h"
+
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+
+class TvWallManage : public QObject
+{
+    Q_OBJECT
+public:
+    enum EditMode { NoEdit = 0, AddMode = 1, ModifyMode = 2 };
+
+    // Created on first use (opens and reads the file); GUI thread only.
+    static TvWallManage *Instance();
+    static bool hasInstance();
+    // Deletes the store and unregisters the connection; once, at teardown.
+    static void release();
+
+    // ---- The stored walls
+    int GetAllTvWalls(QList<TVWALLDATA> &out) const;
+    bool GetTvWallById(int id, TVWALLDATA &out) const;
+    int GetTvWallDecodings(int id, QList<DECODINGDATA> &out) const;
+    int GetTvWallCount() const { return m_walls.size(); }
+
+    bool DeleteTvWall(int id);
+    bool SetTvWallActive(bool active, int id);
+    bool DeleteTvWallDecodings(int id);
+    bool DeleteDeviceDecodings(int deviceId);
+
+    // ---- The edit buffer
+    void SetEditMode(int mode) { m_editMode = mode; }
+    int GetEditMode() const { return m_editMode; }
+    void LoadTvWallForModify(int id);
+    void GetCurrentTvWall(TVWALLDATA &out) const { out = m_current; }
+    int GetCurrentTvSize() const { return m_current.tvsize; }
+    void SetCurrentTvSize(int screens) { m_current.tvsize = screens; }
+    bool IsCurrentActive() const { return m_current.active == 1; }
+    void SetCurrentActive(bool active) { m_current.active = active ? 1 : 0; }
+    // Stores both only when each fits its field (under 255 UTF-8 bytes);
+    // false, and nothing changed, otherwise.
+    bool SetCurrentNameNote(const QString &name, const QString &note);
+    int GetCurrentDecodings(QList<DECODINGDATA> &out) const;
+    void ReplaceCurrentDecoding(const DECODINGDATA &binding);
+    void ClearCurrentDecodings() { m_edit.clear(); }
+    bool IsDecoderBoundElsewhere(int deviceId, int screen) const;
+    bool IsTvWallNameExists(const QString &name, int id) const;
+    // 0 saved (the buffer is emptied), -1 refused or failed (the buffer is kept).
+    int SaveCurrentTvWall();
+
+signals:
+    void signalDeleteDevice(int deviceid);
+    // Relayed from the decoder screens to the live view's PTZ panels.
+    void signalPresetPointMsg(QString channelKey, int x, int y);
+
+private:
+    TvWallManage();
+    ~TvWallManage() override;
+
+    int OpenDatabase();
+    void LoadAllData();
+    int GetMaxTvWallId();
+    int GetMaxDecodingId();
+    void onDeviceDeleted(int deviceId);
+
+    bool insertBindings(int wallId, QList<DECODINGDATA> &written);
+    bool commitOrReport(class SqlTransaction &transaction, const QString &what);
+
+    QSqlDatabase m_database;
+    int m_editMode = NoEdit;
+    QList<TVWALLDATA> m_walls;
+    QList<DECODINGDATA> m_bindings;
+    TVWALLDATA m_current;
+    QList<DECODINGDATA> m_edit;
+};

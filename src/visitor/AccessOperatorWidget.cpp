@@ -1,0 +1,306 @@
+#include "visitor/AccessOperatorWidget.h"
+
+#include "visitor/VisitorMatchRules.h"
+#include "widgets/Label.h"
+#include "widgets/YMessageBox.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+const char *const kButtonStyle =
+    "QPushButton{border:1px solid #dce4eb;}QPushButton:hover{border:1px solid lightgreen;}"
+    "QPushButton:pressed{border:1px solid blue;}";
+const char *const kFieldStyle =
+    "QLineEdit,QTextEdit,QComboBox{border:1px solid #dce4eb;border-radius:1px;}"
+    "QComboBox::drop-down{border:none;background:transparent;}"
+    "QComboBox::down-arrow{image:url(:/realCtrlBar/down_arrow1);}"
+    "QComboBox::down-arrow:hover{image:url(:/realCtrlBar/down_arrow_hover1);}";
+
+QFont formFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    return font;
+}
+
+QLabel *caption(QWidget *parent, const QString &text, const QRect &where, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(where);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setFont(formFont());
+    return label;
+}
+
+template <class Field>
+Field *field(QWidget *parent, const QRect &where)
+{
+    auto *widget = new Field(parent);
+    widget->setGeometry(where);
+    widget->setFont(formFont());
+    return widget;
+}
+
+void addBackground(QWidget *window)
+{
+    auto *background = new QLabel(window);
+    background->setGeometry(window->rect());
+    background->setPixmap(QPixmap(QStringLiteral(":/resourceManage/addpage"))
+                              .scaled(window->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void addTitle(QWidget *window, const QString &text)
+{
+    auto *title = new Label(text, window);
+    title->setObjectName(QStringLiteral("m_title_label"));
+    title->move(20, 20);
+}
+
+} // namespace
+
+// ---- AccessRegisterWidget
+
+AccessRegisterWidget::AccessRegisterWidget(QWidget *parent) : QWidget(parent)
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(482, 310);
+    setAutoFillBackground(true);
+    setObjectName(QStringLiteral("accessregisterwidget"));
+    setStyleSheet(QStringLiteral("QWidget#accessregisterwidget{background-color:white;}") + QString::fromLatin1(kFieldStyle)
+                  + QString::fromLatin1(kButtonStyle));
+    addBackground(this);
+    addTitle(this, tr("Manual pass register"));
+
+    caption(this, tr("Pass Reason:"), QRect(30, 55, 80, 20), Qt::AlignRight);
+    m_passReason = field<QComboBox>(this, QRect(120, 55, 120, 22));
+    m_passReason->addItems({tr("Select"), tr("Artificial cognition"), tr("Foreign visitor")});
+    m_memoCaption = caption(this, tr("Memo:"), QRect(30, 90, 80, 20), Qt::AlignLeft);
+    m_memo = field<QTextEdit>(this, QRect(30, 120, 422, 120));
+
+    m_visitorFields << caption(this, tr("Visitor:"), QRect(30, 90, 80, 20), Qt::AlignRight);
+    m_visitor = field<QLineEdit>(this, QRect(120, 90, 100, 22));
+    m_visitorFields << m_visitor << caption(this, tr("Employee:"), QRect(230, 90, 80, 20), Qt::AlignRight);
+    m_employee = field<QLineEdit>(this, QRect(320, 90, 130, 22));
+    m_visitorFields << m_employee << caption(this, tr("Certificate:"), QRect(30, 125, 80, 20), Qt::AlignRight);
+    m_certificateType = field<QComboBox>(this, QRect(120, 125, 100, 22));
+    m_certificateType->addItems({tr("ID Card"), tr("Passport"), tr("License")});
+    m_visitorFields << m_certificateType << caption(this, tr("Number:"), QRect(230, 125, 80, 20), Qt::AlignRight);
+    m_number = field<QLineEdit>(this, QRect(320, 125, 130, 22));
+    m_visitorFields << m_number << caption(this, tr("Company:"), QRect(30, 155, 80, 20), Qt::AlignRight);
+    m_company = field<QLineEdit>(this, QRect(120, 155, 330, 22));
+    m_visitorFields << m_company << caption(this, tr("Visit reason:"), QRect(30, 190, 80, 20), Qt::AlignRight);
+    m_visitReason = field<QTextEdit>(this, QRect(120, 190, 330, 50));
+    m_visitorFields << m_visitReason;
+
+    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel->setGeometry(166, 260, 65, 23);
+    m_ok = new QPushButton(tr("Ok"), this);
+    m_ok->setGeometry(251, 260, 65, 23);
+
+    currentIndexChangedSlot(NoReason);
+    connect(m_passReason, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &AccessRegisterWidget::currentIndexChangedSlot);
+    connect(m_ok, &QPushButton::clicked, this, &AccessRegisterWidget::okSlot);
+    connect(m_cancel, &QPushButton::clicked, this, &AccessRegisterWidget::cancelSlot);
+}
+
+QList<QWidget *> AccessRegisterWidget::reasonFields() const
+{
+    return QList<QWidget *>{m_memoCaption, m_memo} + m_visitorFields;
+}
+
+void AccessRegisterWidget::currentIndexChangedSlot(int index)
+{
+    m_memoCaption->setVisible(index == ArtificialCognition);
+    m_memo->setVisible(index == ArtificialCognition);
+    for (QWidget *widget : qAsConst(m_visitorFields))
+        widget->setVisible(index == ForeignVisitor);
+}
+
+vistorinfo AccessRegisterWidget::visit() const
+{
+    vistorinfo visit;
+    VisitorText::write(visit.visitTime, VisitorMatch::visitTimeText(QDateTime::currentDateTime()));
+    if (m_passReason->currentIndex() == ArtificialCognition) {
+        visit.passReason = VisitorMatch::ManualRelease;
+        VisitorText::write(visit.visitReason, m_memo->toPlainText());
+    } else {
+        visit.passReason = VisitorMatch::OutsideVisitor;
+        VisitorText::write(visit.name, m_visitor->text());
+        VisitorText::write(visit.tovistorName, m_employee->text());
+        visit.type = m_certificateType->currentIndex() + 1;
+        VisitorText::write(visit.certificate, m_number->text());
+        VisitorText::write(visit.company, m_company->text());
+        VisitorText::write(visit.visitReason, m_visitReason->toPlainText());
+    }
+    return visit;
+}
+
+void AccessRegisterWidget::okSlot()
+{
+    if (m_passReason->currentIndex() == NoReason) {
+        // A release is recorded with its reason; without one there is nothing to record.
+        YMessageBox::showMessage(this, tr("Information"), tr("Please select a pass reason!"), YMessageBox::Ok);
+        return;
+    }
+    m_lastPass = visit();
+    emit passSignal();
+    hide();
+    reset();
+}
+
+void AccessRegisterWidget::cancelSlot()
+{
+    hide();
+    reset();
+}
+
+void AccessRegisterWidget::reset()
+{
+    m_passReason->setCurrentIndex(NoReason);
+    m_certificateType->setCurrentIndex(0);
+    m_visitor->clear();
+    m_employee->clear();
+    m_number->clear();
+    m_company->clear();
+    m_visitReason->clear();
+    m_memo->clear();
+}
+
+void AccessRegisterWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_windowStart = pos();
+        m_pressStart = event->globalPos();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void AccessRegisterWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging)
+        move(m_windowStart + event->globalPos() - m_pressStart);
+    QWidget::mouseMoveEvent(event);
+}
+
+void AccessRegisterWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+// ---- RefuseAccessWidget
+
+RefuseAccessWidget::RefuseAccessWidget(QWidget *parent) : QWidget(parent)
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(300, 225);
+    setAutoFillBackground(true);
+    setObjectName(QStringLiteral("accessregisterwidget"));
+    setStyleSheet(QStringLiteral("QWidget#accessregisterwidget{background-color:white;}"
+                                 "QTextEdit{border:1px solid lightgray;border-radius:1px;}"
+                                 "QPushButton{border:1px solid lightgray;}QPushButton:hover{border:1px solid "
+                                 "lightgreen;}QPushButton:pressed{border:1px solid blue;}"));
+    addBackground(this);
+    addTitle(this, tr("Refuse Pass"));
+    QLabel *reasonCaption = caption(this, tr("Refuse Reason:"), QRect(20, 50, 100, 22), Qt::AlignLeft);
+    reasonCaption->setObjectName(QStringLiteral("m_refuseReason_label"));
+    m_reason = field<QTextEdit>(this, QRect(20, 80, 260, 80));
+    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel->setGeometry(75, 180, 65, 23);
+    m_ok = new QPushButton(tr("OK"), this);
+    m_ok->setGeometry(160, 180, 65, 23);
+    connect(m_ok, &QPushButton::clicked, this, &RefuseAccessWidget::okSlot);
+    connect(m_cancel, &QPushButton::clicked, this, &RefuseAccessWidget::cancelSlot);
+}
+
+void RefuseAccessWidget::okSlot()
+{
+    m_lastRefusal = vistorinfo();
+    m_lastRefusal.passReason = VisitorMatch::Refused;
+    VisitorText::write(m_lastRefusal.visitReason, m_reason->toPlainText());
+    VisitorText::write(m_lastRefusal.visitTime, VisitorMatch::visitTimeText(QDateTime::currentDateTime()));
+    emit refuseSignal();
+    hide();
+    m_reason->clear();
+}
+
+void RefuseAccessWidget::cancelSlot()
+{
+    hide();
+    m_reason->clear();
+}
+
+void RefuseAccessWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_windowStart = pos();
+        m_pressStart = event->globalPos();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void RefuseAccessWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging)
+        move(m_windowStart + event->globalPos() - m_pressStart);
+    QWidget::mouseMoveEvent(event);
+}
+
+void RefuseAccessWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+// ---- AccessOperatorWidget
+
+AccessOperatorWidget::AccessOperatorWidget(QWidget *parent) : QWidget(parent)
+{
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    m_registerForm = std::make_unique<AccessRegisterWidget>();
+    m_registerForm->setWindowModality(Qt::ApplicationModal);
+    m_refuseDialog = std::make_unique<RefuseAccessWidget>();
+    m_refuseDialog->setWindowModality(Qt::ApplicationModal);
+    m_releaseButton = new QPushButton(tr("Manual release"));
+    m_refuseButton = new QPushButton(tr("Refuse to pass"));
+    for (QPushButton *button : {m_releaseButton, m_refuseButton}) {
+        button->setFixedSize(140, 30);
+        button->setStyleSheet(QString::fromLatin1(kButtonStyle));
+    }
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(m_releaseButton);
+    layout->addStretch(1);
+    layout->addWidget(m_refuseButton);
+    layout->addStretch(1);
+    connect(m_releaseButton, &QPushButton::clicked, this, &AccessOperatorWidget::accessManualSlot);
+    connect(m_refuseButton, &QPushButton::clicked, this, &AccessOperatorWidget::accessRejectSlot);
+    connect(m_registerForm.get(), &AccessRegisterWidget::passSignal, this, &AccessOperatorWidget::passSignal);
+    connect(m_refuseDialog.get(), &RefuseAccessWidget::refuseSignal, this, &AccessOperatorWidget::refuseSignal);
+}
+
+AccessOperatorWidget::~AccessOperatorWidget() = default;
+
+void AccessOperatorWidget::accessManualSlot()
+{
+    m_registerForm->show();
+}
+
+void AccessOperatorWidget::accessRejectSlot()
+{
+    m_refuseDialog->show();
+}

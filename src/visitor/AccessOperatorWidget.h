@@ -1,0 +1,138 @@
+#pragma once
+// The operator's say when the face match does not admit a visitor: "Manual
+// release" opens the registration form whose "Ok" releases the door, "Refuse
+// to pass" opens the refusal dialog. Both are recorded as visits.
+
+#include "visitor/VisitorRecords.h"
+
+#include <QPoint>
+#include <memory>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+class AccessRegisterWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Reason { NoReason = 0, ArtificialCognition = 1, ForeignVisitor = 2 };
+
+    explicit AccessRegisterWidget(QWidget *parent = nullptr);
+
+    // The visit the form describes now (reason code 2 or 3).
+    vistorinfo visit() const;
+    // The visit of the last "Ok".
+    const vistorinfo &lastPass() const { return m_lastPass; }
+
+    QComboBox *reasonBox() const { return m_passReason; }
+    QComboBox *certificateBox() const { return m_certificateType; }
+    QTextEdit *memoEdit() const { return m_memo; }
+    QLineEdit *visitorEdit() const { return m_visitor; }
+    QLineEdit *employeeEdit() const { return m_employee; }
+    QLineEdit *numberEdit() const { return m_number; }
+    QLineEdit *companyEdit() const { return m_company; }
+    QTextEdit *visitReasonEdit() const { return m_visitReason; }
+    QPushButton *okButton() const { return m_ok; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    // The memo pair, then the twelve visitor widgets.
+    QList<QWidget *> reasonFields() const;
+
+signals:
+    void passSignal();
+
+public slots:
+    void okSlot();
+    void cancelSlot();
+    void currentIndexChangedSlot(int index);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void reset();
+
+    QComboBox *m_passReason = nullptr;
+    QLabel *m_memoCaption = nullptr;
+    QTextEdit *m_memo = nullptr;
+    QList<QWidget *> m_visitorFields;
+    QLineEdit *m_visitor = nullptr;
+    QLineEdit *m_employee = nullptr;
+    QComboBox *m_certificateType = nullptr;
+    QLineEdit *m_number = nullptr;
+    QLineEdit *m_company = nullptr;
+    QTextEdit *m_visitReason = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_ok = nullptr;
+    vistorinfo m_lastPass;
+    bool m_dragging = false;
+    QPoint m_windowStart;
+    QPoint m_pressStart;
+};
+
+class RefuseAccessWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RefuseAccessWidget(QWidget *parent = nullptr);
+
+    // The visit of the last "OK" (reason code 4).
+    const vistorinfo &lastRefusal() const { return m_lastRefusal; }
+    QTextEdit *reasonEdit() const { return m_reason; }
+    QPushButton *okButton() const { return m_ok; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+signals:
+    void refuseSignal();
+
+public slots:
+    void okSlot();
+    void cancelSlot();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QTextEdit *m_reason = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_ok = nullptr;
+    vistorinfo m_lastRefusal;
+    bool m_dragging = false;
+    QPoint m_windowStart;
+    QPoint m_pressStart;
+};
+
+class AccessOperatorWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AccessOperatorWidget(QWidget *parent = nullptr);
+    ~AccessOperatorWidget() override;
+
+    AccessRegisterWidget *registerForm() const { return m_registerForm.get(); }
+    RefuseAccessWidget *refuseDialog() const { return m_refuseDialog.get(); }
+    QPushButton *releaseButton() const { return m_releaseButton; }
+    QPushButton *refuseButton() const { return m_refuseButton; }
+
+signals:
+    void passSignal();
+    void refuseSignal();
+
+public slots:
+    void accessManualSlot();
+    void accessRejectSlot();
+
+private:
+    // Windows of their own, owned by the panel.
+    std::unique_ptr<AccessRegisterWidget> m_registerForm;
+    std::unique_ptr<RefuseAccessWidget> m_refuseDialog;
+    QPushButton *m_releaseButton = nullptr;
+    QPushButton *m_refuseButton = nullptr;
+};

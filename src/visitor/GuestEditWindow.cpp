@@ -1,0 +1,400 @@
+#include "visitor/GuestEditWindow.h"
+
+#include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
+#include "core/MessageCenter.h"
+#include "visitor/FaceLibrarySync.h"
+#include "visitor/OrganisationKey.h"
+#include "visitor/SqlVistorDatabase.h"
+#include "visitor/VisitorLogging.h"
+#include "visitor/VisitorStyles.h"
+#include "widgets/Label.h"
+#include "widgets/YMenu.h"
+#include "widgets/YMessageBox.h"
+
+#include "Vellix.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <qdrawutil.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kFirstFaceType = 151;
+constexpr int kLastFaceType = 156;
+// Deeper organisation trees can only come from a cycle in the stored parent ids.
+constexpr int kMaxMenuDepth = 32;
+
+QLabel *fixedLabel(const QString &text, int width, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text);
+    if (width > 0)
+        label->setMinimumWidth(width);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+GuestEditWindow::GuestEditWindow(QWidget *parent) : QWidget(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(543, 544);
+    setStyleSheet(QString::fromLatin1(VisitorStyles::kEditDialog));
+    m_shadow.load(QStringLiteral(":/background/shadow"));
+    SqlVistorDatabase::instance()->getOrgList(m_orgList);
+
+    auto *title = new Label(tr("Add Guest"), this);
+    title->move(27, 15);
+    m_closeButton = new QPushButton(QStringLiteral("X"), this);
+    m_closeButton->setFixedSize(15, 15);
+    m_closeButton->move(width() - 22, 10);
+    m_closeButton->setStyleSheet(QString::fromLatin1(VisitorStyles::kCloseButton));
+    m_closeButton->setToolTip(tr("Close"));
+    m_closeButton->setAccessibleName(tr("Close"));
+
+    m_nameLabel = fixedLabel(tr("Name:"), 40, Qt::AlignLeft);
+    m_nameEdit = new QLineEdit;
+    m_nameEdit->setFixedWidth(100);
+    m_sexLabel = fixedLabel(tr("Gender:"), 0, Qt::AlignRight);
+    m_sexBox = new QComboBox;
+    m_sexBox->addItems({tr("Male"), tr("Female")});
+    m_sexBox->setFixedWidth(50);
+    m_orgLabel = fixedLabel(tr("Organization:"), 40, Qt::AlignLeft);
+    m_orgButton = new QPushButton(tr("Please Select"));
+    m_orgButton->setFixedWidth(100);
+    m_orgMenu = new YMenu(this);
+    m_orgButton->setMenu(m_orgMenu);
+    m_credentialLabel = fixedLabel(tr("Cred:"), 40, Qt::AlignRight);
+    m_credentialBox = new QComboBox;
+    m_credentialBox->addItems({tr("ID Card"), tr("Passport"), tr("Driver's license")});
+    m_credentialBox->setFixedWidth(100);
+    m_numberLabel = fixedLabel(tr("Number:"), 0, Qt::AlignRight);
+    m_numberEdit = new QLineEdit;
+    m_numberEdit->setFixedWidth(155);
+    m_unitLabel = fixedLabel(tr("Unit:"), 40, Qt::AlignLeft);
+    m_unitEdit = new QLineEdit;
+
+    // The record's fields are 63 and 255 bytes of UTF-8; the edits stop at that many characters
+    // and the copy cuts whatever multi-byte text still exceeds them.
+    m_nameEdit->setMaxLength(63);
+    m_numberEdit->setMaxLength(63);
+    m_unitEdit->setMaxLength(255);
+
+    auto *firstGrid = new QGridLayout;
+    firstGrid->setContentsMargins(70, 50, 67, 0);
+    firstGrid->setVerticalSpacing(10);
+    firstGrid->setHorizontalSpacing(0);
+    firstGrid->addWidget(m_nameLabel, 0, 0);
+    firstGrid->addWidget(m_nameEdit, 0, 1, Qt::AlignLeft);
+    firstGrid->addWidget(m_sexLabel, 0, 2);
+    firstGrid->addWidget(m_sexBox, 0, 3, Qt::AlignLeft);
+    firstGrid->addWidget(m_orgLabel, 1, 0);
+    firstGrid->addWidget(m_orgButton, 1, 1, Qt::AlignLeft);
+    firstGrid->addWidget(m_credentialLabel, 2, 0);
+    firstGrid->addWidget(m_credentialBox, 2, 1, Qt::AlignLeft);
+    firstGrid->addWidget(m_numberLabel, 2, 2);
+    firstGrid->addWidget(m_numberEdit, 2, 3, Qt::AlignLeft);
+    firstGrid->addWidget(m_unitLabel, 3, 0);
+    firstGrid->addWidget(m_unitEdit, 3, 1, 1, 3);
+
+    m_picInfoLabel = new QLabel(tr("Picinfo:"));
+    m_idCardFrame = new QLabel;
+    m_idCardFrame->setFixedSize(271, 198);
+    m_idCardFrame->setStyleSheet(QStringLiteral("border: 2px dashed rgb(200,201,204);"));
+    m_idCardFrame->setPixmap(QPixmap(QStringLiteral(":/vistor/idcard")).scaled(m_idCardFrame->size()));
+    m_photoFrame = new QLabel;
+    m_photoFrame->setFixedSize(160, 200);
+    m_photoFrame->setStyleSheet(QStringLiteral("border: 2px dashed rgb(200,201,204);"));
+    m_takePicButton = new QPushButton(tr("Take Pic"));
+    m_takePicButton->setFixedWidth(54);
+    auto *takePicRow = new QHBoxLayout;
+    takePicRow->setContentsMargins(0, 10, 0, 10);
+    takePicRow->addWidget(m_takePicButton);
+    auto *secondGrid = new QGridLayout;
+    secondGrid->setContentsMargins(0, 0, 0, 50);
+    secondGrid->setSpacing(0);
+    secondGrid->addWidget(m_picInfoLabel, 0, 1);
+    secondGrid->addWidget(m_idCardFrame, 1, 0);
+    secondGrid->addWidget(m_photoFrame, 1, 1);
+    secondGrid->addLayout(takePicRow, 2, 1);
+
+    m_saveContinueButton = new QPushButton(tr("Save and Continue"));
+    m_saveContinueButton->setFixedSize(128, 24);
+    m_saveButton = new QPushButton(tr("Save"));
+    m_saveButton->setFixedSize(128, 24);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(0, 0, 0, 20);
+    buttonRow->addStretch();
+    buttonRow->addWidget(m_saveContinueButton);
+    buttonRow->addWidget(m_saveButton);
+    buttonRow->addStretch();
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(5, 3, 5, 7);
+    outer->addLayout(firstGrid);
+    outer->addLayout(secondGrid);
+    outer->addLayout(buttonRow);
+
+    buildOrganisationMenu();
+
+    m_messageCenter = MessageCenter::instance();
+    m_messageCenter->registerDispatcher(this);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { save(false); });
+    connect(m_saveContinueButton, &QPushButton::clicked, this, &GuestEditWindow::saveAndContinue);
+    connect(m_closeButton, &QPushButton::clicked, this, &GuestEditWindow::closeDialog);
+    connect(m_takePicButton, &QPushButton::clicked, this, &GuestEditWindow::takePicture);
+    connect(m_orgMenu, &YMenu::signalPressed, this,
+            [this](const QString &key, const QString &title) { onOrgPicked(title, key); });
+}
+
+GuestEditWindow::~GuestEditWindow()
+{
+    // Whatever way the dialog goes, the delivery centre must never call it again.
+    if (m_messageCenter)
+        m_messageCenter->unregisterDispatcher(this);
+}
+
+QString GuestEditWindow::photoFolder()
+{
+    return QDir::current().absoluteFilePath(QStringLiteral("facedb"));
+}
+
+void GuestEditWindow::buildOrganisationMenu()
+{
+    for (const ginfo &org : qAsConst(m_orgList)) {
+        if (org.parentId != 0)
+            continue;
+        auto *menu = new YMenu(org.name, m_orgMenu);
+        menu->setObjectName(OrganisationKey::make(org.parentId, org.orgId));
+        m_orgMenu->addMenu(menu);
+        connect(menu, &YMenu::signalPressed, m_orgMenu, &YMenu::signalPressed);
+        addChildMenus(menu, org.orgId, 1);
+    }
+}
+
+void GuestEditWindow::addChildMenus(YMenu *menu, int orgId, int depth)
+{
+    if (depth >= kMaxMenuDepth)
+        return;
+    for (const ginfo &org : qAsConst(m_orgList)) {
+        if (org.parentId != orgId || org.orgId == orgId)
+            continue;
+        auto *child = new YMenu(org.name, menu);
+        child->setObjectName(OrganisationKey::make(org.parentId, org.orgId));
+        menu->addMenu(child);
+        connect(child, &YMenu::signalPressed, menu, &YMenu::signalPressed);
+        addChildMenus(child, org.orgId, depth + 1);
+    }
+}
+
+void GuestEditWindow::onOrgPicked(const QString &title, const QString &key)
+{
+    m_orgMenu->close();
+    m_orgButton->setText(title);
+    m_record.org = OrganisationKey::orgId(key);
+}
+
+void GuestEditWindow::setBlackMode(bool on)
+{
+    m_blackMode = on;
+    if (!on)
+        return;
+    m_orgButton->setText(tr("Black Person"));
+    m_record.org = -1;
+    m_orgButton->setEnabled(false);
+}
+
+void GuestEditWindow::takePicture()
+{
+    m_captureArmed = !m_captureArmed;
+    if (!m_captureArmed)
+        return;
+    m_featureReady = false;
+    m_takePicButton->setText(tr("recing"));
+    m_takePicButton->setEnabled(false);
+}
+
+bool GuestEditWindow::decodeCapture(DEVICENOTICE *notice, QImage &image)
+{
+    if (notice->rawData && notice->rawLength > 0)
+        image.loadFromData(notice->rawData, notice->rawLength);
+    else
+        image.load(notice->text3);
+    return !image.isNull();
+}
+
+void GuestEditWindow::dispatchAlarmMessage(DEVICENOTICE *notice)
+{
+    if (!m_captureArmed || !notice || notice->type != NTF_SMART_ALARM || notice->subType < kFirstFaceType
+        || notice->subType > kLastFaceType)
+        return;
+    QImage picture;
+    if (!decodeCapture(notice, picture)) {
+        informLater(tr("picture load fail!"));
+        return;
+    }
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    CCommon *bridge = CCommon::Instance();
+    const int count = clampFeatureCount(bridge->getFaceFeatureLength());
+    m_featureLength = count;
+    if (count <= 0)
+        return;
+    QByteArray feature(count * 4, '\0');
+    // A capture without a picture file is extracted from its decoded pixels.
+    const bool byPixels = notice->text3.isEmpty();
+    const int result = bridge->extractFaceFeature(notice->text3, byPixels ? rgb.constBits() : nullptr, 0, 0,
+                                                  rgb.width(), rgb.height(), int(rgb.sizeInBytes()),
+                                                  feature.data());
+    if (result != 1)
+        return;
+    m_featureReady = true;
+    m_sourcePicturePath = notice->text3;
+    m_capturedImage = picture;
+    m_photoFrame->setPixmap(QPixmap::fromImage(picture).scaled(m_photoFrame->size()));
+    m_captureArmed = false;
+    m_takePicButton->setText(tr("Take Pic"));
+    m_takePicButton->setEnabled(true);
+    std::memset(m_record.characterCode, 0, sizeof m_record.characterCode);
+    std::memcpy(m_record.characterCode, feature.constData(), size_t(feature.size()));
+    informLater(tr("Recognition Successfull!"));
+}
+
+int GuestEditWindow::save(bool keepOpen)
+{
+    const struct
+    {
+        bool failed;
+        QString text;
+    } checks[] = {
+        {m_nameEdit->text().isEmpty(), tr("Name is empty!")},
+        {m_numberEdit->text().isEmpty(), tr("Number is empty!")},
+        {m_unitEdit->text().isEmpty(), tr("Unit is empty!")},
+        {m_record.org == -2, tr("Organization is empty!")},
+        {!m_featureReady, tr("Feature is empty!")},
+    };
+    for (const auto &check : checks) {
+        if (check.failed) {
+            inform(check.text);
+            return -1;
+        }
+    }
+    VisitorText::write(m_record.name, m_nameEdit->text());
+    m_record.sex = m_sexBox->currentIndex();
+    m_record.type = m_credentialBox->currentIndex() + 1;
+    VisitorText::write(m_record.certificate, m_numberEdit->text());
+    VisitorText::write(m_record.company, m_unitEdit->text());
+
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    m_record.personId = store->getNextPersonId();
+    const QString photoPath = photoFolder() + QLatin1Char('/') + QString::number(m_record.personId)
+                              + QStringLiteral(".jpg");
+    QDir().mkpath(photoFolder());
+    QImage photo;
+    if (!m_sourcePicturePath.isEmpty())
+        photo.load(m_sourcePicturePath);
+    if (photo.isNull())
+        photo = m_capturedImage;
+    if (!photo.save(photoPath, "JPG"))
+        qCWarning(lcVisitor) << "person photo not written" << photoPath;
+    VisitorText::write(m_record.picturePath, photoPath);
+
+    if (store->addPersonInfo(m_record, m_featureLength) != 0) {
+        // Nothing was stored: the operator keeps the form and may try again.
+        QFile::remove(photoPath);
+        inform(tr("The person could not be stored!"));
+        return -1;
+    }
+    FaceLibrarySync::postFeature(m_record.personId, m_record.characterCode);
+    inform(tr("Add Successfull!"));
+    if (!keepOpen)
+        closeDialog();
+    return 0;
+}
+
+void GuestEditWindow::saveAndContinue()
+{
+    if (save(true) == -1)
+        return;
+    resetForm();
+}
+
+void GuestEditWindow::resetForm()
+{
+    m_sourcePicturePath.clear();
+    m_capturedImage = QImage();
+    m_record = perinfo();
+    m_nameEdit->clear();
+    m_sexBox->setCurrentIndex(0);
+    m_orgButton->setText(tr("Please Select"));
+    m_numberEdit->clear();
+    m_unitEdit->clear();
+    if (m_blackMode)
+        setBlackMode(true);
+}
+
+void GuestEditWindow::closeDialog()
+{
+    if (m_messageCenter)
+        m_messageCenter->unregisterDispatcher(this);
+    close();
+}
+
+void GuestEditWindow::inform(const QString &text)
+{
+    YMessageBox::showMessage(this, tr("Information"), text, YMessageBox::Ok);
+}
+
+void GuestEditWindow::informLater(const QString &text)
+{
+    // Shown once the delivery that brought the capture has returned.
+    QTimer::singleShot(0, this, [this, text] { inform(text); });
+}
+
+void GuestEditWindow::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    if (!m_shadow.isNull())
+        qDrawBorderPixmap(&painter, rect(), QMargins(5, 3, 5, 7), m_shadow);
+    painter.fillRect(QRect(QPoint(5, 3), QPoint(width() - 6, 5)), QColor(7, 130, 237));
+    painter.fillRect(QRect(QPoint(5, 5), QPoint(width() - 6, height() - 6)), Qt::white);
+}
+
+void GuestEditWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_pressOffset = event->pos();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void GuestEditWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging)
+        move(event->globalPos() - m_pressOffset);
+    QWidget::mouseMoveEvent(event);
+}
+
+void GuestEditWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+    QWidget::mouseReleaseEvent(event);
+}

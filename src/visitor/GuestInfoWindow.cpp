@@ -1,0 +1,93 @@
+#include "visitor/GuestInfoWindow.h"
+
+#include "visitor/FaceLibrarySync.h"
+#include "visitor/GuestEditWindow.h"
+#include "visitor/GuestTable.h"
+#include "visitor/OrgTree.h"
+#include "visitor/OrganisationKey.h"
+#include "visitor/SqlVistorDatabase.h"
+#include "visitor/VisitorStyles.h"
+#include "widgets/Label.h"
+#include "widgets/YTurnPage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+GuestInfoWindow::GuestInfoWindow(QWidget *parent) : QWidget(parent)
+{
+    setMinimumSize(352, 288);
+    setStyleSheet(QString::fromLatin1(VisitorStyles::kGuestPage));
+
+    m_tree = new OrgTree;
+    auto *left = new QVBoxLayout;
+    left->addWidget(new Label(tr("Organization")));
+    left->addWidget(m_tree);
+
+    m_nameSearch = new QLineEdit;
+    m_sexSearch = new QLineEdit;
+    m_idSearch = new QLineEdit;
+    m_searchButton = new QPushButton;
+    m_searchButton->setFixedSize(24, 24);
+    m_searchButton->setStyleSheet(QStringLiteral("image: url(:/common/search);"));
+    m_searchButton->setToolTip(tr("Search"));
+    m_searchButton->setAccessibleName(tr("Search"));
+    m_addButton = new QPushButton(tr("Add"));
+    m_addButton->setFixedSize(72, 24);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(50, 0, 100, 0);
+    searchRow->addWidget(new QLabel(tr("Name:")));
+    searchRow->addWidget(m_nameSearch);
+    searchRow->addWidget(new QLabel(tr("Gender:")));
+    searchRow->addWidget(m_sexSearch);
+    searchRow->addWidget(new QLabel(tr("ID:")));
+    searchRow->addWidget(m_idSearch);
+    searchRow->addWidget(m_searchButton);
+    searchRow->addStretch();
+    searchRow->addWidget(m_addButton, 0, Qt::AlignRight);
+
+    m_table = new GuestTable;
+    m_turnPage = new YTurnPage;
+    auto *right = new QVBoxLayout;
+    right->addWidget(new Label(tr("Advanced Search")));
+    right->addLayout(searchRow);
+    right->addWidget(m_table);
+    right->addWidget(m_turnPage);
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(5, 5, 5, 5);
+    outer->addLayout(left);
+    outer->addLayout(right);
+
+    connect(m_addButton, &QPushButton::clicked, this, &GuestInfoWindow::openEditWindow);
+    connect(m_tree, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem *item, int) {
+        if (item)
+            m_table->showOrg(OrganisationKey::orgId(item->data(0, Qt::UserRole).toString()));
+    });
+    connect(m_turnPage, &YTurnPage::signalNextPage, m_table, &GuestTable::nextPage);
+    connect(m_turnPage, &YTurnPage::signalPrePage, m_table, &GuestTable::prevPage);
+    m_sync = new FaceLibrarySync(this);
+    syncFaceLibrary();
+}
+
+void GuestInfoWindow::syncFaceLibrary()
+{
+    m_sync->syncAll(SqlVistorDatabase::instance());
+}
+
+void GuestInfoWindow::openEditWindow()
+{
+    auto *window = new GuestEditWindow;
+    window->show();
+    emit editWindowOpened(window);
+}
+
+void GuestInfoWindow::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}

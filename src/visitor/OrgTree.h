@@ -1,0 +1,39 @@
+#pragma once
+// The organisations of the person library as a tree; its context menus add
+// top-level organisations and sub-organisations and delete a subtree.
+
+#include "visitor/VisitorRecords.h"
+
+#include <QList>
+#include <QTreeWidget>
+
+class Popwindow;
+
+class OrgTree : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit OrgTree(QWidget *parent = nullptr);
+
+    void addGroup(const QString &name);
+    // Adds under the organisation with that id; a parent no longer shown adds
+    // nothing to the tree (the row is still stored).
+    void addChildGroup(int parentOrgId, const QString &name);
+    // Asks first; only Yes deletes.
+    void deleteGroup(QTreeWidgetItem *item);
+    void rebuild();
+
+    // The item of an organisation, null when it is not shown.
+    QTreeWidgetItem *itemOfOrg(int orgId) const;
+    // Opens the name window of a new top-level organisation or of a child of parentOrgId (> 0).
+    Popwindow *openNameWindow(int parentOrgId, const QPoint &globalPosition);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void addChildren(QTreeWidgetItem *item, int orgId, int depth);
+    static QTreeWidgetItem *makeItem(const ginfo &org);
+
+    QList<ginfo> m_orgList;
+};

@@ -1,0 +1,6 @@
+#pragma once
+// Plugs the person library into the main window as its "Profile" work area.
+
+class MainWindow;
+
+void installProfile(MainWindow *window);

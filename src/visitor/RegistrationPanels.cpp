@@ -1,0 +1,338 @@
+#include "visitor/RegistrationPanels.h"
+
+#include "core/GlobalDataCenter.h"
+#include "visitor/VisitorStyles.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QSize kCaptureSize(300, 225);
+const QSize kIconPictureSize(200, 150);
+constexpr int kIconStep = 190;
+const char *const kFrameStyle = "border-style:solid;border-width:1px;border-color:#dce4eb;";
+
+QPixmap scaledTo(const QPixmap &picture, const QSize &size)
+{
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+} // namespace
+
+// ---- VisitorCaptureWidget
+
+VisitorCaptureWidget::VisitorCaptureWidget(QWidget *parent) : QWidget(parent), m_font(QStringLiteral("Arial"))
+{
+    m_font.setPixelSize(14);
+    resize(400, 400);
+    m_captionLabel = new QLabel(tr("Capture:"));
+    m_captionLabel->setFixedSize(100, 20);
+    m_captionLabel->setFont(m_font);
+    m_captionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pictureLabel = new QLabel;
+    m_pictureLabel->setFixedSize(kCaptureSize);
+    m_pictureLabel->setStyleSheet(QString::fromLatin1(kFrameStyle));
+    m_pictureLabel->setPixmap(scaledTo(QPixmap(QStringLiteral(":/vistor/match")), kCaptureSize));
+    m_infoLabel = new QLabel;
+    m_infoLabel->setFont(m_font);
+    m_infoLabel->setFixedSize(250, 20);
+    m_infoLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_captionLabel, 0, Qt::AlignCenter);
+    layout->addWidget(m_pictureLabel, 0, Qt::AlignCenter);
+    layout->addWidget(m_infoLabel, 0, Qt::AlignCenter);
+}
+
+void VisitorCaptureWidget::setCaptureInfo(const QString &time, const QString &type)
+{
+    m_infoLabel->setText(tr("Time:") + time + tr(" Type:") + type);
+}
+
+QString VisitorCaptureWidget::infoText() const
+{
+    return m_infoLabel->text();
+}
+
+void VisitorCaptureWidget::showPictureFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    showPicture(QImage(path));
+}
+
+void VisitorCaptureWidget::showPictureData(const unsigned char *bytes, int length)
+{
+    if (!bytes || length <= 0)
+        return;
+    showPicture(QImage::fromData(bytes, length, "JPG"));
+}
+
+void VisitorCaptureWidget::showPicture(const QImage &picture)
+{
+    if (picture.isNull())
+        return;
+    m_picture = scaledTo(QPixmap::fromImage(picture), kCaptureSize);
+    m_pictureLabel->setPixmap(m_picture);
+}
+
+// ---- RegisterIcon
+
+RegisterIcon::RegisterIcon(const QString &time, const QString &picturePath, QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(210, 185);
+    m_timeLabel = new QLabel(tr("Time:") + time);
+    m_timeLabel->setFixedSize(200, 20);
+    m_pictureLabel = new QLabel;
+    m_pictureLabel->setFixedSize(kIconPictureSize);
+    if (!picturePath.isEmpty())
+        setPicture(QImage(picturePath));
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(5);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->addWidget(m_timeLabel);
+    layout->addWidget(m_pictureLabel);
+}
+
+void RegisterIcon::setPicture(const QImage &picture)
+{
+    if (picture.isNull())
+        return;
+    m_pictureLabel->setPixmap(scaledTo(QPixmap::fromImage(picture), kIconPictureSize));
+}
+
+void RegisterIcon::setTime(const QString &time)
+{
+    m_timeLabel->setText(tr("Time") + time);
+}
+
+QString RegisterIcon::timeText() const
+{
+    return m_timeLabel->text();
+}
+
+// ---- VisitorRegisterListWidget
+
+VisitorRegisterListWidget::VisitorRegisterListWidget(QWidget *parent) : QWidget(parent)
+{
+    setFixedWidth(232);
+    setAutoFillBackground(true);
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->verticalScrollBar()->setStyleSheet(QString::fromLatin1(VisitorStyles::kScrollBar));
+    m_content = new QWidget;
+    m_content->setMinimumHeight(800);
+    m_scrollArea->setWidget(m_content);
+    m_scrollArea->resize(size());
+}
+
+void VisitorRegisterListWidget::addPictureFile(const QString &time, const QString &path)
+{
+    append(new RegisterIcon(time, path, m_content));
+}
+
+void VisitorRegisterListWidget::addPictureData(const QString &time, const unsigned char *bytes, int length)
+{
+    addPicture(time, bytes && length > 0 ? QImage::fromData(bytes, length, "JPG") : QImage());
+}
+
+void VisitorRegisterListWidget::addPicture(const QString &time, const QImage &picture)
+{
+    auto *icon = new RegisterIcon(QString(), QString(), m_content);
+    icon->setPicture(picture);
+    icon->setTime(time);
+    append(icon);
+}
+
+void VisitorRegisterListWidget::append(RegisterIcon *icon)
+{
+    icon->show();
+    m_icons.append(icon);
+    // Full: the oldest capture makes room, so the list always shows the latest ones.
+    while (m_icons.size() > kMaxIcons)
+        delete m_icons.takeFirst();
+    placeIcons();
+}
+
+void VisitorRegisterListWidget::placeIcons()
+{
+    m_content->resize(width(), kIconStep * m_icons.size() + 10);
+    for (int index = 0; index < m_icons.size(); ++index)
+        m_icons[index]->move(6, 5 + kIconStep * index);
+}
+
+void VisitorRegisterListWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_scrollArea->resize(size());
+    placeIcons();
+}
+
+// ---- PersonalInfoWidget
+
+PersonalInfoWidget::PersonalInfoWidget(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("personinfowidget"));
+    setStyleSheet(QStringLiteral("QWidget#personinfowidget{background-color:gray;border-style:solid;border-width:1px;"
+                                 "border-color:#dce4eb;}"));
+    auto caption = [](const QString &text, int width, Qt::Alignment alignment) {
+        auto *label = new QLabel(text);
+        label->setFixedSize(width, 20);
+        label->setAlignment(alignment);
+        return label;
+    };
+    auto value = [](int width) {
+        auto *label = new QLabel;
+        label->setFixedSize(width, 20);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    };
+    nameValue = value(100);
+    sexValue = value(80);
+    typeValue = value(160);
+    companyValue = value(160);
+    memo = new QTextEdit;
+    memo->setFixedSize(200, 60);
+    m_grid = new QGridLayout(this);
+    m_grid->setSpacing(5);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    m_grid->addWidget(caption(tr("Name:"), 80, right), 0, 0, 1, 1, right);
+    m_grid->addWidget(nameValue, 0, 1, 1, 2, Qt::AlignLeft);
+    m_grid->addWidget(caption(tr("Sex:"), 40, right), 0, 2, 1, 1, right);
+    m_grid->addWidget(sexValue, 0, 3, 1, 1, Qt::AlignLeft);
+    m_grid->addWidget(caption(tr("Type:"), 80, right), 1, 0, 1, 1, right);
+    m_grid->addWidget(typeValue, 1, 1, 1, 4, Qt::AlignLeft);
+    m_grid->addWidget(caption(tr("Company:"), 80, right), 2, 0, 1, 1, right);
+    m_grid->addWidget(companyValue, 2, 1, 1, 4, Qt::AlignLeft);
+    m_grid->addWidget(caption(tr("Memo:"), 80, Qt::AlignRight | Qt::AlignTop), 3, 0, 1, 1, Qt::AlignRight | Qt::AlignTop);
+    m_grid->addWidget(memo, 3, 1, 1, 4, Qt::AlignLeft);
+}
+
+// ---- MatchResultWidget
+
+MatchResultWidget::MatchResultWidget(QWidget *parent) : QWidget(parent), m_font(QStringLiteral("Arial"))
+{
+    resize(800, 600);
+    m_titleLabel = new QLabel(tr("Match result:"));
+    m_titleLabel->setFixedSize(100, 20);
+    m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pictureLabel = new QLabel;
+    m_pictureLabel->setMinimumSize(200, 150);
+    m_pictureLabel->setStyleSheet(QString::fromLatin1(kFrameStyle));
+    m_picture = QPixmap(QStringLiteral(":/vistor/match"));
+    m_pictureLabel->setPixmap(scaledTo(m_picture, QSize(200, 150)));
+    m_personInfo = new PersonalInfoWidget;
+    m_statusLabel = new QLabel;
+    m_statusLabel->setAlignment(Qt::AlignCenter);
+    m_statusLabel->setMinimumSize(500, 60);
+    QFont statusFont(QStringLiteral("Arial"));
+    statusFont.setPixelSize(30);
+    m_statusLabel->setFont(statusFont);
+    m_statusLabel->setStyleSheet(QStringLiteral("background-color:#edf1f7;color:green;border-style:hidden;"));
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(m_titleLabel, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(m_pictureLabel, 0, Qt::AlignCenter);
+    middle->addWidget(m_personInfo);
+    auto *bottom = new QHBoxLayout;
+    int passTip = 0;
+    GlobalDataCenter::instance()->getPassTip(passTip);
+    if (passTip == 0)
+        bottom->addWidget(m_statusLabel, 0, Qt::AlignCenter);
+    else if (passTip == 1)
+        m_statusLabel->hide();
+    auto *main = new QVBoxLayout(this);
+    main->setSpacing(10);
+    main->setContentsMargins(30, 20, 30, 20);
+    main->addLayout(top);
+    main->addLayout(middle);
+    main->addLayout(bottom);
+}
+
+void MatchResultWidget::showPersonInfo(const perinfo &person)
+{
+    m_personInfo->nameValue->setText(VisitorText::read(person.name));
+    m_personInfo->sexValue->setText(person.sex == 0 ? tr("Male") : tr("Femal"));
+    switch (person.type) {
+    case 1:
+        m_personInfo->typeValue->setText(tr("ID"));
+        break;
+    case 2:
+        m_personInfo->typeValue->setText(tr("Passport"));
+        break;
+    case 3:
+        m_personInfo->typeValue->setText(tr("License"));
+        break;
+    default:
+        break;
+    }
+    m_personInfo->companyValue->setText(VisitorText::read(person.company));
+    m_personInfo->memo->setPlainText(VisitorText::read(person.note));
+}
+
+void MatchResultWidget::setMemoText(const QString &text)
+{
+    m_personInfo->memo->setPlainText(text);
+}
+
+void MatchResultWidget::setStatusText(const QString &text)
+{
+    m_statusLabel->setText(text);
+}
+
+QString MatchResultWidget::statusText() const
+{
+    return m_statusLabel->text();
+}
+
+void MatchResultWidget::clearPersonInfo()
+{
+    m_personInfo->nameValue->clear();
+    m_personInfo->sexValue->clear();
+    m_personInfo->typeValue->clear();
+    m_personInfo->companyValue->clear();
+    m_personInfo->memo->clear();
+}
+
+void MatchResultWidget::setPicture(const QString &path)
+{
+    QPixmap loaded;
+    if (!loaded.load(path))
+        return;
+    m_picture = loaded;
+    showScaledPicture();
+}
+
+QSize MatchResultWidget::pictureSize() const
+{
+    return m_pictureLabel->size();
+}
+
+void MatchResultWidget::showScaledPicture()
+{
+    const int quarter = width() / 4;
+    const int side = quarter < 201 ? 200 : quarter;
+    const QSize size(side, side * 3 / 4);
+    m_pictureLabel->resize(size);
+    m_pictureLabel->setPixmap(scaledTo(m_picture, size));
+}
+
+void MatchResultWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showScaledPicture();
+}

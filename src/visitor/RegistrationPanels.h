@@ -1,0 +1,129 @@
+#pragma once
+// The display panels of the registration page: the latest capture, the list
+// of recent captures as thumbnails, and the verdict of the latest match with
+// the matched person's details.
+
+#include "visitor/VisitorRecords.h"
+
+#include <QFont>
+#include <QList>
+#include <QPixmap>
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+class QScrollArea;
+class QTextEdit;
+
+class VisitorCaptureWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VisitorCaptureWidget(QWidget *parent = nullptr);
+
+    void setCaptureInfo(const QString &time, const QString &type);
+    void showPictureFile(const QString &path);
+    void showPictureData(const unsigned char *bytes, int length);
+    // The decoded picture, when the caller has it already.
+    void showPicture(const QImage &picture);
+
+    QString infoText() const;
+    const QPixmap &picture() const { return m_picture; }
+
+private:
+    QPixmap m_picture;
+    QFont m_font;
+    QLabel *m_captionLabel = nullptr;
+    QLabel *m_pictureLabel = nullptr;
+    QLabel *m_infoLabel = nullptr;
+};
+
+class RegisterIcon : public QWidget
+{
+    Q_OBJECT
+public:
+    RegisterIcon(const QString &time, const QString &picturePath, QWidget *parent = nullptr);
+
+    void setPicture(const QImage &picture);
+    void setTime(const QString &time);
+    QString timeText() const;
+
+private:
+    QLabel *m_timeLabel = nullptr;
+    QLabel *m_pictureLabel = nullptr;
+};
+
+class VisitorRegisterListWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxIcons = 20;
+
+    explicit VisitorRegisterListWidget(QWidget *parent = nullptr);
+
+    void addPictureFile(const QString &time, const QString &path);
+    void addPictureData(const QString &time, const unsigned char *bytes, int length);
+    // The decoded picture, when the caller has it already.
+    void addPicture(const QString &time, const QImage &picture);
+
+    int count() const { return m_icons.size(); }
+    const QList<RegisterIcon *> &icons() const { return m_icons; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void append(RegisterIcon *icon);
+    void placeIcons();
+
+    QScrollArea *m_scrollArea = nullptr;
+    QWidget *m_content = nullptr;
+    QList<RegisterIcon *> m_icons;
+};
+
+class PersonalInfoWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PersonalInfoWidget(QWidget *parent = nullptr);
+
+    QLabel *nameValue = nullptr;
+    QLabel *sexValue = nullptr;
+    QLabel *typeValue = nullptr;
+    QLabel *companyValue = nullptr;
+    QTextEdit *memo = nullptr;
+
+private:
+    QGridLayout *m_grid = nullptr;
+};
+
+class MatchResultWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MatchResultWidget(QWidget *parent = nullptr);
+
+    void showPersonInfo(const perinfo &person);
+    void setMemoText(const QString &text);
+    void setStatusText(const QString &text);
+    void clearPersonInfo();
+    void setPicture(const QString &path);
+
+    PersonalInfoWidget *personInfo() const { return m_personInfo; }
+    QString statusText() const;
+    QSize pictureSize() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showScaledPicture();
+
+    QFont m_font;
+    // Kept as loaded: every size is scaled from it, never from an earlier scaling.
+    QPixmap m_picture;
+    QLabel *m_titleLabel = nullptr;
+    QLabel *m_pictureLabel = nullptr;
+    PersonalInfoWidget *m_personInfo = nullptr;
+    QLabel *m_statusLabel = nullptr;
+};

@@ -1,0 +1,462 @@
+#include "visitor/SqlVistorDatabase.h"
+
+#include "db/SqliteFile.h"
+#include "visitor/VisitorLogging.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <vector>
+
+SqlVistorDatabase *SqlVistorDatabase::s_instance = nullptr;
+
+namespace {
+
+QString ownConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("sqlite_vistor_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+// A tree deeper than this can only come from a cycle in the stored parent ids.
+constexpr int kMaxOrgDepth = 64;
+
+} // namespace
+
+SqlVistorDatabase *SqlVistorDatabase::instance()
+{
+    if (!s_instance)
+        s_instance = new SqlVistorDatabase(QString::fromLatin1(kInstanceConnection));
+    if (!s_instance->isOpen())
+        s_instance->createDatabase(QString::fromLatin1(kFileName));
+    return s_instance;
+}
+
+void SqlVistorDatabase::release()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+SqlVistorDatabase::SqlVistorDatabase(const QString &connectionName)
+    : m_connectionName(connectionName.isEmpty() ? ownConnectionName() : connectionName)
+{
+    createDatabase(QString::fromLatin1(kFileName));
+    createTable();
+}
+
+SqlVistorDatabase::~SqlVistorDatabase()
+{
+    disconnectSqlite();
+}
+
+bool SqlVistorDatabase::createDatabase(const QString &file)
+{
+    if (isOpen())
+        return true;
+    m_lookup.reset();
+    m_database = QSqlDatabase();
+    m_database = SqliteFile::open(m_connectionName, file.isEmpty() ? QString::fromLatin1(kFileName) : file);
+    return isOpen();
+}
+
+bool SqlVistorDatabase::createTable()
+{
+    if (!isOpen())
+        return false;
+    QSqlQuery query(m_database);
+    const bool persons = query.exec(QStringLiteral(
+        "create table if not exists table_person (id integer primary key autoincrement,personId integer,name "
+        "varchar(64) not null,sex integer not null,org integer not null,type integer not null,certificate "
+        "varchar(64) not null,company varchar(255) not null default '',characterCode BLOB,picturePath "
+        "varchar(512),mark varchar(255) default '')"));
+    const bool visits = query.exec(QStringLiteral(
+        "create table if not exists vistorInfoTable (id integer primary key autoincrement,personId integer,name "
+        "varchar(32),sex integer,type integer,certificate varchar(64),company varchar(255) default '',tovistorName "
+        "varchar(32) default '',passReason integer default '',visitReason varchar(512) default '',visitTime "
+        "varchar(32),picturePath varchar(256))"));
+    query.exec(QStringLiteral("create table if not exists orgtable (id integer primary key autoincrement,orgId "
+                              "integer,parentId integer,name varchar(128) not null,note varchar(128))"));
+    // Lookups by person, by organisation and by visit time; the columns stay as they are.
+    for (const char *index : {"CREATE INDEX IF NOT EXISTS table_person_personId ON table_person(personId)",
+                              "CREATE INDEX IF NOT EXISTS table_person_org ON table_person(org)",
+                              "CREATE INDEX IF NOT EXISTS vistorInfoTable_visitTime ON vistorInfoTable(visitTime)",
+                              "CREATE INDEX IF NOT EXISTS vistorInfoTable_passReason ON vistorInfoTable(passReason)",
+                              "CREATE INDEX IF NOT EXISTS orgtable_parentId ON orgtable(parentId)"}) {
+        if (!query.exec(QString::fromLatin1(index)))
+            qCWarning(lcVisitor) << "guest_db_error:" << query.lastError().text();
+    }
+    return persons && visits;
+}
+
+bool SqlVistorDatabase::connectSqlite()
+{
+    if (isOpen())
+        return false;
+    createDatabase(QString::fromLatin1(kFileName));
+    return true;
+}
+
+void SqlVistorDatabase::disconnectSqlite()
+{
+    m_lookup.reset();
+    m_database = QSqlDatabase();
+    SqliteFile::remove(m_connectionName);
+}
+
+bool SqlVistorDatabase::runLogged(QSqlQuery &query) const
+{
+    if (query.exec())
+        return true;
+    qCWarning(lcVisitor) << "guest_db_error:" << query.lastError().text();
+    return false;
+}
+
+int SqlVistorDatabase::addOrg(const QByteArray &nameUtf8, int orgId, int parentId)
+{
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("insert into orgtable(orgId,parentId,name) values(:orgid,:parentid,:name)"));
+    query.bindValue(QStringLiteral(":orgid"), orgId);
+    query.bindValue(QStringLiteral(":parentid"), parentId);
+    query.bindValue(QStringLiteral(":name"), QString::fromUtf8(nameUtf8));
+    return query.exec() ? 0 : -1;
+}
+
+int SqlVistorDatabase::addPersonInfo(const perinfo &person, int featureCount)
+{
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral(
+        "insert into table_person (personId,name,sex,org,type,certificate,company,characterCode,picturePath) "
+        "VALUES(:personid, :name, :sex, :org, :type, :certificate, :company, :characterCode, :picturePath )"));
+    const int count = clampFeatureCount(featureCount);
+    query.bindValue(QStringLiteral(":personid"), person.personId);
+    query.bindValue(QStringLiteral(":name"), VisitorText::read(person.name));
+    query.bindValue(QStringLiteral(":sex"), person.sex);
+    query.bindValue(QStringLiteral(":org"), person.org);
+    query.bindValue(QStringLiteral(":type"), person.type);
+    query.bindValue(QStringLiteral(":certificate"), VisitorText::read(person.certificate));
+    query.bindValue(QStringLiteral(":company"), VisitorText::read(person.company));
+    query.bindValue(QStringLiteral(":characterCode"),
+                    QByteArray(reinterpret_cast<const char *>(person.characterCode), count * 4));
+    query.bindValue(QStringLiteral(":picturePath"), VisitorText::read(person.picturePath));
+    return runLogged(query) ? 0 : -1;
+}
+
+bool SqlVistorDatabase::addVistorInfo(const vistorinfo &visit)
+{
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral(
+        "INSERT INTO vistorInfoTable( personId, name, sex, type, certificate, company, tovistorName, passReason, "
+        "visitReason, visitTime,picturePath) VALUES (:personId,:name,:sex,:type,:certificate,:company,"
+        ":tovistorName,:passReason,:visitReason,:visitTime, :picturePath)"));
+    query.bindValue(QStringLiteral(":personId"), visit.personId);
+    query.bindValue(QStringLiteral(":name"), VisitorText::read(visit.name));
+    query.bindValue(QStringLiteral(":sex"), visit.sex);
+    query.bindValue(QStringLiteral(":type"), visit.type);
+    query.bindValue(QStringLiteral(":certificate"), VisitorText::read(visit.certificate));
+    query.bindValue(QStringLiteral(":company"), VisitorText::read(visit.company));
+    query.bindValue(QStringLiteral(":tovistorName"), VisitorText::read(visit.tovistorName));
+    query.bindValue(QStringLiteral(":passReason"), visit.passReason);
+    query.bindValue(QStringLiteral(":visitReason"), VisitorText::read(visit.visitReason));
+    query.bindValue(QStringLiteral(":visitTime"), VisitorText::read(visit.visitTime));
+    query.bindValue(QStringLiteral(":picturePath"), VisitorText::read(visit.picturePath));
+    return runLogged(query);
+}
+
+int SqlVistorDatabase::delOrg(int orgId)
+{
+    delOrgBelow(orgId, 0);
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("delete from orgtable where orgId = :id"));
+    query.bindValue(QStringLiteral(":id"), orgId);
+    return runLogged(query) ? 0 : -1;
+}
+
+void SqlVistorDatabase::delOrgBelow(int orgId, int depth)
+{
+    if (depth >= kMaxOrgDepth)
+        return;
+    QList<ginfo> children;
+    getOrgListByParentId(children, orgId);
+    for (const ginfo &child : children) {
+        // A row that names itself as its parent would recurse forever.
+        if (child.orgId == orgId)
+            continue;
+        delOrgBelow(child.orgId, depth + 1);
+        QSqlQuery query(m_database);
+        query.prepare(QStringLiteral("delete from orgtable where orgId = :id"));
+        query.bindValue(QStringLiteral(":id"), child.orgId);
+        runLogged(query);
+    }
+}
+
+int SqlVistorDatabase::delPersonInfo(int personId)
+{
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("delete from table_person where personId = :id"));
+    query.bindValue(QStringLiteral(":id"), personId);
+    return runLogged(query) ? 0 : -1;
+}
+
+namespace {
+
+// Largest positive key + 1; 1 for an empty table or one with only negative keys.
+int nextKey(const QSqlDatabase &database, const QString &statement)
+{
+    QSqlQuery query(database);
+    if (!query.exec(statement) || !query.next())
+        return 1;
+    return std::max<qlonglong>(query.value(0).toLongLong(), 0) + 1;
+}
+
+} // namespace
+
+int SqlVistorDatabase::getNextOrgId()
+{
+    return nextKey(m_database, QStringLiteral("select max(orgId) from orgtable"));
+}
+
+int SqlVistorDatabase::getNextPersonId()
+{
+    return nextKey(m_database, QStringLiteral("select max(personId) from table_person"));
+}
+
+void SqlVistorDatabase::getOrgList(QList<ginfo> &out)
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select orgId, parentId, name from orgtable order by id"));
+    if (!runLogged(query))
+        return;
+    while (query.next())
+        out.append(ginfo{query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString()});
+}
+
+void SqlVistorDatabase::getOrgListByParentId(QList<ginfo> &out, int parentId)
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select orgId, parentId, name from orgtable where parentId = :pid order by id"));
+    query.bindValue(QStringLiteral(":pid"), parentId);
+    if (!runLogged(query))
+        return;
+    while (query.next())
+        out.append(ginfo{query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString()});
+}
+
+void SqlVistorDatabase::readPerson(const QSqlQuery &query, perinfo &out, bool withFeature, bool withPicture)
+{
+    out.personId = query.value(1).toInt();
+    VisitorText::write(out.name, query.value(2).toString());
+    out.sex = query.value(3).toInt();
+    out.org = query.value(4).toInt();
+    out.type = query.value(5).toInt();
+    VisitorText::write(out.certificate, query.value(6).toString());
+    VisitorText::write(out.company, query.value(7).toString());
+    if (withFeature) {
+        // A stored feature longer than the field is cut to it.
+        const QByteArray feature = query.value(8).toByteArray();
+        std::memcpy(out.characterCode, feature.constData(),
+                    size_t(std::min<int>(feature.size(), perinfo::kFeatureBytes)));
+    }
+    if (withPicture)
+        VisitorText::write(out.picturePath, query.value(9).toString());
+}
+
+bool SqlVistorDatabase::getPersonInfoById(perinfo &out, int personId)
+{
+    if (!m_lookup) {
+        m_lookup = std::make_unique<QSqlQuery>(m_database);
+        m_lookup->setForwardOnly(true);
+        m_lookup->prepare(QStringLiteral("select * from table_person where personId = :id order by id limit 1"));
+    }
+    QSqlQuery &query = *m_lookup;
+    query.bindValue(QStringLiteral(":id"), personId);
+    const bool found = runLogged(query) && query.next();
+    if (found)
+        readPerson(query, out, true, true);
+    query.finish();
+    return found;
+}
+
+int SqlVistorDatabase::getPersonRecord(QList<perinfo> &out)
+{
+    return forEachPerson([&out](const perinfo &person) { out.append(person); });
+}
+
+int SqlVistorDatabase::forEachPerson(const std::function<void(const perinfo &)> &visit)
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select * from table_person order by id"));
+    if (!runLogged(query))
+        return -1;
+    auto person = std::make_unique<perinfo>();
+    while (query.next()) {
+        *person = perinfo();
+        readPerson(query, *person, true, false);
+        visit(*person);
+    }
+    return 0;
+}
+
+int SqlVistorDatabase::getPersonRecord(QList<perinfo> &out, int org)
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select * from table_person where org = :org order by id"));
+    query.bindValue(QStringLiteral(":org"), org);
+    if (!runLogged(query))
+        return -1;
+    perinfo person;
+    while (query.next()) {
+        person = perinfo();
+        readPerson(query, person, false, false);
+        out.append(person);
+    }
+    return 0;
+}
+
+bool SqlVistorDatabase::queryVisits(QSqlQuery &query, const VistorDBInfo &filter, const QString &columns,
+                                    const QString &tail)
+{
+    // The terms in their fixed order; every value is bound, so a quote in a
+    // name is matched as a quote.
+    QStringList terms;
+    QVariantList values;
+    if (filter.id >= 1) {
+        terms << QStringLiteral("id=?");
+        values << filter.id;
+    }
+    const QString name = VisitorText::read(filter.name);
+    if (!name.isEmpty()) {
+        terms << QStringLiteral("name=?");
+        values << name;
+    }
+    if (filter.passReason > 0) {
+        terms << QStringLiteral("passReason=?");
+        values << filter.passReason;
+    }
+    const QString begin = VisitorText::read(filter.begin);
+    if (!begin.isEmpty()) {
+        terms << QStringLiteral("visitTime>=?");
+        values << begin;
+    }
+    const QString end = VisitorText::read(filter.end);
+    if (!end.isEmpty()) {
+        terms << QStringLiteral("visitTime<=?");
+        values << end;
+    }
+    QString statement = QStringLiteral("select ") + columns + QStringLiteral(" from vistorInfoTable");
+    if (!terms.isEmpty())
+        statement += QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
+    statement += tail;
+    qCDebug(lcVisitor) << statement;
+    query.setForwardOnly(true);
+    query.prepare(statement);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (query.exec())
+        return true;
+    qCDebug(lcVisitor) << query.lastError().text();
+    return false;
+}
+
+namespace {
+
+const QString kVisitColumns = QStringLiteral("id, name, passReason, visitReason, visitTime");
+// Latest first; the row id keeps rows of one second in a fixed order between pages.
+const QString kVisitOrder = QStringLiteral(" order by visitTime desc, id desc");
+
+} // namespace
+
+VistorDBInfo SqlVistorDatabase::visitRow(const QSqlQuery &query)
+{
+    VistorDBInfo row;
+    row.id = query.value(0).toInt();
+    VisitorText::write(row.name, query.value(1).toString());
+    row.passReason = query.value(2).toInt();
+    VisitorText::write(row.visitReason, query.value(3).toString());
+    VisitorText::write(row.visitTime, query.value(4).toString());
+    return row;
+}
+
+int SqlVistorDatabase::getVistorRecord(const VistorDBInfo &filter, VistorDBInfo **out, int &count)
+{
+    if (!out || *out) {
+        qCDebug(lcVisitor) << "buffer is not null";
+        return 0;
+    }
+    if (!isOpen()) {
+        qCDebug(lcVisitor) << "database is not prepared ok";
+        return 0;
+    }
+    QSqlQuery query(m_database);
+    if (!queryVisits(query, filter, kVisitColumns, kVisitOrder))
+        return count;
+    std::vector<VistorDBInfo> rows;
+    while (query.next())
+        rows.push_back(visitRow(query));
+    if (rows.empty()) {
+        count = 0;
+        return 0;
+    }
+    VistorDBInfo *array = new VistorDBInfo[rows.size()];
+    std::copy(rows.begin(), rows.end(), array);
+    *out = array;
+    count = int(rows.size());
+    return count;
+}
+
+int SqlVistorDatabase::countVistorRecords(const VistorDBInfo &filter)
+{
+    QSqlQuery query(m_database);
+    if (!queryVisits(query, filter, QStringLiteral("count(*)"), QString()) || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+bool SqlVistorDatabase::getVistorRecordPage(const VistorDBInfo &filter, int offset, int limit,
+                                            QList<VistorDBInfo> &out)
+{
+    QSqlQuery query(m_database);
+    const QString tail = kVisitOrder + QStringLiteral(" limit %1 offset %2").arg(std::max(0, limit)).arg(std::max(0, offset));
+    if (!queryVisits(query, filter, kVisitColumns, tail))
+        return false;
+    while (query.next())
+        out.append(visitRow(query));
+    return true;
+}
+
+bool SqlVistorDatabase::selectVisits(QSqlQuery &query, const VistorDBInfo &filter)
+{
+    return queryVisits(query, filter, kVisitColumns, kVisitOrder);
+}
+
+bool SqlVistorDatabase::forEachVistorRecord(const VistorDBInfo &filter,
+                                            const std::function<bool(const VistorDBInfo &)> &visit)
+{
+    QSqlQuery query(m_database);
+    if (!queryVisits(query, filter, kVisitColumns, kVisitOrder))
+        return false;
+    while (query.next()) {
+        if (!visit(visitRow(query)))
+            break;
+    }
+    return true;
+}
+
+bool SqlVistorDatabase::freeBuffer(void *records, int count)
+{
+    auto *array = static_cast<VistorDBInfo *>(records);
+    if (!array)
+        return true;
+    if (count < 1)
+        delete array;
+    else
+        delete[] array;
+    return true;
+}

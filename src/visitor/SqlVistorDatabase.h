@@ -1,0 +1,96 @@
+#pragma once
+// The visitor store: organisations, the person library with each person's face
+// feature, and the log of visits, in "vistorsystem.db" in the data folder.
+//
+// Every object has a connection of its own (the process-wide one is
+// "sqlite_vistor"), so one object opening or closing never invalidates the
+// handle of another. Outside text only ever travels as bound values.
+
+#include "visitor/VisitorRecords.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QSqlQuery;
+
+class SqlVistorDatabase
+{
+public:
+    static constexpr const char *kFileName = "vistorsystem.db";
+    static constexpr const char *kInstanceConnection = "sqlite_vistor";
+
+    // The process-wide store, created on first use and re-opened whenever its
+    // handle is not open.
+    static SqlVistorDatabase *instance();
+    static void release();
+    static bool hasInstance() { return s_instance != nullptr; }
+
+    // An empty connection name gives the object a name of its own.
+    explicit SqlVistorDatabase(const QString &connectionName = QString());
+    ~SqlVistorDatabase();
+    SqlVistorDatabase(const SqlVistorDatabase &) = delete;
+    SqlVistorDatabase &operator=(const SqlVistorDatabase &) = delete;
+
+    QString connectionName() const { return m_connectionName; }
+    QSqlDatabase database() const { return m_database; }
+    bool isOpen() const { return m_database.isValid() && m_database.isOpen(); }
+
+    bool createDatabase(const QString &file);
+    bool createTable();
+    // False when already open; otherwise opens again and answers true.
+    bool connectSqlite();
+    void disconnectSqlite();
+
+    // 0 done, -1 failed.
+    int addOrg(const QByteArray &nameUtf8, int orgId, int parentId);
+    int addPersonInfo(const perinfo &person, int featureCount);
+    bool addVistorInfo(const vistorinfo &visit);
+    // Deletes the organisation and everything below it; its persons stay.
+    int delOrg(int orgId);
+    int delPersonInfo(int personId);
+    int getNextOrgId();
+    int getNextPersonId();
+    void getOrgList(QList<ginfo> &out);
+    void getOrgListByParentId(QList<ginfo> &out, int parentId);
+    // The first stored row of that person; out untouched when there is none.
+    bool getPersonInfoById(perinfo &out, int personId);
+    // Every person with its feature.
+    int getPersonRecord(QList<perinfo> &out);
+    // The same rows handed one at a time to visit, without holding them all.
+    int forEachPerson(const std::function<void(const perinfo &)> &visit);
+    // The persons of one organisation (-1: the blacklist), without features.
+    int getPersonRecord(QList<perinfo> &out, int org);
+    // Visits matching the filter, latest first, in an array released with freeBuffer.
+    int getVistorRecord(const VistorDBInfo &filter, VistorDBInfo **out, int &count);
+    static bool freeBuffer(void *records, int count);
+
+    // The same filter, counted and read a page at a time or row by row, so
+    // that long logs are never held whole.
+    int countVistorRecords(const VistorDBInfo &filter);
+    bool getVistorRecordPage(const VistorDBInfo &filter, int offset, int limit, QList<VistorDBInfo> &out);
+    // The visits of the filter, latest first, as columns id, name, passReason,
+    // visitReason, visitTime on a forward-only query of this object's connection.
+    bool selectVisits(QSqlQuery &query, const VistorDBInfo &filter);
+    // Stops early when visit returns false; false when the query failed.
+    bool forEachVistorRecord(const VistorDBInfo &filter, const std::function<bool(const VistorDBInfo &)> &visit);
+
+private:
+    bool runLogged(QSqlQuery &query) const;
+    // Reads columns 1 to 7 (and the feature and picture path when asked) of a table_person row.
+    static void readPerson(const QSqlQuery &query, perinfo &out, bool withFeature, bool withPicture);
+    void delOrgBelow(int orgId, int depth);
+    // Runs the visit query of the filter with the tail appended; false on failure.
+    bool queryVisits(QSqlQuery &query, const VistorDBInfo &filter, const QString &columns, const QString &tail);
+    static VistorDBInfo visitRow(const QSqlQuery &query);
+
+    QString m_connectionName;
+    QSqlDatabase m_database;
+    // The lookup by person id, prepared once per open connection.
+    std::unique_ptr<QSqlQuery> m_lookup;
+
+    static SqlVistorDatabase *s_instance;
+};

@@ -1,0 +1,3 @@
+#include "visitor/VisitorLogging.h"
+
+Q_LOGGING_CATEGORY(lcVisitor, "talvex.visitor")

@@ -1,0 +1,93 @@
+#pragma once
+// The plain records the visitor pages exchange with the visitor store. Text
+// fields hold zero-terminated UTF-8; copies into them are cut at a character
+// boundary so that a long text never overruns its field.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <cstring>
+
+struct ginfo
+{
+    int32_t orgId = 0;
+    int32_t parentId = 0;
+    QString name;
+};
+
+struct perinfo
+{
+    static constexpr int kFeatureBytes = 16384;
+    static constexpr int kMaxFeatureCount = kFeatureBytes / 4;
+
+    int32_t personId = -1;
+    char name[64] = {};
+    int32_t sex = -1;
+    int32_t org = -2;
+    int32_t type = -1;
+    char certificate[64] = {};
+    char company[256] = {};
+    uint8_t characterCode[kFeatureBytes] = {};
+    char note[512] = {};
+    char picturePath[256] = {};
+};
+
+struct vistorinfo
+{
+    int32_t personId = -1;
+    char name[64] = {};
+    int32_t sex = -1;
+    int32_t type = -1;
+    char certificate[64] = {};
+    char company[256] = {};
+    char tovistorName[64] = {};
+    int32_t passReason = -1;
+    char visitReason[256] = {};
+    char visitTime[64] = {};
+    char picturePath[256] = {};
+};
+
+struct VistorDBInfo
+{
+    int32_t id = 0;
+    char name[32] = {};
+    int32_t passReason = 0;
+    char visitTime[32] = {};
+    char begin[32] = {};
+    char end[32] = {};
+    char visitReason[512] = {};
+};
+
+namespace VisitorText {
+
+// The longest prefix of utf8 that fits in limit bytes without splitting a character.
+QByteArray cutUtf8(const QByteArray &utf8, int limit);
+
+// Writes text as UTF-8 into a field of fieldSize bytes: at most fieldSize - 1
+// bytes, cut at a character boundary, the rest zero-filled.
+void write(char *field, int fieldSize, const QByteArray &utf8);
+inline void write(char *field, int fieldSize, const QString &text) { write(field, fieldSize, text.toUtf8()); }
+
+template <int N>
+void write(char (&field)[N], const QString &text)
+{
+    write(field, N, text.toUtf8());
+}
+template <int N>
+void write(char (&field)[N], const QByteArray &utf8)
+{
+    write(field, N, utf8);
+}
+
+// The text of a field, up to its first zero byte or its end.
+template <int N>
+QString read(const char (&field)[N])
+{
+    return QString::fromUtf8(field, int(strnlen(field, N)));
+}
+
+} // namespace VisitorText
+
+// Feature counts the record can hold: a reported count beyond the field is clamped.
+int clampFeatureCount(long long reported);

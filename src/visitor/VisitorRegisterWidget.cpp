@@ -1,0 +1,232 @@
+#include "visitor/VisitorRegisterWidget.h"
+
+#include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
+#include "core/GlobalDataCenter.h"
+#include "core/LogicBuffer.h"
+#include "core/MessageCenter.h"
+#include "visitor/AccessOperatorWidget.h"
+#include "visitor/RegistrationPanels.h"
+#include "visitor/VisitorLogging.h"
+#include "visitor/VisitorMatchRules.h"
+
+#include "Vellix.h"
+
+#include <QDateTime>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace {
+
+bool isFaceCapture(int alarmType)
+{
+    return alarmType == 51 || alarmType == 151 || alarmType == 152;
+}
+
+QSplitter *splitter(Qt::Orientation orientation, QWidget *parent = nullptr)
+{
+    auto *split = new QSplitter(orientation, parent);
+    split->setHandleWidth(1);
+    split->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #dce4eb }"));
+    split->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return split;
+}
+
+} // namespace
+
+VisitorRegisterWidget::VisitorRegisterWidget(QWidget *parent) : QWidget(parent)
+{
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setStyleSheet(QStringLiteral("background-color:white;"));
+    GlobalDataCenter::instance()->getSysLayout(m_layoutMode);
+
+    m_registerList = new VisitorRegisterListWidget;
+    m_registerList->resize(232, 300);
+    m_capturePanel = new VisitorCaptureWidget;
+    m_capturePanel->setFixedWidth(430);
+    m_capturePanel->setCaptureInfo(QString(), QString());
+    m_matchResult = new MatchResultWidget;
+    m_operatorPanel = new AccessOperatorWidget;
+    m_operatorPanel->setFixedHeight(150);
+    int passTip = 0;
+    GlobalDataCenter::instance()->getPassTip(passTip);
+    if (passTip == 0)
+        m_operatorPanel->show();
+    else if (passTip == 1)
+        m_operatorPanel->hide();
+
+    m_topSplitter = splitter(Qt::Horizontal);
+    m_topSplitter->addWidget(m_capturePanel);
+    m_topSplitter->addWidget(m_matchResult);
+    m_topSplitter->setStretchFactor(0, 1);
+    m_topSplitter->setStretchFactor(1, 4);
+    m_rightSplitter = splitter(Qt::Vertical);
+    m_rightSplitter->addWidget(m_topSplitter);
+    m_rightSplitter->addWidget(m_operatorPanel);
+    m_rightSplitter->setStretchFactor(0, 5);
+    m_rightSplitter->setStretchFactor(1, 1);
+    m_outerSplitter = splitter(Qt::Horizontal, this);
+    m_outerSplitter->addWidget(m_registerList);
+    m_outerSplitter->addWidget(m_rightSplitter);
+    m_outerSplitter->setStretchFactor(0, 1);
+    m_outerSplitter->setStretchFactor(1, 5);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setSpacing(5);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addWidget(m_outerSplitter);
+
+    m_messageCenter = MessageCenter::instance();
+    m_messageCenter->registerDispatcher(this);
+    connect(CCommon::Instance(), &CCommon::signalDeviceNotice, this, &VisitorRegisterWidget::receiveSignalSlot);
+    connect(m_operatorPanel, &AccessOperatorWidget::passSignal, this, &VisitorRegisterWidget::passSlot);
+    connect(m_operatorPanel, &AccessOperatorWidget::refuseSignal, this, &VisitorRegisterWidget::refuseSlot);
+}
+
+VisitorRegisterWidget::~VisitorRegisterWidget()
+{
+    if (m_messageCenter)
+        m_messageCenter->unregisterDispatcher(this);
+    // The door never stays open behind a page that is gone.
+    if (m_door.isOn() && CCommon::hasInstance())
+        m_door.turnOff();
+}
+
+void VisitorRegisterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
+{
+    if (m_layoutMode == 0 || !notice || notice->type != NTF_SMART_ALARM || !isFaceCapture(notice->result))
+        return;
+    ++m_captures;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString time = now.toString(QStringLiteral("yyyy:MM:dd")) + QLatin1Char(':')
+                         + now.toString(QStringLiteral("HH:mm:ss"));
+    m_capturePanel->setCaptureInfo(time, tr("Go out"));
+
+    // One decoding serves the panel, the list and the extraction.
+    const bool raw = notice->rawData && notice->rawLength > 0;
+    const QImage picture = raw ? QImage::fromData(notice->rawData, notice->rawLength, "JPG") : QImage(notice->text3);
+    m_capturePanel->showPicture(picture);
+    m_registerList->addPicture(time, picture);
+
+    // Decided before any extraction: a capture during a match is listed, not matched.
+    if (picture.isNull() || !m_gate.mayStart())
+        return;
+    CCommon *bridge = CCommon::Instance();
+    const int count = clampFeatureCount(bridge->getFaceFeatureLength());
+    if (count <= 0)
+        return;
+    void *feature = LogicBuffer::allocate(qint64(count) * 4);
+    if (!feature)
+        return;
+    int result = 0;
+    if (raw) {
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+        result = bridge->extractFaceFeature(QString(), rgb.constBits(), 0, 0, rgb.width(), rgb.height(),
+                                            int(rgb.sizeInBytes()), feature);
+    } else {
+        result = bridge->extractFaceFeature(notice->text3, nullptr, 0, 0, picture.width(), picture.height(), 0,
+                                            feature);
+    }
+    if (result != 1) {
+        LogicBuffer::release(feature);
+        return;
+    }
+    m_gate.started(feature);
+    bridge->matchFaceFeature(notice->deviceId.toInt(), feature, 1, 0);
+}
+
+void VisitorRegisterWidget::receiveSignalSlot(void *pointer)
+{
+    auto *notice = static_cast<DEVICENOTICE *>(pointer);
+    if (m_layoutMode == 0 || !notice)
+        return;
+    notice->AddRef();
+    if (notice->type == CMD_FACE_MATCH)
+        handleMatchReply(notice);
+    notice->Release();
+}
+
+void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
+{
+    // The reply hands back the request's feature block and the two candidate
+    // lists; they are freed here, once, whichever reply this is.
+    void *feature = notice->data;
+    auto *ids = static_cast<int *>(notice->list1);
+    auto *similarities = static_cast<int *>(notice->list2);
+    notice->data = nullptr;
+    notice->list1 = nullptr;
+    notice->list2 = nullptr;
+    const bool current = m_gate.finish(feature);
+    const int count = notice->value2;
+    const VisitorMatch::Candidate chosen =
+        current && count >= 1 ? VisitorMatch::best(ids, similarities, count) : VisitorMatch::Candidate();
+    LogicBuffer::release(feature);
+    std::free(ids);
+    std::free(similarities);
+    // A late reply of a match that timed out shows nothing.
+    if (!current)
+        return;
+
+    perinfo person;
+    bool found = false;
+    if (count >= 1 && chosen.personId != 0) {
+        m_store.connectSqlite();
+        found = m_store.getPersonInfoById(person, chosen.personId);
+    }
+    switch (VisitorMatch::verdict(count, chosen, found, person.org)) {
+    case VisitorMatch::Verdict::NoCandidates:
+        m_matchResult->setPicture(QStringLiteral(":/vistor/match"));
+        m_matchResult->clearPersonInfo();
+        m_matchResult->setStatusText(tr("No pass,please manually release!"));
+        return;
+    case VisitorMatch::Verdict::NotFound:
+        m_matchResult->clearPersonInfo();
+        m_matchResult->setPicture(QStringLiteral(":/vistor/match"));
+        m_matchResult->setStatusText(tr("No record was found!"));
+        return;
+    case VisitorMatch::Verdict::Blacklisted:
+    case VisitorMatch::Verdict::Pass:
+        break;
+    }
+    const bool blacklisted = person.org == -1;
+    m_matchResult->showPersonInfo(person);
+    m_matchResult->setMemoText(tr("similarity:%%1").arg(chosen.similarity));
+    m_matchResult->setPicture(VisitorText::read(person.picturePath));
+    m_matchResult->setStatusText(blacklisted ? tr("BLACK!") : tr("Audit through, please release!"));
+    record(VisitorMatch::visitOf(person, blacklisted ? VisitorMatch::Blacklisted : VisitorMatch::AutoRecognition,
+                                 QDateTime::currentDateTime()));
+    if (!blacklisted)
+        m_door.pulse(doorDevice(notice->value1));
+}
+
+QString VisitorRegisterWidget::doorDevice(int replyDevice) const
+{
+    const int nvr = CCommon::Instance()->getNvrDeviceId();
+    return QString::number(nvr != 0 ? nvr : replyDevice);
+}
+
+void VisitorRegisterWidget::record(const vistorinfo &visit)
+{
+    m_store.connectSqlite();
+    if (!m_store.addVistorInfo(visit))
+        qCWarning(lcVisitor) << "visit not recorded" << VisitorText::read(visit.visitTime);
+}
+
+void VisitorRegisterWidget::passSlot()
+{
+    record(m_operatorPanel->registerForm()->lastPass());
+    const int nvr = CCommon::Instance()->getNvrDeviceId();
+    if (nvr != 0)
+        m_door.pulse(QString::number(nvr));
+}
+
+void VisitorRegisterWidget::refuseSlot()
+{
+    record(m_operatorPanel->refuseDialog()->lastRefusal());
+}
+
+void VisitorRegisterWidget::TurnOff()
+{
+    m_door.turnOff();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The registration page of the visitor desk: follows the face captures of the
+// devices, shows and lists each one, matches one face at a time against the
+// person library (905) and, on a match, shows the person, records the visit
+// and pulses the door. A blacklisted person is shown and recorded, never let in.
+
+#include "core/MessageDispatcher.h"
+#include "visitor/DoorOutput.h"
+#include "visitor/MatchGate.h"
+#include "visitor/SqlVistorDatabase.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AccessOperatorWidget;
+class MatchResultWidget;
+class QSplitter;
+class MessageCenter;
+class QVBoxLayout;
+class VisitorCaptureWidget;
+class VisitorRegisterListWidget;
+
+class VisitorRegisterWidget : public QWidget, public MessageDispatcher
+{
+    Q_OBJECT
+public:
+    explicit VisitorRegisterWidget(QWidget *parent = nullptr);
+    ~VisitorRegisterWidget() override;
+
+    void dispatchAlarmMessage(DEVICENOTICE *notice) override;
+
+    VisitorRegisterListWidget *registerList() const { return m_registerList; }
+    VisitorCaptureWidget *capturePanel() const { return m_capturePanel; }
+    MatchResultWidget *matchResult() const { return m_matchResult; }
+    AccessOperatorWidget *operatorPanel() const { return m_operatorPanel; }
+    DoorOutput &door() { return m_door; }
+    MatchGate &gate() { return m_gate; }
+    bool isMatching() { return m_gate.isMatching(); }
+    // Captures taken in, for the benchmark.
+    int captureCount() const { return m_captures; }
+
+public slots:
+    void receiveSignalSlot(void *notice);
+    void passSlot();
+    void refuseSlot();
+    void TurnOff();
+
+private:
+    void handleMatchReply(DEVICENOTICE *notice);
+    void record(const vistorinfo &visit);
+    QString doorDevice(int replyDevice) const;
+
+    int m_layoutMode = 0;
+    MatchGate m_gate;
+    VisitorRegisterListWidget *m_registerList = nullptr;
+    VisitorCaptureWidget *m_capturePanel = nullptr;
+    MatchResultWidget *m_matchResult = nullptr;
+    AccessOperatorWidget *m_operatorPanel = nullptr;
+    QSplitter *m_outerSplitter = nullptr;
+    QSplitter *m_rightSplitter = nullptr;
+    QSplitter *m_topSplitter = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+    SqlVistorDatabase m_store;
+    DoorOutput m_door;
+    int m_captures = 0;
+    // Left on teardown only when the centre is still there.
+    QPointer<MessageCenter> m_messageCenter;
+};

@@ -1,0 +1,254 @@
+// The running client with a video wall: a wall stored over the simulated
+// decoder is offered on the live view's wall page; picking it shows the
+// decoder's windows, and a channel dropped on a window plays there.
+
+#include "app_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "core/TreeItemKey.h"
+#include "db/SourceDatabase.h"
+#include "db/SqlNlogDatabase.h"
+#include "live/RealCtrlBar.h"
+#include "live/RealTimeMonitor.h"
+#include "shell/MainWindow.h"
+#include "tvwall/DecoderBlocks.h"
+#include "tvwall/DecodingTree.h"
+#include "tvwall/SplitViewWidget.h"
+#include "tvwall/TvWallCfg.h"
+#include "tvwall/TvWallNavigationWidget.h"
+#include "tvwall/TvWallSteps.h"
+#include "tvwall/TvWallWizard.h"
+#include "tvwall/tvwall.h"
+#include "tvwall/PoorCtrBar.h"
+#include "tvwall/RichScreen.h"
+#include "tvwall/Screen.h"
+#include "tvwall/SmallScreen.h"
+#include "tvwall/TvWallManage.h"
+#include "tvwall/Window.h"
+#include "widgets/WidgetSetup.h"
+
+#include "VellixSim.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void configureSite()
+{
+    const QByteArray site =
+        "{\"seed\":5,\"clock\":{\"mode\":\"realtime\"},\"devices\":["
+        "{\"address\":\"192.168.1.10\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\","
+        "\"serial\":\"SIM-NVR-0001\",\"style\":1,\"channels\":4,\"online\":true},"
+        "{\"address\":\"192.168.1.50\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\","
+        "\"serial\":\"SIM-NVD-0050\",\"typeText\":\"NVD-0404\",\"style\":2,\"channels\":4,\"online\":true,"
+        "\"decoder\":{\"split\":2}}]}";
+    QCOMPARE(VellixSim_configure(site.constData()), 0);
+}
+
+void storeSiteDevices()
+{
+    SourceDatabase store;
+    QVERIFY(store.connectSqlite());
+    QVERIFY(store.createTable());
+    const char *addresses[2] = {"192.168.1.10", "192.168.1.50"};
+    for (int index = 0; index < 2; ++index) {
+        DEVICE device;
+        device.deviceId = index + 1;
+        device.name = index == 0 ? QStringLiteral("yard NVR") : QStringLiteral("wall decoder");
+        device.ip = QString::fromLatin1(addresses[index]);
+        device.port = 8000;
+        device.user = QStringLiteral("admin");
+        device.passwd = QStringLiteral("907385");
+        device.addingMode = QStringLiteral("1");
+        device.style = QString::number(index + 1);
+        device.manufactory = 1;
+        QVERIFY(store.addDevice(device));
+    }
+    for (int waynum = 1; waynum <= 4; ++waynum) {
+        CHANNEL channel;
+        channel.channelId = 10 + waynum;
+        channel.waynum = waynum;
+        channel.name = QStringLiteral("yard %1").arg(waynum);
+        channel.myDevice = 1;
+        store.addChannel(channel);
+    }
+    store.disconnectSqlite();
+}
+
+// A one-screen wall whose screen is bound to the decoder (device 2), as an earlier run stored it.
+void storeWall()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
+        db.setDatabaseName(QStringLiteral("tvwall.db"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("create table tvwall(ID INT PRIMARY KEY NOT NULL,Name VARCHAR(255),"
+                                          "tvsize INT,active INT,note VARCHAR(255))")));
+        QVERIFY(query.exec(QStringLiteral("create table decoding(ID INT PRIMARY KEY NOT NULL,tvSN INT NOT NULL,"
+                                          "deviceid INT,channel INT,planviewid INT,screen INT)")));
+        QVERIFY(query.exec(QStringLiteral("insert into tvwall values(1, 'Lobby', 1, 1, '')")));
+        QVERIFY(query.exec(QStringLiteral("insert into decoding values(1, 1, 2, 4, -1, 1)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+}
+
+void dropMime(QWidget *target, QMimeData *mime, const QPoint &pos)
+{
+    QDragEnterEvent enter(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+void dropChannel(QWidget *target, const QString &key, const QPoint &pos)
+{
+    QMimeData mime;
+    mime.setData(QStringLiteral("Drag-text"), key.toUtf8());
+    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+} // namespace
+
+class TvWallEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storedWallDrivesTheSimulatedDecoder();
+};
+
+void TvWallEndToEndTest::storedWallDrivesTheSimulatedDecoder()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    configureSite();
+    storeSiteDevices();
+    storeWall();
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("tvwall-end-to-end").toUtf8());
+    initWidgetResources();
+
+    ClientSession session;
+    session.setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(session.claimInstance());
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    QVERIFY(session.login());
+    // The build-up made the store and read the wall.
+    QVERIFY(TvWallManage::hasInstance());
+    QCOMPARE(TvWallManage::Instance()->GetTvWallCount(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1 && CCommon::Instance()->getDeviceStatus(2) == 1,
+                             20000);
+    CHANNEL channel;
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getChannelByWaynum(&channel, 1, 2), 10000);
+
+    // The first monitor's grid page, switched to its wall page.
+    MainWindow *window = session.mainWindow();
+    auto *page = new RealTimeMonitor(window);
+    page->setupLiveArea(1);
+    page->setRealtimeMonitorType(1);
+    QVERIFY(page->videoWallPage());
+    page->resize(900, 700);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    page->ctrlBar()->areaBox()->setCurrentIndex(1);
+    auto *view = qobject_cast<RichScreen *>(page->videoWallPage()->widget());
+    QVERIFY(view);
+    QCOMPARE(page->stack()->currentWidget(), view);
+    QCOMPARE(view->ctrlBar()->selector()->currentText(), QStringLiteral("Lobby"));
+
+    SmallScreen *screen = view->screen(1);
+    QTRY_VERIFY_WITH_TIMEOUT(screen->decoderScreen()->windowCount() == 4 && !screen->isBusy(), 10000);
+    QVERIFY(screen->decoderScreen()->isVisible());
+
+    // A channel dropped on window 2 plays there on the decoder.
+    Screen *decoder = screen->decoderScreen();
+    const QPoint at = decoder->mapTo(screen, decoder->window(2)->geometry().center());
+    dropChannel(screen, TreeItemKey::channel(1, channel.channelId), at);
+    QCOMPARE(decoder->window(2)->text(), QStringLiteral("192.168.1.10:2\n"));
+    QByteArray block(DecoderBlocks::kWindowBlockSize, '\0');
+    QTRY_VERIFY_WITH_TIMEOUT(VellixSim_decoderWindow("2", 1, block.data()) == 1, 10000);
+    QCOMPARE(DecoderBlocks::entries(block.constData()).value(0).channel, 1);
+
+    // Pressing that window names its channel to the grid page's PTZ side.
+    QSignalSpy picked(page, &RealTimeMonitor::presetPointMsg);
+    QTest::mouseClick(decoder, Qt::LeftButton, Qt::NoModifier, decoder->window(2)->geometry().center());
+    QTRY_COMPARE(picked.size(), 1);
+    QCOMPARE(picked.first().at(0).toString(), QStringLiteral("%1").arg(channel.channelId, 6, 10, QLatin1Char('0')));
+
+    // Back to the live grid.
+    view->ctrlBar()->backButton()->click();
+    QCOMPARE(page->stack()->currentWidget() == view, false);
+
+    // The "TV Wall" page: a second wall made in the wizard over the same decoder.
+    QWidget *config = makeTvWallConfigPage(nullptr);
+    auto *walls = qobject_cast<TvWallCfg *>(config);
+    QVERIFY(walls);
+    walls->resize(1100, 700);
+    walls->show();
+    QCOMPARE(walls->tilesPage()->tiles().size(), 1);
+    QTest::mouseClick(walls->tilesPage()->addTile(), Qt::LeftButton, Qt::NoModifier, QPoint(80, 80));
+    TvWallWizard *wizard = walls->wizard();
+    QVERIFY(wizard);
+    TvWallSteps *steps = wizard->navigation()->steps();
+    steps->wallView()->ctrlBar()->splitButton(4)->click();
+    steps->button(TvWallSteps::Next)->click();
+    DecodingTree *decoders = steps->decoderList();
+    QCOMPARE(decoders->topLevelItemCount(), 1);
+    QCOMPARE(decoders->topLevelItem(0)->text(0), QStringLiteral("wall decoder"));
+    std::unique_ptr<QMimeData> decoderDrag(decoders->dragData(decoders->topLevelItem(0)));
+    dropMime(steps->wallView()->screen(3), decoderDrag.get(), QPoint(10, 10));
+    QCOMPARE(steps->wallView()->screen(3)->labelText(), QStringLiteral("wall decoder"));
+    steps->button(TvWallSteps::Next)->click();
+    wizard->nameField()->setText(QStringLiteral("Hall"));
+    wizard->activeBox()->setChecked(true);
+    steps->button(TvWallSteps::Finish)->click();
+    QTRY_VERIFY(!walls->wizard());
+    QCOMPARE(walls->tilesPage()->tiles().size(), 2);
+    QCOMPARE(walls->tilesPage()->tiles().last()->nameLabel()->text(), QStringLiteral("Hall"));
+
+    // The live view's wall page lists the new wall; picking it drives the decoder.
+    page->ctrlBar()->areaBox()->setCurrentIndex(1);
+    QComboBox *selector = view->ctrlBar()->selector();
+    QCOMPARE(selector->count(), 2);
+    selector->setCurrentIndex(selector->findText(QStringLiteral("Hall")));
+    QCOMPARE(view->screenCount(), 4);
+    SmallScreen *bound = view->screen(3);
+    QCOMPARE(bound->binding().deviceid, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(bound->decoderScreen()->windowCount() == 4 && !bound->isBusy(), 10000);
+    QCOMPARE(bound->decoderScreen()->window(2)->text(), QStringLiteral("192.168.1.10:2\n"));
+    delete config;
+
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    // The store went with the main window.
+    QVERIFY(!TvWallManage::hasInstance());
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+QTEST_MAIN(TvWallEndToEndTest)
+#include "tst_tvwall_end_to_end.moc"

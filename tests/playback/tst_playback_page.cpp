@@ -1,0 +1,581 @@
+#include "live/RealTimeMonitor.h"
+#include "core/CCommon.h"
+#include "live/PlayVideoWidget.h"
+#include "live/SingleScreen.h"
+#include "playback/DeviceVideoWidget.h"
+#include "playback/LocalFilesModel.h"
+#include "playback/LocalInfoWidget.h"
+#include "playback/LocalTableWidget.h"
+#include "playback/DownloadTaskList.h"
+#include "playback/PlaybackSearchRules.h"
+#include "playback/VideoDownloadWidget.h"
+#include "playback/PlaybackWidget.h"
+#include "playback/QueryRecordWidget.h"
+#include "playback/SearchBusyOverlay.h"
+#include "playback/YKTimeLineWidget.h"
+#include "shell/BottomWidget.h"
+#include "shell/PushButton.h"
+#include "players_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTabWidget>
+#include <QJsonObject>
+#include <QTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QVariant channelSearch(const QList<QPair<int, int>> &channels, const QDateTime &begin, const QDateTime &end,
+                       int recordType = 0)
+{
+    RecordSearchCond cond;
+    cond.channels = channels;
+    cond.beginTime = uint(begin.toSecsSinceEpoch());
+    cond.endTime = uint(end.toSecsSinceEpoch());
+    cond.recordType = recordType;
+    cond.fileType = 1;
+    cond.searchFlag = 1;
+    return QVariant::fromValue(cond);
+}
+
+// Closes whatever modal box opens (the time line's own notices are not ours).
+class ModalCloser : public QObject
+{
+public:
+    ModalCloser()
+    {
+        m_poll.setInterval(5);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                ++closed;
+                modal->close();
+            }
+        });
+        m_poll.start();
+    }
+    int closed = 0;
+
+private:
+    QTimer m_poll;
+};
+
+QDateTime simulatedNow()
+{
+    return QDateTime::fromSecsSinceEpoch(PlayersFixture::now());
+}
+
+} // namespace
+
+class TestPlaybackPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void typeTables_data();
+    void typeTables();
+    void parseChanInfo();
+    void fiveChannelsUseTheSubStreamInOrder();
+    void recordTypeTravels_data();
+    void recordTypeTravels();
+    void lateAnswerOfAReplacedSearchChangesNothing();
+    void firstDayWithRecordsShowsAndPagingClamps();
+    void pickedTimeStartsThePlayback();
+    void positionPastTheSearchedEndStops();
+    void synchAlignsTheOtherWindows();
+    void pauseStepAndSpeedShow();
+    void searchGivesUpAfterAMinute();
+    void localFilesPlayByTheirTrailer_data();
+    void localFilesPlayByTheirTrailer();
+    void offlineDeviceResetsItsWindows();
+    void twoCutsSwitchTheModeAndCloseThePlayback();
+    void cutSpanBecomesATaskOnTheShownDate_data();
+    void cutSpanBecomesATaskOnTheShownDate();
+    void marksPersistAndReload();
+    void frameSnapsAndAddsTheAlarmBarOnce();
+
+private:
+    void search(const QVariant &cond);
+    // Lets the simulator answer and waits for the end of the search.
+    void answer();
+
+    std::unique_ptr<PlayersFixture> m_fixture;
+    std::unique_ptr<PlaybackWidget> m_page;
+};
+
+void TestPlaybackPage::init()
+{
+    m_fixture = std::make_unique<PlayersFixture>();
+    m_page = std::make_unique<PlaybackWidget>();
+    m_page->resize(1000, 700);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    BridgeFixture::clearLog();
+}
+
+void TestPlaybackPage::cleanup()
+{
+    m_page.reset();
+    m_fixture.reset();
+}
+
+void TestPlaybackPage::search(const QVariant &cond)
+{
+    m_page->onSlotSearchRecord(cond);
+    answer();
+}
+
+void TestPlaybackPage::answer()
+{
+    m_fixture->advance(500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QCoreApplication::processEvents();
+}
+
+void TestPlaybackPage::typeTables_data()
+{
+    QTest::addColumn<int>("recordType");
+    QTest::addColumn<bool>("card");
+    QTest::addColumn<int>("byList");
+    QTest::addColumn<int>("byView");
+    QTest::newRow("all") << 0 << false << 0 << 0;
+    QTest::newRow("motion detect") << 3 << false << 2 << 3;
+    QTest::newRow("out alarm") << 7 << false << 1 << 0;
+    QTest::newRow("alarm video") << 8 << false << 3 << 0;
+    QTest::newRow("scene 102") << 102 << false << 3 << 3;
+    QTest::newRow("unknown 9") << 9 << false << 0 << 0;
+    QTest::newRow("card") << 3 << true << 5 << 5;
+}
+
+void TestPlaybackPage::typeTables()
+{
+    QFETCH(int, recordType);
+    QFETCH(bool, card);
+    QFETCH(int, byList);
+    QFETCH(int, byView);
+    QCOMPARE(PlaybackSearchRules::channelListType(recordType, card), byList);
+    QCOMPARE(PlaybackSearchRules::viewPlanType(recordType, card), byView);
+}
+
+void TestPlaybackPage::parseChanInfo()
+{
+    QString device = QStringLiteral("x");
+    int channel = -1;
+    int window = -1;
+    PlaybackSearchRules::parseChanInfo(QStringLiteral("12,3,2"), device, channel, window);
+    QCOMPARE(device, QStringLiteral("12"));
+    QCOMPARE(channel, 3);
+    QCOMPARE(window, 2);
+    PlaybackSearchRules::parseChanInfo(QStringLiteral("7"), device, channel, window);
+    QCOMPARE(device, QStringLiteral("12"));
+    QCOMPARE(channel, 3);
+    QCOMPARE(window, 7);
+}
+
+void TestPlaybackPage::fiveChannelsUseTheSubStreamInOrder()
+{
+    const QDateTime now = simulatedNow();
+    const QList<QPair<int, int>> channels{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 2}};
+    m_page->onSlotSearchRecord(channelSearch(channels, now.addSecs(-3 * 3600), now));
+    QVERIFY(m_page->monitor()->wndNum() >= 5);
+    const QList<QJsonObject> queries = BridgeFixture::requests(501);
+    QCOMPARE(queries.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(queries.at(i).value("p2").toInt(), channels.at(i).second - 1);
+        QCOMPARE(queries.at(i).value("p5").toInt(), 1);
+        const PlaybackRecordModel::Binding binding = m_page->records().binding(i + 1);
+        QCOMPARE(binding.channel, channels.at(i).second);
+        QCOMPARE(binding.bitstream, 1);
+    }
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    answer();
+    QTRY_VERIFY(!m_page->busyOverlay()->isVisible());
+    // The same channel twice fills both of its windows, in order.
+    for (int window = 1; window <= 5; ++window)
+        QVERIFY2(m_page->wndRecordCount(window) > 0, qPrintable(QString::number(window)));
+    QCOMPARE(m_page->records().recordCount(2), m_page->records().recordCount(5));
+    // Every channel's query object is released after its answer.
+    QCOMPARE(BridgeFixture::requests(502).size(), 5);
+
+    int device = 0, channel = 0;
+    m_page->getWndDeviceChannel(device, channel, 3);
+    QCOMPARE(device, 1);
+    QCOMPARE(channel, 3);
+    device = channel = 0;
+    m_page->getWndDeviceChannel(device, channel, 9);
+    QCOMPARE(device, 0);
+}
+
+void TestPlaybackPage::recordTypeTravels_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("recordType");
+    QTest::addColumn<int>("stream");
+    QTest::addColumn<int>("type");
+    QTest::newRow("four channels, motion") << 4 << 3 << 0 << 2;
+    QTest::newRow("one channel, out alarm") << 1 << 7 << 0 << 1;
+}
+
+void TestPlaybackPage::recordTypeTravels()
+{
+    QFETCH(int, channels);
+    QFETCH(int, recordType);
+    QFETCH(int, stream);
+    QFETCH(int, type);
+    QList<QPair<int, int>> list;
+    for (int i = 1; i <= channels; ++i)
+        list.append({1, i});
+    const QDateTime now = simulatedNow();
+    m_page->onSlotSearchRecord(channelSearch(list, now.addSecs(-3600), now, recordType));
+    const QList<QJsonObject> queries = BridgeFixture::requests(501);
+    QCOMPARE(queries.size(), channels);
+    QCOMPARE(queries.first().value("p1").toInt(), (type << 16) + 1);
+    QCOMPARE(queries.first().value("p5").toInt(), stream);
+    QCOMPARE(m_page->monitor()->wndNum(), 4);
+}
+
+void TestPlaybackPage::lateAnswerOfAReplacedSearchChangesNothing()
+{
+    const QDateTime now = simulatedNow();
+    // The first search's answers are still under way when the second replaces it.
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addDays(-2), now.addDays(-2).addSecs(3600)));
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addSecs(-1800), now));
+    answer();
+    QVERIFY(m_page->wndRecordCount(1) > 0);
+    const QList<RecordAttribute *> today = m_page->records().recordsOfDay(1, now.date());
+    QCOMPARE(today.size(), m_page->wndRecordCount(1));
+    for (RecordAttribute *record : today)
+        QVERIFY(record->endTime() > now.addSecs(-1800).toSecsSinceEpoch());
+    QCOMPARE(m_page->currentDay().date(), now.date());
+    QCOMPARE(BridgeFixture::requests(502).size(), 2);
+}
+
+void TestPlaybackPage::firstDayWithRecordsShowsAndPagingClamps()
+{
+    const QDateTime now = simulatedNow();
+    const QDateTime begin(now.date().addDays(-2), QTime(0, 0));
+    search(channelSearch({{1, 1}, {1, 2}}, begin, now));
+    const QDate first = m_page->records().firstDayWithRecords(begin.date(), now.date());
+    QVERIFY(first.isValid());
+    QCOMPARE(m_page->currentDay().date(), first);
+    // Back before the begin stays at the begin; forward past the end stays at the end.
+    for (int i = 0; i < 4; ++i)
+        m_page->onSlotPagePrevDay();
+    QCOMPARE(m_page->currentDay(), begin);
+    for (int i = 0; i < 5; ++i)
+        m_page->onSlotPageNextDay();
+    QCOMPARE(m_page->currentDay(), now);
+}
+
+void TestPlaybackPage::pickedTimeStartsThePlayback()
+{
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}, {1, 2}}, now.addSecs(-3 * 3600), now));
+    const QDateTime picked = now.addSecs(-3600);
+    QVERIFY(m_page->timeLine()->hasRecordAt(1, picked));
+    BridgeFixture::clearLog();
+    m_page->monitor()->setSelectedWnd(1);
+    m_page->onSlotSelectedTime(picked);
+    // Both windows show a record at that time: both start from it.
+    const QList<QJsonObject> starts = BridgeFixture::requests(503);
+    QCOMPARE(starts.size(), 2);
+    QCOMPARE(starts.at(0).value("p3").toInt(), m_page->monitor()->wndHwnd(1));
+    QCOMPARE(qint64(starts.at(0).value("start").toDouble()), picked.toSecsSinceEpoch());
+    QCOMPARE(qint64(starts.at(0).value("end").toDouble()),
+             QDateTime(picked.date(), QTime(23, 59, 59)).toSecsSinceEpoch());
+    m_fixture->advance(500);
+    const int hwnd = m_page->monitor()->wndHwnd(1);
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).kind, int(VELLIX_SIM_WINDOW_PLAYBACK));
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).position, picked.toSecsSinceEpoch());
+    // The window shows the simulator's picture of the recording at that position.
+    QWidget *surface = m_page->monitor()->singleScreen(1)->videoWidget();
+    QTRY_VERIFY(PlayersFixture::sinkOf(surface));
+    const QImage expected = PlayersFixture::simulatorPicture(hwnd, surface->size());
+    QVERIFY(!expected.isNull());
+    QTRY_COMPARE(PlayersFixture::grabOf(surface), expected);
+    QCOMPARE(PlayersFixture::windowInfo(m_page->monitor()->wndHwnd(2)).kind, int(VELLIX_SIM_WINDOW_PLAYBACK));
+}
+
+void TestPlaybackPage::synchAlignsTheOtherWindows()
+{
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}, {1, 2}, {1, 3}, {1, 4}}, now.addSecs(-3 * 3600), now));
+    {
+        BoxAnswerer answerer;
+        ModalCloser closer;
+        m_page->monitor()->setSelectedWnd(2);
+        m_page->onSlotSynchPlayback();
+        // Nothing plays yet: no target.
+        QCOMPARE(BridgeFixture::requests(503).size(), 0);
+    }
+    m_page->monitor()->setSelectedWnd(2);
+    m_page->onSlotStartPlayback();
+    m_fixture->advance(2000);
+    const int selected = m_page->monitor()->wndHwnd(2);
+    QCOMPARE(PlayersFixture::windowInfo(selected).kind, int(VELLIX_SIM_WINDOW_PLAYBACK));
+    BridgeFixture::clearLog();
+    m_page->onSlotSynchPlayback();
+    const QList<QJsonObject> starts = BridgeFixture::requests(503);
+    const QList<QJsonObject> synchs = BridgeFixture::requests(506);
+    QCOMPARE(starts.size(), 3);
+    QCOMPARE(synchs.size(), 3);
+    const int windows[] = {1, 3, 4};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(starts.at(i).value("p3").toInt(), m_page->monitor()->wndHwnd(windows[i]));
+        QCOMPARE(synchs.at(i).value("p3").toInt(), m_page->monitor()->wndHwnd(windows[i]));
+        QCOMPARE(synchs.at(i).value("p4").toInt(), int(CCommon::Instance()->getDownloadProgress(selected)));
+    }
+}
+
+void TestPlaybackPage::pauseStepAndSpeedShow()
+{
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 3}}, now.addSecs(-3 * 3600), now));
+    m_page->monitor()->setSelectedWnd(1);
+    m_page->onSlotSelectedTime(now.addSecs(-7200));
+    m_fixture->advance(1000);
+    const int hwnd = m_page->monitor()->wndHwnd(1);
+    QWidget *surface = m_page->monitor()->singleScreen(1)->videoWidget();
+    m_page->onSlotPausePlayback();
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).paused, 1);
+    const int64_t held = PlayersFixture::windowInfo(hwnd).position;
+    m_fixture->advance(3000);
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).position, held);
+    // Ten frame steps move the recording one second on, and the window shows it.
+    for (int frame = 0; frame < 10; ++frame)
+        m_page->onSlotNextPlayback();
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).position, held + 1);
+    QTRY_COMPARE(PlayersFixture::grabOf(surface), PlayersFixture::simulatorPicture(hwnd, surface->size()));
+    m_page->onSlotPlaybackNormal();
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).step, 0);
+    m_page->onSlotSpeedAddPlayback();
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).speed, 50);
+    QSignalSpy rates(m_page.get(), &PlaybackWidget::signalRateChanged);
+    m_page->onSlotSpeedSubPlayback();
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).speed, 25);
+    QCOMPARE(rates.last().first().toInt(), 25);
+}
+
+void TestPlaybackPage::searchGivesUpAfterAMinute()
+{
+    // The simulated clock stands still: no answer comes.
+    const QDateTime now = simulatedNow();
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addSecs(-3600), now));
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    for (int tick = 0; tick < PlaybackWidget::kSearchGiveUpSeconds; ++tick)
+        m_page->timeOutSlot();
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    m_page->timeOutSlot();
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    // Cancel ends the indicator at once.
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addSecs(-3600), now));
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    m_page->busyOverlay()->cancelButton()->click();
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+}
+
+void TestPlaybackPage::localFilesPlayByTheirTrailer_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no colon") << QByteArray("VXDAV1").leftJustified(16, '\0') << "File is not a video!";
+    QTest::newRow("under 16 bytes") << QByteArray("VX:1") << "File is not a video!";
+}
+
+void TestPlaybackPage::localFilesPlayByTheirTrailer()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, message);
+    m_page->tabs()->setCurrentIndex(1);
+    const QString recording = m_fixture->recordFile(m_fixture->dataFolder(), 2, 10);
+    QVERIFY(!recording.isEmpty());
+    // A real recording plays by its trailer's type.
+    m_page->localInfo()->updateLocalRecord({recording});
+    m_page->localInfo()->table()->setCurrentIndex(m_page->localInfo()->model()->index(0, 0));
+    m_page->monitor()->setSelectedWnd(1);
+    m_page->onSlotShowSelectedFileInfo(QString());
+    const int hwnd = m_page->monitor()->wndHwnd(1);
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).kind, int(VELLIX_SIM_WINDOW_FILE));
+    m_page->onSlotStopPlayback();
+    QVERIFY(PlayersFixture::windowInfo(hwnd).kind != int(VELLIX_SIM_WINDOW_FILE));
+
+    const QString broken = m_fixture->dataFolder() + QStringLiteral("/1_1_20240301080000.dav");
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(tail);
+    file.close();
+    m_page->localInfo()->updateLocalRecord({broken});
+    m_page->localInfo()->table()->setCurrentIndex(m_page->localInfo()->model()->index(0, 0));
+    BoxAnswerer answerer;
+    m_page->onSlotShowSelectedFileInfo(QString());
+    QCOMPARE(answerer.texts, QStringList{message});
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).kind, 0);
+}
+
+void TestPlaybackPage::positionPastTheSearchedEndStops()
+{
+    const QDateTime now = simulatedNow();
+    const QDateTime end = now.addSecs(-3600 + 3);
+    search(channelSearch({{1, 1}}, now.addSecs(-2 * 3600), end));
+    m_page->monitor()->setSelectedWnd(1);
+    m_page->onSlotSelectedTime(now.addSecs(-3600));
+    m_fixture->advance(500);
+    const int hwnd = m_page->monitor()->wndHwnd(1);
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).kind, int(VELLIX_SIM_WINDOW_PLAYBACK));
+    BridgeFixture::clearLog();
+    for (int second = 0; second < 6; ++second) {
+        m_fixture->advance(1000);
+        m_page->onSlotPlayTimeUpdate();
+    }
+    QVERIFY(!BridgeFixture::requests(505).isEmpty());
+    m_fixture->advance(500);
+    QVERIFY(PlayersFixture::windowInfo(hwnd).kind != int(VELLIX_SIM_WINDOW_PLAYBACK));
+}
+
+void TestPlaybackPage::offlineDeviceResetsItsWindows()
+{
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}, {1, 2}}, now.addSecs(-3 * 3600), now));
+    QVERIFY(m_page->wndRecordCount(1) > 0);
+    QSignalSpy resets(m_page.get(), &PlaybackWidget::resetTimeLineSearchLogInfo);
+    BridgeFixture::clearLog();
+    m_page->onSlotHandleDeviceOffline(1);
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    QCOMPARE(m_page->wndRecordCount(2), 0);
+    QVERIFY(!m_page->records().hasBinding(1));
+    QVERIFY(resets.count() >= 2);
+    QCOMPARE(BridgeFixture::requests(505).size(), 2);
+    // Another device's offline touches nothing.
+    search(channelSearch({{1, 1}}, now.addSecs(-3600), now));
+    m_page->onSlotHandleDeviceOffline(2);
+    QVERIFY(m_page->wndRecordCount(1) > 0);
+}
+
+void TestPlaybackPage::twoCutsSwitchTheModeAndCloseThePlayback()
+{
+    {
+        BoxAnswerer answerer;
+        m_page->onSlotCutRecord();
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Channel has no records!")});
+    }
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}}, now.addSecs(-3600), now));
+    QSignalSpy modes(m_page.get(), &PlaybackWidget::signalEnableCutTimeLine);
+    BridgeFixture::clearLog();
+    m_page->onSlotCutRecord();
+    QVERIFY(m_page->isCutMode());
+    QCOMPARE(BridgeFixture::requests(505).size(), 0);
+    ModalCloser closer;
+    m_page->onSlotCutRecord();
+    QVERIFY(!m_page->isCutMode());
+    QCOMPARE(modes.size(), 2);
+    QCOMPARE(modes.at(0).first().toBool(), true);
+    QCOMPARE(modes.at(1).first().toBool(), false);
+    const QList<QJsonObject> controls = BridgeFixture::requests(505);
+    QCOMPARE(controls.size(), 1);
+    QCOMPARE(controls.first().value("p3").toInt(), 0);
+    QCOMPARE(BridgeFixture::requests(502).size(), 1);
+}
+
+void TestPlaybackPage::cutSpanBecomesATaskOnTheShownDate_data()
+{
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QDateTime>("to");
+    QTest::addColumn<bool>("task");
+    // The date of the arguments does not count; the time line's date does.
+    const QDate other(2020, 1, 1);
+    QTest::newRow("ten to five past") << QDateTime(other, QTime(10, 0)) << QDateTime(other, QTime(10, 5)) << true;
+    QTest::newRow("reversed") << QDateTime(other, QTime(10, 5)) << QDateTime(other, QTime(10, 0)) << false;
+    QTest::newRow("empty") << QDateTime(other, QTime(10, 0)) << QDateTime(other, QTime(10, 0)) << false;
+    QTest::newRow("invalid") << QDateTime() << QDateTime(other, QTime(10, 0)) << false;
+}
+
+void TestPlaybackPage::cutSpanBecomesATaskOnTheShownDate()
+{
+    QFETCH(QDateTime, from);
+    QFETCH(QDateTime, to);
+    QFETCH(bool, task);
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 2}}, now.addSecs(-3600), now));
+    m_page->timeLine()->setDateText(QStringLiteral("2024-05-03"));
+    BoxAnswerer answerer;
+    m_page->onSlotCutTimeLine(from, to);
+    const DownloadTaskList &tasks = m_page->deviceSearch()->downloadWidget()->tasks();
+    QCOMPARE(tasks.count(), task ? 1 : 0);
+    if (!task) {
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("The cut span is not valid!")});
+        return;
+    }
+    const TaskDownInfo &made = tasks.entries().first().task;
+    QCOMPARE(made.deviceId, QStringLiteral("1"));
+    QCOMPARE(made.channel, 2);
+    QCOMPARE(made.start, QDateTime(QDate(2024, 5, 3), QTime(10, 0)));
+    QCOMPARE(made.end, QDateTime(QDate(2024, 5, 3), QTime(10, 5)));
+}
+
+void TestPlaybackPage::marksPersistAndReload()
+{
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}}, now.addSecs(-3600), now));
+    const QDate day = m_page->currentDay().date();
+    QSignalSpy marks(m_page.get(), &PlaybackWidget::signalRefreshMarkInfo);
+    {
+        BoxAnswerer answerer;
+        m_page->onSlotNewMarkTime(1, QDateTime(), true);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Please select a mark at first!")});
+    }
+    // Midnight is a mark like any other.
+    m_page->onSlotNewMarkTime(1, QDateTime(day, QTime(0, 0)), true);
+    m_page->onSlotNewMarkTime(1, QDateTime(day, QTime(10, 0)), true);
+    m_page->onSlotNewMarkTime(1, QDateTime(day, QTime(10, 3)), true);
+    QCOMPARE(marks.last().at(1).value<QList<QDateTime>>().size(), 3);
+    // Rows outside the windows and unbound windows are ignored.
+    const int before = marks.size();
+    m_page->onSlotNewMarkTime(37, QDateTime(day, QTime(11, 0)), true);
+    m_page->onSlotNewMarkTime(3, QDateTime(day, QTime(11, 0)), true);
+    QCOMPARE(marks.size(), before);
+    // Deleting at 10:00:30 takes the marks within a minute of it.
+    m_page->onSlotNewMarkTime(1, QDateTime(day, QTime(10, 0, 30)), false);
+    const QList<QDateTime> left = marks.last().at(1).value<QList<QDateTime>>();
+    QCOMPARE(left, (QList<QDateTime>{QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(10, 3))}));
+
+    // A new page reads them back from the store with its next search.
+    m_page.reset();
+    m_page = std::make_unique<PlaybackWidget>();
+    QSignalSpy reloaded(m_page.get(), &PlaybackWidget::signalRefreshMarkInfo);
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, QDateTime(day, QTime(0, 0)), now));
+    QCOMPARE(reloaded.size(), 1);
+    QCOMPARE(reloaded.first().at(1).value<QList<QDateTime>>(), left);
+    answer();
+}
+
+void TestPlaybackPage::frameSnapsAndAddsTheAlarmBarOnce()
+{
+    m_page.reset();
+    QueryRecordWidget frame;
+    frame.resize(800, 600);
+    frame.show();
+    QVERIFY(!frame.hasAlarmBar());
+    frame.setDragoutMode();
+    QCOMPARE(frame.size(), QSize(1024, 780));
+    frame.setDragoutMode();
+    QVERIFY(frame.hasAlarmBar());
+    QCOMPARE(frame.findChildren<BottomWidget *>().size(), 1);
+    frame.resize(900, 500);
+    QCOMPARE(frame.size(), QSize(1024, 780));
+    frame.setEmbeddedMode();
+    frame.setEmbeddedMode();
+    QVERIFY(!frame.hasAlarmBar());
+    QVERIFY(frame.closeButton()->isHidden());
+    QSignalSpy closed(&frame, &QueryRecordWidget::closeWindow);
+    frame.closeClicked();
+    QCOMPARE(closed.count(), 1);
+}
+
+QTEST_MAIN(TestPlaybackPage)
+#include "tst_playback_page.moc"

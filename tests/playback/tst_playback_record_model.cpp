@@ -1,0 +1,168 @@
+#include "playback/PlaybackRecordModel.h"
+
+#include <QtTest>
+
+namespace {
+
+QDateTime at(const char *text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+RecordAttribute span(const char *begin, const char *end)
+{
+    return RecordAttribute::forRange(at(begin).toSecsSinceEpoch(), at(end).toSecsSinceEpoch());
+}
+
+PlaybackRecordModel::Binding bind(int window, int device, int channel)
+{
+    PlaybackRecordModel::Binding binding;
+    binding.wndIndex = window;
+    binding.deviceId = device;
+    binding.channel = channel;
+    return binding;
+}
+
+} // namespace
+
+class TestPlaybackRecordModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answersGoToQueriesInRequestOrder();
+    void lateAnswersOfAReplacedSearchAreDropped();
+    void daysOfARecord_data();
+    void daysOfARecord();
+    void firstDayWithRecords();
+    void recordsKeepTheirAddress();
+    void changedWindowsAreTakenOnce();
+};
+
+void TestPlaybackRecordModel::answersGoToQueriesInRequestOrder()
+{
+    PlaybackRecordModel model;
+    // The same channel twice, then another.
+    model.addQuery(bind(1, 3, 2));
+    model.addQuery(bind(2, 3, 2));
+    model.addQuery(bind(3, 3, 4));
+    QCOMPARE(model.binding(2).searchKey, QStringLiteral("3,2,2"));
+    QCOMPARE(model.pendingQueries(), 3);
+    const RecordAttribute first = span("2024-05-03 08:00:00", "2024-05-03 09:00:00");
+    const RecordAttribute second = span("2024-05-03 10:00:00", "2024-05-03 11:00:00");
+    QCOMPARE(model.deliver(3, 2, &first, 1).wndIndex, 1);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(end.wndIndex, 1);
+    QVERIFY(end.ended);
+    QVERIFY(model.binding(1).searchDone);
+    QCOMPARE(model.deliver(3, 2, &second, 1).wndIndex, 2);
+    QCOMPARE(model.deliver(3, 4, nullptr, 0).wndIndex, 3);
+    QCOMPARE(model.recordCount(1), 1);
+    QCOMPARE(model.recordCount(2), 1);
+    QCOMPARE(model.recordCount(3), 0);
+    QCOMPARE(model.pendingQueries(), 1);
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 2);
+    QCOMPARE(model.pendingQueries(), 0);
+    // An answer nobody asked for goes nowhere.
+    QCOMPARE(model.deliver(9, 1, &first, 1).wndIndex, 0);
+}
+
+void TestPlaybackRecordModel::lateAnswersOfAReplacedSearchAreDropped()
+{
+    PlaybackRecordModel model;
+    model.addQuery(bind(1, 3, 2));
+    const RecordAttribute old = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
+    model.deliver(3, 2, &old, 1);
+    // A new search of the same channel before the old one ended.
+    model.reset();
+    model.addQuery(bind(1, 3, 2));
+    QCOMPARE(model.pendingQueries(), 1);
+    QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 0);
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+    QCOMPARE(model.recordCount(1), 0);
+    QVERIFY(!model.binding(1).searchDone);
+    QCOMPARE(model.pendingQueries(), 1);
+    const RecordAttribute fresh = span("2024-05-03 08:00:00", "2024-05-03 09:00:00");
+    QCOMPARE(model.deliver(3, 2, &fresh, 1).wndIndex, 1);
+    QVERIFY(model.deliver(3, 2, nullptr, 0).ended);
+    QCOMPARE(model.recordCount(1), 1);
+    QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 3)).size(), 1);
+    QCOMPARE(model.pendingQueries(), 0);
+}
+
+void TestPlaybackRecordModel::daysOfARecord_data()
+{
+    QTest::addColumn<QString>("begin");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QList<QDate>>("days");
+    const QDate may2(2024, 5, 2), may3(2024, 5, 3), may4(2024, 5, 4);
+    QTest::newRow("inside a day") << "2024-05-03 08:00:00" << "2024-05-03 09:00:00" << QList<QDate>{may3};
+    QTest::newRow("across midnight") << "2024-05-02 23:00:00" << "2024-05-03 01:00:00" << QList<QDate>{may2, may3};
+    QTest::newRow("ending at midnight") << "2024-05-02 23:00:00" << "2024-05-03 00:00:00" << QList<QDate>{may2};
+    QTest::newRow("two midnights") << "2024-05-02 23:00:00" << "2024-05-04 00:30:00"
+                                   << QList<QDate>{may2, may3, may4};
+    QTest::newRow("empty span") << "2024-05-03 08:00:00" << "2024-05-03 08:00:00" << QList<QDate>{may3};
+}
+
+void TestPlaybackRecordModel::daysOfARecord()
+{
+    QFETCH(QString, begin);
+    QFETCH(QString, end);
+    QFETCH(QList<QDate>, days);
+    PlaybackRecordModel model;
+    model.addQuery(bind(2, 1, 1));
+    const RecordAttribute record = span(begin.toLatin1().constData(), end.toLatin1().constData());
+    model.deliver(1, 1, &record, 1);
+    for (QDate day = QDate(2024, 5, 1); day <= QDate(2024, 5, 5); day = day.addDays(1))
+        QCOMPARE(model.recordsOfDay(2, day).size(), days.contains(day) ? 1 : 0);
+}
+
+void TestPlaybackRecordModel::firstDayWithRecords()
+{
+    PlaybackRecordModel model;
+    model.addQuery(bind(1, 1, 1));
+    model.addQuery(bind(2, 1, 2));
+    const RecordAttribute late = span("2024-05-05 08:00:00", "2024-05-05 09:00:00");
+    const RecordAttribute early = span("2024-05-03 23:30:00", "2024-05-04 00:30:00");
+    model.deliver(1, 1, &late, 1);
+    model.deliver(1, 2, &early, 1);
+    QCOMPARE(model.firstDayWithRecords(QDate(2024, 5, 1), QDate(2024, 5, 10)), QDate(2024, 5, 3));
+    QCOMPARE(model.firstDayWithRecords(QDate(2024, 5, 4), QDate(2024, 5, 10)), QDate(2024, 5, 4));
+    QCOMPARE(model.firstDayWithRecords(QDate(2024, 5, 6), QDate(2024, 5, 10)), QDate());
+    QCOMPARE(model.firstDayWithRecords(QDate(2024, 5, 1), QDate(2024, 5, 2)), QDate());
+}
+
+void TestPlaybackRecordModel::recordsKeepTheirAddress()
+{
+    PlaybackRecordModel model;
+    model.addQuery(bind(1, 1, 1));
+    const RecordAttribute first = span("2024-05-03 00:00:00", "2024-05-03 00:01:00");
+    model.deliver(1, 1, &first, 1);
+    RecordAttribute *held = model.recordsOfDay(1, QDate(2024, 5, 3)).first();
+    std::vector<RecordAttribute> more;
+    for (int i = 1; i < 2000; ++i)
+        more.push_back(RecordAttribute::forRange(first.startTime() + i * 60, first.startTime() + i * 60 + 60));
+    model.deliver(1, 1, more.data(), int(more.size()));
+    QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 3)).first(), held);
+    QCOMPARE(held->startTime(), first.startTime());
+    QCOMPARE(model.recordCount(1), 2000);
+}
+
+void TestPlaybackRecordModel::changedWindowsAreTakenOnce()
+{
+    PlaybackRecordModel model;
+    model.addQuery(bind(1, 1, 1));
+    model.addQuery(bind(2, 1, 2));
+    model.takeChangedWindows();
+    const RecordAttribute record = span("2024-05-03 08:00:00", "2024-05-03 09:00:00");
+    model.deliver(1, 2, &record, 1);
+    QCOMPARE(model.takeChangedWindows(), QList<int>{2});
+    QVERIFY(model.takeChangedWindows().isEmpty());
+    model.resetWindow(2);
+    QCOMPARE(model.takeChangedWindows(), QList<int>{2});
+    QCOMPARE(model.recordCount(2), 0);
+    QVERIFY(model.hasBinding(2));
+}
+
+QTEST_MAIN(TestPlaybackRecordModel)
+#include "tst_playback_record_model.moc"

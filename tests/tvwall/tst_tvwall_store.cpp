@@ -1,0 +1,344 @@
+// The wall store on a real file: ids, bindings, names, the decoder cascade,
+// and failures that must leave the file and the lists alike.
+
+#include "tvwall_fixture.h"
+
+#include "tvwall/TvWallManage.h"
+
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+struct Stored
+{
+    QList<QList<int>> walls;
+    QList<QList<int>> bindings;
+};
+
+// What the file holds, read on a connection of its own.
+Stored fileRows()
+{
+    Stored stored;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(QStringLiteral("tvwall.db"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("select ID, tvsize, active from tvwall order by ID"));
+            while (query.next())
+                stored.walls.append({query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt()});
+            query.exec(QStringLiteral("select ID, tvSN, deviceid, channel, planviewid, screen from decoding order by ID"));
+            while (query.next()) {
+                QList<int> row;
+                for (int c = 0; c < 6; ++c)
+                    row.append(query.value(c).toInt());
+                stored.bindings.append(row);
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return stored;
+}
+
+// What the store's lists hold, in the same shape.
+Stored listRows(TvWallManage *store)
+{
+    Stored stored;
+    QList<TVWALLDATA> walls;
+    store->GetAllTvWalls(walls);
+    std::sort(walls.begin(), walls.end(), [](const TVWALLDATA &a, const TVWALLDATA &b) { return a.ID < b.ID; });
+    QList<DECODINGDATA> all;
+    for (const TVWALLDATA &wall : walls) {
+        stored.walls.append({wall.ID, wall.tvsize, wall.active});
+        store->GetTvWallDecodings(wall.ID, all);
+    }
+    std::sort(all.begin(), all.end(), [](const DECODINGDATA &a, const DECODINGDATA &b) { return a.ID < b.ID; });
+    for (const DECODINGDATA &b : all)
+        stored.bindings.append({b.ID, b.tvSN, b.deviceid, b.channel, b.planviewid, b.screen});
+    return stored;
+}
+
+void runOnFile(const QString &statement)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
+        db.setDatabaseName(QStringLiteral("tvwall.db"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(statement), qPrintable(statement));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("change"));
+}
+
+QList<int> ids(const QList<DECODINGDATA> &bindings)
+{
+    QList<int> list;
+    for (const DECODINGDATA &b : bindings)
+        list.append(b.ID);
+    return list;
+}
+
+} // namespace
+
+class TestTvWallStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstWallAndItsBindingsCountFromOne();
+    void topIdIsReusedWithoutTheOldBindings();
+    void modifyKeepsTheWallIdAndRenumbersBindings();
+    void namesPerEditMode_data();
+    void namesPerEditMode();
+    void tooLongTextsAreRefused_data();
+    void tooLongTextsAreRefused();
+    void deletedDecoderLosesBindingsInEveryWall();
+    void activeFlagsAreIndependent();
+    void editListKeepsOneBindingPerScreen();
+    void failureMidwayLeavesFileAndListsAlike_data();
+    void failureMidwayLeavesFileAndListsAlike();
+};
+
+void TestTvWallStore::firstWallAndItsBindingsCountFromOne()
+{
+    TvWallFixture fixture(false);
+    QCOMPARE(fixture.addWall(QStringLiteral("Lobby"), 4, {{1, 3}, {2, 4}, {4, 5}}), 1);
+    QList<DECODINGDATA> bindings;
+    QCOMPARE(fixture.store()->GetTvWallDecodings(1, bindings), 3);
+    QCOMPARE(ids(bindings), (QList<int>{1, 2, 3}));
+
+    // A new run reads back what was saved, columns by position.
+    TvWallManage::release();
+    TVWALLDATA wall;
+    QVERIFY(fixture.store()->GetTvWallById(1, wall));
+    QCOMPARE(wall.name(), QStringLiteral("Lobby"));
+    QCOMPARE(wall.tvsize, 4);
+    QCOMPARE(wall.active, 1);
+    bindings.clear();
+    fixture.store()->GetTvWallDecodings(1, bindings);
+    QCOMPARE(bindings.size(), 3);
+    QCOMPARE(bindings[2].deviceid, 5);
+    QCOMPARE(bindings[2].screen, 4);
+    QCOMPARE(bindings[2].planviewid, -1);
+    // An id that does not exist leaves the record as it was.
+    QVERIFY(!fixture.store()->GetTvWallById(9, wall));
+    QCOMPARE(wall.ID, 1);
+}
+
+void TestTvWallStore::topIdIsReusedWithoutTheOldBindings()
+{
+    TvWallFixture fixture(false);
+    QCOMPARE(fixture.addWall(QStringLiteral("A"), 1, {{1, 3}}), 1);
+    QCOMPARE(fixture.addWall(QStringLiteral("B"), 4, {{1, 3}, {2, 4}}), 2);
+    QVERIFY(fixture.store()->DeleteTvWall(2));
+    QCOMPARE(fixture.addWall(QStringLiteral("C"), 1, {}), 2);
+    QList<DECODINGDATA> bindings;
+    QCOMPARE(fixture.store()->GetTvWallDecodings(2, bindings), 0);
+    QCOMPARE(fileRows().bindings.size(), 1);
+}
+
+void TestTvWallStore::modifyKeepsTheWallIdAndRenumbersBindings()
+{
+    TvWallFixture fixture(false);
+    fixture.addWall(QStringLiteral("A"), 4, {{1, 3}, {2, 4}});
+    fixture.addWall(QStringLiteral("B"), 1, {{1, 3}});
+    TvWallManage *store = fixture.store();
+    store->SetEditMode(TvWallManage::ModifyMode);
+    store->LoadTvWallForModify(1);
+    QList<DECODINGDATA> edit;
+    QCOMPARE(store->GetCurrentDecodings(edit), 2);
+    DECODINGDATA moved = edit[1];
+    moved.screen = 3;
+    store->ReplaceCurrentDecoding(moved);
+    store->SetCurrentTvSize(9);
+    QVERIFY(store->SetCurrentNameNote(QStringLiteral("A2"), QStringLiteral("moved")));
+    QCOMPARE(store->SaveCurrentTvWall(), 0);
+
+    TVWALLDATA wall;
+    QVERIFY(store->GetTvWallById(1, wall));
+    QCOMPARE(wall.name(), QStringLiteral("A2"));
+    QCOMPARE(wall.noteText(), QStringLiteral("moved"));
+    QCOMPARE(wall.tvsize, 9);
+    QList<DECODINGDATA> bindings;
+    store->GetTvWallDecodings(1, bindings);
+    QCOMPARE(ids(bindings), (QList<int>{4, 5, 6}));
+    QCOMPARE(store->GetTvWallCount(), 2);
+    QCOMPARE(listRows(store).bindings, fileRows().bindings);
+}
+
+void TestTvWallStore::namesPerEditMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("add, taken") << 1 << "Lobby" << 0 << true;
+    QTest::newRow("add, other case") << 1 << "lobby" << 0 << false;
+    QTest::newRow("add, trailing blank") << 1 << "Lobby " << 0 << false;
+    QTest::newRow("modify, own name") << 2 << "Lobby" << 1 << false;
+    QTest::newRow("modify, other wall's name") << 2 << "Hall" << 1 << true;
+    QTest::newRow("no edit") << 0 << "Lobby" << 0 << false;
+}
+
+void TestTvWallStore::namesPerEditMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, name);
+    QFETCH(int, id);
+    QFETCH(bool, exists);
+    TvWallFixture fixture(false);
+    fixture.addWall(QStringLiteral("Lobby"), 1, {});
+    fixture.addWall(QStringLiteral("Hall"), 1, {});
+    fixture.store()->SetEditMode(mode);
+    QCOMPARE(fixture.store()->IsTvWallNameExists(name, id), exists);
+}
+
+void TestTvWallStore::tooLongTextsAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("254 bytes") << QString(254, QLatin1Char('n')) << QString() << true;
+    QTest::newRow("255 bytes") << QString(255, QLatin1Char('n')) << QString() << false;
+    QTest::newRow("64 four-byte characters") << QString::fromUtf8(QByteArray(64, 'x').replace("x", "\xF0\x9F\x98\x80"))
+                                             << QString() << false;
+    QTest::newRow("long note") << QStringLiteral("ok") << QString(300, QLatin1Char('m')) << false;
+}
+
+void TestTvWallStore::tooLongTextsAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, note);
+    QFETCH(bool, stored);
+    TvWallFixture fixture(false);
+    TvWallManage *store = fixture.store();
+    QVERIFY(store->SetCurrentNameNote(QStringLiteral("before"), QStringLiteral("kept")));
+    QCOMPARE(store->SetCurrentNameNote(name, note), stored);
+    TVWALLDATA current;
+    store->GetCurrentTvWall(current);
+    QCOMPARE(current.name(), stored ? name : QStringLiteral("before"));
+    QCOMPARE(current.noteText(), stored ? note : QStringLiteral("kept"));
+}
+
+void TestTvWallStore::deletedDecoderLosesBindingsInEveryWall()
+{
+    TvWallFixture fixture(false);
+    fixture.addWall(QStringLiteral("A"), 4, {{1, 3}, {2, 4}});
+    fixture.addWall(QStringLiteral("B"), 4, {{3, 3}, {4, 4}});
+    QSignalSpy relayed(fixture.store(), &TvWallManage::signalDeleteDevice);
+    emit fixture.bridge()->signalDeleteDevice(3);
+    QCOMPARE(relayed.size(), 1);
+    QCOMPARE(relayed.first().first().toInt(), 3);
+    for (int wall : {1, 2}) {
+        QList<DECODINGDATA> bindings;
+        QCOMPARE(fixture.store()->GetTvWallDecodings(wall, bindings), 1);
+        QCOMPARE(bindings.first().deviceid, 4);
+    }
+    QCOMPARE(fixture.store()->GetTvWallCount(), 2);
+    QCOMPARE(listRows(fixture.store()).bindings, fileRows().bindings);
+}
+
+void TestTvWallStore::activeFlagsAreIndependent()
+{
+    TvWallFixture fixture(false);
+    fixture.addWall(QStringLiteral("A"), 1, {});
+    fixture.addWall(QStringLiteral("B"), 1, {});
+    QVERIFY(fixture.store()->SetTvWallActive(false, 1));
+    QCOMPARE(fileRows().walls, (QList<QList<int>>{{1, 1, 0}, {2, 1, 1}}));
+    QCOMPARE(listRows(fixture.store()).walls, fileRows().walls);
+}
+
+void TestTvWallStore::editListKeepsOneBindingPerScreen()
+{
+    TvWallFixture fixture(false);
+    TvWallManage *store = fixture.store();
+    DECODINGDATA first;
+    first.screen = 1;
+    first.deviceid = 3;
+    DECODINGDATA second;
+    second.screen = 2;
+    second.deviceid = 4;
+    store->ReplaceCurrentDecoding(first);
+    store->ReplaceCurrentDecoding(second);
+    first.deviceid = 5;
+    store->ReplaceCurrentDecoding(first);
+    QList<DECODINGDATA> edit;
+    store->GetCurrentDecodings(edit);
+    QCOMPARE(edit.size(), 2);
+    QCOMPARE(edit[0].deviceid, 5);
+    QVERIFY(store->IsDecoderBoundElsewhere(4, 1));
+    QVERIFY(!store->IsDecoderBoundElsewhere(4, 2));
+    QVERIFY(!store->IsDecoderBoundElsewhere(3, 1));
+}
+
+void TestTvWallStore::failureMidwayLeavesFileAndListsAlike_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("add: wall row refused") << "before insert on tvwall" << 1;
+    QTest::newRow("add: second binding refused") << "before insert on decoding when new.screen = 2" << 1;
+    QTest::newRow("modify: update refused") << "before update on tvwall" << 2;
+    QTest::newRow("modify: binding refused") << "before insert on decoding when new.screen = 2" << 2;
+    QTest::newRow("delete refused") << "before delete on tvwall" << 3;
+    QTest::newRow("switch refused") << "before update on tvwall" << 4;
+    QTest::newRow("decoder cascade refused") << "before delete on decoding" << 5;
+}
+
+void TestTvWallStore::failureMidwayLeavesFileAndListsAlike()
+{
+    QFETCH(QString, trigger);
+    QFETCH(int, mode);
+    TvWallFixture fixture(false);
+    fixture.addWall(QStringLiteral("A"), 4, {{1, 3}, {2, 4}});
+    TvWallManage *store = fixture.store();
+    runOnFile(QStringLiteral("create trigger refuse %1 begin select raise(abort, 'refused'); end").arg(trigger));
+    const Stored before = fileRows();
+
+    if (mode == 1 || mode == 2) {
+        store->SetEditMode(mode);
+        if (mode == 2)
+            store->LoadTvWallForModify(1);
+        else
+            store->ClearCurrentDecodings();
+        store->SetCurrentNameNote(QStringLiteral("B"), QStringLiteral("note"));
+        store->SetCurrentTvSize(4);
+        for (int screen : {1, 2}) {
+            DECODINGDATA binding;
+            binding.screen = screen;
+            binding.deviceid = 3 + screen;
+            store->ReplaceCurrentDecoding(binding);
+        }
+        QCOMPARE(store->SaveCurrentTvWall(), -1);
+        QCOMPARE(fixture.messages.size(), 1);
+        // The buffer keeps what was entered.
+        TVWALLDATA current;
+        store->GetCurrentTvWall(current);
+        QCOMPARE(current.name(), QStringLiteral("B"));
+        QList<DECODINGDATA> edit;
+        QCOMPARE(store->GetCurrentDecodings(edit), 2);
+    } else if (mode == 3) {
+        QVERIFY(!store->DeleteTvWall(1));
+    } else if (mode == 4) {
+        QVERIFY(!store->SetTvWallActive(false, 1));
+    } else {
+        emit fixture.bridge()->signalDeleteDevice(3);
+        QCOMPARE(fixture.messages, QStringList{"Information|Delete error!"});
+    }
+    QCOMPARE(fileRows().walls, before.walls);
+    QCOMPARE(fileRows().bindings, before.bindings);
+    QCOMPARE(listRows(store).walls, before.walls);
+    QCOMPARE(listRows(store).bindings, before.bindings);
+    QCOMPARE(store->GetTvWallCount(), 1);
+
+    // With the file writable again, a new wall carries no binding left by the failure.
+    runOnFile(QStringLiteral("drop trigger refuse"));
+    QCOMPARE(fixture.addWall(QStringLiteral("C"), 1, {}), 2);
+    QList<DECODINGDATA> bindings;
+    QCOMPARE(store->GetTvWallDecodings(2, bindings), 0);
+}
+
+QTEST_MAIN(TestTvWallStore)
+#include "tst_tvwall_store.moc"

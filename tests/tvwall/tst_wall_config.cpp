@@ -1,0 +1,446 @@
+// The wall configuration page and its wizard: tiles, deletion and the enable
+// box, the wizard's steps, names and notes, the decoder list and cancelling.
+
+#include "tvwall_fixture.h"
+
+#include "plan/PlanEventNavigation.h"
+#include "tvwall/DecodingTree.h"
+#include "tvwall/PlanViewIconWidget.h"
+#include "tvwall/PoorCtrBar.h"
+#include "tvwall/RichScreen.h"
+#include "tvwall/SmallScreen.h"
+#include "tvwall/SplitViewWidget.h"
+#include "tvwall/TvWallCfg.h"
+#include "tvwall/TvWallManage.h"
+#include "tvwall/TvWallNavigationWidget.h"
+#include "tvwall/TvWallSteps.h"
+#include "tvwall/TvWallWizard.h"
+#include "tvwall/tvwall.h"
+#include "widgets/YMessageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList tileNames(TvWallCfg &page)
+{
+    QStringList names;
+    for (SplitViewWidget *tile : page.tilesPage()->tiles())
+        names.append(tile->nameLabel()->text());
+    return names;
+}
+
+void clickAddTile(TvWallCfg &page)
+{
+    QTest::mouseClick(page.tilesPage()->addTile(), Qt::LeftButton, Qt::NoModifier, QPoint(80, 80));
+}
+
+TvWallSteps *stepsOf(TvWallWizard *wizard)
+{
+    return wizard->navigation()->steps();
+}
+
+void deleteLaterNow()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestWallConfig : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void noWallShowsTheAddTileAlone();
+    void splitPictures_data();
+    void splitPictures();
+    void enableBoxStoresAtOnce();
+    void deletingATile_data();
+    void deletingATile();
+    void addingAfterACancelledModificationStartsUnbound();
+    void wizardSteps_data();
+    void wizardSteps();
+    void finishStoresTheWallAndItsBindings();
+    void modifyShowsTheWallWithCurrentDecoderNames();
+    void names_data();
+    void names();
+    void decoderList();
+    void cancel_data();
+    void cancel();
+
+private:
+    TvWallCfg &page();
+
+    std::unique_ptr<TvWallFixture> m_fixture;
+    std::unique_ptr<TvWallCfg> m_page;
+};
+
+void TestWallConfig::init()
+{
+    m_fixture = std::make_unique<TvWallFixture>(false);
+}
+
+void TestWallConfig::cleanup()
+{
+    m_page.reset();
+    deleteLaterNow();
+    m_fixture.reset();
+}
+
+TvWallCfg &TestWallConfig::page()
+{
+    if (!m_page) {
+        m_page = std::make_unique<TvWallCfg>();
+        m_page->resize(1200, 800);
+        m_page->show();
+    }
+    return *m_page;
+}
+
+void TestWallConfig::noWallShowsTheAddTileAlone()
+{
+    QVERIFY(page().tilesPage()->tiles().isEmpty());
+    QCOMPARE(page().currentWidget(), page().tilesPage());
+    SplitViewWidget *add = page().tilesPage()->addTile();
+    QVERIFY(add->isVisible());
+    QCOMPARE(add->picture()->wndNum(), -1);
+    QVERIFY(add->nameLabel()->isHidden());
+    QVERIFY(add->deleteButton()->isHidden());
+}
+
+void TestWallConfig::splitPictures_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("tiles");
+    QTest::newRow("plus") << -1 << 0;
+    QTest::newRow("one screen, plain") << 1 << 0;
+    QTest::newRow("5, no split") << 5 << 0;
+    QTest::newRow("4") << 4 << 4;
+    QTest::newRow("8") << 8 << 8;
+    QTest::newRow("64") << 64 << 64;
+}
+
+void TestWallConfig::splitPictures()
+{
+    QFETCH(int, n);
+    QFETCH(int, tiles);
+    const QVector<QRectF> drawn = PlanViewIconWidget::splitTiles(n, QRectF(0, 0, 142, 97));
+    QCOMPARE(drawn.size(), tiles);
+    // The tiles cover the picture exactly.
+    double area = 0;
+    for (const QRectF &tile : drawn)
+        area += tile.width() * tile.height();
+    QCOMPARE(qRound(area), tiles ? 142 * 97 : 0);
+}
+
+void TestWallConfig::enableBoxStoresAtOnce()
+{
+    m_fixture->addWall(QStringLiteral("Lobby"), 1, {});
+    SplitViewWidget *tile = page().tilesPage()->tiles().value(0);
+    QVERIFY(tile);
+    QCOMPARE(tile->picture()->wndNum(), 1);
+    QVERIFY(tile->enableBox()->isChecked());
+    QCOMPARE(tile->enableBox()->text(), QStringLiteral("enable"));
+    tile->enableBox()->click();
+    QCOMPARE(tile->enableBox()->text(), QStringLiteral("disable"));
+    TvWallManage::release();
+    TVWALLDATA stored;
+    QVERIFY(TvWallManage::Instance()->GetTvWallById(1, stored));
+    QCOMPARE(stored.active, 0);
+    QVERIFY(m_fixture->messages.isEmpty());
+}
+
+void TestWallConfig::deletingATile_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("No") << int(YMessageBox::No) << QStringList{"A", "B", "C"};
+    QTest::newRow("closed without a button") << int(YMessageBox::Ok) << QStringList{"A", "B", "C"};
+    QTest::newRow("Yes") << int(YMessageBox::Yes) << QStringList{"A", "C"};
+}
+
+void TestWallConfig::deletingATile()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, left);
+    m_fixture->addWall(QStringLiteral("A"), 4, {{1, 3}});
+    m_fixture->addWall(QStringLiteral("B"), 4, {{1, 3}, {2, 4}});
+    m_fixture->addWall(QStringLiteral("C"), 4, {{1, 4}});
+    m_fixture->answer = answer;
+    QPointer<SplitViewWidget> clicked = page().tilesPage()->tiles().at(1);
+    clicked->deleteButton()->click();
+    QCOMPARE(m_fixture->messages, QStringList{"Information|Delete the TvWall?"});
+    QCOMPARE(tileNames(page()), left);
+    QCOMPARE(TvWallManage::Instance()->GetTvWallCount(), left.size());
+    QList<DECODINGDATA> bindings;
+    QCOMPARE(TvWallManage::Instance()->GetTvWallDecodings(2, bindings), left.size() == 3 ? 2 : 0);
+    // The clicked tile outlives the handling of its own button.
+    QVERIFY(clicked);
+    deleteLaterNow();
+    QCOMPARE(clicked.isNull(), left.size() == 2);
+}
+
+void TestWallConfig::addingAfterACancelledModificationStartsUnbound()
+{
+    m_fixture->addWall(QStringLiteral("Lobby"), 4, {{1, 3}, {2, 4}});
+    page().tilesPage()->tiles().first()->modifyButton()->click();
+    QPointer<TvWallWizard> wizard = page().wizard();
+    QVERIFY(wizard);
+    QCOMPARE(page().currentWidget(), wizard.data());
+    m_fixture->answer = YMessageBox::Yes;
+    stepsOf(wizard)->button(TvWallSteps::Cancel)->click();
+    QCOMPARE(page().currentWidget(), page().tilesPage());
+    QVERIFY(!page().wizard());
+    deleteLaterNow();
+    QVERIFY(!wizard);
+
+    // The add tile answers the keyboard as it answers a click.
+    QTest::keyClick(page().tilesPage()->addTile(), Qt::Key_Space);
+    QVERIFY(page().wizard());
+    QCOMPARE(TvWallManage::Instance()->GetEditMode(), int(TvWallManage::AddMode));
+    QList<DECODINGDATA> edit;
+    QCOMPARE(TvWallManage::Instance()->GetCurrentDecodings(edit), 0);
+    RichScreen *view = stepsOf(page().wizard())->wallView();
+    QCOMPARE(view->screenCount(), 1);
+    QCOMPARE(view->screen(1)->labelText(), QStringLiteral("Unbound Decoder"));
+    QCOMPARE(page().wizard()->nameField()->text(), QString());
+}
+
+void TestWallConfig::wizardSteps_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<bool>("splitBar");
+    QTest::addColumn<bool>("decoderList");
+    QTest::newRow("step 1") << QStringList() << 1 << "Next Cancel" << true << false;
+    QTest::newRow("step 2") << QStringList{"Next"} << 2 << "Previous Next Cancel" << false << true;
+    QTest::newRow("step 3") << QStringList{"Next", "Next"} << 3 << "Previous Finish Cancel" << false << false;
+    QTest::newRow("Next on step 3") << QStringList{"Next", "Next", "Next"} << 3 << "Previous Finish Cancel" << false
+                                    << false;
+    QTest::newRow("back to 2") << QStringList{"Next", "Next", "Previous"} << 2 << "Previous Next Cancel" << false
+                               << true;
+    QTest::newRow("back to 1") << QStringList{"Next", "Previous"} << 1 << "Next Cancel" << true << false;
+}
+
+void TestWallConfig::wizardSteps()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(int, step);
+    QFETCH(QString, buttons);
+    QFETCH(bool, splitBar);
+    QFETCH(bool, decoderList);
+    clickAddTile(page());
+    TvWallSteps *steps = stepsOf(page().wizard());
+    const QStringList names{"Previous", "Next", "Finish", "Cancel"};
+    for (const QString &click : clicks)
+        steps->button(TvWallSteps::Button(names.indexOf(click)))->click();
+    QCOMPARE(steps->currentStep(), step);
+    QCOMPARE(page().wizard()->navigation()->strip()->currentStep(), step - 1);
+    QStringList shown;
+    for (int b = 0; b < 4; ++b) {
+        if (!steps->button(TvWallSteps::Button(b))->isHidden())
+            shown.append(names[b]);
+    }
+    QCOMPARE(shown.join(QLatin1Char(' ')), buttons);
+    QCOMPARE(!steps->wallView()->ctrlBar()->isHidden(), splitBar);
+    QCOMPARE(!steps->decoderList()->isHidden(), decoderList);
+    // The wizard's wall view offers splits and clear, never the selector, send or back.
+    QVERIFY(steps->wallView()->ctrlBar()->selector()->isHidden());
+    QVERIFY(steps->wallView()->ctrlBar()->backButton()->isHidden());
+}
+
+void TestWallConfig::finishStoresTheWallAndItsBindings()
+{
+    clickAddTile(page());
+    TvWallWizard *wizard = page().wizard();
+    TvWallSteps *steps = stepsOf(wizard);
+    steps->wallView()->ctrlBar()->splitButton(9)->click();
+    steps->button(TvWallSteps::Next)->click();
+    TvWallFixture::drop(steps->wallView()->screen(2), steps->decoderList()->dragData(
+                                                          steps->decoderList()->topLevelItem(0)),
+                        QPoint(5, 5));
+    steps->button(TvWallSteps::Next)->click();
+    wizard->nameField()->setText(QStringLiteral("Hall"));
+    wizard->noteField()->setText(QStringLiteral("east side"));
+    wizard->activeBox()->setChecked(true);
+    QSignalSpy finished(wizard, &TvWallWizard::signalFinish);
+    steps->button(TvWallSteps::Finish)->click();
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(m_fixture->messages.isEmpty());
+
+    QCOMPARE(page().currentWidget(), page().tilesPage());
+    QCOMPARE(tileNames(page()), QStringList{"Hall"});
+    TVWALLDATA wall;
+    QVERIFY(TvWallManage::Instance()->GetTvWallById(1, wall));
+    QCOMPARE(wall.tvsize, 9);
+    QCOMPARE(wall.active, 1);
+    QCOMPARE(wall.noteText(), QStringLiteral("east side"));
+    QList<DECODINGDATA> bindings;
+    QCOMPARE(TvWallManage::Instance()->GetTvWallDecodings(1, bindings), 1);
+    QCOMPARE(bindings.first().screen, 2);
+    QCOMPARE(bindings.first().deviceid, 3);
+    QCOMPARE(bindings.first().channel, 4);
+    QCOMPARE(TvWallManage::Instance()->GetEditMode(), int(TvWallManage::NoEdit));
+}
+
+void TestWallConfig::modifyShowsTheWallWithCurrentDecoderNames()
+{
+    m_fixture->addWall(QStringLiteral("Lobby"), 4, {{1, 3}, {3, 4}});
+    TvWallManage::Instance()->SetTvWallActive(false, 1);
+    DEVICE renamed;
+    QVERIFY(m_fixture->bridge()->getDevice(&renamed, 3));
+    renamed.name = QStringLiteral("east decoder");
+    m_fixture->bridge()->modifyDevice(3, renamed);
+    m_fixture->bridge()->removeDevice(4);
+    page().tilesPage()->tiles().first()->modifyButton()->click();
+    TvWallWizard *wizard = page().wizard();
+    QCOMPARE(wizard->nameField()->text(), QStringLiteral("Lobby"));
+    QVERIFY(!wizard->activeBox()->isChecked());
+    RichScreen *view = stepsOf(wizard)->wallView();
+    QCOMPARE(view->screenCount(), 4);
+    QCOMPARE(view->screen(1)->labelText(), QStringLiteral("east decoder"));
+    QCOMPARE(view->screen(3)->labelText(), QString());
+    QCOMPARE(view->screen(2)->labelText(), QStringLiteral("Unbound Decoder"));
+}
+
+void TestWallConfig::names_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("message");
+    const QString tooLong = QStringLiteral("infotmation|The name or the note is too long!");
+    QTest::newRow("empty") << 1 << "" << "" << "infotmation|Name is empty!";
+    QTest::newRow("blanks") << 1 << "   " << "" << "";
+    QTest::newRow("another wall's name") << 1 << "Hall" << "" << "information|name exist already!";
+    QTest::newRow("own name on modify") << 2 << "Lobby" << "" << "";
+    QTest::newRow("another wall's name on modify") << 2 << "Hall" << "" << "information|name exist already!";
+    QTest::newRow("long note") << 1 << "New" << QString(300, QLatin1Char('n')) << tooLong;
+    // The name field counts UTF-16 units, so a name alone stays under the limit.
+    QTest::newRow("note of 64 four-byte characters")
+        << 1 << "New" << QString::fromUtf8(QByteArray(64, 'x').replace("x", "\xF0\x9F\x98\x80")) << tooLong;
+    QTest::newRow("note of 63 four-byte characters")
+        << 1 << "New" << QString::fromUtf8(QByteArray(63, 'x').replace("x", "\xF0\x9F\x98\x80")) << "";
+}
+
+void TestWallConfig::names()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, name);
+    QFETCH(QString, note);
+    QFETCH(QString, message);
+    m_fixture->addWall(QStringLiteral("Lobby"), 1, {});
+    m_fixture->addWall(QStringLiteral("Hall"), 1, {});
+    if (mode == 1)
+        clickAddTile(page());
+    else
+        page().tilesPage()->tiles().first()->modifyButton()->click();
+    TvWallWizard *wizard = page().wizard();
+    wizard->nameField()->setText(name);
+    wizard->noteField()->setText(note);
+    TvWallSteps *steps = stepsOf(wizard);
+    steps->button(TvWallSteps::Next)->click();
+    steps->button(TvWallSteps::Next)->click();
+    steps->button(TvWallSteps::Finish)->click();
+
+    const bool saved = message.isEmpty();
+    QCOMPARE(m_fixture->messages, saved ? QStringList() : QStringList{message});
+    QCOMPARE(page().wizard() == nullptr, saved);
+    QCOMPARE(TvWallManage::Instance()->GetTvWallCount(), saved && mode == 1 ? 3 : 2);
+    if (!saved) {
+        // Nothing entered is lost.
+        QCOMPARE(wizard->nameField()->text(), name);
+        QCOMPARE(wizard->noteField()->text(), note);
+        QCOMPARE(stepsOf(wizard)->currentStep(), 3);
+    }
+}
+
+void TestWallConfig::decoderList()
+{
+    DEVICE bare = BridgeFixture::device(5, {"192.168.1.55", 8000, "admin", "907385", 2});
+    bare.name = QStringLiteral("bare decoder");
+    bare.vedioInNum = 0;
+    m_fixture->bridge()->addDevice(bare);
+    clickAddTile(page());
+    TvWallSteps *steps = stepsOf(page().wizard());
+    DecodingTree *list = steps->decoderList();
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("decoder 3"));
+    QCOMPARE(list->topLevelItem(0)->childCount(), 4);
+    QCOMPARE(list->topLevelItem(0)->child(1)->text(0), QStringLiteral("decoder 3-2"));
+    QTreeWidgetItem *bareItem = list->topLevelItem(2);
+    QCOMPARE(bareItem->childCount(), 0);
+
+    std::unique_ptr<QMimeData> drag(list->dragData(list->topLevelItem(0)->child(1)));
+    QCOMPARE(drag->data(QStringLiteral("Decode-text")), QByteArray("0000030000020"));
+    QCOMPARE(drag->text(), QStringLiteral("decoder 3-2"));
+
+    steps->button(TvWallSteps::Next)->click();
+    RichScreen *view = steps->wallView();
+    view->splitScreen(4);
+    TvWallFixture::drop(view->screen(1), list->dragData(bareItem), QPoint(5, 5));
+    TvWallFixture::drop(view->screen(2), list->dragData(bareItem), QPoint(5, 5));
+    TvWallFixture::drop(view->screen(1), list->dragData(bareItem), QPoint(5, 5));
+    QCOMPARE(m_fixture->messages, QStringList{"Information|Repeat bind!"});
+    QList<DECODINGDATA> edit;
+    QCOMPARE(TvWallManage::Instance()->GetCurrentDecodings(edit), 1);
+    QCOMPARE(edit.first().deviceid, 5);
+    QCOMPARE(edit.first().channel, 0);
+    QCOMPARE(view->screen(1)->labelText(), QStringLiteral("bare decoder"));
+}
+
+void TestWallConfig::cancel_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("declined") << int(YMessageBox::No) << true;
+    QTest::newRow("closed without a button") << int(YMessageBox::Ok) << true;
+    QTest::newRow("confirmed") << int(YMessageBox::Yes) << false;
+}
+
+void TestWallConfig::cancel()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, kept);
+    clickAddTile(page());
+    QPointer<TvWallWizard> wizard = page().wizard();
+    TvWallSteps *steps = stepsOf(wizard);
+    wizard->nameField()->setText(QStringLiteral("Half done"));
+    steps->button(TvWallSteps::Next)->click();
+    TvWallFixture::drop(steps->wallView()->screen(1),
+                        steps->decoderList()->dragData(steps->decoderList()->topLevelItem(1)), QPoint(5, 5));
+    m_fixture->answer = answer;
+    steps->button(TvWallSteps::Cancel)->click();
+    QCOMPARE(m_fixture->messages, QStringList{"Information|Are you sure to cancel?"});
+    deleteLaterNow();
+    QCOMPARE(!wizard.isNull(), kept);
+    QCOMPARE(page().wizard() != nullptr, kept);
+    QCOMPARE(TvWallManage::Instance()->GetTvWallCount(), 0);
+    if (kept) {
+        QCOMPARE(page().currentWidget(), wizard.data());
+        QCOMPARE(wizard->nameField()->text(), QStringLiteral("Half done"));
+        QCOMPARE(stepsOf(wizard)->currentStep(), 2);
+        QCOMPARE(stepsOf(wizard)->wallView()->screen(1)->labelText(), QStringLiteral("decoder 4"));
+    } else {
+        QCOMPARE(page().currentWidget(), page().tilesPage());
+        QVERIFY(page().tilesPage()->tiles().isEmpty());
+    }
+}
+
+QTEST_MAIN(TestWallConfig)
+#include "tst_wall_config.moc"

@@ -1,0 +1,329 @@
+// The person edit dialog: a face capture of the simulated camera enrols a
+// person with its photo in "facedb"; captures that are not for it change
+// nothing; messages never open inside a delivery and captures arriving while
+// one is open are kept; refused input and a refusing store keep it open.
+
+#include "visitor_fixture.h"
+
+#include "core/LogicBuffer.h"
+#include "core/MessageCenter.h"
+#include "visitor/FaceLibrarySync.h"
+#include "visitor/GuestEditWindow.h"
+#include "visitor/OrganisationKey.h"
+#include "visitor/SqlVistorDatabase.h"
+#include "widgets/YMenu.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+QByteArray jpegBytes(int shade)
+{
+    QImage image(64, 80, QImage::Format_RGB32);
+    image.fill(QColor(shade, 255 - shade, 128));
+    QPainter painter(&image);
+    painter.fillRect(10, 10, 20, 30, Qt::black);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+// A face capture as the bridge hands it over: raw picture bytes, no file.
+DEVICENOTICE *captureNotice(int type, int subType, const QByteArray &picture)
+{
+    auto *notice = new DEVICENOTICE;
+    notice->type = type;
+    notice->subType = subType;
+    notice->result = subType;
+    notice->adoptRawData(LogicBuffer::copyOf(picture.constData(), picture.size(), 1));
+    notice->rawLength = picture.size();
+    return notice;
+}
+
+void fillForm(GuestEditWindow &dialog, const QString &name)
+{
+    dialog.nameEdit()->setText(name);
+    dialog.numberEdit()->setText(QStringLiteral("NO-1"));
+    dialog.unitEdit()->setText(QStringLiteral("Acme"));
+    dialog.sexBox()->setCurrentIndex(1);
+    dialog.credentialBox()->setCurrentIndex(2);
+}
+
+} // namespace
+
+class TestGuestEditWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { SqlVistorDatabase::release(); }
+    void captureEnrolsPerson_data();
+    void captureEnrolsPerson();
+    void capturesNotTaken_data();
+    void capturesNotTaken();
+    void captureWhileMessageBoxOpenIsKept();
+    void refusedInputKeepsDialogOpen_data();
+    void refusedInputKeepsDialogOpen();
+    void refusingStoreKeepsDialogOpen();
+    void blacklistSaveAndContinue();
+    void organisationMenuFollowsTree();
+};
+
+void TestGuestEditWindow::captureEnrolsPerson_data()
+{
+    QTest::addColumn<bool>("raw");
+    QTest::addColumn<bool>("snapshot");
+    QTest::newRow("snapshot file") << false << true;
+    QTest::newRow("raw bytes without a file") << true << false;
+    QTest::newRow("raw bytes and file") << true << true;
+}
+
+void TestGuestEditWindow::captureEnrolsPerson()
+{
+    QFETCH(bool, raw);
+    QFETCH(bool, snapshot);
+    VisitorFixture fixture;
+    fixture.loginSite();
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("Staff", 1, 0), 0);
+    // Stands for the guest page, which frees the feature blocks of the 903 replies.
+    FaceLibrarySync replies;
+    BoxAnswerer boxes;
+    QPointer<GuestEditWindow> dialog = new GuestEditWindow;
+    dialog->show();
+    fillForm(*dialog, QStringLiteral("Alice"));
+    dialog->onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
+    QCOMPARE(dialog->organisationButton()->text(), QStringLiteral("Staff"));
+    dialog->takePicButton()->click();
+    QVERIFY(dialog->isCaptureArmed());
+    QVERIFY(!dialog->takePicButton()->isEnabled());
+
+    QVERIFY(fixture.injectCapture({101, raw, snapshot, 151}));
+    QVERIFY(dialog->isFeatureReady());
+    QVERIFY(!dialog->isCaptureArmed());
+    QVERIFY(dialog->takePicButton()->isEnabled());
+    QTRY_COMPARE(boxes.texts, QStringList{"Recognition Successfull!"});
+
+    QList<int> posted;
+    fixture.bridge()->setPostObserver([&](const LogicMessage &message, int) { posted << message.code; });
+    QVERIFY(!QDir(GuestEditWindow::photoFolder()).exists());
+    dialog->saveButton()->click();
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Add Successfull!"));
+    QCOMPARE(posted, QList<int>{903});
+    QTRY_VERIFY(dialog.isNull());
+
+    perinfo stored;
+    QVERIFY(store->getPersonInfoById(stored, 1));
+    QCOMPARE(VisitorText::read(stored.name), QStringLiteral("Alice"));
+    QCOMPARE(stored.org, 1);
+    QCOMPARE(stored.sex, 1);
+    QCOMPARE(stored.type, 3);
+    const QString photo = QDir(fixture.dataFolder()).absoluteFilePath("facedb/1.jpg");
+    QCOMPARE(VisitorText::read(stored.picturePath), photo);
+    QVERIFY(!QImage(photo).isNull());
+    // The simulator's synthetic face code marks the feature of a recognised face.
+    uint32_t marker = 0;
+    std::memcpy(&marker, stored.characterCode, sizeof marker);
+    QCOMPARE(marker, 0x46414345u);
+
+    fixture.simulator().settle();
+    QCOMPARE(LogicBuffer::liveBlocks(), 0);
+}
+
+void TestGuestEditWindow::capturesNotTaken_data()
+{
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("face 151 while armed") << true << 804 << 151 << true;
+    QTest::newRow("face 156 while armed") << true << 804 << 156 << true;
+    QTest::newRow("sub-type 150") << true << 804 << 150 << false;
+    QTest::newRow("sub-type 157") << true << 804 << 157 << false;
+    QTest::newRow("not armed") << false << 804 << 151 << false;
+    QTest::newRow("plain alarm") << true << 801 << 151 << false;
+}
+
+void TestGuestEditWindow::capturesNotTaken()
+{
+    QFETCH(bool, armed);
+    QFETCH(int, type);
+    QFETCH(int, subType);
+    QFETCH(bool, taken);
+    VisitorFixture fixture;
+    BoxAnswerer boxes;
+    GuestEditWindow dialog;
+    if (armed)
+        dialog.takePicture();
+    std::unique_ptr<DEVICENOTICE> notice(captureNotice(type, subType, jpegBytes(40)));
+    dialog.dispatchAlarmMessage(notice.get());
+    QCOMPARE(dialog.isFeatureReady(), taken);
+    QCOMPARE(dialog.isCaptureArmed(), armed && !taken);
+}
+
+void TestGuestEditWindow::captureWhileMessageBoxOpenIsKept()
+{
+    VisitorFixture fixture;
+    QList<DEVICENOTICE *> waiting;
+    MessageCenter::instance()->setAlarmSource([&](QList<DEVICENOTICE *> &out) {
+        out.append(waiting);
+        waiting.clear();
+    });
+    GuestEditWindow dialog;
+    dialog.show();
+    dialog.takePicture();
+    BoxAnswerer boxes;
+    bool readyInsideBox = false;
+    boxes.whileOpen = [&](const QString &text) {
+        if (text != QLatin1String("picture load fail!"))
+            return;
+        // A capture that comes while the box is open is delivered and taken.
+        waiting.append(captureNotice(804, 152, jpegBytes(200)));
+        VisitorFixture::deliverAlarms();
+        readyInsideBox = dialog.isFeatureReady();
+    };
+    waiting.append(captureNotice(804, 151, QByteArray("not a picture")));
+    VisitorFixture::deliverAlarms();
+    // Nothing was shown inside the delivery.
+    QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(dialog.isCaptureArmed());
+    QTRY_COMPARE(boxes.texts, (QStringList{"picture load fail!", "Recognition Successfull!"}));
+    QVERIFY(readyInsideBox);
+    QCOMPARE(MessageCenter::instance()->pendingCount(), 0);
+}
+
+void TestGuestEditWindow::refusedInputKeepsDialogOpen_data()
+{
+    QTest::addColumn<QString>("emptied");
+    QTest::addColumn<bool>("organisation");
+    QTest::addColumn<bool>("capture");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("name") << "name" << true << true << "Name is empty!";
+    QTest::newRow("number") << "number" << true << true << "Number is empty!";
+    QTest::newRow("unit") << "unit" << true << true << "Unit is empty!";
+    QTest::newRow("organisation") << "" << false << true << "Organization is empty!";
+    QTest::newRow("feature") << "" << true << false << "Feature is empty!";
+}
+
+void TestGuestEditWindow::refusedInputKeepsDialogOpen()
+{
+    QFETCH(QString, emptied);
+    QFETCH(bool, organisation);
+    QFETCH(bool, capture);
+    QFETCH(QString, message);
+    VisitorFixture fixture;
+    BoxAnswerer boxes;
+    QPointer<GuestEditWindow> dialog = new GuestEditWindow;
+    dialog->show();
+    fillForm(*dialog, QStringLiteral("Bob"));
+    if (emptied == QLatin1String("name"))
+        dialog->nameEdit()->clear();
+    else if (emptied == QLatin1String("number"))
+        dialog->numberEdit()->clear();
+    else if (emptied == QLatin1String("unit"))
+        dialog->unitEdit()->clear();
+    if (organisation)
+        dialog->onOrgPicked(QString(), QString());
+    if (capture) {
+        dialog->takePicture();
+        std::unique_ptr<DEVICENOTICE> notice(captureNotice(804, 151, jpegBytes(90)));
+        dialog->dispatchAlarmMessage(notice.get());
+        QTRY_COMPARE(boxes.texts.size(), 1);
+    }
+    boxes.texts.clear();
+    QCOMPARE(dialog->save(false), -1);
+    QCOMPARE(boxes.texts, QStringList{message});
+    QCoreApplication::processEvents();
+    QVERIFY(!dialog.isNull());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(SqlVistorDatabase::instance()->getNextPersonId(), 1);
+    delete dialog;
+}
+
+void TestGuestEditWindow::refusingStoreKeepsDialogOpen()
+{
+    VisitorFixture fixture;
+    BoxAnswerer boxes;
+    QPointer<GuestEditWindow> dialog = new GuestEditWindow;
+    dialog->show();
+    fillForm(*dialog, QStringLiteral("Carol"));
+    dialog->onOrgPicked(QStringLiteral("x"), OrganisationKey::make(0, 3));
+    dialog->takePicture();
+    std::unique_ptr<DEVICENOTICE> notice(captureNotice(804, 151, jpegBytes(90)));
+    dialog->dispatchAlarmMessage(notice.get());
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QSqlQuery drop(QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName()));
+    QVERIFY(drop.exec("drop table table_person"));
+    QList<int> posted;
+    fixture.bridge()->setPostObserver([&](const LogicMessage &message, int) { posted << message.code; });
+
+    QCOMPARE(dialog->save(false), -1);
+    QCOMPARE(boxes.texts.last(), QStringLiteral("The person could not be stored!"));
+    QVERIFY(posted.isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(!dialog.isNull());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->nameEdit()->text(), QStringLiteral("Carol"));
+    QVERIFY(!QFile::exists(GuestEditWindow::photoFolder() + "/1.jpg"));
+    delete dialog;
+}
+
+void TestGuestEditWindow::blacklistSaveAndContinue()
+{
+    VisitorFixture fixture;
+    BoxAnswerer boxes;
+    GuestEditWindow dialog;
+    dialog.setBlackMode(true);
+    QVERIFY(!dialog.organisationButton()->isEnabled());
+    for (const QString name : {"First", "Second"}) {
+        fillForm(dialog, name);
+        dialog.takePicture();
+        std::unique_ptr<DEVICENOTICE> notice(captureNotice(804, 151, jpegBytes(name.size() * 20)));
+        dialog.dispatchAlarmMessage(notice.get());
+        QVERIFY(dialog.isFeatureReady());
+        dialog.saveAndContinueButton()->click();
+        QCOMPARE(dialog.record().org, -1);
+        QCOMPARE(dialog.organisationButton()->text(), QStringLiteral("Black Person"));
+        QVERIFY(dialog.nameEdit()->text().isEmpty());
+    }
+    QList<perinfo> blacklist;
+    SqlVistorDatabase::instance()->getPersonRecord(blacklist, -1);
+    QCOMPARE(blacklist.size(), 2);
+    QCOMPARE(blacklist[0].personId, 1);
+    QCOMPARE(blacklist[1].personId, 2);
+    QCOMPARE(VisitorText::read(blacklist[1].name), QStringLiteral("Second"));
+}
+
+void TestGuestEditWindow::organisationMenuFollowsTree()
+{
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("A", 1, 0), 0);
+    QCOMPARE(store->addOrg("A1", 2, 1), 0);
+    QCOMPARE(store->addOrg("B", 12000, 0), 0);
+    QCOMPARE(store->addOrg("Orphan", 4, 77), 0);
+    GuestEditWindow dialog;
+    QStringList keys;
+    for (YMenu *menu : dialog.organisationMenu()->findChildren<YMenu *>())
+        keys << menu->objectName() + '=' + menu->title();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"000000000000000120000=B", "000000010=A", "000100020=A1"}));
+    // A press inside a sub-menu reaches the dialog with that organisation's key.
+    YMenu *child = dialog.organisationMenu()->findChild<YMenu *>("000100020");
+    emit child->signalPressed(child->objectName(), child->title());
+    QCOMPARE(dialog.record().org, 2);
+    QCOMPARE(dialog.organisationButton()->text(), QStringLiteral("A1"));
+}
+
+QTEST_MAIN(TestGuestEditWindow)
+#include "tst_guest_edit_window.moc"

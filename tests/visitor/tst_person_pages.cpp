@@ -1,0 +1,336 @@
+// The person-library pages on real widgets: the person table's pages, the
+// organisation tree's keys and deletions, a name window that outlives its
+// organisation, the blacklist page and the work-area window's frame.
+
+#include "visitor_fixture.h"
+
+#include "shell/PushButton.h"
+#include "visitor/BlackGuestWindow.h"
+#include "visitor/GuestEditWindow.h"
+#include "visitor/GuestInfoWindow.h"
+#include "visitor/GuestTable.h"
+#include "visitor/OrgTree.h"
+#include "visitor/OrganisationKey.h"
+#include "visitor/Popwindow.h"
+#include "visitor/ProFileWidget.h"
+#include "visitor/SqlVistorDatabase.h"
+#include "widgets/YTabTitle.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+void storePersons(int count, int org, int firstId = 1)
+{
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(store->addPersonInfo(VisitorFixture::person(firstId + i, QStringLiteral("P%1").arg(firstId + i), org),
+                                      4),
+                 0);
+}
+
+QStringList column(const GuestTable &table, int col)
+{
+    QStringList texts;
+    for (int row = 0; row < table.rowCount(); ++row)
+        texts << (table.item(row, col) ? table.item(row, col)->text() : QString());
+    return texts;
+}
+
+QStringList numbers(int first, int last)
+{
+    QStringList texts;
+    for (int n = first; n <= last; ++n)
+        texts << QString::number(n);
+    return texts;
+}
+
+QStringList treeKeys(const OrgTree &tree)
+{
+    QStringList keys;
+    for (QTreeWidgetItemIterator it(const_cast<OrgTree *>(&tree)); *it; ++it)
+        keys << (*it)->data(0, Qt::UserRole).toString() + '=' + (*it)->text(0);
+    return keys;
+}
+
+} // namespace
+
+class TestPersonPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { SqlVistorDatabase::release(); }
+    void rowsPerPageFromTableHeight();
+    void pagesOfAnOrganisation();
+    void anotherOrganisationStartsAtFirstPage();
+    void pagingBeforeAnyOrganisationListsBlacklist();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void treeKeysOfAddedOrganisations();
+    void deletingOrganisationAnsweredNoChangesNothing();
+    void nameWindowSurvivesDeletingItsOrganisation();
+    void emptyNameKeepsNameWindowOpen();
+    void guestPageShowsPressedOrganisation();
+    void blacklistPage();
+    void windowFrame();
+};
+
+void TestPersonPages::rowsPerPageFromTableHeight()
+{
+    VisitorFixture fixture;
+    GuestTable table;
+    table.resize(700, 435);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QCOMPARE(table.horizontalHeader()->height(), 35);
+    QCOMPARE(table.rowsPerPage(), 10);
+    table.resize(700, 30);
+    QCOMPARE(table.rowsPerPage(), 1);
+}
+
+void TestPersonPages::pagesOfAnOrganisation()
+{
+    VisitorFixture fixture;
+    storePersons(25, 3);
+    GuestTable table;
+    table.resize(700, 435);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+
+    table.showOrg(3);
+    QCOMPARE(column(table, 0), numbers(1, 10));
+    table.prevPage();
+    QCOMPARE(table.currentPage(), 0);
+    QCOMPARE(column(table, 0), numbers(1, 10));
+    table.nextPage();
+    QCOMPARE(column(table, 0), numbers(11, 20));
+    QCOMPARE(column(table, 1).first(), QStringLiteral("P11"));
+    QCOMPARE(table.personIdOfRow(0), 11);
+    table.nextPage();
+    QCOMPARE(column(table, 0), numbers(21, 25));
+    table.nextPage();
+    QCOMPARE(table.currentPage(), 2);
+    QCOMPARE(column(table, 0), numbers(21, 25));
+    QCOMPARE(column(table, 2).first(), QStringLiteral("Female"));
+    QCOMPARE(column(table, 2).at(1), QStringLiteral("Male"));
+}
+
+void TestPersonPages::anotherOrganisationStartsAtFirstPage()
+{
+    VisitorFixture fixture;
+    storePersons(20, 3);
+    storePersons(2, 4, 100);
+    GuestTable table;
+    table.resize(700, 435);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    table.showOrg(3);
+    table.nextPage();
+    table.nextPage();
+    QCOMPARE(table.currentPage(), 1);
+    table.showOrg(4);
+    QCOMPARE(table.currentPage(), 0);
+    QCOMPARE(column(table, 1), (QStringList{"P100", "P101"}));
+}
+
+void TestPersonPages::pagingBeforeAnyOrganisationListsBlacklist()
+{
+    VisitorFixture fixture;
+    storePersons(2, 3);
+    storePersons(1, -1, 50);
+    GuestTable table;
+    table.resize(700, 435);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    table.nextPage();
+    QCOMPARE(column(table, 1), QStringList{"P50"});
+}
+
+void TestPersonPages::deleteAsksFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("yes deletes") << "Yes" << QStringList{"P2"};
+    QTest::newRow("no keeps") << "No" << QStringList{"P1", "P2"};
+    QTest::newRow("dismissed keeps") << "" << QStringList{"P1", "P2"};
+}
+
+void TestPersonPages::deleteAsksFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, left);
+    VisitorFixture fixture;
+    storePersons(2, 3);
+    GuestTable table;
+    table.resize(700, 435);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    table.showOrg(3);
+    BoxAnswerer boxes(answer);
+    table.deletePersonAtRow(0);
+    QCOMPARE(boxes.texts, QStringList{"Delete?"});
+    QCOMPARE(column(table, 1), left);
+    QList<perinfo> stored;
+    SqlVistorDatabase::instance()->getPersonRecord(stored, 3);
+    QCOMPARE(stored.size(), left.size());
+}
+
+void TestPersonPages::treeKeysOfAddedOrganisations()
+{
+    VisitorFixture fixture;
+    OrgTree tree;
+    tree.addGroup(QStringLiteral("Head office"));
+    tree.addChildGroup(1, QStringLiteral("Sales"));
+    // A name longer than the stored field is cut at a character boundary.
+    tree.addGroup(QString(50, QChar(0x90E8)));
+    QCOMPARE(treeKeys(tree), (QStringList{"000000010=Head office", "000100020=Sales",
+                                          "000000030=" + QString(42, QChar(0x90E8))}));
+    tree.rebuild();
+    QCOMPARE(treeKeys(tree), (QStringList{"000000010=Head office", "000100020=Sales",
+                                          "000000030=" + QString(42, QChar(0x90E8))}));
+}
+
+void TestPersonPages::deletingOrganisationAnsweredNoChangesNothing()
+{
+    VisitorFixture fixture;
+    OrgTree tree;
+    tree.addGroup(QStringLiteral("A"));
+    tree.addChildGroup(1, QStringLiteral("A1"));
+    tree.addChildGroup(2, QStringLiteral("A11"));
+    tree.addGroup(QStringLiteral("B"));
+    BoxAnswerer boxes(QStringLiteral("No"));
+    tree.deleteGroup(tree.itemOfOrg(1));
+    QCOMPARE(treeKeys(tree).size(), 4);
+    boxes.setButton(QStringLiteral("Yes"));
+    tree.deleteGroup(tree.itemOfOrg(1));
+    QCOMPARE(treeKeys(tree), QStringList{"000000040=B"});
+    QCOMPARE(boxes.texts, (QStringList{"Delete?", "Delete?"}));
+}
+
+void TestPersonPages::nameWindowSurvivesDeletingItsOrganisation()
+{
+    VisitorFixture fixture;
+    OrgTree tree;
+    tree.addGroup(QStringLiteral("A"));
+    tree.addChildGroup(1, QStringLiteral("A1"));
+    QPointer<Popwindow> window = tree.openNameWindow(2, QPoint(10, 10));
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    tree.deleteGroup(tree.itemOfOrg(2));
+    QVERIFY(!tree.itemOfOrg(2));
+    QVERIFY(!window.isNull());
+    window->nameEdit()->setText(QStringLiteral("late child"));
+    window->okButton()->click();
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(treeKeys(tree), QStringList{"000000010=A"});
+    QList<ginfo> stored;
+    SqlVistorDatabase::instance()->getOrgListByParentId(stored, 2);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().name, QStringLiteral("late child"));
+}
+
+void TestPersonPages::emptyNameKeepsNameWindowOpen()
+{
+    VisitorFixture fixture;
+    OrgTree tree;
+    QPointer<Popwindow> window = tree.openNameWindow(0, QPoint(10, 10));
+    BoxAnswerer boxes;
+    window->okButton()->click();
+    QCOMPARE(boxes.texts, QStringList{"Name is empty!"});
+    QVERIFY(!window.isNull());
+    window->cancelButton()->click();
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(tree.topLevelItemCount(), 0);
+    QCOMPARE(SqlVistorDatabase::instance()->getNextOrgId(), 1);
+}
+
+void TestPersonPages::guestPageShowsPressedOrganisation()
+{
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("A", 1, 0), 0);
+    QCOMPARE(store->addOrg("B", 2, 0), 0);
+    storePersons(3, 2);
+    GuestInfoWindow page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTreeWidgetItem *b = page.orgTree()->itemOfOrg(2);
+    QVERIFY(b);
+    const QRect where = page.orgTree()->visualItemRect(b);
+    QTest::mouseClick(page.orgTree()->viewport(), Qt::LeftButton, {}, where.center());
+    QCOMPARE(page.table()->currentOrg(), 2);
+    QCOMPARE(column(*page.table(), 1), (QStringList{"P1", "P2", "P3"}));
+    fixture.simulator().settle();
+}
+
+void TestPersonPages::blacklistPage()
+{
+    VisitorFixture fixture;
+    storePersons(1, -1, 7);
+    storePersons(1, 3, 8);
+    BlackGuestWindow page;
+    page.resize(800, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.table()->personCount(), 0);
+    page.initblack();
+    QCOMPARE(column(*page.table(), 1), QStringList{"P7"});
+
+    QPointer<QWidget> dialog;
+    connect(&page, &BlackGuestWindow::editWindowOpened, this, [&](QWidget *window) { dialog = window; });
+    page.addButton()->click();
+    QVERIFY(!dialog.isNull());
+    auto *edit = qobject_cast<GuestEditWindow *>(dialog.data());
+    QCOMPARE(edit->record().org, -1);
+    storePersons(1, -1, 9);
+    edit->closeButton()->click();
+    QTRY_VERIFY(dialog.isNull());
+    QCOMPARE(column(*page.table(), 1), (QStringList{"P7", "P9"}));
+}
+
+void TestPersonPages::windowFrame()
+{
+    VisitorFixture fixture;
+    ProFileWidget profile;
+    profile.resize(900, 600);
+    profile.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&profile));
+    QVERIFY(!profile.closeButton()->isVisible());
+    QCOMPARE(profile.layout()->contentsMargins(), QMargins(5, 5, 5, 5));
+
+    profile.setWindowMode(true);
+    QVERIFY(profile.closeButton()->isVisible());
+    QCOMPARE(profile.layout()->contentsMargins(), QMargins(5, 45, 5, 5));
+    QCOMPARE(profile.closeButton()->geometry().right(), profile.width() - 1);
+    QCOMPARE(profile.maxButton()->geometry().right() + 1, profile.closeButton()->x());
+
+    QSignalSpy closed(&profile, &ProFileWidget::closeWindow);
+    QSignalSpy returned(&profile, &ProFileWidget::returnToWidget);
+    profile.minAndMaxClicked();
+    QVERIFY(profile.isFullScreenMode());
+    QCOMPARE(profile.maxButton()->toolTip(), QStringLiteral("Normal"));
+    profile.closeClicked();
+    QVERIFY(!profile.isFullScreenMode());
+    QCOMPARE(profile.maxButton()->imageName(), QStringLiteral(":/sysButton/max"));
+    QCOMPARE(closed.count(), 1);
+    profile.minAndMaxClicked();
+    profile.returnToParentSlot();
+    QVERIFY(!profile.isFullScreenMode());
+    QCOMPARE(returned.count(), 1);
+
+    profile.setWindowMode(false);
+    QVERIFY(!profile.closeButton()->isVisible());
+    QCOMPARE(profile.stack()->currentWidget(), profile.guestPage());
+    profile.tabTitle()->tab(1)->click();
+    QCOMPARE(profile.stack()->currentWidget(), profile.blackPage());
+    fixture.simulator().settle();
+}
+
+QTEST_MAIN(TestPersonPages)
+#include "tst_person_pages.moc"

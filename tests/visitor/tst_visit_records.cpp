@@ -1,0 +1,251 @@
+// The visit-records page over a real store: the search, pages of 50, the
+// paging buttons, and the workbook exports of a page and of every visit,
+// read back from the written files.
+
+#include "visitor_fixture.h"
+
+#include "workbook_fixture.h"
+
+#include "visitor/SqlVistorDatabase.h"
+#include "visitor/VisitExport.h"
+#include "visitor/VisitorLogingQueryWidget.h"
+#include "visitor/VisitorMatchRules.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+// count visits of type 1, one a minute before 2026-03-01 12:00, latest with the highest number.
+void storeVisits(int count, int passReason = VisitorMatch::AutoRecognition)
+{
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    const QDateTime first(QDate(2026, 3, 1), QTime(10, 0));
+    for (int index = 1; index <= count; ++index) {
+        vistorinfo visit;
+        visit.personId = index;
+        VisitorText::write(visit.name, QStringLiteral("V%1").arg(index));
+        visit.passReason = passReason;
+        VisitorText::write(visit.visitTime, VisitorMatch::visitTimeText(first.addSecs(60 * index)));
+        VisitorText::write(visit.visitReason, QStringLiteral("reason %1").arg(index));
+        QVERIFY(store->addVistorInfo(visit));
+    }
+}
+
+void search(VisitorLogingQueryWidget &page, int passReason = VisitorMatch::AutoRecognition)
+{
+    page.typeBox()->setCurrentIndex(page.typeBox()->findData(passReason));
+    page.startEdit()->setDateTime(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    page.stopEdit()->setDateTime(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    page.onclickedSearchLoginInfo();
+}
+
+QStringList column(const QTableWidget &table, int col)
+{
+    QStringList texts;
+    for (int row = 0; row < table.rowCount(); ++row)
+        texts << table.item(row, col)->text();
+    return texts;
+}
+
+QStringList numbers(int first, int last)
+{
+    QStringList texts;
+    for (int n = first; n <= last; ++n)
+        texts << QString::number(n);
+    return texts;
+}
+
+bool exportTo(VisitorLogingQueryWidget &page, const QString &chosen, bool all)
+{
+    page.setFileChooser([chosen] { return chosen; });
+    QSignalSpy finished(&page, &VisitorLogingQueryWidget::exportFinished);
+    if (all)
+        page.onclickedExportAll();
+    else
+        page.onclickedExportPage();
+    if (!finished.wait(20000))
+        return false;
+    return finished.first().first().toBool();
+}
+
+} // namespace
+
+class TestVisitRecords : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { SqlVistorDatabase::release(); }
+    void pagesOfFifty();
+    void emptySearch();
+    void exportAllReadsBackEveryVisit();
+    void exportPageWritesRowsOnShow();
+    void suffixAppendedOnlyWhenMissing_data();
+    void suffixAppendedOnlyWhenMissing();
+    void failedSaveIsReported();
+    void typeNames_data();
+    void typeNames();
+};
+
+void TestVisitRecords::pagesOfFifty()
+{
+    VisitorFixture fixture;
+    storeVisits(120);
+    storeVisits(3, VisitorMatch::Refused);
+    VisitorLogingQueryWidget page;
+    search(page);
+    QCOMPARE(page.totalLabel()->text(), QStringLiteral("3"));
+    QCOMPARE(column(*page.table(), 0), numbers(1, 50));
+    QCOMPARE(page.table()->item(0, 1)->text(), QStringLiteral("V120"));
+    page.onclickedNextPage();
+    QCOMPARE(column(*page.table(), 0), numbers(1, 50));
+    QCOMPARE(page.table()->item(0, 1)->text(), QStringLiteral("V70"));
+    page.onclickedNextPage();
+    QCOMPARE(column(*page.table(), 0), numbers(1, 20));
+    QCOMPARE(page.table()->item(19, 1)->text(), QStringLiteral("V1"));
+    page.onclickedNextPage();
+    QCOMPARE(page.currentPage(), 3);
+    QCOMPARE(page.table()->rowCount(), 20);
+    page.onclickedFirstPage();
+    QCOMPARE(page.pageEdit()->text(), QStringLiteral("1"));
+    page.onclickedPrevPage();
+    QCOMPARE(page.currentPage(), 1);
+    page.onclickedLastPage();
+    QCOMPARE(page.currentPage(), 3);
+    page.pageEdit()->setText(QStringLiteral("2"));
+    page.onclickedGotoPage();
+    QCOMPARE(page.currentPage(), 2);
+    QCOMPARE(page.table()->item(0, 1)->text(), QStringLiteral("V70"));
+    QCOMPARE(page.table()->item(0, 2)->text(), QStringLiteral("AutoRecog"));
+
+    BoxAnswerer boxes;
+    page.pageEdit()->setText(QStringLiteral("4"));
+    page.onclickedGotoPage();
+    QCOMPARE(boxes.texts, QStringList{"Invalid page num!"});
+    QCOMPARE(page.pageEdit()->text(), QStringLiteral("2"));
+
+    // Another type, another search.
+    search(page, VisitorMatch::Refused);
+    QCOMPARE(page.totalLabel()->text(), QStringLiteral("1"));
+    QCOMPARE(page.table()->rowCount(), 3);
+}
+
+void TestVisitRecords::emptySearch()
+{
+    VisitorFixture fixture;
+    VisitorLogingQueryWidget page;
+    search(page);
+    QCOMPARE(page.table()->rowCount(), 0);
+    QCOMPARE(page.totalLabel()->text(), QStringLiteral("0"));
+    for (auto slot : {&VisitorLogingQueryWidget::onclickedFirstPage, &VisitorLogingQueryWidget::onclickedLastPage,
+                      &VisitorLogingQueryWidget::onclickedNextPage, &VisitorLogingQueryWidget::onclickedPrevPage}) {
+        (page.*slot)();
+        QCOMPARE(page.pageEdit()->text(), QStringLiteral("1"));
+    }
+    BoxAnswerer boxes;
+    page.onclickedGotoPage();
+    QCOMPARE(boxes.texts, QStringList{"Invalid page num!"});
+}
+
+void TestVisitRecords::exportAllReadsBackEveryVisit()
+{
+    VisitorFixture fixture;
+    storeVisits(120);
+    VisitorLogingQueryWidget page;
+    search(page);
+    page.onclickedLastPage();
+    BoxAnswerer boxes;
+    const QString path = QDir::current().filePath(QStringLiteral("all"));
+    QVERIFY(exportTo(page, path, true));
+    QCOMPARE(boxes.texts, QStringList{"Succeed to export!"});
+    const WorkbookCells cells = WorkbookCells::read(path + QStringLiteral(".xlsx"));
+    QVERIFY(cells.isValid());
+    QCOMPARE(cells.lastRow(), 120);
+    for (int row = 1; row <= 120; ++row)
+        QCOMPARE(cells.value(row, 1).toInt(), row);
+    QCOMPARE(cells.text(1, 2), QStringLiteral("V120"));
+    QCOMPARE(cells.text(120, 2), QStringLiteral("V1"));
+    QCOMPARE(cells.text(1, 3), QStringLiteral("AutoRecog"));
+    QCOMPARE(cells.text(120, 4), QStringLiteral("2026-03-01 10:01:00"));
+    QCOMPARE(cells.text(120, 5), QStringLiteral("reason 1"));
+    // The writer stores widths with its own padding of under one character.
+    QVERIFY(qAbs(cells.columnWidth(4) - 40.0) < 1.0);
+}
+
+void TestVisitRecords::exportPageWritesRowsOnShow()
+{
+    VisitorFixture fixture;
+    storeVisits(120);
+    VisitorLogingQueryWidget page;
+    search(page);
+    page.onclickedLastPage();
+    BoxAnswerer boxes;
+    const QString path = QDir::current().filePath(QStringLiteral("page3.xlsx"));
+    QVERIFY(exportTo(page, path, false));
+    const WorkbookCells cells = WorkbookCells::read(path);
+    QVERIFY(cells.isValid());
+    QCOMPARE(cells.lastRow(), 20);
+    QCOMPARE(cells.value(1, 1).toInt(), 1);
+    QCOMPARE(cells.value(20, 1).toInt(), 20);
+    QCOMPARE(cells.text(1, 2), QStringLiteral("V20"));
+    QCOMPARE(cells.text(20, 3), QStringLiteral("AutoRecog"));
+}
+
+void TestVisitRecords::suffixAppendedOnlyWhenMissing_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "visits" << "visits.xlsx";
+    QTest::newRow("already .xlsx") << "visits.xlsx" << "visits.xlsx";
+    QTest::newRow("upper case") << "visits.XLSX" << "visits.XLSX";
+    QTest::newRow("other extension") << "visits.csv" << "visits.csv.xlsx";
+}
+
+void TestVisitRecords::suffixAppendedOnlyWhenMissing()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QCOMPARE(VisitExport::withSuffix(chosen), written);
+}
+
+void TestVisitRecords::failedSaveIsReported()
+{
+    VisitorFixture fixture;
+    storeVisits(3);
+    VisitorLogingQueryWidget page;
+    search(page);
+    BoxAnswerer boxes;
+    QVERIFY(!exportTo(page, QDir::current().filePath(QStringLiteral("missing/folder/x")), true));
+    QCOMPARE(boxes.texts, QStringList{"Failed to export!"});
+    QVERIFY(!page.isExporting());
+}
+
+void TestVisitRecords::typeNames_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("workbook");
+    QTest::newRow("1") << 1 << "AutoRecog" << "AutoRecog";
+    QTest::newRow("2") << 2 << "ManuRecog" << "ManuRecog";
+    QTest::newRow("3") << 3 << "OutsideVisitor" << "OutsideVistor";
+    QTest::newRow("4") << 4 << "RejectVisit" << "RejectPass";
+    QTest::newRow("5 blacklist") << 5 << "Blacklist" << "Blacklist";
+    QTest::newRow("other") << 9 << "" << "Unknown";
+}
+
+void TestVisitRecords::typeNames()
+{
+    QFETCH(int, code);
+    QFETCH(QString, cell);
+    QFETCH(QString, workbook);
+    QCOMPARE(VisitorLogingQueryWidget::typeName(code), cell);
+    QCOMPARE(VisitExport::workbookTypeName(code), workbook);
+}
+
+QTEST_MAIN(TestVisitRecords)
+#include "tst_visit_records.moc"

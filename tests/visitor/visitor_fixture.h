@@ -1,0 +1,66 @@
+#pragma once
+// What the person-library tests share: a data folder of their own, the bridge
+// over the simulated site with its devices logged in, face captures injected
+// through the simulator and delivered by the alarm delivery centre, and a hand
+// that answers message boxes.
+
+#include "core/bridge_fixture.h"
+#include "visitor/VisitorRecords.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class TestDataFolder;
+
+struct FaceCapture
+{
+    int seed = 101;
+    bool raw = false;
+    bool snapshot = true;
+    int type = 151;
+};
+
+class VisitorFixture
+{
+public:
+    VisitorFixture();
+    ~VisitorFixture();
+
+    CCommon *bridge() const { return m_bridge.bridge(); }
+    BridgeFixture &simulator() { return m_bridge; }
+    QString dataFolder() const;
+
+    // Logs the site's devices in (captures reach logged-in sessions only).
+    void loginSite();
+    // Injects one capture at the site's camera and hands it to the listeners.
+    bool injectCapture(const FaceCapture &capture);
+    // Hands whatever the bridge holds to the listeners, all of it.
+    static void deliverAlarms();
+
+    // A person with a feature whose first value is the seed.
+    static perinfo person(int personId, const QString &name, int org, int seed = 0);
+
+private:
+    std::unique_ptr<TestDataFolder> m_folder;
+    BridgeFixture m_bridge;
+};
+
+// Answers every message box with the given button and keeps its texts.
+class BoxAnswerer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BoxAnswerer(const QString &button = QStringLiteral("Ok"));
+    void setButton(const QString &button) { m_button = button; }
+    // Runs inside the open box's event loop, before the box is answered.
+    std::function<void(const QString &text)> whileOpen;
+    QStringList texts;
+
+private:
+    QString m_button;
+    QTimer m_poll;
+};
