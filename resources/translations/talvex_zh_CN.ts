@@ -970,6 +970,30 @@
     </message>
 </context>
 <context>
+    <name>DealwithTabWidget</name>
+    <message>
+        <location filename="../../src/event/DealwithTabWidget.cpp" line="+29"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Handle</source>
+        <translation>处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Monitor</source>
+        <translation>实时监控</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+</context>
+<context>
     <name>DeviceManageLeftWidget</name>
     <message>
         <location filename="../../src/resource/DeviceManageLeftWidget.cpp" line="+40"/>
@@ -1583,6 +1607,384 @@
     </message>
 </context>
 <context>
+    <name>EventCenterWidget</name>
+    <message>
+        <location filename="../../src/event/EventCenterWidget.cpp" line="+145"/>
+        <source>Event Center</source>
+        <translation>事件中心</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+3"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <location line="+176"/>
+        <source>Normal</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <location line="-176"/>
+        <location line="+3"/>
+        <location line="+167"/>
+        <location line="+16"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-185"/>
+        <location line="+3"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>EventChangeStore</name>
+    <message>
+        <location filename="../../src/widgets/EventChangeStore.cpp" line="+26"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The event could not be saved; it is left as it was.</source>
+        <translation>事件保存失败，已保持原样。</translation>
+    </message>
+</context>
+<context>
+    <name>EventDealwithWidget</name>
+    <message>
+        <location filename="../../src/event/EventDealwithWidget.cpp" line="+43"/>
+        <source>Channel:</source>
+        <translation>通道：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device:</source>
+        <translation>设备：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Time:</source>
+        <translation>时间：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Details:</source>
+        <translation>详情：</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Person:</source>
+        <translation>处理人：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contact:</source>
+        <translation>联系方式：</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Done</source>
+        <translation>已处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ignore</source>
+        <translation>忽略</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Result:</source>
+        <translation>结果：</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Mark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+97"/>
+        <source>Mark</source>
+        <translation>标记</translation>
+    </message>
+    <message>
+        <location line="-94"/>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Handle</source>
+        <translation>处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>out alarm port-%1</source>
+        <translation>报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>out alarm net port-%1</source>
+        <translation>网络报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>VideoLost</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>VideoBlock</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MotionDetect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DiskFull</source>
+        <translation>磁盘满</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DiskError</source>
+        <translation>磁盘错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disconnect</source>
+        <translation>断线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OutAlarm</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>AtmDetect</source>
+        <translation>ATM检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SsbDetect</source>
+        <translation>自助银行检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BzsDetect</source>
+        <translation>周界检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>FaceDetect</source>
+        <translation>人脸检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PlateDetect</source>
+        <translation>车牌检测</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Unmark</source>
+        <translation>取消标记</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <location line="+15"/>
+        <source>Title Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>Alarm handled already!</source>
+        <translation>报警已处理！</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Alarm has handled already!</source>
+        <translation>报警已经处理过了！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>person must be offered!</source>
+        <translation>必须填写处理人！</translation>
+    </message>
+</context>
+<context>
+    <name>EventDetailWidget</name>
+    <message>
+        <location filename="../../src/event/EventChannelText.cpp" line="+52"/>
+        <source>channel not exists!</source>
+        <translation>通道不存在！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>out alarm port-%1</source>
+        <translation>报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>out alarm net port-%1</source>
+        <translation>网络报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/EventDetailWidget.cpp" line="+74"/>
+        <source>Detail</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Favorite</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Type:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Time:</source>
+        <translation>时间：</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Channel:</source>
+        <translation>通道：</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Description:</source>
+        <translation>描述：</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>handle</source>
+        <translation>处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>mark</source>
+        <translation>标记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ignore</source>
+        <translation>忽略</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+291"/>
+        <source>Event is the highest level!</source>
+        <translation>事件已是最高级别！</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Event has been ignored!</source>
+        <translation>事件已被忽略！</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/EventTypeTexts.cpp" line="+206"/>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>VideoLost</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>VideoBlock</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>MotionDetect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DiskFull</source>
+        <translation>磁盘满</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>DiskError</source>
+        <translation>磁盘错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disconnect</source>
+        <translation>断线</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>OutAlarm</source>
+        <translation>外部报警</translation>
+    </message>
+</context>
+<context>
+    <name>EventGradeWidget</name>
+    <message>
+        <location filename="../../src/event/EventGradeWidget.cpp" line="+10"/>
+        <source>alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>important</source>
+        <translation>重要</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>normal</source>
+        <translation>一般</translation>
+    </message>
+</context>
+<context>
     <name>EventPlanManage</name>
     <message>
         <location filename="../../src/plan/AlarmTypeNames.cpp" line="+18"/>
@@ -1943,6 +2345,92 @@
         <location line="+1"/>
         <source>Device Offline</source>
         <translation>设备离线</translation>
+    </message>
+</context>
+<context>
+    <name>EventPlayWidget</name>
+    <message>
+        <location filename="../../src/event/EventPlayWidget.cpp" line="+35"/>
+        <location line="+1"/>
+        <source>Capture</source>
+        <translation>抓图</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+1"/>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>EventViewWidget</name>
+    <message>
+        <location filename="../../src/event/EventViewWidget.cpp" line="+167"/>
+        <source>Total</source>
+        <translation>总数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Important</source>
+        <translation>重要</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Normal</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>ExportWidget</name>
+    <message>
+        <location filename="../../src/event/ExportWidget.cpp" line="+20"/>
+        <source>Browser</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Select a directory</source>
+        <translation>选择目录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Image Files(*.jpg *.bmp *.png)</source>
+        <translation>图片文件(*.jpg *.bmp *.png)</translation>
     </message>
 </context>
 <context>
@@ -2807,6 +3295,764 @@
         <location line="+0"/>
         <source>Language failed to load!</source>
         <translation>语言加载失败！</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutLabel</name>
+    <message>
+        <location filename="../../src/event/EventChannelText.cpp" line="-16"/>
+        <source>channel not exists!</source>
+        <translation>通道不存在！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>out alarm port-%1</source>
+        <translation>报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>out alarm net port-%1</source>
+        <translation>网络报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/EventTypeTexts.cpp" line="-193"/>
+        <source>Atm paste</source>
+        <translation>ATM贴条</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Atm face</source>
+        <translation>ATM人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Atm panel block</source>
+        <translation>ATM面板遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Atm face block</source>
+        <translation>ATM人脸遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Atm panel no video</source>
+        <translation>ATM面板无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Atm face no video</source>
+        <translation>ATM人脸无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Atm except face</source>
+        <translation>ATM异常人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Atm long time</source>
+        <translation>ATM长时间停留</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Atm except keyboard</source>
+        <translation>ATM键盘异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Atm except card region</source>
+        <translation>ATM插卡区异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Atm except shield</source>
+        <translation>ATM防护罩异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Atm gpi</source>
+        <translation>ATM开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+20"/>
+        <location line="+23"/>
+        <location line="+9"/>
+        <location line="+7"/>
+        <source>Net gpi</source>
+        <translation>网络开关量报警</translation>
+    </message>
+    <message>
+        <location line="-55"/>
+        <source>Ssb multipeople</source>
+        <translation>自助银行多人</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb baggage</source>
+        <translation>自助银行遗留物</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb lingering</source>
+        <translation>自助银行徘徊</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb lie down</source>
+        <translation>自助银行倒地</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb gathering</source>
+        <translation>自助银行聚集</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb no video</source>
+        <translation>自助银行无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb camera abnormal</source>
+        <translation>自助银行摄像机异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb except bright</source>
+        <translation>自助银行亮度异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb camera blocked</source>
+        <translation>自助银行摄像机遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb except color</source>
+        <translation>自助银行偏色</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb camera blur</source>
+        <translation>自助银行图像模糊</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb camera noise</source>
+        <translation>自助银行图像噪声</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb active invalid</source>
+        <translation>自助银行检测失效</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb room no video</source>
+        <translation>自助银行加钞间无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb gpi</source>
+        <translation>自助银行开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Sustrailing</source>
+        <translation>尾随</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Bzs forward cross</source>
+        <translation>正向越线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs reverse cross</source>
+        <translation>反向越线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs forward touch</source>
+        <translation>正向触线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs reverse touch</source>
+        <translation>反向触线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs cross two line</source>
+        <translation>跨越双线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs enter area</source>
+        <translation>进入区域</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs leave area</source>
+        <translation>离开区域</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs touch area</source>
+        <translation>触碰区域</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs linger area</source>
+        <translation>区域徘徊</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs appear area</source>
+        <translation>区域出现</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs disappear area</source>
+        <translation>区域消失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs obj move</source>
+        <translation>物体移动</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs no video</source>
+        <translation>周界无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs abnormal</source>
+        <translation>周界异常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs gpi</source>
+        <translation>周界开关量报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Legacy</source>
+        <translation>遗留物</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Density</source>
+        <translation>密度</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Traffic</source>
+        <translation>流量</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Retrograde</source>
+        <translation>逆行</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Face unknown</source>
+        <translation>陌生人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face known</source>
+        <translation>已知人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face analy no video</source>
+        <translation>人脸分析无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face panorame no video</source>
+        <translation>人脸全景无视频</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face gpi</source>
+        <translation>人脸开关量报警</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Plate unknown</source>
+        <translation>未知车牌</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plate known</source>
+        <translation>已知车牌</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plate gpi</source>
+        <translation>车牌开关量报警</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Staffcount in</source>
+        <translation>人数统计进入</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Staffcount out</source>
+        <translation>人数统计离开</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Staffcount multi user</source>
+        <translation>人数统计多人</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Staffcount gpi</source>
+        <translation>人数统计开关量报警</translation>
+    </message>
+    <message>
+        <location line="+105"/>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>video lost</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>video block</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>motion detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>disk full</source>
+        <translation>磁盘满</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>disk fault</source>
+        <translation>磁盘故障</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>disconnect</source>
+        <translation>断线</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>out alarm</source>
+        <translation>外部报警</translation>
+    </message>
+</context>
+<context>
+    <name>LeftEventListWidget</name>
+    <message>
+        <location filename="../../src/event/EventExport.cpp" line="+35"/>
+        <source>Order</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+155"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Level</source>
+        <translation>级别</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+0"/>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+1"/>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>The workbook could not be written.</source>
+        <translation>工作簿写入失败。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cannot write the file %1.</source>
+        <translation>无法写入文件 %1。</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>The export was cancelled.</source>
+        <translation>导出已取消。</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+21"/>
+        <source>out alarm port-%1</source>
+        <translation>报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+2"/>
+        <source>out alarm net port-%1</source>
+        <translation>网络报警输出端口-%1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>video lost</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>video block</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>motion detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>disk full</source>
+        <translation>磁盘满</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>disk fault</source>
+        <translation>磁盘故障</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>disconnect</source>
+        <translation>断线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>out alarm</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>atm</source>
+        <translation>ATM</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ssb</source>
+        <translation>自助银行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>bzs</source>
+        <translation>周界</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>face</source>
+        <translation>人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>plate</source>
+        <translation>车牌</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>normal level</source>
+        <translation>一般级别</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>important level</source>
+        <translation>重要级别</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>alarm level</source>
+        <translation>报警级别</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>notice level</source>
+        <translation>提示级别</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>alarmed</source>
+        <translation>已确认报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>handled</source>
+        <translation>已处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ignored</source>
+        <translation>已忽略</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../../src/event/EventTableTexts.cpp" line="+42"/>
+        <location line="+10"/>
+        <source>Unalarm</source>
+        <translation>未处理</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <location line="+29"/>
+        <source>The alarm store cannot be read.</source>
+        <translation>无法读取报警数据库。</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/EventTableTexts.cpp" line="-42"/>
+        <source>VideoLost</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>VideoBlock</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MotionDetect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DiskFull</source>
+        <translation>磁盘满</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DiskError</source>
+        <translation>磁盘错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OutAlarm</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Atm</source>
+        <translation>ATM</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ssb</source>
+        <translation>自助银行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bzs</source>
+        <translation>周界</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face</source>
+        <translation>人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plate</source>
+        <translation>车牌</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Important</source>
+        <translation>重要</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Normal</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+10"/>
+        <source>BeAlarm</source>
+        <translation>确认报警</translation>
+    </message>
+    <message>
+        <location line="-9"/>
+        <source>Handled</source>
+        <translation>已处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ignored</source>
+        <translation>已忽略</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Handle</source>
+        <translation>处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ignore</source>
+        <translation>忽略</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="-32"/>
+        <source>First</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Last</source>
+        <translation>尾页</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Export Page</source>
+        <translation>导出本页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export All</source>
+        <translation>全部导出</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Category</source>
+        <translation>级别</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Opinion</source>
+        <translation>处理意见</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+72"/>
+        <source>Favorite</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <location line="-53"/>
+        <source>Chan deleted</source>
+        <translation>通道已删除</translation>
+    </message>
+    <message>
+        <location line="+256"/>
+        <source>no records</source>
+        <translation>没有记录</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>page %1 of %2, total %3</source>
+        <translation>第 %1 页，共 %2 页，共 %3 条</translation>
+    </message>
+    <message>
+        <location line="+248"/>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save Excel Files (*.xlsx)</source>
+        <translation>Excel 文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <location line="+2"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Succeed to export!</source>
+        <translation>导出成功！</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <location line="+32"/>
+        <source>Exporting events...</source>
+        <translation>正在导出事件……</translation>
+    </message>
+    <message>
+        <location line="-32"/>
+        <location line="+32"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 events written</source>
+        <translation>已写入 %1 条事件</translation>
     </message>
 </context>
 <context>
@@ -5021,6 +6267,94 @@ Now the program will restart</source>
         <location line="+0"/>
         <source>Name is empty!</source>
         <translation>名称为空!</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewEventWidget</name>
+    <message>
+        <location filename="../../src/event/EventTypeTexts.cpp" line="-75"/>
+        <source>Video lost</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video block</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motion detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disk full</source>
+        <translation>磁盘满</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disk error</source>
+        <translation>磁盘错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disconnect</source>
+        <translation>断线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Out alarm</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ATM detect</source>
+        <translation>ATM检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB detect</source>
+        <translation>自助银行检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS detect</source>
+        <translation>周界检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Face detect</source>
+        <translation>人脸检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plate detect</source>
+        <translation>车牌检测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/PreviewEventWidget.cpp" line="+70"/>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Handle</source>
+        <translation>处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mark</source>
+        <translation>标记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ignore</source>
+        <translation>忽略</translation>
     </message>
 </context>
 <context>

@@ -54,6 +54,13 @@ public:
     void adoptFaceItems(LogicBuffer buffer);
     void adoptSmartItems(LogicBuffer buffer);
 
+    // Bytes behind items, faceItems and smartItems when the notice owns them
+    // (0 for a pointer hung on by hand): a count above them is not believed.
+    qint64 itemsBytes() const { return items && items == m_items.data() ? m_items.size() : 0; }
+    qint64 faceItemsBytes() const { return faceItems && faceItems == m_faceItems.data() ? m_faceItems.size() : 0; }
+    qint64 smartItemsBytes() const { return smartItems && smartItems == m_smartItems.data() ? m_smartItems.size() : 0; }
+    qint64 rawDataBytes() const { return rawData && rawData == m_rawData.data() ? m_rawData.size() : 0; }
+
 private:
     LogicBuffer m_data;
     LogicBuffer m_rawData;

@@ -66,16 +66,19 @@ SqlStatement AlarmEventFilter::select(const EventDBInfo &filter, Query query)
     if (!addsDeviceEvents(filter))
         return channelSelect;
 
-    // The device's own events, whatever their channel; the anchor, id, subtype,
-    // level and handler terms do not apply to them.
+    // The device's own events, whatever their channel; the id, subtype, level
+    // and handler terms do not apply to them. They take the same anchor and the
+    // same mark or favourite term in counts and pages, so that a count and the
+    // pages it announces select the same rows.
     SqlConditions device;
+    if (query == Page && filter.maxid > 0)
+        device.add(QStringLiteral("id<=?"), filter.maxid);
     device.add(QStringLiteral("dev=?"), filter.dev);
     device.add(QStringLiteral("( alarmtype=6 or alarmtype=5 or alarmtype=4 )"));
     if (filter.dealresult >= 0)
         device.add(QStringLiteral("dealresult=?"), filter.dealresult);
     addTimeRange(device, filter);
-    if (query == Page)
-        addMarkOrFavourite(device, filter, true);
+    addMarkOrFavourite(device, filter, true);
 
     SqlStatement combined{QStringLiteral("select * from ( ") + channelSelect.text
                               + QStringLiteral(" union select * from table_alarm"),

@@ -324,6 +324,36 @@ int SqlEventDatabase::getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, i
     return count;
 }
 
+int SqlEventDatabase::getAlarmEventBeside(EventDBInfo &filter, EventDBInfo **events, int &count, int anchorId,
+                                           bool older, int limit)
+{
+    count = 0;
+    if (!events || *events) {
+        qCWarning(lcDb) << Q_FUNC_INFO << "buffer is not null";
+        return 0;
+    }
+    if (!isReady() || limit <= 0)
+        return 0;
+    const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Page);
+    SqlStatement page{QStringLiteral("select * from (") + rows.text + QLatin1Char(')'), rows.values};
+    if (anchorId > 0) {
+        page.text += older ? QStringLiteral(" where id < ?") : QStringLiteral(" where id > ?");
+        page.values << anchorId;
+    }
+    page.text += older ? QStringLiteral(" order by id desc limit ?") : QStringLiteral(" order by id asc limit ?");
+    page.values << limit;
+    std::vector<EventDBInfo> read;
+    if (!appendRows(withMedia(page, QStringLiteral(" order by a.id asc")), readAlarmRow, read) || read.empty())
+        return 0;
+    const int size = int(read.size());
+    EventDBInfo *array = new EventDBInfo[size];
+    for (int i = 0; i < size; ++i)
+        array[i] = read[i];
+    *events = array;
+    count = size;
+    return size;
+}
+
 int SqlEventDatabase::getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, int &count)
 {
     count = 0;

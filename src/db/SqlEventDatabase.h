@@ -47,6 +47,12 @@ public:
     int getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, int &count, int &total, int offset, int limit);
     // Every matching alarm, newest alarm time first.
     int getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, int &count);
+    // One page beside an id instead of at an offset, so that a page far down
+    // costs what the first does: `limit` rows with ids below anchorId (newer
+    // side first) or, with older false, above it (older side first); an anchor
+    // of 0 starts at the newest or the oldest matching row. The filter's id
+    // ceiling applies. The array is oldest first, as the paged read's.
+    int getAlarmEventBeside(EventDBInfo &filter, EventDBInfo **events, int &count, int anchorId, bool older, int limit);
     // Streams the rows of the unpaged query: up to pageSize rows after the
     // anchor, which moves on; an empty page ends the stream. Returns the rows
     // read, -1 on failure.

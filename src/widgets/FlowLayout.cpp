@@ -37,6 +37,19 @@ void FlowLayout::addItem(QLayoutItem *item)
     invalidate();
 }
 
+void FlowLayout::insertWidget(int index, QWidget *widget)
+{
+    if (!widget)
+        return;
+    addChildWidget(widget);
+    auto *item = new QWidgetItem(widget);
+    {
+        QMutexLocker locker(&m_lock);
+        m_items.insert(qBound(0, index, m_items.size()), item);
+    }
+    invalidate();
+}
+
 int FlowLayout::count() const
 {
     QMutexLocker locker(&m_lock);

@@ -24,6 +24,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSize() const override;
 
+    // Puts a widget at a place in the order (0 the front; past the end appends).
+    void insertWidget(int index, QWidget *widget);
+
     int layoutHeight() const { return m_layoutHeight; }
     // Lays out (as a trial) in the given width, announces and returns the height needed.
     int resizeForWidth(int width);

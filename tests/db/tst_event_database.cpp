@@ -248,7 +248,7 @@ void EventDatabaseTest::filterSelectsRows_data()
     f.dev = 3;
     f.chan = 0;
     f.favorate = 0;
-    QTest::newRow("count and export: device events without favourite term") << false << f << QList<int>{1, 3, 4, 9};
+    QTest::newRow("count and export: device events carry the favourite term") << false << f << QList<int>{1, 4, 9};
     f.maxid = 10;
     QTest::newRow("paged: device events carry the favourite term") << true << f << QList<int>{1, 4, 9};
     f = any();

@@ -10,6 +10,7 @@
 #include "AdminShots.h"
 #include "DownloadShots.h"
 #include "EmapShots.h"
+#include "EventShots.h"
 #include "GridPageShots.h"
 #include "LiveShots.h"
 #include "MonitorShots.h"
@@ -259,6 +260,8 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderPushWindow(save))
         shots.fail();
     if (!renderResourcePages(save))
+        shots.fail();
+    if (!renderEventCentre(save))
         shots.fail();
 }
 

@@ -1,0 +1,382 @@
+#include "event/EventCenterWidget.h"
+
+#include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
+#include "core/MessageCenter.h"
+#include "event/EventDetailWidget.h"
+#include "event/EventListWidget.h"
+#include "event/EventViewWidget.h"
+#include "plan/EventPlanManage.h"
+#include "shell/BottomWidget.h"
+#include "shell/MainWindow.h"
+#include "shell/PushButton.h"
+#include "widgets/FlowLayoutWidget.h"
+#include "widgets/Theme.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+EventCenterWidget::EventCenterWidget(QWidget *parent) : DropShadowWidget(parent)
+{
+    dispatcherType = 2;
+    m_levelOf = [](int code, int device, int channel) {
+        return EventPlanManage::Instance()->GetAlarmLevel(code, device, channel);
+    };
+    setMinimumSize(352, 288);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+
+    m_return = new PushButton(this);
+    m_return->setImageName(QStringLiteral(":/sysButton/returntowidget"));
+    m_max = new PushButton(this);
+    m_max->setImageName(QStringLiteral(":/sysButton/max"));
+    m_close = new PushButton(this);
+    m_close->setImageName(QStringLiteral(":/sysButton/close"));
+    for (PushButton *button : {m_return, m_max, m_close})
+        button->hide();
+    if (!Theme::instance()->isDefaultSkin()) {
+        m_return->setImageName(QStringLiteral(":/skin_sysButton/dragreturn"));
+        m_max->setImageName(QStringLiteral(":/skin_sysButton/max"));
+    }
+    m_icon = new QLabel(this);
+    m_icon->setGeometry(5, 5, 30, 30);
+    m_icon->setPixmap(QPixmap(QStringLiteral(":/toolWidget/yuan-center")).scaled(30, 30));
+    m_icon->hide();
+    m_title = new QLabel(this);
+    m_title->setStyleSheet(QStringLiteral("QLabel{color:white;}"));
+    m_title->setFixedSize(110, 35);
+    m_title->move(50, 5);
+
+    m_mainLayout = new QVBoxLayout(this);
+    m_mainLayout->setSpacing(0);
+    m_mainLayout->setContentsMargins(5, 5, 5, 5);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setHandleWidth(4);
+    m_view = new EventViewWidget(m_splitter);
+    m_detail = new EventDetailWidget(m_splitter);
+    m_detail->setFixedWidth(262);
+    m_splitter->addWidget(m_view);
+    m_splitter->addWidget(m_detail);
+    for (int i = 0; i < m_splitter->count(); ++i)
+        m_splitter->handle(i)->setEnabled(false);
+    m_bottom = new BottomWidget(this);
+    m_bottom->showPauseButton(true);
+    m_mainLayout->addWidget(m_splitter);
+    m_mainLayout->addWidget(m_bottom);
+    setStyleSheet(QStringLiteral("QSplitter::handle {background:#e5e5e5;}"));
+    translateLanguage();
+    initConnections();
+    updateTitleLayout();
+
+    m_messageCenter = MessageCenter::instance();
+    m_messageCenter->registerDispatcher(this);
+    if (!m_batchTimer.isActive()) {
+        m_batchTimer.setInterval(kBatchIntervalMs);
+        m_batchTimer.start();
+    }
+}
+
+EventCenterWidget::~EventCenterWidget()
+{
+    m_batchTimer.stop();
+    // The alarm hub may have gone first at teardown.
+    if (m_messageCenter)
+        m_messageCenter->unregisterDispatcher(this);
+}
+
+void EventCenterWidget::initConnections()
+{
+    connect(m_max, &PushButton::clicked, this, &EventCenterWidget::minAndMaxClicked);
+    connect(m_close, &PushButton::clicked, this, &EventCenterWidget::closeClicked);
+    connect(m_return, &PushButton::clicked, this, &EventCenterWidget::returnToParentSlot);
+    if (CCommon::hasInstance()) {
+        CCommon *bridge = CCommon::Instance();
+        connect(bridge, &CCommon::signalAddDevice, this, &EventCenterWidget::onSlotAddDevice);
+        connect(bridge, &CCommon::signalDeleteDevice, this, &EventCenterWidget::onSlotModifyDevice);
+        connect(bridge, &CCommon::signalChangedDevice, this, &EventCenterWidget::onSlotModifyDevice);
+    }
+    connect(m_view, &EventViewWidget::currentEventInfoChanged, this, &EventCenterWidget::onSlotToChangeEventDealwith,
+            Qt::DirectConnection);
+    connect(m_detail, &EventDetailWidget::onSignalRightChangeInfo, this,
+            &EventCenterWidget::onSlotToChangeEventDealwith, Qt::DirectConnection);
+    if (CCommon::hasInstance()) {
+        CCommon *bridge = CCommon::Instance();
+        connect(this, &EventCenterWidget::signalUpdateDealEventInfo, bridge, &CCommon::signalDealUpdateEventInfo,
+                Qt::DirectConnection);
+        connect(bridge, &CCommon::signalCenterUpdateEventInfo, this, &EventCenterWidget::onSlotDealUpdateEventInfo,
+                Qt::DirectConnection);
+        connect(bridge, &CCommon::signalCenterUpgradeEventInfo, this, &EventCenterWidget::onSlotDealUpgradeEventInfo,
+                Qt::DirectConnection);
+    }
+    connect(m_view, &EventViewWidget::currentEventInfoChanged, m_detail,
+            &EventDetailWidget::onSlotChangeCurrentEventInfo, Qt::DirectConnection);
+    connect(m_view, &EventViewWidget::stopCurrentPlayback, m_detail, &EventDetailWidget::onSlotStopCurrentPlayback,
+            Qt::DirectConnection);
+    connect(m_detail, &EventDetailWidget::onSignalRightChangeInfo, m_view, &EventViewWidget::onSlotChangedEventInfo,
+            Qt::DirectConnection);
+    connect(m_detail, &EventDetailWidget::onSignalIgnoreAlarm, m_view, &EventViewWidget::onSlotIgnoreAlarm,
+            Qt::DirectConnection);
+    connect(m_detail, &EventDetailWidget::onSignalMarkAlarm, m_view, &EventViewWidget::onSlotMarkAlarm,
+            Qt::DirectConnection);
+    connect(m_view, &EventViewWidget::signalLevelStatistic, this, &EventCenterWidget::signalLevelStatistic);
+    if (g_mainWindow) {
+        connect(m_bottom, &BottomWidget::onClickedTotal, g_mainWindow, &MainWindow::onSlotClickedTotal);
+        connect(m_bottom, &BottomWidget::onClickedAlarm, g_mainWindow, &MainWindow::onSlotClickedAlarm);
+        connect(m_bottom, &BottomWidget::onClickedImportant, g_mainWindow, &MainWindow::onSlotClickedImportant);
+        connect(m_bottom, &BottomWidget::onClickedNormal, g_mainWindow, &MainWindow::onSlotClickedNormal);
+        connect(m_bottom, &BottomWidget::onClickedNotice, g_mainWindow, &MainWindow::onSlotClickedNotice);
+        connect(this, &EventCenterWidget::signalLevelStatistic, g_mainWindow, &MainWindow::updateClassifyStatistic);
+        for (int i = 0; i < EventViewWidget::kListCount; ++i) {
+            connect(m_view->list(i)->container(), &FlowLayoutWidget::signalTurntoHandlePage, g_mainWindow,
+                    &MainWindow::onSlotGotoHandleEvent);
+        }
+    }
+    connect(m_bottom, &BottomWidget::onClickedPauseRefresh, this, &EventCenterWidget::onSlotPauseCardAlarm);
+    connect(Theme::instance(), &Theme::changedToDefaultSkin, this, &EventCenterWidget::onSlotChangedSkin);
+    connect(&m_batchTimer, &QTimer::timeout, this, &EventCenterWidget::onSlotTimerRunning);
+}
+
+void EventCenterWidget::translateLanguage()
+{
+    m_title->setText(tr("Event Center"));
+    m_return->setToolTip(tr("Return"));
+    m_max->setToolTip(m_fullScreen ? tr("Normal") : tr("Max"));
+    m_close->setToolTip(tr("Close"));
+    m_return->setAccessibleName(tr("Return"));
+    m_max->setAccessibleName(tr("Max"));
+    m_close->setAccessibleName(tr("Close"));
+}
+
+void EventCenterWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateLanguage();
+    DropShadowWidget::changeEvent(event);
+}
+
+// ---- Intake
+
+void EventCenterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
+{
+    if (!notice)
+        return;
+    // An unreadable time never becomes the first alarm time: the next notice may set it.
+    if (m_firstAlarmTime == 0)
+        m_firstAlarmTime = AlarmIntake::alarmSeconds(notice->text);
+    switch (AlarmIntake::route(notice->subType)) {
+    case AlarmIntake::Route::Plain:
+        onDealwithAlarm(*notice);
+        break;
+    case AlarmIntake::Route::Intelligent:
+        onDealwithIntelAlarm(*notice);
+        break;
+    case AlarmIntake::Route::Drop:
+        break;
+    }
+}
+
+void EventCenterWidget::queueNotice(const DEVICENOTICE &notice)
+{
+    EventDBInfo record;
+    if (AlarmIntake::buildEventRecord(notice, m_levelOf, record))
+        m_queue.append(record);
+}
+
+void EventCenterWidget::onDealwithAlarm(const DEVICENOTICE &msg)
+{
+    queueNotice(msg);
+}
+
+void EventCenterWidget::onDealwithIntelAlarm(const DEVICENOTICE &msg)
+{
+    queueNotice(msg);
+}
+
+void EventCenterWidget::onSlotTimerRunning()
+{
+    QElapsedTimer writing;
+    writing.start();
+    std::vector<EventIntakeQueue::Record> stored = m_queue.writeBatch();
+    m_storeNs += writing.nsecsElapsed();
+    if (stored.empty() || m_cardsPaused)
+        return;
+    // Only what each list would still show after the whole batch reaches it.
+    const std::vector<CardTarget> targets = survivingCards(stored, FlowLayoutWidget::kMaxCards);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (!targets[i].levelList && !targets[i].total)
+            continue;
+        EventDBInfo &record = *stored[i];
+        record.chan += 1;
+        m_view->appendEventInfo(record, targets[i].levelList, targets[i].total);
+    }
+}
+
+void EventCenterWidget::writePending()
+{
+    while (m_queue.pendingCount() > 0 || m_queue.mediaPendingCount() > 0) {
+        const int before = m_queue.pendingCount() + m_queue.mediaPendingCount();
+        m_queue.writeBatch();
+        if (m_queue.pendingCount() + m_queue.mediaPendingCount() >= before)
+            break; // the store refuses: nothing more to do at teardown
+    }
+}
+
+void EventCenterWidget::onSlotPauseCardAlarm()
+{
+    m_cardsPaused = !m_cardsPaused;
+    m_bottom->setPauseButtonStatus(m_cardsPaused);
+}
+
+// ---- Changes from elsewhere
+
+void EventCenterWidget::onSlotDealUpdateEventInfo(EventDBInfo &info)
+{
+    m_view->onSlotModifyEventInfo(info);
+    m_detail->onSlotModifyEventInfo(info);
+}
+
+void EventCenterWidget::onSlotDealUpgradeEventInfo(EventDBInfo &info)
+{
+    if (info.alarmlevel == info.lastlevel)
+        return;
+    const qint64 time = AlarmIntake::alarmSeconds(QString::fromUtf8(info.alarmtime));
+    if (time >= m_firstAlarmTime)
+        m_view->onSlotChangedEventInfo(info);
+    m_detail->onSlotModifyEventInfo(info);
+}
+
+void EventCenterWidget::onSlotToChangeEventDealwith(EventDBInfo &info)
+{
+    emit signalUpdateDealEventInfo(info);
+}
+
+void EventCenterWidget::onSlotAddDevice(DEVICE)
+{
+    m_view->refreshChannelNames();
+}
+
+void EventCenterWidget::onSlotModifyDevice(int)
+{
+    m_view->refreshChannelNames();
+}
+
+void EventCenterWidget::showLevelPage(int level)
+{
+    if (m_view)
+        m_view->showLevel(level);
+}
+
+// ---- Frame
+
+void EventCenterWidget::setEmbeddedMode()
+{
+    m_dragout = false;
+    updateTitleLayout();
+}
+
+void EventCenterWidget::setDragoutMode()
+{
+    m_dragout = true;
+    updateTitleLayout();
+}
+
+void EventCenterWidget::updateTitleLayout()
+{
+    if (!m_dragout) {
+        m_mainLayout->setContentsMargins(0, 5, 0, 0);
+        for (PushButton *button : {m_return, m_max, m_close})
+            button->hide();
+        m_icon->hide();
+        return;
+    }
+    m_mainLayout->setContentsMargins(0, 45, 0, 0);
+    int right = width();
+    for (PushButton *button : {m_close, m_max, m_return}) {
+        right -= button->width();
+        button->move(right, 0);
+        button->show();
+    }
+    m_icon->show();
+}
+
+void EventCenterWidget::resizeEvent(QResizeEvent *event)
+{
+    DropShadowWidget::resizeEvent(event);
+    updateTitleLayout();
+}
+
+void EventCenterWidget::minAndMaxClicked()
+{
+    const bool defaultSkin = Theme::instance()->isDefaultSkin();
+    if (m_fullScreen) {
+        m_max->setImageName(defaultSkin ? QStringLiteral(":/sysButton/max") : QStringLiteral(":/skin_sysButton/max"));
+        m_max->setToolTip(tr("Max"));
+        showNormal();
+        m_fullScreen = false;
+    } else {
+        m_max->setImageName(defaultSkin ? QStringLiteral(":/sysButton/return")
+                                        : QStringLiteral(":/skin_sysButton/normal"));
+        m_max->setToolTip(tr("Normal"));
+        showFullScreen();
+        m_fullScreen = true;
+    }
+}
+
+void EventCenterWidget::closeClicked()
+{
+    m_fullScreen = false;
+    m_max->setImageName(QStringLiteral(":/sysButton/max"));
+    m_max->setToolTip(tr("Max"));
+    m_close->resetState();
+    emit closeWindow();
+}
+
+void EventCenterWidget::returnToParentSlot()
+{
+    m_fullScreen = false;
+    m_max->setImageName(QStringLiteral(":/sysButton/max"));
+    emit returnToWidget();
+}
+
+void EventCenterWidget::onSlotChangedSkin(bool isDefault)
+{
+    m_return->setImageName(isDefault ? QStringLiteral(":/sysButton/return")
+                                     : QStringLiteral(":/skin_sysButton/dragreturn"));
+    m_max->setImageName(isDefault ? QStringLiteral(":/sysButton/max") : QStringLiteral(":/skin_sysButton/max"));
+}
+
+void EventCenterWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_fullScreen)
+        DropShadowWidget::mousePressEvent(event);
+}
+
+void EventCenterWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragout && !m_fullScreen)
+        DropShadowWidget::mouseMoveEvent(event);
+}
+
+void EventCenterWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(QStringLiteral("#dde0e0")));
+    painter.fillRect(rect().adjusted(5, 5, -5, -5), Qt::white);
+    if (!m_dragout)
+        return;
+    Theme *theme = Theme::instance();
+    if (theme->isDefaultSkin()) {
+        painter.setPen(QPen(theme->getColor(), 1, Qt::SolidLine));
+        painter.setBrush(theme->getColor());
+        painter.drawRect(QRect(0, 0, width(), 40));
+        painter.fillRect(QRect(0, 40, width(), 4), QColor(QStringLiteral("#dde0e0")));
+    } else {
+        const QPixmap skin = theme->getSkinPixmap(false);
+        if (!skin.isNull())
+            painter.drawPixmap(0, 0, skin);
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The "Event Center" work area. Every alarm notice of the system becomes a
+// stored event here: notices are turned into records at once, queued, and
+// written once a second as one batch; the stored events then show as cards in
+// five level tabs, with a detail panel for the selected one.
+
+#include "core/MessageDispatcher.h"
+#include "event/AlarmIntake.h"
+#include "event/EventIntakeQueue.h"
+#include "records/SharedRecords.h"
+#include "shell/DropShadowWidget.h"
+
+#include <QPointer>
+#include <QTimer>
+
+class BottomWidget;
+class MessageCenter;
+class DEVICENOTICE;
+class EventDetailWidget;
+class EventViewWidget;
+class PushButton;
+class QLabel;
+class QSplitter;
+class QVBoxLayout;
+
+class EventCenterWidget : public DropShadowWidget, public MessageDispatcher
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kBatchIntervalMs = 1000;
+
+    explicit EventCenterWidget(QWidget *parent = nullptr);
+    ~EventCenterWidget() override;
+
+    void dispatchAlarmMessage(DEVICENOTICE *notice) override;
+
+    bool isDragoutMode() const { return m_dragout; }
+    void setEmbeddedMode();
+    void setDragoutMode();
+    void showLevelPage(int level);
+    // Writes what is still queued (teardown: before the alarm store closes).
+    void writePending();
+
+    // Where levels come from (the plan engine unless a test stands in).
+    void setLevelLookup(AlarmIntake::LevelLookup lookup) { m_levelOf = std::move(lookup); }
+
+    EventViewWidget *view() const { return m_view; }
+    EventDetailWidget *detail() const { return m_detail; }
+    BottomWidget *bottomBar() const { return m_bottom; }
+    qint64 firstAlarmTime() const { return m_firstAlarmTime; }
+    bool cardsPaused() const { return m_cardsPaused; }
+    const EventIntakeQueue &queue() const { return m_queue; }
+    // GUI time spent writing batches so far (for the benchmarks).
+    qint64 storeNanoseconds() const { return m_storeNs; }
+
+signals:
+    void signalUpdateDealEventInfo(EventDBInfo &info);
+    void gotoDealwithList(EventDBInfo &info);
+    void closeWindow();
+    void returnToWidget();
+    void signalLevelStatistic(int level, int changed);
+
+public slots:
+    void minAndMaxClicked();
+    void closeClicked();
+    void onDealwithAlarm(const DEVICENOTICE &msg);
+    void onDealwithIntelAlarm(const DEVICENOTICE &msg);
+    void returnToParentSlot();
+    void onSlotTimerRunning();
+    void onSlotPauseCardAlarm();
+    void onSlotChangedSkin(bool isDefault);
+    void onSlotAddDevice(DEVICE device);
+    void onSlotModifyDevice(int deviceId);
+    void onSlotToChangeEventDealwith(EventDBInfo &info);
+    void onSlotDealUpdateEventInfo(EventDBInfo &info);
+    void onSlotDealUpgradeEventInfo(EventDBInfo &info);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void initConnections();
+    void updateTitleLayout();
+    void translateLanguage();
+    void queueNotice(const DEVICENOTICE &notice);
+
+    bool m_dragout = false;
+    bool m_fullScreen = false;
+    PushButton *m_close = nullptr;
+    PushButton *m_max = nullptr;
+    PushButton *m_return = nullptr;
+    QVBoxLayout *m_mainLayout = nullptr;
+    QSplitter *m_splitter = nullptr;
+    BottomWidget *m_bottom = nullptr;
+    EventViewWidget *m_view = nullptr;
+    EventDetailWidget *m_detail = nullptr;
+    QLabel *m_icon = nullptr;
+    QLabel *m_title = nullptr;
+    QTimer m_batchTimer;
+    EventIntakeQueue m_queue;
+    bool m_cardsPaused = false;
+    qint64 m_firstAlarmTime = 0;
+    AlarmIntake::LevelLookup m_levelOf;
+    QPointer<MessageCenter> m_messageCenter;
+    qint64 m_storeNs = 0;
+};

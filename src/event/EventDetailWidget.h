@@ -1,0 +1,104 @@
+#pragma once
+// The right-hand panel of the event centre: the selected event's type, level,
+// time, channel, snapshot and, for ordinary alarms, the device recording
+// around the alarm time with capture and download; the handling opinion and
+// the actions update, handle, mark, ignore and favourite.
+
+#include "event/EventPlayback.h"
+#include "records/SharedRecords.h"
+
+#include <QTimer>
+#include <QWidget>
+
+
+class EventPlayWidget;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+
+class EventDetailWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EventDetailWidget(QWidget *parent = nullptr);
+    ~EventDetailWidget() override;
+
+    const EventDBInfo &currentEvent() const { return m_event; }
+    EventPlayWidget *pane() const { return m_pane; }
+    QString typeText() const;
+    QString channelText() const;
+    QString levelIconPath() const { return m_levelIconPath; }
+    QString descriptionText() const;
+    QPushButton *favoriteButton() const { return m_favorite; }
+    QPushButton *updateButton() const { return m_update; }
+    QPushButton *handleButton() const { return m_handle; }
+    QPushButton *markButton() const { return m_mark; }
+    QPushButton *ignoreButton() const { return m_ignore; }
+    const PlayWatchdog &watchdog() const { return m_watchdog; }
+    bool isWatchdogRunning() const { return m_watchdogTimer.isActive(); }
+    const EventPlayback::Target &download() const { return m_download; }
+
+signals:
+    void onSignalRightChangeInfo(EventDBInfo &info);
+    void onSignalIgnoreAlarm(int alarmId);
+    void onSignalMarkAlarm(int alarmId);
+    void signalTurntoHandlePage(EventDBInfo &info, bool bShowPop = false);
+
+public slots:
+    void onSlotChangeCurrentEventInfo(EventDBInfo &info);
+    void onSlotModifyEventInfo(EventDBInfo &info);
+    void onClickedPlayVideo();
+    void onSlotStopCurrentPlayback();
+    void onClickedFavoriteEvent(bool checked);
+    void onSlotCheckTextLength();
+    void onSlotEventUpdate();
+    void onSlotEventHandle();
+    void onSlotEventMark();
+    void onSlotEventIgnore();
+    void onSlotCapturePlayback();
+    void onSlotSavePlayback();
+    void onSlotStopSavePlayback();
+    void onSlotHandledEvent(EventDBInfo *info);
+    void playTimeCalcSlot();
+    void onSlotReceiveMessage(void *p);
+    void onSlotHandleDisconnect(int devId);
+    void captureShotFlash();
+
+private:
+    struct PlayState
+    {
+        int values[6] = {};
+        bool plays() const { return values[0] > 0 || values[1] > 0 || values[2] > 0; }
+    };
+    PlayState paneState() const;
+    void showTypeAndLevel();
+    void showFavorite();
+    void showMessage(const QString &text);
+    void startDownload(int generation);
+    EventPlayback::Target targetOfCurrent() const;
+
+    EventDBInfo m_event;
+    EventPlayWidget *m_pane = nullptr;
+    QTimer m_watchdogTimer;
+    PlayWatchdog m_watchdog;
+    // What this pane started, so stops name it even after another event is shown.
+    EventPlayback::Target m_playback;
+    EventPlayback::Target m_download;
+    int m_downloadGeneration = 0;
+    bool m_downloadPosted = false;
+
+    QLabel *m_typeValue = nullptr;
+    QLabel *m_timeValue = nullptr;
+    QLabel *m_channelValue = nullptr;
+    QLabel *m_levelIcon = nullptr;
+    QString m_levelIconPath;
+    QString m_typeText;
+    QString m_channelText;
+    QTextEdit *m_description = nullptr;
+    QPushButton *m_favorite = nullptr;
+    QPushButton *m_update = nullptr;
+    QPushButton *m_handle = nullptr;
+    QPushButton *m_mark = nullptr;
+    QPushButton *m_ignore = nullptr;
+};

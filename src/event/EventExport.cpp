@@ -1,0 +1,265 @@
+#include "event/EventExport.h"
+
+#include "db/AlarmEventFilter.h"
+#include "db/SqlDeviceDatabase.h"
+#include "event/EventTypeTexts.h"
+#include "widgets/Workbook.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <atomic>
+
+namespace EventExport {
+
+namespace {
+
+constexpr int kStreamPage = 5000;
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("LeftEventListWidget", text);
+}
+
+class Sheet
+{
+public:
+    void header()
+    {
+        m_book.setColumnWidth(2, 20);
+        m_book.setColumnWidth(5, 20);
+        const char *headers[6] = {QT_TRANSLATE_NOOP("LeftEventListWidget", "Order"),
+                                  QT_TRANSLATE_NOOP("LeftEventListWidget", "Time"),
+                                  QT_TRANSLATE_NOOP("LeftEventListWidget", "Event"),
+                                  QT_TRANSLATE_NOOP("LeftEventListWidget", "Level"),
+                                  QT_TRANSLATE_NOOP("LeftEventListWidget", "Channel"),
+                                  QT_TRANSLATE_NOOP("LeftEventListWidget", "Status")};
+        for (int column = 1; column <= 6; ++column)
+            m_ok = m_book.write(1, column, translated(headers[column - 1])) && m_ok;
+    }
+    void line(const EventDBInfo &event, const ChannelNames &names)
+    {
+        const int row = ++m_lines + 1;
+        m_ok = m_book.write(row, 1, m_lines) && m_ok;
+        text(row, 2, QString::fromUtf8(event.alarmtime));
+        text(row, 3, typeText(event.alarmtype));
+        text(row, 4, levelText(event.alarmlevel));
+        text(row, 5, names.channelText(event));
+        text(row, 6, statusText(event.dealresult));
+        text(row, 7, QString::fromUtf8(event.dealview));
+    }
+    // An empty text leaves its cell empty.
+    void text(int row, int column, const QString &value)
+    {
+        if (!value.isEmpty())
+            m_ok = m_book.write(row, column, value) && m_ok;
+    }
+    int lines() const { return m_lines; }
+    bool ok() const { return m_ok; }
+    bool save(const QString &path, QString *error)
+    {
+        if (!m_ok) {
+            if (error)
+                *error = QCoreApplication::translate("LeftEventListWidget", "The workbook could not be written.");
+            return false;
+        }
+        if (!m_book.saveAs(path)) {
+            if (error)
+                *error = QCoreApplication::translate("LeftEventListWidget", "Cannot write the file %1.")
+                             .arg(QFileInfo(path).absoluteFilePath());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    Workbook m_book;
+    int m_lines = 0;
+    bool m_ok = true;
+};
+
+bool cancelled(const Progress &progress, QString *error)
+{
+    if (progress.cancel && progress.cancel->load()) {
+        if (error)
+            *error = QCoreApplication::translate("LeftEventListWidget", "The export was cancelled.");
+        return true;
+    }
+    return false;
+}
+
+void readRow(const QSqlQuery &query, EventDBInfo &event)
+{
+    event.clear();
+    event.id = query.value(QStringLiteral("id")).toInt();
+    copyFixedText(event.alarmtime, query.value(QStringLiteral("alarmtime")).toString());
+    event.alarmtype = query.value(QStringLiteral("alarmtype")).toInt();
+    event.alarmsubtype = query.value(QStringLiteral("alarmsubtype")).toInt();
+    event.alarmlevel = query.value(QStringLiteral("alarmlevel")).toInt();
+    event.dev = query.value(QStringLiteral("dev")).toInt();
+    event.chan = query.value(QStringLiteral("chan")).toInt() + 1;
+    event.dealresult = query.value(QStringLiteral("dealresult")).toInt();
+    copyFixedText(event.dealview, query.value(QStringLiteral("dealview")).toString());
+}
+
+} // namespace
+
+ChannelNames ChannelNames::snapshot()
+{
+    ChannelNames names;
+    QSqlDatabase devices = SqlDeviceDatabase::instance()->database();
+    QSqlQuery query(devices);
+    if (query.exec(QStringLiteral("select myDevice, waynum, name from ChannelTable"))) {
+        while (query.next())
+            names.addChannel(query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString());
+    }
+    if (query.exec(QStringLiteral("select deviceId, name from DeviceTable"))) {
+        while (query.next())
+            names.addDevice(query.value(0).toInt(), query.value(1).toString());
+    }
+    return names;
+}
+
+QString ChannelNames::channelText(const EventDBInfo &event) const
+{
+    QString text = event.alarmtype >= 4 && event.alarmtype <= 6 ? m_devices.value(event.dev)
+                                                                 : m_channels.value({event.dev, event.chan});
+    if (EventTypeTexts::isGpiSubType(event.alarmsubtype))
+        text = QCoreApplication::translate("LeftEventListWidget", "out alarm port-%1").arg(event.chan);
+    else if (EventTypeTexts::isNetGpiSubType(event.alarmsubtype))
+        text = QCoreApplication::translate("LeftEventListWidget", "out alarm net port-%1").arg(event.chan);
+    return text;
+}
+
+QString typeText(int storedType)
+{
+    switch (storedType) {
+    case 1: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "video lost"));
+    case 2: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "video block"));
+    case 3: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "motion detect"));
+    case 4: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "disk full"));
+    case 5: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "disk fault"));
+    case 6: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "disconnect"));
+    case 7: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "out alarm"));
+    case 100: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "atm"));
+    case 101: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "ssb"));
+    case 102: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "bzs"));
+    case 103: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "face"));
+    case 104: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "plate"));
+    default: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "unknown"));
+    }
+}
+
+QString levelText(int level)
+{
+    switch (level) {
+    case 2: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "normal level"));
+    case 3: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "important level"));
+    case 4: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "alarm level"));
+    default: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "notice level"));
+    }
+}
+
+QString statusText(int dealresult)
+{
+    switch (dealresult) {
+    case 100: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "alarmed"));
+    case 1001: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "handled"));
+    case 1002: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "ignored"));
+    default: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "Unalarm"));
+    }
+}
+
+QString withSuffix(const QString &path)
+{
+    return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".xlsx");
+}
+
+bool writeEvents(const QString &path, const std::vector<EventDBInfo> &events, const ChannelNames &names,
+                 const Progress &progress, QString *error)
+{
+    Sheet sheet;
+    sheet.header();
+    for (const EventDBInfo &event : events) {
+        if (cancelled(progress, error))
+            return false;
+        sheet.line(event, names);
+        if (progress.report && sheet.lines() % 1000 == 0)
+            progress.report(sheet.lines());
+    }
+    return sheet.save(path, error);
+}
+
+bool writeStoredEvents(const QString &path, const QString &storeFile, const Query &query, const ChannelNames &names,
+                       const Progress &progress, QString *error)
+{
+    static std::atomic<int> serial{0};
+    const QString connection = QStringLiteral("event_export_%1").arg(++serial);
+    bool ok = true;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        database.setDatabaseName(storeFile);
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        if (!database.open()) {
+            if (error)
+                *error = QCoreApplication::translate("LeftEventListWidget", "The alarm store cannot be read.");
+            ok = false;
+        }
+        Sheet sheet;
+        sheet.header();
+        for (const EventDBInfo &filter : query.filters) {
+            if (!ok)
+                break;
+            // Newest alarm time first, in pages after the last row read: no statement
+            // stays open between pages, so the event centre's writes go on meanwhile.
+            const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Export);
+            QString lastTime;
+            int lastId = 0;
+            bool started = false;
+            while (ok) {
+                if (cancelled(progress, error)) {
+                    ok = false;
+                    break;
+                }
+                SqlStatement page{QStringLiteral("select * from (") + rows.text + QStringLiteral(")"), rows.values};
+                if (started) {
+                    page.text += QStringLiteral(" where alarmtime < ? or (alarmtime = ? and id < ?)");
+                    page.values << lastTime << lastTime << lastId;
+                }
+                page.text += QStringLiteral(" order by alarmtime desc, id desc limit %1").arg(kStreamPage);
+                QSqlQuery read(database);
+                read.setForwardOnly(true);
+                if (!page.run(read)) {
+                    if (error)
+                        *error = QCoreApplication::translate("LeftEventListWidget", "The alarm store cannot be read.");
+                    ok = false;
+                    break;
+                }
+                int count = 0;
+                EventDBInfo event;
+                while (read.next()) {
+                    readRow(read, event);
+                    sheet.line(event, names);
+                    lastTime = QString::fromUtf8(event.alarmtime);
+                    lastId = event.id;
+                    ++count;
+                }
+                started = true;
+                if (progress.report)
+                    progress.report(sheet.lines());
+                if (count < kStreamPage)
+                    break;
+            }
+        }
+        if (ok)
+            ok = sheet.save(path, error);
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}
+
+} // namespace EventExport

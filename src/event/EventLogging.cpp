@@ -1,0 +1,3 @@
+#include "event/EventLogging.h"
+
+Q_LOGGING_CATEGORY(lcEvent, "talvex.event")

@@ -1,0 +1,773 @@
+#include "event/LeftEventListWidget.h"
+
+#include "core/CCommon.h"
+#include "db/SqlDeviceDatabase.h"
+#include "db/SqlEventDatabase.h"
+#include "event/DealwithTabWidget.h"
+#include "event/EventExport.h"
+#include "event/EventGradeWidget.h"
+#include "event/EventMessages.h"
+#include "event/EventTableTexts.h"
+#include "event/EventText.h"
+#include "event/EventTypeTexts.h"
+#include "event/ExportWidget.h"
+#include "shell/MainWindow.h"
+#include "widgets/EventChangeStore.h"
+#include "widgets/LayoutPushButton.h"
+#include "widgets/ToggleButton.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kColumns = 8;
+
+LeftEventListWidget::FileChooser &fileChooser()
+{
+    static LeftEventListWidget::FileChooser chooser;
+    return chooser;
+}
+
+QTableWidgetItem *centred(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+} // namespace
+
+LeftEventListWidget::LeftEventListWidget(QWidget *parent) : QWidget(parent)
+{
+    setStyleSheet(QStringLiteral("QWidget{ font-family:\"微软雅黑\"; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(1, 1, 1, 1);
+    m_table = new QTableWidget(0, kColumns, this);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setAlternatingRowColors(true);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(false);
+    m_table->setStyleSheet(QStringLiteral(
+        "QHeaderView::section{ min-height:33px; background:#f2f5fc; border:none; border-right:1px solid #c8c9cd;"
+        " border-bottom:1px solid #c8c9cd; color:#333333; }"
+        "QTableWidget{ alternate-background-color:#eeeff1; selection-background-color:#228833;"
+        " selection-color:#ffffff; }"
+        "QTableWidget QPushButton{ background:transparent; }"));
+    m_table->viewport()->installEventFilter(this);
+    layout->addWidget(m_table);
+
+    m_pagerBar = new QWidget(this);
+    m_pagerBar->setStyleSheet(QStringLiteral("QWidget{ background:#f2f5fc; }"));
+    auto *pager = new QHBoxLayout(m_pagerBar);
+    const char *icons[4] = {":/common/first-page", ":/common/prev-page", ":/common/next-page", ":/common/last-page"};
+    for (int i = 0; i < 4; ++i) {
+        m_pageButtons[i] = new LayoutPushButton(m_pagerBar);
+        m_pageButtons[i]->setImages(QStringLiteral(":/common/pageto"), QString::fromLatin1(icons[i]));
+        m_pageButtons[i]->setShowIcon(true);
+    }
+    m_pageBox = new QLineEdit(QStringLiteral("1"), m_pagerBar);
+    m_pageBox->setFixedWidth(50);
+    m_pageBox->setAlignment(Qt::AlignCenter);
+    m_pageBox->setEnabled(false);
+    m_pageLabel = new QLabel(m_pagerBar);
+    m_exportPage = new QPushButton(m_pagerBar);
+    m_exportPage->setFixedWidth(86);
+    m_exportAll = new QPushButton(m_pagerBar);
+    m_exportAll->setFixedWidth(74);
+    for (QPushButton *button : {m_exportPage, m_exportAll})
+        button->setStyleSheet(QStringLiteral("QPushButton{ background:#ffffff; border:1px solid #c8c9cd;"
+                                             "border-radius:3px;min-height:23px; }QPushButton::hover{ color:#ff0000; }"));
+    pager->addWidget(m_pageButtons[First]);
+    pager->addWidget(m_pageButtons[Previous]);
+    pager->addWidget(m_pageBox);
+    pager->addWidget(m_pageButtons[Next]);
+    pager->addWidget(m_pageButtons[Last]);
+    pager->addWidget(m_pageLabel);
+    pager->addStretch();
+    pager->addWidget(m_exportPage);
+    pager->addWidget(m_exportAll);
+    layout->addWidget(m_pagerBar);
+    m_dialog = new DealwithTabWidget(this);
+    m_dialog->hide();
+    m_exportDialog = new ExportWidget(this);
+    m_exportDialog->hide();
+    translateLanguage();
+    connect(m_dialog, &DealwithTabWidget::eventInfoChanged, this, &LeftEventListWidget::updateSelectedItemInfo);
+    connect(m_dialog, &DealwithTabWidget::upgradeEventInfo, this, &LeftEventListWidget::upgradeSelectedItemInfo);
+
+    connect(m_pageButtons[Previous], &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedChangePage);
+    connect(m_pageButtons[Next], &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedChangePage);
+    connect(m_pageButtons[First], &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedJumpToPage);
+    connect(m_pageButtons[Last], &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedJumpToPage);
+    connect(m_exportPage, &QPushButton::clicked, this, &LeftEventListWidget::onClickedExportThisPage);
+    connect(m_exportAll, &QPushButton::clicked, this, &LeftEventListWidget::onClickedExportThisPage);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, &LeftEventListWidget::onDoubleClickedTableItem);
+    if (CCommon::hasInstance()) {
+        CCommon *bridge = CCommon::Instance();
+        connect(this, &LeftEventListWidget::signalUpdateEventInfo, bridge, &CCommon::signalCenterUpdateEventInfo,
+                Qt::DirectConnection);
+        connect(this, &LeftEventListWidget::signalUpgradeEventInfo, bridge, &CCommon::signalCenterUpgradeEventInfo,
+                Qt::DirectConnection);
+        connect(bridge, &CCommon::signalDealUpdateEventInfo, this, &LeftEventListWidget::onSlotUpdateAlarmInfo,
+                Qt::DirectConnection);
+    }
+}
+
+LeftEventListWidget::~LeftEventListWidget()
+{
+    removeAllRows();
+}
+
+void LeftEventListWidget::translateLanguage()
+{
+    m_pageButtons[First]->setToolTip(tr("First"));
+    m_pageButtons[Previous]->setToolTip(tr("PrevPage"));
+    m_pageButtons[Next]->setToolTip(tr("NextPage"));
+    m_pageButtons[Last]->setToolTip(tr("Last"));
+    for (int i = 0; i < 4; ++i)
+        m_pageButtons[i]->setAccessibleName(m_pageButtons[i]->toolTip());
+    m_exportPage->setText(tr("Export Page"));
+    m_exportAll->setText(tr("Export All"));
+    m_table->setHorizontalHeaderLabels({tr("No"), tr("Time"), tr("Type"), tr("Category"), tr("Channel"),
+                                        tr("Status"), tr("Opinion"), tr("Favorite")});
+    for (int column = 1; column < kColumns; ++column)
+        m_table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
+    showPageText();
+}
+
+void LeftEventListWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateLanguage();
+    QWidget::changeEvent(event);
+}
+
+QString LeftEventListWidget::channelText(const EventDBInfo &event)
+{
+    SqlDeviceDatabase *devices = SqlDeviceDatabase::instance();
+    QString text = event.alarmtype >= 4 && event.alarmtype <= 6 ? devices->getDeviceName(event.dev)
+                                                                 : devices->getChanName(event.dev, event.chan);
+    if (text.isEmpty())
+        text = tr("Chan deleted");
+    if (EventTypeTexts::isGpiSubType(event.alarmsubtype))
+        text = tr("out alarm port-%1").arg(event.chan);
+    else if (EventTypeTexts::isNetGpiSubType(event.alarmsubtype))
+        text = tr("out alarm net port-%1").arg(event.chan);
+    return text;
+}
+
+EventDBInfo *LeftEventListWidget::rowEvent(int row) const
+{
+    auto *cell = qobject_cast<EventGradeWidget *>(m_table->cellWidget(row, 0));
+    return cell ? cell->eventInfo() : nullptr;
+}
+
+void LeftEventListWidget::setStar(int row, bool favourite)
+{
+    auto *star = qobject_cast<ToggleButton *>(m_table->cellWidget(row, 7));
+    if (!star)
+        return;
+    const QSignalBlocker blocker(star);
+    star->setIcon(QIcon(favourite ? QStringLiteral(":/common/pentagram") : QStringLiteral(":/common/pentagram-gray")));
+    star->setChecked(favourite);
+}
+
+void LeftEventListWidget::insertEventRow(int row, const EventDBInfo &event, bool pinned)
+{
+    if (row < 0)
+        return;
+    m_table->insertRow(row);
+    auto *order = new EventGradeWidget(row + 1, event.alarmlevel);
+    EventDBInfo copy = event;
+    order->setEventInfo(copy);
+    order->setMarked(pinned);
+    m_table->setCellWidget(row, 0, order);
+    m_table->setItem(row, 1, centred(QString::fromUtf8(event.alarmtime)));
+    m_table->setItem(row, 2, centred(EventTableTexts::typeText(event.alarmtype)));
+    m_table->setItem(row, 3, centred(EventTableTexts::levelText(event.alarmlevel)));
+    const QPair<int, int> key(event.dev, event.alarmtype >= 4 && event.alarmtype <= 6 ? -1 : event.chan);
+    auto known = m_channelTexts.constFind(key);
+    if (known == m_channelTexts.constEnd() || EventTypeTexts::isGpiSubType(event.alarmsubtype)
+        || EventTypeTexts::isNetGpiSubType(event.alarmsubtype)) {
+        const QString text = channelText(event);
+        m_table->setItem(row, 4, centred(text));
+        if (!EventTypeTexts::isGpiSubType(event.alarmsubtype) && !EventTypeTexts::isNetGpiSubType(event.alarmsubtype))
+            m_channelTexts.insert(key, text);
+    } else {
+        m_table->setItem(row, 4, centred(known.value()));
+    }
+    m_table->setItem(row, 5, centred(EventTableTexts::statusText(event.dealresult)));
+    m_table->setItem(row, 6, centred(QString::fromUtf8(event.dealview)));
+    auto *star = new ToggleButton;
+    star->setCheckable(true);
+    star->setCursor(Qt::PointingHandCursor);
+    star->setAccessibleName(tr("Favorite"));
+    m_table->setCellWidget(row, 7, star);
+    setStar(row, event.favorate >= 1);
+    connect(star, &ToggleButton::onSignalFavorate, this, &LeftEventListWidget::onClickedFavorateItem);
+    if (!m_loading)
+        renumber();
+}
+
+void LeftEventListWidget::renumber()
+{
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        if (auto *order = qobject_cast<EventGradeWidget *>(m_table->cellWidget(row, 0)))
+            order->setNumber(row + 1);
+        if (auto *star = qobject_cast<ToggleButton *>(m_table->cellWidget(row, 7)))
+            star->setData(row);
+    }
+}
+
+void LeftEventListWidget::removeAllRows()
+{
+    m_table->setRowCount(0);
+}
+
+void LeftEventListWidget::clearEventList()
+{
+    {
+        QMutexLocker locker(&m_listLock);
+        for (auto &list : m_lists)
+            list.clear();
+    }
+    removeAllRows();
+    m_total = 0;
+    m_pages = 0;
+    m_currentPage = 0;
+    m_searchMode = 0;
+    m_pageBox->setText(QStringLiteral("1"));
+    showPageText();
+}
+
+void LeftEventListWidget::refreshPinned()
+{
+    if (m_searchMode != 1)
+        TopFixedMarkedAlarm();
+}
+
+void LeftEventListWidget::TopFixedMarkedAlarm()
+{
+    clearEventList();
+    m_searchMode = 0;
+    EventDBInfo filter;
+    filter.marked = 1;
+    filter.dealresult = -1;
+    int count = 0;
+    long largest = 0;
+    SqlEventDatabase::instance()->getAlarmCount(filter, count, largest);
+    m_currentPage = 1;
+    m_total = count;
+    m_pages = EventPageSlices::pageCount(m_total);
+    m_maxId = int(largest);
+    m_counts[Pinned] = count;
+    m_counts[Favourite] = m_counts[Other] = 0;
+    loadPage();
+}
+
+EventDBInfo LeftEventListWidget::groupFilter(Group group) const
+{
+    EventDBInfo filter;
+    filter.maxid = m_maxId;
+    if (group == Pinned) {
+        filter.marked = 1;
+        filter.dealresult = -1;
+        return filter;
+    }
+    EventText::copy(filter.begintime, m_condition.begintime);
+    EventText::copy(filter.endtime, m_condition.endtime);
+    if (m_condition.kind == 0) {
+        filter.dev = m_condition.dev;
+        filter.chan = m_condition.chan - 1;
+        filter.alarmtype = m_condition.alarmtype;
+        if (m_condition.alarmtype >= 4 && m_condition.alarmtype <= 6)
+            filter.chan = -1;
+        filter.dealresult = m_condition.dealresult;
+    }
+    filter.favorate = group == Favourite ? 1 : 0;
+    filter.marked = 0;
+    return filter;
+}
+
+void LeftEventListWidget::onClickedSearchLog(SearchEventInfo &condition)
+{
+    m_searchMode = 1;
+    m_condition = condition;
+    removeAllRows();
+    m_pages = m_currentPage = 0;
+    m_maxId = 0;
+    m_total = 0;
+    for (qint64 &count : m_counts)
+        count = 0;
+    SqlEventDatabase *store = SqlEventDatabase::instance();
+    int count = 0;
+    long largest = 0;
+    EventDBInfo anchor = groupFilter(Other);
+    anchor.maxid = 0;
+    store->getAlarmCount(anchor, count, largest);
+    m_maxId = int(largest);
+    for (Group group : {Pinned, Favourite, Other}) {
+        EventDBInfo filter = groupFilter(group);
+        filter.maxid = 0;
+        store->getAlarmCount(filter, count, largest);
+        if (count > 0) {
+            m_counts[group] = count;
+            m_total += count;
+            m_maxId = qMax(m_maxId, int(largest));
+        }
+    }
+    m_currentPage = 1;
+    m_pages = EventPageSlices::pageCount(m_total);
+    loadPage();
+}
+
+int LeftEventListWidget::loadGroup(Group group, const EventPageSlices::Slice &slice)
+{
+    {
+        QMutexLocker locker(&m_listLock);
+        m_lists[group].clear();
+    }
+    if (slice.count <= 0) {
+        m_shown[group] = Shown();
+        return 0;
+    }
+    EventDBInfo filter = groupFilter(group);
+    EventDBInfo *rows = nullptr;
+    int count = 0;
+    int total = 0;
+    SqlEventDatabase *store = SqlEventDatabase::instance();
+    const Shown before = m_shown[group];
+    const qint64 size = m_counts[group];
+    if (slice.offset == 0)
+        store->getAlarmEventBeside(filter, &rows, count, 0, true, slice.count);
+    else if (slice.offset + slice.count >= size)
+        store->getAlarmEventBeside(filter, &rows, count, 0, false, slice.count);
+    else if (before.slice.count > 0 && slice.offset == before.slice.offset + before.slice.count)
+        store->getAlarmEventBeside(filter, &rows, count, before.oldestId, true, slice.count);
+    else if (before.slice.count > 0 && slice.offset + slice.count == before.slice.offset)
+        store->getAlarmEventBeside(filter, &rows, count, before.newestId, false, slice.count);
+    else
+        store->getAlarmEvent(filter, &rows, count, total, slice.offset, slice.count);
+    m_shown[group] = Shown();
+    if (count > 0)
+        m_shown[group] = Shown{slice, rows[count - 1].id, rows[0].id};
+    int position = 0;
+    {
+        QMutexLocker locker(&m_listLock);
+        for (int g = 0; g < group; ++g)
+            position += int(m_lists[g].size());
+    }
+    for (int i = 0; i < count; ++i) {
+        EventDBInfo copy = rows[i];
+        copy.chan += 1;
+        {
+            QMutexLocker locker(&m_listLock);
+            m_lists[group].insert(m_lists[group].begin(), copy);
+        }
+        // Each newer row goes in front of the older ones of its group.
+        insertEventRow(position, copy, group == Pinned);
+    }
+    if (rows)
+        SqlEventDatabase::instance()->freeBuffer(rows, count);
+    return count;
+}
+
+void LeftEventListWidget::loadPage()
+{
+    // One renumbering and one repaint for the whole page.
+    m_loading = true;
+    m_table->setUpdatesEnabled(false);
+    m_channelTexts.clear();
+    if (m_currentPage == 1) {
+        for (Shown &shown : m_shown)
+            shown = Shown();
+    }
+    const EventPageSlices::Page page =
+        EventPageSlices::slices(m_currentPage, m_counts[Pinned], m_counts[Favourite], m_counts[Other]);
+    loadGroup(Pinned, page.pinned);
+    if (m_searchMode == 1) {
+        loadGroup(Favourite, page.favourite);
+        loadGroup(Other, page.other);
+    }
+    m_loading = false;
+    renumber();
+    m_table->setUpdatesEnabled(true);
+    m_pageBox->setText(QString::number(m_currentPage));
+    showPageText();
+}
+
+QString LeftEventListWidget::pageText() const
+{
+    return m_pageLabel->text();
+}
+
+void LeftEventListWidget::showPageText()
+{
+    if (m_total <= 0)
+        m_pageLabel->setText(tr("no records"));
+    else
+        m_pageLabel->setText(tr("page %1 of %2, total %3").arg(m_currentPage).arg(m_pages).arg(m_total));
+}
+
+void LeftEventListWidget::stepPage(int page, int direction)
+{
+    if (page > m_pages || page < 1)
+        return;
+    const int target = page + direction;
+    if (target > m_pages || target < 1)
+        return;
+    m_currentPage = target;
+    removeAllRows();
+    loadPage();
+}
+
+void LeftEventListWidget::onClickedChangePage()
+{
+    if (sender() == m_pageButtons[Next] && m_currentPage < m_pages)
+        stepPage(m_currentPage, 1);
+    else if (sender() == m_pageButtons[Previous] && m_currentPage > 1)
+        stepPage(m_currentPage, -1);
+}
+
+void LeftEventListWidget::onClickedJumpToPage()
+{
+    const int target = sender() == m_pageButtons[Last] ? m_pages : 1;
+    if (target < 1)
+        return;
+    m_currentPage = target;
+    removeAllRows();
+    if (target == m_pages) {
+        loadPage();
+    } else if (m_searchMode == 1) {
+        SearchEventInfo condition = m_condition;
+        onClickedSearchLog(condition);
+    } else {
+        TopFixedMarkedAlarm();
+    }
+}
+
+void LeftEventListWidget::openHandling(int row)
+{
+    EventDBInfo *event = rowEvent(row);
+    if (!event)
+        return;
+    m_selectedRow = row;
+    m_dialog->setEventInfo(event);
+    if (g_mainWindow) {
+        const QRect main = g_mainWindow->geometry();
+        m_dialog->move(main.x() + (main.width() - m_dialog->width()) / 2,
+                       main.y() + (main.height() - m_dialog->height()) / 2);
+    }
+    if (m_dialog->isHidden())
+        m_dialog->show();
+}
+
+void LeftEventListWidget::onDoubleClickedTableItem(int row, int)
+{
+    if (row < 0)
+        return;
+    openHandling(row);
+}
+
+bool LeftEventListWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        const int row = m_table->rowAt(static_cast<QMouseEvent *>(event)->pos().y());
+        if (row >= 0 && rowEvent(row)) {
+            m_table->selectRow(row);
+            openHandling(row);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LeftEventListWidget::onClickedFavorateItem(int row, bool checked)
+{
+    if (row < 0 || row > EventPageSlices::kPageRows)
+        return;
+    EventDBInfo *event = rowEvent(row);
+    if (!event)
+        return;
+    m_table->selectRow(row);
+    m_selectedRow = row;
+    EventDBInfo changed = *event;
+    changed.favorate = checked ? 1 : 0;
+    // The star says what the store holds: a refused write leaves it as it was.
+    if (!EventChangeStore::write(changed, this)) {
+        setStar(row, event->favorate >= 1);
+        return;
+    }
+    setStar(row, checked);
+    *event = changed;
+    emit signalUpdateEventInfo(changed);
+}
+
+void LeftEventListWidget::updateLists(const EventDBInfo &event)
+{
+    QMutexLocker locker(&m_listLock);
+    for (auto &list : m_lists) {
+        for (EventDBInfo &record : list) {
+            if (record.id == event.id)
+                record = event;
+        }
+    }
+}
+
+void LeftEventListWidget::updateRowInPlace(int row, const EventDBInfo &event)
+{
+    auto *order = qobject_cast<EventGradeWidget *>(m_table->cellWidget(row, 0));
+    if (!order)
+        return;
+    EventDBInfo copy = event;
+    order->setEventInfo(copy);
+    order->setLevel(event.alarmlevel);
+    order->setMarked(event.marked > 0);
+    m_table->setItem(row, 3, centred(EventTableTexts::levelText(event.alarmlevel)));
+    m_table->setItem(row, 5, centred(EventTableTexts::updatedStatusText(event.dealresult)));
+    m_table->setItem(row, 6, centred(QString::fromUtf8(event.dealview)));
+    m_table->viewport()->update();
+}
+
+void LeftEventListWidget::updateSelectedItemInfo(EventDBInfo *info)
+{
+    if (!info || m_selectedRow < 0)
+        return;
+    updateLists(*info);
+    emit signalUpdateEventInfo(*info);
+    // Only a search result filtered on a handling status loses the row: the
+    // pinned view lists marked events whatever their status.
+    if (m_searchMode == 1 && info->dealresult > 100 && m_condition.dealresult > 0) {
+        m_table->removeRow(m_selectedRow);
+        renumber();
+        m_selectedRow = -1;
+        if (m_total > 0) {
+            --m_total;
+            showPageText();
+        }
+        return;
+    }
+    updateRowInPlace(m_selectedRow, *info);
+}
+
+void LeftEventListWidget::upgradeSelectedItemInfo(EventDBInfo *info)
+{
+    if (!info || m_selectedRow < 0)
+        return;
+    updateLists(*info);
+    emit signalUpgradeEventInfo(*info);
+    updateRowInPlace(m_selectedRow, *info);
+}
+
+void LeftEventListWidget::onSlotUpdateAlarmInfo(EventDBInfo &info)
+{
+    if (info.marked > 0 && m_searchMode == 0) {
+        TopFixedMarkedAlarm();
+        return;
+    }
+    {
+        QMutexLocker locker(&m_listLock);
+        for (Group group : {Favourite, Other}) {
+            for (EventDBInfo &record : m_lists[group]) {
+                if (record.id == info.id)
+                    record = info;
+            }
+        }
+    }
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        auto *order = qobject_cast<EventGradeWidget *>(m_table->cellWidget(row, 0));
+        if (!order || order->eventInfo()->id != info.id)
+            continue;
+        order->setMarked(info.marked > 0);
+        order->setLevel(info.alarmlevel);
+        order->setEventInfo(info);
+        setStar(row, info.favorate > 0);
+    }
+}
+
+void LeftEventListWidget::showAndHandleThisEvent(EventDBInfo &info, bool bShowPop)
+{
+    bool found = false;
+    {
+        QMutexLocker locker(&m_listLock);
+        for (const auto &list : m_lists) {
+            for (const EventDBInfo &record : list)
+                found = found || record.id == info.id;
+        }
+    }
+    if (!found) {
+        const Group group = info.marked == 1 ? Pinned : info.favorate == 1 ? Favourite : Other;
+        {
+            QMutexLocker locker(&m_listLock);
+            m_lists[group].insert(m_lists[group].begin(), info);
+        }
+        insertEventRow(m_table->rowCount(), info, false);
+    }
+    int index = 0;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        auto *order = qobject_cast<EventGradeWidget *>(m_table->cellWidget(row, 0));
+        if (order && order->eventInfo()->id == info.id) {
+            order->setEventInfo(info);
+            order->setLevel(info.alarmlevel);
+            setStar(row, info.favorate > 0);
+            m_table->selectRow(row);
+            index = row;
+            break;
+        }
+    }
+    m_selectedRow = index;
+    if (bShowPop)
+        onDoubleClickedTableItem(index, 0);
+}
+
+void LeftEventListWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int w = width();
+    m_table->setColumnWidth(0, int(w * 0.2));
+    m_table->setColumnWidth(1, int(w * 0.2));
+    for (int column = 2; column < kColumns; ++column)
+        m_table->setColumnWidth(column, int(w * 0.1));
+}
+
+void LeftEventListWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QColor(QStringLiteral("#c8c9cd")));
+    painter.drawRect(0, 0, width() - 1, height() - 1);
+    const int y = m_pagerBar->geometry().top();
+    painter.drawLine(m_pagerBar->geometry().left(), y, m_pagerBar->geometry().right(), y);
+}
+
+void LeftEventListWidget::setFileChooser(FileChooser chooser)
+{
+    fileChooser() = std::move(chooser);
+}
+
+void LeftEventListWidget::onClickedExportThisPage()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    const QString proposed =
+        QStringLiteral("./%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
+    const QString answer = fileChooser() ? fileChooser()(this, proposed)
+                                         : QFileDialog::getSaveFileName(this, tr("Save File"), proposed,
+                                                                        tr("Save Excel Files (*.xlsx)"));
+    if (answer.isEmpty())
+        return;
+    const QString path = EventExport::withSuffix(answer);
+    if (button == m_exportPage)
+        exportPage(path);
+    else if (button == m_exportAll)
+        exportAll(path);
+}
+
+bool LeftEventListWidget::runExport(const QString &path, const std::function<bool(const QString &, QString *)> &job)
+{
+    bool ok = false;
+    QString error;
+    {
+        QThread *worker = QThread::create([&] { ok = job(path, &error); });
+        QEventLoop loop;
+        connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+        worker->start();
+        // The event loop goes on (the progress dialog, the alarms) while the worker writes.
+        loop.exec();
+        worker->wait();
+        delete worker;
+    }
+    if (ok)
+        EventMessages::show(this, tr("Notice Message"), tr("Succeed to export!"));
+    else if (!error.isEmpty())
+        EventMessages::show(this, tr("Notice Message"), error);
+    return ok;
+}
+
+bool LeftEventListWidget::exportPage(const QString &path)
+{
+    if (m_table->rowCount() == 0)
+        return false;
+    const QString target = path.isEmpty()
+                               ? QStringLiteral("exportpage_%1.xlsx")
+                                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")))
+                               : path;
+    std::vector<EventDBInfo> events;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        if (EventDBInfo *event = rowEvent(row))
+            events.push_back(*event);
+    }
+    const EventExport::ChannelNames names = EventExport::ChannelNames::snapshot();
+    QProgressDialog progress(tr("Exporting events..."), tr("Cancel"), 0, int(events.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    std::atomic<bool> cancel{false};
+    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
+    return runExport(target, [&](const QString &file, QString *error) {
+        return EventExport::writeEvents(file, events, names, {nullptr, &cancel}, error);
+    });
+}
+
+bool LeftEventListWidget::exportAll(const QString &path)
+{
+    if (m_table->rowCount() == 0)
+        return false;
+    const QString target = path.isEmpty()
+                               ? QStringLiteral("exportall_%1.xlsx")
+                                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")))
+                               : path;
+    EventExport::Query query;
+    EventDBInfo pinned;
+    pinned.marked = 1;
+    pinned.dealresult = -1;
+    query.filters.push_back(pinned);
+    if (m_searchMode == 1) {
+        for (Group group : {Favourite, Other}) {
+            EventDBInfo filter = groupFilter(group);
+            filter.maxid = 0;
+            query.filters.push_back(filter);
+        }
+    }
+    const EventExport::ChannelNames names = EventExport::ChannelNames::snapshot();
+    const QString store = SqlEventDatabase::instance()->database().databaseName();
+    QProgressDialog progress(tr("Exporting events..."), tr("Cancel"), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    std::atomic<bool> cancel{false};
+    std::atomic<int> written{0};
+    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this,
+            [&] { progress.setLabelText(tr("%1 events written").arg(written.load())); });
+    ticker.start(200);
+    return runExport(target, [&](const QString &file, QString *error) {
+        EventExport::Progress report{[&written](int rows) { written = rows; }, &cancel};
+        return EventExport::writeStoredEvents(file, store, query, names, report, error);
+    });
+}

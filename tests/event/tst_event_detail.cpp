@@ -1,0 +1,325 @@
+// The detail panel against the simulated site: playback of the minute around
+// the alarm in the panel's pane, stops that name what the pane started, the
+// download and its notices, the watchdog and the actions.
+
+#include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
+#include "core/LogicBuffer.h"
+#include "core/MessageCenter.h"
+#include "db/SqlEventDatabase.h"
+#include "event/EventDetailWidget.h"
+#include "event/EventMessages.h"
+#include "event/EventPlayWidget.h"
+#include "event/EventPlayback.h"
+#include "players_fixture.h"
+#include "shell/PushButton.h"
+#include "widgets/EventChangeStore.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
+
+QList<int> codesOf(const QList<QJsonObject> &requests)
+{
+    QList<int> codes;
+    for (const QJsonObject &request : requests) {
+        const int code = request.value("code").toInt();
+        if (code != 0 && code != 401 && code != 402)
+            codes << code;
+    }
+    return codes;
+}
+
+} // namespace
+
+class EventDetailTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void playRequestsTheMinuteAroundTheAlarm();
+    void newSelectionStopsWhatThePaneStarted();
+    void downloadNotices_data();
+    void downloadNotices();
+    void downloadRunsToCompletion();
+    void watchdogCountsStallsInARow_data();
+    void watchdogCountsStallsInARow();
+    void intelligentEventShowsSnapshotOnly();
+    void gpiChannelNamesThePort();
+    void actions_data();
+    void actions();
+
+private:
+    EventDBInfo event(int id, int channel, int type = 3) const;
+    void show(EventDBInfo info);
+    void play();
+
+    std::unique_ptr<PlayersFixture> m_fixture;
+    std::unique_ptr<EventDetailWidget> m_panel;
+    QDateTime m_alarmTime;
+    QStringList m_messages;
+};
+
+void EventDetailTest::init()
+{
+    m_fixture = std::make_unique<PlayersFixture>();
+    registerSharedMetaTypes();
+    SqlEventDatabase::instance()->createTable();
+    m_alarmTime = QDateTime::fromSecsSinceEpoch(PlayersFixture::now() - 600);
+    m_panel = std::make_unique<EventDetailWidget>();
+    m_panel->resize(262, 700);
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+    m_messages.clear();
+    EventMessages::setShower(
+        [this](QWidget *, const QString &, const QString &text) { m_messages.append(text); });
+}
+
+void EventDetailTest::cleanup()
+{
+    m_panel.reset();
+    EventMessages::setShower(nullptr);
+    SqlEventDatabase::release();
+    MessageCenter::release();
+    m_fixture.reset();
+}
+
+EventDBInfo EventDetailTest::event(int id, int channel, int type) const
+{
+    EventDBInfo info;
+    info.id = id;
+    info.dev = 1;
+    info.chan = channel;
+    info.alarmtype = type;
+    info.alarmsubtype = type;
+    info.alarmlevel = 2;
+    qstrncpy(info.alarmtime, m_alarmTime.toString(kTimeFormat).toUtf8().constData(), sizeof info.alarmtime);
+    return info;
+}
+
+void EventDetailTest::show(EventDBInfo info)
+{
+    m_panel->onSlotChangeCurrentEventInfo(info);
+}
+
+void EventDetailTest::play()
+{
+    m_panel->pane()->playButton()->click();
+    m_fixture->simulator().settle();
+}
+
+void EventDetailTest::playRequestsTheMinuteAroundTheAlarm()
+{
+    show(event(5, 2));
+    play();
+    const QList<QJsonObject> starts = BridgeFixture::requests(CMD_START_PLAYBACK);
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(starts.first().value("p3").toInt(), m_panel->pane()->playWindowId());
+    QCOMPARE(starts.first().value("p1").toInt(), 1);
+    QCOMPARE(qint64(starts.first().value("start").toDouble()), m_alarmTime.toSecsSinceEpoch() - 60);
+    QCOMPARE(qint64(starts.first().value("end").toDouble()), m_alarmTime.toSecsSinceEpoch() + 60);
+    QCOMPARE(PlayersFixture::windowInfo(m_panel->pane()->playWindowId()).kind, int(VELLIX_SIM_WINDOW_PLAYBACK));
+    QVERIFY(m_panel->isWatchdogRunning());
+    QTRY_VERIFY(PlayersFixture::sinkOf(m_panel->pane()->pictureArea()));
+}
+
+void EventDetailTest::newSelectionStopsWhatThePaneStarted()
+{
+    show(event(5, 2));
+    play();
+    BridgeFixture::clearLog();
+    show(event(6, 4));
+    m_fixture->simulator().settle();
+    const QList<QJsonObject> log = BridgeFixture::requestLog();
+    // Playback control of the old channel in the pane's window, then the stop; no
+    // download stop, as the pane started none.
+    QCOMPARE(codesOf(log), (QList<int>{CMD_PLAYBACK_CONTROL, CMD_STOP_PLAYBACK}));
+    QCOMPARE(log.first().value("p1").toInt(), 1);
+    QCOMPARE(log.first().value("p3").toInt(), m_panel->pane()->playWindowId());
+    QCOMPARE(BridgeFixture::requests(CMD_STOP_PLAYBACK).first().value("p1").toInt(), 1);
+    QCOMPARE(PlayersFixture::windowInfo(m_panel->pane()->playWindowId()).kind, int(VELLIX_SIM_WINDOW_NONE));
+    QVERIFY(!m_panel->isWatchdogRunning());
+    QCOMPARE(m_panel->currentEvent().id, 6);
+}
+
+void EventDetailTest::downloadNotices_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<int>("channelShift");
+    QTest::addColumn<int>("rangeShift");
+    QTest::addColumn<bool>("markShown");
+    QTest::addColumn<bool>("stopPosted");
+    QTest::newRow("512 at 99") << 512 << 99 << 0 << 0 << true << false;
+    QTest::newRow("512 at 100") << 512 << 100 << 0 << 0 << false << true;
+    QTest::newRow("512 of another channel") << 512 << 100 << 1 << 0 << true << false;
+    QTest::newRow("512 of another range") << 512 << 100 << 0 << 30 << true << false;
+    QTest::newRow("510 failed") << 510 << 0 << 0 << 0 << false << false;
+    QTest::newRow("510 failed elsewhere") << 510 << 0 << 1 << 0 << true << false;
+    QTest::newRow("511") << 511 << 0 << 0 << 0 << false << false;
+}
+
+void EventDetailTest::downloadNotices()
+{
+    QFETCH(int, code);
+    QFETCH(int, progress);
+    QFETCH(int, channelShift);
+    QFETCH(int, rangeShift);
+    QFETCH(bool, markShown);
+    QFETCH(bool, stopPosted);
+    show(event(5, 2));
+    m_panel->pane()->downloadButton()->click();
+    QVERIFY(m_panel->pane()->isRecordMarkShown());
+    // The request goes out after a pause, without blocking the event loop.
+    QVERIFY(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).isEmpty());
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    BridgeFixture::clearLog();
+
+    auto *notice = new DEVICENOTICE;
+    notice->type = code;
+    notice->deviceId = QStringLiteral("1");
+    notice->channel = 1 + channelShift;
+    notice->value2 = progress;
+    notice->result = code == 510 ? -1 : 1;
+    const qint64 time = m_alarmTime.toSecsSinceEpoch();
+    const RecordAttribute range = RecordAttribute::forRange(time - 60 + rangeShift, time + 60 + rangeShift);
+    notice->adoptData(LogicBuffer::copyOf(range.bytes, 1, sizeof range.bytes));
+    notice->AddRef();
+    m_panel->onSlotReceiveMessage(notice);
+    notice->Release();
+
+    QCOMPARE(m_panel->pane()->isRecordMarkShown(), markShown);
+    QCOMPARE(BridgeFixture::requests(CMD_STOP_DOWNLOAD).size(), stopPosted ? 1 : 0);
+    if (stopPosted)
+        QCOMPARE(BridgeFixture::requests(CMD_STOP_DOWNLOAD).first().value("p2").toInt(), 1);
+}
+
+void EventDetailTest::downloadRunsToCompletion()
+{
+    show(event(5, 2));
+    m_panel->pane()->downloadButton()->click();
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    for (int step = 0; step < 200 && m_panel->pane()->isRecordMarkShown(); ++step)
+        m_fixture->advance(500);
+    QVERIFY(!m_panel->pane()->isRecordMarkShown());
+    QCOMPARE(BridgeFixture::requests(CMD_STOP_DOWNLOAD).size(), 1);
+    QVERIFY(!m_panel->download().active);
+}
+
+void EventDetailTest::watchdogCountsStallsInARow_data()
+{
+    QTest::addColumn<QList<int>>("readings");
+    QTest::addColumn<int>("stalledAt");
+    QTest::newRow("no position ever") << QList<int>{0, 0, 0, 0, 0, 0, 0} << -1;
+    QTest::newRow("moving") << QList<int>{10, 11, 12, 13, 14, 15, 16} << -1;
+    QTest::newRow("five in a row") << QList<int>{10, 11, 11, 11, 11, 11, 11} << 6;
+    QTest::newRow("scattered stalls") << QList<int>{10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15} << -1;
+    QTest::newRow("four, a move, four") << QList<int>{10, 11, 11, 11, 11, 12, 12, 12, 12, 13} << -1;
+}
+
+void EventDetailTest::watchdogCountsStallsInARow()
+{
+    QFETCH(QList<int>, readings);
+    QFETCH(int, stalledAt);
+    PlayWatchdog watchdog;
+    int stalled = -1;
+    for (int i = 0; i < readings.size() && stalled < 0; ++i) {
+        if (watchdog.tick(readings.at(i)))
+            stalled = i;
+    }
+    QCOMPARE(stalled, stalledAt);
+}
+
+void EventDetailTest::intelligentEventShowsSnapshotOnly()
+{
+    EventDBInfo face = event(7, 1, 103);
+    face.alarmsubtype = 152;
+    face.alarmlevel = 4;
+    show(face);
+    QCOMPARE(m_panel->typeText(), QStringLiteral("Face known"));
+    QCOMPARE(m_panel->descriptionText(), QStringLiteral("Face known"));
+    QCOMPARE(m_panel->levelIconPath(), QStringLiteral(":/event/face-red"));
+    QVERIFY(!m_panel->pane()->isVideoEnabled());
+    QVERIFY(m_panel->pane()->playButton()->isHidden());
+    QCOMPARE(m_panel->channelText(), QStringLiteral("channel 1"));
+}
+
+void EventDetailTest::gpiChannelNamesThePort()
+{
+    EventDBInfo gpi = event(8, 3, 100);
+    gpi.alarmsubtype = 61;
+    show(gpi);
+    QCOMPARE(m_panel->channelText(), QStringLiteral("out alarm port-3"));
+    EventDBInfo missing = event(9, 3, 3);
+    missing.dev = 77;
+    show(missing);
+    QCOMPARE(m_panel->channelText(), QStringLiteral("channel not exists!"));
+}
+
+void EventDetailTest::actions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("dealresult");
+    QTest::addColumn<QList<int>>("stored");  // level, result, state, marked; empty: nothing written
+    QTest::addColumn<QString>("message");
+    QTest::newRow("update") << "update" << 3 << 0 << QList<int>{4, 0, 0, 0} << "";
+    QTest::newRow("update at top") << "update" << 4 << 0 << QList<int>{4, 0, 0, 0} << "Event is the highest level!";
+    QTest::newRow("mark") << "mark" << 2 << 0 << QList<int>{2, 0, 0, 1} << "";
+    QTest::newRow("ignore") << "ignore" << 2 << 0 << QList<int>{2, 1002, 100, 0} << "";
+    QTest::newRow("handle ignored") << "handle" << 2 << 1002 << QList<int>{2, 1002, 0, 0} << "Event has been ignored!";
+}
+
+void EventDetailTest::actions()
+{
+    QFETCH(QString, action);
+    QFETCH(int, level);
+    QFETCH(int, dealresult);
+    QFETCH(QList<int>, stored);
+    QFETCH(QString, message);
+    EventDBInfo info = event(0, 2);
+    info.alarmlevel = info.lastlevel = level;
+    info.dealresult = dealresult;
+    QList<EventDBInfo *> batch{&info};
+    QVERIFY(SqlEventDatabase::instance()->batAddAlarmEvent(batch));
+    show(info);
+    QSignalSpy changed(m_panel.get(), &EventDetailWidget::onSignalRightChangeInfo);
+    QSignalSpy ignored(m_panel.get(), &EventDetailWidget::onSignalIgnoreAlarm);
+    QSignalSpy handOver(m_panel.get(), &EventDetailWidget::signalTurntoHandlePage);
+    QPushButton *button = action == "update" ? m_panel->updateButton()
+                          : action == "mark" ? m_panel->markButton()
+                          : action == "ignore" ? m_panel->ignoreButton()
+                                               : m_panel->handleButton();
+    button->click();
+    QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList{message});
+    EventDBInfo filter;
+    filter.dealresult = -1;
+    EventDBInfo *rows = nullptr;
+    int count = 0;
+    QVERIFY(SqlEventDatabase::instance()->getAlarmEvent(filter, &rows, count) >= 0);
+    QCOMPARE(count, 1);
+    QCOMPARE((QList<int>{rows[0].alarmlevel, rows[0].dealresult, rows[0].dealstate, rows[0].marked}), stored);
+    SqlEventDatabase::instance()->freeBuffer(rows, count);
+    QCOMPARE(ignored.size(), action == "ignore" ? 1 : 0);
+    QCOMPARE(handOver.size(), 0);
+    if (action == "update" && message.isEmpty()) {
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(m_panel->currentEvent().lastlevel, 3);
+        QCOMPARE(m_panel->currentEvent().upgrade, 2);
+    }
+}
+
+QTEST_MAIN(EventDetailTest)
+#include "tst_event_detail.moc"

@@ -1,0 +1,267 @@
+// Event exports: the workbook read back with openpyxl (header, widths, texts,
+// numbers, order), Export Page and Export All from the event table, the
+// suffix rule, and failed or cancelled exports leaving no file.
+
+#include "event_fixture.h"
+
+#include "db/SourceDatabase.h"
+#include "db/SqlDeviceDatabase.h"
+#include "db/SqlEventDatabase.h"
+#include "event/EventExport.h"
+#include "event/EventMessages.h"
+#include "event/LeftEventListWidget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Every sheet's rows and the widths of columns B and E, as openpyxl reads them.
+QJsonObject readBack(const QString &path)
+{
+    const QString script = QStringLiteral(
+        "import json, sys, openpyxl\n"
+        "book = openpyxl.load_workbook(sys.argv[1])\n"
+        "out = {'sheets': []}\n"
+        "for sheet in book.worksheets:\n"
+        "    rows = [[c for c in row] for row in sheet.iter_rows(values_only=True)]\n"
+        "    out['sheets'].append({'rows': rows, 'B': sheet.column_dimensions['B'].width,"
+        " 'E': sheet.column_dimensions['E'].width})\n"
+        "print(json.dumps(out))\n");
+    // The system's Python, where the Debian package puts openpyxl.
+    const QString program =
+        QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+    QProcess python;
+    python.start(program, {QStringLiteral("-c"), script, path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        qWarning("%s", python.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+QJsonArray part(const QJsonArray &row, int from, int count)
+{
+    QJsonArray cells;
+    for (int i = from; i < from + count && i < row.size(); ++i)
+        cells.append(row.at(i));
+    return cells;
+}
+
+QJsonArray rowsOf(const QJsonObject &book)
+{
+    return book.value("sheets").toArray().first().toObject().value("rows").toArray();
+}
+
+EventDBInfo makeEvent(int id, int type, int level, int chan, int result, const char *opinion = "")
+{
+    EventDBInfo e;
+    e.id = id;
+    e.alarmtype = e.alarmsubtype = type;
+    e.alarmlevel = level;
+    e.dev = 1;
+    e.chan = chan;
+    e.dealresult = result;
+    copyFixedText(e.alarmtime, QStringLiteral("2026-12-14 10:%1:00").arg(id, 2, 10, QLatin1Char('0')));
+    copyFixedText(e.dealview, QString::fromUtf8(opinion));
+    return e;
+}
+
+} // namespace
+
+class EventExportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void suffixIsAddedOnlyWhenMissing_data();
+    void suffixIsAddedOnlyWhenMissing();
+    void workbookReadsBack();
+    void exportPageWritesTheRowsShown();
+    void exportAllStreamsMarkedAndSearchedEvents();
+    void unwritableFolderLeavesNoFile();
+    void cancelledExportLeavesNoFile();
+
+private:
+    std::unique_ptr<EventStoreFixture> m_store;
+    QStringList m_messages;
+};
+
+void EventExportTest::init()
+{
+    m_store = std::make_unique<EventStoreFixture>();
+    SourceDatabase devices;
+    QVERIFY(devices.connectSqlite());
+    QVERIFY(devices.createTable());
+    DEVICE device;
+    device.deviceId = 1;
+    device.name = QStringLiteral("gate NVR");
+    QVERIFY(devices.addDevice(device));
+    CHANNEL channel;
+    channel.channelId = 11;
+    channel.waynum = 2;
+    channel.name = QStringLiteral("yard");
+    channel.myDevice = 1;
+    QVERIFY(devices.addChannel(channel));
+    devices.disconnectSqlite();
+    m_messages.clear();
+    EventMessages::setShower([this](QWidget *, const QString &, const QString &text) { m_messages << text; });
+}
+
+void EventExportTest::cleanup()
+{
+    EventMessages::setShower(nullptr);
+    LeftEventListWidget::setFileChooser(nullptr);
+    SqlDeviceDatabase::release();
+    m_store.reset();
+}
+
+void EventExportTest::suffixIsAddedOnlyWhenMissing_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("bare") << "a" << "a.xlsx";
+    QTest::newRow("with suffix") << "a.xlsx" << "a.xlsx";
+    QTest::newRow("upper case") << "A.XLSX" << "A.XLSX";
+    QTest::newRow("other suffix") << "a.xls" << "a.xls.xlsx";
+}
+
+void EventExportTest::suffixIsAddedOnlyWhenMissing()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, path);
+    QCOMPARE(EventExport::withSuffix(answer), path);
+}
+
+void EventExportTest::workbookReadsBack()
+{
+    EventExport::ChannelNames names;
+    names.addChannel(1, 2, QStringLiteral("yard"));
+    names.addDevice(1, QStringLiteral("gate NVR"));
+    EventDBInfo gpi = makeEvent(3, 100, 3, 3, 100);
+    gpi.alarmsubtype = 61;
+    const std::vector<EventDBInfo> events{makeEvent(1, 3, 2, 2, 1001, "看过了"), makeEvent(2, 6, 4, 1, 1002), gpi,
+                                          makeEvent(4, 105, 1, 2, 0)};
+    QString error;
+    QVERIFY2(EventExport::writeEvents("book.xlsx", events, names, {}, &error), qPrintable(error));
+    const QJsonObject book = readBack("book.xlsx");
+    const QJsonObject sheet = book.value("sheets").toArray().first().toObject();
+    QCOMPARE(sheet.value("B").toDouble(), 20.0 + 0.7109375);
+    QCOMPARE(sheet.value("E").toDouble(), 20.0 + 0.7109375);
+    const QJsonArray rows = sheet.value("rows").toArray();
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(part(rows.at(0).toArray(), 0, 6),
+             (QJsonArray{"Order", "Time", "Event", "Level", "Channel", "Status"}));
+    QCOMPARE(rows.at(1).toArray(),
+             (QJsonArray{1, "2026-12-14 10:01:00", "motion detect", "normal level", "yard", "handled", "看过了"}));
+    // The device's own event names the device, as the table does.
+    QCOMPARE(part(rows.at(2).toArray(), 0, 6),
+             (QJsonArray{2, "2026-12-14 10:02:00", "disconnect", "alarm level", "gate NVR", "ignored"}));
+    QCOMPARE(part(rows.at(3).toArray(), 2, 4), (QJsonArray{"atm", "important level", "out alarm port-3", "alarmed"}));
+    QCOMPARE(part(rows.at(4).toArray(), 2, 4), (QJsonArray{"unknown", "notice level", "yard", "Unalarm"}));
+}
+
+void EventExportTest::exportPageWritesTheRowsShown()
+{
+    const QList<int> ids = {EventStoreFixture::storedEvent(2, 3, 1).id, EventStoreFixture::storedEvent(3, 3, 1).id,
+                            EventStoreFixture::storedEvent(4, 3, 1).id};
+    QSqlQuery(EventStoreFixture::database()).exec(QStringLiteral("update table_alarm set marked=1"));
+    LeftEventListWidget table;
+    table.TopFixedMarkedAlarm();
+    LeftEventListWidget::setFileChooser([](QWidget *, const QString &) { return QStringLiteral("page"); });
+    table.exportPageButton()->click();
+    QCOMPARE(m_messages, QStringList{"Succeed to export!"});
+    const QJsonArray rows = rowsOf(readBack("page.xlsx"));
+    QCOMPARE(rows.size(), 4);
+    for (int line = 1; line <= 3; ++line) {
+        QCOMPARE(rows.at(line).toArray().at(0).toInt(), line);
+        QCOMPARE(rows.at(line).toArray().at(4).toString(), QStringLiteral("yard"));
+    }
+    // Newest first, as the page shows them.
+    QCOMPARE(rows.at(1).toArray().at(3).toString(), QStringLiteral("alarm level"));
+    QCOMPARE(rows.at(3).toArray().at(3).toString(), QStringLiteral("normal level"));
+    QVERIFY(!QFile::exists("page.xlsx.xlsx"));
+    Q_UNUSED(ids);
+}
+
+void EventExportTest::exportAllStreamsMarkedAndSearchedEvents()
+{
+    std::vector<EventDBInfo> stored;
+    for (int i = 0; i < 1200; ++i)
+        stored.push_back(makeEvent(0, 3, 2, 1, 0));
+    QList<EventDBInfo *> batch;
+    for (EventDBInfo &e : stored) {
+        e.chan = 1;
+        batch.append(&e);
+    }
+    QVERIFY(SqlEventDatabase::instance()->batAddAlarmEvent(batch));
+    QSqlQuery mark(EventStoreFixture::database());
+    mark.exec(QStringLiteral("update table_alarm set marked=1 where id<=5"));
+    mark.exec(QStringLiteral("update table_alarm set alarmtime='2020-01-01 00:00:00' where id<=2"));
+    mark.exec(QStringLiteral("update table_alarm set favorate=1 where id>5 and id<=15"));
+    LeftEventListWidget table;
+    SearchEventInfo condition;
+    condition.begintime = QStringLiteral("2026-12-14 00:00:00");
+    condition.endtime = QStringLiteral("2026-12-14 23:59:59");
+    condition.dev = 1;
+    condition.chan = 2;
+    condition.dealresult = -1;
+    table.onClickedSearchLog(condition);
+    QCOMPARE(table.total(), qint64(1200));
+    // Stored after the search: left off the pages, written by Export All.
+    EventDBInfo later = makeEvent(0, 3, 2, 1, 0);
+    QList<EventDBInfo *> one{&later};
+    QVERIFY(SqlEventDatabase::instance()->batAddAlarmEvent(one));
+    QVERIFY(table.exportAll(QStringLiteral("all.xlsx")));
+    const QJsonArray rows = rowsOf(readBack("all.xlsx"));
+    QCOMPARE(rows.size(), 1 + 1201);
+    for (int line = 1; line <= 1201; ++line)
+        QCOMPARE(rows.at(line).toArray().at(0).toInt(), line);
+    // The marked events lead, outside the search's day included.
+    QCOMPARE(rows.at(5).toArray().at(1).toString(), QStringLiteral("2020-01-01 00:00:00"));
+}
+
+void EventExportTest::unwritableFolderLeavesNoFile()
+{
+    // A folder that cannot be made (a file stands in its place): even root cannot write there.
+    QFile blocker("blocker");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = QDir::current().filePath("blocker/out.xlsx");
+    QString error;
+    QVERIFY(!EventExport::writeEvents(path, {makeEvent(1, 3, 2, 2, 0)}, EventExport::ChannelNames(), {}, &error));
+    QVERIFY(error.contains(path));
+    QVERIFY(!QFile::exists(path));
+}
+
+void EventExportTest::cancelledExportLeavesNoFile()
+{
+    std::atomic<bool> cancel{true};
+    QString error;
+    QVERIFY(!EventExport::writeEvents("cancelled.xlsx", {makeEvent(1, 3, 2, 2, 0)}, EventExport::ChannelNames(),
+                                      {nullptr, &cancel}, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists("cancelled.xlsx"));
+    EventDBInfo marked;
+    marked.marked = 1;
+    marked.dealresult = -1;
+    QVERIFY(!EventExport::writeStoredEvents("cancelled.xlsx", QStringLiteral("zozarudaz.db"), {{marked}},
+                                            EventExport::ChannelNames(), {nullptr, &cancel}, &error));
+    QVERIFY(!QFile::exists("cancelled.xlsx"));
+}
+
+QTEST_MAIN(EventExportTest)
+#include "tst_event_export.moc"

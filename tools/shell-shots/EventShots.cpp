@@ -1,0 +1,156 @@
+#include "EventShots.h"
+
+#include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
+#include "core/LogicBuffer.h"
+#include "db/SqlEventDatabase.h"
+#include "event/DealwithTabWidget.h"
+#include "event/EventCenterWidget.h"
+#include "event/LeftEventListWidget.h"
+#include "event/EventListWidget.h"
+#include "event/EventViewWidget.h"
+#include "event/PreviewEventWidget.h"
+#include "widgets/FlowLayoutWidget.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QString>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+void makeSite()
+{
+    CCommon *bridge = CCommon::Instance();
+    DEVICE existing;
+    if (bridge->getDevice(&existing, 5))
+        return;
+    DEVICE device;
+    device.deviceId = 5;
+    device.name = QStringLiteral("Lobby NVR");
+    bridge->addDevice(device);
+    const char *names[4] = {"Entrance", "Cashier", "Car park", "Stairs"};
+    for (int waynum = 1; waynum <= 4; ++waynum) {
+        CHANNEL channel;
+        channel.channelId = 500 + waynum;
+        channel.waynum = waynum;
+        channel.name = QString::fromLatin1(names[waynum - 1]);
+        channel.myDevice = 5;
+        bridge->addChannel(channel);
+    }
+}
+
+// A snapshot as a camera would send it: a JPEG of a lit scene.
+QByteArray snapshot(int seed)
+{
+    QImage image(352, 176, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, 176);
+    sky.setColorAt(0, QColor::fromHsv((200 + seed * 40) % 360, 90, 200));
+    sky.setColorAt(1, QColor::fromHsv((200 + seed * 40) % 360, 60, 90));
+    painter.fillRect(image.rect(), sky);
+    painter.setBrush(QColor(40, 40, 48));
+    painter.drawRect(40 + seed * 30, 70, 120, 106);
+    painter.setBrush(QColor(230, 200, 160));
+    painter.drawEllipse(QPoint(230 - seed * 10, 80), 22, 26);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 80);
+    return bytes;
+}
+
+void dispatch(EventCenterWidget &centre, int code, int channel, const QDateTime &time, int seed)
+{
+    DEVICENOTICE notice;
+    notice.type = code >= 50 && code <= 230 ? 804 : 801;
+    notice.subType = code;
+    notice.result = code;
+    notice.deviceId = QStringLiteral("5");
+    notice.channel = channel;
+    notice.text = time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (notice.type == 804) {
+        const QByteArray jpeg = snapshot(seed);
+        notice.adoptRawData(LogicBuffer::copyOf(jpeg.constData(), jpeg.size(), 1));
+        notice.text3 = QStringLiteral("alarmpic/5_%1_%2.jpg").arg(channel).arg(seed);
+    }
+    centre.dispatchAlarmMessage(&notice);
+}
+
+} // namespace
+
+bool renderEventCentre(const std::function<bool(QWidget *, const QString &)> &save)
+{
+    makeSite();
+    SqlEventDatabase::instance()->createTable();
+    bool ok = true;
+    {
+        EventCenterWidget centre;
+        // Levels by channel: the entrance is an alarm, the cashier important, the car park normal.
+        centre.setLevelLookup([](int, int, int channel) { return channel - 1; });
+        centre.resize(1024, 720);
+        const QDateTime time(QDate(2026, 12, 14), QTime(9, 41, 5));
+        const int codes[7] = {2, 151, 1, 56, 162, 233, 4};
+        for (int i = 0; i < 7; ++i)
+            dispatch(centre, codes[i], i % 4, time.addSecs(i * 37), i);
+        centre.onSlotTimerRunning();
+        centre.show();
+        settle();
+        FlowLayoutWidget *total = centre.view()->list(0)->container();
+        if (!total->cards().isEmpty()) {
+            auto *selected = static_cast<PreviewEventWidget *>(total->cards().at(1));
+            selected->markButton()->click();
+            settle();
+        }
+        settle();
+        ok = save(&centre, QStringLiteral("event_centre")) && ok;
+        centre.showLevelPage(1);
+        settle();
+        ok = save(&centre, QStringLiteral("event_centre_alarm_tab")) && ok;
+        centre.setDragoutMode();
+        settle();
+        ok = save(&centre, QStringLiteral("event_centre_dragged_out")) && ok;
+    }
+    {
+        // The stored events: a few marked and favourite, one handled with an opinion.
+        QSqlQuery query(SqlEventDatabase::instance()->database());
+        query.exec(QStringLiteral("update table_alarm set marked=1 where id in (select id from table_alarm limit 2)"));
+        query.exec(QStringLiteral("update table_alarm set favorate=1 where id in (select id from table_alarm "
+                                  "order by id desc limit 2)"));
+        query.exec(QStringLiteral("update table_alarm set dealresult=1001, dealstate=100, dealview='Guard checked the "
+                                  "entrance' where id in (select id from table_alarm order by id desc limit 1)"));
+        LeftEventListWidget table;
+        table.resize(1000, 520);
+        SearchEventInfo condition;
+        condition.begintime = QStringLiteral("2026-12-14 00:00:00");
+        condition.endtime = QStringLiteral("2026-12-14 23:59:59");
+        condition.dealresult = -1;
+        table.onClickedSearchLog(condition);
+        table.show();
+        table.table()->selectRow(2);
+        settle();
+        ok = save(&table, QStringLiteral("event_table")) && ok;
+        if (table.table()->rowCount() > 2) {
+            DealwithTabWidget dialog;
+            dialog.setEventInfo(table.rowEvent(2));
+            dialog.show();
+            settle();
+            ok = save(&dialog, QStringLiteral("event_handling")) && ok;
+        }
+    }
+    SqlEventDatabase::release();
+    return ok;
+}
