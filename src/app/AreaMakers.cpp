@@ -2,11 +2,15 @@
 
 #include "admin/AdminAreas.h"
 #include "emap/EmapArea.h"
+#include "event/EventCentreArea.h"
 #include "live/MonitorAreas.h"
 #include "planview/PlanConfigArea.h"
 #include "planview/PushWindowMaker.h"
 #include "playback/PlaybackArea.h"
+#include "resource/ResourceAreaMaker.h"
+#include "resource/ResourceManege.h"
 #include "shell/MainWindow.h"
+#include "tvwall/TvWallCfg.h"
 #include "tvwall/TvWallInstall.h"
 #include "visitor/ProfileArea.h"
 #include "visitor/VisitorArea.h"
@@ -20,9 +24,13 @@ void registerAreaMakers(MainWindow &window)
     window.addAreaMaker(Step::Monitors, &installMonitors);
     window.addAreaMaker(Step::EventCentre, &installVisitor);
     window.addAreaMaker(Step::EventCentre, &installProfile);
+    window.addAreaMaker(Step::EventCentre, &installEventCentre);
     window.addAreaMaker(Step::Playback, &installPlayback);
     window.addAreaMaker(Step::EventProcessing, &installPlanConfig);
     window.addAreaMaker(Step::EventProcessing, &installAlarmPush);
+    // The resource window's "TV Wall" tab shows the wall configuration page.
+    ResourceManege::setTvWallPageMaker(&makeTvWallConfigPage);
+    window.addAreaMaker(Step::Resources, &installResourceManage);
     window.addAreaMaker(Step::Emap, &installEmap);
     window.addAreaMaker(Step::Administration, &installUserManagement);
     window.addAreaMaker(Step::Administration, &installSystemSetup);

@@ -2,10 +2,11 @@
 // The "TV Wall" page of the resource management window: the wall tiles, and
 // the wall wizard while a wall is added or modified.
 
+#include "tvwall/TvWallWizard.h"
+
 #include <QPointer>
 #include <QStackedWidget>
 
-class TvWallWizard;
 class tvwall;
 
 class TvWallCfg : public QStackedWidget

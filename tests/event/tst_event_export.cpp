@@ -1,8 +1,9 @@
-// Event exports: the workbook read back with openpyxl (header, widths, texts,
+// Event exports: the workbook read back (header, widths, texts,
 // numbers, order), Export Page and Export All from the event table, the
 // suffix rule, and failed or cancelled exports leaving no file.
 
 #include "event_fixture.h"
+#include "workbook_fixture.h"
 
 #include "db/SourceDatabase.h"
 #include "db/SqlDeviceDatabase.h"
@@ -16,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -26,28 +26,21 @@
 
 namespace {
 
-// Every sheet's rows and the widths of columns B and E, as openpyxl reads them.
+// The sheet's rows (an empty cell is null) and the widths of columns B and E.
 QJsonObject readBack(const QString &path)
 {
-    const QString script = QStringLiteral(
-        "import json, sys, openpyxl\n"
-        "book = openpyxl.load_workbook(sys.argv[1])\n"
-        "out = {'sheets': []}\n"
-        "for sheet in book.worksheets:\n"
-        "    rows = [[c for c in row] for row in sheet.iter_rows(values_only=True)]\n"
-        "    out['sheets'].append({'rows': rows, 'B': sheet.column_dimensions['B'].width,"
-        " 'E': sheet.column_dimensions['E'].width})\n"
-        "print(json.dumps(out))\n");
-    // The system's Python, where the Debian package puts openpyxl.
-    const QString program =
-        QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-    QProcess python;
-    python.start(program, {QStringLiteral("-c"), script, path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        qWarning("%s", python.readAllStandardError().constData());
+    const WorkbookCells cells = WorkbookCells::read(path);
+    if (!cells.isValid())
         return {};
+    QJsonArray rows;
+    for (int row = 1; row <= cells.lastRow(); ++row) {
+        QJsonArray line;
+        for (int column = 1; column <= cells.lastColumn(); ++column)
+            line.append(QJsonValue::fromVariant(cells.value(row, column)));
+        rows.append(line);
     }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const QJsonObject sheet{{"rows", rows}, {"B", cells.columnWidth(2)}, {"E", cells.columnWidth(5)}};
+    return QJsonObject{{"sheets", QJsonArray{sheet}}};
 }
 
 QJsonArray part(const QJsonArray &row, int from, int count)

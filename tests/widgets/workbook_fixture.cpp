@@ -82,3 +82,11 @@ int WorkbookCells::lastRow() const
         last = qMax(last, it.key().first);
     return last;
 }
+
+int WorkbookCells::lastColumn() const
+{
+    int last = 0;
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+        last = qMax(last, it.key().second);
+    return last;
+}

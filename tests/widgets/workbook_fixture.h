@@ -20,6 +20,8 @@ public:
     QString text(int row, int column) const { return value(row, column).toString(); }
     // The last row holding a cell (0 when none).
     int lastRow() const;
+    // The last column holding a cell in any row (0 when none).
+    int lastColumn() const;
     // The width stored for the column, 0 when it keeps the default.
     double columnWidth(int column) const { return m_widths.value(column); }
 
