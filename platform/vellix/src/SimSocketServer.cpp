@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSaveFile>
 #include <QSemaphore>
 
 #include <sys/socket.h>
@@ -77,15 +78,18 @@ void SimSocketServer::run()
         qWarning("vellix-sim: control socket %s: %s", qPrintable(name), qPrintable(server.errorString()));
         return;
     }
+    // The name is published only once the announcement is complete, so a
+    // reader that sees the name also finds the file that names it.
+    QSaveFile announcement(m_announcement);
+    if (announcement.open(QIODevice::WriteOnly)) {
+        announcement.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        announcement.write(server.fullServerName().toUtf8() + '\n');
+        if (!announcement.commit())
+            qWarning("vellix-sim: cannot write %s", qPrintable(m_announcement));
+    }
     {
         QMutexLocker lock(&m_mutex);
         m_fullName = server.fullServerName();
-    }
-    QFile announcement(m_announcement);
-    if (announcement.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        announcement.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        announcement.write(server.fullServerName().toUtf8() + '\n');
-        announcement.close();
     }
     QObject::connect(&server, &QLocalServer::newConnection, &server, [&server] {
         while (QLocalSocket *socket = server.nextPendingConnection()) {
