@@ -1685,7 +1685,7 @@
         <location line="-1"/>
         <location line="+100"/>
         <source>Normal</source>
-        <translation></translation>
+        <translation>还原</translation>
     </message>
 </context>
 <context>
@@ -3322,7 +3322,7 @@
     <message>
         <location line="-14"/>
         <source>Delete it, really?</source>
-        <translation></translation>
+        <translation>确定删除吗？</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -4177,7 +4177,7 @@
     <message>
         <location line="+1"/>
         <source>No</source>
-        <translation></translation>
+        <translation>序号</translation>
     </message>
     <message>
         <location line="+0"/>
@@ -4219,7 +4219,7 @@
     <message>
         <location line="+39"/>
         <source>Exporting logs...</source>
-        <translation></translation>
+        <translation>正在导出日志...</translation>
     </message>
     <message>
         <location line="+0"/>
@@ -4244,7 +4244,7 @@
     <message>
         <location line="+2"/>
         <source>Log</source>
-        <translation></translation>
+        <translation>日志</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -4274,7 +4274,7 @@
     <message>
         <location line="+11"/>
         <source>User Login</source>
-        <translation></translation>
+        <translation>用户登录</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -4309,7 +4309,7 @@
     <message>
         <location line="+28"/>
         <source>The log store cannot be read.</source>
-        <translation></translation>
+        <translation>无法读取日志库。</translation>
     </message>
 </context>
 <context>
@@ -7336,7 +7336,7 @@ Now the program will restart</source>
     <message>
         <location line="+1"/>
         <source>Device offline</source>
-        <translation></translation>
+        <translation>设备离线</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -7371,7 +7371,7 @@ Now the program will restart</source>
     <message>
         <location line="+1"/>
         <source>Alarm</source>
-        <translation></translation>
+        <translation>报警</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -7386,7 +7386,7 @@ Now the program will restart</source>
     <message>
         <location line="+6"/>
         <source>User login</source>
-        <translation></translation>
+        <translation>用户登录</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -7431,7 +7431,7 @@ Now the program will restart</source>
     <message>
         <location line="+1"/>
         <source>Device</source>
-        <translation></translation>
+        <translation>设备</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -7447,7 +7447,7 @@ Now the program will restart</source>
     <message>
         <location line="-6"/>
         <source>Begin time:</source>
-        <translation></translation>
+        <translation>开始时间：</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -7480,7 +7480,7 @@ Now the program will restart</source>
         <location line="+19"/>
         <location line="+9"/>
         <source>Notice Message</source>
-        <translation></translation>
+        <translation>提示信息</translation>
     </message>
     <message>
         <location line="-32"/>
@@ -7500,7 +7500,7 @@ Now the program will restart</source>
     <message>
         <location line="+9"/>
         <source>Select device,please!</source>
-        <translation></translation>
+        <translation>请选择设备！</translation>
     </message>
 </context>
 <context>
