@@ -15,6 +15,8 @@ Rows for make_pictures.PICTURES, drawn with its palette and helpers:
                                  the favourite star, set and unset
     ":/background/top_bg_left", "top_bg_right"
                                  the ends of a dialog's header band (its middle is the shell's)
+    ":/common/radio_checked", "radio_normal"
+                                 the search panel's radio indicators, 12x12
 """
 
 LEVEL_COLOURS = (("green", "#34B133"), ("yellow", "#FAAC0C"), ("orange", "#FF6E00"), ("red", "#FE0000"))
@@ -139,7 +141,16 @@ def rows(g):
             return svg(12, 50, f'<path d="{rounded}" fill="{g.NAVY}"/>')
         return draw
 
+    def radio(checked):
+        def draw(state):
+            dot = f'<circle cx="6" cy="6" r="2.6" fill="#32B334"/>' if checked else ''
+            return svg(12, 12, f'<circle cx="6" cy="6" r="5.3" fill="#ffffff" stroke="{"#32B334" if checked else "#93a4b6"}" '
+                               f'stroke-width="1.2"/>' + dot)
+        return draw
+
     result += [
+        ("common/radio_checked", radio(True), ()),
+        ("common/radio_normal", radio(False), ()),
         ("background/top_bg_left", band_end("left"), ()),
         ("background/top_bg_right", band_end("right"), ()),
         ("event/alarm-test", alarm_test, ()),

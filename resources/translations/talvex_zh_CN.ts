@@ -1654,6 +1654,41 @@
     </message>
 </context>
 <context>
+    <name>EventDealwithMainWidget</name>
+    <message>
+        <location filename="../../src/event/EventDealwithMainWidget.cpp" line="+68"/>
+        <location line="+21"/>
+        <source>Event Processing</source>
+        <translation>事件处理</translation>
+    </message>
+    <message>
+        <location line="-20"/>
+        <location line="+21"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="-20"/>
+        <location line="+21"/>
+        <location line="+72"/>
+        <location line="+22"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="-114"/>
+        <location line="+21"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <location line="+100"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+</context>
+<context>
     <name>EventDealwithWidget</name>
     <message>
         <location filename="../../src/event/EventDealwithWidget.cpp" line="+43"/>
@@ -3264,6 +3299,53 @@
     </message>
 </context>
 <context>
+    <name>HistoryWidget</name>
+    <message>
+        <location filename="../../src/event/HistoryWidget.cpp" line="+108"/>
+        <source>Message Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+38"/>
+        <source>Select an item, please!</source>
+        <translation>请选择一项！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+3"/>
+        <location line="+11"/>
+        <location line="+3"/>
+        <source>Notice Title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-14"/>
+        <source>Delete it, really?</source>
+        <translation>确定删除吗？</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>no item, retry later!</source>
+        <translation>没有记录，请稍后再试！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Clear all histories, really?</source>
+        <translation>确定清空全部历史吗？</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>delete item</source>
+        <translation>删除此项</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>delete all items</source>
+        <translation>删除全部</translation>
+    </message>
+</context>
+<context>
     <name>KeepOperatorWidget</name>
     <message>
         <location filename="../../src/playback/KeepOperatorWidget.cpp" line="+42"/>
@@ -4053,6 +4135,181 @@
         <location line="+8"/>
         <source>%1 events written</source>
         <translation>已写入 %1 条事件</translation>
+    </message>
+</context>
+<context>
+    <name>LeftLogListWidget</name>
+    <message>
+        <location filename="../../src/event/LeftLogListWidget.cpp" line="+121"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>First</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Last</source>
+        <translation>尾页</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Export Page</source>
+        <translation>导出本页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export All</source>
+        <translation>全部导出</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location filename="../../src/event/LogExport.cpp" line="+31"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Detail</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <location line="+52"/>
+        <source>no records</source>
+        <translation>没有记录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>page %1 of %2, total %3</source>
+        <translation>第 %1 页，共 %2 页，共 %3 条</translation>
+    </message>
+    <message>
+        <location line="+72"/>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save Excel Files (*.xlsx)</source>
+        <translation>Excel 文件 (*.xlsx)</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Exporting logs...</source>
+        <translation>正在导出日志...</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 of %2 entries written</source>
+        <translation>已写入 %1 / %2 条</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Succeed to export!</source>
+        <translation>导出成功！</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/LogExport.cpp" line="-1"/>
+        <source>Order</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Log</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Log detail</source>
+        <translation>日志详情</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>The workbook could not be written.</source>
+        <translation>工作簿写入失败。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cannot write the file %1.</source>
+        <translation>无法写入文件 %1。</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>The export was cancelled.</source>
+        <translation>导出已取消。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>User Login</source>
+        <translation>用户登录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>User Logout</source>
+        <translation>用户注销</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Shutdown</source>
+        <translation>退出程序</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video Download</source>
+        <translation>录像下载</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PTZ Control</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plan Config</source>
+        <translation>预案配置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>The log store cannot be read.</source>
+        <translation>无法读取日志库。</translation>
     </message>
 </context>
 <context>
@@ -7034,6 +7291,216 @@ Now the program will restart</source>
         <location line="+3"/>
         <source>Return</source>
         <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>RightEventTypeWidget</name>
+    <message>
+        <location filename="../../src/event/EventSearchRules.cpp" line="+9"/>
+        <location line="+20"/>
+        <location line="+9"/>
+        <location filename="../../src/event/RightEventTypeWidget.cpp" line="+208"/>
+        <source>All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <location line="-28"/>
+        <source>Video block</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video lost</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motion detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Out alarm</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disk full</source>
+        <translation>磁盘满</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disk error</source>
+        <translation>磁盘错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device offline</source>
+        <translation>设备离线</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ATM</source>
+        <translation>ATM</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SSB</source>
+        <translation>SSB</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BZS</source>
+        <translation>BZS</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>FACE</source>
+        <translation>人脸</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PLATE</source>
+        <translation>车牌</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Unalarm</source>
+        <translation>未处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Handled</source>
+        <translation>已处理</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ignored</source>
+        <translation>已忽略</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>User login</source>
+        <translation>用户登录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>User logout</source>
+        <translation>用户注销</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Exit app</source>
+        <translation>退出程序</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PTZ control</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plan config</source>
+        <translation>预案配置</translation>
+    </message>
+    <message>
+        <location filename="../../src/event/RightEventTypeWidget.cpp" line="-17"/>
+        <source>Run event</source>
+        <translation>运行事件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Oporate event</source>
+        <translation>操作事件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>History</source>
+        <translation>历史</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+7"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>Begin time:</source>
+        <translation>开始时间：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>End time:</source>
+        <translation>结束时间：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Event type:</source>
+        <translation>事件类型：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Handle type:</source>
+        <translation>处理状态：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>System:</source>
+        <translation>系统：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device:</source>
+        <translation>设备：</translation>
+    </message>
+    <message>
+        <location line="+122"/>
+        <location line="+4"/>
+        <location line="+19"/>
+        <location line="+9"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="-32"/>
+        <source>Time is not a valid time!</source>
+        <translation>时间无效！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Begin time must less than end time!</source>
+        <translation>开始时间必须早于结束时间！</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Select channel,please!</source>
+        <translation>请选择通道！</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Select device,please!</source>
+        <translation>请选择设备！</translation>
     </message>
 </context>
 <context>

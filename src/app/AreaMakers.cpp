@@ -3,6 +3,7 @@
 #include "admin/AdminAreas.h"
 #include "emap/EmapArea.h"
 #include "event/EventCentreArea.h"
+#include "event/EventProcessingArea.h"
 #include "live/MonitorAreas.h"
 #include "planview/PlanConfigArea.h"
 #include "planview/PushWindowMaker.h"
@@ -26,6 +27,7 @@ void registerAreaMakers(MainWindow &window)
     window.addAreaMaker(Step::EventCentre, &installProfile);
     window.addAreaMaker(Step::EventCentre, &installEventCentre);
     window.addAreaMaker(Step::Playback, &installPlayback);
+    window.addAreaMaker(Step::EventProcessing, &installEventProcessing);
     window.addAreaMaker(Step::EventProcessing, &installPlanConfig);
     window.addAreaMaker(Step::EventProcessing, &installAlarmPush);
     // The resource window's "TV Wall" tab shows the wall configuration page.

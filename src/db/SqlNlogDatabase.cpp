@@ -41,6 +41,8 @@ const char *const CreateStatements[] = {
     "time varchar(64) not null,path varchar(64))",
     // The playback page reads a window's marks of one day at every search and page turn.
     "create index if not exists table_mark_channel_time on table_mark (devid, chanid, time)",
+    // The log table pages a time range of a million rows, of one type or all.
+    "create index if not exists table_log_time_type on table_log (alarmtime, type)",
 };
 
 template <size_t N>
@@ -429,6 +431,39 @@ int SqlNlogDatabase::getSystemLog(SysLogDBInfo &filter, SysLogDBInfo **array, in
 {
     return readTable(QStringLiteral("select * from table_log"), NlogFilter::systemLog(filter), array, count,
                      readSystemLog, QStringLiteral(" order by alarmtime desc"));
+}
+
+qint64 SqlNlogDatabase::countSystemLog(const SysLogDBInfo &filter)
+{
+    if (!isReady())
+        return -1;
+    QSqlQuery query = newQuery();
+    if (!run(query, NlogFilter::systemLog(filter).after(QStringLiteral("select count(*) from table_log")))
+        || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
+}
+
+std::vector<SysLogDBInfo> SqlNlogDatabase::getSystemLogPage(const SysLogDBInfo &filter, qint64 offset, int limit)
+{
+    std::vector<SysLogDBInfo> rows;
+    if (!isReady() || limit < 1 || offset < 0)
+        return rows;
+    SqlStatement statement = NlogFilter::systemLog(filter).after(QStringLiteral("select * from table_log"));
+    statement.text += systemLogOrder() + QStringLiteral(" limit ? offset ?");
+    statement.values << limit << offset;
+    appendRows(statement, readSystemLog, rows);
+    return rows;
+}
+
+QString SqlNlogDatabase::systemLogOrder()
+{
+    return QStringLiteral(" order by alarmtime desc, id desc");
+}
+
+void SqlNlogDatabase::readSystemLogRow(const QSqlQuery &query, SysLogDBInfo &row)
+{
+    readSystemLog(query, row);
 }
 
 bool SqlNlogDatabase::updateSystemLog(SysLogDBInfo &entry)

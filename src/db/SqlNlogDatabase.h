@@ -17,6 +17,7 @@
 #include <QVector>
 
 #include <functional>
+#include <vector>
 
 class SqlNlogDatabase : public SingleSqliteStore<SqlNlogDatabase>
 {
@@ -69,6 +70,15 @@ public:
     bool addSystemLog(SysLogDBInfo &entry);
     int getSystemLog(SysLogDBInfo &filter, SysLogDBInfo **array, int &count);
     bool updateSystemLog(SysLogDBInfo &entry);
+    // The operation log a page at a time, newest first (ties newest id first):
+    // the rows the filter selects and one page of them. -1 / empty when the
+    // store cannot be read.
+    qint64 countSystemLog(const SysLogDBInfo &filter);
+    std::vector<SysLogDBInfo> getSystemLogPage(const SysLogDBInfo &filter, qint64 offset, int limit);
+    // The order of those pages, for readers of the file on connections of their own.
+    static QString systemLogOrder();
+    // Fills a record from a "select *" row of table_log.
+    static void readSystemLogRow(const QSqlQuery &query, SysLogDBInfo &row);
 
     // Finished downloads
     bool isExistsDownload(VideoDownDBInfo &download);

@@ -4,7 +4,10 @@
 #include "core/DEVICENOTICE.h"
 #include "core/LogicBuffer.h"
 #include "db/SqlEventDatabase.h"
+#include "db/SqlNlogDatabase.h"
 #include "event/DealwithTabWidget.h"
+#include "event/EventDealwithMainWidget.h"
+#include "event/RightEventTypeWidget.h"
 #include "event/EventCenterWidget.h"
 #include "event/LeftEventListWidget.h"
 #include "event/EventListWidget.h"
@@ -13,6 +16,8 @@
 #include "widgets/FlowLayoutWidget.h"
 
 #include <QBuffer>
+#include <QDateTimeEdit>
+#include <QTabWidget>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
@@ -150,6 +155,41 @@ bool renderEventCentre(const std::function<bool(QWidget *, const QString &)> &sa
             settle();
             ok = save(&dialog, QStringLiteral("event_handling")) && ok;
         }
+    }
+    {
+        // The event processing window on both pages: the day's events, then the operation log.
+        const char *users[3] = {"admin", "guard", "admin"};
+        const int types[3] = {1001, 1005, 1004};
+        const char *details[3] = {"admin logged in", "PTZ of Entrance turned left", "Cashier recording downloaded"};
+        SqlNlogDatabase *logs = SqlNlogDatabase::instance();
+        logs->createTable();
+        for (int i = 0; i < 3; ++i) {
+            SysLogDBInfo entry;
+            entry.type = types[i];
+            copyFixedText(entry.alarmtime, QStringLiteral("2026-12-14 09:%1:00").arg(10 + i * 7).toUtf8().constData());
+            copyFixedText(entry.user, users[i]);
+            copyFixedText(entry.log, details[i]);
+            logs->addSystemLog(entry);
+        }
+        EventDealwithMainWidget window;
+        window.resize(1200, 640);
+        window.show();
+        RightEventTypeWidget *panel = window.searchPanel();
+        panel->beginEdit()->setDateTime(QDateTime(QDate(2026, 12, 14), QTime(0, 0)));
+        panel->endEdit()->setDateTime(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59)));
+        SearchEventInfo condition;
+        condition.begintime = QStringLiteral("2026-12-14 00:00:00");
+        condition.endtime = QStringLiteral("2026-12-14 23:59:59");
+        condition.dealresult = -1;
+        window.onSlotGotoSearch(condition);
+        settle();
+        ok = save(&window, QStringLiteral("event_processing")) && ok;
+        panel->tabs()->setCurrentIndex(1);
+        panel->beginEdit()->setDateTime(QDateTime(QDate(2026, 12, 14), QTime(0, 0)));
+        panel->endEdit()->setDateTime(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59)));
+        panel->searchButton()->click();
+        settle();
+        ok = save(&window, QStringLiteral("event_processing_log")) && ok;
     }
     SqlEventDatabase::release();
     return ok;

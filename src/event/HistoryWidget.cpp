@@ -1,0 +1,184 @@
+#include "event/HistoryWidget.h"
+
+#include "core/CCommon.h"
+#include "db/SqlDeviceDatabase.h"
+#include "db/SqlNlogDatabase.h"
+#include "event/EventMessages.h"
+
+#include <QHash>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPair>
+#include <QSqlQuery>
+#include <QTimer>
+
+namespace {
+
+HistoryWidget::Question &question()
+{
+    static HistoryWidget::Question ask;
+    return ask;
+}
+
+bool ask(QWidget *parent, const QString &title, const QString &text)
+{
+    if (question())
+        return question()(parent, title, text);
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+// Every channel's name, read in one query rather than one per history row.
+QHash<QPair<int, int>, QString> channelNames()
+{
+    QHash<QPair<int, int>, QString> names;
+    QSqlQuery query(SqlDeviceDatabase::instance()->database());
+    if (query.exec(QStringLiteral("select myDevice, waynum, name from ChannelTable"))) {
+        while (query.next())
+            names.insert({query.value(0).toInt(), query.value(1).toInt()}, query.value(2).toString());
+    }
+    return names;
+}
+
+} // namespace
+
+HistoryWidget::HistoryWidget(QWidget *parent) : QTreeWidget(parent)
+{
+    setColumnCount(1);
+    setColumnWidth(0, 80);
+    header()->hide();
+    setFocusPolicy(Qt::NoFocus);
+    setRootIsDecorated(true);
+    setIndentation(5);
+    resize(200, 600);
+    setStyleSheet(QStringLiteral(
+        "QTreeView::item{ width:80px; }QTreeView::item:hover{ background-color:rgb(229,229,229);width:80px; }"
+        "QTreeView::item:selected{ background-color:rgb(225,255,225);width:80px; }"));
+    m_refresh = new QTimer(this);
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(0);
+    connect(m_refresh, &QTimer::timeout, this, &HistoryWidget::refreshHistory);
+    connect(this, &QTreeWidget::itemDoubleClicked, this, &HistoryWidget::itemDoubleClickedSlot);
+    connect(this, &QTreeWidget::itemPressed, this, &HistoryWidget::itemPressedSlot);
+    if (CCommon::hasInstance())
+        connect(CCommon::Instance(), &CCommon::signalDeleteDevice, this, &HistoryWidget::onSlotDeleteDevice);
+    loadHistory();
+}
+
+void HistoryWidget::setQuestion(Question ask)
+{
+    question() = std::move(ask);
+}
+
+void HistoryWidget::loadHistory()
+{
+    RecordSearchDBInfo filter;
+    RecordSearchDBInfo *rows = nullptr;
+    int count = 0;
+    SqlNlogDatabase *store = SqlNlogDatabase::instance();
+    store->getSearchHistory(filter, &rows, count);
+    if (!rows)
+        return;
+    const QHash<QPair<int, int>, QString> names = channelNames();
+    for (int i = 0; i < count; ++i) {
+        auto *item = new QTreeWidgetItem(this, HistoryItemType);
+        item->setText(0, names.value({int(rows[i].devid), rows[i].chanid}));
+        item->setData(0, Qt::UserRole, rows[i].id);
+    }
+    store->freeBuffer(rows, count);
+}
+
+void HistoryWidget::refreshHistory()
+{
+    m_refresh->stop();
+    clear();
+    loadHistory();
+}
+
+void HistoryWidget::scheduleRefresh()
+{
+    m_refresh->start();
+}
+
+void HistoryWidget::getSelectedHistory(RecordSearchDBInfo *out)
+{
+    QTreeWidgetItem *item = currentItem();
+    if (!item || item->type() != HistoryItemType) {
+        EventMessages::show(this, tr("Message Title"), tr("Select an item, please!"));
+        return;
+    }
+    if (!out)
+        return;
+    RecordSearchDBInfo filter;
+    filter.id = item->data(0, Qt::UserRole).toInt();
+    RecordSearchDBInfo *rows = nullptr;
+    int count = 0;
+    SqlNlogDatabase *store = SqlNlogDatabase::instance();
+    store->getSearchHistory(filter, &rows, count);
+    if (rows && count > 0)
+        *out = rows[0];
+    if (rows)
+        store->freeBuffer(rows, count);
+}
+
+void HistoryWidget::itemDoubleClickedSlot(QTreeWidgetItem *, int) {}
+
+void HistoryWidget::itemPressedSlot(QTreeWidgetItem *item, int)
+{
+    if (item && item->type() == HistoryItemType)
+        emit currentSelectHistoryId(item->data(0, Qt::UserRole).toInt());
+}
+
+void HistoryWidget::onSlotDeleteDevice(int devId)
+{
+    RecordSearchDBInfo filter;
+    filter.devid = devId;
+    SqlNlogDatabase::instance()->delSearchHistory(filter);
+    // A burst of deletions rebuilds the list once.
+    scheduleRefresh();
+}
+
+void HistoryWidget::deleteItem()
+{
+    QTreeWidgetItem *item = currentItem();
+    if (!item || item->type() != HistoryItemType) {
+        EventMessages::show(this, tr("Notice Title"), tr("Select an item, please!"));
+        return;
+    }
+    if (!ask(this, tr("Notice Title"), tr("Delete it, really?")))
+        return;
+    RecordSearchDBInfo filter;
+    filter.id = item->data(0, Qt::UserRole).toInt();
+    SqlNlogDatabase::instance()->delSearchHistory(filter);
+    refreshHistory();
+}
+
+void HistoryWidget::deleteAllItems()
+{
+    if (topLevelItemCount() == 0) {
+        EventMessages::show(this, tr("Notice Title"), tr("no item, retry later!"));
+        return;
+    }
+    if (!ask(this, tr("Notice Title"), tr("Clear all histories, really?")))
+        return;
+    // A deletion with an empty filter is refused by the store; emptying is its own call.
+    SqlNlogDatabase::instance()->clearSearchHistory();
+    refreshHistory();
+}
+
+void HistoryWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton)
+        return;
+    QMenu menu(this);
+    menu.setStyleSheet(QStringLiteral("QMenu{ border:1px solid #cccccc;background-color:#ffffff; }"
+                                      "QMenu::item{ color:#343434; }QMenu::item:selected{ background-color:#ccdddd; }"));
+    QAction *one = menu.addAction(tr("delete item"));
+    QAction *all = menu.addAction(tr("delete all items"));
+    QAction *chosen = menu.exec(event->globalPos());
+    if (chosen == one)
+        deleteItem();
+    else if (chosen == all)
+        deleteAllItems();
+}

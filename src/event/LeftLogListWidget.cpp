@@ -1,0 +1,397 @@
+#include "event/LeftLogListWidget.h"
+
+#include "db/SqlNlogDatabase.h"
+#include "event/EventExport.h"
+#include "event/EventMessages.h"
+#include "event/LogExport.h"
+#include "event/LogItemLabel.h"
+#include "widgets/LayoutPushButton.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kColumns = 4;
+
+LeftLogListWidget::FileChooser &fileChooser()
+{
+    static LeftLogListWidget::FileChooser chooser;
+    return chooser;
+}
+
+QTableWidgetItem *item(const QString &text, Qt::Alignment alignment)
+{
+    auto *cell = new QTableWidgetItem(text);
+    cell->setTextAlignment(alignment);
+    return cell;
+}
+
+} // namespace
+
+LeftLogListWidget::LeftLogListWidget(QWidget *parent) : QWidget(parent)
+{
+    setStyleSheet(QStringLiteral("QWidget{ font-family:\"微软雅黑\"; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(1, 1, 1, 1);
+    m_table = new QTableWidget(0, kColumns, this);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setAlternatingRowColors(true);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(false);
+    m_table->setStyleSheet(QStringLiteral(
+        "QHeaderView::section{ min-height:33px; background:#f2f5fc; border:none; border-right:1px solid #c8c9cd;"
+        " border-bottom:1px solid #c8c9cd; color:#333333; }"
+        "QTableWidget{ alternate-background-color:#eeeff1; selection-background-color:#228833;"
+        " selection-color:#ffffff; }"));
+    layout->addWidget(m_table);
+
+    m_pagerBar = new QWidget(this);
+    m_pagerBar->setStyleSheet(QStringLiteral("QWidget{ background:#f2f5fc; }"));
+    auto *pager = new QHBoxLayout(m_pagerBar);
+    const char *icons[4] = {":/common/first-page", ":/common/prev-page", ":/common/next-page", ":/common/last-page"};
+    for (int i = 0; i < 4; ++i) {
+        m_pageButtons[i] = new LayoutPushButton(m_pagerBar);
+        m_pageButtons[i]->setImages(QStringLiteral(":/common/pageto"), QString::fromLatin1(icons[i]));
+        m_pageButtons[i]->setShowIcon(true);
+    }
+    m_pageBox = new QLineEdit(QStringLiteral("1"), m_pagerBar);
+    m_pageBox->setFixedWidth(50);
+    m_pageBox->setAlignment(Qt::AlignCenter);
+    m_pageBox->setEnabled(false);
+    m_pageLabel = new QLabel(m_pagerBar);
+    m_exportPage = new QPushButton(m_pagerBar);
+    m_exportPage->setFixedWidth(86);
+    m_exportAll = new QPushButton(m_pagerBar);
+    m_exportAll->setFixedWidth(74);
+    for (QPushButton *button : {m_exportPage, m_exportAll})
+        button->setStyleSheet(QStringLiteral("QPushButton{ background:#ffffff; border:1px solid #c8c9cd;"
+                                             "border-radius:3px;min-height:23px; }QPushButton::hover{ color:#ff0000; }"));
+    pager->addWidget(m_pageButtons[First]);
+    pager->addWidget(m_pageButtons[Previous]);
+    pager->addWidget(m_pageBox);
+    pager->addWidget(m_pageButtons[Next]);
+    pager->addWidget(m_pageButtons[Last]);
+    pager->addWidget(m_pageLabel);
+    pager->addStretch();
+    pager->addWidget(m_exportPage);
+    pager->addWidget(m_exportAll);
+    layout->addWidget(m_pagerBar);
+    translateLanguage();
+
+    connect(m_pageButtons[First], &LayoutPushButton::clicked, this, &LeftLogListWidget::onClickedJumpToPage);
+    connect(m_pageButtons[Last], &LayoutPushButton::clicked, this, &LeftLogListWidget::onClickedJumpToPage);
+    connect(m_pageButtons[Previous], &LayoutPushButton::clicked, this, &LeftLogListWidget::onClickedChangePage);
+    connect(m_pageButtons[Next], &LayoutPushButton::clicked, this, &LeftLogListWidget::onClickedChangePage);
+    connect(m_exportPage, &QPushButton::clicked, this, &LeftLogListWidget::onClickedExportThisPage);
+    connect(m_exportAll, &QPushButton::clicked, this, &LeftLogListWidget::onClickedExportThisPage);
+    connect(m_table, &QTableWidget::pressed, this, &LeftLogListWidget::onSlotCurrentChanged);
+}
+
+LeftLogListWidget::~LeftLogListWidget()
+{
+    clearTable();
+}
+
+void LeftLogListWidget::translateLanguage()
+{
+    m_titleText = tr("Notice Message");
+    m_pageButtons[First]->setToolTip(tr("First"));
+    m_pageButtons[Previous]->setToolTip(tr("PrevPage"));
+    m_pageButtons[Next]->setToolTip(tr("NextPage"));
+    m_pageButtons[Last]->setToolTip(tr("Last"));
+    for (LayoutPushButton *button : m_pageButtons)
+        button->setAccessibleName(button->toolTip());
+    m_exportPage->setText(tr("Export Page"));
+    m_exportAll->setText(tr("Export All"));
+    m_table->setHorizontalHeaderLabels({tr("No"), tr("Time"), tr("Type"), tr("Detail")});
+}
+
+void LeftLogListWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        translateLanguage();
+        for (int row = 0; row < m_table->rowCount(); ++row) {
+            if (SysLogDBInfo *record = rowRecord(row))
+                m_table->item(row, 2)->setText(LogExport::typeText(record->type));
+        }
+        if (!m_pageLabel->text().isEmpty())
+            showPageText();
+    }
+    QWidget::changeEvent(event);
+}
+
+SysLogDBInfo LeftLogListWidget::filterOf(const SearchEventInfo &condition)
+{
+    SysLogDBInfo filter;
+    copyFixedText(filter.begin, condition.begintime.toLocal8Bit().constData());
+    copyFixedText(filter.end, condition.endtime.toLocal8Bit().constData());
+    filter.type = condition.logtype >= 1 ? condition.logtype : condition.logtype2 >= 1 ? condition.logtype2 : 0;
+    return filter;
+}
+
+void LeftLogListWidget::onClickedSearchLog(SearchEventInfo &condition)
+{
+    clearTable();
+    m_page.clear();
+    m_condition = condition;
+    m_filter = filterOf(condition);
+    // A store that cannot be read looks like an empty search (the store logs why).
+    m_total = qMax<qint64>(0, SqlNlogDatabase::instance()->countSystemLog(m_filter));
+    m_pages = int(std::ceil(double(m_total) / PageRows));
+    m_currentPage = 1;
+    loadPage(1);
+    m_pageBox->setText(QStringLiteral("1"));
+    showPageText();
+}
+
+void LeftLogListWidget::clearLogList()
+{
+    clearTable();
+    m_page.clear();
+    m_total = 0;
+    m_currentPage = 0;
+    m_pages = 0;
+    m_filter = SysLogDBInfo();
+    m_pageBox->setText(QStringLiteral("1"));
+    m_pageLabel->setText(tr("no records"));
+}
+
+void LeftLogListWidget::clearTable()
+{
+    // The cells and labels go with their rows.
+    m_table->setRowCount(0);
+}
+
+void LeftLogListWidget::loadPage(int page)
+{
+    clearTable();
+    m_page = SqlNlogDatabase::instance()->getSystemLogPage(m_filter, qint64(page - 1) * PageRows, PageRows);
+    for (size_t index = 0; index < m_page.size(); ++index)
+        addLogRow(int(index), &m_page[index]);
+}
+
+void LeftLogListWidget::addLogRow(int index, SysLogDBInfo *record)
+{
+    if (!record || index < 0)
+        return;
+    m_table->insertRow(index);
+    auto *label = new LogItemLabel(QString::number(index + 1));
+    label->setRecord(record);
+    m_table->setCellWidget(index, 0, label);
+    m_table->setItem(index, 1, item(recordText(record->alarmtime), Qt::AlignCenter));
+    m_table->setItem(index, 2, item(LogExport::typeText(record->type), Qt::AlignCenter));
+    m_table->setItem(index, 3, item(recordText(record->log), Qt::AlignLeft | Qt::AlignVCenter));
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        if (auto *each = qobject_cast<LogItemLabel *>(m_table->cellWidget(row, 0)))
+            each->setText(QString::number(row + 1));
+    }
+}
+
+SysLogDBInfo *LeftLogListWidget::rowRecord(int row) const
+{
+    auto *label = qobject_cast<LogItemLabel *>(m_table->cellWidget(row, 0));
+    return label ? label->record() : nullptr;
+}
+
+QString LeftLogListWidget::pageText() const
+{
+    return m_pageLabel->text();
+}
+
+QString LeftLogListWidget::pageBoxText() const
+{
+    return m_pageBox->text();
+}
+
+void LeftLogListWidget::showPageText()
+{
+    m_pageLabel->setText(m_total == 0 ? tr("no records")
+                                      : tr("page %1 of %2, total %3").arg(m_currentPage).arg(m_pages).arg(m_total));
+}
+
+void LeftLogListWidget::onClickedChangePage()
+{
+    if (sender() == m_pageButtons[Next] && m_currentPage < m_pages)
+        showPage(m_currentPage, +1);
+    else if (sender() == m_pageButtons[Previous] && m_currentPage > 1)
+        showPage(m_currentPage, -1);
+}
+
+void LeftLogListWidget::showPage(int page, int direction)
+{
+    if (page > m_pages || page < 1)
+        return;
+    m_currentPage = page + direction;
+    loadPage(m_currentPage);
+    m_pageBox->setText(QString::number(m_currentPage));
+    showPageText();
+}
+
+void LeftLogListWidget::onClickedJumpToPage()
+{
+    const int target = sender() == m_pageButtons[Last] ? m_pages : 1;
+    if (target < 1 && sender() == m_pageButtons[Last])
+        return;
+    m_currentPage = qMax(1, target);
+    if (m_total > 0)
+        loadPage(m_currentPage);
+    else
+        clearTable();
+    m_pageBox->setText(QString::number(m_currentPage));
+    showPageText();
+}
+
+void LeftLogListWidget::onClickedFavorateItem(int row, bool checked)
+{
+    if (row < 0 || row > PageRows)
+        return;
+    m_table->selectRow(row);
+    SysLogDBInfo *record = rowRecord(row);
+    if (!record)
+        return;
+    if (sender())
+        record->favorite = checked ? 1 : 0;
+    SqlNlogDatabase::instance()->updateSystemLog(*record);
+}
+
+void LeftLogListWidget::onSlotCurrentChanged(const QModelIndex &index)
+{
+    if (index.row() < 0)
+        return;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        if (auto *label = qobject_cast<LogItemLabel *>(m_table->cellWidget(row, 0)))
+            label->setStyleSheet(row == index.row() ? QStringLiteral("QLabel{ color:#ffffff; }")
+                                                    : QStringLiteral("QLabel{ color:#343434; }"));
+    }
+}
+
+void LeftLogListWidget::setFileChooser(FileChooser chooser)
+{
+    fileChooser() = std::move(chooser);
+}
+
+void LeftLogListWidget::onClickedExportThisPage()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    const QString proposed =
+        QStringLiteral("./%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
+    const QString answer = fileChooser() ? fileChooser()(this, proposed)
+                                         : QFileDialog::getSaveFileName(this, tr("Save File"), proposed,
+                                                                        tr("Save Excel Files (*.xlsx)"));
+    if (answer.isEmpty())
+        return;
+    const QString path = EventExport::withSuffix(answer);
+    if (button == m_exportPage)
+        exportPage(path);
+    else if (button == m_exportAll)
+        exportAll(path);
+}
+
+bool LeftLogListWidget::exportPage(const QString &path)
+{
+    if (m_table->rowCount() == 0)
+        return false;
+    std::vector<SysLogDBInfo> entries;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        if (SysLogDBInfo *record = rowRecord(row))
+            entries.push_back(*record);
+    }
+    return runExport(path, qint64(entries.size()),
+                     [&](const QString &file, const LogExport::Progress &progress, QString *error) {
+        return LogExport::writeLogs(file, entries, progress, error);
+    });
+}
+
+bool LeftLogListWidget::exportAll(const QString &path)
+{
+    if (m_total == 0)
+        return false;
+    const QString store = SqlNlogDatabase::instance()->database().databaseName();
+    const SysLogDBInfo filter = m_filter;
+    return runExport(path, m_total, [&](const QString &file, const LogExport::Progress &progress, QString *error) {
+        return LogExport::writeStoredLogs(file, store, filter, progress, error);
+    });
+}
+
+bool LeftLogListWidget::runExport(const QString &path, qint64 rows,
+                                  const ExportJob &job)
+{
+    QProgressDialog progress(tr("Exporting logs..."), tr("Cancel"), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    std::atomic<bool> cancel{false};
+    std::atomic<int> written{0};
+    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this,
+            [&] { progress.setLabelText(tr("%1 of %2 entries written").arg(written.load()).arg(rows)); });
+    ticker.start(200);
+    bool ok = false;
+    QString error;
+    {
+        QThread *worker = QThread::create([&] {
+            const LogExport::Progress report{[&written](int count) { written = count; }, &cancel};
+            ok = job(path, report, &error);
+        });
+        QEventLoop loop;
+        connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+        worker->start();
+        // The event loop goes on (the progress dialog, the alarms) while the worker writes.
+        loop.exec();
+        worker->wait();
+        delete worker;
+    }
+    ticker.stop();
+    progress.reset();
+    if (ok)
+        EventMessages::show(this, m_titleText, tr("Succeed to export!"));
+    else if (!error.isEmpty())
+        EventMessages::show(this, m_titleText, error);
+    return ok;
+}
+
+void LeftLogListWidget::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QColor(QStringLiteral("#c8c9cd")));
+    painter.drawRect(0, 0, width() - 1, height() - 1);
+    const QRect bar = m_pagerBar->geometry();
+    painter.drawLine(bar.left(), bar.top(), bar.right(), bar.top());
+}
+
+void LeftLogListWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int w = width();
+    const double shares[kColumns] = {0.1, 0.2, 0.2, 0.4};
+    for (int column = 0; column < kColumns; ++column)
+        m_table->setColumnWidth(column, int(std::floor(w * shares[column])));
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The operation log table of the event processing window: the entries of the
+// last search, 50 a page, newest first. Only the page on screen is held; the
+// logs store counts the search and reads each page, and Export All streams
+// every entry from the store on a worker thread.
+
+#include "db/NlogRecords.h"
+#include "event/LogExport.h"
+#include "records/SharedRecords.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class LayoutPushButton;
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QPushButton;
+class QTableWidget;
+
+class LeftLogListWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LeftLogListWidget(QWidget *parent = nullptr);
+    ~LeftLogListWidget() override;
+
+    static constexpr int PageRows = 50;
+
+    void onClickedSearchLog(SearchEventInfo &condition);
+    void clearLogList();
+
+    // The two exports; false when nothing was written (the operator has been told why).
+    bool exportPage(const QString &path);
+    bool exportAll(const QString &path);
+    // Who asks for the file name (the save dialog unless a test stands in).
+    using FileChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
+    static void setFileChooser(FileChooser chooser);
+
+    // The filter a search condition makes.
+    static SysLogDBInfo filterOf(const SearchEventInfo &condition);
+
+    QTableWidget *table() const { return m_table; }
+    QString pageText() const;
+    QString pageBoxText() const;
+    int currentPage() const { return m_currentPage; }
+    int pages() const { return m_pages; }
+    qint64 total() const { return m_total; }
+    SysLogDBInfo *rowRecord(int row) const;
+    enum PageButton { First, Previous, Next, Last };
+    LayoutPushButton *pageButton(PageButton button) const { return m_pageButtons[button]; }
+    QPushButton *exportPageButton() const { return m_exportPage; }
+    QPushButton *exportAllButton() const { return m_exportAll; }
+
+public slots:
+    void onClickedJumpToPage();
+    void onClickedChangePage();
+    void onClickedFavorateItem(int row, bool checked);
+    void onClickedExportThisPage();
+    void onSlotCurrentChanged(const QModelIndex &index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void translateLanguage();
+    void clearTable();
+    void showPage(int page, int direction);
+    void loadPage(int page);
+    void addLogRow(int index, SysLogDBInfo *record);
+    void showPageText();
+    using ExportJob = std::function<bool(const QString &, const LogExport::Progress &, QString *)>;
+    bool runExport(const QString &path, qint64 rows, const ExportJob &job);
+
+    QTableWidget *m_table = nullptr;
+    QWidget *m_pagerBar = nullptr;
+    LayoutPushButton *m_pageButtons[4] = {};
+    QLineEdit *m_pageBox = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QPushButton *m_exportPage = nullptr;
+    QPushButton *m_exportAll = nullptr;
+    QString m_titleText;
+    SearchEventInfo m_condition;
+    SysLogDBInfo m_filter;
+    // The entries on screen; the order labels point into it.
+    std::vector<SysLogDBInfo> m_page;
+    qint64 m_total = 0;
+    int m_pages = 0;
+    int m_currentPage = 1;
+};

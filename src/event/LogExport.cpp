@@ -1,0 +1,180 @@
+#include "event/LogExport.h"
+
+#include "db/NlogFilter.h"
+#include "db/SqlNlogDatabase.h"
+#include "widgets/Workbook.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace LogExport {
+namespace {
+
+constexpr int kStreamPage = 5000;
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("LeftLogListWidget", text);
+}
+
+class Sheet
+{
+public:
+    Sheet()
+    {
+        m_book.setColumnWidth(2, 20);
+        m_book.setColumnWidth(4, 50);
+        m_book.setColumnWidth(5, 20);
+        const char *headers[5] = {QT_TRANSLATE_NOOP("LeftLogListWidget", "Order"),
+                                  QT_TRANSLATE_NOOP("LeftLogListWidget", "Time"),
+                                  QT_TRANSLATE_NOOP("LeftLogListWidget", "Log"),
+                                  QT_TRANSLATE_NOOP("LeftLogListWidget", "Log detail"),
+                                  QT_TRANSLATE_NOOP("LeftLogListWidget", "User")};
+        for (int column = 1; column <= 5; ++column)
+            m_ok = m_book.write(1, column, translated(headers[column - 1])) && m_ok;
+    }
+    void line(const SysLogDBInfo &entry)
+    {
+        const int row = ++m_lines + 1;
+        m_ok = m_book.write(row, 1, m_lines) && m_ok;
+        text(row, 2, recordText(entry.alarmtime));
+        text(row, 3, typeText(entry.type));
+        text(row, 4, recordText(entry.log));
+        text(row, 5, recordText(entry.user));
+    }
+    int lines() const { return m_lines; }
+    bool save(const QString &path, QString *error)
+    {
+        if (!m_ok) {
+            if (error)
+                *error = translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "The workbook could not be written."));
+            return false;
+        }
+        if (!m_book.saveAs(path)) {
+            if (error)
+                *error = translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "Cannot write the file %1."))
+                             .arg(QFileInfo(path).absoluteFilePath());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void text(int row, int column, const QString &value)
+    {
+        if (!value.isEmpty())
+            m_ok = m_book.write(row, column, value) && m_ok;
+    }
+
+    Workbook m_book;
+    int m_lines = 0;
+    bool m_ok = true;
+};
+
+bool cancelled(const Progress &progress, QString *error)
+{
+    if (progress.cancel && progress.cancel->load()) {
+        if (error)
+            *error = translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "The export was cancelled."));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString typeText(int type)
+{
+    switch (type) {
+    case 1001: return translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "User Login"));
+    case 1002: return translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "User Logout"));
+    case 1003: return translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "Shutdown"));
+    case 1004: return translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "Video Download"));
+    case 1005: return translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "PTZ Control"));
+    case 1006: return translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "Plan Config"));
+    default: return translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "Unknown"));
+    }
+}
+
+bool writeLogs(const QString &path, const std::vector<SysLogDBInfo> &entries, const Progress &progress,
+               QString *error)
+{
+    Sheet sheet;
+    for (const SysLogDBInfo &entry : entries) {
+        if (cancelled(progress, error))
+            return false;
+        sheet.line(entry);
+    }
+    if (progress.report)
+        progress.report(sheet.lines());
+    return sheet.save(path, error);
+}
+
+bool writeStoredLogs(const QString &path, const QString &storeFile, const SysLogDBInfo &filter,
+                     const Progress &progress, QString *error)
+{
+    static std::atomic<int> serial{0};
+    const QString connection = QStringLiteral("log_export_%1").arg(++serial);
+    bool ok = true;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        database.setDatabaseName(storeFile);
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        const QString unreadable = translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "The log store cannot be read."));
+        if (!database.open()) {
+            if (error)
+                *error = unreadable;
+            ok = false;
+        }
+        Sheet sheet;
+        const SqlStatement rows = NlogFilter::systemLog(filter).after(QStringLiteral("select * from table_log"));
+        // Pages after the last row read: no statement stays open between pages,
+        // so the log writers go on meanwhile.
+        QString lastTime;
+        int lastId = 0;
+        bool started = false;
+        while (ok) {
+            if (cancelled(progress, error)) {
+                ok = false;
+                break;
+            }
+            SqlStatement page{QStringLiteral("select * from (") + rows.text + QStringLiteral(")"), rows.values};
+            if (started) {
+                page.text += QStringLiteral(" where alarmtime < ? or (alarmtime = ? and id < ?)");
+                page.values << lastTime << lastTime << lastId;
+            }
+            page.text += SqlNlogDatabase::systemLogOrder() + QStringLiteral(" limit %1").arg(kStreamPage);
+            QSqlQuery read(database);
+            read.setForwardOnly(true);
+            if (!page.run(read)) {
+                if (error)
+                    *error = unreadable;
+                ok = false;
+                break;
+            }
+            int count = 0;
+            SysLogDBInfo entry;
+            while (read.next()) {
+                entry = SysLogDBInfo();
+                SqlNlogDatabase::readSystemLogRow(read, entry);
+                sheet.line(entry);
+                lastTime = recordText(entry.alarmtime);
+                lastId = entry.id;
+                ++count;
+            }
+            started = true;
+            if (progress.report)
+                progress.report(sheet.lines());
+            if (count < kStreamPage)
+                break;
+        }
+        if (ok)
+            ok = sheet.save(path, error);
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}
+
+} // namespace LogExport
