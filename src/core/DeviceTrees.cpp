@@ -234,20 +234,81 @@ void DeviceTrees::fillGroupTree(QTreeWidget *tree)
 {
     if (!tree)
         return;
-    GroupSnapshot groups(m_model);
+    // Only the top-level groups and which groups have bindings: the bindings
+    // themselves are not copied, so a rebuild costs little however many there are.
+    struct Shown
+    {
+        QString name;
+        int groupId;
+        int parent;
+    };
+    QVector<Shown> shown;
+    m_model.groups().forEach([&](const C_Group &group) {
+        if (group.myGroup == 0 || group.myGroup == -1)
+            shown.append({group.name, group.groupId, group.myGroup});
+    });
+    QSet<int> bound;
+    int previous = 0;
+    bool first = true;
+    m_model.bindings().forEach([&](const C_Channel &binding) {
+        // A group's bindings mostly come one after another.
+        if (first || binding.myGroup != previous)
+            bound.insert(binding.myGroup);
+        first = false;
+        previous = binding.myGroup;
+    });
     QMutexLocker treeLocker(&m_treeLock);
-    tree->clear();
-    QList<QTreeWidgetItem *> items;
-    for (const C_Group *group : groups.groups()) {
-        if (group->myGroup != 0 && group->myGroup != -1)
-            continue;
-        auto *item = new QTreeWidgetItem(0);
-        setNameAndKey(item, group->name, TreeItemKey::group(group->myGroup, group->groupId));
-        item->setIcon(0, icon(groups.hasBindings(group->groupId) ? GroupIcon : EmptyGroupIcon));
-        items.append(item);
+    if (!refillGroupItems(tree, shown.size(), [&](int i, QTreeWidgetItem *item) {
+            const Shown &group = shown.at(i);
+            setNameAndKey(item, group.name, TreeItemKey::group(group.parent, group.groupId));
+            const QIcon &wanted = icon(bound.contains(group.groupId) ? GroupIcon : EmptyGroupIcon);
+            if (item->icon(0).cacheKey() != wanted.cacheKey())
+                item->setIcon(0, wanted);
+        })) {
+        tree->clear();
+        QList<QTreeWidgetItem *> items;
+        items.reserve(shown.size());
+        for (const Shown &group : qAsConst(shown)) {
+            auto *item = new QTreeWidgetItem(0);
+            setNameAndKey(item, group.name, TreeItemKey::group(group.parent, group.groupId));
+            item->setIcon(0, icon(bound.contains(group.groupId) ? GroupIcon : EmptyGroupIcon));
+            items.append(item);
+        }
+        tree->addTopLevelItems(items);
     }
-    tree->addTopLevelItems(items);
     rebuildIndex(tree);
+}
+
+// A tree holding as many plain top-level items as the rebuild makes gets them
+// rewritten in place, ending as a fresh build would: no children, collapsed,
+// shown, default flags, nothing selected or current. The view then repaints what
+// changed instead of laying out every row again. False when the tree differs.
+bool DeviceTrees::refillGroupItems(QTreeWidget *tree, int count,
+                                   const std::function<void(int, QTreeWidgetItem *)> &write)
+{
+    if (count == 0 || tree->topLevelItemCount() != count)
+        return false;
+    const QTreeWidgetItem fresh(0);
+    for (int i = 0; i < count; ++i) {
+        const QTreeWidgetItem *item = tree->topLevelItem(i);
+        if (item->type() != 0 || item->columnCount() > 1)
+            return false;
+    }
+    tree->setCurrentItem(nullptr);
+    tree->clearSelection();
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem *item = tree->topLevelItem(i);
+        if (item->childCount() > 0)
+            qDeleteAll(item->takeChildren());
+        if (item->isExpanded())
+            item->setExpanded(false);
+        if (item->isHidden())
+            item->setHidden(false);
+        if (item->flags() != fresh.flags())
+            item->setFlags(fresh.flags());
+        write(i, item);
+    }
+    return true;
 }
 
 void DeviceTrees::fillGroupChannelTree(QTreeWidget *tree, bool showStates, bool withDeviceGroups, bool checkable)

@@ -98,6 +98,7 @@ private:
 
     TreeState &track(QTreeWidget *tree);
     void rebuildIndex(QTreeWidget *tree);
+    bool refillGroupItems(QTreeWidget *tree, int count, const std::function<void(int, QTreeWidgetItem *)> &write);
     QTreeWidgetItem *makeGroupItem(const QString &name, const QString &key, bool checkable);
     void addChannelItems(QTreeWidgetItem *groupItem, const GroupSnapshot &groups, int groupId, bool showStates,
                          bool checkable, StateCache *deviceStates);

@@ -69,6 +69,7 @@ int ChannelTableManageWidget::addChannels(const QList<CHANNEL> &channels)
     setRowCount(first + fresh.size());
     for (int i = 0; i < fresh.size(); ++i)
         fillRow(first + i, fresh.at(i));
+    addButtonsInView();
     return fresh.size();
 }
 
@@ -88,15 +89,46 @@ void ChannelTableManageWidget::fillRow(int row, const CHANNEL &channel)
     auto *operate = new QTableWidgetItem;
     operate->setFlags(Qt::ItemIsEnabled);
     setItem(row, 2, operate);
+}
+
+void ChannelTableManageWidget::addButton(int row)
+{
+    const QTableWidgetItem *first = item(row, 0);
+    if (!first || cellWidget(row, 2))
+        return;
     auto *remove = new DeleteButton(this);
     remove->setImage(QStringLiteral(":/resourceManage/delete"));
     remove->setLabelText(QString());
     remove->setDeleteMode(true);
-    remove->setBindData(channel.channelId);
+    remove->setBindData(first->data(Qt::UserRole).toInt());
     remove->pictureButton()->setToolTip(tr("Delete"));
     remove->pictureButton()->setAccessibleName(tr("Delete"));
     connect(remove, &DeleteButton::delBindData, this, &ChannelTableManageWidget::delChannelSlot);
     setCellWidget(row, 2, remove);
+}
+
+void ChannelTableManageWidget::addButtonsInView()
+{
+    if (rowCount() == 0)
+        return;
+    const int first = qMax(0, rowAt(0));
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = rowCount() - 1;
+    for (int row = first; row <= last; ++row)
+        addButton(row);
+}
+
+void ChannelTableManageWidget::updateGeometries()
+{
+    QTableWidget::updateGeometries();
+    addButtonsInView();
+}
+
+void ChannelTableManageWidget::scrollContentsBy(int dx, int dy)
+{
+    QTableWidget::scrollContentsBy(dx, dy);
+    addButtonsInView();
 }
 
 int ChannelTableManageWidget::dropData(const QMimeData *data)
@@ -134,16 +166,17 @@ void ChannelTableManageWidget::channelIds(QList<int> &out) const
     }
 }
 
-bool ChannelTableManageWidget::channelName(int channelId, QString &out) const
+QHash<int, QString> ChannelTableManageWidget::channelNames() const
 {
+    QHash<int, QString> names;
+    names.reserve(rowCount());
     for (int row = 0; row < rowCount(); ++row) {
         const QTableWidgetItem *first = item(row, 0);
-        if (first && first->data(Qt::UserRole).toInt() == channelId && item(row, 1)) {
-            out = item(row, 1)->text();
-            return true;
-        }
+        const QTableWidgetItem *name = item(row, 1);
+        if (first && name)
+            names.insert(first->data(Qt::UserRole).toInt(), name->text());
     }
-    return false;
+    return names;
 }
 
 void ChannelTableManageWidget::delChannelSlot(int channelId)

@@ -1,9 +1,12 @@
 #pragma once
 // The channels of the group being edited in the group dialog: a channel at
 // most once (kept as a set of ids), its name editable, a delete button a row.
+// The buttons are made for the rows in view only: a group of thousands of
+// channels would otherwise cost thousands of styled widgets.
 
 #include "records/SharedRecords.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QTableWidget>
@@ -24,7 +27,8 @@ public:
     int dropData(const QMimeData *data);
     void clearRows();
     void channelIds(QList<int> &out) const;
-    bool channelName(int channelId, QString &out) const;
+    // The name typed in each row, by channel id.
+    QHash<int, QString> channelNames() const;
     bool contains(int channelId) const { return m_ids.contains(channelId); }
 
 public slots:
@@ -36,10 +40,14 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void setHeaderLabels();
     void fillRow(int row, const CHANNEL &channel);
+    void addButtonsInView();
+    void addButton(int row);
 
     QSet<int> m_ids;
 };

@@ -6,6 +6,7 @@
 
 #include <QDragEnterEvent>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QMimeData>
 
@@ -82,29 +83,58 @@ void GroupManageTable::appendRow(int deviceId, int channelId, const QString &dev
 {
     const int row = rowCount();
     setRowCount(row + 1);
-    auto *index = new QTableWidgetItem(QString::number(row + 1));
-    index->setData(Qt::UserRole, rowKey(deviceId, channelId));
-    setItem(row, 0, index);
-    setItem(row, 1, new QTableWidgetItem(deviceName));
-    setItem(row, 2, new QTableWidgetItem(channelName));
-    for (int column = 0; column < 3; ++column)
-        item(row, column)->setTextAlignment(Qt::AlignCenter);
+    writeRow(row, deviceId, channelId, deviceName, channelName);
 }
 
+// Items already in the row are rewritten; unchanged values cost nothing.
+void GroupManageTable::writeRow(int row, int deviceId, int channelId, const QString &deviceName,
+                                const QString &channelName)
+{
+    const QString texts[] = {QString::number(row + 1), deviceName, channelName};
+    for (int column = 0; column < 3; ++column) {
+        QTableWidgetItem *cell = item(row, column);
+        if (!cell) {
+            cell = new QTableWidgetItem(texts[column]);
+            cell->setTextAlignment(Qt::AlignCenter);
+            if (column == 0)
+                cell->setData(Qt::UserRole, rowKey(deviceId, channelId));
+            setItem(row, column, cell);
+            continue;
+        }
+        cell->setText(texts[column]);
+        cell->setTextAlignment(Qt::AlignCenter);
+        if (column == 0)
+            cell->setData(Qt::UserRole, rowKey(deviceId, channelId));
+    }
+}
+
+// A refill that finds as many rows as it needs rewrites them in place and ends
+// as a fresh fill would, with nothing selected: the view then repaints only
+// what changed.
 void GroupManageTable::showGroup(int groupId)
 {
     m_refillTimer.stop();
     m_group = groupId;
-    clearContents();
-    setRowCount(0);
     CCommon *bridge = CCommon::Instance();
     QList<CHANNEL> channels;
     bridge->getChannelsOfGroup(channels, groupId);
-    for (const CHANNEL &binding : qAsConst(channels)) {
+    if (rowCount() == channels.size()) {
+        setCurrentItem(nullptr);
+        clearSelection();
+    } else {
+        clearContents();
+        setRowCount(0);
+        setRowCount(channels.size());
+    }
+    QHash<int, QString> deviceNames;
+    for (int row = 0; row < channels.size(); ++row) {
+        const CHANNEL &binding = channels.at(row);
         CHANNEL channel;
         const bool known = bridge->getChannel(&channel, binding.channelId);
-        appendRow(binding.myDevice, binding.channelId, bridge->getDeviceName(binding.myDevice),
-                  known ? channel.name : binding.name);
+        auto name = deviceNames.find(binding.myDevice);
+        if (name == deviceNames.end())
+            name = deviceNames.insert(binding.myDevice, bridge->getDeviceName(binding.myDevice));
+        writeRow(row, binding.myDevice, binding.channelId, *name, known ? channel.name : binding.name);
     }
 }
 

@@ -43,6 +43,7 @@ protected:
 
 private:
     void appendRow(int deviceId, int channelId, const QString &deviceName, const QString &channelName);
+    void writeRow(int row, int deviceId, int channelId, const QString &deviceName, const QString &channelName);
     int channelOfRow(int row) const;
     void setHeaderLabels();
 

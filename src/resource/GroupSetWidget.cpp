@@ -192,13 +192,14 @@ bool GroupSetWidget::storeAdded(const QString &name)
     write.group.myGroup = 0;
     QList<int> ids;
     m_table->channelIds(ids);
+    const QHash<int, QString> typedNames = m_table->channelNames();
     int bindId = bridge->getMaxChanBindId();
     for (int channelId : qAsConst(ids)) {
         CHANNEL channel;
         if (!bridge->getChannel(&channel, channelId))
             continue;
-        QString typed;
-        if (m_table->channelName(channelId, typed) && !typed.isEmpty() && typed != channel.name) {
+        const QString typed = typedNames.value(channelId);
+        if (!typed.isEmpty() && typed != channel.name) {
             // Only the name changes: the channel keeps its own group.
             channel.name = typed;
             write.renamedChannels.append(channel);
@@ -244,11 +245,13 @@ bool GroupSetWidget::storeModified(const QString &name, bool *changed)
     bridge->getChannelsOfGroup(old, m_groupId);
     QList<int> ids;
     m_table->channelIds(ids);
+    const QHash<int, QString> typedNames = m_table->channelNames();
     const QSet<int> wanted(ids.begin(), ids.end());
     QSet<int> had;
     for (const CHANNEL &binding : qAsConst(old)) {
+        const bool seen = had.contains(binding.channelId);
         had.insert(binding.channelId);
-        if (!wanted.contains(binding.channelId) && !write.removedChannelIds.contains(binding.channelId))
+        if (!seen && !wanted.contains(binding.channelId))
             write.removedChannelIds.append(binding.channelId);
     }
     int bindId = bridge->getMaxChanBindId();
@@ -262,8 +265,8 @@ bool GroupSetWidget::storeModified(const QString &name, bool *changed)
             write.addedBindings.append(channel);
             continue;
         }
-        QString typed;
-        if (m_table->channelName(channelId, typed) && !typed.isEmpty() && typed != channel.name) {
+        const QString typed = typedNames.value(channelId);
+        if (!typed.isEmpty() && typed != channel.name) {
             channel.name = typed;
             write.renamedChannels.append(channel);
         }

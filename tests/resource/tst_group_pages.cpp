@@ -14,10 +14,13 @@
 #include "resource/ResourceInGroup.h"
 #include "resource_fixture.h"
 
+#include "core/CCommon.h"
 #include "core/TreeItemKey.h"
+#include "widgets/DeleteButton.h"
 
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -73,6 +76,8 @@ private slots:
     void modify();
     void failingStoreKeepsTheDialog();
     void treeAndTable();
+    void refillEndsAsAFreshFill();
+    void deleteButtonsFollowTheView();
     void deletingAGroupFreesItsMembers();
     void addGroupDialog();
     void treeMoves();
@@ -364,6 +369,80 @@ void TestGroupPages::treeAndTable()
     QTRY_COMPARE(selected.size(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(selected.size(), 1);
+}
+
+// A refill over as many items or rows as before rewrites them in place; what
+// the page shows must not differ from a fill of fresh widgets.
+void TestGroupPages::refillEndsAsAFreshFill()
+{
+    GroupManageTree *tree = view()->tree();
+    tree->setCurrentItem(tree->topLevelItem(1)); // "Dock"
+    tree->addChannelToCurrentGroup(4);
+    tree->topLevelItem(1)->setExpanded(true);
+    tree->topLevelItem(1)->setSelected(true);
+    GROUP lobby;
+    m_site->bridge()->getGroup(&lobby, 5);
+    lobby.name = QStringLiteral("Foyer");
+    m_site->bridge()->ModifyGroupFromList(5, lobby);
+    m_site->bridge()->removeChanBindGroupOfGroup(6);
+    m_site->bridge()->removeChanBindGroup(2, 5);
+    m_site->seedBinding(9, 12, 5);
+    GroupManageTable *table = m_page->resources()->table();
+    table->selectRow(1);
+
+    QSignalSpy selected(view(), &GroupView::selectGroupItem);
+    tree->refill();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().first().toInt(), 5);
+    QTreeWidget fresh;
+    m_site->bridge()->fillGroupTree(&fresh);
+    QCOMPARE(tree->topLevelItemCount(), fresh.topLevelItemCount());
+    for (int i = 0; i < fresh.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = tree->topLevelItem(i);
+        const QTreeWidgetItem *expected = fresh.topLevelItem(i);
+        QCOMPARE(item->text(0), expected->text(0));
+        QCOMPARE(item->toolTip(0), expected->toolTip(0));
+        QCOMPARE(item->data(0, TreeItemKey::Role), expected->data(0, TreeItemKey::Role));
+        QCOMPARE(item->icon(0).cacheKey(), expected->icon(0).cacheKey());
+        QCOMPARE(item->childCount(), 0);
+        QVERIFY(!item->isExpanded());
+        QCOMPARE(item->isSelected(), i == 0);
+    }
+    QVERIFY(tree->topLevelItem(0)->icon(0).cacheKey() != tree->topLevelItem(1)->icon(0).cacheKey());
+
+    // The table of the first group, refilled over its two rows.
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("Gate-2"));
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("Gate"));
+    QVERIFY(table->selectedItems().isEmpty());
+    QCOMPARE(m_page->resources()->selectFirstChannel(), 0);
+    table->selectRow(1);
+    table->itemPressedSlot(table->item(1, 0));
+    QCOMPARE(m_page->resources()->currentChannelId(), 12);
+}
+
+// The delete buttons are made for the rows in view; each deletes its own row.
+void TestGroupPages::deleteButtonsFollowTheView()
+{
+    m_site->seedDevice(camera(3, "Yard", 40), 21, 0);
+    view()->addGroup();
+    ChannelTableManageWidget *table = dialog()->channelTable();
+    QCOMPARE(table->dropData(dragOf(TreeItemKey::device(0, 3)).get()), 40);
+    auto buttonOf = [table](int row) { return qobject_cast<DeleteButton *>(table->cellWidget(row, 2)); };
+    QTRY_VERIFY(buttonOf(0));
+    QVERIFY(table->rowAt(table->viewport()->height() - 1) < 39);
+    buttonOf(1)->pictureButton()->click();
+    QCOMPARE(table->rowCount(), 39);
+    QVERIFY(!table->contains(22));
+
+    table->scrollToBottom();
+    QTRY_VERIFY(buttonOf(38));
+    QVERIFY(buttonOf(table->rowAt(0)));
+    buttonOf(38)->pictureButton()->click();
+    QVERIFY(!table->contains(60));
+    QCOMPARE(tableIds(table).size(), 38);
+    QCOMPARE(tableIds(table).last(), 59);
+    dialog()->cancelSlot();
 }
 
 // The device and the channel that named group 5 name no group afterwards, so
