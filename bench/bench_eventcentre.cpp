@@ -257,6 +257,7 @@ static int eventCentreStorm(QTextStream &out)
     const int stored = count.value(0).toInt();
     const int mediaRows = count.value(1).toInt();
     const double storeMs = centre->storeNanoseconds() / 1e6;
+    const double writerMs = centre->writerNanoseconds() / 1e6;
 
     delete centre;
     delete statusBar;
@@ -277,6 +278,9 @@ static int eventCentreStorm(QTextStream &out)
     bench::print(out, "store_ms", storeMs);
     bench::print(out, "bare_insert_ms", bareMs);
     bench::print(out, "store_ratio", bareMs > 0 ? storeMs / bareMs : 0);
+    // The writer thread's own time in the same batch writes, beside the same baseline.
+    bench::print(out, "writer_store_ms", writerMs);
+    bench::print(out, "writer_store_ratio", bareMs > 0 ? writerMs / bareMs : 0);
     return stored == kAlarms && mediaRows == kAlarms && inOrder ? 0 : 1;
 }
 TALVEX_BENCHMARK("eventcentre",

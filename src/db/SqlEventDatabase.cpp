@@ -129,6 +129,9 @@ bool SqlEventDatabase::createTable()
         qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return false;
     }
+    // The event centre commits its batches from a writer thread of its own:
+    // with a write-ahead log the GUI's reads never wait for those commits.
+    runEach({"pragma journal_mode=wal"});
     if (!runEach({kCreateAlarm, kCreateMedia}))
         return false;
     // Missing indexes cost speed only: the tables are usable without them.
@@ -176,15 +179,25 @@ bool SqlEventDatabase::addAlarmEvent(EventDBInfo &event)
 
 bool SqlEventDatabase::batAddAlarmEvent(QList<EventDBInfo *> &events)
 {
-    if (events.isEmpty() || !isReady())
+    return isReady() && insertAlarmBatch(m_database, events);
+}
+
+bool SqlEventDatabase::batAddAlarmMedia(QList<EventDBInfo *> &events)
+{
+    return isReady() && insertMediaBatch(m_database, events);
+}
+
+bool SqlEventDatabase::insertAlarmBatch(QSqlDatabase database, QList<EventDBInfo *> &events)
+{
+    if (events.isEmpty() || !database.isOpen())
         return false;
-    SqlTransaction transaction(m_database);
+    SqlTransaction transaction(database);
     if (!transaction.isActive()) {
-        qCWarning(lcDb) << Q_FUNC_INFO << m_database.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << database.lastError().text();
         forgetIds(events);
         return false;
     }
-    QSqlQuery query(m_database);
+    QSqlQuery query(database);
     if (!query.prepare(QLatin1String(kInsertAlarm))) {
         qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
         forgetIds(events);
@@ -208,7 +221,7 @@ bool SqlEventDatabase::batAddAlarmEvent(QList<EventDBInfo *> &events)
     }
     query.finish();
     if (!transaction.commit()) {
-        qCWarning(lcDb) << Q_FUNC_INFO << m_database.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << database.lastError().text();
         forgetIds(events);
         return false;
     }
@@ -219,9 +232,9 @@ bool SqlEventDatabase::batAddAlarmEvent(QList<EventDBInfo *> &events)
     return true;
 }
 
-bool SqlEventDatabase::batAddAlarmMedia(QList<EventDBInfo *> &events)
+bool SqlEventDatabase::insertMediaBatch(QSqlDatabase database, QList<EventDBInfo *> &events)
 {
-    if (events.isEmpty() || !isReady())
+    if (events.isEmpty() || !database.isOpen())
         return false;
     // A record without an id has no stored alarm (its batch failed): no media row.
     QList<const EventDBInfo *> stored;
@@ -231,10 +244,10 @@ bool SqlEventDatabase::batAddAlarmMedia(QList<EventDBInfo *> &events)
     }
     if (stored.isEmpty())
         return false;
-    SqlTransaction transaction(m_database);
-    QSqlQuery query(m_database);
+    SqlTransaction transaction(database);
+    QSqlQuery query(database);
     if (!transaction.isActive() || !query.prepare(QLatin1String(kInsertMedia))) {
-        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text() << m_database.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text() << database.lastError().text();
         return false;
     }
     for (const EventDBInfo *event : stored) {
@@ -246,7 +259,7 @@ bool SqlEventDatabase::batAddAlarmMedia(QList<EventDBInfo *> &events)
     }
     query.finish();
     if (!transaction.commit()) {
-        qCWarning(lcDb) << Q_FUNC_INFO << m_database.lastError().text();
+        qCWarning(lcDb) << Q_FUNC_INFO << database.lastError().text();
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The history of alarm events in "zozarudaz.db": one table_alarm row per alarm
 // and one table_alarm_media row with its picture, video and history picture.
-// A process-wide singleton on the connection "sqlite_event", GUI thread only.
+// A process-wide singleton on the connection "sqlite_event", GUI thread only;
+// the batch writes also run on a writer thread's own connection.
 
 #include "db/SqliteStore.h"
 #include "records/SharedRecords.h"
@@ -37,6 +38,10 @@ public:
     // One media row per record that holds an id from batAddAlarmEvent, in one
     // transaction; nothing is written when any row fails.
     bool batAddAlarmMedia(QList<EventDBInfo *> &events);
+    // The same two batch writes on another connection to the alarm file (a
+    // writer thread's own, used on the thread that opened it).
+    static bool insertAlarmBatch(QSqlDatabase database, QList<EventDBInfo *> &events);
+    static bool insertMediaBatch(QSqlDatabase database, QList<EventDBInfo *> &events);
 
     // Number of matching alarms (also in count) and the newest matching id, the
     // anchor of the page queries that follow.

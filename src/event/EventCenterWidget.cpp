@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/MessageCenter.h"
+#include "db/SqlEventDatabase.h"
 #include "event/EventDetailWidget.h"
 #include "event/EventListWidget.h"
 #include "event/EventViewWidget.h"
@@ -138,6 +139,10 @@ void EventCenterWidget::initConnections()
     connect(m_bottom, &BottomWidget::onClickedPauseRefresh, this, &EventCenterWidget::onSlotPauseCardAlarm);
     connect(Theme::instance(), &Theme::changedToDefaultSkin, this, &EventCenterWidget::onSlotChangedSkin);
     connect(&m_batchTimer, &QTimer::timeout, this, &EventCenterWidget::onSlotTimerRunning);
+    connect(&m_writer, &EventBatchWriter::batchWritten, this, &EventCenterWidget::showStoredBatch);
+    m_cardStep.setSingleShot(true);
+    m_cardStep.setInterval(0);
+    connect(&m_cardStep, &QTimer::timeout, this, &EventCenterWidget::showCardsStep);
 }
 
 void EventCenterWidget::translateLanguage()
@@ -196,33 +201,59 @@ void EventCenterWidget::onDealwithIntelAlarm(const DEVICENOTICE &msg)
     queueNotice(msg);
 }
 
+QString EventCenterWidget::storeFile()
+{
+    return SqlEventDatabase::instance()->database().databaseName();
+}
+
 void EventCenterWidget::onSlotTimerRunning()
 {
     QElapsedTimer writing;
     writing.start();
-    std::vector<EventIntakeQueue::Record> stored = m_queue.writeBatch();
+    m_writer.requestWrite(storeFile());
     m_storeNs += writing.nsecsElapsed();
-    if (stored.empty() || m_cardsPaused)
-        return;
+}
+
+void EventCenterWidget::showStoredBatch(const StoredEventBatch &stored)
+{
+    BatchCards cards;
+    cards.stored = stored;
     // Only what each list would still show after the whole batch reaches it.
-    const std::vector<CardTarget> targets = survivingCards(stored, FlowLayoutWidget::kMaxCards);
-    for (size_t i = 0; i < stored.size(); ++i) {
-        if (!targets[i].levelList && !targets[i].total)
-            continue;
-        EventDBInfo &record = *stored[i];
-        record.chan += 1;
-        m_view->appendEventInfo(record, targets[i].levelList, targets[i].total);
+    if (!stored->empty() && !m_cardsPaused)
+        cards.targets = survivingCards(*stored, FlowLayoutWidget::kMaxCards);
+    m_batchCards.push_back(std::move(cards));
+    if (!m_cardStep.isActive())
+        showCardsStep();
+}
+
+void EventCenterWidget::showCardsStep()
+{
+    QElapsedTimer spent;
+    spent.start();
+    while (!m_batchCards.empty()) {
+        BatchCards &cards = m_batchCards.front();
+        std::vector<EventIntakeQueue::Record> &stored = *cards.stored;
+        for (; cards.next < cards.targets.size(); ++cards.next) {
+            if (spent.nsecsElapsed() >= kCardStepBudgetNs) {
+                m_cardStep.start();
+                return;
+            }
+            const CardTarget target = cards.targets[cards.next];
+            if (!target.levelList && !target.total)
+                continue;
+            EventDBInfo &record = *stored[cards.next];
+            record.chan += 1;
+            m_view->appendEventInfo(record, target.levelList, target.total);
+        }
+        const int rows = int(stored.size());
+        m_batchCards.pop_front();
+        emit batchWritten(rows);
     }
 }
 
 void EventCenterWidget::writePending()
 {
-    while (m_queue.pendingCount() > 0 || m_queue.mediaPendingCount() > 0) {
-        const int before = m_queue.pendingCount() + m_queue.mediaPendingCount();
-        m_queue.writeBatch();
-        if (m_queue.pendingCount() + m_queue.mediaPendingCount() >= before)
-            break; // the store refuses: nothing more to do at teardown
-    }
+    m_writer.writeAllAndWait(storeFile());
 }
 
 void EventCenterWidget::onSlotPauseCardAlarm()

@@ -1,17 +1,21 @@
 #pragma once
 // The "Event Center" work area. Every alarm notice of the system becomes a
 // stored event here: notices are turned into records at once, queued, and
-// written once a second as one batch; the stored events then show as cards in
-// five level tabs, with a detail panel for the selected one.
+// written once a second as one batch on the writer's thread; the committed
+// events then show as cards in five level tabs, with a detail panel for the
+// selected one.
 
 #include "core/MessageDispatcher.h"
 #include "event/AlarmIntake.h"
+#include "event/EventBatchWriter.h"
 #include "event/EventIntakeQueue.h"
 #include "records/SharedRecords.h"
 #include "shell/DropShadowWidget.h"
 
 #include <QPointer>
 #include <QTimer>
+
+#include <deque>
 
 class BottomWidget;
 class MessageCenter;
@@ -29,6 +33,9 @@ class EventCenterWidget : public DropShadowWidget, public MessageDispatcher
 
 public:
     static constexpr int kBatchIntervalMs = 1000;
+    // Cards of a committed batch are made in steps of this much GUI time, so a
+    // first fill of the five lists does not hold the event loop.
+    static constexpr qint64 kCardStepBudgetNs = 4 * 1000 * 1000;
 
     explicit EventCenterWidget(QWidget *parent = nullptr);
     ~EventCenterWidget() override;
@@ -51,8 +58,9 @@ public:
     qint64 firstAlarmTime() const { return m_firstAlarmTime; }
     bool cardsPaused() const { return m_cardsPaused; }
     const EventIntakeQueue &queue() const { return m_queue; }
-    // GUI time spent writing batches so far (for the benchmarks).
+    // GUI time spent on batch writes so far, and the writer thread's (for the benchmarks).
     qint64 storeNanoseconds() const { return m_storeNs; }
+    qint64 writerNanoseconds() const { return m_writer.writeNanoseconds(); }
 
 signals:
     void signalUpdateDealEventInfo(EventDBInfo &info);
@@ -60,6 +68,8 @@ signals:
     void closeWindow();
     void returnToWidget();
     void signalLevelStatistic(int level, int changed);
+    // Once per batch tick, after the committed rows reached the lists.
+    void batchWritten(int storedRows);
 
 public slots:
     void minAndMaxClicked();
@@ -88,6 +98,9 @@ private:
     void updateTitleLayout();
     void translateLanguage();
     void queueNotice(const DEVICENOTICE &notice);
+    void showStoredBatch(const StoredEventBatch &stored);
+    void showCardsStep();
+    static QString storeFile();
 
     bool m_dragout = false;
     bool m_fullScreen = false;
@@ -103,6 +116,16 @@ private:
     QLabel *m_title = nullptr;
     QTimer m_batchTimer;
     EventIntakeQueue m_queue;
+    EventBatchWriter m_writer{m_queue};
+    // Committed batches whose cards are still being made, oldest first.
+    struct BatchCards
+    {
+        StoredEventBatch stored;
+        std::vector<CardTarget> targets; // empty: no cards (paused or refused)
+        size_t next = 0;
+    };
+    std::deque<BatchCards> m_batchCards;
+    QTimer m_cardStep;
     bool m_cardsPaused = false;
     qint64 m_firstAlarmTime = 0;
     AlarmIntake::LevelLookup m_levelOf;

@@ -43,6 +43,12 @@ int EventIntakeQueue::pendingCount() const
     return int(m_pending.size());
 }
 
+int EventIntakeQueue::mediaPendingCount() const
+{
+    QMutexLocker locker(&m_lock);
+    return int(m_mediaPending.size());
+}
+
 void EventIntakeQueue::reportFailure(const char *what)
 {
     if (m_failing)
@@ -51,15 +57,18 @@ void EventIntakeQueue::reportFailure(const char *what)
     qCWarning(lcEvent) << "the alarm store refuses" << what << "- the alarms stay queued and are written again";
 }
 
-std::vector<EventIntakeQueue::Record> EventIntakeQueue::writeBatch()
+std::vector<EventIntakeQueue::Record> EventIntakeQueue::writeBatch(QSqlDatabase database)
 {
-    SqlEventDatabase *store = SqlEventDatabase::instance();
+    // Only the writer changes the media rows still to write, so it reads them
+    // without the lock; its changes take the lock for the GUI thread's count.
     if (!m_mediaPending.empty()) {
-        QList<EventDBInfo *> media = pointers(m_mediaPending);
-        if (store->batAddAlarmMedia(media))
+        QList<EventDBInfo *> rows = pointers(m_mediaPending);
+        if (SqlEventDatabase::insertMediaBatch(database, rows)) {
+            QMutexLocker locker(&m_lock);
             m_mediaPending.clear();
-        else
+        } else {
             reportFailure("media rows");
+        }
     }
 
     std::vector<Record> batch;
@@ -74,7 +83,7 @@ std::vector<EventIntakeQueue::Record> EventIntakeQueue::writeBatch()
         return batch;
 
     QList<EventDBInfo *> events = pointers(batch);
-    if (!store->batAddAlarmEvent(events)) {
+    if (!SqlEventDatabase::insertAlarmBatch(database, events)) {
         reportFailure("alarm rows");
         // Back at the front, ahead of what arrived meanwhile.
         QMutexLocker locker(&m_lock);
@@ -82,8 +91,9 @@ std::vector<EventIntakeQueue::Record> EventIntakeQueue::writeBatch()
             m_pending.push_front(std::move(*it));
         return {};
     }
-    if (!store->batAddAlarmMedia(events)) {
+    if (!SqlEventDatabase::insertMediaBatch(database, events)) {
         reportFailure("media rows");
+        QMutexLocker locker(&m_lock);
         for (const auto &record : batch)
             m_mediaPending.push_back(mediaPart(*record));
     } else if (m_failing && m_mediaPending.empty()) {

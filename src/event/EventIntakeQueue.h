@@ -3,12 +3,15 @@
 // that the store refuses stays queued, in order, ahead of newer alarms, and is
 // written at the next tick; media rows that failed after their events were
 // stored are written again at the next tick too. A store that keeps failing is
-// reported once, until it works again.
+// reported once, until it works again. Alarms are appended on the GUI thread
+// while the batches are written on the writer's thread.
 
 #include "records/SharedRecords.h"
 
 #include <QMutex>
+#include <QSqlDatabase>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -21,13 +24,14 @@ public:
     // A deep copy of the record goes to the back of the queue.
     void append(const EventDBInfo &record);
     int pendingCount() const;
-    int mediaPendingCount() const { return int(m_mediaPending.size()); }
+    int mediaPendingCount() const;
     bool isFailing() const { return m_failing; }
 
     // Writes every waiting record (oldest first) as one batch of events and one
-    // of media rows. Returns the records stored now, with their ids, in order;
-    // none when the store refused the events.
-    std::vector<Record> writeBatch();
+    // of media rows on the given connection to the alarm file. Returns the
+    // records stored now, with their ids, in order; none when the store refused
+    // the events. One writer at a time.
+    std::vector<Record> writeBatch(QSqlDatabase database);
 
 private:
     void reportFailure(const char *what);
@@ -36,7 +40,7 @@ private:
     std::deque<Record> m_pending;
     // Stored events whose media rows are still to be written.
     std::vector<Record> m_mediaPending;
-    bool m_failing = false;
+    std::atomic<bool> m_failing{false};
 };
 
 // Which lists each record of a batch reaches: only what would still be shown

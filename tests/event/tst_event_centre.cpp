@@ -13,6 +13,7 @@
 #include "event/PreviewEventWidget.h"
 #include "widgets/FlowLayoutWidget.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -29,6 +30,7 @@ private slots:
     void refusedBatchStaysQueuedInOrder();
     void refusedMediaRowsAreWrittenLater();
     void teardownWritesTheQueue();
+    void alarmsDuringAWriteFollowIt();
     void stormSendsEachListOnlyItsSurvivors();
     void pausedEventsAreStoredWithoutCards();
     void firstAlarmTime_data();
@@ -38,6 +40,8 @@ private slots:
 
 private:
     void dispatch(int code, int channel, const QString &time = QStringLiteral("2026-12-14 10:20:30"));
+    // One batch tick, answered once the writer thread has committed (or been refused).
+    void writeBatch();
     QList<int> cardIds(int list) const;
     QList<int> cardChannels(int list) const;
 
@@ -71,6 +75,13 @@ void EventCentreTest::dispatch(int code, int channel, const QString &time)
     m_centre->dispatchAlarmMessage(&notice);
 }
 
+void EventCentreTest::writeBatch()
+{
+    QSignalSpy written(m_centre.get(), &EventCenterWidget::batchWritten);
+    m_centre->onSlotTimerRunning();
+    QVERIFY(written.wait());
+}
+
 QList<int> EventCentreTest::cardIds(int list) const
 {
     QList<int> ids;
@@ -92,7 +103,7 @@ void EventCentreTest::tenAlarmsMakeOneBatchAndTenCards()
     for (int channel = 0; channel < 10; ++channel)
         dispatch(channel % 2 ? 2 : 151, channel);
     QCOMPARE(EventStoreFixture::count("table_alarm"), 0);
-    m_centre->onSlotTimerRunning();
+    writeBatch();
 
     const QList<QVariant> ids = EventStoreFixture::column("select id from table_alarm order by id");
     QCOMPARE(ids.size(), 10);
@@ -120,7 +131,7 @@ void EventCentreTest::refusedBatchStaysQueuedInOrder()
     EventStoreFixture::refuse("table_alarm");
     for (int channel = 0; channel < 3; ++channel)
         dispatch(1, channel);
-    m_centre->onSlotTimerRunning();
+    writeBatch();
     QCOMPARE(EventStoreFixture::count("table_alarm"), 0);
     QVERIFY(cardIds(0).isEmpty());
     QCOMPARE(m_centre->queue().pendingCount(), 3);
@@ -128,11 +139,11 @@ void EventCentreTest::refusedBatchStaysQueuedInOrder()
 
     for (int channel = 3; channel < 5; ++channel)
         dispatch(1, channel);
-    m_centre->onSlotTimerRunning();
+    writeBatch();
     QCOMPARE(m_centre->queue().pendingCount(), 5);
 
     EventStoreFixture::allow("table_alarm");
-    m_centre->onSlotTimerRunning();
+    writeBatch();
     QCOMPARE(EventStoreFixture::column("select chan from table_alarm order by id"), (QList<QVariant>{0, 1, 2, 3, 4}));
     QCOMPARE(EventStoreFixture::count("table_alarm_media"), 5);
     QCOMPARE(cardChannels(0), (QList<int>{5, 4, 3, 2, 1}));
@@ -146,14 +157,14 @@ void EventCentreTest::refusedMediaRowsAreWrittenLater()
     EventStoreFixture::refuse("table_alarm_media");
     for (int channel = 0; channel < 3; ++channel)
         dispatch(152, channel);
-    m_centre->onSlotTimerRunning();
+    writeBatch();
     QCOMPARE(EventStoreFixture::count("table_alarm"), 3);
     QCOMPARE(EventStoreFixture::count("table_alarm_media"), 0);
     QCOMPARE(cardIds(0).size(), 3);
     QCOMPARE(m_centre->queue().mediaPendingCount(), 3);
 
     EventStoreFixture::allow("table_alarm_media");
-    m_centre->onSlotTimerRunning();
+    writeBatch();
     QCOMPARE(EventStoreFixture::column("select alarmid from table_alarm_media order by alarmid"),
              EventStoreFixture::column("select id from table_alarm order by id"));
     QCOMPARE(EventStoreFixture::column("select hispicture from table_alarm_media order by alarmid").first().toString(),
@@ -170,6 +181,34 @@ void EventCentreTest::teardownWritesTheQueue()
     QCOMPARE(m_centre->queue().pendingCount(), 0);
 }
 
+void EventCentreTest::alarmsDuringAWriteFollowIt()
+{
+    // The test holds the file's write lock, so the writer waits inside its batch
+    // while newer alarms arrive and the next tick asks for them.
+    QSqlQuery lock(EventStoreFixture::database());
+    QVERIFY(lock.exec(QStringLiteral("begin immediate")));
+    QSignalSpy written(m_centre.get(), &EventCenterWidget::batchWritten);
+    for (int channel = 0; channel < 3; ++channel)
+        dispatch(1, channel);
+    m_centre->onSlotTimerRunning();
+    QTRY_COMPARE(m_centre->queue().pendingCount(), 0);
+    for (int channel = 3; channel < 6; ++channel)
+        dispatch(1, channel);
+    m_centre->onSlotTimerRunning();
+    QVERIFY(lock.exec(QStringLiteral("commit")));
+    QTRY_COMPARE(written.size(), 2);
+
+    const QList<QVariant> ids = EventStoreFixture::column("select id from table_alarm order by id");
+    QCOMPARE(EventStoreFixture::column("select chan from table_alarm order by id"),
+             (QList<QVariant>{0, 1, 2, 3, 4, 5}));
+    QCOMPARE(EventStoreFixture::column("select alarmid from table_alarm_media order by id"), ids);
+    QCOMPARE(cardChannels(0), (QList<int>{6, 5, 4, 3, 2, 1}));
+    QList<int> newestFirst;
+    for (auto it = ids.crbegin(); it != ids.crend(); ++it)
+        newestFirst << it->toInt();
+    QCOMPARE(cardIds(0), newestFirst);
+}
+
 void EventCentreTest::stormSendsEachListOnlyItsSurvivors()
 {
     // Channel % 4 picks the plan level: 0 alarm, 1 important, 2 normal, 3 notification.
@@ -177,7 +216,7 @@ void EventCentreTest::stormSendsEachListOnlyItsSurvivors()
         m_planLevels.insert(channel + 1, channel);
     for (int i = 0; i < 1000; ++i)
         dispatch(2, i % 4);
-    m_centre->onSlotTimerRunning();
+    writeBatch();
     QCOMPARE(EventStoreFixture::count("table_alarm"), 1000);
     const QList<QVariant> ids = EventStoreFixture::column("select id from table_alarm order by id desc");
     QList<int> newest;
@@ -205,13 +244,13 @@ void EventCentreTest::pausedEventsAreStoredWithoutCards()
 {
     m_centre->onSlotPauseCardAlarm();
     dispatch(1, 0);
-    m_centre->onSlotTimerRunning();
+    writeBatch();
     m_centre->onSlotPauseCardAlarm();
-    m_centre->onSlotTimerRunning();
+    writeBatch();
     QCOMPARE(EventStoreFixture::count("table_alarm"), 1);
     QVERIFY(cardIds(0).isEmpty());
     dispatch(1, 1);
-    m_centre->onSlotTimerRunning();
+    writeBatch();
     QCOMPARE(cardChannels(0), QList<int>{2});
 }
 
@@ -235,7 +274,7 @@ void EventCentreTest::firstAlarmTime()
     dispatch(firstCode, 0, firstTime);
     dispatch(1, 0, QStringLiteral("2026-12-14 11:00:00"));
     QCOMPARE(m_centre->firstAlarmTime(), expected);
-    m_centre->onSlotTimerRunning();
+    writeBatch();
     QCOMPARE(EventStoreFixture::count("table_alarm"), firstCode == 40 ? 1 : 2);
 }
 
@@ -254,7 +293,7 @@ void EventCentreTest::raiseFromProcessing()
     QFETCH(int, previousLevel);
     QFETCH(bool, moved);
     dispatch(1, 0);
-    m_centre->onSlotTimerRunning();
+    writeBatch();
     QCOMPARE(cardIds(4).size(), 1);
     EventDBInfo raised;
     static_cast<PreviewEventWidget *>(m_centre->view()->list(0)->container()->cards().first())->getEventInfo(&raised);

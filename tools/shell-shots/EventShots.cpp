@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QDateTimeEdit>
+#include <QEventLoop>
 #include <QTabWidget>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -111,7 +112,13 @@ bool renderEventCentre(const std::function<bool(QWidget *, const QString &)> &sa
         const int codes[7] = {2, 151, 1, 56, 162, 233, 4};
         for (int i = 0; i < 7; ++i)
             dispatch(centre, codes[i], i % 4, time.addSecs(i * 37), i);
-        centre.onSlotTimerRunning();
+        {
+            // The batch is written on the writer's thread; its cards come back with the answer.
+            QEventLoop written;
+            QObject::connect(&centre, &EventCenterWidget::batchWritten, &written, &QEventLoop::quit);
+            centre.onSlotTimerRunning();
+            written.exec();
+        }
         centre.show();
         settle();
         FlowLayoutWidget *total = centre.view()->list(0)->container();
