@@ -10,14 +10,12 @@
 #include "resource/ManageDeviceTable.h"
 #include "resource/OnlineDeviceWidget.h"
 #include "resource_fixture.h"
-#include "widgets/CheckBox.h"
 #include "widgets/SwitchCtrlBar.h"
 #include "widgets/YHeaderView.h"
 
 #include "Vellix.h"
 #include "VellixSim.h"
 
-#include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -41,7 +39,7 @@ QString cell(ManageDeviceTable *table, int deviceId, int column)
 
 void tick(ManageDeviceTable *table, int row)
 {
-    qobject_cast<CheckBox *>(table->cellWidget(row, 0))->findChild<QCheckBox *>()->click();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->tickRect(row).center());
 }
 
 } // namespace
@@ -205,8 +203,7 @@ void TestDevicePages::ticksGoWithARefill()
     QTRY_COMPARE(table->selectedCount(), 0);
     QCOMPARE(table->rowCount(), 3);
     QCOMPARE(table->checkHeader()->checkState(0), int(Qt::Unchecked));
-    const auto *box = qobject_cast<CheckBox *>(table->cellWidget(0, 0));
-    QCOMPARE(box->checkState(), Qt::Unchecked);
+    QVERIFY(!table->isTicked(0));
 }
 
 void TestDevicePages::foldedSearchUnfoldsOnReset()
