@@ -409,6 +409,9 @@ signals:
     void signalUserLevelChanged(int rights);
     void deviceTableChanged();
     void signalDeviceNotice(void *notice);
+    // After every pump step, also one that found nothing: listeners that gather
+    // work from the notices of a step do it here, once.
+    void signalNoticesPumped();
     void signalDeleteDevice(int deviceId);
     void signalDeleteGroup(int groupId);
     void signalModifyDevice(int deviceId);
