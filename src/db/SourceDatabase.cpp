@@ -303,6 +303,22 @@ bool SourceDatabase::addDevicesWithChannels(const QList<DeviceWrite> &writes)
     return transaction.commit();
 }
 
+bool SourceDatabase::modifyDevicesWithChannels(const QList<DeviceWrite> &writes)
+{
+    SqlTransaction transaction(m_connection.database());
+    if (!transaction.isActive())
+        return false;
+    for (const DeviceWrite &write : writes) {
+        for (const GROUP &group : write.newGroups) {
+            if (!addGroup(group))
+                return false;
+        }
+        if (!modifyDevice(write.device.deviceId, write.device) || !writeDeviceChanges(write))
+            return false;
+    }
+    return transaction.commit();
+}
+
 bool SourceDatabase::writeGroup(const GroupWrite &write)
 {
     SqlTransaction transaction(m_connection.database());
