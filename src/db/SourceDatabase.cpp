@@ -272,19 +272,17 @@ bool SourceDatabase::deleteDevicesWithGroups(const QList<int> &deviceIds, const 
     SqlTransaction transaction(database);
     if (!transaction.isActive())
         return false;
-    for (int deviceId : deviceIds) {
-        if (!run(database, QStringLiteral("DELETE FROM DeviceTable where deviceId=:deviceId"), {{"deviceId", deviceId}})
-            || !run(database, QStringLiteral("DELETE FROM ChannelTable where myDevice=:deviceId"), {{"deviceId", deviceId}})
-            || !run(database, QStringLiteral("DELETE FROM ChanBindGroupTable where myDevice=:deviceId"),
-                    {{"deviceId", deviceId}}))
-            return false;
-    }
-    for (int groupId : groupIds) {
-        if (!run(database, QStringLiteral("DELETE FROM GroupTable where groupId=:groupId"), {{"groupId", groupId}})
-            || !deleteChanBindGroupByGroup(groupId))
-            return false;
-    }
-    return transaction.commit();
+    return StoreStatements::runEach(database, QStringLiteral("DELETE FROM DeviceTable where deviceId=:deviceId"),
+                                    "deviceId", deviceIds)
+        && StoreStatements::runEach(database, QStringLiteral("DELETE FROM ChannelTable where myDevice=:deviceId"),
+                                    "deviceId", deviceIds)
+        && StoreStatements::runEach(database, QStringLiteral("DELETE FROM ChanBindGroupTable where myDevice=:deviceId"),
+                                    "deviceId", deviceIds)
+        && StoreStatements::runEach(database, QStringLiteral("DELETE FROM GroupTable where groupId=:groupId"),
+                                    "groupId", groupIds)
+        && StoreStatements::runEach(database, QStringLiteral("DELETE FROM ChanBindGroupTable where myGroup=:groupId"),
+                                    "groupId", groupIds)
+        && transaction.commit();
 }
 
 bool SourceDatabase::addDevicesWithChannels(const QList<DeviceWrite> &writes)
