@@ -20,7 +20,7 @@ class FirstLoginCompletion : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kBudgetMs = 20;
+    static constexpr int kBudgetMs = 12;
     // The store stays open this long after the last completion.
     static constexpr int kKeepOpenMs = 2000;
 
