@@ -236,7 +236,9 @@ void CCommon::onPumpTimer()
 
 int CCommon::pumpNotices()
 {
-    return m_pump.run([this](QueuedNotice &&entry) { handlePumped(std::move(entry)); });
+    const int handled = m_pump.run([this](QueuedNotice &&entry) { handlePumped(std::move(entry)); });
+    emit signalNoticesPumped();
+    return handled;
 }
 
 int CCommon::ageNotices()

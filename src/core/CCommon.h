@@ -23,6 +23,7 @@
 #include "Vellix.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -212,6 +213,13 @@ public:
         m_model.bindings().removeAll([channelId](const C_Channel &c) { return c.channelId == channelId; });
     }
     void removeChanBindGroupOfDevice(int deviceId) { m_model.removeChanBindGroupOfDevice(deviceId); }
+    // Several devices with their channels and the channels' group bindings, one pass over each list.
+    void removeDevicesWithChannels(const QSet<int> &deviceIds)
+    {
+        m_model.devices().removeAll([&](const C_Device &d) { return deviceIds.contains(d.deviceId); });
+        m_model.channels().removeAll([&](const C_Channel &c) { return deviceIds.contains(c.myDevice); });
+        m_model.bindings().removeAll([&](const C_Channel &c) { return deviceIds.contains(c.myDevice); });
+    }
     void removeChanBindGroupOfGroup(int groupId) { m_model.removeChanBindGroupOfGroup(groupId); }
     void removeGroup(int groupId) { m_model.removeGroup(groupId); }
     void removeGroupByName(const QString &name) { m_model.removeGroupByName(name); }
@@ -241,6 +249,11 @@ public:
     {
         m_model.getChannelsOfGroup(channels, groupId);
         return true;
+    }
+    // The bindings into any of the groups, in one pass.
+    void getChannelsOfGroups(QList<CHANNEL> &channels, const QSet<int> &groupIds) const
+    {
+        m_model.getChannelsOfGroups(channels, groupIds);
     }
     int getChannelWaynum(int channelId) const { return m_model.getChannelWaynum(channelId); }
     int getChannelId(int deviceId, int waynum) const { return m_model.getChannelId(deviceId, waynum); }
@@ -409,6 +422,9 @@ signals:
     void signalUserLevelChanged(int rights);
     void deviceTableChanged();
     void signalDeviceNotice(void *notice);
+    // After every pump step, also one that found nothing: listeners that gather
+    // work from the notices of a step do it here, once.
+    void signalNoticesPumped();
     void signalDeleteDevice(int deviceId);
     void signalDeleteGroup(int groupId);
     void signalModifyDevice(int deviceId);

@@ -157,6 +157,14 @@ void DeviceModel::getChannelsOfGroup(QList<CHANNEL> &channels, int groupId) cons
     });
 }
 
+void DeviceModel::getChannelsOfGroups(QList<CHANNEL> &channels, const QSet<int> &groupIds) const
+{
+    m_bindings.forEach([&](const C_Channel &c) {
+        if (groupIds.contains(c.myGroup))
+            channels.append(c.record());
+    });
+}
+
 int DeviceModel::getChannelWaynum(int channelId) const
 {
     int waynum = -1;

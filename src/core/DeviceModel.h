@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QRecursiveMutex>
 #include <QString>
 
@@ -48,6 +49,7 @@ public:
 
     void getChannelsOfDevice(QList<CHANNEL> &channels, int deviceId) const;
     void getChannelsOfGroup(QList<CHANNEL> &channels, int groupId) const;
+    void getChannelsOfGroups(QList<CHANNEL> &channels, const QSet<int> &groupIds) const;
     int getChannelWaynum(int channelId) const;
     int getChannelId(int deviceId, int waynum) const;
     int getDeviceIdByIp(const QString &ip) const;

@@ -64,10 +64,13 @@ public:
         QList<Entry *> removed;
         {
             QMutexLocker locker(&m_lock);
-            for (int i = m_entries.size() - 1; i >= 0; --i) {
-                if (matches(*m_entries.at(i)))
-                    removed.prepend(m_entries.takeAt(i));
-            }
+            // One pass: taking entries out one by one moves the rest each time.
+            QList<Entry *> kept;
+            kept.reserve(m_entries.size());
+            for (Entry *entry : std::as_const(m_entries))
+                (matches(*entry) ? removed : kept).append(entry);
+            if (!removed.isEmpty())
+                m_entries.swap(kept);
         }
         for (Entry *entry : std::as_const(removed))
             entry->Release();

@@ -97,11 +97,10 @@ bool PlanViewDatabase::deleteChannelBindByDevices(const QList<int> &deviceIds)
     SqlTransaction transaction(m_connection.database());
     if (!transaction.isActive())
         return false;
-    for (int deviceId : deviceIds) {
-        if (!deleteChannelBindByDevice(deviceId))
-            return false;
-    }
-    return transaction.commit();
+    return StoreStatements::runEach(m_connection.database(),
+                                    QStringLiteral("DELETE FROM ChannelBindTable where deviceId=:deviceId"), "deviceId",
+                                    deviceIds)
+        && transaction.commit();
 }
 
 bool PlanViewDatabase::addPlanViewWithBinds(const PLANVIEW &planView, const QList<CHANNELBIND> &binds)

@@ -284,14 +284,11 @@ bool PresetPointDatabase::deleteDevicesPresets(const QList<int> &deviceIds)
     SqlTransaction transaction(database);
     if (!transaction.isActive())
         return false;
-    for (int deviceId : deviceIds) {
-        if (!StoreStatements::run(database, QStringLiteral("DELETE FROM PresetPointTable where myDevice=:myDevice"),
-                                  {{"myDevice", deviceId}})
-            || !StoreStatements::run(database, QStringLiteral("DELETE FROM PresetPointBindTable where myDevice=:myDevice"),
-                                     {{"myDevice", deviceId}})
-            || !StoreStatements::run(database, QStringLiteral("DELETE FROM CruisePathTable where myDevice=:myDevice"),
-                                     {{"myDevice", deviceId}}))
-            return false;
-    }
-    return transaction.commit();
+    return StoreStatements::runEach(database, QStringLiteral("DELETE FROM PresetPointTable where myDevice=:myDevice"),
+                                    "myDevice", deviceIds)
+        && StoreStatements::runEach(database, QStringLiteral("DELETE FROM PresetPointBindTable where myDevice=:myDevice"),
+                                    "myDevice", deviceIds)
+        && StoreStatements::runEach(database, QStringLiteral("DELETE FROM CruisePathTable where myDevice=:myDevice"),
+                                    "myDevice", deviceIds)
+        && transaction.commit();
 }

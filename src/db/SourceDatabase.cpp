@@ -272,19 +272,17 @@ bool SourceDatabase::deleteDevicesWithGroups(const QList<int> &deviceIds, const 
     SqlTransaction transaction(database);
     if (!transaction.isActive())
         return false;
-    for (int deviceId : deviceIds) {
-        if (!run(database, QStringLiteral("DELETE FROM DeviceTable where deviceId=:deviceId"), {{"deviceId", deviceId}})
-            || !run(database, QStringLiteral("DELETE FROM ChannelTable where myDevice=:deviceId"), {{"deviceId", deviceId}})
-            || !run(database, QStringLiteral("DELETE FROM ChanBindGroupTable where myDevice=:deviceId"),
-                    {{"deviceId", deviceId}}))
-            return false;
-    }
-    for (int groupId : groupIds) {
-        if (!run(database, QStringLiteral("DELETE FROM GroupTable where groupId=:groupId"), {{"groupId", groupId}})
-            || !deleteChanBindGroupByGroup(groupId))
-            return false;
-    }
-    return transaction.commit();
+    return StoreStatements::runEach(database, QStringLiteral("DELETE FROM DeviceTable where deviceId=:deviceId"),
+                                    "deviceId", deviceIds)
+        && StoreStatements::runEach(database, QStringLiteral("DELETE FROM ChannelTable where myDevice=:deviceId"),
+                                    "deviceId", deviceIds)
+        && StoreStatements::runEach(database, QStringLiteral("DELETE FROM ChanBindGroupTable where myDevice=:deviceId"),
+                                    "deviceId", deviceIds)
+        && StoreStatements::runEach(database, QStringLiteral("DELETE FROM GroupTable where groupId=:groupId"),
+                                    "groupId", groupIds)
+        && StoreStatements::runEach(database, QStringLiteral("DELETE FROM ChanBindGroupTable where myGroup=:groupId"),
+                                    "groupId", groupIds)
+        && transaction.commit();
 }
 
 bool SourceDatabase::addDevicesWithChannels(const QList<DeviceWrite> &writes)
@@ -298,6 +296,22 @@ bool SourceDatabase::addDevicesWithChannels(const QList<DeviceWrite> &writes)
                 return false;
         }
         if (!addDevice(write.device) || !writeDeviceChanges(write))
+            return false;
+    }
+    return transaction.commit();
+}
+
+bool SourceDatabase::modifyDevicesWithChannels(const QList<DeviceWrite> &writes)
+{
+    SqlTransaction transaction(m_connection.database());
+    if (!transaction.isActive())
+        return false;
+    for (const DeviceWrite &write : writes) {
+        for (const GROUP &group : write.newGroups) {
+            if (!addGroup(group))
+                return false;
+        }
+        if (!modifyDevice(write.device.deviceId, write.device) || !writeDeviceChanges(write))
             return false;
     }
     return transaction.commit();

@@ -74,6 +74,8 @@ public:
     bool modifyDeviceWithChannels(const DeviceWrite &write);
     // Several new devices with their new groups, channels and bindings, in one piece.
     bool addDevicesWithChannels(const QList<DeviceWrite> &writes);
+    // Several devices rewritten as modifyDeviceWithChannels does, in one piece.
+    bool modifyDevicesWithChannels(const QList<DeviceWrite> &writes);
     bool writeGroup(const GroupWrite &write);
     // The group row and its bindings; devices and channels that named it name no group.
     bool deleteGroupAndMembership(int groupId);

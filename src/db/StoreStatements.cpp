@@ -32,6 +32,24 @@ bool run(QSqlDatabase database, const QString &statement, std::initializer_list<
     return true;
 }
 
+bool runEach(QSqlDatabase database, const QString &statement, const char *name, const QList<int> &values)
+{
+    if (!database.isOpen())
+        return false;
+    if (values.isEmpty())
+        return true;
+    QSqlQuery query = prepare(database, statement);
+    const QString placeholder = QLatin1Char(':') + QLatin1String(name);
+    for (int value : values) {
+        query.bindValue(placeholder, value);
+        if (!query.exec()) {
+            qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool runSelect(QSqlDatabase database, QSqlQuery &query)
 {
     if (!database.isOpen())

@@ -27,6 +27,10 @@ struct Step
 };
 bool runAll(QSqlDatabase database, std::initializer_list<Step> steps);
 
+// Prepares the statement once and runs it with each value bound to the one
+// name, in order; false at the first failure. The caller holds the transaction.
+bool runEach(QSqlDatabase database, const QString &statement, const char *name, const QList<int> &values);
+
 // A forward-only query prepared and bound; exec() is left to the caller.
 QSqlQuery prepare(QSqlDatabase database, const QString &statement, std::initializer_list<Binding> bindings = {});
 

@@ -13,22 +13,25 @@ namespace DeviceDeletion {
 namespace {
 
 // The groups that only the deleted devices' channels are bound in.
-QList<int> ownGroups(const CCommon &bridge, const QList<DEVICE> &devices)
+QList<int> ownGroups(const CCommon &bridge, const QList<DEVICE> &devices, const QSet<int> &deleted)
 {
-    QSet<int> deleted;
-    for (const DEVICE &device : devices)
-        deleted.insert(device.deviceId);
-    QList<int> groups;
+    QList<int> candidates;
     for (const DEVICE &device : devices) {
         GROUP group;
-        if (device.myGroup <= 0 || groups.contains(device.myGroup) || !bridge.getGroup(&group, device.myGroup))
-            continue;
-        QList<CHANNEL> bound;
-        bridge.getChannelsOfGroup(bound, device.myGroup);
-        const bool holdsOthers = std::any_of(bound.begin(), bound.end(),
-                                             [&](const CHANNEL &c) { return !deleted.contains(c.myDevice); });
-        if (!holdsOthers)
-            groups.append(device.myGroup);
+        if (device.myGroup > 0 && !candidates.contains(device.myGroup) && bridge.getGroup(&group, device.myGroup))
+            candidates.append(device.myGroup);
+    }
+    QList<CHANNEL> bound;
+    bridge.getChannelsOfGroups(bound, QSet<int>(candidates.begin(), candidates.end()));
+    QSet<int> holdingOthers;
+    for (const CHANNEL &binding : bound) {
+        if (!deleted.contains(binding.myDevice))
+            holdingOthers.insert(binding.myGroup);
+    }
+    QList<int> groups;
+    for (int group : candidates) {
+        if (!holdingOthers.contains(group))
+            groups.append(group);
     }
     return groups;
 }
@@ -40,16 +43,18 @@ bool deleteDevices(const QList<int> &deviceIds)
     CCommon *bridge = CCommon::Instance();
     QList<DEVICE> devices;
     QList<int> ids;
+    QSet<int> deleted;
     for (int id : deviceIds) {
         DEVICE device;
-        if (!ids.contains(id) && bridge->getDevice(&device, id)) {
+        if (!deleted.contains(id) && bridge->getDevice(&device, id)) {
             devices.append(device);
             ids.append(id);
+            deleted.insert(id);
         }
     }
     if (devices.isEmpty())
         return true;
-    const QList<int> groups = ownGroups(*bridge, devices);
+    const QList<int> groups = ownGroups(*bridge, devices, deleted);
 
     SourceDatabase source;
     source.connectSqlite();
@@ -74,11 +79,9 @@ bool deleteDevices(const QList<int> &deviceIds)
         int style = device.style.toInt();
         int port = device.port;
         bridge->logoutDevice(&style, &port, device.ip, QString::number(device.deviceId));
-        bridge->removeDevice(device.deviceId);
-        bridge->removeChannelsOfDevice(device.deviceId);
-        bridge->removeChanBindGroupOfDevice(device.deviceId);
         bridge->removeDeviceFromPlanViews(device.deviceId);
     }
+    bridge->removeDevicesWithChannels(deleted);
     for (int group : groups) {
         bridge->removeChanBindGroupOfGroup(group);
         bridge->removeGroup(group);

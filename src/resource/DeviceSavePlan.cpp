@@ -60,7 +60,18 @@ DeviceWrite planAdd(const CCommon &model, DEVICE device, bool grouped)
     return write;
 }
 
+TakenIds takenIds(const CCommon &model)
+{
+    return {model.getMaxChannelId(), model.getMaxChanBindId()};
+}
+
 DeviceWrite planModify(const CCommon &model, const DEVICE &stored, DEVICE device, int inputs)
+{
+    TakenIds taken = takenIds(model);
+    return planModify(model, stored, device, inputs, taken);
+}
+
+DeviceWrite planModify(const CCommon &model, const DEVICE &stored, DEVICE device, int inputs, TakenIds &taken)
 {
     DeviceWrite write;
     device.deviceId = stored.deviceId;
@@ -110,7 +121,7 @@ DeviceWrite planModify(const CCommon &model, const DEVICE &stored, DEVICE device
     std::sort(channels.begin(), channels.end(),
               [](const CHANNEL &a, const CHANNEL &b) { return a.waynum < b.waynum; });
     const bool groupMoved = oldGroup > 0 && group != oldGroup;
-    int bindId = model.getMaxChanBindId();
+    int bindId = taken.bind;
     QSet<int> keptNumbers;
     for (CHANNEL channel : channels) {
         if (channel.waynum < 1 || channel.waynum > device.vedioInNum || keptNumbers.contains(channel.waynum)) {
@@ -133,7 +144,7 @@ DeviceWrite planModify(const CCommon &model, const DEVICE &stored, DEVICE device
             write.addedBindings.append(binding);
         }
     }
-    int channelId = model.getMaxChannelId();
+    int channelId = taken.channel;
     for (int n = 1; n <= device.vedioInNum; ++n) {
         if (keptNumbers.contains(n))
             continue;
@@ -141,6 +152,7 @@ DeviceWrite planModify(const CCommon &model, const DEVICE &stored, DEVICE device
             ++bindId;
         write.addedChannels.append(channelOf(device, n, ++channelId, group, bindId));
     }
+    taken = {channelId, bindId};
     write.device = device;
     return write;
 }

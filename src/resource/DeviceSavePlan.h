@@ -23,6 +23,17 @@ DeviceWrite planAdd(const CCommon &model, DEVICE device, bool grouped);
 // of video inputs the device reported; -1 keeps the stored channels and counts.
 DeviceWrite planModify(const CCommon &model, const DEVICE &stored, DEVICE device, int inputs);
 
+// The largest channel and binding ids in use: the model's, moved on by the
+// plans made before the model follows them (several devices stored together).
+struct TakenIds
+{
+    int channel = 0;
+    int bind = 0;
+};
+TakenIds takenIds(const CCommon &model);
+// As above; new channels and bindings take the ids after taken, which moves on.
+DeviceWrite planModify(const CCommon &model, const DEVICE &stored, DEVICE device, int inputs, TakenIds &taken);
+
 // The model follows a write the store has taken.
 void applyAdd(CCommon &model, const DeviceWrite &write);
 void applyModify(CCommon &model, const DeviceWrite &write);

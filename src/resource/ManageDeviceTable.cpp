@@ -2,13 +2,11 @@
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
-#include "core/GlobalDataCenter.h"
 #include "resource/DeviceStatusTexts.h"
-#include "widgets/CheckBox.h"
-#include "widgets/OperatorGroupButton.h"
 #include "widgets/YHeaderView.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 namespace {
@@ -57,6 +55,21 @@ ManageDeviceTable::ManageDeviceTable(QWidget *parent) : QTableWidget(parent)
                                  "QHeaderView::section{background-color:white;color:#3a6888;border:none;"
                                  "border-bottom:1px solid #c7d3df;height:35px;}"));
     setSortingEnabled(false);
+    setItemDelegate(&m_delegate);
+    connect(&m_delegate, &ManageDeviceRowDelegate::tickClicked, this, &ManageDeviceTable::toggleTick);
+    connect(&m_delegate, &ManageDeviceRowDelegate::buttonClicked, this, &ManageDeviceTable::onButtonClicked);
+    const auto rowsChanged = [this] { m_rowsStale = true; };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::rowsMoved, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    // A new first item (the bridge's filler sets it after inserting the row) carries the row's device id.
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &, const QVector<int> &roles) {
+                if (topLeft.column() == 0 && (roles.isEmpty() || roles.contains(Qt::UserRole)))
+                    m_rowsStale = true;
+            });
 
     m_refillTimer.setSingleShot(true);
     m_refillTimer.setInterval(0);
@@ -72,20 +85,30 @@ ManageDeviceTable::ManageDeviceTable(QWidget *parent) : QTableWidget(parent)
 
 QWidget *ManageDeviceTable::createRowCheckBox(int row)
 {
-    auto *box = new CheckBox(QString::number(row), this);
-    connect(box, &CheckBox::stateChanged, this, &ManageDeviceTable::selectItemListSlot);
-    return box;
+    Q_UNUSED(row)
+    return nullptr;
 }
 
 QWidget *ManageDeviceTable::createRowButtons(int deviceId)
 {
-    if (m_netProfile < 0)
-        GlobalDataCenter::instance()->getNetProfile(m_netProfile);
-    auto *buttons = new OperatorGroupButton(deviceId, m_netProfile, this);
-    connect(buttons, &OperatorGroupButton::deleteClicked, this, &ManageDeviceTable::deleteSelectRow);
-    connect(buttons, &OperatorGroupButton::modifyClicked, this, &ManageDeviceTable::modifySelectRow);
-    connect(buttons, &OperatorGroupButton::operatordevice, this, &ManageDeviceTable::ivsc);
-    return buttons;
+    Q_UNUSED(deviceId)
+    return nullptr;
+}
+
+QRect ManageDeviceTable::tickRect(int row) const
+{
+    return ManageDeviceRowDelegate::tickRect(visualRect(model()->index(row, ManageDeviceRowDelegate::kTickColumn)));
+}
+
+QRect ManageDeviceTable::buttonRect(int row, ManageDeviceRowDelegate::Button button) const
+{
+    return m_delegate.buttonRect(visualRect(model()->index(row, ManageDeviceRowDelegate::kButtonColumn)), button);
+}
+
+bool ManageDeviceTable::isTicked(int row) const
+{
+    const QTableWidgetItem *first = item(row, 0);
+    return first && first->checkState() == Qt::Checked;
 }
 
 void ManageDeviceTable::refill()
@@ -93,7 +116,6 @@ void ManageDeviceTable::refill()
     m_refillTimer.stop();
     m_selectedIds.clear();
     m_header->setCheckState(Qt::Unchecked, 0);
-    m_netProfile = -1;
     CCommon::Instance()->fillDeviceTable(this);
 }
 
@@ -107,34 +129,50 @@ void ManageDeviceTable::deviceTableChangedSlot()
     scheduleRefill();
 }
 
+// The numbers are drawn from the rows' places.
 void ManageDeviceTable::renumberRows()
 {
-    for (int row = 0; row < rowCount(); ++row) {
-        if (!item(row, 0))
-            continue;
-        if (auto *box = qobject_cast<CheckBox *>(cellWidget(row, 0)))
-            box->setText(QString::number(row + 1));
-    }
+    viewport()->update();
+}
+
+int ManageDeviceTable::deviceIdOfRow(int row) const
+{
+    const QTableWidgetItem *first = item(row, 0);
+    return first ? first->data(Qt::UserRole).toInt() : 0;
 }
 
 int ManageDeviceTable::rowOfDevice(int deviceId) const
 {
-    for (int row = 0; row < rowCount(); ++row) {
-        const QTableWidgetItem *first = item(row, 0);
-        if (first && first->data(Qt::UserRole).toInt() == deviceId)
-            return row;
+    if (m_rowsStale) {
+        m_rows.clear();
+        for (int row = rowCount() - 1; row >= 0; --row) {
+            if (item(row, 0))
+                m_rows.insert(deviceIdOfRow(row), row);
+        }
+        m_rowsStale = false;
     }
-    return -1;
+    return m_rows.value(deviceId, -1);
+}
+
+void ManageDeviceTable::setTick(int row, bool ticked)
+{
+    if (QTableWidgetItem *first = item(row, 0))
+        first->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void ManageDeviceTable::toggleTick(int row)
+{
+    selectItemListSlot(row + 1, !isTicked(row));
 }
 
 void ManageDeviceTable::selectItemListSlot(int index, bool checked)
 {
-    if (index < 1 || index > rowCount())
+    if (index < 1 || index > rowCount() || !item(index - 1, 0))
         return;
-    const QTableWidgetItem *first = item(index - 1, 0);
-    if (!first)
+    const int deviceId = deviceIdOfRow(index - 1);
+    if (isTicked(index - 1) == checked)
         return;
-    const int deviceId = first->data(Qt::UserRole).toInt();
+    setTick(index - 1, checked);
     if (checked)
         m_selectedIds.append(deviceId);
     else
@@ -160,11 +198,34 @@ void ManageDeviceTable::selectAllItemSlot(Qt::CheckState state, int section)
         return;
     m_selectedIds.clear();
     for (int row = 0; row < rowCount(); ++row) {
-        if (state == Qt::Checked && item(row, 0))
-            m_selectedIds.append(item(row, 0)->data(Qt::UserRole).toInt());
-        if (auto *box = qobject_cast<CheckBox *>(cellWidget(row, 0)))
-            box->setCheckState(state);
+        if (!item(row, 0))
+            continue;
+        if (state == Qt::Checked)
+            m_selectedIds.append(deviceIdOfRow(row));
+        setTick(row, state == Qt::Checked);
     }
+}
+
+void ManageDeviceTable::onButtonClicked(int row, ManageDeviceRowDelegate::Button button)
+{
+    const int deviceId = deviceIdOfRow(row);
+    if (deviceId == 0)
+        return;
+    // Through the event loop, as a button's click always was: the page answers
+    // with message boxes and refills, which must not run inside the view's mouse handling.
+    QTimer::singleShot(0, this, [this, deviceId, button] {
+        switch (button) {
+        case ManageDeviceRowDelegate::DeleteButton:
+            deleteSelectRow(deviceId);
+            break;
+        case ManageDeviceRowDelegate::ModifyButton:
+            modifySelectRow(deviceId);
+            break;
+        case ManageDeviceRowDelegate::OperateButton:
+            ivsc(deviceId);
+            break;
+        }
+    });
 }
 
 // Confirmation, deletion and the configuration dialog belong to the device
@@ -270,8 +331,6 @@ void ManageDeviceTable::appendRow(const DEVICE &device)
         if (QTableWidgetItem *cell = item(row, column))
             cell->setTextAlignment(Qt::AlignCenter);
     }
-    setCellWidget(row, 0, createRowCheckBox(row + 1));
-    setCellWidget(row, 8, createRowButtons(device.deviceId));
     updateHeaderState();
 }
 
@@ -285,4 +344,13 @@ void ManageDeviceTable::resizeEvent(QResizeEvent *event)
     for (int column : {4, 6})
         setColumnWidth(column, (d - 89) / 16);
     setColumnWidth(8, (4 * d - 356) / 16);
+}
+
+// A button's picture changes under the pointer within its cell.
+void ManageDeviceTable::mouseMoveEvent(QMouseEvent *event)
+{
+    QTableWidget::mouseMoveEvent(event);
+    const QModelIndex index = indexAt(event->pos());
+    if (index.column() == ManageDeviceRowDelegate::kButtonColumn)
+        viewport()->update(visualRect(index));
 }

@@ -2,11 +2,14 @@
 // The table of added devices on the device management page. The bridge fills its
 // rows (one per device of the kind the table lists); the table keeps which rows
 // are ticked, keeps the status column current from the login and offline
-// notices, and passes the row buttons on.
+// notices, and passes the row buttons on. The tick boxes and buttons are drawn
+// by ManageDeviceRowDelegate; a row's tick is the check state of its first item.
 
 #include "core/DeviceTableRows.h"
 #include "records/SharedRecords.h"
+#include "resource/ManageDeviceRowDelegate.h"
 
+#include <QHash>
 #include <QList>
 #include <QTableWidget>
 #include <QTimer>
@@ -27,8 +30,14 @@ public:
     YHeaderView *checkHeader() const { return m_header; }
 
     int deviceKind() const override { return m_deviceType; }
+    // None: the delegate draws both.
     QWidget *createRowCheckBox(int row) override;
     QWidget *createRowButtons(int deviceId) override;
+
+    // Where a row's tick box and button pictures are drawn, in viewport coordinates.
+    QRect tickRect(int row) const;
+    QRect buttonRect(int row, ManageDeviceRowDelegate::Button button) const;
+    bool isTicked(int row) const;
 
     // Rows from the model; the ticks go with the old rows.
     void refill();
@@ -56,16 +65,23 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void setStatus(int row, const QString &text, bool withTip);
     void updateHeaderState();
     void appendRow(const DEVICE &device);
+    void toggleTick(int row);
+    void setTick(int row, bool ticked);
+    void onButtonClicked(int row, ManageDeviceRowDelegate::Button button);
+    int deviceIdOfRow(int row) const;
 
     int m_deviceType = 0;
-    // Read once per refill: every row's buttons look the same.
-    int m_netProfile = -1;
     QList<int> m_selectedIds;
+    ManageDeviceRowDelegate m_delegate;
+    // Device id to row, rebuilt after the rows changed: notices look rows up one by one.
+    mutable QHash<int, int> m_rows;
+    mutable bool m_rowsStale = true;
     YHeaderView *m_header = nullptr;
     QTimer m_refillTimer;
 };

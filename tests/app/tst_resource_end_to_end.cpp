@@ -214,6 +214,8 @@ void ResourceEndToEndTest::addSearchedAndTypedDevicesThenDeleteOne()
     // The first showing searched the network by itself.
     QTRY_VERIFY_WITH_TIMEOUT(!found->isSearching() && found->rowCount() == 2, 20000);
 
+    // The buttons come back on through the event loop after the search ended.
+    QTRY_VERIFY(encoders->onlineDevices()->addSelectedButton()->isEnabled());
     found->selectAllItem(0, true);
     encoders->onlineDevices()->addSelectedButton()->click();
     ManageDeviceTable *managed = encoders->managedDevices()->table();

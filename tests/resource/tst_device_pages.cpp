@@ -10,14 +10,12 @@
 #include "resource/ManageDeviceTable.h"
 #include "resource/OnlineDeviceWidget.h"
 #include "resource_fixture.h"
-#include "widgets/CheckBox.h"
 #include "widgets/SwitchCtrlBar.h"
 #include "widgets/YHeaderView.h"
 
 #include "Vellix.h"
 #include "VellixSim.h"
 
-#include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -41,7 +39,7 @@ QString cell(ManageDeviceTable *table, int deviceId, int column)
 
 void tick(ManageDeviceTable *table, int row)
 {
-    qobject_cast<CheckBox *>(table->cellWidget(row, 0))->findChild<QCheckBox *>()->click();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->tickRect(row).center());
 }
 
 } // namespace
@@ -55,6 +53,8 @@ private slots:
     void opensOnTheEncoderPage();
     void firstLoginCompletesTheDevice_data();
     void firstLoginCompletesTheDevice();
+    void firstLoginsOfOneStepStoredTogether_data();
+    void firstLoginsOfOneStepStoredTogether();
     void noticesReachTheTableOfTheDevice();
     void ticksGoWithARefill();
     void foldedSearchUnfoldsOnReset();
@@ -66,6 +66,7 @@ private slots:
 
 private:
     void build();
+    void requestLogin(int deviceId);
     void login(int deviceId);
     ManageDeviceTable *encoderTable() const { return m_page->encoderPage()->managedDevices()->table(); }
     ManageDeviceTable *decoderTable() const { return m_page->decoderPage()->managedDevices()->table(); }
@@ -94,6 +95,12 @@ void TestDevicePages::build()
 
 void TestDevicePages::login(int deviceId)
 {
+    requestLogin(deviceId);
+    m_site->simulator().settle();
+}
+
+void TestDevicePages::requestLogin(int deviceId)
+{
     DEVICE device;
     m_site->bridge()->getDevice(&device, deviceId);
     int style = device.style.toInt();
@@ -102,7 +109,6 @@ void TestDevicePages::login(int deviceId)
     int manufacturer = device.manufactory;
     m_site->bridge()->loginDevice(QString::number(deviceId), &style, &mode, &port, device.ip, device.user,
                                   device.passwd, &manufacturer, 0);
-    m_site->simulator().settle();
 }
 
 void TestDevicePages::opensOnTheEncoderPage()
@@ -160,6 +166,71 @@ void TestDevicePages::firstLoginCompletesTheDevice()
     QCOMPARE(m_site->bridge()->getMaxChannelId(), 4);
 }
 
+void TestDevicePages::firstLoginsOfOneStepStoredTogether_data()
+{
+    QTest::addColumn<int>("failing");
+    QTest::newRow("all stored") << 0;
+    QTest::newRow("one write fails") << 2;
+}
+
+// Replies handled in one pump step are stored together: every channel and
+// binding gets its own id, and one device's failing write keeps only that
+// device from being completed.
+void TestDevicePages::firstLoginsOfOneStepStoredTogether()
+{
+    QFETCH(int, failing);
+    m_site->seedGroup(5, "Hall");
+    m_site->seedDevice(siteDevice(1, "Hall", 0), 1, 5);
+    m_site->seedDevice(siteDevice(2, "Gate", 1), 1, 0);
+    m_site->seedDevice(siteDevice(3, "Wall", 2), 1, 5);
+    if (failing) {
+        QVERIFY(ResourceSite::exec("Source.db", QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ChannelTable"
+                                                               " WHEN NEW.myDevice=%1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                                    .arg(failing)));
+    }
+    build();
+    QSignalSpy changed(m_site->bridge(), &CCommon::signalChangedDevice);
+    for (int id = 1; id <= 3; ++id)
+        requestLogin(id);
+    m_site->simulator().settle();
+
+    QList<int> completed;
+    for (int id = 1; id <= 3; ++id) {
+        if (id != failing)
+            completed << id;
+    }
+    QCOMPARE(changed.size(), completed.size());
+    const QList<QVariantList> stored = ResourceSite::select(
+        "Source.db", "select channelId, myDevice, waynum, name, myGroup from ChannelTable order by channelId");
+    QList<QVariantList> model;
+    for (int id = 1; id <= 3; ++id) {
+        QList<CHANNEL> channels;
+        m_site->bridge()->getChannelsOfDevice(channels, id);
+        for (const CHANNEL &c : channels)
+            model.append({c.channelId, c.myDevice, c.waynum, c.name, c.myGroup});
+    }
+    std::sort(model.begin(), model.end(), [](const QVariantList &a, const QVariantList &b) { return a[0].toInt() < b[0].toInt(); });
+    QCOMPARE(model, stored);
+    QCOMPARE(stored.size(), 4 * completed.size());
+    QCOMPARE(ResourceSite::count("Source.db", "select count(distinct channelId) from ChannelTable"), stored.size());
+    const QList<QVariantList> bindings =
+        ResourceSite::select("Source.db", "select distinct chanBindId from ChanBindGroupTable where myGroup=5");
+    QCOMPARE(bindings.size(), 4 * int(completed.contains(1)) + 4 * int(completed.contains(3)));
+    for (int id = 1; id <= 3; ++id) {
+        DEVICE device;
+        QVERIFY(m_site->bridge()->getDevice(&device, id));
+        QCOMPARE(device.vedioInNum, id == failing ? 0 : 4);
+        QCOMPARE(cell(id == 3 ? decoderTable() : encoderTable(), id, 7), QStringLiteral("Online"));
+    }
+    if (!failing)
+        return;
+    // Completed at its next login once its write goes through.
+    QVERIFY(ResourceSite::exec("Source.db", "DROP TRIGGER refuse"));
+    login(failing);
+    QCOMPARE(ResourceSite::count("Source.db", QStringLiteral("select count(*) from ChannelTable where myDevice=%1").arg(failing)), 4);
+    QCOMPARE(ResourceSite::count("Source.db", "select count(distinct channelId) from ChannelTable"), 12);
+}
+
 // The left bar chose the decoder page last; the encoder table still follows
 // its devices.
 void TestDevicePages::noticesReachTheTableOfTheDevice()
@@ -205,8 +276,7 @@ void TestDevicePages::ticksGoWithARefill()
     QTRY_COMPARE(table->selectedCount(), 0);
     QCOMPARE(table->rowCount(), 3);
     QCOMPARE(table->checkHeader()->checkState(0), int(Qt::Unchecked));
-    const auto *box = qobject_cast<CheckBox *>(table->cellWidget(0, 0));
-    QCOMPARE(box->checkState(), Qt::Unchecked);
+    QVERIFY(!table->isTicked(0));
 }
 
 void TestDevicePages::foldedSearchUnfoldsOnReset()

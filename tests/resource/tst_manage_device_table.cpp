@@ -5,15 +5,10 @@
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
 #include "resource/ManageDeviceTable.h"
-#include "widgets/CheckBox.h"
-#include "widgets/OperateButton.h"
-#include "widgets/OperatorGroupButton.h"
 #include "widgets/WidgetSetup.h"
 
 #include "TestDataFolder.h"
 
-#include <QCheckBox>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -115,10 +110,7 @@ void TestManageDeviceTable::statusAndCells()
     QCOMPARE(table.item(0, 7)->toolTip(), QStringLiteral("Offline/Timeout"));
     QCOMPARE(table.item(1, 7)->text(), QStringLiteral("Offline/Wrong Passwd"));
     QCOMPARE(table.item(1, 6)->textAlignment(), int(Qt::AlignCenter));
-    auto *box = qobject_cast<CheckBox *>(table.cellWidget(1, 0));
-    QVERIFY(box);
-    QCOMPARE(box->index(), 2);
-    QVERIFY(qobject_cast<OperatorGroupButton *>(table.cellWidget(1, 8)));
+    QVERIFY(!table.isTicked(0) && !table.isTicked(1));
 }
 
 void TestManageDeviceTable::rowControlsReachTheTable()
@@ -126,19 +118,26 @@ void TestManageDeviceTable::rowControlsReachTheTable()
     ManageDeviceTable table;
     table.setDeviceType(1);
     m_bridge->fillDeviceTable(&table);
-    auto *box = qobject_cast<CheckBox *>(table.cellWidget(1, 0));
-    box->findChild<QCheckBox *>()->click();
+    table.resize(900, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.tickRect(1).center());
+    QCOMPARE(table.selectedIds(), QList<int>{3});
+    QVERIFY(table.isTicked(1));
+    // Beside the box is not on it.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.tickRect(0).topLeft() - QPoint(3, 0));
     QCOMPARE(table.selectedIds(), QList<int>{3});
 
-    auto *buttons = qobject_cast<OperatorGroupButton *>(table.cellWidget(1, 8));
     QSignalSpy modify(&table, &ManageDeviceTable::modify);
     QSignalSpy remove(&table, &ManageDeviceTable::deleteRequested);
     QSignalSpy operate(&table, &ManageDeviceTable::operateRequested);
-    buttons->modifyButton()->pictureButton()->click();
-    buttons->deleteButton()->pictureButton()->click();
-    buttons->operateButton()->pictureButton()->click();
+    for (auto button : {ManageDeviceRowDelegate::ModifyButton, ManageDeviceRowDelegate::DeleteButton,
+                        ManageDeviceRowDelegate::OperateButton})
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.buttonRect(1, button).center());
     // The buttons report their click through the event loop.
     QTRY_COMPARE(operate.count(), 1);
+    QCOMPARE(modify.count(), 1);
+    QCOMPARE(remove.count(), 1);
     QCOMPARE(modify.value(0).value(0).toInt(), 3);
     QCOMPARE(remove.value(0).value(0).toInt(), 3);
     QCOMPARE(operate.value(0).value(0).toInt(), 3);

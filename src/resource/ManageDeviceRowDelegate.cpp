@@ -1,0 +1,192 @@
+#include "resource/ManageDeviceRowDelegate.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace {
+
+const int kPicture = 16;
+// Picture beside its caption, and between two buttons.
+const int kCaptionGap = 2;
+const int kButtonGap = 6;
+const QSize kTickBox(48, 16);
+const int kTickTextGap = 4;
+
+const char *const kPicturePaths[3] = {":/resourceManage/delete", ":/resourceManage/modify", ":/resourceManage/setting"};
+
+} // namespace
+
+ManageDeviceRowDelegate::ManageDeviceRowDelegate(QObject *parent) : QStyledItemDelegate(parent)
+{
+    m_captionFont = QFont(QStringLiteral("微软雅黑"));
+    m_captionFont.setPixelSize(12);
+    m_tick[0] = QPixmap(QStringLiteral(":/common/checkbox"));
+    m_tick[1] = QPixmap(QStringLiteral(":/common/checkbox_checked"));
+    for (int button = 0; button < 3; ++button) {
+        const QString path = QLatin1String(kPicturePaths[button]);
+        m_pictures[button][0] = QPixmap(path);
+        m_pictures[button][1] = QPixmap(path + QLatin1String("_hover"));
+        m_pictures[button][2] = QPixmap(path + QLatin1String("_press"));
+        for (int state = 1; state < 3; ++state) {
+            if (m_pictures[button][state].isNull())
+                m_pictures[button][state] = m_pictures[button][0];
+        }
+    }
+}
+
+// The captions are the ones the row buttons have always had, under the same translation context.
+QString ManageDeviceRowDelegate::caption(Button button)
+{
+    switch (button) {
+    case DeleteButton:
+        return QCoreApplication::translate("OperatorGroupButton", "Delete");
+    case ModifyButton:
+        return QCoreApplication::translate("OperatorGroupButton", "Modify");
+    case OperateButton:
+        return QCoreApplication::translate("OperatorGroupButton", "Operate");
+    }
+    return QString();
+}
+
+QRect ManageDeviceRowDelegate::tickRect(const QRect &cell)
+{
+    return QRect(QPoint(cell.center().x() - kTickBox.width() / 2 + 1, cell.center().y() - kTickBox.height() / 2 + 1),
+                 kTickBox);
+}
+
+QRect ManageDeviceRowDelegate::buttonRect(const QRect &cell, Button button) const
+{
+    const QFontMetrics metrics(m_captionFont);
+    int widths[3];
+    int total = 2 * kButtonGap;
+    for (int b = 0; b < 3; ++b) {
+        widths[b] = metrics.horizontalAdvance(caption(Button(b))) + kCaptionGap + kPicture;
+        total += widths[b];
+    }
+    int x = cell.left() + (cell.width() - total) / 2;
+    for (int b = 0; b < button; ++b)
+        x += widths[b] + kButtonGap;
+    x += widths[button] - kPicture;
+    return QRect(x, cell.top() + (cell.height() - kPicture) / 2, kPicture, kPicture);
+}
+
+int ManageDeviceRowDelegate::buttonAt(const QRect &cell, const QPoint &point) const
+{
+    for (int b = 0; b < 3; ++b) {
+        if (buttonRect(cell, Button(b)).contains(point))
+            return b;
+    }
+    return -1;
+}
+
+void ManageDeviceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    if (index.column() != kTickColumn && index.column() != kButtonColumn) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The cell's background and selection, without the item's own text or check mark.
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    cell.text.clear();
+    cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (index.column() == kTickColumn)
+        paintTick(painter, option, index);
+    else
+        paintButtons(painter, option);
+}
+
+void ManageDeviceRowDelegate::paintTick(QPainter *painter, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    const QRect box = tickRect(option.rect);
+    const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    const QPixmap &picture = m_tick[ticked ? 1 : 0];
+    painter->drawPixmap(QRect(box.topLeft(), QSize(kPicture, kPicture)), picture);
+    const QRect text = box.adjusted(kPicture + kTickTextGap, 0, 0, 0);
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString::number(index.row() + 1));
+}
+
+void ManageDeviceRowDelegate::paintButtons(QPainter *painter, const QStyleOptionViewItem &option) const
+{
+    int hovered = -1;
+    if (option.state & QStyle::State_MouseOver) {
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
+            hovered = buttonAt(option.rect, view->viewport()->mapFromGlobal(QCursor::pos()));
+    }
+    const bool pressed = QGuiApplication::mouseButtons() & Qt::LeftButton;
+    painter->setFont(m_captionFont);
+    painter->setPen(option.palette.color(QPalette::Text));
+    const QFontMetrics metrics(m_captionFont);
+    for (int b = 0; b < 3; ++b) {
+        const QRect picture = buttonRect(option.rect, Button(b));
+        const QString text = caption(Button(b));
+        const int width = metrics.horizontalAdvance(text);
+        const QRect captionRect(picture.left() - kCaptionGap - width, option.rect.top(), width, option.rect.height());
+        painter->drawText(captionRect, Qt::AlignRight | Qt::AlignVCenter, text);
+        const int state = hovered == b ? (pressed ? 2 : 1) : 0;
+        painter->drawPixmap(picture, m_pictures[b][state]);
+    }
+}
+
+bool ManageDeviceRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                          const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const bool tickCell = index.column() == kTickColumn;
+    const bool buttonCell = index.column() == kButtonColumn;
+    if (!tickCell && !buttonCell)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Repainted pressed; a double click counts as its two clicks, as a check box's does.
+        if (auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
+            view->viewport()->update(option.rect);
+        return false;
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (tickCell) {
+            if (!tickRect(option.rect).contains(mouse->pos()))
+                return false;
+            emit tickClicked(index.row());
+            return true;
+        }
+        const int button = buttonAt(option.rect, mouse->pos());
+        if (button < 0)
+            return false;
+        emit buttonClicked(index.row(), Button(button));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ManageDeviceRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index)
+{
+    if (index.column() == kButtonColumn && event->type() == QEvent::ToolTip) {
+        const int button = buttonAt(option.rect, event->pos());
+        if (button >= 0) {
+            QToolTip::showText(event->globalPos(), caption(Button(button)), view);
+            return true;
+        }
+        QToolTip::hideText();
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
