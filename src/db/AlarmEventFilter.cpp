@@ -34,8 +34,13 @@ bool AlarmEventFilter::addsDeviceEvents(const EventDBInfo &filter)
     return filter.dev > 0 && filter.chan >= 0 && filter.alarmtype == 0;
 }
 
-SqlStatement AlarmEventFilter::select(const EventDBInfo &filter, Query query)
+SqlStatement AlarmEventFilter::select(const EventDBInfo &filter, Query query, Access access)
 {
+    QString table = QStringLiteral("select * from table_alarm");
+    if (access == Access::IdOrder)
+        table += QStringLiteral(" not indexed");
+    else if (access == Access::TimeOrder)
+        table += QStringLiteral(" indexed by idx_table_alarm_time");
     SqlConditions channel;
     if (query == Page && filter.maxid > 0)
         channel.add(QStringLiteral("id<=?"), filter.maxid);
@@ -61,7 +66,7 @@ SqlStatement AlarmEventFilter::select(const EventDBInfo &filter, Query query)
     // The favourite term never opens the clause: alone it is left out.
     addMarkOrFavourite(channel, filter, false);
 
-    SqlStatement channelSelect{QStringLiteral("select * from table_alarm"), {}};
+    SqlStatement channelSelect{table, {}};
     channel.appendTo(channelSelect);
     if (!addsDeviceEvents(filter))
         return channelSelect;
@@ -81,7 +86,7 @@ SqlStatement AlarmEventFilter::select(const EventDBInfo &filter, Query query)
     addMarkOrFavourite(device, filter, true);
 
     SqlStatement combined{QStringLiteral("select * from ( ") + channelSelect.text
-                              + QStringLiteral(" union select * from table_alarm"),
+                              + QStringLiteral(" union ") + table,
                           channelSelect.values};
     device.appendTo(combined);
     combined.text += QStringLiteral(" )");

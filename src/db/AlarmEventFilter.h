@@ -16,10 +16,16 @@ public:
         Export, // every matching row
     };
 
+    // How SQLite reaches the rows: through whichever index it picks, or, for a
+    // filter most rows pass, along the table in id order or along the alarm
+    // time index (the next page lies a few rows away, while an index on the
+    // filter's terms would hand over every match to be sorted).
+    enum class Access { Indexed, IdOrder, TimeOrder };
+
     // "select * from table_alarm" narrowed by the filter's set fields; for a
     // channel of a device (any type) also that device's own events (disk full,
     // disk error, offline), which carry no channel. No ORDER BY.
-    static SqlStatement select(const EventDBInfo &filter, Query query);
+    static SqlStatement select(const EventDBInfo &filter, Query query, Access access = Access::Indexed);
 
     // True when the select adds the device's own events to a channel's.
     static bool addsDeviceEvents(const EventDBInfo &filter);

@@ -205,6 +205,56 @@ QString SqlDeviceDatabase::getDeviceName(int deviceId)
     return readName({QStringLiteral("select name from DeviceTable where deviceId=?"), {deviceId}});
 }
 
+namespace {
+
+// "<head> where <column> in (?, ?, ...) order by id" over the ids.
+SqlStatement selectIn(const QString &head, const QString &column, const QList<int> &ids)
+{
+    SqlStatement statement{head + QStringLiteral(" where ") + column + QStringLiteral(" in ("), {}};
+    for (int i = 0; i < ids.size(); ++i) {
+        statement.text += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+        statement.values << ids.at(i);
+    }
+    statement.text += QStringLiteral(") order by id");
+    return statement;
+}
+
+} // namespace
+
+QHash<QPair<int, int>, QString> SqlDeviceDatabase::getChanNames(const QList<int> &deviceIds)
+{
+    QHash<QPair<int, int>, QString> names;
+    if (deviceIds.isEmpty() || !isReady())
+        return names;
+    QSqlQuery query = newQuery();
+    if (!run(query, selectIn(QStringLiteral("select myDevice, waynum, name from ChannelTable"),
+                             QStringLiteral("myDevice"), deviceIds)))
+        return names;
+    // The first row of a channel named twice wins, as getChanName reads it.
+    while (query.next()) {
+        const QPair<int, int> key(query.value(0).toInt(), query.value(1).toInt());
+        if (!names.contains(key))
+            names.insert(key, query.value(2).toString());
+    }
+    return names;
+}
+
+QHash<int, QString> SqlDeviceDatabase::getDeviceNames(const QList<int> &deviceIds)
+{
+    QHash<int, QString> names;
+    if (deviceIds.isEmpty() || !isReady())
+        return names;
+    QSqlQuery query = newQuery();
+    if (!run(query, selectIn(QStringLiteral("select deviceId, name from DeviceTable"), QStringLiteral("deviceId"),
+                             deviceIds)))
+        return names;
+    while (query.next()) {
+        if (!names.contains(query.value(0).toInt()))
+            names.insert(query.value(0).toInt(), query.value(1).toString());
+    }
+    return names;
+}
+
 bool SqlDeviceDatabase::addMap(MapDBInfo &map)
 {
     if (!isReady() || isExistsMap(map))

@@ -7,6 +7,9 @@
 #include "db/SqliteStore.h"
 #include "records/SharedRecords.h"
 
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class SqlDeviceDatabase : public SingleSqliteStore<SqlDeviceDatabase>
@@ -22,6 +25,10 @@ public:
     int getGroup(GroupDBInfo &filter, GroupDBInfo **out, int &count);
     QString getChanName(int deviceId, int waynum);
     QString getDeviceName(int deviceId);
+    // The names of every channel of these devices by (device, waynum), and of
+    // the devices, each in one read: what getChanName and getDeviceName give.
+    QHash<QPair<int, int>, QString> getChanNames(const QList<int> &deviceIds);
+    QHash<int, QString> getDeviceNames(const QList<int> &deviceIds);
 
     // Releases an array from a get operation (count < 1: a single record).
     template <typename Record>

@@ -33,7 +33,14 @@ const char *const kIndexes[] = {
     "create index if not exists idx_table_alarm_dev_chan on table_alarm (dev, chan, alarmtime)",
     "create index if not exists idx_table_alarm_type_time on table_alarm (alarmtype, alarmtime)",
     "create index if not exists idx_table_alarm_media_alarmid on table_alarm_media (alarmid)",
+    // The pinned view and the favourite and other groups of a search: their
+    // counts read this index alone, their pages pick ids from it.
+    "create index if not exists idx_table_alarm_mark_fav_time on table_alarm (marked, favorate, alarmtime)",
 };
+
+// A filter that at least one row in this many passes is read along the ids:
+// its page lies about this many rows times the page size away.
+constexpr qint64 kWalkShare = 20;
 
 const char kInsertAlarm[] = "insert into table_alarm (alarmtime, alarmtype, alarmsubtype, alarmlevel, dev, chan, "
                             "dealstate, dealresult) values (?, ?, ?, ?, ?, ?, ?, ?)";
@@ -289,6 +296,42 @@ int SqlEventDatabase::getAlarmCount(EventDBInfo &filter, int &count, long &large
     return count;
 }
 
+int SqlEventDatabase::newestAlarmId()
+{
+    if (!isReady())
+        return -1;
+    qint64 newest = 0;
+    if (!readNumber({QStringLiteral("select ifnull(max(id), 0) from table_alarm"), {}}, newest))
+        return -1;
+    return int(newest);
+}
+
+bool SqlEventDatabase::countAlarmGroups(const std::vector<EventDBInfo> &filters, std::vector<qint64> &counts,
+                                        int &newestId)
+{
+    counts.assign(filters.size(), 0);
+    newestId = newestAlarmId();
+    if (newestId < 0)
+        return false;
+    // Counted without the anchor, which would cost a test per row; a row stored
+    // meanwhile moves the newest id, and then the counts are taken again under it.
+    for (bool anchored : {false, true}) {
+        for (size_t i = 0; i < filters.size(); ++i) {
+            SqlStatement counting = selectFrom(QStringLiteral("count(*)"),
+                                               AlarmEventFilter::select(filters[i], AlarmEventFilter::Count));
+            if (anchored) {
+                counting.text += QStringLiteral(" where id<=?");
+                counting.values << newestId;
+            }
+            if (!readNumber(counting, counts[i]))
+                return false;
+        }
+        if (anchored || newestAlarmId() == newestId)
+            return true;
+    }
+    return true;
+}
+
 int SqlEventDatabase::getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, int &count, int &total, int offset,
                                     int limit)
 {
@@ -338,7 +381,7 @@ int SqlEventDatabase::getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, i
 }
 
 int SqlEventDatabase::getAlarmEventBeside(EventDBInfo &filter, EventDBInfo **events, int &count, int anchorId,
-                                           bool older, int limit)
+                                           bool older, int limit, qint64 matching)
 {
     count = 0;
     if (!events || *events) {
@@ -347,14 +390,28 @@ int SqlEventDatabase::getAlarmEventBeside(EventDBInfo &filter, EventDBInfo **eve
     }
     if (!isReady() || limit <= 0)
         return 0;
-    const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Page);
-    SqlStatement page{QStringLiteral("select * from (") + rows.text + QLatin1Char(')'), rows.values};
+    // A filter most rows pass finds its page a few rows along the ids; a narrow
+    // one has its ids picked from an index (with no row read) and sorted, which
+    // costs what its matches number, wherever the page lies.
+    enum { AsPlanned, AlongIds, IdsFirst } route = AsPlanned;
+    if (matching >= 0) {
+        const qint64 span = filter.maxid > 0 ? filter.maxid : newestAlarmId();
+        route = matching * kWalkShare >= span && !AlarmEventFilter::addsDeviceEvents(filter) ? AlongIds : IdsFirst;
+    }
+    const SqlStatement rows = AlarmEventFilter::select(
+        filter, AlarmEventFilter::Page,
+        route == AlongIds ? AlarmEventFilter::Access::IdOrder : AlarmEventFilter::Access::Indexed);
+    const QString column = route == IdsFirst ? QStringLiteral("id") : QStringLiteral("*");
+    SqlStatement page{QStringLiteral("select ") + column + QStringLiteral(" from (") + rows.text + QLatin1Char(')'),
+                      rows.values};
     if (anchorId > 0) {
         page.text += older ? QStringLiteral(" where id < ?") : QStringLiteral(" where id > ?");
         page.values << anchorId;
     }
     page.text += older ? QStringLiteral(" order by id desc limit ?") : QStringLiteral(" order by id asc limit ?");
     page.values << limit;
+    if (route == IdsFirst)
+        page.text = QStringLiteral("select * from table_alarm where id in (") + page.text + QLatin1Char(')');
     std::vector<EventDBInfo> read;
     if (!appendRows(withMedia(page, QStringLiteral(" order by a.id asc")), readAlarmRow, read) || read.empty())
         return 0;

@@ -46,6 +46,14 @@ public:
     // Number of matching alarms (also in count) and the newest matching id, the
     // anchor of the page queries that follow.
     int getAlarmCount(EventDBInfo &filter, int &count, long &largestId);
+    // The newest id in the store, 0 when it is empty (-1 on failure): every
+    // alarm stored later lies above it.
+    int newestAlarmId();
+    // The matching alarms of each filter (as getAlarmCount counts them), all
+    // taken at one moment: newestId is the newest id of that moment, the
+    // anchor under which the pages select exactly the rows counted. False on
+    // failure.
+    bool countAlarmGroups(const std::vector<EventDBInfo> &filters, std::vector<qint64> &counts, int &newestId);
     // One page, oldest first in the array. With maxid and limit set: `limit`
     // rows from `offset` below the anchor (total = rows of the page); otherwise
     // the `limit` newest rows (total = all matching rows; limit 0 reads none).
@@ -57,7 +65,11 @@ public:
     // side first) or, with older false, above it (older side first); an anchor
     // of 0 starts at the newest or the oldest matching row. The filter's id
     // ceiling applies. The array is oldest first, as the paged read's.
-    int getAlarmEventBeside(EventDBInfo &filter, EventDBInfo **events, int &count, int anchorId, bool older, int limit);
+    // matching, when known, is how many rows the filter selects: it tells a
+    // filter most rows pass (its page is read along the ids) from a narrow one
+    // (its ids are picked from an index first).
+    int getAlarmEventBeside(EventDBInfo &filter, EventDBInfo **events, int &count, int anchorId, bool older, int limit,
+                            qint64 matching = -1);
     // Streams the rows of the unpaged query: up to pageSize rows after the
     // anchor, which moves on; an empty page ends the stream. Returns the rows
     // read, -1 on failure.

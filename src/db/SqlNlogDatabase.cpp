@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -453,6 +454,28 @@ std::vector<SysLogDBInfo> SqlNlogDatabase::getSystemLogPage(const SysLogDBInfo &
     statement.text += systemLogOrder() + QStringLiteral(" limit ? offset ?");
     statement.values << limit << offset;
     appendRows(statement, readSystemLog, rows);
+    return rows;
+}
+
+std::vector<SysLogDBInfo> SqlNlogDatabase::getSystemLogBeside(const SysLogDBInfo &filter, const SysLogDBInfo *anchor,
+                                                              bool older, int limit)
+{
+    std::vector<SysLogDBInfo> rows;
+    if (!isReady() || limit < 1)
+        return rows;
+    const SqlConditions terms = NlogFilter::systemLog(filter);
+    SqlStatement statement = terms.after(QStringLiteral("select * from table_log"));
+    if (anchor) {
+        statement.text += terms.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ");
+        statement.text += older ? QStringLiteral("(alarmtime, id) < (?, ?)") : QStringLiteral("(alarmtime, id) > (?, ?)");
+        statement.values << recordText(anchor->alarmtime) << anchor->id;
+    }
+    statement.text += older ? systemLogOrder() : QStringLiteral(" order by alarmtime asc, id asc");
+    statement.text += QStringLiteral(" limit ?");
+    statement.values << limit;
+    appendRows(statement, readSystemLog, rows);
+    if (!older)
+        std::reverse(rows.begin(), rows.end());
     return rows;
 }
 

@@ -75,6 +75,12 @@ public:
     // store cannot be read.
     qint64 countSystemLog(const SysLogDBInfo &filter);
     std::vector<SysLogDBInfo> getSystemLogPage(const SysLogDBInfo &filter, qint64 offset, int limit);
+    // A page beside a row instead of at an offset, so that a page far down
+    // costs what the first does: up to limit rows after the anchor in that
+    // order (older) or before it (newer); without an anchor the newest or the
+    // oldest rows. Newest first either way.
+    std::vector<SysLogDBInfo> getSystemLogBeside(const SysLogDBInfo &filter, const SysLogDBInfo *anchor, bool older,
+                                                 int limit);
     // The order of those pages, for readers of the file on connections of their own.
     static QString systemLogOrder();
     // Fills a record from a "select *" row of table_log.

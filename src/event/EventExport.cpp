@@ -92,18 +92,45 @@ bool cancelled(const Progress &progress, QString *error)
     return false;
 }
 
+// One row of "select * from table_alarm" (columns in table order).
 void readRow(const QSqlQuery &query, EventDBInfo &event)
 {
     event.clear();
-    event.id = query.value(QStringLiteral("id")).toInt();
-    copyFixedText(event.alarmtime, query.value(QStringLiteral("alarmtime")).toString());
-    event.alarmtype = query.value(QStringLiteral("alarmtype")).toInt();
-    event.alarmsubtype = query.value(QStringLiteral("alarmsubtype")).toInt();
-    event.alarmlevel = query.value(QStringLiteral("alarmlevel")).toInt();
-    event.dev = query.value(QStringLiteral("dev")).toInt();
-    event.chan = query.value(QStringLiteral("chan")).toInt() + 1;
-    event.dealresult = query.value(QStringLiteral("dealresult")).toInt();
-    copyFixedText(event.dealview, query.value(QStringLiteral("dealview")).toString());
+    event.id = query.value(0).toInt();
+    copyFixedText(event.alarmtime, query.value(1).toString());
+    event.alarmtype = query.value(2).toInt();
+    event.alarmsubtype = query.value(3).toInt();
+    event.alarmlevel = query.value(4).toInt();
+    event.dev = query.value(5).toInt();
+    event.chan = query.value(6).toInt() + 1;
+    event.dealresult = query.value(8).toInt();
+    copyFixedText(event.dealview, query.value(11).toString());
+}
+
+// A single number the statement reads; -1 when it cannot be read.
+qint64 readNumber(QSqlDatabase database, const SqlStatement &statement)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    return statement.run(query) && query.next() ? query.value(0).toLongLong() : -1;
+}
+
+// A filter at least one row in this many passes is read along the alarm time
+// index; a narrower one through the index on its own terms, its few rows sorted.
+constexpr qint64 kWalkShare = 20;
+
+AlarmEventFilter::Access accessFor(QSqlDatabase database, const EventDBInfo &filter, const SqlStatement &rows)
+{
+    if (AlarmEventFilter::addsDeviceEvents(filter))
+        return AlarmEventFilter::Access::Indexed;
+    const qint64 matching =
+        readNumber(database, {QStringLiteral("select count(*) from (") + rows.text + QLatin1Char(')'), rows.values});
+    const qint64 span = readNumber(database, {QStringLiteral("select ifnull(max(id), 0) from table_alarm"), {}});
+    const bool timeIndex = readNumber(database, {QStringLiteral("select count(*) from sqlite_master where "
+                                                                "type='index' and name='idx_table_alarm_time'"),
+                                                 {}}) == 1;
+    return timeIndex && matching > 0 && matching * kWalkShare >= span ? AlarmEventFilter::Access::TimeOrder
+                                                                      : AlarmEventFilter::Access::Indexed;
 }
 
 } // namespace
@@ -216,7 +243,9 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
                 break;
             // Newest alarm time first, in pages after the last row read: no statement
             // stays open between pages, so the event centre's writes go on meanwhile.
-            const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Export);
+            const SqlStatement rows = AlarmEventFilter::select(
+                filter, AlarmEventFilter::Export,
+                accessFor(database, filter, AlarmEventFilter::select(filter, AlarmEventFilter::Export)));
             QString lastTime;
             int lastId = 0;
             bool started = false;
@@ -227,8 +256,8 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
                 }
                 SqlStatement page{QStringLiteral("select * from (") + rows.text + QStringLiteral(")"), rows.values};
                 if (started) {
-                    page.text += QStringLiteral(" where alarmtime < ? or (alarmtime = ? and id < ?)");
-                    page.values << lastTime << lastTime << lastId;
+                    page.text += QStringLiteral(" where (alarmtime, id) < (?, ?)");
+                    page.values << lastTime << lastId;
                 }
                 page.text += QStringLiteral(" order by alarmtime desc, id desc limit %1").arg(kStreamPage);
                 QSqlQuery read(database);

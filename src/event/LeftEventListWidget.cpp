@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -45,6 +46,12 @@ LeftEventListWidget::FileChooser &fileChooser()
     return chooser;
 }
 
+// Disk full, disk error and offline: the device's own events, named after the device.
+bool isDeviceEvent(const EventDBInfo &event)
+{
+    return event.alarmtype >= 4 && event.alarmtype <= 6;
+}
+
 QTableWidgetItem *centred(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
@@ -54,7 +61,9 @@ QTableWidgetItem *centred(const QString &text)
 
 } // namespace
 
-LeftEventListWidget::LeftEventListWidget(QWidget *parent) : QWidget(parent)
+LeftEventListWidget::LeftEventListWidget(QWidget *parent)
+    : QWidget(parent), m_starOn(QStringLiteral(":/common/pentagram")),
+      m_starOff(QStringLiteral(":/common/pentagram-gray"))
 {
     setStyleSheet(QStringLiteral("QWidget{ font-family:\"微软雅黑\"; }"));
     auto *layout = new QVBoxLayout(this);
@@ -169,8 +178,7 @@ void LeftEventListWidget::changeEvent(QEvent *event)
 QString LeftEventListWidget::channelText(const EventDBInfo &event)
 {
     SqlDeviceDatabase *devices = SqlDeviceDatabase::instance();
-    QString text = event.alarmtype >= 4 && event.alarmtype <= 6 ? devices->getDeviceName(event.dev)
-                                                                 : devices->getChanName(event.dev, event.chan);
+    QString text = isDeviceEvent(event) ? devices->getDeviceName(event.dev) : devices->getChanName(event.dev, event.chan);
     if (text.isEmpty())
         text = tr("Chan deleted");
     if (EventTypeTexts::isGpiSubType(event.alarmsubtype))
@@ -192,7 +200,7 @@ void LeftEventListWidget::setStar(int row, bool favourite)
     if (!star)
         return;
     const QSignalBlocker blocker(star);
-    star->setIcon(QIcon(favourite ? QStringLiteral(":/common/pentagram") : QStringLiteral(":/common/pentagram-gray")));
+    star->setIcon(favourite ? m_starOn : m_starOff);
     star->setChecked(favourite);
 }
 
@@ -209,7 +217,7 @@ void LeftEventListWidget::insertEventRow(int row, const EventDBInfo &event, bool
     m_table->setItem(row, 1, centred(QString::fromUtf8(event.alarmtime)));
     m_table->setItem(row, 2, centred(EventTableTexts::typeText(event.alarmtype)));
     m_table->setItem(row, 3, centred(EventTableTexts::levelText(event.alarmlevel)));
-    const QPair<int, int> key(event.dev, event.alarmtype >= 4 && event.alarmtype <= 6 ? -1 : event.chan);
+    const QPair<int, int> key(event.dev, isDeviceEvent(event) ? -1 : event.chan);
     auto known = m_channelTexts.constFind(key);
     if (known == m_channelTexts.constEnd() || EventTypeTexts::isGpiSubType(event.alarmsubtype)
         || EventTypeTexts::isNetGpiSubType(event.alarmsubtype)) {
@@ -274,17 +282,15 @@ void LeftEventListWidget::TopFixedMarkedAlarm()
 {
     clearEventList();
     m_searchMode = 0;
-    EventDBInfo filter;
-    filter.marked = 1;
-    filter.dealresult = -1;
-    int count = 0;
-    long largest = 0;
-    SqlEventDatabase::instance()->getAlarmCount(filter, count, largest);
+    std::vector<qint64> counts;
+    int newest = 0;
+    m_maxId = 0;
+    SqlEventDatabase::instance()->countAlarmGroups({groupFilter(Pinned)}, counts, newest);
     m_currentPage = 1;
-    m_total = count;
+    m_total = counts.empty() ? 0 : counts.front();
     m_pages = EventPageSlices::pageCount(m_total);
-    m_maxId = int(largest);
-    m_counts[Pinned] = count;
+    m_maxId = newest;
+    m_counts[Pinned] = m_total;
     m_counts[Favourite] = m_counts[Other] = 0;
     loadPage();
 }
@@ -323,22 +329,20 @@ void LeftEventListWidget::onClickedSearchLog(SearchEventInfo &condition)
     m_total = 0;
     for (qint64 &count : m_counts)
         count = 0;
-    SqlEventDatabase *store = SqlEventDatabase::instance();
-    int count = 0;
-    long largest = 0;
-    EventDBInfo anchor = groupFilter(Other);
-    anchor.maxid = 0;
-    store->getAlarmCount(anchor, count, largest);
-    m_maxId = int(largest);
+    // Every group counted at one moment; its newest id anchors the pages.
+    std::vector<EventDBInfo> filters;
     for (Group group : {Pinned, Favourite, Other}) {
-        EventDBInfo filter = groupFilter(group);
-        filter.maxid = 0;
-        store->getAlarmCount(filter, count, largest);
-        if (count > 0) {
-            m_counts[group] = count;
-            m_total += count;
-            m_maxId = qMax(m_maxId, int(largest));
+        filters.push_back(groupFilter(group));
+        filters.back().maxid = 0;
+    }
+    std::vector<qint64> counts;
+    int newest = 0;
+    if (SqlEventDatabase::instance()->countAlarmGroups(filters, counts, newest)) {
+        for (Group group : {Pinned, Favourite, Other}) {
+            m_counts[group] = counts[group];
+            m_total += counts[group];
         }
+        m_maxId = newest;
     }
     m_currentPage = 1;
     m_pages = EventPageSlices::pageCount(m_total);
@@ -363,37 +367,52 @@ int LeftEventListWidget::loadGroup(Group group, const EventPageSlices::Slice &sl
     const Shown before = m_shown[group];
     const qint64 size = m_counts[group];
     if (slice.offset == 0)
-        store->getAlarmEventBeside(filter, &rows, count, 0, true, slice.count);
+        store->getAlarmEventBeside(filter, &rows, count, 0, true, slice.count, size);
     else if (slice.offset + slice.count >= size)
-        store->getAlarmEventBeside(filter, &rows, count, 0, false, slice.count);
+        store->getAlarmEventBeside(filter, &rows, count, 0, false, slice.count, size);
     else if (before.slice.count > 0 && slice.offset == before.slice.offset + before.slice.count)
-        store->getAlarmEventBeside(filter, &rows, count, before.oldestId, true, slice.count);
+        store->getAlarmEventBeside(filter, &rows, count, before.oldestId, true, slice.count, size);
     else if (before.slice.count > 0 && slice.offset + slice.count == before.slice.offset)
-        store->getAlarmEventBeside(filter, &rows, count, before.newestId, false, slice.count);
+        store->getAlarmEventBeside(filter, &rows, count, before.newestId, false, slice.count, size);
     else
         store->getAlarmEvent(filter, &rows, count, total, slice.offset, slice.count);
     m_shown[group] = Shown();
     if (count > 0)
         m_shown[group] = Shown{slice, rows[count - 1].id, rows[0].id};
-    int position = 0;
     {
+        // Newest first, as the rows are shown.
         QMutexLocker locker(&m_listLock);
-        for (int g = 0; g < group; ++g)
-            position += int(m_lists[g].size());
-    }
-    for (int i = 0; i < count; ++i) {
-        EventDBInfo copy = rows[i];
-        copy.chan += 1;
-        {
-            QMutexLocker locker(&m_listLock);
-            m_lists[group].insert(m_lists[group].begin(), copy);
+        m_lists[group].reserve(size_t(count));
+        for (int i = count - 1; i >= 0; --i) {
+            m_lists[group].push_back(rows[i]);
+            m_lists[group].back().chan += 1;
         }
-        // Each newer row goes in front of the older ones of its group.
-        insertEventRow(position, copy, group == Pinned);
     }
     if (rows)
         SqlEventDatabase::instance()->freeBuffer(rows, count);
     return count;
+}
+
+void LeftEventListWidget::nameChannels()
+{
+    QSet<int> channelDevices;
+    QSet<int> devices;
+    for (const auto &list : m_lists) {
+        for (const EventDBInfo &event : list)
+            (isDeviceEvent(event) ? devices : channelDevices).insert(event.dev);
+    }
+    SqlDeviceDatabase *store = SqlDeviceDatabase::instance();
+    const QHash<QPair<int, int>, QString> channels = store->getChanNames(channelDevices.values());
+    const QHash<int, QString> deviceNames = store->getDeviceNames(devices.values());
+    for (const auto &list : m_lists) {
+        for (const EventDBInfo &event : list) {
+            const bool device = isDeviceEvent(event);
+            QString text = device ? deviceNames.value(event.dev) : channels.value({event.dev, event.chan});
+            if (text.isEmpty())
+                text = tr("Chan deleted");
+            m_channelTexts.insert({event.dev, device ? -1 : event.chan}, text);
+        }
+    }
 }
 
 void LeftEventListWidget::loadPage()
@@ -412,6 +431,13 @@ void LeftEventListWidget::loadPage()
     if (m_searchMode == 1) {
         loadGroup(Favourite, page.favourite);
         loadGroup(Other, page.other);
+    }
+    // Every channel of the page named in one read, then the rows in order.
+    nameChannels();
+    int row = 0;
+    for (Group group : {Pinned, Favourite, Other}) {
+        for (const EventDBInfo &event : m_lists[group])
+            insertEventRow(row++, event, group == Pinned);
     }
     m_loading = false;
     renumber();

@@ -8,6 +8,7 @@
 #include "records/SharedRecords.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QMutex>
 #include <QPair>
 
@@ -91,7 +92,10 @@ private:
     void renumber();
     void removeAllRows();
     void loadPage();
+    // Reads a group's rows of the page into its list (newest first).
     int loadGroup(Group group, const EventPageSlices::Slice &slice);
+    // The channel words of every row in the lists, from one read per table.
+    void nameChannels();
     EventDBInfo groupFilter(Group group) const;
     void showPageText();
     void stepPage(int page, int direction);
@@ -129,6 +133,9 @@ private:
     // While a page loads: rows are numbered once at its end, and each channel is named once.
     bool m_loading = false;
     QHash<QPair<int, int>, QString> m_channelTexts;
+    // The star's two looks, loaded once.
+    QIcon m_starOn;
+    QIcon m_starOff;
     SearchEventInfo m_condition;
     int m_searchMode = 0;
     int m_selectedRow = -1;

@@ -189,7 +189,24 @@ void LeftLogListWidget::clearTable()
 void LeftLogListWidget::loadPage(int page)
 {
     clearTable();
-    m_page = SqlNlogDatabase::instance()->getSystemLogPage(m_filter, qint64(page - 1) * PageRows, PageRows);
+    // Beside the rows on screen or from either end: a page far down costs what
+    // the first does. A jump elsewhere reads at its offset.
+    SqlNlogDatabase *store = SqlNlogDatabase::instance();
+    const qint64 rowsBefore = qint64(page - 1) * PageRows;
+    const int rowsOnPage = int(qBound<qint64>(0, m_total - rowsBefore, PageRows));
+    std::vector<SysLogDBInfo> rows;
+    if (page == 1)
+        rows = store->getSystemLogBeside(m_filter, nullptr, true, PageRows);
+    else if (page == m_pages && rowsOnPage > 0)
+        rows = store->getSystemLogBeside(m_filter, nullptr, false, rowsOnPage);
+    else if (!m_page.empty() && page == m_shownPage + 1)
+        rows = store->getSystemLogBeside(m_filter, &m_page.back(), true, PageRows);
+    else if (!m_page.empty() && page == m_shownPage - 1)
+        rows = store->getSystemLogBeside(m_filter, &m_page.front(), false, PageRows);
+    else
+        rows = store->getSystemLogPage(m_filter, rowsBefore, PageRows);
+    m_page = std::move(rows);
+    m_shownPage = page;
     for (size_t index = 0; index < m_page.size(); ++index)
         addLogRow(int(index), &m_page[index]);
 }

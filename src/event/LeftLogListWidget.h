@@ -89,6 +89,8 @@ private:
     SysLogDBInfo m_filter;
     // The entries on screen; the order labels point into it.
     std::vector<SysLogDBInfo> m_page;
+    // The page m_page holds.
+    int m_shownPage = 0;
     qint64 m_total = 0;
     int m_pages = 0;
     int m_currentPage = 1;

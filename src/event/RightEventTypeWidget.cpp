@@ -80,8 +80,13 @@ RightEventTypeWidget::RightEventTypeWidget(QWidget *parent) : QWidget(parent)
     m_endLabel = new QLabel(m_timeBlock);
     m_beginEdit = new QDateTimeEdit(m_timeBlock);
     m_endEdit = new QDateTimeEdit(m_timeBlock);
-    for (QDateTimeEdit *edit : {m_beginEdit, m_endEdit})
+    // The calendar button beside each editor picks the date; without the step
+    // arrows the whole time fits the narrow panel (the arrow keys still step).
+    for (QDateTimeEdit *edit : {m_beginEdit, m_endEdit}) {
         edit->setDisplayFormat(kEditFormat);
+        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    }
+    timeGrid->setHorizontalSpacing(1);
     m_beginCalendar = new LayoutPushButton(m_timeBlock);
     m_endCalendar = new LayoutPushButton(m_timeBlock);
     timeGrid->addWidget(m_beginLabel, 0, 0);
@@ -158,7 +163,7 @@ void RightEventTypeWidget::initTypeLists()
     m_eventTypes = EventSearchRules::eventTypeRows(GlobalDataCenter::instance()->isSmartEnabled());
     setStyleSheet(QStringLiteral(
         "QWidget{ color:#4f5a5e; font-family:\"微软雅黑\"; }"
-        "QTabBar::tab{ background:#f2f6fc; color:#4f5a5e; min-width:96px; min-height:30px;"
+        "QTabBar::tab{ background:#f2f6fc; color:#4f5a5e; width:90px; padding:0px 4px; min-height:30px;"
         " border-bottom:1px solid #c8c9cd; }"
         "QTabBar::tab:selected{ background:#ffffff; color:#333333; border-top:2px solid #32B334; border-bottom:none; }"
         "QTabWidget::tab-bar{ alignment:center; }QTabWidget::pane{ border:none; }"
@@ -169,7 +174,7 @@ void RightEventTypeWidget::initTypeLists()
         "QComboBox{ min-width:70px; min-height:23px; border:1px solid #bbbbbb; border-radius:3px; }"
         "QComboBox::down-arrow{ image:url(:/common/down-arrow); }"
         "QComboBox::down-arrow:hover{ image:url(:/common/down-arrow_hover); }"
-        "QDateTimeEdit{ border:1px solid #c8c9cd; border-radius:3px; min-height:23px; }"
+        "QDateTimeEdit{ border:1px solid #c8c9cd; border-radius:3px; min-height:23px; padding:0px; font-size:11px; }"
         "QLineEdit{ border:1px solid #c8c9cd; border-radius:3px; min-height:23px; }"));
     m_searchButton->setStyleSheet(QStringLiteral("QPushButton{ border:1px solid #c8c9cd;border-radius:3px;"
                                                  "min-height:23px; }QPushButton::hover{ color:#3d688a; }"));

@@ -163,6 +163,9 @@ private slots:
     void filterSelectsRows();
     void pagedReadUsesAnchorAndLimit();
     void pagedReadOfFewRowsIsOldestFirst();
+    void pageBesideAnIdIsTheSameOnEveryRoute_data();
+    void pageBesideAnIdIsTheSameOnEveryRoute();
+    void groupCountsShareOneAnchor();
     void readRefusesFilledBuffer();
     void fullReadIsNewestTimeFirstWithMedia();
     void streamReadsEveryRowInPages();
@@ -390,6 +393,91 @@ void EventDatabaseTest::pagedReadOfFewRowsIsOldestFirst()
     QCOMPARE(events[6].marked, 1);
     QCOMPARE(events[6].alarmtype, 7);
     SqlEventDatabase::instance()->freeBuffer(events, count);
+}
+
+void EventDatabaseTest::pageBesideAnIdIsTheSameOnEveryRoute_data()
+{
+    QTest::addColumn<FilterCase>("filter");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<QList<int>>("expected");
+
+    FilterCase f = any();
+    f.maxid = 10;
+    f.marked = 1;
+    QTest::newRow("marked, newest") << f << 0 << true << QList<int>{6, 10};
+    QTest::newRow("marked, oldest") << f << 0 << false << QList<int>{6, 10};
+    QTest::newRow("marked below 10") << f << 10 << true << QList<int>{6};
+    f = any();
+    f.maxid = 9;
+    f.favorate = 0;
+    f.begin = "2024-01-01 00:00:00";
+    f.end = "2024-01-05 23:59:59";
+    QTest::newRow("other rows under the anchor, newest") << f << 0 << true << QList<int>{4, 8, 9};
+    QTest::newRow("other rows, oldest") << f << 0 << false << QList<int>{1, 2, 4};
+    QTest::newRow("other rows below 8") << f << 8 << true << QList<int>{1, 2, 4};
+    QTest::newRow("other rows above 2") << f << 2 << false << QList<int>{4, 8, 9};
+    f.favorate = 1;
+    QTest::newRow("favourites") << f << 0 << true << QList<int>{3, 5, 7};
+    f = any();
+    f.maxid = 10;
+    f.dev = 3;
+    f.chan = 0;
+    f.favorate = 0;
+    QTest::newRow("channel with its device's events") << f << 9 << true << QList<int>{1, 4};
+}
+
+// Whether the rows are walked along the ids or picked from an index first, a
+// page holds the same rows in the same order.
+void EventDatabaseTest::pageBesideAnIdIsTheSameOnEveryRoute()
+{
+    QFETCH(FilterCase, filter);
+    QFETCH(int, anchor);
+    QFETCH(bool, older);
+    QFETCH(QList<int>, expected);
+    loadFixture();
+    SqlEventDatabase *store = SqlEventDatabase::instance();
+    const int limit = 3;
+    // Unknown, narrow (ids first) and broad (along the ids).
+    for (qint64 matching : {qint64(-1), qint64(0), qint64(1000)}) {
+        EventDBInfo record = filter.record();
+        EventDBInfo *events = nullptr;
+        int count = -1;
+        store->getAlarmEventBeside(record, &events, count, anchor, older, limit, matching);
+        QVERIFY2(count == expected.size(), qPrintable(QStringLiteral("route for %1 matching").arg(matching)));
+        QCOMPARE(idsOf(events, count), expected); // oldest first
+        if (count > 0)
+            QCOMPARE(QString::fromUtf8(events[count - 1].picture),
+                     QStringLiteral("/pic/%1.jpg").arg(expected.last()));
+        store->freeBuffer(events, count);
+    }
+}
+
+void EventDatabaseTest::groupCountsShareOneAnchor()
+{
+    loadFixture();
+    SqlEventDatabase *store = SqlEventDatabase::instance();
+    FilterCase marked = any();
+    marked.marked = 1;
+    FilterCase other = any();
+    other.favorate = 0;
+    other.begin = "2024-01-01 00:00:00";
+    other.end = "2024-01-05 23:59:59";
+    FilterCase channel = any();
+    channel.dev = 3;
+    channel.chan = 0;
+    std::vector<qint64> counts;
+    int newest = -1;
+    QVERIFY(store->countAlarmGroups({marked.record(), other.record(), channel.record()}, counts, newest));
+    QCOMPARE(newest, 10);
+    QCOMPARE(counts, (std::vector<qint64>{2, 5, 7}));
+
+    SqlEventDatabase::release();
+    QFile::remove(m_folder->filePath(QStringLiteral("zozarudaz.db")));
+    store = SqlEventDatabase::instance();
+    QVERIFY(store->countAlarmGroups({marked.record()}, counts, newest));
+    QCOMPARE(newest, 0);
+    QCOMPARE(counts, (std::vector<qint64>{0}));
 }
 
 void EventDatabaseTest::readRefusesFilledBuffer()
@@ -690,9 +778,10 @@ void EventDatabaseTest::oldFileGainsIndexes()
             (query.value(1).toString() == QLatin1String("table_alarm") ? alarmIndexes : mediaIndexes)
                 .append(query.value(2).toString());
     }
-    QCOMPARE(alarmIndexes.size(), 3);
+    QCOMPARE(alarmIndexes.size(), 4);
     QCOMPARE(mediaIndexes.size(), 1);
     QVERIFY(alarmIndexes.join(QLatin1Char('|')).contains(QLatin1String("(dev, chan")));
+    QVERIFY(alarmIndexes.join(QLatin1Char('|')).contains(QLatin1String("(marked, favorate, alarmtime)")));
     QVERIFY(mediaIndexes.first().contains(QLatin1String("(alarmid)")));
     // The tables themselves are untouched: their statements are the file format.
     QCOMPARE(schema.value(QStringLiteral("table_alarm")),

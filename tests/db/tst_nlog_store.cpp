@@ -31,6 +31,7 @@ private slots:
     void saveChanRightsIsAllOrNothing();
     void chanRightFilterUsesRoleAndUserAtZero();
     void operationLogSearchAndFavourite();
+    void operationLogPagesBesideRowsMatchOffsets();
     void operationLogTexts_data();
     void operationLogTexts();
 };
@@ -494,6 +495,49 @@ void NlogStoreTest::operationLogSearchAndFavourite()
     QCOMPARE(found.size(), 1);
     QCOMPARE(QString(found.at(0).log), QStringLiteral("user admin add new preSet point(3)!"));
     QVERIFY(OperationLog::parseTime(QString(found.at(0).alarmtime)).isValid());
+}
+
+// Pages read beside the rows on screen, and the last one from the oldest end,
+// hold what the pages at offsets hold, ties in time included.
+void NlogStoreTest::operationLogPagesBesideRowsMatchOffsets()
+{
+    NlogTestStore fixture;
+    // 23 rows, three to a second; the one outside the month stays off the pages.
+    for (int i = 0; i < 23; ++i) {
+        SysLogDBInfo row = logEntry(i % 2 ? OperationLog::Login : OperationLog::Logout,
+                                    qPrintable(QStringLiteral("2024-05-10 12:00:%1").arg(i / 3, 2, 10, QLatin1Char('0'))));
+        QVERIFY(fixture.store->addSystemLog(row));
+    }
+    SysLogDBInfo outside = logEntry(OperationLog::Login, "2024-06-01 00:00:00");
+    QVERIFY(fixture.store->addSystemLog(outside));
+    SysLogDBInfo month;
+    copyFixedText(month.begin, "2024-05-01 00:00:00");
+    copyFixedText(month.end, "2024-05-31 23:59:59");
+    const int limit = 5;
+    const auto ids = [](const std::vector<SysLogDBInfo> &rows) {
+        QList<int> list;
+        for (const SysLogDBInfo &row : rows)
+            list << row.id;
+        return list;
+    };
+    SqlNlogDatabase *store = fixture.store;
+    QCOMPARE(store->countSystemLog(month), qint64(23));
+    std::vector<std::vector<SysLogDBInfo>> pages;
+    for (int offset = 0; offset < 23; offset += limit)
+        pages.push_back(store->getSystemLogPage(month, offset, limit));
+
+    std::vector<SysLogDBInfo> shown = store->getSystemLogBeside(month, nullptr, true, limit);
+    QCOMPARE(ids(shown), ids(pages.front()));
+    for (size_t page = 1; page < pages.size(); ++page) {
+        shown = store->getSystemLogBeside(month, &shown.back(), true, limit);
+        QCOMPARE(ids(shown), ids(pages[page]));
+    }
+    QCOMPARE(ids(store->getSystemLogBeside(month, &shown.back(), true, limit)), QList<int>());
+    QCOMPARE(ids(store->getSystemLogBeside(month, nullptr, false, 3)), ids(pages.back()));
+    for (size_t page = pages.size() - 1; page > 0; --page) {
+        shown = store->getSystemLogBeside(month, &shown.front(), false, limit);
+        QCOMPARE(ids(shown), ids(pages[page - 1]));
+    }
 }
 
 void NlogStoreTest::operationLogTexts_data()

@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/LogicBuffer.h"
+#include "db/SourceDatabase.h"
 #include "db/SqlEventDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "event/DealwithTabWidget.h"
@@ -47,6 +48,11 @@ void makeSite()
     device.deviceId = 5;
     device.name = QStringLiteral("Lobby NVR");
     bridge->addDevice(device);
+    // The event table names channels from the device store, as the client does.
+    SourceDatabase store;
+    store.connectSqlite();
+    store.createTable();
+    store.addDevice(device);
     const char *names[4] = {"Entrance", "Cashier", "Car park", "Stairs"};
     for (int waynum = 1; waynum <= 4; ++waynum) {
         CHANNEL channel;
@@ -55,7 +61,9 @@ void makeSite()
         channel.name = QString::fromLatin1(names[waynum - 1]);
         channel.myDevice = 5;
         bridge->addChannel(channel);
+        store.addChannel(channel);
     }
+    store.disconnectSqlite();
 }
 
 // A snapshot as a camera would send it: a JPEG of a lit scene.
@@ -102,6 +110,12 @@ bool renderEventCentre(const std::function<bool(QWidget *, const QString &)> &sa
 {
     makeSite();
     SqlEventDatabase::instance()->createTable();
+    {
+        // Each language starts from an empty alarm store: the same alarms come in again.
+        QSqlQuery clear(SqlEventDatabase::instance()->database());
+        clear.exec(QStringLiteral("delete from table_alarm"));
+        clear.exec(QStringLiteral("delete from table_alarm_media"));
+    }
     bool ok = true;
     {
         EventCenterWidget centre;
@@ -170,7 +184,9 @@ bool renderEventCentre(const std::function<bool(QWidget *, const QString &)> &sa
         const char *details[3] = {"admin logged in", "PTZ of Entrance turned left", "Cashier recording downloaded"};
         SqlNlogDatabase *logs = SqlNlogDatabase::instance();
         logs->createTable();
-        for (int i = 0; i < 3; ++i) {
+        // Written once: the second language shows the same log.
+        static bool logsWritten = false;
+        for (int i = 0; i < 3 && !logsWritten; ++i) {
             SysLogDBInfo entry;
             entry.type = types[i];
             copyFixedText(entry.alarmtime, QStringLiteral("2026-12-14 09:%1:00").arg(10 + i * 7).toUtf8().constData());
@@ -178,6 +194,7 @@ bool renderEventCentre(const std::function<bool(QWidget *, const QString &)> &sa
             copyFixedText(entry.log, details[i]);
             logs->addSystemLog(entry);
         }
+        logsWritten = true;
         EventDealwithMainWidget window;
         window.resize(1200, 640);
         window.show();

@@ -1,0 +1,128 @@
+#include "Benchmark.h"
+
+#include "db/SqlNlogDatabase.h"
+#include "event/LeftLogListWidget.h"
+#include "widgets/LayoutPushButton.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kLogRows = 1000000;
+
+double rssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// A year of operation log rows, of every type, written straight into the store's file.
+bool fillLogs(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    sqlite3_exec(db, "pragma synchronous=off; pragma journal_mode=memory; begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "insert into table_log (devid, chanid, type, alarmtime, user, log, favorite) "
+                       "values (?,?,?,?,'admin',?,0)",
+                       -1, &insert, nullptr);
+    const QDateTime start(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
+    const qint64 step = 365LL * 86400 / kLogRows;
+    for (int i = 1; i <= kLogRows; ++i) {
+        const QByteArray time = start.addSecs(qint64(i) * step).toString("yyyy-MM-dd hh:mm:ss").toLatin1();
+        const QByteArray text = "operator action " + QByteArray::number(i);
+        sqlite3_bind_int(insert, 1, 1 + i % 1000);
+        sqlite3_bind_int(insert, 2, i % 16);
+        sqlite3_bind_int(insert, 3, 1001 + i % 6);
+        sqlite3_bind_text(insert, 4, time.constData(), time.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 5, text.constData(), text.size(), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    const bool ok = sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// One 50-row page of the month, newest first, by bare SQLite on its own connection.
+double barePageMs(const QString &file, int &rows)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select * from table_log where alarmtime>='2025-06-01 00:00:00' and "
+                       "alarmtime<='2025-06-30 23:59:59' order by alarmtime desc, id desc limit 50",
+                       -1, &statement, nullptr);
+    rows = 0;
+    const double ms = bench::timeMs([&] {
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            ++rows;
+    });
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return ms;
+}
+
+} // namespace
+
+// The operation log table on a million rows: one month of every type searched
+// (count and first page built), then its last page, beside bare SQLite reading a page.
+static int logTable(QTextStream &out)
+{
+    if (!SqlNlogDatabase::instance()->createTable())
+        return 1;
+    const QString file = QDir::current().filePath(SqlNlogDatabase::instance()->database().databaseName());
+    SqlNlogDatabase::release();
+    if (!fillLogs(file)) {
+        out << "error=the log store could not be filled\n";
+        return 1;
+    }
+    SqlNlogDatabase::instance()->createTable();
+    LeftLogListWidget table;
+    table.resize(1200, 800);
+
+    SearchEventInfo month;
+    month.kind = 1;
+    month.begintime = QStringLiteral("2025-06-01 00:00:00");
+    month.endtime = QStringLiteral("2025-06-30 23:59:59");
+    const double rssBefore = rssMb();
+    const double searchMs = bench::timeMs([&] { table.onClickedSearchLog(month); });
+    const int firstRows = table.table()->rowCount();
+    double peakRss = rssMb();
+    const double lastMs = bench::timeMs([&] { table.pageButton(LeftLogListWidget::Last)->click(); });
+    const int lastRows = table.table()->rowCount();
+    peakRss = std::max(peakRss, rssMb());
+
+    int bareRows = 0;
+    const double bareMs = barePageMs(file, bareRows);
+
+    bench::print(out, "rows", kLogRows);
+    bench::print(out, "total", table.total());
+    bench::print(out, "search_ms", searchMs);
+    bench::print(out, "first_page_rows", firstRows);
+    bench::print(out, "page_last_ms", lastMs);
+    bench::print(out, "last_page_rows", lastRows);
+    bench::print(out, "rss_growth_mb", peakRss - rssBefore);
+    bench::print(out, "bare_page_ms", bareMs);
+    SqlNlogDatabase::release();
+    return firstRows == 50 && bareRows == 50 && lastRows > 0 ? 0 : 1;
+}
+TALVEX_BENCHMARK("logtable", "the operation log table on a million rows: a month searched and its last page, beside bare SQLite",
+                 logTable);
