@@ -247,10 +247,11 @@ int wallBenchmark(QTextStream &out)
     }
     const bool bareComplete = bare.windows >= expected;
     const double bareGrowth = rssMb() - bareRssBefore;
-    // The bridge keeps every notice, with its window block, for 10 s.
+    // Both sides settle the same way before their measured load.
     spinUntil([] { return false; }, 11000);
     malloc_trim(0);
-    bare.disconnect();
+    // The counting receiver must not go on asking along with the wall.
+    QObject::disconnect(bridge, nullptr, &bare, nullptr);
 
     RichScreen view;
     view.resize(1920, 1080);

@@ -267,6 +267,10 @@ void CCommon::handlePumped(QueuedNotice &&entry)
     }
     if (pumped.shouldEmit)
         emit signalDeviceNotice(notice);
+    // The screens take what they show from a window block inside the slot; kept the
+    // full 10 s, a 64-screen wall load would hold 2304 blocks of 82 KB for nothing.
+    if (pumped.dataReadInSlot && notice->references() == 1)
+        notice->dropData();
 }
 
 void CCommon::handleDeviceOffline(int deviceId)

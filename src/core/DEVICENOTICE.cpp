@@ -32,3 +32,11 @@ void DEVICENOTICE::adoptSmartItems(LogicBuffer buffer)
     m_smartItems = std::move(buffer);
     smartItems = m_smartItems.data();
 }
+
+void DEVICENOTICE::dropData()
+{
+    if (!data || data != m_data.data())
+        return;
+    m_data.reset();
+    data = nullptr;
+}

@@ -7,6 +7,9 @@
 // `rawData`, `items`, `faceItems` and `smartItems`. Receivers read them and never
 // free them. The exceptions are the pointers that are not the notice's to free:
 // `data` of 903 and 905 (the requester's feature block) and `list1`/`list2`.
+// A decoder window block (1001, sub-type 4) is read inside the slot: unless a
+// receiver holds a reference when the emission ends, it is freed then and `data`
+// reads null, while the notice itself stays on the bridge's recent list.
 
 #include "core/IAddRefAble.h"
 #include "core/LogicBuffer.h"
@@ -53,6 +56,9 @@ public:
     void adoptItems(LogicBuffer buffer);
     void adoptFaceItems(LogicBuffer buffer);
     void adoptSmartItems(LogicBuffer buffer);
+    // Frees the block the notice owns in `data` and nulls `data`; a pointer hung on
+    // by hand is left alone.
+    void dropData();
 
     // Bytes behind items, faceItems and smartItems when the notice owns them
     // (0 for a pointer hung on by hand): a count above them is not believed.

@@ -94,6 +94,7 @@ PumpedNotice DeviceNoticeBuilder::buildForPump(QueuedNotice entry, int64_t creat
     pumped.notice->AddRef();
     pumped.notice->createTime = createTime;
     pumped.shouldEmit = fill(*pumped.notice, std::move(entry));
+    pumped.dataReadInSlot = pumped.notice->type == CMD_DECODER_INFO && pumped.notice->value1 == 4;
     return pumped;
 }
 

@@ -19,6 +19,9 @@ struct PumpedNotice
     // Whether receivers get it; codes without a reply row, 218, 514, 515, 604 and a
     // 219 without its rectangle are built and aged but never emitted.
     bool shouldEmit = false;
+    // Its `data` is read inside the slot and not needed once the emission is over
+    // (a decoder window block).
+    bool dataReadInSlot = false;
 
     DEVICENOTICE *emitted() const { return shouldEmit ? notice : nullptr; }
 };

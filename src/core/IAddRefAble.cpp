@@ -10,6 +10,12 @@ int32_t IAddRefAble::AddRef()
     return ++m_count;
 }
 
+int32_t IAddRefAble::references() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_count;
+}
+
 int32_t IAddRefAble::Release()
 {
     m_lock.lock();

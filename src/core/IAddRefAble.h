@@ -21,8 +21,10 @@ public:
     // without a reference leaves the count at 0, keeps the object and returns the
     // negative count it would have reached.
     virtual int32_t Release();
+    // The references held now.
+    int32_t references() const;
 
 private:
     int32_t m_count = 0;
-    QMutex m_lock;
+    mutable QMutex m_lock;
 };

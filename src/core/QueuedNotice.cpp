@@ -39,8 +39,9 @@ QueuedNotice::QueuedNotice(const LogicMessage &block) : m_block(block)
         m_records = LogicBuffer::copyOf(block.data1, block.count, RECORD_ATTRIBUTE_SIZE);
         break;
     case CMD_DECODER_INFO:
-        if (block.param2 == 4) {
-            m_records = LogicBuffer::copyOf(block.data1, 1, DECODER_WINDOW_BLOCK_SIZE);
+        if (block.param2 == 4 && block.data1) {
+            // A wall load queues thousands of these faster than the pump takes them.
+            m_sparseRecords = SparseBlock::copyOf(block.data1, DECODER_WINDOW_BLOCK_SIZE);
         } else if (block.param2 == 3 && block.data1) {
             memcpy(&m_splitCode, block.data1, sizeof m_splitCode);
             m_hasSplitCode = true;
@@ -59,4 +60,13 @@ QueuedNotice::QueuedNotice(const LogicMessage &block) : m_block(block)
         m_block.data2 = nullptr;
         m_block.data3 = nullptr;
     }
+}
+
+LogicBuffer QueuedNotice::takeRecords()
+{
+    if (m_sparseRecords.isNull())
+        return std::move(m_records);
+    LogicBuffer whole = m_sparseRecords.restore();
+    m_sparseRecords = SparseBlock();
+    return whole;
 }

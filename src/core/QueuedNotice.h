@@ -8,7 +8,8 @@
 // What is taken over at construction:
 // - the records the library owns: the online devices of a successful 414, the record
 //   descriptors of a 501, the configuration block of a 1001 sub-type 4 and the split
-//   code of a 1001 sub-type 3;
+//   code of a 1001 sub-type 3; the configuration block is queued as its non-zero
+//   pieces (most of it is unused entries) and comes out whole again;
 // - the request blocks the library hands back for freeing: the rectangles of 218,
 //   219, 514 and 515, the split block of 1002 and the window blocks of 1003 sub-types
 //   5 and 6. They are freed with the entry, so a reply that is dropped unhandled frees
@@ -17,6 +18,7 @@
 // whose pointers are the requester's feature block and the result lists that pass on.
 
 #include "core/LogicBuffer.h"
+#include "core/SparseBlock.h"
 
 #include "Vellix.h"
 
@@ -36,7 +38,7 @@ public:
 
     // The copied record array (null when there was none, the count was not positive,
     // or the copy would exceed LogicBuffer::kCopyLimit); the caller takes it over.
-    LogicBuffer takeRecords() { return std::move(m_records); }
+    LogicBuffer takeRecords();
     // Whether the library handed back a request block with this reply.
     bool hadRequestBlock() const { return m_hadRequestBlock; }
     bool hasSplitCode() const { return m_hasSplitCode; }
@@ -45,6 +47,8 @@ public:
 private:
     LogicMessage m_block;
     LogicBuffer m_records;
+    // A decoder window block, kept sparse while it waits in the queue.
+    SparseBlock m_sparseRecords;
     LogicBuffer m_requestBlock;
     bool m_hadRequestBlock = false;
     bool m_hasSplitCode = false;

@@ -69,7 +69,8 @@ void RichScreen::setShowMode(int mode)
 void RichScreen::splitScreen(int num)
 {
     const int count = SplitLayout::wallCount(num);
-    if (count == 0)
+    // The same layout again (each wall reload) keeps the screens where they are.
+    if (count == 0 || count == m_screenCount)
         return;
     m_screenCount = count;
     for (SmallScreen *screen : qAsConst(m_screens))

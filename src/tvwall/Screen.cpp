@@ -27,7 +27,8 @@ Screen::Screen(QWidget *parent) : QWidget(parent), m_entries(kWindows)
 void Screen::splitScreen(int n)
 {
     const int count = SplitLayout::decoderCount(n);
-    if (count == 0)
+    // The same layout again (each wall reload) keeps the windows where they are.
+    if (count == 0 || count == m_windowCount)
         return;
     m_windowCount = count;
     for (Window *window : qAsConst(m_windows)) {

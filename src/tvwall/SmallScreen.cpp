@@ -158,10 +158,13 @@ void SmallScreen::showWindows(int n)
 {
     if (n < 1)
         return;
-    m_box->removeWidget(m_label);
-    m_label->hide();
-    m_box->addWidget(m_screen);
-    m_box->setContentsMargins(0, 0, 0, 0);
+    // Once in place the decoder's picture stays: a reload does not lay it out again.
+    if (m_box->indexOf(m_screen) < 0) {
+        m_box->removeWidget(m_label);
+        m_label->hide();
+        m_box->addWidget(m_screen);
+        m_box->setContentsMargins(0, 0, 0, 0);
+    }
     m_screen->show();
     m_screen->splitScreen(n);
     if (m_operating && m_binding.deviceid != -1)

@@ -15,7 +15,12 @@ void Window::setText(const QString &text)
         return;
     m_text = text;
     setToolTip(text);
-    update();
+    // One dirty rectangle per decoder screen: a wall load changes every window at
+    // once, and thousands of separate window rectangles make each repaint crawl.
+    if (QWidget *screen = parentWidget())
+        screen->update();
+    else
+        update();
 }
 
 void Window::paintEvent(QPaintEvent *)

@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <cstring>
+
 Q_DECLARE_METATYPE(void *)
 
 class TestCCommon : public QObject
@@ -34,6 +36,8 @@ private slots:
     void smartNoticeFollowsSetting();
     void pumpKeepsArrivalOrderAcrossTicks();
     void ageingUsesMonotonicClock();
+    void decoderWindowBlocksGoAfterTheirSlot_data();
+    void decoderWindowBlocksGoAfterTheirSlot();
     void callbackUsesRegisteredBridgeOnly();
     void onlineSearchGate();
     void teardownLogsOutBeforePauseAndNothingAfter();
@@ -329,6 +333,68 @@ void TestCCommon::ageingUsesMonotonicClock()
     m_fixture->monotonicMs += 20000;
     QCOMPARE(bridge->ageNotices(), 2);
     QCOMPARE(bridge->recentNoticeCount(), 0);
+}
+
+void TestCCommon::decoderWindowBlocksGoAfterTheirSlot_data()
+{
+    QTest::addColumn<bool>("receiverKeepsOne");
+    QTest::newRow("read in the slot") << false;
+    QTest::newRow("one kept by its receiver") << true;
+}
+
+void TestCCommon::decoderWindowBlocksGoAfterTheirSlot()
+{
+    QFETCH(bool, receiverKeepsOne);
+    CCommon *bridge = m_fixture->create();
+    const int blocksBefore = LogicBuffer::liveBlocks();
+
+    // A burst of window answers as a wall load brings them, each block marked with its window.
+    constexpr int kBurst = 40;
+    QVector<QByteArray> windows;
+    for (int w = 0; w < kBurst; ++w) {
+        QByteArray bytes(DECODER_WINDOW_BLOCK_SIZE, '\0');
+        memcpy(bytes.data(), &w, sizeof w);
+        bytes[DECODER_WINDOW_BLOCK_SIZE - 1] = char(w + 1);
+        windows.append(bytes);
+    }
+    QList<int> readInSlot;
+    DEVICENOTICE *kept = nullptr;
+    QObject receiver;
+    connect(bridge, &CCommon::signalDeviceNotice, &receiver, [&](void *pointer) {
+        auto *notice = static_cast<DEVICENOTICE *>(pointer);
+        QVERIFY(notice->data);
+        const char *bytes = static_cast<const char *>(notice->data);
+        int window = -1;
+        memcpy(&window, bytes, sizeof window);
+        QCOMPARE(int(bytes[DECODER_WINDOW_BLOCK_SIZE - 1]), window + 1);
+        readInSlot.append(window);
+        if (receiverKeepsOne && window == 7) {
+            notice->AddRef();
+            kept = notice;
+        }
+    });
+    for (int w = 0; w < kBurst; ++w) {
+        LogicMessage message = block(CMD_DECODER_INFO);
+        message.param2 = 4;
+        message.param4 = w;
+        qstrcpy(message.text1, "3");
+        message.data1 = windows[w].data();
+        VellixSim_injectRaw(&message);
+    }
+    m_fixture->settle();
+
+    QCOMPARE(readInSlot.size(), kBurst);
+    // Every notice is still kept for late receivers, without the blocks nobody holds.
+    QCOMPARE(bridge->recentNoticeCount(), kBurst);
+    QCOMPARE(LogicBuffer::liveBlocks(), blocksBefore + (receiverKeepsOne ? 1 : 0));
+    if (kept) {
+        QVERIFY(kept->data);
+        QCOMPARE(memcmp(kept->data, windows[7].constData(), DECODER_WINDOW_BLOCK_SIZE), 0);
+        kept->Release();
+    }
+    m_fixture->monotonicMs += 10001;
+    QCOMPARE(bridge->ageNotices(), kBurst);
+    QCOMPARE(LogicBuffer::liveBlocks(), blocksBefore);
 }
 
 void TestCCommon::callbackUsesRegisteredBridgeOnly()

@@ -120,6 +120,8 @@ private slots:
     void decoderSplitCodes_data();
     void decoderSplitCodes();
     void decoderConfigurationIsCopied();
+    void queuedWindowBlockComesOutWhole_data();
+    void queuedWindowBlockComesOutWhole();
     void libraryPointersAreNotKeptInTheQueue();
 
     void alarmNotice();
@@ -588,6 +590,37 @@ void DeviceNoticeTest::decoderConfigurationIsCopied()
     QVERIFY(!withoutBlock->data);
     auto splitWithoutBlock = pump(Block(1001).params(0, 3).texts("42"));
     QCOMPARE(splitWithoutBlock->value2, 0);
+}
+
+void DeviceNoticeTest::queuedWindowBlockComesOutWhole_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("never set") << 0 << 0;
+    QTest::newRow("head only") << 0 << 8 + 5136 + 200;
+    QTest::newRow("odd end") << 3 << 8 * 1000 + 5;
+    QTest::newRow("last byte") << int(DECODER_WINDOW_BLOCK_SIZE) - 1 << int(DECODER_WINDOW_BLOCK_SIZE);
+    QTest::newRow("full") << 0 << int(DECODER_WINDOW_BLOCK_SIZE);
+}
+
+void DeviceNoticeTest::queuedWindowBlockComesOutWhole()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    // Non-zero bytes in [from, to), zeros around them.
+    std::vector<unsigned char> expected(DECODER_WINDOW_BLOCK_SIZE, 0);
+    for (int i = from; i < to; ++i)
+        expected[size_t(i)] = static_cast<unsigned char>(1 + i % 251);
+    std::vector<unsigned char> window = expected;
+    LogicMessage reply = Block(1001).params(0, 4).texts("42");
+    reply.data1 = window.data();
+    QueuedNotice entry(reply);
+    // The library's block is not valid after the callback.
+    std::fill(window.begin(), window.end(), 0xEE);
+
+    const LogicBuffer records = entry.takeRecords();
+    QCOMPARE(records.size(), qint64(DECODER_WINDOW_BLOCK_SIZE));
+    QCOMPARE(memcmp(records.data(), expected.data(), expected.size()), 0);
 }
 
 void DeviceNoticeTest::libraryPointersAreNotKeptInTheQueue()
