@@ -11,6 +11,7 @@
 #include "event/EventText.h"
 #include "event/EventTypeTexts.h"
 #include "event/ExportWidget.h"
+#include "event/ExportWorker.h"
 #include "shell/MainWindow.h"
 #include "widgets/EventChangeStore.h"
 #include "widgets/LayoutPushButton.h"
@@ -19,10 +20,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QProgressDialog>
-#include <QThread>
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -719,16 +718,7 @@ bool LeftEventListWidget::runExport(const QString &path, const std::function<boo
 {
     bool ok = false;
     QString error;
-    {
-        QThread *worker = QThread::create([&] { ok = job(path, &error); });
-        QEventLoop loop;
-        connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-        worker->start();
-        // The event loop goes on (the progress dialog, the alarms) while the worker writes.
-        loop.exec();
-        worker->wait();
-        delete worker;
-    }
+    ExportWorker::run([&] { ok = job(path, &error); });
     if (ok)
         EventMessages::show(this, tr("Notice Message"), tr("Succeed to export!"));
     else if (!error.isEmpty())

@@ -3,13 +3,13 @@
 #include "db/SqlNlogDatabase.h"
 #include "event/EventExport.h"
 #include "event/EventMessages.h"
+#include "event/ExportWorker.h"
 #include "event/LogExport.h"
 #include "event/LogItemLabel.h"
 #include "widgets/LayoutPushButton.h"
 
 #include <QDateTime>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,7 +19,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -371,19 +370,10 @@ bool LeftLogListWidget::runExport(const QString &path, qint64 rows,
     ticker.start(200);
     bool ok = false;
     QString error;
-    {
-        QThread *worker = QThread::create([&] {
-            const LogExport::Progress report{[&written](int count) { written = count; }, &cancel};
-            ok = job(path, report, &error);
-        });
-        QEventLoop loop;
-        connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-        worker->start();
-        // The event loop goes on (the progress dialog, the alarms) while the worker writes.
-        loop.exec();
-        worker->wait();
-        delete worker;
-    }
+    ExportWorker::run([&] {
+        const LogExport::Progress report{[&written](int count) { written = count; }, &cancel};
+        ok = job(path, report, &error);
+    });
     ticker.stop();
     progress.reset();
     if (ok)
