@@ -186,9 +186,10 @@ void EventCenterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
 
 void EventCenterWidget::queueNotice(const DEVICENOTICE &notice)
 {
-    EventDBInfo record;
-    if (AlarmIntake::buildEventRecord(notice, m_levelOf, record))
-        m_queue.append(record);
+    // Built in place: the queue takes the record without copying its buffers.
+    auto record = std::make_unique<EventDBInfo>();
+    if (AlarmIntake::buildEventRecord(notice, m_levelOf, *record))
+        m_queue.append(std::move(record));
 }
 
 void EventCenterWidget::onDealwithAlarm(const DEVICENOTICE &msg)

@@ -32,9 +32,13 @@ EventIntakeQueue::Record mediaPart(const EventDBInfo &event)
 
 void EventIntakeQueue::append(const EventDBInfo &record)
 {
-    auto copy = std::make_unique<EventDBInfo>(record);
+    append(std::make_unique<EventDBInfo>(record));
+}
+
+void EventIntakeQueue::append(Record record)
+{
     QMutexLocker locker(&m_lock);
-    m_pending.push_back(std::move(copy));
+    m_pending.push_back(std::move(record));
 }
 
 int EventIntakeQueue::pendingCount() const

@@ -23,6 +23,8 @@ public:
 
     // A deep copy of the record goes to the back of the queue.
     void append(const EventDBInfo &record);
+    // The record itself goes to the back of the queue.
+    void append(Record record);
     int pendingCount() const;
     int mediaPendingCount() const;
     bool isFailing() const { return m_failing; }
