@@ -75,10 +75,7 @@ EventCenterWidget::EventCenterWidget(QWidget *parent) : DropShadowWidget(parent)
 
     m_messageCenter = MessageCenter::instance();
     m_messageCenter->registerDispatcher(this);
-    if (!m_batchTimer.isActive()) {
-        m_batchTimer.setInterval(kBatchIntervalMs);
-        m_batchTimer.start();
-    }
+    m_batchTimer.start(kBatchIntervalMs);
 }
 
 EventCenterWidget::~EventCenterWidget()

@@ -23,15 +23,4 @@ void copy(char (&target)[N], const QString &text)
     target[bytes.size()] = '\0';
 }
 
-// Copies a text field of a device record: up to width bytes, stopping at the
-// first NUL, cut to N - 1 bytes on a character boundary.
-template <size_t N>
-void copyRaw(char (&target)[N], const char *source, int width)
-{
-    const QByteArray raw(source, int(strnlen(source, size_t(width))));
-    const QByteArray bytes = cutUtf8(raw, int(N) - 1);
-    std::memcpy(target, bytes.constData(), size_t(bytes.size()));
-    target[bytes.size()] = '\0';
-}
-
 } // namespace EventText
