@@ -118,12 +118,6 @@ void ManageDeviceTable::deviceTableChangedSlot()
     scheduleRefill();
 }
 
-// The numbers are drawn from the rows' places.
-void ManageDeviceTable::renumberRows()
-{
-    viewport()->update();
-}
-
 int ManageDeviceTable::deviceIdOfRow(int row) const
 {
     const QTableWidgetItem *first = item(row, 0);
