@@ -93,18 +93,16 @@ void GroupManageTable::writeRow(int row, int deviceId, int channelId, const QStr
     const QString texts[] = {QString::number(row + 1), deviceName, channelName};
     for (int column = 0; column < 3; ++column) {
         QTableWidgetItem *cell = item(row, column);
-        if (!cell) {
-            cell = new QTableWidgetItem(texts[column]);
-            cell->setTextAlignment(Qt::AlignCenter);
-            if (column == 0)
-                cell->setData(Qt::UserRole, rowKey(deviceId, channelId));
-            setItem(row, column, cell);
-            continue;
-        }
+        const bool fresh = !cell;
+        if (fresh)
+            cell = new QTableWidgetItem;
         cell->setText(texts[column]);
         cell->setTextAlignment(Qt::AlignCenter);
         if (column == 0)
             cell->setData(Qt::UserRole, rowKey(deviceId, channelId));
+        // A new item is filled before it enters the table: no change notices for it.
+        if (fresh)
+            setItem(row, column, cell);
     }
 }
 
