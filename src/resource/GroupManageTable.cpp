@@ -1,7 +1,6 @@
 #include "resource/GroupManageTable.h"
 
 #include "core/CCommon.h"
-#include "core/DEVICENOTICE.h"
 #include "resource/ResourceLogging.h"
 
 #include <QDragEnterEvent>
@@ -57,7 +56,6 @@ GroupManageTable::GroupManageTable(QWidget *parent) : QTableWidget(parent)
     connect(bridge, &CCommon::signalAddDevice, this, &GroupManageTable::signalAddDeviceSlot, Qt::QueuedConnection);
     connect(bridge, &CCommon::signalDeleteDevice, this, &GroupManageTable::signalDeleteDeviceSlot,
             Qt::QueuedConnection);
-    connect(bridge, &CCommon::signalDeviceNotice, this, &GroupManageTable::receiceDeviceSlot);
     // A burst of device changes rebuilds the shown group once.
     connect(bridge, &CCommon::deviceTableChanged, &m_refillTimer, QOverload<>::of(&QTimer::start));
 }
