@@ -4,6 +4,7 @@
 #include "core/DEVICENOTICE.h"
 #include "resource/DeviceFormRules.h"
 #include "resource/DeviceSavePlan.h"
+#include "resource/NoticeHold.h"
 #include "resource/ResourceLogging.h"
 #include "widgets/BusyWidget.h"
 #include "widgets/YMessageBox.h"
@@ -30,19 +31,6 @@ const char *const kButtonStyle = "QPushButton {border: 1px solid lightgray;}"
                                  "QPushButton:pressed {border: 1px solid blue;}";
 const char *const kCheckStyle = "QCheckBox::indicator:unchecked {image: url(:/common/checkbox);}"
                                 "QCheckBox::indicator:checked {image: url(:/common/checkbox_checked);}";
-
-// Holds the notice's reference for the span of its handling.
-class NoticeHold
-{
-public:
-    explicit NoticeHold(DEVICENOTICE *notice) : m_notice(notice) { m_notice->AddRef(); }
-    ~NoticeHold() { m_notice->Release(); }
-    NoticeHold(const NoticeHold &) = delete;
-    NoticeHold &operator=(const NoticeHold &) = delete;
-
-private:
-    DEVICENOTICE *m_notice;
-};
 
 bool recordsDiffer(const DEVICE &a, const DEVICE &b)
 {

@@ -1,7 +1,6 @@
 #include "resource/GroupManageTable.h"
 
 #include "core/CCommon.h"
-#include "core/DEVICENOTICE.h"
 #include "resource/ResourceLogging.h"
 
 #include <QDragEnterEvent>
@@ -57,7 +56,6 @@ GroupManageTable::GroupManageTable(QWidget *parent) : QTableWidget(parent)
     connect(bridge, &CCommon::signalAddDevice, this, &GroupManageTable::signalAddDeviceSlot, Qt::QueuedConnection);
     connect(bridge, &CCommon::signalDeleteDevice, this, &GroupManageTable::signalDeleteDeviceSlot,
             Qt::QueuedConnection);
-    connect(bridge, &CCommon::signalDeviceNotice, this, &GroupManageTable::receiceDeviceSlot);
     // A burst of device changes rebuilds the shown group once.
     connect(bridge, &CCommon::deviceTableChanged, &m_refillTimer, QOverload<>::of(&QTimer::start));
 }
@@ -93,18 +91,16 @@ void GroupManageTable::writeRow(int row, int deviceId, int channelId, const QStr
     const QString texts[] = {QString::number(row + 1), deviceName, channelName};
     for (int column = 0; column < 3; ++column) {
         QTableWidgetItem *cell = item(row, column);
-        if (!cell) {
-            cell = new QTableWidgetItem(texts[column]);
-            cell->setTextAlignment(Qt::AlignCenter);
-            if (column == 0)
-                cell->setData(Qt::UserRole, rowKey(deviceId, channelId));
-            setItem(row, column, cell);
-            continue;
-        }
+        const bool fresh = !cell;
+        if (fresh)
+            cell = new QTableWidgetItem;
         cell->setText(texts[column]);
         cell->setTextAlignment(Qt::AlignCenter);
         if (column == 0)
             cell->setData(Qt::UserRole, rowKey(deviceId, channelId));
+        // A new item is filled before it enters the table: no change notices for it.
+        if (fresh)
+            setItem(row, column, cell);
     }
 }
 

@@ -62,6 +62,12 @@ QRect ManageDeviceRowDelegate::tickRect(const QRect &cell)
 
 QRect ManageDeviceRowDelegate::buttonRect(const QRect &cell, Button button) const
 {
+    return buttonRects(cell)[button];
+}
+
+// All three pictures from one pass over the captions' widths.
+std::array<QRect, 3> ManageDeviceRowDelegate::buttonRects(const QRect &cell) const
+{
     const QFontMetrics metrics(m_captionFont);
     int widths[3];
     int total = 2 * kButtonGap;
@@ -69,17 +75,20 @@ QRect ManageDeviceRowDelegate::buttonRect(const QRect &cell, Button button) cons
         widths[b] = metrics.horizontalAdvance(caption(Button(b))) + kCaptionGap + kPicture;
         total += widths[b];
     }
+    std::array<QRect, 3> rects;
     int x = cell.left() + (cell.width() - total) / 2;
-    for (int b = 0; b < button; ++b)
+    for (int b = 0; b < 3; ++b) {
+        rects[b] = QRect(x + widths[b] - kPicture, cell.top() + (cell.height() - kPicture) / 2, kPicture, kPicture);
         x += widths[b] + kButtonGap;
-    x += widths[button] - kPicture;
-    return QRect(x, cell.top() + (cell.height() - kPicture) / 2, kPicture, kPicture);
+    }
+    return rects;
 }
 
 int ManageDeviceRowDelegate::buttonAt(const QRect &cell, const QPoint &point) const
 {
+    const std::array<QRect, 3> rects = buttonRects(cell);
     for (int b = 0; b < 3; ++b) {
-        if (buttonRect(cell, Button(b)).contains(point))
+        if (rects[b].contains(point))
             return b;
     }
     return -1;
@@ -130,8 +139,9 @@ void ManageDeviceRowDelegate::paintButtons(QPainter *painter, const QStyleOption
     painter->setFont(m_captionFont);
     painter->setPen(option.palette.color(QPalette::Text));
     const QFontMetrics metrics(m_captionFont);
+    const std::array<QRect, 3> pictures = buttonRects(option.rect);
     for (int b = 0; b < 3; ++b) {
-        const QRect picture = buttonRect(option.rect, Button(b));
+        const QRect &picture = pictures[b];
         const QString text = caption(Button(b));
         const int width = metrics.horizontalAdvance(text);
         const QRect captionRect(picture.left() - kCaptionGap - width, option.rect.top(), width, option.rect.height());

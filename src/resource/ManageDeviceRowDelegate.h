@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
+#include <array>
+
 class ManageDeviceRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -35,6 +37,7 @@ signals:
 
 private:
     static QString caption(Button button);
+    std::array<QRect, 3> buttonRects(const QRect &cell) const;
     // The button whose picture holds the point; -1 for none.
     int buttonAt(const QRect &cell, const QPoint &point) const;
     void paintTick(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;

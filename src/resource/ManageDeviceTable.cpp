@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "resource/DeviceStatusTexts.h"
+#include "resource/NoticeHold.h"
 #include "widgets/YHeaderView.h"
 
 #include <QHeaderView>
@@ -12,18 +13,6 @@
 namespace {
 
 const int kOfflineAlarm = 233;
-
-class NoticeHold
-{
-public:
-    explicit NoticeHold(DEVICENOTICE *notice) : m_notice(notice) { m_notice->AddRef(); }
-    ~NoticeHold() { m_notice->Release(); }
-    NoticeHold(const NoticeHold &) = delete;
-    NoticeHold &operator=(const NoticeHold &) = delete;
-
-private:
-    DEVICENOTICE *m_notice;
-};
 
 } // namespace
 
@@ -127,12 +116,6 @@ void ManageDeviceTable::scheduleRefill()
 void ManageDeviceTable::deviceTableChangedSlot()
 {
     scheduleRefill();
-}
-
-// The numbers are drawn from the rows' places.
-void ManageDeviceTable::renumberRows()
-{
-    viewport()->update();
 }
 
 int ManageDeviceTable::deviceIdOfRow(int row) const

@@ -43,7 +43,6 @@ public:
     void refill();
     // One refill for any number of requests before the event loop runs again.
     void scheduleRefill();
-    void renumberRows();
     // The row of a device; -1 when it is not listed.
     int rowOfDevice(int deviceId) const;
 

@@ -4,6 +4,7 @@
 #include "core/DEVICENOTICE.h"
 #include "db/SourceDatabase.h"
 #include "resource/DeviceSavePlan.h"
+#include "resource/NoticeHold.h"
 #include "resource/OnlineDeviceRecord.h"
 #include "resource/ResourceLogging.h"
 #include "widgets/BusyWidget.h"
@@ -21,18 +22,6 @@ OnlineDeviceTable *OnlineDeviceTable::s_searching = nullptr;
 namespace {
 
 const int kSearchReply = 414;
-
-class NoticeHold
-{
-public:
-    explicit NoticeHold(DEVICENOTICE *notice) : m_notice(notice) { m_notice->AddRef(); }
-    ~NoticeHold() { m_notice->Release(); }
-    NoticeHold(const NoticeHold &) = delete;
-    NoticeHold &operator=(const NoticeHold &) = delete;
-
-private:
-    DEVICENOTICE *m_notice;
-};
 
 bool sameDevice(const DEVICE &a, const DEVICE &b)
 {
