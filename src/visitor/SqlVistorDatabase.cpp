@@ -436,19 +436,6 @@ bool SqlVistorDatabase::selectVisits(QSqlQuery &query, const VistorDBInfo &filte
     return queryVisits(query, filter, kVisitColumns, kVisitOrder);
 }
 
-bool SqlVistorDatabase::forEachVistorRecord(const VistorDBInfo &filter,
-                                            const std::function<bool(const VistorDBInfo &)> &visit)
-{
-    QSqlQuery query(m_database);
-    if (!queryVisits(query, filter, kVisitColumns, kVisitOrder))
-        return false;
-    while (query.next()) {
-        if (!visit(visitRow(query)))
-            break;
-    }
-    return true;
-}
-
 bool SqlVistorDatabase::freeBuffer(void *records, int count)
 {
     auto *array = static_cast<VistorDBInfo *>(records);
