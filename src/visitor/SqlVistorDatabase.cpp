@@ -1,6 +1,7 @@
 #include "visitor/SqlVistorDatabase.h"
 
 #include "db/SqliteFile.h"
+#include "db/SqliteStore.h"
 #include "visitor/VisitorLogging.h"
 
 #include <QAtomicInt>
@@ -438,12 +439,7 @@ bool SqlVistorDatabase::selectVisits(QSqlQuery &query, const VistorDBInfo &filte
 
 bool SqlVistorDatabase::freeBuffer(void *records, int count)
 {
-    auto *array = static_cast<VistorDBInfo *>(records);
-    if (!array)
-        return true;
-    if (count < 1)
-        delete array;
-    else
-        delete[] array;
+    if (records)
+        SqliteStore::deleteRecords(static_cast<VistorDBInfo *>(records), count);
     return true;
 }
