@@ -35,16 +35,6 @@ int bitForCode(int typeCode)
     return 0;
 }
 
-bool isKnownCode(int typeCode)
-{
-    return bitForCode(typeCode) != 0;
-}
-
-int treeMask(int mask)
-{
-    return mask & AllTreeRights;
-}
-
 bool fitsBytes(const QString &text, int maxBytes)
 {
     return text.toUtf8().size() <= maxBytes;

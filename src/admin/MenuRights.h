@@ -27,10 +27,6 @@ QVector<Right> treeRights();
 
 // 0 for a code outside the table.
 int bitForCode(int typeCode);
-bool isKnownCode(int typeCode);
-
-// What the rights tree shows of a mask: the bits of the rights with an item.
-int treeMask(int mask);
 
 // The user and the role with this id are the system manager and the default
 // role: they are never deleted and the user keeps the user-management right.

@@ -1,6 +1,7 @@
 #include "visitor/SqlVistorDatabase.h"
 
 #include "db/SqliteFile.h"
+#include "db/SqliteStore.h"
 #include "visitor/VisitorLogging.h"
 
 #include <QAtomicInt>
@@ -436,27 +437,9 @@ bool SqlVistorDatabase::selectVisits(QSqlQuery &query, const VistorDBInfo &filte
     return queryVisits(query, filter, kVisitColumns, kVisitOrder);
 }
 
-bool SqlVistorDatabase::forEachVistorRecord(const VistorDBInfo &filter,
-                                            const std::function<bool(const VistorDBInfo &)> &visit)
-{
-    QSqlQuery query(m_database);
-    if (!queryVisits(query, filter, kVisitColumns, kVisitOrder))
-        return false;
-    while (query.next()) {
-        if (!visit(visitRow(query)))
-            break;
-    }
-    return true;
-}
-
 bool SqlVistorDatabase::freeBuffer(void *records, int count)
 {
-    auto *array = static_cast<VistorDBInfo *>(records);
-    if (!array)
-        return true;
-    if (count < 1)
-        delete array;
-    else
-        delete[] array;
+    if (records)
+        SqliteStore::deleteRecords(static_cast<VistorDBInfo *>(records), count);
     return true;
 }

@@ -75,8 +75,6 @@ public:
     // The visits of the filter, latest first, as columns id, name, passReason,
     // visitReason, visitTime on a forward-only query of this object's connection.
     bool selectVisits(QSqlQuery &query, const VistorDBInfo &filter);
-    // Stops early when visit returns false; false when the query failed.
-    bool forEachVistorRecord(const VistorDBInfo &filter, const std::function<bool(const VistorDBInfo &)> &visit);
 
 private:
     bool runLogged(QSqlQuery &query) const;
