@@ -170,6 +170,8 @@ void RealMonitorWidget::setEmbeddedMode()
 
 void RealMonitorWidget::updateTitleButtons()
 {
+    m_iconLabel->setVisible(m_draggedOut);
+    m_titleLabel->setVisible(m_draggedOut);
     if (!m_draggedOut) {
         m_outerLayout->setContentsMargins(0, 0, 0, 0);
         m_returnButton->hide();
@@ -243,8 +245,6 @@ void RealMonitorWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    m_iconLabel->setVisible(m_draggedOut);
-    m_titleLabel->setVisible(m_draggedOut);
     if (!m_draggedOut)
         return;
     Theme *theme = Theme::instance();

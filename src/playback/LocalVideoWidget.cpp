@@ -276,9 +276,9 @@ void LocalVideoWidget::onSlotClickedButton(bool checked)
 
 void LocalVideoWidget::setTodaysSpan()
 {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    m_begin->setDateTime(QDateTime::fromString(today + QStringLiteral(" 00:00:00"), kEditFormat));
-    m_end->setDateTime(QDateTime::fromString(today + QStringLiteral(" 23:59:59"), kEditFormat));
+    const QDate today = QDate::currentDate();
+    m_begin->setDateTime(QDateTime(today, QTime(0, 0)));
+    m_end->setDateTime(QDateTime(today, QTime(23, 59, 59)));
 }
 
 void LocalVideoWidget::resetCondition()

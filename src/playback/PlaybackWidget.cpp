@@ -620,26 +620,23 @@ void PlaybackWidget::loadAllMarks()
 
 void PlaybackWidget::onSlotPageNextDay()
 {
-    emit resetTimeLineSearchLogInfo(0);
-    m_timeLine->setMarkMode(false);
     const QDateTime end = QDateTime::fromSecsSinceEpoch(m_searchCond.endTime);
-    m_currentDay = m_currentDay.addDays(1);
-    if (m_currentDay >= end)
-        m_currentDay = end;
-    m_shownDay = m_currentDay.date();
-    m_timeLine->setDateText(m_currentDay.toString(QStringLiteral("yyyy-MM-dd")));
-    loadAllMarks();
-    showDay(m_shownDay, m_records.boundWindows());
+    const QDateTime next = m_currentDay.addDays(1);
+    showPagedDay(next >= end ? end : next);
 }
 
 void PlaybackWidget::onSlotPagePrevDay()
 {
+    const QDateTime begin = QDateTime::fromSecsSinceEpoch(m_searchCond.beginTime);
+    const QDateTime prev = m_currentDay.addDays(-1);
+    showPagedDay(begin >= prev ? begin : prev);
+}
+
+void PlaybackWidget::showPagedDay(const QDateTime &day)
+{
     emit resetTimeLineSearchLogInfo(0);
     m_timeLine->setMarkMode(false);
-    const QDateTime begin = QDateTime::fromSecsSinceEpoch(m_searchCond.beginTime);
-    m_currentDay = m_currentDay.addDays(-1);
-    if (begin >= m_currentDay)
-        m_currentDay = begin;
+    m_currentDay = day;
     m_shownDay = m_currentDay.date();
     m_timeLine->setDateText(m_currentDay.toString(QStringLiteral("yyyy-MM-dd")));
     loadAllMarks();

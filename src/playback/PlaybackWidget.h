@@ -134,6 +134,7 @@ private:
     void scheduleRefresh(int delayMs);
     void showDay(const QDate &day, const QList<int> &windows);
     void loadAllMarks();
+    void showPagedDay(const QDateTime &day);
     void handleRecordReply(class DEVICENOTICE *notice);
     void handlePlaybackNotice(class DEVICENOTICE *notice);
     void startWindow(int wndIndex, const QDateTime &from);

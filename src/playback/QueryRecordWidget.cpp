@@ -111,6 +111,8 @@ void QueryRecordWidget::queryrecordSlot()
 
 void QueryRecordWidget::updateModeLayout()
 {
+    m_icon->setVisible(m_dragout);
+    m_title->setVisible(m_dragout);
     if (!m_dragout) {
         m_outer->setContentsMargins(0, 0, 0, 0);
         if (hasAlarmBar()) {
@@ -201,8 +203,6 @@ void QueryRecordWidget::onSlotChangedSkin(bool isDefault)
 
 void QueryRecordWidget::paintEvent(QPaintEvent *)
 {
-    m_icon->setVisible(m_dragout);
-    m_title->setVisible(m_dragout);
     if (!m_dragout)
         return;
     QPainter painter(this);

@@ -59,8 +59,13 @@ void SearchBusyOverlay::centre()
 
 void SearchBusyOverlay::nextPicture()
 {
-    m_picture->setPixmap(QPixmap(QStringLiteral(":/busyWidget/dot%1").arg(m_pictureNumber)).scaled(
-        48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Scaled once, on the first search: the timer only swaps pictures.
+    if (m_frames.isEmpty()) {
+        for (int n = 1; n <= kPictures; ++n)
+            m_frames.append(QPixmap(QStringLiteral(":/busyWidget/dot%1").arg(n)).scaled(
+                48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    m_picture->setPixmap(m_frames.at(m_pictureNumber - 1));
     m_pictureNumber = m_pictureNumber % kPictures + 1;
 }
 

@@ -2,7 +2,9 @@
 // The page's "searching" indicator: a small panel over the page (not a modal
 // window, so the rest of the client stays usable) with turning dots and Cancel.
 
+#include <QPixmap>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 class QLabel;
@@ -34,5 +36,6 @@ private:
     QLabel *m_text;
     QPushButton *m_cancel;
     QTimer m_turn;
+    QVector<QPixmap> m_frames;
     int m_pictureNumber = 1;
 };
