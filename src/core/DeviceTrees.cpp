@@ -258,20 +258,20 @@ void DeviceTrees::fillGroupTree(QTreeWidget *tree)
         previous = binding.myGroup;
     });
     QMutexLocker treeLocker(&m_treeLock);
-    if (!refillGroupItems(tree, shown.size(), [&](int i, QTreeWidgetItem *item) {
-            const Shown &group = shown.at(i);
-            setNameAndKey(item, group.name, TreeItemKey::group(group.parent, group.groupId));
-            const QIcon &wanted = icon(bound.contains(group.groupId) ? GroupIcon : EmptyGroupIcon);
-            if (item->icon(0).cacheKey() != wanted.cacheKey())
-                item->setIcon(0, wanted);
-        })) {
+    const auto write = [&](int i, QTreeWidgetItem *item) {
+        const Shown &group = shown.at(i);
+        setNameAndKey(item, group.name, TreeItemKey::group(group.parent, group.groupId));
+        const QIcon &wanted = icon(bound.contains(group.groupId) ? GroupIcon : EmptyGroupIcon);
+        if (item->icon(0).cacheKey() != wanted.cacheKey())
+            item->setIcon(0, wanted);
+    };
+    if (!refillGroupItems(tree, shown.size(), write)) {
         tree->clear();
         QList<QTreeWidgetItem *> items;
         items.reserve(shown.size());
-        for (const Shown &group : qAsConst(shown)) {
+        for (int i = 0; i < shown.size(); ++i) {
             auto *item = new QTreeWidgetItem(0);
-            setNameAndKey(item, group.name, TreeItemKey::group(group.parent, group.groupId));
-            item->setIcon(0, icon(bound.contains(group.groupId) ? GroupIcon : EmptyGroupIcon));
+            write(i, item);
             items.append(item);
         }
         tree->addTopLevelItems(items);

@@ -211,26 +211,12 @@ bool SourceDatabase::deleteChanBindGroupChannel(int channelId, int groupId)
 
 bool SourceDatabase::addDeviceWithChannels(const DeviceWrite &write)
 {
-    SqlTransaction transaction(m_connection.database());
-    if (!transaction.isActive())
-        return false;
-    for (const GROUP &group : write.newGroups) {
-        if (!addGroup(group))
-            return false;
-    }
-    return addDevice(write.device) && writeDeviceChanges(write) && transaction.commit();
+    return addDevicesWithChannels({write});
 }
 
 bool SourceDatabase::modifyDeviceWithChannels(const DeviceWrite &write)
 {
-    SqlTransaction transaction(m_connection.database());
-    if (!transaction.isActive())
-        return false;
-    for (const GROUP &group : write.newGroups) {
-        if (!addGroup(group))
-            return false;
-    }
-    return modifyDevice(write.device.deviceId, write.device) && writeDeviceChanges(write) && transaction.commit();
+    return modifyDevicesWithChannels({write});
 }
 
 // Single statements only: the caller holds the transaction.

@@ -88,14 +88,7 @@ void rkMoveItem::setInfo(const MapDevDBInfo &info)
 
 void rkMoveItem::getInfo(MapDevDBInfo &out) const
 {
-    out.id = m_info.id;
-    memcpy(out.name, m_info.name, sizeof out.name);
-    out.devid = m_info.devid;
-    out.chanid = m_info.chanid;
-    out.mapid = m_info.mapid;
-    out.posx = m_info.posx;
-    out.posy = m_info.posy;
-    memcpy(out.mark, m_info.mark, sizeof out.mark);
+    out = m_info;
 }
 
 void rkMoveItem::savePos(double x, double y)

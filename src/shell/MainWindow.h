@@ -265,6 +265,7 @@ private:
     void disableMissingEntries();
 
     // The shared protocol of the work areas.
+    bool userMayOpen(int rights, TitleWidget::Area area) const;
     bool checkRight(TitleWidget::Area area);
     void openArea(TitleWidget::Area area);
     void detachArea(TitleWidget::Area area);

@@ -174,10 +174,7 @@ void MainWindow::disableMissingEntries()
 {
     // An entry is live when its area exists and the logged-in user has its right.
     const int rights = CCommon::hasInstance() ? CCommon::Instance()->getUserLevel() : 0;
-    const auto allowed = [this, rights](Area area) {
-        return WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area))
-               && (rights & m_areas[area].extraRight) == m_areas[area].extraRight;
-    };
+    const auto allowed = [this, rights](Area area) { return userMayOpen(rights, area); };
     ContentWidget *dashboard = homeWidget->dashboard();
     const bool anyMonitor = m_monitors[0] || m_monitors[1] || m_monitors[2] || m_monitors[3];
     dashboard->businessTile(ContentWidget::MonitorTile)->setEnabled(anyMonitor && allowed(TitleWidget::Real1));
@@ -208,8 +205,7 @@ void MainWindow::applyUserRights()
     const QList<Area> open = titleWidget->openAreas();
     for (int index = 0; index < TitleWidget::AreaCount; ++index) {
         const Area area = Area(index);
-        if (WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area))
-            && (rights & m_areas[area].extraRight) == m_areas[area].extraRight)
+        if (userMayOpen(rights, area))
             continue;
         if (!open.contains(area) && !m_dragout[area])
             continue;
@@ -408,11 +404,17 @@ void MainWindow::showStackPage(QWidget *page)
     }
 }
 
+// The main window's table and the area's own extra bit, if it asks for one.
+bool MainWindow::userMayOpen(int rights, Area area) const
+{
+    return WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area))
+           && (rights & m_areas[area].extraRight) == m_areas[area].extraRight;
+}
+
 bool MainWindow::checkRight(Area area)
 {
     const int rights = CCommon::hasInstance() ? CCommon::Instance()->getUserLevel() : 0;
-    if (WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area))
-        && (rights & m_areas[area].extraRight) == m_areas[area].extraRight)
+    if (userMayOpen(rights, area))
         return true;
     YMessageBox::showMessage(nullptr, noticeTitle, noRightText, YMessageBox::Ok);
     return false;
