@@ -37,6 +37,7 @@ BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
             return;
         const QList<QLabel *> labels = box->findChildren<QLabel *>();
         titles.append(labels.isEmpty() ? QString() : labels.first()->text());
+        texts.append(box->text());
         for (QPushButton *button : box->findChildren<QPushButton *>()) {
             if (button->text() == m_button) {
                 button->click();

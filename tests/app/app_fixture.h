@@ -20,6 +20,7 @@ public:
     explicit BoxAnswerer(const QString &button = QStringLiteral("Ok"));
     void setButton(const QString &button) { m_button = button; }
     QStringList titles;
+    QStringList texts;
 
 private:
     QString m_button;
