@@ -279,13 +279,21 @@ void PlanTableTest::exportDialogWritesAPlanFile()
     PlanConfigCtrlBar bar;
     BoxAnswerer answerer;
     bar.exportPlanSlot();
-    QFileDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())));
+    const auto openDialog = [] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return static_cast<QFileDialog *>(nullptr);
+    };
+    QTRY_VERIFY(openDialog());
+    QFileDialog *dialog = openDialog();
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     QVERIFY(name);
     name->clear();
-    QTest::keyClicks(name, typed);
+    // The full path: the dialog may open in the folder an earlier dialog visited.
+    QTest::keyClicks(name, QDir::current().filePath(typed));
     QTest::keyClick(name, Qt::Key_Return);
     QTRY_COMPARE(answerer.texts.size(), 1);
     QVERIFY2(answerer.texts.first().startsWith(message), qPrintable(answerer.texts.first()));
