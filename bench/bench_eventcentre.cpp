@@ -6,6 +6,7 @@
 #include "db/SqlEventDatabase.h"
 #include "event/EventCenterWidget.h"
 #include "plan/EventPlanManage.h"
+#include "plan/WeekSchedule.h"
 #include "planview/PushVideoWindow.h"
 #include "planview/PushWindowMaker.h"
 #include "shell/BottomWidget.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -71,8 +73,12 @@ void storePlans(EventPlanManage *engine)
         plan.AlarmType = 2;
         plan.Level = level;
         plan.Active = 1;
+        // Armed all week: every alarm of the storm finds its plan.
+        memset(plan.Time, WeekSchedule::kArmed, kPlanScheduleBytes);
         EventPlanManage::SetCurrentEPData(plan);
+        const int planId = engine->GetCurrentPlanId();
         EPCHANNEL channel;
+        channel.parentSN = planId;
         channel.DeviceId = 1;
         channel.Num = level + 1;
         channel.ChannelId = 100 + level + 1;
@@ -80,6 +86,7 @@ void storePlans(EventPlanManage *engine)
         EventPlanManage::SetCurrentChannels({channel});
         if (level % 2 == 0) {
             linkchannel link;
+            link.parentSN = planId;
             link.ChannelId = channel.ChannelId;
             link.DeviceId = channel.DeviceId;
             link.Num = channel.Num;
@@ -240,6 +247,8 @@ static int eventCentreStorm(QTextStream &out)
     bridge->setTeardownPause([](int) {});
     MessageCenter *center = MessageCenter::instance();
     center->setSoundPlayer([](const QString &) {});
+    // Pop-ups on, as the client starts: the plan engine hears the storm too.
+    center->setPopupStatus(true);
     SqlEventDatabase::instance()->createTable();
     const bool siteUp = loginSite(bridge);
     EventPlanManage *engine = EventPlanManage::Instance();
