@@ -6,6 +6,9 @@
 #include "db/SqlEventDatabase.h"
 #include "event/EventCenterWidget.h"
 #include "plan/EventPlanManage.h"
+#include "plan/WeekSchedule.h"
+#include "planview/PushVideoWindow.h"
+#include "planview/PushWindowMaker.h"
 #include "shell/BottomWidget.h"
 
 #include "VellixSim.h"
@@ -13,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
@@ -21,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -53,7 +59,9 @@ LogicMessage alarmBlock(int sequence)
     return block;
 }
 
-// Plans on the storm's channels, so the plan engine matches every alarm.
+// Plans on the storm's channels, so the plan engine matches every alarm. The
+// plans of even levels link their channel live, so the push window opens video
+// during the storm; the others have no links.
 void storePlans(EventPlanManage *engine)
 {
     for (int level = 0; level < kChannels; ++level) {
@@ -65,16 +73,76 @@ void storePlans(EventPlanManage *engine)
         plan.AlarmType = 2;
         plan.Level = level;
         plan.Active = 1;
+        // Armed all week: every alarm of the storm finds its plan.
+        memset(plan.Time, WeekSchedule::kArmed, kPlanScheduleBytes);
         EventPlanManage::SetCurrentEPData(plan);
+        const int planId = engine->GetCurrentPlanId();
         EPCHANNEL channel;
+        channel.parentSN = planId;
         channel.DeviceId = 1;
         channel.Num = level + 1;
         channel.ChannelId = 100 + level + 1;
         channel.AlarmType = 2;
         EventPlanManage::SetCurrentChannels({channel});
+        if (level % 2 == 0) {
+            linkchannel link;
+            link.parentSN = planId;
+            link.ChannelId = channel.ChannelId;
+            link.DeviceId = channel.DeviceId;
+            link.Num = channel.Num;
+            link.Link = PlanLinkLive;
+            EventPlanManage::SetCurrentLinks({link});
+        }
         engine->SaveCurrentData();
     }
     EventPlanManage::ClearCurrentData();
+}
+
+// The storm's recorder and its four channels in the bridge, logged in, so that
+// the push window's open requests reach the simulator.
+bool loginSite(CCommon *bridge)
+{
+    DEVICE device;
+    device.deviceId = 1;
+    device.name = QStringLiteral("storm NVR");
+    device.ip = QStringLiteral("192.168.1.10");
+    device.port = 8000;
+    device.user = QStringLiteral("admin");
+    device.passwd = QStringLiteral("907385");
+    device.addingMode = QStringLiteral("1");
+    device.style = QStringLiteral("1");
+    device.manufactory = 1;
+    bridge->addDevice(device);
+    for (int waynum = 1; waynum <= kChannels; ++waynum) {
+        CHANNEL channel;
+        channel.channelId = 100 + waynum;
+        channel.waynum = waynum;
+        channel.myDevice = 1;
+        channel.name = QStringLiteral("storm %1").arg(waynum);
+        bridge->addChannel(channel);
+    }
+    bridge->reloginDevices();
+    for (int round = 0; round < 100 && bridge->getDeviceStatus(1) != 1; ++round) {
+        VellixSim_waitIdle(100);
+        bridge->pumpNotices();
+        QCoreApplication::processEvents();
+    }
+    return bridge->getDeviceStatus(1) == 1;
+}
+
+// Open-live requests the simulator received.
+int openLiveRequests()
+{
+    const int size = VellixSim_requestLog(nullptr, 0);
+    QByteArray text(size + 1, '\0');
+    VellixSim_requestLog(text.data(), text.size());
+    text.truncate(size);
+    int opens = 0;
+    for (const QByteArray &line : text.split('\n')) {
+        if (!line.trimmed().isEmpty() && QJsonDocument::fromJson(line).object().value(QLatin1String("code")).toInt() == 201)
+            ++opens;
+    }
+    return opens;
 }
 
 struct StoredRow
@@ -170,8 +238,8 @@ double bareInsertMs(const std::vector<StoredRow> &rows, const QStringList &schem
 } // namespace
 
 // 1,000 alarms a second for ten seconds through the simulator, the bridge, the
-// delivery centre and the event centre with the status bar and the plan engine
-// listening, beside the same rows written through bare SQLite.
+// delivery centre and the event centre with the status bar, the plan engine and
+// its push window listening, beside the same rows written through bare SQLite.
 static int eventCentreStorm(QTextStream &out)
 {
     VellixSim_configure(manualSite());
@@ -179,9 +247,19 @@ static int eventCentreStorm(QTextStream &out)
     bridge->setTeardownPause([](int) {});
     MessageCenter *center = MessageCenter::instance();
     center->setSoundPlayer([](const QString &) {});
+    // Pop-ups on, as the client starts: the plan engine hears the storm too.
+    center->setPopupStatus(true);
     SqlEventDatabase::instance()->createTable();
+    const bool siteUp = loginSite(bridge);
     EventPlanManage *engine = EventPlanManage::Instance();
     storePlans(engine);
+    // The push window as the client installs it, under a stand-in for the main window.
+    auto *pushHost = new QWidget;
+    installAlarmPush(pushHost);
+    PushVideoWindow *push = pushHost->findChild<PushVideoWindow *>();
+    int pushPlays = 0;
+    QObject::connect(push, &PushVideoWindow::signalPvPlay, [&pushPlays] { ++pushPlays; });
+    VellixSim_clearLog();
 
     auto *statusBar = new BottomWidget;
     auto *centre = new EventCenterWidget;
@@ -258,8 +336,11 @@ static int eventCentreStorm(QTextStream &out)
     const int mediaRows = count.value(1).toInt();
     const double storeMs = centre->storeNanoseconds() / 1e6;
     const double writerMs = centre->writerNanoseconds() / 1e6;
+    const int pushReopens = push->reopenCount();
+    const int pushOpens = openLiveRequests();
 
     delete centre;
+    delete pushHost;
     delete statusBar;
     MessageCenter::release();
     CCommon::destroyInstance();
@@ -281,7 +362,12 @@ static int eventCentreStorm(QTextStream &out)
     // The writer thread's own time in the same batch writes, beside the same baseline.
     bench::print(out, "writer_store_ms", writerMs);
     bench::print(out, "writer_store_ratio", bareMs > 0 ? writerMs / bareMs : 0);
-    return stored == kAlarms && mediaRows == kAlarms && inOrder ? 0 : 1;
+    // The push window in the storm: plans shown, channels played, open requests at the device.
+    bench::print(out, "site_logged_in", siteUp ? 1 : 0);
+    bench::print(out, "push_reopens", pushReopens);
+    bench::print(out, "push_plays", pushPlays);
+    bench::print(out, "push_open_requests", pushOpens);
+    return stored == kAlarms && mediaRows == kAlarms && inOrder && pushPlays > 0 ? 0 : 1;
 }
 TALVEX_BENCHMARK("eventcentre",
                  "1,000 alarms a second for ten seconds stored and shown by the event centre, beside bare SQLite "

@@ -57,7 +57,7 @@ bool ClientSession::claimInstance()
     switch (m_segment->claim()) {
     case InstanceSegment::Outcome::Owner:
         // An alarm-plan import waits beside the stores until no store is open.
-        PlanArchive::swapStaged(QDir::currentPath());
+        applyStagedPlans();
         return true;
     case InstanceSegment::Outcome::AlreadyRunning:
         YMessageBox::showMessage(nullptr, tr("Notice Message"),
@@ -68,6 +68,18 @@ bool ClientSession::claimInstance()
         break;
     }
     return false;
+}
+
+void ClientSession::applyStagedPlans()
+{
+    QString reason;
+    if (PlanArchive::swapStaged(QDir::currentPath(), &reason) != PlanArchive::SwapResult::Failed)
+        return;
+    // The user was told at the import to restart for it: tell what came of it.
+    YMessageBox::showMessage(nullptr, tr("Notice Message"),
+                             tr("The imported alarm plans could not be applied (%1). The previous plans are kept.")
+                                 .arg(reason),
+                             YMessageBox::Ok);
 }
 
 void ClientSession::tellPendingCrash()

@@ -55,6 +55,8 @@ public:
     void setRestartLauncher(std::function<bool()> launcher) { m_restartLauncher = std::move(launcher); }
 
 private:
+    // Puts a staged alarm-plan import in place; tells the user when it fails.
+    void applyStagedPlans();
     void terminate(int signalNumber);
     void closeLoginWindow();
 

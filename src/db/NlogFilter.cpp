@@ -84,6 +84,8 @@ SqlConditions NlogFilter::systemLog(const SysLogDBInfo &filter)
         terms.add(QStringLiteral("alarmtime>=?"), recordText(filter.begin));
     if (isSet(filter.end))
         terms.add(QStringLiteral("alarmtime<=?"), recordText(filter.end));
+    if (filter.maxid > 0)
+        terms.add(QStringLiteral("id<=?"), filter.maxid);
     return terms;
 }
 

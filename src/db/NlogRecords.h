@@ -8,7 +8,8 @@
 
 #include <cstddef>
 
-// One table_log row. `begin` and `end` are filter-only time bounds.
+// One table_log row. `begin` and `end` are filter-only time bounds; `maxid`,
+// also filter-only, keeps a search to the rows stored up to that id.
 struct SysLogDBInfo
 {
     int id = 0;
@@ -21,6 +22,7 @@ struct SysLogDBInfo
     char user[32] = {};
     char log[512] = {};
     int favorite = 0;
+    int maxid = 0;
 };
 
 // One table_chanright row. `reserved` is neither stored nor read.

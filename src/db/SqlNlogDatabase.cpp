@@ -445,6 +445,16 @@ qint64 SqlNlogDatabase::countSystemLog(const SysLogDBInfo &filter)
     return query.value(0).toLongLong();
 }
 
+qint64 SqlNlogDatabase::newestSystemLogId()
+{
+    if (!isReady())
+        return -1;
+    QSqlQuery query = newQuery();
+    if (!run(query, SqlStatement{QStringLiteral("select ifnull(max(id), 0) from table_log"), {}}) || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
+}
+
 std::vector<SysLogDBInfo> SqlNlogDatabase::getSystemLogPage(const SysLogDBInfo &filter, qint64 offset, int limit)
 {
     std::vector<SysLogDBInfo> rows;

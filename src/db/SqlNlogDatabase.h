@@ -74,6 +74,8 @@ public:
     // the rows the filter selects and one page of them. -1 / empty when the
     // store cannot be read.
     qint64 countSystemLog(const SysLogDBInfo &filter);
+    // The id of the newest stored entry (0 when none): the ceiling that fixes a search.
+    qint64 newestSystemLogId();
     std::vector<SysLogDBInfo> getSystemLogPage(const SysLogDBInfo &filter, qint64 offset, int limit);
     // A page beside a row instead of at an offset, so that a page far down
     // costs what the first does: up to limit rows after the anchor in that

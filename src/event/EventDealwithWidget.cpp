@@ -1,6 +1,7 @@
 #include "event/EventDealwithWidget.h"
 
 #include "db/SqlDeviceDatabase.h"
+#include "event/EventFieldLimit.h"
 #include "event/EventMessages.h"
 #include "event/EventText.h"
 #include "event/EventTypeTexts.h"
@@ -78,6 +79,10 @@ EventDealwithWidget::EventDealwithWidget(QWidget *parent)
     opinionGrid->addWidget(new QLabel(tr("Mark:"), this), 0, 0, Qt::AlignTop);
     opinionGrid->addWidget(m_opinion, 0, 1, Qt::AlignTop);
     grid->addLayout(opinionGrid, 4, 1);
+    // Each field holds what its column keeps (the record's buffer less its terminator).
+    EventFieldLimit::limitBytes(m_person, int(sizeof(EventDBInfo::deal_man)) - 1);
+    EventFieldLimit::limitBytes(m_contact, int(sizeof(EventDBInfo::link_info)) - 1);
+    EventFieldLimit::limitBytes(m_opinion, int(sizeof(EventDBInfo::dealview)) - 1);
     layout->addLayout(grid);
     layout->addStretch();
 

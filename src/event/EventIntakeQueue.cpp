@@ -61,10 +61,19 @@ void EventIntakeQueue::reportFailure(const char *what)
     qCWarning(lcEvent) << "the alarm store refuses" << what << "- the alarms stay queued and are written again";
 }
 
+void EventIntakeQueue::reportRecovery()
+{
+    if (!m_failing)
+        return;
+    m_failing = false;
+    qCInfo(lcEvent) << "the alarm store takes alarms again";
+}
+
 std::vector<EventIntakeQueue::Record> EventIntakeQueue::writeBatch(QSqlDatabase database)
 {
     // Only the writer changes the media rows still to write, so it reads them
     // without the lock; its changes take the lock for the GUI thread's count.
+    bool mediaWritten = true;
     if (!m_mediaPending.empty()) {
         QList<EventDBInfo *> rows = pointers(m_mediaPending);
         if (SqlEventDatabase::insertMediaBatch(database, rows)) {
@@ -72,6 +81,7 @@ std::vector<EventIntakeQueue::Record> EventIntakeQueue::writeBatch(QSqlDatabase 
             m_mediaPending.clear();
         } else {
             reportFailure("media rows");
+            mediaWritten = false;
         }
     }
 
@@ -83,8 +93,12 @@ std::vector<EventIntakeQueue::Record> EventIntakeQueue::writeBatch(QSqlDatabase 
             batch.push_back(std::move(record));
         m_pending.clear();
     }
-    if (batch.empty())
+    if (batch.empty()) {
+        // A tick that only caught up on media rows is a recovery too.
+        if (mediaWritten)
+            reportRecovery();
         return batch;
+    }
 
     QList<EventDBInfo *> events = pointers(batch);
     if (!SqlEventDatabase::insertAlarmBatch(database, events)) {
@@ -100,9 +114,8 @@ std::vector<EventIntakeQueue::Record> EventIntakeQueue::writeBatch(QSqlDatabase 
         QMutexLocker locker(&m_lock);
         for (const auto &record : batch)
             m_mediaPending.push_back(mediaPart(*record));
-    } else if (m_failing && m_mediaPending.empty()) {
-        m_failing = false;
-        qCInfo(lcEvent) << "the alarm store takes alarms again";
+    } else if (mediaWritten) {
+        reportRecovery();
     }
     return batch;
 }

@@ -37,6 +37,7 @@ public:
 
 private:
     void reportFailure(const char *what);
+    void reportRecovery();
 
     mutable QMutex m_lock;
     std::deque<Record> m_pending;

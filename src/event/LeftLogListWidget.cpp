@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -158,8 +159,13 @@ void LeftLogListWidget::onClickedSearchLog(SearchEventInfo &condition)
     m_page.clear();
     m_condition = condition;
     m_filter = filterOf(condition);
+    // The search is the rows stored up to now: entries logged later stay off
+    // its pages and its Export All, so they agree with the total shown.
+    SqlNlogDatabase *store = SqlNlogDatabase::instance();
+    const qint64 newest = store->newestSystemLogId();
+    m_filter.maxid = int(qBound<qint64>(0, newest, std::numeric_limits<int>::max()));
     // A store that cannot be read looks like an empty search (the store logs why).
-    m_total = qMax<qint64>(0, SqlNlogDatabase::instance()->countSystemLog(m_filter));
+    m_total = newest > 0 ? qMax<qint64>(0, store->countSystemLog(m_filter)) : 0;
     m_pages = int(std::ceil(double(m_total) / PageRows));
     m_currentPage = 1;
     loadPage(1);
@@ -188,6 +194,12 @@ void LeftLogListWidget::clearTable()
 void LeftLogListWidget::loadPage(int page)
 {
     clearTable();
+    // Without a ceiling any read would take rows stored after the search.
+    if (m_total == 0 || m_filter.maxid <= 0) {
+        m_page.clear();
+        m_shownPage = page;
+        return;
+    }
     // Beside the rows on screen or from either end: a page far down costs what
     // the first does. A jump elsewhere reads at its offset.
     SqlNlogDatabase *store = SqlNlogDatabase::instance();

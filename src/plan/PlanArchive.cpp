@@ -117,11 +117,50 @@ void removeCompanions(const QString &store)
         QFile::remove(store + QLatin1String(suffix));
 }
 
+// Renames a file; error gets the reason of a failure.
+bool renameFile(const QString &from, const QString &to, QString *error)
+{
+    QFile file(from);
+    if (file.rename(to))
+        return true;
+    *error = QCoreApplication::translate("PlanArchive", "%1 could not be renamed to %2: %3")
+                 .arg(QFileInfo(from).fileName(), QFileInfo(to).fileName(), file.errorString());
+    return false;
+}
+
 } // namespace
+
+bool isOwnStore(const QString &target, const QString &storeFolder)
+{
+    const QFileInfo info(target);
+    // The folder as it really is (links resolved); the file itself may not exist yet.
+    QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    QString name = info.fileName();
+    if (info.exists()) {
+        const QFileInfo real(info.canonicalFilePath());
+        folder = real.absolutePath();
+        name = real.fileName();
+    }
+    if (folder.isEmpty() || folder != QFileInfo(storeFolder).canonicalFilePath())
+        return false;
+    for (const char *journal : {"-journal", "-wal", "-shm"}) {
+        if (name.endsWith(QLatin1String(journal)))
+            name.chop(int(qstrlen(journal)));
+    }
+    return name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
+}
 
 bool write(const QString &target, const QString &planStore, const QString &deviceStore, QString *error)
 {
     QString reason;
+    if (isOwnStore(target, QFileInfo(planStore).absolutePath())) {
+        reason = QCoreApplication::translate("PlanArchive", "%1 is one of the client's own stores; choose another file.")
+                     .arg(QFileInfo(target).fileName());
+        if (error)
+            *error = reason;
+        qCWarning(lcPlan) << "Plan export to" << target << "refused:" << reason;
+        return false;
+    }
     const qint64 planSize = QFileInfo(planStore).size();
     const qint64 deviceSize = QFileInfo(deviceStore).size();
     QSaveFile file(target);
@@ -218,7 +257,7 @@ bool stage(const Parts &parts, const QString &folder, QString *error)
     return done;
 }
 
-SwapResult swapStaged(const QString &folder)
+SwapResult swapStaged(const QString &folder, QString *reason)
 {
     const QDir dir(folder);
     const QString stores[2] = {dir.filePath(QLatin1String(kPlanStore)), dir.filePath(QLatin1String(kDeviceStore))};
@@ -241,16 +280,17 @@ SwapResult swapStaged(const QString &folder)
     // Move the current stores aside first, so that a failure can put them back.
     bool moved[2] = {false, false};
     bool good = true;
+    QString why;
     for (int i = 0; i < 2 && good; ++i) {
         QFile::remove(stores[i] + kReplacedSuffix);
         if (QFile::exists(stores[i])) {
-            moved[i] = QFile::rename(stores[i], stores[i] + kReplacedSuffix);
+            moved[i] = renameFile(stores[i], stores[i] + kReplacedSuffix, &why);
             good = moved[i];
         }
     }
     bool placed[2] = {false, false};
     for (int i = 0; i < 2 && good; ++i) {
-        placed[i] = QFile::rename(stores[i] + kStagedSuffix, stores[i]);
+        placed[i] = renameFile(stores[i] + kStagedSuffix, stores[i], &why);
         good = placed[i];
     }
     if (!good) {
@@ -260,7 +300,13 @@ SwapResult swapStaged(const QString &folder)
             if (moved[i])
                 QFile::rename(stores[i] + kReplacedSuffix, stores[i]);
         }
-        qCWarning(lcPlan) << "The imported plans could not be put in place; the stores are kept";
+        // Whatever stood in the way would stand there at every start again.
+        for (const QString &store : stores)
+            QFile::remove(store + kStagedSuffix);
+        QFile::remove(marker);
+        qCWarning(lcPlan) << "The imported plans could not be put in place; the stores are kept:" << why;
+        if (reason)
+            *reason = why;
         return SwapResult::Failed;
     }
     for (const QString &store : stores) {

@@ -23,8 +23,13 @@ struct Parts
 
 // Writes the two stores (read-only, byte for byte) into target through a
 // temporary file beside it, readable by the owner only; an older target stays
-// as it was unless every write succeeded. error gets the reason of a failure.
+// as it was unless every write succeeded. A target that is one of the client's
+// own stores (a ".db" file beside the plan store, or one of its journals) is
+// refused. error gets the reason of a failure.
 bool write(const QString &target, const QString &planStore, const QString &deviceStore, QString *error);
+
+// True when target names one of the client's own stores in storeFolder.
+bool isOwnStore(const QString &target, const QString &storeFolder);
 
 // Reads and checks a file: sizes not negative, both parts inside the file, each
 // part empty or an intact SQLite file with its store's tables.
@@ -35,7 +40,9 @@ bool stage(const Parts &parts, const QString &folder, QString *error);
 
 enum class SwapResult { NothingStaged, Swapped, Failed };
 // At start-up, before any store opens: replaces both stores of folder by a
-// complete staged pair, or neither. An incomplete stage is thrown away.
-SwapResult swapStaged(const QString &folder);
+// complete staged pair, or neither. An incomplete stage is thrown away, and so
+// is a stage that could not be put in place (reason says why), so that it is
+// not tried again at every start.
+SwapResult swapStaged(const QString &folder, QString *reason = nullptr);
 
 } // namespace PlanArchive

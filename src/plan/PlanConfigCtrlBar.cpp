@@ -25,6 +25,8 @@ QFileDialog *planFileDialog(const QString &title, bool save)
     dialog->setWindowTitle(title);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setNameFilter(QStringLiteral("*.ep"));
+    // A name typed without a suffix gets ".ep": "EPDB" would not land on a store's name.
+    dialog->setDefaultSuffix(QStringLiteral("ep"));
     dialog->selectFile(QStringLiteral("EPDB.ep"));
     return dialog;
 }

@@ -88,6 +88,11 @@ void PlanEvent::finishNavigationSlot()
     EventPlanManage *engine = EventPlanManage::Instance();
     EPDATA plan;
     engine->GetCurrentEPData(plan);
+    // The name is what the plan table and the push window show: it is required.
+    if (m_name->text().trimmed().isEmpty()) {
+        YMessageBox::showMessage(this, tr("Information"), tr("Please enter a plan name!"), YMessageBox::Ok);
+        return;
+    }
     if (engine->IsPlanNameExists(m_name->text(), EventPlanManage::GetCurrentId())) {
         YMessageBox::showMessage(this, tr("Information"), tr("Event name already exists!"), YMessageBox::Ok);
         return;

@@ -32,8 +32,13 @@ class PushDecision
 public:
     // A burst, in arrival order; busy while the grid still waits for an open reply.
     PushActions decide(const QVector<PushAlarm> &alarms, bool gridBusy);
-    // The close button: nothing shown any more; a waiting plan stays.
-    void close() { m_shown = PushAlarm(); }
+    // The close button: nothing shown and nothing waiting; the next alarm is
+    // decided afresh (a plan left waiting would open its video in a hidden window).
+    void close()
+    {
+        m_shown = PushAlarm();
+        m_waiting = PushAlarm();
+    }
 
     const PushAlarm &shown() const { return m_shown; }
     const PushAlarm &waiting() const { return m_waiting; }

@@ -172,6 +172,10 @@ void PushVideoWindow::showPlan(const PushAlarm &alarm)
 
 void PushVideoWindow::closePushWindow()
 {
+    // Nothing decided later may open video in the hidden window.
+    m_decideTimer.stop();
+    m_retryTimer.stop();
+    m_pending.clear();
     m_grid->closeAllVideo();
     m_decision.close();
     m_links.clear();

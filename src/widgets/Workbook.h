@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QTemporaryFile>
 #include <QVariant>
@@ -7,8 +8,10 @@
 struct lxw_workbook;
 struct lxw_worksheet;
 
-// One .xlsx workbook with one sheet, written row by row: the one writer of the
-// program's table exports. Rows and columns count from 1. Cells go straight to
+// One .xlsx workbook written row by row: the one writer of the program's table
+// exports. Rows and columns count from 1. Row 1 is the header row; a row past
+// what one sheet holds starts a further sheet headed by the same header row and
+// column widths, so the caller numbers its rows straight on. Cells go straight to
 // a scratch file (the writer's constant-memory mode), so a million rows cost
 // no more memory than ten; the price is that rows are written in order: a cell
 // of a row above the last one written is dropped.
@@ -17,7 +20,11 @@ struct lxw_worksheet;
 class Workbook
 {
 public:
-    Workbook();
+    // The most rows a spreadsheet program opens on one sheet.
+    static constexpr int kRowsPerSheet = 1048576;
+
+    // rowsPerSheet counts the header row; at least 2.
+    explicit Workbook(int rowsPerSheet = kRowsPerSheet);
     ~Workbook();
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;
@@ -30,9 +37,19 @@ public:
     // workbook takes no more cells afterwards; true when the file is complete.
     bool saveAs(const QString &path);
 
+    int sheetCount() const { return m_sheetCount; }
+
 private:
+    // The sheet holding a data row, added (with header and widths) on first use.
+    lxw_worksheet *sheetFor(int row, int &sheetRow);
+    lxw_worksheet *addSheet();
+
     QTemporaryFile m_scratch;
     QByteArray m_scratchFolder;
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
+    int m_rowsPerSheet;
+    int m_sheetCount = 0;
+    QMap<int, QVariant> m_header;
+    QMap<int, double> m_widths;
 };

@@ -10,6 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTreeWidget>
 
 void seedDataFolder()
 {
@@ -28,6 +32,46 @@ QString uniqueInstanceKey(const char *name)
     return QStringLiteral("talvex-test-%1-%2").arg(QLatin1String(name)).arg(QCoreApplication::applicationPid());
 }
 
+void clickCheckBox(QAbstractItemView *view, const QModelIndex &index)
+{
+    view->scrollTo(index);
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.rect = view->visualRect(index);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = index.data().toString();
+    option.displayAlignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+    option.checkState = Qt::CheckState(index.data(Qt::CheckStateRole).toInt());
+    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+}
+
+namespace {
+
+QModelIndex indexOfItem(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    QTreeWidgetItem *parent = item->parent();
+    if (!parent)
+        return tree->model()->index(tree->indexOfTopLevelItem(item), 0);
+    return tree->model()->index(parent->indexOfChild(item), 0, indexOfItem(tree, parent));
+}
+
+} // namespace
+
+void clickCheckBox(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    clickCheckBox(static_cast<QAbstractItemView *>(tree), indexOfItem(tree, item));
+}
+
+QTreeWidgetItem *treeItemOfKey(QTreeWidget *tree, const QString &key)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toString() == key)
+            return *it;
+    }
+    return nullptr;
+}
+
 BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
 {
     m_poll.setInterval(5);
@@ -37,6 +81,7 @@ BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
             return;
         const QList<QLabel *> labels = box->findChildren<QLabel *>();
         titles.append(labels.isEmpty() ? QString() : labels.first()->text());
+        texts.append(box->text());
         for (QPushButton *button : box->findChildren<QPushButton *>()) {
             if (button->text() == m_button) {
                 button->click();

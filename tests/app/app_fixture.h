@@ -3,6 +3,7 @@
 // seeds it, a hand that answers message boxes and one that types into the
 // login dialog.
 
+#include <QModelIndex>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -13,6 +14,17 @@ void seedDataFolder();
 // A key of the single-instance segment of this test alone.
 QString uniqueInstanceKey(const char *name);
 
+class QAbstractItemView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Clicks the check box of an item with the mouse, as the operator does: a
+// tree's parents are expanded and the item scrolled into view first.
+void clickCheckBox(QAbstractItemView *view, const QModelIndex &index);
+void clickCheckBox(QTreeWidget *tree, QTreeWidgetItem *item);
+// The tree item whose key (Qt::UserRole of column 0) is the given one.
+QTreeWidgetItem *treeItemOfKey(QTreeWidget *tree, const QString &key);
+
 class BoxAnswerer : public QObject
 {
     Q_OBJECT
@@ -20,6 +32,7 @@ public:
     explicit BoxAnswerer(const QString &button = QStringLiteral("Ok"));
     void setButton(const QString &button) { m_button = button; }
     QStringList titles;
+    QStringList texts;
 
 private:
     QString m_button;

@@ -7,6 +7,7 @@
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
 #include "core/InstanceSegment.h"
+#include "plan/PlanArchive.h"
 #include "db/SqlNlogDatabase.h"
 #include "shell/LoginWindow.h"
 #include "shell/MainWindow.h"
@@ -29,6 +30,7 @@ private slots:
     void singleInstance();
     void closingTheLoginDialogEndsWithoutRestart();
     void pendingCrashIsToldOnce();
+    void failedPlanImportIsToldOnce();
     void metaTypesTravelQueued();
 };
 
@@ -126,6 +128,43 @@ void ClientSessionTest::pendingCrashIsToldOnce()
     session.tellPendingCrash();
     session.tellPendingCrash();
     QCOMPARE(answerer.titles, QStringList{"!!!"});
+}
+
+void ClientSessionTest::failedPlanImportIsToldOnce()
+{
+    TestDataFolder folder;
+    const auto writeFile = [&folder](const char *name, const QByteArray &bytes) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(writeFile("EPDB.db", "old plans"));
+    QVERIFY(writeFile("Source.db", "old devices"));
+    QString error;
+    QVERIFY(PlanArchive::stage({QByteArray("new plans"), QByteArray("new devices")}, folder.path(), &error));
+    // The device store cannot be moved aside: a folder stands in the way.
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Source.db.replaced/blocked")));
+    const auto contents = [&folder](const char *name) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    for (int start = 0; start < 2; ++start) {
+        qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey(start == 0 ? "plan-import-1" : "plan-import-2").toUtf8());
+        BoxAnswerer answerer;
+        {
+            ClientSession session;
+            QVERIFY(session.claimInstance());
+        }
+        // Told at the first start only, with the reason; the old plans stay.
+        QCOMPARE(answerer.titles, start == 0 ? QStringList{"Notice Message"} : QStringList());
+        if (start == 0) {
+            QVERIFY2(answerer.texts.value(0).contains(QStringLiteral("could not be applied")),
+                     qPrintable(answerer.texts.value(0)));
+            QVERIFY2(answerer.texts.value(0).contains(QStringLiteral("Source.db")), qPrintable(answerer.texts.value(0)));
+        }
+        QCOMPARE(contents("EPDB.db"), QByteArray("old plans"));
+        QCOMPARE(contents("Source.db"), QByteArray("old devices"));
+    }
 }
 
 void ClientSessionTest::metaTypesTravelQueued()

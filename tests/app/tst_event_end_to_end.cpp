@@ -1,6 +1,7 @@
 // The running client with the event centre: an alarm of the simulated site is
 // stored in "zozarudaz.db" and shows as a card in Total and in its level's
-// list; the status bar's level buttons open the centre on their tab.
+// list; the status bar's level buttons open the centre on their tab; a card's
+// Handle opens the event processing area on that event's handling dialog.
 
 #include "app_fixture.h"
 
@@ -11,7 +12,11 @@
 #include "core/GlobalDataCenter.h"
 #include "db/SourceDatabase.h"
 #include "db/SqlNlogDatabase.h"
+#include "event/DealwithTabWidget.h"
 #include "event/EventCenterWidget.h"
+#include "event/EventDealwithMainWidget.h"
+#include "event/EventDealwithWidget.h"
+#include "event/LeftEventListWidget.h"
 #include "event/EventListWidget.h"
 #include "event/EventViewWidget.h"
 #include "event/PreviewEventWidget.h"
@@ -140,6 +145,26 @@ void EventEndToEndTest::injectedAlarmBecomesStoredCard()
     const QString shots = qEnvironmentVariable("TALVEX_SCREENSHOTS");
     if (!shots.isEmpty() && QDir().mkpath(shots))
         window->grab().save(shots + QStringLiteral("/event_centre_running.png"));
+
+    // Handle on the card shown in the Notice list: the processing area takes
+    // over with the event in its handling dialog.
+    auto *noticeCard =
+        static_cast<PreviewEventWidget *>(centre->view()->list(4)->container()->cards().value(0));
+    QVERIFY(noticeCard);
+    QTRY_VERIFY(noticeCard->handleButton()->isVisible());
+    QTest::mouseClick(noticeCard->handleButton(), Qt::LeftButton);
+    auto *processing = qobject_cast<EventDealwithMainWidget *>(window->workArea(TitleWidget::EventPro).widget);
+    QVERIFY(processing);
+    QTRY_COMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(processing));
+    DealwithTabWidget *handling = processing->eventTable()->handlingDialog();
+    QTRY_VERIFY(handling->isVisible());
+    QCOMPARE(handling->form()->eventInfo().id, id);
+    QCOMPARE(handling->form()->eventInfo().alarmtype, 3);
+    // The event's row in the processing table is the one selected.
+    LeftEventListWidget *table = processing->eventTable();
+    QVERIFY(table->rowEvent(table->selectedRow()));
+    QCOMPARE(table->rowEvent(table->selectedRow())->id, id);
+    handling->exitButton()->click();
 
     CCommon::Instance()->setTeardownPause([](int) {});
     session.tearDown();

@@ -1,8 +1,10 @@
 // The running client with alarm plans: an import staged by an earlier run is
 // put in place at start, a plan made in the wizard for a channel of the
-// simulated site is stored, and an alarm of that channel is matched.
+// simulated site through the plan area's wizard (its trees ticked with the
+// mouse) is stored, and an alarm of that channel is matched.
 
 #include "app_fixture.h"
+#include "plan_wizard_fixture.h"
 
 #include "TestDataFolder.h"
 
@@ -10,6 +12,7 @@
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
 #include "core/MessageCenter.h"
+#include "core/TreeItemKey.h"
 #include "db/SourceDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "plan/EnableRatingWidget.h"
@@ -20,8 +23,13 @@
 #include "plan/PlanArchive.h"
 #include "plan/PlanEvent.h"
 #include "plan/PlanEventSelectWidget.h"
+#include "plan/PlanConfigCtrlBar.h"
 #include "plan/PlanNavigationWidget.h"
+#include "planview/PlanConfigWidget.h"
+#include "shell/ContentWidget.h"
+#include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
+#include "shell/SkinButtonWidget.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"
@@ -51,7 +59,7 @@ void configureSite()
 }
 
 // The device store as an earlier run's plan import left it staged: one device
-// with four channels.
+// with four channels in one group.
 QByteArray stagedDeviceStore()
 {
     {
@@ -69,13 +77,20 @@ QByteArray stagedDeviceStore()
         device.style = QStringLiteral("1");
         device.manufactory = 1;
         store.addDevice(device);
+        GROUP group;
+        group.groupId = 1;
+        group.name = QStringLiteral("Yard");
+        store.addGroup(group);
         for (int waynum = 1; waynum <= 4; ++waynum) {
             CHANNEL channel;
             channel.channelId = 40 + waynum;
             channel.waynum = waynum;
             channel.name = QStringLiteral("yard %1").arg(waynum);
             channel.myDevice = 1;
+            channel.myGroup = 1;
+            channel.chanBindId = waynum;
             store.addChannel(channel);
+            store.addChanBindGroup(channel);
         }
         store.disconnectSqlite();
     }
@@ -122,30 +137,36 @@ void PlanEndToEndTest::importedSitePlanMadeInWizardMatchesAlarm()
     CHANNEL channel;
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getChannelByWaynum(&channel, 1, 2), 10000);
 
-    // The wizard: motion detection on channel 2, linked to itself and recorded, enabled.
+    // The plan area's wizard: motion detection on channel 2, linked to itself and recorded, enabled.
+    MainWindow *window = session.mainWindow();
+    SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlanningTile);
+    QVERIFY(tile->isEnabled());
+    emit tile->clicked();
+    auto *area = window->findChild<PlanConfigWidget *>();
+    QVERIFY(area);
+    QTRY_COMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(area));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    area->ctrlBar()->planEventSlot();
+    QTRY_VERIFY(area->ctrlBar()->newPlanButton()->isVisible());
+    QTest::mouseClick(area->ctrlBar()->newPlanButton(), Qt::LeftButton);
+    QTRY_VERIFY(area->wizard());
+    QTRY_COMPARE(area->pages()->currentWidget(), static_cast<QWidget *>(area->wizard()));
+    walkPlanWizard(area->wizard(), {QStringLiteral("Yard motion"), 2, TreeItemKey::channel(1, channel.channelId), true});
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(!area->wizard());
     EventPlanManage *engine = EventPlanManage::Instance();
-    engine->SetEditMode(EventPlanManage::EditAdd);
-    EventPlanManage::ClearCurrentData();
-    PlanEvent wizard;
-    wizard.nameField()->setText(QStringLiteral("Yard motion"));
-    PlanNavigationWidget *navigator = wizard.navigator();
-    PlanEventSelectWidget *sources = navigator->sourcesPage();
-    sources->typeBox()->setCurrentIndex(sources->typeBox()->findData(2));
-    const QString key = QString::asprintf("%06d%06d%01d", 1, channel.channelId, 2);
-    sources->tablePart()->SetChannelList(QList<QString>{key});
-    sources->nextButton()->click();
-    QTRY_COMPARE(navigator->pages()->currentIndex(), 1);
-    navigator->linkagePage()->tablePart()->SetChannelList(QList<QString>{key});
-    navigator->linkagePage()->nextButton()->click();
-    QTRY_COMPARE(navigator->pages()->currentIndex(), 2);
-    navigator->ratingPage()->enableBox()->setChecked(true);
-    QSignalSpy finished(&wizard, &PlanEvent::finishNavigation);
-    navigator->ratingPage()->confirmButton()->click();
-    QVERIFY(finished.wait(2000));
     QList<EPDATA> plans;
     engine->GetAllPlans(plans);
     QCOMPARE(plans.size(), 1);
     const int planId = plans.first().ID;
+    QCOMPARE(plans.first().name(), QStringLiteral("Yard motion"));
+    QCOMPARE(plans.first().Active, 1);
+    QList<linkchannel> links;
+    QVERIFY(engine->GetPlanLinks(planId, links) >= 0);
+    QCOMPARE(links.size(), 1);
+    QCOMPARE(links.first().ChannelId, channel.channelId);
+    QCOMPARE(links.first().Link, int32_t(PlanLinkLive | PlanLinkRecord));
 
     // The simulated device raises motion detection on channel 2: the plan takes it.
     MessageCenter::instance()->setPopupStatus(true);

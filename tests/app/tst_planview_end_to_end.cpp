@@ -1,9 +1,11 @@
 // Plan configuration as the operator meets it: the area opened from the main
 // window, a view plan made by double-clicking the site's channels into the
 // editor grid and saved, the plan in the live view's list, an alarm plan made
-// in the wizard and the plans exported to an ".ep" file.
+// in the area's wizard by ticking the site's channel in its trees, and the
+// plans exported to an ".ep" file.
 
 #include "app_fixture.h"
+#include "plan_wizard_fixture.h"
 
 #include "TestDataFolder.h"
 
@@ -136,26 +138,30 @@ void PlanViewEndToEndTest::viewPlanAndAlarmPlanFromPlanConfig()
     QTRY_VERIFY(area->wizard());
     QTRY_COMPARE(area->pages()->currentWidget(), static_cast<QWidget *>(area->wizard()));
     PlanEvent *wizard = area->wizard();
-    wizard->nameField()->setText(QStringLiteral("Yard motion"));
-    PlanNavigationWidget *navigator = wizard->navigator();
-    PlanEventSelectWidget *sources = navigator->sourcesPage();
-    sources->typeBox()->setCurrentIndex(sources->typeBox()->findData(2));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     CHANNEL channel;
     QVERIFY(bridge->getChannelByWaynum(&channel, 1, 2));
-    const QString key = TreeItemKey::channel(1, channel.channelId);
-    sources->tablePart()->SetChannelList(QList<QString>{key});
-    sources->nextButton()->click();
-    QTRY_COMPARE(navigator->pages()->currentIndex(), 1);
-    navigator->linkagePage()->tablePart()->SetChannelList(QList<QString>{key});
-    navigator->linkagePage()->nextButton()->click();
-    QTRY_COMPARE(navigator->pages()->currentIndex(), 2);
-    navigator->ratingPage()->enableBox()->setChecked(true);
-    navigator->ratingPage()->confirmButton()->click();
+    walkPlanWizard(wizard, {QStringLiteral("Yard motion"), 2, TreeItemKey::channel(1, channel.channelId), true});
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY(!area->wizard());
     QTRY_COMPARE(area->pages()->currentWidget(), static_cast<QWidget *>(area->planTable()));
     QList<EPDATA> plans;
-    EventPlanManage::Instance()->GetAllPlans(plans);
+    EventPlanManage *engine = EventPlanManage::Instance();
+    engine->GetAllPlans(plans);
     QCOMPARE(plans.size(), 1);
+    QCOMPARE(plans.first().name(), QStringLiteral("Yard motion"));
+    QCOMPARE(plans.first().AlarmType, 2);
+    QCOMPARE(plans.first().Active, 1);
+    QList<EPCHANNEL> planSources;
+    QVERIFY(engine->GetPlanChannels(plans.first().ID, planSources) >= 0);
+    QCOMPARE(planSources.size(), 1);
+    QCOMPARE(planSources.first().ChannelId, channel.channelId);
+    QList<linkchannel> planLinks;
+    QVERIFY(engine->GetPlanLinks(plans.first().ID, planLinks) >= 0);
+    QCOMPARE(planLinks.size(), 1);
+    QCOMPARE(planLinks.first().ChannelId, channel.channelId);
+    QCOMPARE(planLinks.first().Link, int32_t(PlanLinkLive | PlanLinkRecord));
     QVERIFY(!bridge->isPlanEditing());
 
     // The plans exported to an ".ep" file.

@@ -163,12 +163,23 @@ void EventCentreTest::refusedMediaRowsAreWrittenLater()
     QCOMPARE(cardIds(0).size(), 3);
     QCOMPARE(m_centre->queue().mediaPendingCount(), 3);
 
+    QVERIFY(m_centre->queue().isFailing());
+
+    // A tick with no new alarms catches up on the media rows: the store works again.
     EventStoreFixture::allow("table_alarm_media");
     writeBatch();
     QCOMPARE(EventStoreFixture::column("select alarmid from table_alarm_media order by alarmid"),
              EventStoreFixture::column("select id from table_alarm order by id"));
     QCOMPARE(EventStoreFixture::column("select hispicture from table_alarm_media order by alarmid").first().toString(),
              QStringLiteral("/alarm pictures/pre_1_0_snapshotjpg"));
+    QVERIFY(!m_centre->queue().isFailing());
+
+    // So a new failure right after is reported again.
+    EventStoreFixture::refuse("table_alarm_media");
+    dispatch(152, 5);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("alarm store refuses media rows")));
+    writeBatch();
+    QVERIFY(m_centre->queue().isFailing());
 }
 
 void EventCentreTest::teardownWritesTheQueue()

@@ -39,6 +39,8 @@ private slots:
     void alarmIsRefusedOnceConfirmed();
     void updateRaisesTwiceThenNothing();
     void longTextsAreCutOnCharacters();
+    void typingStopsAtWhatTheStoreKeeps_data();
+    void typingStopsAtWhatTheStoreKeeps();
     void refusedWriteKeepsTheDialogOpen();
     void tabsStartAndStopThePanes();
 
@@ -187,6 +189,44 @@ void HandlingDialogTest::longTextsAreCutOnCharacters()
     QCOMPARE(values.at(4).toString(), QStringLiteral("张").repeated(10));
     QCOMPARE(values.at(5).toString(), QStringLiteral("a") + QStringLiteral("李").repeated(10));
     QCOMPARE(values.at(6).toString(), QStringLiteral("意").repeated(170));
+}
+
+void HandlingDialogTest::typingStopsAtWhatTheStoreKeeps_data()
+{
+    QTest::addColumn<int>("field");  // 0 person, 1 contact, 2 opinion
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    const QString latinName = QStringLiteral("x").repeated(208);
+    QTest::newRow("long person") << 0 << latinName << latinName.left(31);
+    QTest::newRow("person in three-byte characters") << 0 << QStringLiteral("张").repeated(11)
+                                                     << QStringLiteral("张").repeated(10);
+    QTest::newRow("person that fits") << 0 << QStringLiteral("张").repeated(10) << QStringLiteral("张").repeated(10);
+    QTest::newRow("contact") << 1 << QStringLiteral("a") + QStringLiteral("李").repeated(11)
+                             << QStringLiteral("a") + QStringLiteral("李").repeated(10);
+    QTest::newRow("opinion") << 2 << QStringLiteral("意").repeated(200) << QStringLiteral("意").repeated(170);
+    QTest::newRow("latin opinion") << 2 << QStringLiteral("o").repeated(600) << QStringLiteral("o").repeated(511);
+}
+
+void HandlingDialogTest::typingStopsAtWhatTheStoreKeeps()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    const EventDBInfo event = stored();
+    EventDealwithWidget *form = m_dialog->form();
+    if (field != 0)
+        QTest::keyClicks(form->personEdit(), QStringLiteral("K"));
+    QWidget *edit = field == 0 ? static_cast<QWidget *>(form->personEdit())
+                  : field == 1 ? static_cast<QWidget *>(form->contactEdit())
+                               : static_cast<QWidget *>(form->opinionEdit());
+    // Each character as a key press with its text, as a keyboard or an input method sends it.
+    for (const QChar character : typed)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    // The field shows what will be stored: nothing more is cut behind the operator's back.
+    const QString shown = field == 2 ? form->opinionEdit()->toPlainText() : static_cast<QLineEdit *>(edit)->text();
+    QCOMPARE(shown, kept);
+    form->handleButton()->click();
+    QCOMPARE(row(event.id).at(4 + field).toString(), kept);
 }
 
 void HandlingDialogTest::refusedWriteKeepsTheDialogOpen()

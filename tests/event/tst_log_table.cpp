@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -30,15 +31,16 @@ QString entryTime(int k)
     return kBase.addSecs(k).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// Entries k = 0..count-1, one second apart; entry k is "entry k" of `type(k)`.
-void storeEntries(int count, const std::function<int(int)> &type = [](int) { return 1001; })
+// Entries k = first..first+count-1, one second apart from 08:00:00 on; entry k
+// is "entry k" of `type(k)`.
+void storeEntries(int count, const std::function<int(int)> &type = [](int) { return 1001; }, int first = 0)
 {
     QSqlDatabase db = SqlNlogDatabase::instance()->database();
     db.transaction();
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("insert into table_log (devid, chanid, type, alarmtime, user, log, favorite)"
                                   " values (0, 0, ?, ?, ?, ?, 0)"));
-    for (int k = 0; k < count; ++k) {
+    for (int k = first; k < first + count; ++k) {
         insert.addBindValue(type(k));
         insert.addBindValue(entryTime(k));
         insert.addBindValue(QStringLiteral("admin"));
@@ -286,6 +288,47 @@ private slots:
             QCOMPARE(cells.text(n + 2, 4), QStringLiteral("entry %1").arg(k));
             QCOMPARE(cells.text(n + 2, 5), QStringLiteral("admin"));
         }
+    }
+
+    void entriesLoggedAfterASearchStayOff()
+    {
+        storeEntries(60);
+        LeftLogListWidget table;
+        SearchEventInfo condition = wholeDay();
+        table.onClickedSearchLog(condition);
+        // Logged after the search: some newer, some older than every entry found.
+        const auto oneType = [](int) { return 1001; };
+        storeEntries(10, oneType, 60);
+        storeEntries(5, oneType, -5);
+
+        const auto shows = [&table](int rows, int top, int bottom) {
+            return table.table()->rowCount() == rows && table.table()->item(0, 1)->text() == entryTime(top)
+                   && table.table()->item(rows - 1, 1)->text() == entryTime(bottom)
+                   && table.pageText() == pageText(table.currentPage(), 2, 60);
+        };
+        const std::pair<LeftLogListWidget::PageButton, std::array<int, 3>> steps[] = {
+            {LeftLogListWidget::First, {50, 59, 10}},   {LeftLogListWidget::Next, {10, 9, 0}},
+            {LeftLogListWidget::Previous, {50, 59, 10}}, {LeftLogListWidget::Last, {10, 9, 0}},
+            {LeftLogListWidget::First, {50, 59, 10}}};
+        for (const auto &step : steps) {
+            table.pageButton(step.first)->click();
+            QVERIFY2(shows(step.second[0], step.second[1], step.second[2]),
+                     qPrintable(QStringLiteral("page %1").arg(table.currentPage())));
+        }
+
+        const QString path = m_folder->filePath("all.xlsx");
+        LeftLogListWidget::setFileChooser([&](QWidget *, const QString &) { return path; });
+        table.exportAllButton()->click();
+        QCOMPARE(m_messages, QStringList{"Succeed to export!"});
+        const WorkbookCells cells = WorkbookCells::read(path);
+        QCOMPARE(cells.lastRow(), 60 + 1);
+        QCOMPARE(cells.text(2, 2), entryTime(59));
+        QCOMPARE(cells.text(61, 2), entryTime(0));
+
+        // A new search takes them in.
+        table.onClickedSearchLog(condition);
+        QCOMPARE(table.total(), qint64(75));
+        QCOMPARE(table.table()->item(0, 1)->text(), entryTime(69));
     }
 
     void failedExportLeavesNoFile()

@@ -17,6 +17,8 @@ private slots:
     void roundTripIsByteExact_data();
     void roundTripIsByteExact();
     void exportFailureKeepsOlderFile();
+    void ownStoresAreRefused_data();
+    void ownStoresAreRefused();
     void refusedFiles_data();
     void refusedFiles();
     void stagedImportSwappedAtNextStart();
@@ -137,6 +139,53 @@ void PlanArchiveTest::exportFailureKeepsOlderFile()
     QVERIFY(!error.isEmpty());
 }
 
+void PlanArchiveTest::ownStoresAreRefused_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("plan store") << "EPDB.db" << true;
+    QTest::newRow("device store") << "Source.db" << true;
+    QTest::newRow("event store") << "zozarudaz.db" << true;
+    QTest::newRow("store not made yet") << "PlanView.db" << true;
+    QTest::newRow("upper-case suffix") << "Source.DB" << true;
+    QTest::newRow("journal of a store") << "EPDB.db-journal" << true;
+    QTest::newRow("round-about path") << "elsewhere/../Source.db" << true;
+    QTest::newRow("link to a store") << "link.ep" << true;
+    QTest::newRow("link to the folder") << "folder-link/EPDB.db" << true;
+    QTest::newRow("plan file") << "EPDB.ep" << false;
+    QTest::newRow("store name elsewhere") << "elsewhere/EPDB.db" << false;
+}
+
+void PlanArchiveTest::ownStoresAreRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, refused);
+    TestDataFolder folder;
+    const QByteArray plans = makeStore(folder.filePath("EPDB.db"), kPlanTables, "plan");
+    const QByteArray devices = makeStore(folder.filePath("Source.db"), kDeviceTables, "device");
+    writeFile(folder.filePath("zozarudaz.db"), "events");
+    QVERIFY(QDir(folder.path()).mkdir("elsewhere"));
+    QVERIFY(QFile::link(folder.filePath("Source.db"), folder.filePath("link.ep")));
+    QVERIFY(QFile::link(folder.path(), folder.filePath("folder-link")));
+
+    const auto files = [&folder] {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = files();
+
+    QString error;
+    QCOMPARE(PlanArchive::write(target, "EPDB.db", "Source.db", &error), !refused);
+    QCOMPARE(error.isEmpty(), !refused);
+    QCOMPARE(contents(folder.filePath("EPDB.db")), plans);
+    QCOMPARE(contents(folder.filePath("Source.db")), devices);
+    QCOMPARE(contents(folder.filePath("zozarudaz.db")), QByteArray("events"));
+    if (refused)
+        QCOMPARE(files(), before);
+    else
+        QCOMPARE(contents(folder.filePath(target)), header(plans.size(), devices.size()) + plans + devices);
+}
+
 void PlanArchiveTest::refusedFiles_data()
 {
     QTest::addColumn<QString>("kind");
@@ -240,9 +289,16 @@ void PlanArchiveTest::failedSwapKeepsBothStores()
     // The device store cannot be moved aside: a folder stands in the way.
     QVERIFY(QDir(folder.path()).mkpath("Source.db.replaced/blocked"));
 
-    QCOMPARE(PlanArchive::swapStaged(folder.path()), PlanArchive::SwapResult::Failed);
+    QString reason;
+    QCOMPARE(PlanArchive::swapStaged(folder.path(), &reason), PlanArchive::SwapResult::Failed);
+    QVERIFY(reason.contains("Source.db"));
     QCOMPARE(contents(folder.filePath("EPDB.db")), oldPlans);
     QCOMPARE(contents(folder.filePath("Source.db")), oldDevices);
+    // The failed stage is gone: the next start does not try it again.
+    for (const char *staged : {"EPDB.db.import", "Source.db.import", "plan-import.ready"})
+        QVERIFY2(!QFile::exists(folder.filePath(staged)), staged);
+    QCOMPARE(PlanArchive::swapStaged(folder.path()), PlanArchive::SwapResult::NothingStaged);
+    QCOMPARE(contents(folder.filePath("EPDB.db")), oldPlans);
 }
 
 QTEST_GUILESS_MAIN(PlanArchiveTest)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -35,6 +36,8 @@ private slots:
     void barTabsShowTheOperations();
     void exportWithoutPlansOpensNoDialog();
     void exportFailureSaysWhy();
+    void exportDialogWritesAPlanFile_data();
+    void exportDialogWritesAPlanFile();
     void refusedImportChangesNothing();
     void acceptedImportIsStagedAndRestarts_data();
     void acceptedImportIsStagedAndRestarts();
@@ -249,6 +252,56 @@ void PlanTableTest::exportFailureSaysWhy()
 
     QVERIFY(bar.exportPlanFile(QDir::current().filePath("EPDB.ep")));
     QCOMPARE(answerer.texts.last(), QString("Successfully exported the event plan!"));
+}
+
+void PlanTableTest::exportDialogWritesAPlanFile_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("name without suffix") << "plans" << "plans.ep" << "Successfully exported the event plan!";
+    QTest::newRow("store name without suffix") << "EPDB" << "EPDB.ep" << "Successfully exported the event plan!";
+    QTest::newRow("device store") << "Source.db" << "" << "Export Failed!";
+    QTest::newRow("new store name") << "PlanView.db" << "" << "Export Failed!";
+}
+
+void PlanTableTest::exportDialogWritesAPlanFile()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, message);
+    EngineFolder folder;
+    PlanFixture::savePlan(*folder.engine(), PlanSpec{"one"});
+    makeDeviceStore();
+    const QByteArray plans = contents("EPDB.db");
+    const QByteArray devices = contents("Source.db");
+    PlanConfigCtrlBar bar;
+    BoxAnswerer answerer;
+    bar.exportPlanSlot();
+    const auto openDialog = [] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return static_cast<QFileDialog *>(nullptr);
+    };
+    QTRY_VERIFY(openDialog());
+    QFileDialog *dialog = openDialog();
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->clear();
+    // The full path: the dialog may open in the folder an earlier dialog visited.
+    QTest::keyClicks(name, QDir::current().filePath(typed));
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_COMPARE(answerer.texts.size(), 1);
+    QVERIFY2(answerer.texts.first().startsWith(message), qPrintable(answerer.texts.first()));
+    const QStringList planFiles = QDir::current().entryList({QStringLiteral("*.ep")}, QDir::Files);
+    QCOMPARE(planFiles, written.isEmpty() ? QStringList() : QStringList{written});
+    QCOMPARE(contents("EPDB.db"), plans);
+    QCOMPARE(contents("Source.db"), devices);
+    QVERIFY(!QFile::exists("PlanView.db"));
 }
 
 void PlanTableTest::refusedImportChangesNothing()

@@ -39,6 +39,8 @@ private slots:
     void channelWatchedForTheTypeIsRefused_data();
     void channelWatchedForTheTypeIsRefused();
     void nameOfAnotherPlanIsRefused();
+    void emptyNameIsRefused_data();
+    void emptyNameIsRefused();
     void untouchedPlanStoresDefaults();
     void modifyReopensFieldEqual();
     void failedStoreKeepsWizardAndStoresNothing();
@@ -293,6 +295,43 @@ void PlanWizardTest::nameOfAnotherPlanIsRefused()
     wizard.nameField()->setText("Gate 2");
     walkToFinish(wizard);
     QVERIFY(finished.wait(1000));
+}
+
+void PlanWizardTest::emptyNameIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << "";
+    QTest::newRow("spaces only") << "   ";
+}
+
+void PlanWizardTest::emptyNameIsRefused()
+{
+    QFETCH(QString, name);
+    EngineFolder folder;
+    makeSite(2);
+    BoxAnswerer answerer;
+    PlanEvent wizard;
+    wizard.nameField()->selectAll();
+    QTest::keyClick(wizard.nameField(), Qt::Key_Delete);
+    QTest::keyClicks(wizard.nameField(), name);
+    PlanEventSelectWidget *sources = wizard.navigator()->sourcesPage();
+    chooseType(sources, 3);
+    tick(sources->treePart()->tree(), itemOf(sources->treePart()->tree(), 102));
+    QSignalSpy finished(&wizard, &PlanEvent::finishNavigation);
+    walkToFinish(wizard);
+    QTRY_COMPARE(answerer.texts, QStringList{"Please enter a plan name!"});
+    QCOMPARE(finished.count(), 0);
+    QList<EPDATA> plans;
+    folder.engine()->GetAllPlans(plans);
+    QCOMPARE(plans.size(), 0);
+
+    // Named, the same walk stores it.
+    QTest::keyClicks(wizard.nameField(), QStringLiteral("Gate"));
+    walkToFinish(wizard);
+    QVERIFY(finished.wait(1000));
+    folder.engine()->GetAllPlans(plans);
+    QCOMPARE(plans.size(), 1);
+    QCOMPARE(plans.first().name(), name + QStringLiteral("Gate"));
 }
 
 void PlanWizardTest::untouchedPlanStoresDefaults()

@@ -122,14 +122,13 @@ void PushDecisionTest::closeShowsSamePlanAgain()
     PushDecision decision;
     decision.decide({alarm(1, 2)}, false);
     decision.decide({alarm(3, 1)}, true);
-    decision.close();
-    QCOMPARE(decision.shown().planId, -1);
     QCOMPARE(decision.waiting().planId, 3);
-    // The waiting plan is more urgent and shows first; the closed plan comes back after it.
-    PushActions actions = decision.decide({alarm(1, 2)}, false);
-    QCOMPARE(actions.show.planId, 3);
     decision.close();
-    actions = decision.decide({alarm(1, 2, "12:00:00")}, false);
+    // Close ends what is shown and what waits: nothing comes back without a new alarm.
+    QCOMPARE(decision.shown().planId, -1);
+    QCOMPARE(decision.waiting().planId, -1);
+    QVERIFY(!decision.decide({}, false).showPlan);
+    PushActions actions = decision.decide({alarm(1, 2, "12:00:00")}, false);
     QVERIFY(actions.showPlan);
     QCOMPARE(actions.show.planId, 1);
     QCOMPARE(actions.show.time, QStringLiteral("12:00:00"));

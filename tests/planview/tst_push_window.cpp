@@ -39,6 +39,20 @@ void addSiteChannels(CCommon *bridge)
     }
 }
 
+// Bytes of ".dav" files recorded into the video folder.
+qint64 recordedBytes()
+{
+    QString videoFolder;
+    GlobalDataCenter::instance()->getVideoFilePath(videoFolder);
+    qint64 bytes = 0;
+    QDirIterator files(videoFolder, {QStringLiteral("*.dav")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        bytes += files.fileInfo().size();
+    }
+    return bytes;
+}
+
 QImage grabOf(QWidget *widget)
 {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -55,6 +69,7 @@ private slots:
     void cleanup();
     void planPlaysItsLinks();
     void stormReopensOncePerTurn();
+    void closeEndsTheWaitingPlan();
 
 private:
     void settle();
@@ -121,17 +136,7 @@ void PushWindowTest::planPlaysItsLinks()
     QTRY_COMPARE(BridgeFixture::requests(201).size(), 5);
     QTRY_COMPARE(BridgeFixture::requests(206).size(), 2);
     // The recorded links write growing ".dav" files into the video folder.
-    QString videoFolder;
-    GlobalDataCenter::instance()->getVideoFilePath(videoFolder);
-    const auto recorded = [&videoFolder] {
-        qint64 bytes = 0;
-        QDirIterator files(videoFolder, {QStringLiteral("*.dav")}, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            files.next();
-            bytes += files.fileInfo().size();
-        }
-        return bytes;
-    };
+    const auto recorded = recordedBytes;
     QTRY_VERIFY(recorded() > 0);
     const qint64 firstBytes = recorded();
     m_bridge->advance(2000);
@@ -190,6 +195,56 @@ void PushWindowTest::stormReopensOncePerTurn()
     QCOMPARE(window.decision().shown().planId, plans.at(4));
     QCOMPARE(window.details()->timeText(), QStringLiteral("2023-11-14 22:00:24"));
     QCOMPARE(BridgeFixture::requests(201).size(), 1);
+}
+
+void PushWindowTest::closeEndsTheWaitingPlan()
+{
+    EventPlanManage *engine = EventPlanManage::Instance();
+    PlanSpec yard;
+    yard.name = QStringLiteral("Yard");
+    yard.level = 3;
+    yard.sources = {{1, 1}};
+    yard.links = {{1, 1, PlanLinkLive}};
+    const int yardPlan = PlanFixture::savePlan(*engine, yard);
+    PlanSpec vault;
+    vault.name = QStringLiteral("Vault");
+    vault.level = 1;
+    vault.sources = {{1, 2}};
+    vault.links = {{1, 2, PlanLinkLive | PlanLinkRecord}, {2, 1, PlanLinkLive | PlanLinkRecord}};
+    const int vaultPlan = PlanFixture::savePlan(*engine, vault);
+    QVERIFY(yardPlan > 0 && vaultPlan > 0);
+
+    PushVideoWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.pushAlarm(yardPlan, QStringLiteral("2023-11-14 22:13:20"), 2, QStringLiteral("channel 1-1"));
+    QTRY_COMPARE(window.decision().shown().planId, yardPlan);
+    // The grid still waits for the simulator's reply: the more urgent plan waits.
+    QVERIFY(!window.grid()->isOpenFinished());
+    window.pushAlarm(vaultPlan, QStringLiteral("2023-11-14 22:13:21"), 2, QStringLiteral("channel 1-2"));
+    QTRY_COMPARE(window.decision().waiting().planId, vaultPlan);
+
+    window.closeButton()->click();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.decision().waiting().planId, -1);
+    settle();
+    BridgeFixture::clearLog();
+    // Well past the retry of a waiting plan: nothing opens and nothing records in the hidden window.
+    QTest::qWait(600);
+    m_bridge->advance(2000);
+    settle();
+    QCOMPARE(BridgeFixture::requests(201).size(), 0);
+    QCOMPARE(BridgeFixture::requests(206).size(), 0);
+    QCOMPARE(recordedBytes(), qint64(0));
+    QCOMPARE(window.decision().shown().planId, -1);
+
+    // An alarm after the close is decided afresh.
+    window.show();
+    window.pushAlarm(vaultPlan, QStringLiteral("2023-11-14 22:14:00"), 2, QStringLiteral("channel 1-2"));
+    QTRY_COMPARE(window.decision().shown().planId, vaultPlan);
+    settle();
+    QTRY_COMPARE(BridgeFixture::requests(201).size(), 2);
+    QCOMPARE(window.details()->nameText(), QStringLiteral("Vault"));
 }
 
 QTEST_MAIN(PushWindowTest)

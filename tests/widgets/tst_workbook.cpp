@@ -77,6 +77,55 @@ private slots:
         QCOMPARE(cells.text(4321, 2), QStringLiteral("row 4321"));
     }
 
+    void rowsPastOneSheetStartFurtherSheets_data()
+    {
+        QTest::addColumn<int>("dataRows");
+        QTest::addColumn<int>("rowsPerSheet");
+        QTest::addColumn<QList<int>>("rowsOnSheets");
+        QTest::newRow("three sheets") << 25 << 10 << QList<int>{9, 9, 7};
+        QTest::newRow("exactly full") << 18 << 10 << QList<int>{9, 9};
+        QTest::newRow("one over") << 10 << 10 << QList<int>{9, 1};
+        QTest::newRow("fits one") << 9 << 10 << QList<int>{9};
+        QTest::newRow("header only") << 0 << 10 << QList<int>{0};
+        QTest::newRow("one data row a sheet") << 3 << 2 << QList<int>{1, 1, 1};
+    }
+    void rowsPastOneSheetStartFurtherSheets()
+    {
+        QFETCH(int, dataRows);
+        QFETCH(int, rowsPerSheet);
+        QFETCH(QList<int>, rowsOnSheets);
+        const QString path = m_folder.filePath(QStringLiteral("sheets.xlsx"));
+        {
+            Workbook workbook(rowsPerSheet);
+            workbook.setColumnWidth(2, 20.0);
+            QVERIFY(workbook.write(1, 1, QStringLiteral("Order")));
+            QVERIFY(workbook.write(1, 2, QStringLiteral("Time")));
+            for (int line = 1; line <= dataRows; ++line) {
+                QVERIFY(workbook.write(line + 1, 1, line));
+                QVERIFY(workbook.write(line + 1, 2, QStringLiteral("line %1").arg(line)));
+            }
+            QCOMPARE(workbook.sheetCount(), rowsOnSheets.size());
+            QVERIFY(workbook.saveAs(path));
+        }
+        QCOMPARE(WorkbookCells::sheetCount(path), rowsOnSheets.size());
+        // Every sheet has the header and the widths; the lines run on in order.
+        int line = 0;
+        for (int sheet = 1; sheet <= rowsOnSheets.size(); ++sheet) {
+            const WorkbookCells cells = WorkbookCells::read(path, sheet);
+            QVERIFY(cells.isValid());
+            QCOMPARE(cells.text(1, 1), QStringLiteral("Order"));
+            QCOMPARE(cells.text(1, 2), QStringLiteral("Time"));
+            QVERIFY(cells.columnWidth(2) >= 20.0 && cells.columnWidth(2) < 21.0);
+            QCOMPARE(cells.lastRow(), rowsOnSheets.at(sheet - 1) + 1);
+            for (int row = 2; row <= cells.lastRow(); ++row) {
+                ++line;
+                QCOMPARE(cells.value(row, 1), QVariant(double(line)));
+                QCOMPARE(cells.text(row, 2), QStringLiteral("line %1").arg(line));
+            }
+        }
+        QCOMPARE(line, dataRows);
+    }
+
     void aFailedSaveLeavesNoTarget()
     {
         const QString path = m_folder.filePath(QStringLiteral("no such folder/out.xlsx"));

@@ -38,10 +38,19 @@ QPair<int, int> cellPosition(const QStringRef &reference)
 
 } // namespace
 
-WorkbookCells WorkbookCells::read(const QString &path)
+int WorkbookCells::sheetCount(const QString &path)
+{
+    int count = 0;
+    while (!readEntry(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(count + 1).toLatin1().constData()).isEmpty())
+        ++count;
+    return count;
+}
+
+WorkbookCells WorkbookCells::read(const QString &path, int sheetNumber)
 {
     WorkbookCells cells;
-    const QByteArray sheet = readEntry(path, "xl/worksheets/sheet1.xml");
+    const QByteArray entry = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetNumber).toLatin1();
+    const QByteArray sheet = readEntry(path, entry.constData());
     if (sheet.isEmpty())
         return cells;
     QXmlStreamReader xml(sheet);

@@ -1,6 +1,6 @@
 #pragma once
-// Reads back what a test's export wrote: the cells and column widths of the
-// first sheet of an .xlsx workbook.
+// Reads back what a test's export wrote: the cells and column widths of one
+// sheet of an .xlsx workbook (the first by default).
 
 #include <QMap>
 #include <QPair>
@@ -11,7 +11,9 @@ class WorkbookCells
 {
 public:
     // Empty (isValid false) when the file is not a readable workbook.
-    static WorkbookCells read(const QString &path);
+    static WorkbookCells read(const QString &path, int sheet = 1);
+    // How many sheets the workbook holds (0 when it is not readable).
+    static int sheetCount(const QString &path);
 
     bool isValid() const { return m_valid; }
     // Numbers come back as double, booleans as bool, texts as QString; an
