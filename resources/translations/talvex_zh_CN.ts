@@ -171,7 +171,7 @@
 <context>
     <name>AddDevicePage</name>
     <message>
-        <location filename="../../src/resource/AddDevicePage.cpp" line="+249"/>
+        <location filename="../../src/resource/AddDevicePage.cpp" line="+237"/>
         <source>Device Name:</source>
         <translation>设备名称：</translation>
     </message>
@@ -693,7 +693,7 @@
 <context>
     <name>CCommon</name>
     <message>
-        <location filename="../../src/core/CCommon.cpp" line="+1199"/>
+        <location filename="../../src/core/CCommon.cpp" line="+1205"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -721,12 +721,12 @@
         <translation>操作</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+38"/>
         <source>channel</source>
         <translation>通道</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+26"/>
         <location line="+1"/>
         <source>Delete</source>
         <translation>删除</translation>
@@ -759,16 +759,22 @@
     <name>ClientSession</name>
     <message>
         <location filename="../../src/app/ClientSession.cpp" line="+63"/>
+        <location line="+16"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-15"/>
         <source>Another VANTOR instance is already running.Wait until it finishes or close it.</source>
         <translation>另一个VANTOR程序正在运行。请等待它结束或将其关闭。</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+16"/>
+        <source>The imported alarm plans could not be applied (%1). The previous plans are kept.</source>
+        <translation>导入的报警预案无法应用（%1）。已保留原有预案。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source> Exception!!!</source>
         <translation> 异常!!!</translation>
     </message>
@@ -1609,7 +1615,7 @@
 <context>
     <name>EventCenterWidget</name>
     <message>
-        <location filename="../../src/event/EventCenterWidget.cpp" line="+145"/>
+        <location filename="../../src/event/EventCenterWidget.cpp" line="+147"/>
         <source>Event Center</source>
         <translation>事件中心</translation>
     </message>
@@ -1621,20 +1627,20 @@
     </message>
     <message>
         <location line="-2"/>
-        <location line="+176"/>
+        <location line="+203"/>
         <source>Normal</source>
         <translation>一般</translation>
     </message>
     <message>
-        <location line="-176"/>
+        <location line="-203"/>
         <location line="+3"/>
-        <location line="+167"/>
+        <location line="+194"/>
         <location line="+16"/>
         <source>Max</source>
         <translation>最大化</translation>
     </message>
     <message>
-        <location line="-185"/>
+        <location line="-212"/>
         <location line="+3"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -1691,7 +1697,7 @@
 <context>
     <name>EventDealwithWidget</name>
     <message>
-        <location filename="../../src/event/EventDealwithWidget.cpp" line="+43"/>
+        <location filename="../../src/event/EventDealwithWidget.cpp" line="+44"/>
         <source>Channel:</source>
         <translation>通道：</translation>
     </message>
@@ -1746,7 +1752,7 @@
         <translation>备注：</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+11"/>
         <location line="+97"/>
         <source>Mark</source>
         <translation>标记</translation>
@@ -2750,7 +2756,7 @@
 <context>
     <name>GroupManageTable</name>
     <message>
-        <location filename="../../src/resource/GroupManageTable.cpp" line="+66"/>
+        <location filename="../../src/resource/GroupManageTable.cpp" line="+65"/>
         <source>Index</source>
         <translation>序号</translation>
     </message>
@@ -3750,7 +3756,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+155"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+163"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -3792,8 +3798,8 @@
         <translation>导出已取消。</translation>
     </message>
     <message>
-        <location line="+43"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+21"/>
+        <location line="+70"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+20"/>
         <source>out alarm port-%1</source>
         <translation>报警输出端口-%1</translation>
     </message>
@@ -3912,7 +3918,7 @@
     </message>
     <message>
         <location line="+36"/>
-        <location line="+29"/>
+        <location line="+31"/>
         <source>The alarm store cannot be read.</source>
         <translation>无法读取报警数据库。</translation>
     </message>
@@ -4028,7 +4034,7 @@
         <translation>忽略</translation>
     </message>
     <message>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="-32"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="-31"/>
         <source>First</source>
         <translation>首页</translation>
     </message>
@@ -4079,17 +4085,18 @@
     </message>
     <message>
         <location line="+0"/>
-        <location line="+72"/>
+        <location line="+71"/>
         <source>Favorite</source>
         <translation>收藏</translation>
     </message>
     <message>
         <location line="-53"/>
+        <location line="+229"/>
         <source>Chan deleted</source>
         <translation>通道已删除</translation>
     </message>
     <message>
-        <location line="+256"/>
+        <location line="+45"/>
         <source>no records</source>
         <translation>没有记录</translation>
     </message>
@@ -4109,7 +4116,7 @@
         <translation>Excel 文件 (*.xlsx)</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+16"/>
         <location line="+2"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
@@ -4196,8 +4203,8 @@
         <translation>详情</translation>
     </message>
     <message>
-        <location line="+50"/>
-        <location line="+52"/>
+        <location line="+55"/>
+        <location line="+75"/>
         <source>no records</source>
         <translation>没有记录</translation>
     </message>
@@ -4232,7 +4239,7 @@
         <translation>已写入 %1 / %2 条</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+11"/>
         <source>Succeed to export!</source>
         <translation>导出成功！</translation>
     </message>
@@ -4822,7 +4829,7 @@
         <translation>监控4</translation>
     </message>
     <message>
-        <location line="+446"/>
+        <location line="+448"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
@@ -4850,7 +4857,7 @@
 <context>
     <name>ManageDeviceTable</name>
     <message>
-        <location filename="../../src/resource/ManageDeviceTable.cpp" line="+38"/>
+        <location filename="../../src/resource/ManageDeviceTable.cpp" line="+25"/>
         <source>Index</source>
         <translation>序号</translation>
     </message>
@@ -4895,7 +4902,7 @@
         <translation>操作</translation>
     </message>
     <message>
-        <location line="+219"/>
+        <location line="+276"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -5046,7 +5053,7 @@
 <context>
     <name>OnlineDeviceTable</name>
     <message>
-        <location filename="../../src/resource/OnlineDeviceTable.cpp" line="+91"/>
+        <location filename="../../src/resource/OnlineDeviceTable.cpp" line="+80"/>
         <source>Index</source>
         <translation>序号</translation>
     </message>
@@ -5161,17 +5168,20 @@
 <context>
     <name>OperatorGroupButton</name>
     <message>
+        <location filename="../../src/resource/ManageDeviceRowDelegate.cpp" line="+48"/>
         <location filename="../../src/widgets/OperatorGroupButton.cpp" line="+25"/>
         <source>Delete</source>
         <translation>删除</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
+        <location filename="../../src/widgets/OperatorGroupButton.cpp" line="+1"/>
         <source>Modify</source>
         <translation>修改</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
+        <location filename="../../src/widgets/OperatorGroupButton.cpp" line="+1"/>
         <source>Operate</source>
         <translation>操作</translation>
     </message>
@@ -5385,7 +5395,17 @@
         <translation>%1 已损坏或不是所需的数据库。</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+28"/>
+        <source>%1 could not be renamed to %2: %3</source>
+        <translation>%1 无法重命名为 %2：%3</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>%1 is one of the client&apos;s own stores; choose another file.</source>
+        <translation>%1 是客户端自身的数据库文件，请选择其他文件。</translation>
+    </message>
+    <message>
+        <location line="+22"/>
         <source>A store changed while it was copied.</source>
         <translation>数据库在复制时发生了变化。</translation>
     </message>
@@ -5408,7 +5428,7 @@
 <context>
     <name>PlanConfigCtrlBar</name>
     <message>
-        <location filename="../../src/plan/PlanConfigCtrlBar.cpp" line="+35"/>
+        <location filename="../../src/plan/PlanConfigCtrlBar.cpp" line="+37"/>
         <source>View Plan</source>
         <translation>视图预案</translation>
     </message>
@@ -5650,13 +5670,19 @@ Now the program will restart</source>
         <translation>未命名-</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
+        <location line="+4"/>
         <location line="+10"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-10"/>
+        <location line="-14"/>
+        <source>Please enter a plan name!</source>
+        <translation>请输入预案名称！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Event name already exists!</source>
         <translation>事件名称已存在！</translation>
     </message>
@@ -6307,7 +6333,7 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+355"/>
-        <location line="+326"/>
+        <location line="+323"/>
         <location line="+11"/>
         <location line="+388"/>
         <location line="+141"/>
@@ -6316,12 +6342,12 @@ Now the program will restart</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-893"/>
+        <location line="-890"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
     <message>
-        <location line="+301"/>
+        <location line="+298"/>
         <location line="+285"/>
         <location line="+23"/>
         <location line="+218"/>
@@ -6930,20 +6956,20 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+107"/>
+        <location line="+109"/>
         <source>Normal</source>
         <translation>还原</translation>
     </message>
     <message>
-        <location line="-107"/>
-        <location line="+89"/>
+        <location line="-109"/>
+        <location line="+91"/>
         <location line="+1"/>
         <location line="+11"/>
         <source>Max</source>
         <translation>最大化</translation>
     </message>
     <message>
-        <location line="-99"/>
+        <location line="-101"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -7055,15 +7081,15 @@ Now the program will restart</source>
 <context>
     <name>RealMonitorWidget</name>
     <message>
-        <location filename="../../src/live/RealMonitorWidget.cpp" line="+197"/>
+        <location filename="../../src/live/RealMonitorWidget.cpp" line="+199"/>
         <location line="+10"/>
-        <location line="+86"/>
+        <location line="+84"/>
         <source>Max</source>
         <translation>最大化</translation>
     </message>
     <message>
-        <location line="-79"/>
-        <location line="+79"/>
+        <location line="-77"/>
+        <location line="+77"/>
         <source>Normal</source>
         <translation>还原</translation>
     </message>
@@ -7299,7 +7325,7 @@ Now the program will restart</source>
         <location filename="../../src/event/EventSearchRules.cpp" line="+9"/>
         <location line="+20"/>
         <location line="+9"/>
-        <location filename="../../src/event/RightEventTypeWidget.cpp" line="+208"/>
+        <location filename="../../src/event/RightEventTypeWidget.cpp" line="+213"/>
         <source>All</source>
         <translation>全选</translation>
     </message>
@@ -7648,13 +7674,13 @@ Now the program will restart</source>
     <name>SearchBusyOverlay</name>
     <message>
         <location filename="../../src/playback/SearchBusyOverlay.cpp" line="+33"/>
-        <location line="+37"/>
+        <location line="+42"/>
         <source>Searching...</source>
         <translation>正在搜索...</translation>
     </message>
     <message>
-        <location line="-36"/>
-        <location line="+37"/>
+        <location line="-41"/>
+        <location line="+42"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -7972,7 +7998,7 @@ Now the program will restart</source>
         <translation>超时</translation>
     </message>
     <message>
-        <location line="+127"/>
+        <location line="+130"/>
         <location line="+12"/>
         <location line="+36"/>
         <location line="+28"/>
@@ -9204,7 +9230,7 @@ Now the program will restart</source>
 <context>
     <name>rkMoveItem</name>
     <message>
-        <location filename="../../src/emap/rkMoveItem.cpp" line="+157"/>
+        <location filename="../../src/emap/rkMoveItem.cpp" line="+150"/>
         <source>Rotate</source>
         <translation>旋转</translation>
     </message>
