@@ -17,6 +17,7 @@
 #include "shell/ToolButton.h"
 
 #include <QComboBox>
+#include <QPainter>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
@@ -239,21 +240,23 @@ void HomeDashboardTest::entriesOutOfReachLookFaded()
         button->setText(QStringLiteral("Emap"));
         widget.reset(button);
     }
-    // On a dark face, as the title bar and skins show them.
-    widget->setAutoFillBackground(true);
-    QPalette face = widget->palette();
-    face.setColor(QPalette::Window, QColor(20, 40, 60));
-    widget->setPalette(face);
     widget->show();
     QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
-    // How far the rendering stands out from the face: a faded entry stands out less.
+    // How far the rendering stands out from its background (the corner), laid
+    // on a dark face as the title bar shows the entries: a faded entry stands out less.
     const auto contrast = [&widget] {
-        const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage image(widget->size(), QImage::Format_RGB32);
+        image.fill(QColor(20, 40, 60));
+        QPainter painter(&image);
+        painter.drawPixmap(0, 0, widget->grab());
+        painter.end();
+        const QColor face(image.pixel(0, 0));
         qint64 sum = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QColor pixel(image.pixel(x, y));
-                sum += std::abs(pixel.red() - 20) + std::abs(pixel.green() - 40) + std::abs(pixel.blue() - 60);
+                sum += std::abs(pixel.red() - face.red()) + std::abs(pixel.green() - face.green())
+                       + std::abs(pixel.blue() - face.blue());
             }
         }
         return sum;

@@ -430,6 +430,8 @@ void TestGuestEditWindow::featureLengthPastFieldRefused()
              accepted ? QStringLiteral("Recognition Successfull!") : QStringLiteral("Feature is too long!"));
     QCOMPARE(dialog.isFeatureReady(), accepted);
 
+    // Stands for the guest page, which frees the feature blocks of the 903 replies.
+    FaceLibrarySync replies;
     QList<int> posted;
     fixture.bridge()->setPostObserver([&](const LogicMessage &message, int) { posted << message.code; });
     const perinfo person = VisitorFixture::person(9, QStringLiteral("Stored"), 1, 5);
@@ -472,11 +474,15 @@ void TestGuestEditWindow::clickedOrganisationIsStored()
                 entry = action;
         }
         QVERIFY(entry);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
         if (step + 1 < titles.size()) {
-            menu = entry->menu();
-            QTRY_VERIFY(menu->isVisible());
+            // Resting on an entry opens its organisation's own pop-up beside it.
+            QMenu *subMenu = entry->menu();
+            subMenu->popup(menu->mapToGlobal(menu->actionGeometry(entry).topRight()));
+            QVERIFY(QTest::qWaitForWindowExposed(subMenu));
+            menu = subMenu;
+            continue;
         }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     }
     QCOMPARE(dialog->organisationButton()->text(), titles.last());
     QCOMPARE(dialog->record().org, org);

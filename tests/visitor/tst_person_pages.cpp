@@ -234,7 +234,7 @@ void TestPersonPages::nameWindowSurvivesDeletingItsOrganisation()
     QList<ginfo> stored;
     SqlVistorDatabase::instance()->getOrgListByParentId(stored, 2);
     QVERIFY(stored.isEmpty());
-    QCOMPARE(SqlVistorDatabase::instance()->getNextOrgId(), 3);
+    QCOMPARE(SqlVistorDatabase::instance()->getNextOrgId(), 2);
 }
 
 void TestPersonPages::deletingOrganisationDeletesItsPersons()

@@ -529,6 +529,13 @@ void TestSimContract::overridesForceFailuresAndDropReplies()
     QCOMPARE(site.sim.takeCode(201).first().block.param1, -1);
     QCOMPARE(VellixSim_windowInfo(60, nullptr), 0);
 
+    VellixSim_override(413, -1, 0, 1);
+    site.sim.post(request(413, 0, 0, 0, 0, "1"));
+    const QList<ReceivedNotice> refused = site.sim.takeCode(413);
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.first().block.param1, -1);
+    QCOMPARE(refused.first().text1(), QByteArray("1"));
+
     VellixSim_override(503, VELLIX_SIM_KEEP_RESULT, -1, 1);
     LogicMessage start = request(503, 1, 0, 61, 0, "1");
     putRange(start, at("2024-05-01 07:00:00"), at("2024-05-01 07:00:09"));
