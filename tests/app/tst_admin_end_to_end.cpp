@@ -22,6 +22,7 @@
 #include "db/ConfigFile.h"
 #include "db/SqlNlogDatabase.h"
 #include "shell/ContentWidget.h"
+#include "shell/SkinButtonWidget.h"
 #include "shell/SkinToolButton.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
@@ -105,6 +106,7 @@ QList<AreaEntry> areaEntries()
     };
     const auto monitorTile = business(ContentWidget::MonitorTile);
     return {
+        {"live view", TitleWidget::Real1, 0x1, monitorTile, &MainWindow::showReal},
         {"Monitor 1", TitleWidget::Real1, 0x1, monitorTile, &MainWindow::showReal1},
         {"Monitor 2", TitleWidget::Real2, 0x1, monitorTile, &MainWindow::showReal2},
         {"Monitor 3", TitleWidget::Real3, 0x1, monitorTile, &MainWindow::showReal3},
@@ -140,7 +142,8 @@ void checkRefusedAreas(MainWindow *window, int rights)
         QVERIFY2(!entry.entry(window)->isEnabled(), entry.name);
         const QStringList texts = boxTexts([&] { (window->*entry.open)(); });
         QVERIFY2(texts.size() == 1, qPrintable(QStringLiteral("%1: %2").arg(entry.name, texts.join('|'))));
-        QVERIFY2(!window->titleBar()->openAreas().contains(entry.area), entry.name);
+        // The e-map's tab is always in the bar; the others are not opened.
+        QVERIFY2(entry.area == TitleWidget::Emap || !window->titleBar()->openAreas().contains(entry.area), entry.name);
         QVERIFY2(window->stackedPages()->currentWidget() == window->homePage(), entry.name);
     }
     QVERIFY(refused > 0);
