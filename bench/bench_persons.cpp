@@ -5,6 +5,7 @@
 #include "core/GlobalDataCenter.h"
 #include "core/LogicBuffer.h"
 #include "visitor/FaceLibrarySync.h"
+#include "visitor/GuestTable.h"
 #include "visitor/SqlVistorDatabase.h"
 
 #include "VellixSim.h"
@@ -26,6 +27,9 @@ namespace {
 
 constexpr int kPersons = 10000;
 constexpr int kLookups = 2000;
+constexpr int kPageTurns = 500;
+// The organisation that holds a whole library of its own, for the page turns.
+constexpr int kLargeOrg = 9999;
 
 const char *site()
 {
@@ -64,17 +68,17 @@ private:
     qint64 m_longestNs = 0;
 };
 
-void fillStore(SqlVistorDatabase &store, int featureCount)
+void fillStore(SqlVistorDatabase &store, int featureCount, int firstId = 1, int org = 0)
 {
     QSqlDatabase database = QSqlDatabase::database(store.connectionName(), false);
     database.transaction();
     perinfo person;
     for (int i = 0; i < kPersons; ++i) {
         person = perinfo();
-        person.personId = i + 1;
+        person.personId = firstId + i;
         VisitorText::write(person.name, QStringLiteral("Person %1").arg(i + 1));
         person.sex = i % 2;
-        person.org = i % 50 + 1;
+        person.org = org != 0 ? org : i % 50 + 1;
         person.type = 1;
         VisitorText::write(person.certificate, QStringLiteral("ID%1").arg(i * 7919));
         VisitorText::write(person.company, QStringLiteral("Unit %1").arg(i % 300));
@@ -186,6 +190,52 @@ static int personLibrary(QTextStream &out)
         sqlite3_close(handle);
     }
 
+    // Page turns through an organisation of 10,000 persons, as the person table
+    // does them, beside a bare indexed select of one page of the same columns.
+    fillStore(*store, featureCount, kPersons + 1, kLargeOrg);
+    double pageMs = 0;
+    int pageRows = 0;
+    QString lastShown;
+    {
+        GuestTable table;
+        table.resize(700, 435);
+        table.showOrg(kLargeOrg);
+        pageRows = table.rowsPerPage();
+        pageMs = bench::timeMs([&] {
+            for (int turn = 0; turn < kPageTurns; ++turn)
+                table.nextPage();
+        }) / kPageTurns;
+        lastShown = table.item(0, 1) ? table.item(0, 1)->text() : QString();
+    }
+    double barePageMs = 0;
+    std::string bareLastShown;
+    if (sqlite3_open_v2(SqlVistorDatabase::kFileName, &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(handle,
+                           "SELECT id, personId, name, sex, org, type, certificate, company FROM table_person "
+                           "WHERE org=? ORDER BY id LIMIT ? OFFSET ?",
+                           -1, &statement, nullptr);
+        barePageMs = bench::timeMs([&] {
+            for (int turn = 1; turn <= kPageTurns; ++turn) {
+                sqlite3_bind_int(statement, 1, kLargeOrg);
+                sqlite3_bind_int(statement, 2, pageRows);
+                sqlite3_bind_int(statement, 3, turn * pageRows);
+                bool first = true;
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    const unsigned char *name = sqlite3_column_text(statement, 2);
+                    if (first && name)
+                        bareLastShown = reinterpret_cast<const char *>(name);
+                    first = false;
+                    for (int column : {6, 7})
+                        sqlite3_column_text(statement, column);
+                }
+                sqlite3_reset(statement);
+            }
+        }) / kPageTurns;
+        sqlite3_finalize(statement);
+        sqlite3_close(handle);
+    }
+
     SqlVistorDatabase::release();
     CCommon::destroyInstance();
     GlobalDataCenter::release();
@@ -200,8 +250,16 @@ static int personLibrary(QTextStream &out)
     bench::print(out, "lookup_ms", lookupMs);
     bench::print(out, "bare_lookup_ms", bareMs);
     bench::print(out, "lookup_ratio", bareMs > 0 ? lookupMs / bareMs : 0);
+    bench::print(out, "page_rows", pageRows);
+    bench::print(out, "page_ms", pageMs);
+    bench::print(out, "bare_page_ms", barePageMs);
+    bench::print(out, "page_ratio", barePageMs > 0 ? pageMs / barePageMs : 0);
     if (replies != kPersons || leftBlocks != 0) {
         out << "error=" << replies << " replies, " << leftBlocks << " feature blocks not freed\n";
+        return 1;
+    }
+    if (lastShown.toStdString() != bareLastShown) {
+        out << "error=the person table showed another page than the bare query\n";
         return 1;
     }
     if (storeSum != bareSum) {
@@ -210,4 +268,7 @@ static int personLibrary(QTextStream &out)
     }
     return 0;
 }
-TALVEX_BENCHMARK("persons", "start-up refill of 10,000 persons and a lookup by id against a bare indexed SQLite select", personLibrary);
+TALVEX_BENCHMARK("persons",
+                 "start-up refill of 10,000 persons, a lookup by id and a page turn through a 10,000-person "
+                 "organisation, each against a bare indexed SQLite select",
+                 personLibrary);

@@ -273,6 +273,21 @@ static int visitorDesk(QTextStream &out)
     bool bareOk = false;
     const double bareMs = bench::timeMs([&] { bareOk = bareExport("bare.xlsx"); });
 
+    // A desk admission while a second export streams the log on its own thread:
+    // how long the GUI thread waits for the visit to be stored.
+    VisitExport::Progress running;
+    std::thread exporting([&] { VisitExport::writeAll(QStringLiteral("visits2.xlsx"), VistorDBInfo(), running); });
+    while (running.written.load() < 1000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    vistorinfo admission;
+    VisitorText::write(admission.name, QStringLiteral("Admitted"));
+    admission.passReason = VisitorMatch::ManualRelease;
+    VisitorText::write(admission.visitTime, QStringLiteral("2099-01-01 00:00:00"));
+    bool admitted = false;
+    const double admitMs = bench::timeMs([&] { admitted = store->addVistorInfo(admission); });
+    const bool duringExport = running.written.load() < kVisits;
+    exporting.join();
+
     MessageCenter::release();
     SqlVistorDatabase::release();
     CCommon::destroyInstance();
@@ -290,8 +305,15 @@ static int visitorDesk(QTextStream &out)
     bench::print(out, "bare_export_ms", bareMs);
     bench::print(out, "export_ratio", bareMs > 0 ? exportMs / bareMs : 0);
     bench::print(out, "export_rss_mb", exportRssMb);
+    bench::print(out, "admit_during_export_ms", admitMs);
+    bench::print(out, "admitted", admitted ? 1 : 0);
+    bench::print(out, "admitted_during_export", duringExport ? 1 : 0);
     if (result != VisitExport::Result::Saved || !bareOk || progress.written.load() != kVisits) {
         out << "error=the export or its baseline did not write every visit\n";
+        return 1;
+    }
+    if (!admitted) {
+        out << "error=the admission during the export was not stored\n";
         return 1;
     }
     if (captures != taken) {
@@ -300,4 +322,4 @@ static int visitorDesk(QTextStream &out)
     }
     return 0;
 }
-TALVEX_BENCHMARK("visitors", "a storm of face captures at the desk with 10,000 persons, and an export of 100,000 visits against bare libxlsxwriter", visitorDesk);
+TALVEX_BENCHMARK("visitors", "a storm of face captures at the desk with 10,000 persons, an export of 100,000 visits against bare libxlsxwriter, and a desk admission stored while such an export runs", visitorDesk);

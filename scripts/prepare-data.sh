@@ -20,8 +20,24 @@ if [ -d "$shipped" ]; then
   # A folder filled by an older run command may hold the defaults open to all.
   (cd "$shipped" && find . -type f -print0) | (cd "$data" && xargs -0 -r chmod go-rwx -- 2>/dev/null || true)
 fi
+# Sets key=value in the [system] group of the folder's config.ini.
+set_system_key() {
+  local ini="$data/config.ini" key=$1 value=$2
+  touch "$ini"
+  awk -v key="$key" -v value="$value" '
+    /^\[.*\]$/ { if (insystem && !done) { print key "=" value; done = 1 } insystem = ($0 == "[system]") }
+    insystem && index($0, key "=") == 1 { if (!done) { print key "=" value; done = 1 } next }
+    { print }
+    END { if (!done) { if (!insystem) print "[system]"; print key "=" value } }
+  ' "$ini" >"$ini.new" && mv "$ini.new" "$ini"
+}
 # A new folder (no Source.db yet) asked to start with the simulated site gets
-# its devices, groups and channels as device management would add them.
-if [ "$with_site" = "--with-site" ] && [ ! -e "$data/Source.db" ] && [ -x "$build_dir/bin/talvex-site-seed" ]; then
-  QT_QPA_PLATFORM=offscreen "$build_dir/bin/talvex-site-seed" "$data"
+# its devices, groups and channels as device management would add them, and,
+# since the site has a face camera, the visitor desk and face captures turned on.
+if [ "$with_site" = "--with-site" ] && [ ! -e "$data/Source.db" ]; then
+  set_system_key syslayout 1
+  set_system_key enablesmart 1
+  if [ -x "$build_dir/bin/talvex-site-seed" ]; then
+    QT_QPA_PLATFORM=offscreen "$build_dir/bin/talvex-site-seed" "$data"
+  fi
 fi

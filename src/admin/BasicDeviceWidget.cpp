@@ -1,5 +1,6 @@
 #include "admin/BasicDeviceWidget.h"
 
+#include "admin/ClockSyncTally.h"
 #include "admin/SettingsBoxes.h"
 #include "admin/SettingsRestart.h"
 #include "admin/StorageRoots.h"
@@ -145,7 +146,9 @@ BasicDeviceWidget::BasicDeviceWidget(QWidget *parent) : QWidget(parent)
     translateLanguage();
 
     m_timer = new QTimer(this);
+    m_clockTally = new ClockSyncTally(this);
     connect(m_synchroTime, &QPushButton::clicked, this, &BasicDeviceWidget::onClickedSynchroTime);
+    connect(m_clockTally, &ClockSyncTally::finished, this, &BasicDeviceWidget::reportClockAnswers);
     connect(m_reset, &QPushButton::clicked, this, &BasicDeviceWidget::onClickedReback);
     connect(m_save, &QPushButton::clicked, this, qOverload<>(&BasicDeviceWidget::onClickedSave));
     connect(m_timer, &QTimer::timeout, this, &BasicDeviceWidget::updateTimeNow);
@@ -268,11 +271,38 @@ void BasicDeviceWidget::onClickedReback()
 
 void BasicDeviceWidget::onClickedSynchroTime()
 {
-    int asked = 0;
-    const QStringList unset = CCommon::Instance()->synchronizeDeviceClocks(&asked);
-    QString text = tr("Clocks set: %1 device(s).").arg(asked);
-    if (!unset.isEmpty())
-        text += QLatin1Char('\n') + tr("Not set (not logged in or refused): %1").arg(unset.join(QStringLiteral(", ")));
+    // One round at a time: answers of an earlier round would be counted twice.
+    if (m_clockTally->isRunning())
+        return;
+    QList<QPair<QString, QString>> asked;
+    m_clocksNotAsked = CCommon::Instance()->synchronizeDeviceClocks(&asked);
+    m_askedNames.clear();
+    QStringList ids;
+    for (const auto &device : qAsConst(asked)) {
+        ids << device.first;
+        m_askedNames.insert(device.first, device.second);
+    }
+    m_synchroTime->setEnabled(false);
+    m_clockTally->start(ids, m_clockAnswerTimeoutMs);
+}
+
+void BasicDeviceWidget::reportClockAnswers(const QStringList &confirmed, const QStringList &refused,
+                                           const QStringList &silent)
+{
+    m_synchroTime->setEnabled(true);
+    const auto names = [this](const QStringList &ids) {
+        QStringList out;
+        for (const QString &id : ids)
+            out << m_askedNames.value(id, id);
+        return out.join(QStringLiteral(", "));
+    };
+    QString text = tr("Clocks set: %1 device(s).").arg(confirmed.size());
+    if (!refused.isEmpty())
+        text += QLatin1Char('\n') + tr("Refused: %1").arg(names(refused));
+    if (!silent.isEmpty())
+        text += QLatin1Char('\n') + tr("No answer: %1").arg(names(silent));
+    if (!m_clocksNotAsked.isEmpty())
+        text += QLatin1Char('\n') + tr("Not set (not logged in): %1").arg(m_clocksNotAsked.join(QStringLiteral(", ")));
     YMessageBox::showMessage(this, tr("Tip"), text, YMessageBox::Ok);
 }
 

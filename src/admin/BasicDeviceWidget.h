@@ -4,10 +4,13 @@
 // config.ini's "system" group, a live clock with "Synchro Time" that sets
 // every logged-in device's clock, and "reset" and "save".
 
+#include <QHash>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
 
+class ClockSyncTally;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -36,6 +39,10 @@ public:
     QPushButton *resetButton() const { return m_reset; }
     QPushButton *saveButton() const { return m_save; }
 
+    // How long "Synchro Time" waits for the devices' answers before it reports
+    // the silent ones.
+    void setClockAnswerTimeout(int ms) { m_clockAnswerTimeoutMs = ms; }
+
     // Reads the form from config.ini (also on every show).
     void loadConfig();
 
@@ -55,6 +62,7 @@ protected:
 
 private:
     void fillBoxes();
+    void reportClockAnswers(const QStringList &confirmed, const QStringList &refused, const QStringList &silent);
 
     QLabel *m_labels[9] = {};
     QComboBox *m_logKeep = nullptr;
@@ -73,4 +81,8 @@ private:
     QTimer *m_timer = nullptr;
     // A stored play profile that neither button stands for, kept until one is clicked.
     std::optional<int> m_unlistedPlayProfile;
+    ClockSyncTally *m_clockTally = nullptr;
+    int m_clockAnswerTimeoutMs = 5000;
+    QStringList m_clocksNotAsked;
+    QHash<QString, QString> m_askedNames;
 };

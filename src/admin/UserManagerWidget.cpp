@@ -1,5 +1,7 @@
 #include "admin/UserManagerWidget.h"
 
+#include "core/CCommon.h"
+
 #include "admin/MenuRights.h"
 #include "admin/UserAddWidget.h"
 #include "db/SqlNlogDatabase.h"
@@ -104,6 +106,12 @@ void UserManagerWidget::deleteSelectRow(int row)
     UserDBInfo record = m_rows.at(row);
     if (record.id == MenuRights::ProtectedId) {
         showNotice(tr("System manager can't delete!"));
+        return;
+    }
+    // The session would go on under an account that no longer exists.
+    const QString name = QString::fromUtf8(record.name, int(qstrnlen(record.name, sizeof record.name)));
+    if (CCommon::hasInstance() && !name.isEmpty() && name == CCommon::Instance()->getLoginUserName()) {
+        showNotice(tr("The logged-in user can't delete itself!"));
         return;
     }
     // A box closed without an answer counts as No.

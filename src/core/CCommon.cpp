@@ -443,20 +443,21 @@ void CCommon::DevVerifyTime()
     });
 }
 
-QStringList CCommon::synchronizeDeviceClocks(int *asked)
+QStringList CCommon::synchronizeDeviceClocks(QList<QPair<QString, QString>> *asked)
 {
     QStringList unset;
-    int posted = 0;
+    QList<QPair<QString, QString>> posted;
     m_model.devices().forEach([&](C_Device &d) {
         if (d.status != C_Device::kStatusOnline) {
             unset << d.name;
             return;
         }
-        LogicMessage block = LogicRequest::devVerifyTime(QString::number(d.deviceId));
+        const QString id = QString::number(d.deviceId);
+        LogicMessage block = LogicRequest::devVerifyTime(id);
         if (post(block, LogicRequest::waitFlag(CMD_SYNC_TIME)) < 0)
             unset << d.name;
         else
-            ++posted;
+            posted.append({id, d.name});
     });
     if (asked)
         *asked = posted;

@@ -23,6 +23,7 @@
 #include "Vellix.h"
 
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -59,10 +60,11 @@ public:
     void updateUserLevel(const QString &name, int rights);
     void emitAppReboot();
 
-    // Sets the clock of every logged-in device to this computer's (request 413,
-    // which has no reply). Returns the names of the devices left unset: not
-    // logged in, or refused by the library; `asked` counts the requests posted.
-    QStringList synchronizeDeviceClocks(int *asked = nullptr);
+    // Asks every logged-in device to set its clock to this computer's (request
+    // 413; each device answers with the same code). Returns the names of the
+    // devices not asked: not logged in, or refused by the library; `asked`
+    // receives the id and name of every device asked, in list order.
+    QStringList synchronizeDeviceClocks(QList<QPair<QString, QString>> *asked = nullptr);
 
     // ---- Notice intake and pump
     // The library's callback; user is the bridge that registered it.

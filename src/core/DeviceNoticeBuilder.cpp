@@ -151,6 +151,10 @@ bool DeviceNoticeBuilder::fill(DEVICENOTICE &notice, QueuedNotice entry)
         notice.deviceId = text2(block);
         notice.result = plusOne(block.param1);
         return true;
+    case CMD_SYNC_TIME:
+        notice.deviceId = text1(block);
+        notice.result = plusOne(block.param1);
+        return true;
     case CMD_SEARCH_DEVICES:
         notice.result = plusOne(block.param1);
         notice.count = block.param3;

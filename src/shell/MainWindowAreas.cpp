@@ -710,6 +710,9 @@ void MainWindow::showRealN(int monitor)
     MonitorArea *area = m_monitors[monitor - 1];
     if (!area || m_dragout[monitorArea(monitor)])
         return;
+    // Every way into a monitor asks for the live-view right, not only the home page's tile.
+    if (!checkRight(monitorArea(monitor)))
+        return;
     addPage(area->areaWidget());
     stackedWidget->setCurrentWidget(area->areaWidget());
     m_dragout[monitorArea(monitor)] = false;

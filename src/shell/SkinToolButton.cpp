@@ -2,6 +2,8 @@
 
 #include "shell/PushButton.h"
 
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -49,8 +51,27 @@ void SkinToolButton::setText(const QString &caption)
 
 void SkinToolButton::setTextColour(const QColor &colour)
 {
-    m_captionLabel->setStyleSheet(QStringLiteral("color:%1").arg(colour.isValid() ? colour.name()
-                                                                                   : QStringLiteral("#6a7272")));
+    // A tile the user may not open is recognisably greyed, as the business tiles are.
+    const QColor shown = colour.isValid() ? colour : QColor(0x6a, 0x72, 0x72);
+    m_captionLabel->setStyleSheet(QStringLiteral("QLabel{ color:%1; }QLabel:disabled{ color:rgba(%2,%3,%4,45%); }")
+                                      .arg(shown.name())
+                                      .arg(shown.red())
+                                      .arg(shown.green())
+                                      .arg(shown.blue()));
+}
+
+void SkinToolButton::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange)
+        return;
+    if (isEnabled()) {
+        m_pictureButton->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *faded = new QGraphicsOpacityEffect(m_pictureButton);
+    faded->setOpacity(0.35);
+    m_pictureButton->setGraphicsEffect(faded);
 }
 
 void SkinToolButton::btn_mouse_over()

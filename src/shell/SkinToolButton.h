@@ -37,6 +37,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // A disabled tile fades its picture.
+    void changeEvent(QEvent *event) override;
 
 private:
     PushButton *m_pictureButton = nullptr;

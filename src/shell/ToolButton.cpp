@@ -12,7 +12,17 @@ ToolButton::ToolButton(const QString &picturePath, QWidget *parent)
     : QToolButton(parent), m_picture(picturePath)
 {
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    setIcon(m_picture);
+    // An entry the user may not open shows faded, picture and caption alike.
+    QIcon icon(m_picture);
+    QPixmap faded(m_picture.size());
+    faded.fill(Qt::transparent);
+    {
+        QPainter painter(&faded);
+        painter.setOpacity(0.35);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+    icon.addPixmap(faded, QIcon::Disabled);
+    setIcon(icon);
     setIconSize(m_picture.size());
     setFixedSize(m_picture.width() + 25, m_picture.height() + 25);
     setAutoRaise(true);
@@ -20,6 +30,7 @@ ToolButton::ToolButton(const QString &picturePath, QWidget *parent)
 
     QPalette buttonPalette = palette();
     buttonPalette.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    buttonPalette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(230, 230, 230, 90));
     setPalette(buttonPalette);
 
     QFont buttonFont = font();

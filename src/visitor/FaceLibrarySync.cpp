@@ -25,7 +25,9 @@ void FaceLibrarySync::syncAll(SqlVistorDatabase *store)
 int FaceLibrarySync::postFeature(int personId, const uint8_t *characterCode)
 {
     CCommon *bridge = CCommon::Instance();
-    const int count = clampFeatureCount(bridge->getFaceFeatureLength());
+    const int count = acceptedFeatureCount(bridge->getFaceFeatureLength());
+    if (count <= 0)
+        return -1;
     void *block = LogicBuffer::allocate(qint64(count) * 4);
     if (block)
         std::memcpy(block, characterCode, size_t(count) * 4);

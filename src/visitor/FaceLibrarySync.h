@@ -21,7 +21,7 @@ public:
     // 901 "config.txt", 902, then one 903 per stored person in row order.
     void syncAll(SqlVistorDatabase *store);
     // One 903 with the first n values of the person's feature, n as the library
-    // reports it now (clamped to the record's field).
+    // reports it now (none when the field cannot hold them).
     static int postFeature(int personId, const uint8_t *characterCode);
 
     // Frees the feature block a 903 reply hands back.

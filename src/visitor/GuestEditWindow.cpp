@@ -251,8 +251,15 @@ void GuestEditWindow::dispatchAlarmMessage(DEVICENOTICE *notice)
     }
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     CCommon *bridge = CCommon::Instance();
-    const int count = clampFeatureCount(bridge->getFaceFeatureLength());
+    const long long reported = bridge->getFaceFeatureLength();
+    const int count = acceptedFeatureCount(reported);
     m_featureLength = count;
+    if (reported > perinfo::kMaxFeatureCount) {
+        // The library would write past the record's field.
+        qCWarning(lcVisitor) << "face feature length not supported" << reported;
+        informLater(tr("Feature is too long!"));
+        return;
+    }
     if (count <= 0)
         return;
     QByteArray feature(count * 4, '\0');
@@ -286,7 +293,7 @@ int GuestEditWindow::save(bool keepOpen)
         {m_numberEdit->text().isEmpty(), tr("Number is empty!")},
         {m_unitEdit->text().isEmpty(), tr("Unit is empty!")},
         {m_record.org == -2, tr("Organization is empty!")},
-        {!m_featureReady, tr("Feature is empty!")},
+        {!m_featureReady || m_featureLength <= 0, tr("Feature is empty!")},
     };
     for (const auto &check : checks) {
         if (check.failed) {
@@ -294,13 +301,18 @@ int GuestEditWindow::save(bool keepOpen)
             return -1;
         }
     }
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    // A person outside every listed organisation could be admitted but never found.
+    if (!m_blackMode && !store->hasOrg(m_record.org)) {
+        inform(tr("Organization is empty!"));
+        return -1;
+    }
     VisitorText::write(m_record.name, m_nameEdit->text());
     m_record.sex = m_sexBox->currentIndex();
     m_record.type = m_credentialBox->currentIndex() + 1;
     VisitorText::write(m_record.certificate, m_numberEdit->text());
     VisitorText::write(m_record.company, m_unitEdit->text());
 
-    SqlVistorDatabase *store = SqlVistorDatabase::instance();
     m_record.personId = store->getNextPersonId();
     const QString photoPath = photoFolder() + QLatin1Char('/') + QString::number(m_record.personId)
                               + QStringLiteral(".jpg");
@@ -310,8 +322,13 @@ int GuestEditWindow::save(bool keepOpen)
         photo.load(m_sourcePicturePath);
     if (photo.isNull())
         photo = m_capturedImage;
-    if (!photo.save(photoPath, "JPG"))
+    if (photo.isNull() || !photo.save(photoPath, "JPG")) {
+        // A person whose photo path names no file would show an empty face everywhere.
         qCWarning(lcVisitor) << "person photo not written" << photoPath;
+        QFile::remove(photoPath);
+        inform(tr("The photo could not be written!"));
+        return -1;
+    }
     VisitorText::write(m_record.picturePath, photoPath);
 
     if (store->addPersonInfo(m_record, m_featureLength) != 0) {
@@ -336,8 +353,12 @@ void GuestEditWindow::saveAndContinue()
 
 void GuestEditWindow::resetForm()
 {
+    // The next person needs a capture of their own.
+    m_featureReady = false;
+    m_featureLength = 0;
     m_sourcePicturePath.clear();
     m_capturedImage = QImage();
+    m_photoFrame->clear();
     m_record = perinfo();
     m_nameEdit->clear();
     m_sexBox->setCurrentIndex(0);

@@ -56,6 +56,7 @@ public:
     QPushButton *saveAndContinueButton() const { return m_saveContinueButton; }
     QPushButton *closeButton() const { return m_closeButton; }
     YMenu *organisationMenu() const { return m_orgMenu; }
+    QLabel *photoFrame() const { return m_photoFrame; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -70,6 +70,11 @@ GuestInfoWindow::GuestInfoWindow(QWidget *parent) : QWidget(parent)
     connect(m_turnPage, &YTurnPage::signalNextPage, m_table, &GuestTable::nextPage);
     connect(m_turnPage, &YTurnPage::signalPrePage, m_table, &GuestTable::prevPage);
     m_sync = new FaceLibrarySync(this);
+    // Deleted persons leave the face library, and the table shows who is left.
+    connect(m_tree, &OrgTree::personsDeleted, this, [this] {
+        syncFaceLibrary();
+        m_table->showPage(true);
+    });
     syncFaceLibrary();
 }
 

@@ -58,19 +58,27 @@ int GuestTable::personIdOfRow(int row) const
     return cell ? cell->data(Qt::UserRole).toInt() : -1;
 }
 
-void GuestTable::readPersons(int org)
+void GuestTable::readPage(bool recount)
 {
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    if (recount)
+        m_personCount = store->countPersons(m_currentOrg);
+    const int rows = rowsPerPage();
+    const int first = PersonPaging::firstOfPage(m_currentPage, rows);
     m_persons.clear();
-    SqlVistorDatabase::instance()->getPersonRecord(m_persons, org);
+    clearContents();
+    if (first >= m_personCount)
+        return;
+    store->getPersonPage(m_persons, m_currentOrg, first, rows);
+    fillRows(first);
 }
 
-void GuestTable::fillRows(int first, int last)
+void GuestTable::fillRows(int first)
 {
-    for (int position = first; position < last; ++position) {
-        const perinfo &person = m_persons.at(position);
-        const int row = position - first;
+    for (int row = 0; row < m_persons.size(); ++row) {
+        const perinfo &person = m_persons.at(row);
         setRowCount(row + 1);
-        setItem(row, 0, centredItem(QString::number(position + 1)));
+        setItem(row, 0, centredItem(QString::number(first + row + 1)));
         QTableWidgetItem *name = centredItem(VisitorText::read(person.name));
         name->setData(Qt::UserRole, person.personId);
         setItem(row, 1, name);
@@ -85,40 +93,32 @@ void GuestTable::showOrg(int orgId)
 {
     m_currentOrg = orgId;
     m_currentPage = 0;
-    clearContents();
-    readPersons(orgId);
-    fillRows(0, std::min(m_persons.size(), rowsPerPage()));
+    readPage(true);
 }
 
 void GuestTable::showPage(bool reload)
 {
-    clearContents();
-    if (reload)
-        readPersons(m_currentOrg);
-    const int rows = rowsPerPage();
-    const int first = PersonPaging::firstOfPage(m_currentPage, rows);
-    if (first >= m_persons.size())
-        return;
-    fillRows(first, first + PersonPaging::rowsOnPage(m_persons.size(), m_currentPage, rows));
+    readPage(reload);
 }
 
 void GuestTable::nextPage()
 {
-    m_currentPage = std::min(m_currentPage + 1, PersonPaging::lastPage(m_persons.size(), rowsPerPage()));
-    showPage(true);
+    m_personCount = SqlVistorDatabase::instance()->countPersons(m_currentOrg);
+    m_currentPage = std::min(m_currentPage + 1, PersonPaging::lastPage(m_personCount, rowsPerPage()));
+    readPage(false);
 }
 
 void GuestTable::prevPage()
 {
     m_currentPage = std::max(m_currentPage - 1, 0);
-    showPage(true);
+    readPage(true);
 }
 
 void GuestTable::loadBlacklist()
 {
-    clearContents();
-    readPersons(-1);
-    fillRows(0, std::min(m_persons.size(), rowsPerPage()));
+    m_currentOrg = -1;
+    m_currentPage = 0;
+    readPage(true);
 }
 
 void GuestTable::deletePersonAtRow(int row)

@@ -26,7 +26,7 @@ public:
     int rowsPerPage() const;
     int currentOrg() const { return m_currentOrg; }
     int currentPage() const { return m_currentPage; }
-    int personCount() const { return m_persons.size(); }
+    int personCount() const { return m_personCount; }
     int personIdOfRow(int row) const;
 
 protected:
@@ -34,10 +34,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void fillRows(int first, int last);
-    void readPersons(int org);
+    // Shows the current page, read from the store; recount first when the
+    // listed persons may have changed.
+    void readPage(bool recount);
+    void fillRows(int first);
 
     int m_currentOrg = -1;
     int m_currentPage = 0;
+    int m_personCount = 0;
+    // Only the rows on show.
     QList<perinfo> m_persons;
 };

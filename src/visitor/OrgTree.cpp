@@ -86,15 +86,23 @@ void OrgTree::addGroup(const QString &name)
     addTopLevelItem(makeItem(ginfo{id, 0, QString::fromUtf8(field)}));
 }
 
-void OrgTree::addChildGroup(int parentOrgId, const QString &name)
+bool OrgTree::addChildGroup(int parentOrgId, const QString &name)
 {
     SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    if (!store->hasOrg(parentOrgId)) {
+        // Stored, the child would hang below nothing and never be shown.
+        YMessageBox::showMessage(this, tr("Information"), tr("The parent organization no longer exists!"),
+                                 YMessageBox::Ok);
+        rebuild();
+        return false;
+    }
     const int id = store->getNextOrgId();
     char field[128];
     VisitorText::write(field, name);
     store->addOrg(QByteArray(field), id, parentOrgId);
     if (QTreeWidgetItem *parent = itemOfOrg(parentOrgId))
         parent->addChild(makeItem(ginfo{id, parentOrgId, QString::fromUtf8(field)}));
+    return true;
 }
 
 void OrgTree::deleteGroup(QTreeWidgetItem *item)
@@ -102,11 +110,20 @@ void OrgTree::deleteGroup(QTreeWidgetItem *item)
     if (!item)
         return;
     const int orgId = orgIdOf(item);
-    if (YMessageBox::showMessage(this, tr("Information"), tr("Delete?"), YMessageBox::Yes | YMessageBox::No)
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    const int persons = store->countPersonsOf(store->orgSubtree(orgId));
+    const QString question = persons > 0
+        ? tr("Delete? The %1 person(s) of this organization will be deleted too.").arg(persons)
+        : tr("Delete?");
+    if (YMessageBox::showMessage(this, tr("Information"), question, YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return;
-    SqlVistorDatabase::instance()->delOrg(orgId);
+    if (store->delOrgWithPersons(orgId) != 0)
+        YMessageBox::showMessage(this, tr("Information"), tr("The organization could not be deleted!"),
+                                 YMessageBox::Ok);
     rebuild();
+    if (persons > 0)
+        emit personsDeleted();
 }
 
 Popwindow *OrgTree::openNameWindow(int parentOrgId, const QPoint &globalPosition)

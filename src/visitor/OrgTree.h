@@ -16,11 +16,18 @@ public:
     explicit OrgTree(QWidget *parent = nullptr);
 
     void addGroup(const QString &name);
-    // Adds under the organisation with that id; a parent no longer shown adds
-    // nothing to the tree (the row is still stored).
-    void addChildGroup(int parentOrgId, const QString &name);
-    // Asks first; only Yes deletes.
+    // Adds under the organisation with that id; a parent deleted meanwhile is
+    // refused with a message and nothing is stored.
+    bool addChildGroup(int parentOrgId, const QString &name);
+    // Asks first (naming how many persons go with it); only Yes deletes the
+    // organisation, the ones below it and their persons.
     void deleteGroup(QTreeWidgetItem *item);
+
+signals:
+    // Persons were deleted with their organisation: the face library must forget them.
+    void personsDeleted();
+
+public:
     void rebuild();
 
     // The item of an organisation, null when it is not shown.

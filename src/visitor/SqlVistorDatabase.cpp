@@ -61,7 +61,14 @@ bool SqlVistorDatabase::createDatabase(const QString &file)
     m_lookup.reset();
     m_database = QSqlDatabase();
     m_database = SqliteFile::open(m_connectionName, file.isEmpty() ? QString::fromLatin1(kFileName) : file);
-    return isOpen();
+    if (!isOpen())
+        return false;
+    // With a write-ahead log an export reading the whole visit log never holds
+    // back the visits the desk records meanwhile.
+    QSqlQuery wal(m_database);
+    if (!wal.exec(QStringLiteral("pragma journal_mode=wal")))
+        qCWarning(lcVisitor) << "guest_db_error:" << wal.lastError().text();
+    return true;
 }
 
 bool SqlVistorDatabase::createTable()
@@ -132,7 +139,8 @@ int SqlVistorDatabase::addPersonInfo(const perinfo &person, int featureCount)
     query.prepare(QStringLiteral(
         "insert into table_person (personId,name,sex,org,type,certificate,company,characterCode,picturePath) "
         "VALUES(:personid, :name, :sex, :org, :type, :certificate, :company, :characterCode, :picturePath )"));
-    const int count = clampFeatureCount(featureCount);
+    // The field holds no more; the dialogs refuse longer features before they get here.
+    const int count = std::clamp(featureCount, 0, perinfo::kMaxFeatureCount);
     query.bindValue(QStringLiteral(":personid"), person.personId);
     query.bindValue(QStringLiteral(":name"), VisitorText::read(person.name));
     query.bindValue(QStringLiteral(":sex"), person.sex);
@@ -194,6 +202,56 @@ void SqlVistorDatabase::delOrgBelow(int orgId, int depth)
     }
 }
 
+QList<int> SqlVistorDatabase::orgSubtree(int orgId)
+{
+    QList<int> ids{orgId};
+    collectOrgsBelow(orgId, 0, ids);
+    return ids;
+}
+
+void SqlVistorDatabase::collectOrgsBelow(int orgId, int depth, QList<int> &out)
+{
+    if (depth >= kMaxOrgDepth)
+        return;
+    QList<ginfo> children;
+    getOrgListByParentId(children, orgId);
+    for (const ginfo &child : children) {
+        if (out.contains(child.orgId))
+            continue;
+        out.append(child.orgId);
+        collectOrgsBelow(child.orgId, depth + 1, out);
+    }
+}
+
+int SqlVistorDatabase::countPersonsOf(const QList<int> &orgIds)
+{
+    int total = 0;
+    for (int orgId : orgIds)
+        total += countPersons(orgId);
+    return total;
+}
+
+int SqlVistorDatabase::delOrgWithPersons(int orgId)
+{
+    const QList<int> ids = orgSubtree(orgId);
+    // All or nothing: persons without an organisation could be admitted but never listed.
+    m_database.transaction();
+    bool done = true;
+    for (int id : ids) {
+        QSqlQuery persons(m_database);
+        persons.prepare(QStringLiteral("delete from table_person where org = :org"));
+        persons.bindValue(QStringLiteral(":org"), id);
+        QSqlQuery org(m_database);
+        org.prepare(QStringLiteral("delete from orgtable where orgId = :id"));
+        org.bindValue(QStringLiteral(":id"), id);
+        done = done && runLogged(persons) && runLogged(org);
+    }
+    if (done && m_database.commit())
+        return 0;
+    m_database.rollback();
+    return -1;
+}
+
 int SqlVistorDatabase::delPersonInfo(int personId)
 {
     QSqlQuery query(m_database);
@@ -214,6 +272,15 @@ int nextKey(const QSqlDatabase &database, const QString &statement)
 }
 
 } // namespace
+
+bool SqlVistorDatabase::hasOrg(int orgId)
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select 1 from orgtable where orgId = :id limit 1"));
+    query.bindValue(QStringLiteral(":id"), orgId);
+    return runLogged(query) && query.next();
+}
 
 int SqlVistorDatabase::getNextOrgId()
 {
@@ -317,6 +384,39 @@ int SqlVistorDatabase::getPersonRecord(QList<perinfo> &out, int org)
         person = perinfo();
         readPerson(query, person, false, false);
         out.append(person);
+    }
+    return 0;
+}
+
+int SqlVistorDatabase::countPersons(int org)
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select count(*) from table_person where org = :org"));
+    query.bindValue(QStringLiteral(":org"), org);
+    if (!runLogged(query) || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+int SqlVistorDatabase::getPersonPage(QList<perinfo> &out, int org, int offset, int limit)
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    // The columns readPerson reads, in table order, without the feature; the
+    // organisation index keeps rows in id order, so no sort is needed.
+    query.prepare(QStringLiteral("select id, personId, name, sex, org, type, certificate, company from table_person "
+                                 "where org = :org order by id limit :limit offset :offset"));
+    query.bindValue(QStringLiteral(":org"), org);
+    query.bindValue(QStringLiteral(":limit"), std::max(0, limit));
+    query.bindValue(QStringLiteral(":offset"), std::max(0, offset));
+    if (!runLogged(query))
+        return -1;
+    auto person = std::make_unique<perinfo>();
+    while (query.next()) {
+        *person = perinfo();
+        readPerson(query, *person, false, false);
+        out.append(*person);
     }
     return 0;
 }

@@ -51,7 +51,14 @@ public:
     bool addVistorInfo(const vistorinfo &visit);
     // Deletes the organisation and everything below it; its persons stay.
     int delOrg(int orgId);
+    // The organisation and every organisation below it.
+    QList<int> orgSubtree(int orgId);
+    // The persons of those organisations.
+    int countPersonsOf(const QList<int> &orgIds);
+    // Deletes the organisation, everything below it and the persons of them all, at once.
+    int delOrgWithPersons(int orgId);
     int delPersonInfo(int personId);
+    bool hasOrg(int orgId);
     int getNextOrgId();
     int getNextPersonId();
     void getOrgList(QList<ginfo> &out);
@@ -64,6 +71,10 @@ public:
     int forEachPerson(const std::function<void(const perinfo &)> &visit);
     // The persons of one organisation (-1: the blacklist), without features.
     int getPersonRecord(QList<perinfo> &out, int org);
+    // The same persons counted, and read a page at a time (in the same order)
+    // without their features, so that a page turn reads only its own rows.
+    int countPersons(int org);
+    int getPersonPage(QList<perinfo> &out, int org, int offset, int limit);
     // Visits matching the filter, latest first, in an array released with freeBuffer.
     int getVistorRecord(const VistorDBInfo &filter, VistorDBInfo **out, int &count);
     static bool freeBuffer(void *records, int count);
@@ -81,6 +92,7 @@ private:
     // Reads columns 1 to 7 (and the feature and picture path when asked) of a table_person row.
     static void readPerson(const QSqlQuery &query, perinfo &out, bool withFeature, bool withPicture);
     void delOrgBelow(int orgId, int depth);
+    void collectOrgsBelow(int orgId, int depth, QList<int> &out);
     // Runs the visit query of the filter with the tail appended; false on failure.
     bool queryVisits(QSqlQuery &query, const VistorDBInfo &filter, const QString &columns, const QString &tail);
     static VistorDBInfo visitRow(const QSqlQuery &query);

@@ -213,6 +213,7 @@ void VisitorLogingQueryWidget::onclickedSearchLoginInfo()
     m_filter.passReason = m_typeBox->currentData().toInt();
     VisitorText::write(m_filter.begin, m_startEdit->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     VisitorText::write(m_filter.end, m_stopEdit->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    m_searched = true;
     m_recordCount = SqlVistorDatabase::instance()->countVistorRecords(m_filter);
     m_totalPages = (m_recordCount + kPageSize - 1) / kPageSize;
     m_currentPage = 1;
@@ -317,6 +318,14 @@ void VisitorLogingQueryWidget::onclickedExportAll()
     const QString path = chooseFile();
     if (path.isEmpty())
         return;
+    // The table's search is what gets exported; before any search the table
+    // holds nothing, and so does the workbook.
+    if (!m_searched) {
+        startExport(path, [path](VisitExport::Progress &progress) {
+            return VisitExport::writeRows(path, {}, progress);
+        }, 0);
+        return;
+    }
     const VistorDBInfo filter = m_filter;
     startExport(path, [path, filter](VisitExport::Progress &progress) {
         return VisitExport::writeAll(path, filter, progress);

@@ -79,6 +79,7 @@ private:
     void exportDone();
 
     VistorDBInfo m_filter;
+    bool m_searched = false;
     int m_currentPage = 1;
     int m_totalPages = 0;
     int m_recordCount = 0;

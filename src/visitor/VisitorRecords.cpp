@@ -1,7 +1,5 @@
 #include "visitor/VisitorRecords.h"
 
-#include <algorithm>
-
 namespace VisitorText {
 
 QByteArray cutUtf8(const QByteArray &utf8, int limit)
@@ -30,7 +28,7 @@ void write(char *field, int fieldSize, const QByteArray &utf8)
 
 } // namespace VisitorText
 
-int clampFeatureCount(long long reported)
+int acceptedFeatureCount(long long reported)
 {
-    return int(std::clamp<long long>(reported, 0, perinfo::kMaxFeatureCount));
+    return reported > 0 && reported <= perinfo::kMaxFeatureCount ? int(reported) : 0;
 }

@@ -89,5 +89,6 @@ QString read(const char (&field)[N])
 
 } // namespace VisitorText
 
-// Feature counts the record can hold: a reported count beyond the field is clamped.
-int clampFeatureCount(long long reported);
+// The feature count the library reports, when the record's field can hold it;
+// 0 when none is reported or the library would write more than the field holds.
+int acceptedFeatureCount(long long reported);

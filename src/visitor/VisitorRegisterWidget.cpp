@@ -9,11 +9,13 @@
 #include "visitor/RegistrationPanels.h"
 #include "visitor/VisitorLogging.h"
 #include "visitor/VisitorMatchRules.h"
+#include "widgets/YMessageBox.h"
 
 #include "Vellix.h"
 
 #include <QDateTime>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -113,7 +115,8 @@ void VisitorRegisterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
     if (picture.isNull() || !m_gate.mayStart())
         return;
     CCommon *bridge = CCommon::Instance();
-    const int count = clampFeatureCount(bridge->getFaceFeatureLength());
+    // A length past the record's field is refused: the library would write past the buffer.
+    const int count = acceptedFeatureCount(bridge->getFaceFeatureLength());
     if (count <= 0)
         return;
     void *feature = LogicBuffer::allocate(qint64(count) * 4);
@@ -209,8 +212,15 @@ QString VisitorRegisterWidget::doorDevice(int replyDevice) const
 void VisitorRegisterWidget::record(const vistorinfo &visit)
 {
     m_store.connectSqlite();
-    if (!m_store.addVistorInfo(visit))
-        qCWarning(lcVisitor) << "visit not recorded" << VisitorText::read(visit.visitTime);
+    if (m_store.addVistorInfo(visit))
+        return;
+    qCWarning(lcVisitor) << "visit not recorded" << VisitorText::read(visit.visitTime);
+    // Shown once the delivery that brought the match has returned.
+    const QString name = VisitorText::read(visit.name);
+    QTimer::singleShot(0, this, [this, name] {
+        YMessageBox::showMessage(this, tr("Information"), tr("The visit of %1 could not be recorded!").arg(name),
+                                 YMessageBox::Ok);
+    });
 }
 
 void VisitorRegisterWidget::passSlot()

@@ -1,5 +1,6 @@
 #pragma once
-// A menu that reports a left press together with its object name and title.
+// A menu that reports a left press together with its object name and title;
+// a press on an entry that opens another YMenu reports that menu instead.
 
 #include <QMenu>
 

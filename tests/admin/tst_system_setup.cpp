@@ -15,6 +15,8 @@
 
 #include "TestDataFolder.h"
 #include "bridge_fixture.h"
+#include "Vellix.h"
+#include "VellixSim.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -110,7 +112,8 @@ private slots:
     void cancelledChooserKeepsText();
     void testPlaysWithinGapPlayOnce();
     void windowTitleFollowsPage();
-    void synchroTimeAsksEveryLoggedInDevice();
+    void synchroTimeCountsEveryAnswer_data();
+    void synchroTimeCountsEveryAnswer();
 
 private:
     AdminFolder *m_folder = nullptr;
@@ -387,8 +390,27 @@ void SystemSetupTest::windowTitleFollowsPage()
     QCOMPARE(window.maxButton()->imageName(), QStringLiteral(":/sysButton/max"));
 }
 
-void SystemSetupTest::synchroTimeAsksEveryLoggedInDevice()
+void SystemSetupTest::synchroTimeCountsEveryAnswer_data()
 {
+    QTest::addColumn<int>("overrideResult"); // 0: every device answers as it should
+    QTest::addColumn<int>("overrideDelayMs"); // < 0: the first answer is lost
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<QString>("report");
+
+    QTest::newRow("every device answers") << 0 << 0 << 5000 << QStringLiteral("Clocks set: 3 device(s).");
+    QTest::newRow("one refuses") << -1 << 0 << 5000
+                                 << QStringLiteral("Clocks set: 2 device(s).\nRefused: device 1");
+    QTest::newRow("one stays silent") << int(VELLIX_SIM_KEEP_RESULT) << -1 << 100
+                                      << QStringLiteral("Clocks set: 2 device(s).\nNo answer: device 1");
+}
+
+void SystemSetupTest::synchroTimeCountsEveryAnswer()
+{
+    QFETCH(int, overrideResult);
+    QFETCH(int, overrideDelayMs);
+    QFETCH(int, timeoutMs);
+    QFETCH(QString, report);
+
     // The bridge of this test talks to the simulator.
     delete m_folder;
     m_folder = nullptr;
@@ -405,14 +427,21 @@ void SystemSetupTest::synchroTimeAsksEveryLoggedInDevice()
     QCOMPARE(bridge->getDeviceStatus(1), 1);
     QVERIFY(bridge->getDeviceStatus(4) != 1);
     BridgeFixture::clearLog();
+    if (overrideResult != 0 || overrideDelayMs != 0)
+        VellixSim_override(CMD_SYNC_TIME, overrideResult, overrideDelayMs, 1);
     {
         BasicDeviceWidget page;
+        page.setClockAnswerTimeout(timeoutMs);
         page.synchroTimeButton()->click();
+        // Nothing is reported before the devices have answered.
+        QVERIFY(m_boxes->texts.isEmpty());
+        QVERIFY(!page.synchroTimeButton()->isEnabled());
         fixture.settle();
-        QCOMPARE(m_boxes->texts.size(), 1);
-        QVERIFY2(m_boxes->texts.first().contains(QStringLiteral("Clocks set: 3 device(s).")),
+        QTRY_COMPARE(m_boxes->texts.size(), 1);
+        QVERIFY2(m_boxes->texts.first().startsWith(report), qPrintable(m_boxes->texts.first()));
+        QVERIFY2(m_boxes->texts.first().endsWith(QStringLiteral("Not set (not logged in): unreachable NVR")),
                  qPrintable(m_boxes->texts.first()));
-        QVERIFY2(m_boxes->texts.first().contains(QStringLiteral("unreachable NVR")), qPrintable(m_boxes->texts.first()));
+        QVERIFY(page.synchroTimeButton()->isEnabled());
     }
     QCOMPARE(BridgeFixture::requests(413).size(), 3);
     fixture.destroy();

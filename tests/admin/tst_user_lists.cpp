@@ -76,6 +76,8 @@ private slots:
     void deleteRoleAsksFirst_data();
     void deleteRoleAsksFirst();
     void protectedRowsStay();
+    void loggedInUserCannotDeleteItself_data();
+    void loggedInUserCannotDeleteItself();
     void listShowsRolesAndStatus();
     void renamedRoleShowsInUserList();
     void windowButtonsFollowTheMode();
@@ -169,6 +171,29 @@ void UserListsTest::protectedRowsStay()
              (QStringList{QStringLiteral("System manager can't delete!"), QStringLiteral("Default role can't be deleted!")}));
     QCOMPARE(user(QStringLiteral("chief")).id, 1);
     QCOMPARE(role(QStringLiteral("sysmanage")).id, 1);
+}
+
+void UserListsTest::loggedInUserCannotDeleteItself_data()
+{
+    QTest::addColumn<QString>("loggedIn");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("own account") << "operator" << false;
+    QTest::newRow("another account") << "admin" << true;
+}
+
+void UserListsTest::loggedInUserCannotDeleteItself()
+{
+    QFETCH(QString, loggedIn);
+    QFETCH(bool, deleted);
+    addUser(QStringLiteral("operator"), QStringLiteral("pw"), 1, MenuRights::FirstRunMask);
+    QVERIFY(CCommon::Instance()->setLoginUser(loggedIn, QStringLiteral("pw"), MenuRights::FirstRunMask));
+    UserManagerWidget page;
+    m_boxes->setButton(QStringLiteral("Yes"));
+    page.deleteSelectRow(rowOf(page.table(), QStringLiteral("operator")));
+    QCOMPARE(m_boxes->texts.first(), deleted ? QStringLiteral("To delete this user, really?")
+                                             : QStringLiteral("The logged-in user can't delete itself!"));
+    QCOMPARE(user(QStringLiteral("operator")).id == 0, deleted);
+    QCOMPARE(rowOf(page.table(), QStringLiteral("operator")) < 0, deleted);
 }
 
 void UserListsTest::listShowsRolesAndStatus()

@@ -22,6 +22,7 @@
 #include "db/ConfigFile.h"
 #include "db/SqlNlogDatabase.h"
 #include "shell/ContentWidget.h"
+#include "shell/SkinButtonWidget.h"
 #include "shell/SkinToolButton.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
@@ -84,6 +85,70 @@ void tearDown(ClientSession &session)
     GlobalDataCenter::release();
 }
 
+// One way into a work area: the entry the home page or the title bar shows
+// for it, and the window's slot that the entry (or a shortcut) calls.
+struct AreaEntry
+{
+    const char *name;
+    TitleWidget::Area area;
+    int right;
+    std::function<QWidget *(MainWindow *)> entry;
+    void (MainWindow::*open)();
+};
+
+QList<AreaEntry> areaEntries()
+{
+    const auto business = [](ContentWidget::BusinessTile tile) {
+        return [tile](MainWindow *window) -> QWidget * { return window->homePage()->dashboard()->businessTile(tile); };
+    };
+    const auto toolkit = [](ContentWidget::ToolkitTile tile) {
+        return [tile](MainWindow *window) -> QWidget * { return window->homePage()->dashboard()->toolkitTile(tile); };
+    };
+    const auto monitorTile = business(ContentWidget::MonitorTile);
+    return {
+        {"live view", TitleWidget::Real1, 0x1, monitorTile, &MainWindow::showReal},
+        {"Monitor 1", TitleWidget::Real1, 0x1, monitorTile, &MainWindow::showReal1},
+        {"Monitor 2", TitleWidget::Real2, 0x1, monitorTile, &MainWindow::showReal2},
+        {"Monitor 3", TitleWidget::Real3, 0x1, monitorTile, &MainWindow::showReal3},
+        {"Monitor 4", TitleWidget::Real4, 0x1, monitorTile, &MainWindow::showReal4},
+        {"playback", TitleWidget::PlayBack, 0x2, business(ContentWidget::PlaybackTile), &MainWindow::showPlayback},
+        {"event centre", TitleWidget::EventCenter, 0x4, business(ContentWidget::EventTile),
+         &MainWindow::showEventCenter},
+        {"event handling", TitleWidget::EventPro, 0x10, business(ContentWidget::HandleTile), &MainWindow::showEventDeal},
+        {"plans", TitleWidget::ConfigSet, 0x800, business(ContentWidget::PlanningTile), &MainWindow::showPlanConfig},
+        {"resources", TitleWidget::ResManage, 0x200, business(ContentWidget::ResourceTile),
+         &MainWindow::showResourceManage},
+        {"e-map", TitleWidget::Emap, 0x40,
+         [](MainWindow *window) -> QWidget * { return window->titleBar()->navigationButton(TitleWidget::Emap); },
+         &MainWindow::showEmap},
+        {"user management", TitleWidget::UserManage, 0x1000, toolkit(ContentWidget::UserTile),
+         &MainWindow::showUserManageDlg},
+        {"basic setup", TitleWidget::BasicManage, 0x1000, toolkit(ContentWidget::BasicTile),
+         &MainWindow::showBasicSetupDlg},
+        {"file setup", TitleWidget::FileManage, 0x1000, toolkit(ContentWidget::FileTile),
+         &MainWindow::showFileSetupDlg},
+    };
+}
+
+// Every area the rights lack: its entry is greyed, and asked for all the same
+// it is refused with a message and does not open.
+void checkRefusedAreas(MainWindow *window, int rights)
+{
+    int refused = 0;
+    for (const AreaEntry &entry : areaEntries()) {
+        if ((rights & entry.right) != 0)
+            continue;
+        ++refused;
+        QVERIFY2(!entry.entry(window)->isEnabled(), entry.name);
+        const QStringList texts = boxTexts([&] { (window->*entry.open)(); });
+        QVERIFY2(texts.size() == 1, qPrintable(QStringLiteral("%1: %2").arg(entry.name, texts.join('|'))));
+        // The e-map's tab is always in the bar; the others are not opened.
+        QVERIFY2(entry.area == TitleWidget::Emap || !window->titleBar()->openAreas().contains(entry.area), entry.name);
+        QVERIFY2(window->stackedPages()->currentWidget() == window->homePage(), entry.name);
+    }
+    QVERIFY(refused > 0);
+}
+
 } // namespace
 
 class AdminEndToEndTest : public QObject
@@ -92,6 +157,7 @@ class AdminEndToEndTest : public QObject
 
 private slots:
     void secondUserLogsInWithItsRoleRights();
+    void everyAreaOutsideTheRightsIsRefused();
     void logKeepChangeRestartsTheClient();
 };
 
@@ -212,6 +278,55 @@ void AdminEndToEndTest::secondUserLogsInWithItsRoleRights()
     QCOMPARE(texts, (QStringList{QStringLiteral("Has no enough right!"), QStringLiteral("No Right Emap!")}));
     QCOMPARE(window->stackedPages()->currentWidget(), window->homePage());
     QVERIFY(!window->titleBar()->openAreas().contains(TitleWidget::UserManage));
+    // So is every other area the user's rights lack.
+    QVERIFY(dashboard->businessTile(ContentWidget::MonitorTile)->isEnabled());
+    QVERIFY(dashboard->businessTile(ContentWidget::PlaybackTile)->isEnabled());
+    checkRefusedAreas(window, 0x3);
+    tearDown(session);
+}
+
+void AdminEndToEndTest::everyAreaOutsideTheRightsIsRefused()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    initWidgetResources();
+    // An operator of the alarm desk: no live view, no playback, no administration.
+    const int rights = 0x4 | 0x10 | 0x40 | 0x80 | 0x200 | 0x800;
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("admin-end-to-end-3a").toUtf8());
+    {
+        // The first start sets up the administrator and its role.
+        ClientSession first;
+        first.setRestartLauncher([] { return true; });
+        ClientSession::prepareApplication(*qApp);
+        QVERIFY(first.claimInstance());
+        LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+        QVERIFY(first.login());
+        tearDown(first);
+    }
+    {
+        // Another administrator added the alarm-desk operator meanwhile.
+        UserDBInfo desk;
+        qstrncpy(desk.name, "desk", sizeof desk.name);
+        qstrncpy(desk.password, "desk-secret", sizeof desk.password);
+        desk.role = 1;
+        desk.right = rights;
+        QVERIFY(SqlNlogDatabase::instance()->addUser(desk));
+        SqlNlogDatabase::release();
+    }
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("admin-end-to-end-3b").toUtf8());
+    ClientSession session;
+    session.setRestartLauncher([] { return true; });
+    QVERIFY(session.claimInstance());
+    LoginTyper typer(QStringLiteral("desk"), QStringLiteral("desk-secret"));
+    QVERIFY(session.login());
+    QCOMPARE(CCommon::Instance()->getUserLevel(), rights);
+    MainWindow *window = session.mainWindow();
+    ContentWidget *dashboard = window->homePage()->dashboard();
+    for (ContentWidget::BusinessTile tile : {ContentWidget::EventTile, ContentWidget::HandleTile,
+                                             ContentWidget::PlanningTile, ContentWidget::ResourceTile})
+        QVERIFY(dashboard->businessTile(tile)->isEnabled());
+    QVERIFY(window->titleBar()->navigationButton(TitleWidget::Emap)->isEnabled());
+    checkRefusedAreas(window, rights);
     tearDown(session);
 }
 

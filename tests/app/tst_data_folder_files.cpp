@@ -15,6 +15,8 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -37,6 +39,8 @@ private slots:
     void fileIsOwnerOnly_data();
     void fileIsOwnerOnly();
     void noFileIsOpenToOthers();
+    void siteFolderTurnsVisitorDeskOn_data();
+    void siteFolderTurnsVisitorDeskOn();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -104,6 +108,30 @@ void DataFolderFilesTest::noFileIsOpenToOthers()
             open << QDir(m_folder->path()).relativeFilePath(path);
     }
     QCOMPARE(open, QStringList());
+}
+
+void DataFolderFilesTest::siteFolderTurnsVisitorDeskOn_data()
+{
+    QTest::addColumn<bool>("withSite");
+    QTest::addColumn<int>("value");
+    QTest::newRow("folder with the simulated site") << true << 1;
+    QTest::newRow("empty folder keeps the defaults") << false << 0;
+}
+
+void DataFolderFilesTest::siteFolderTurnsVisitorDeskOn()
+{
+    QFETCH(bool, withSite);
+    QFETCH(int, value);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString buildFolder = QFileInfo(qEnvironmentVariable("TALVEX_SHIPPED_DATA")).path();
+    QStringList arguments{qEnvironmentVariable("TALVEX_PREPARE_DATA"), buildFolder, folder.path()};
+    if (withSite)
+        arguments << QStringLiteral("--with-site");
+    QCOMPARE(QProcess::execute(QStringLiteral("bash"), arguments), 0);
+    QSettings config(folder.filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+    QCOMPARE(config.value(QStringLiteral("system/syslayout"), 0).toInt(), value);
+    QCOMPARE(config.value(QStringLiteral("system/enablesmart"), 0).toInt(), value);
 }
 
 QTEST_MAIN(DataFolderFilesTest)

@@ -14,12 +14,16 @@
 #include "shell/SkinButtonWidget.h"
 #include "shell/SkinToolButton.h"
 #include "shell/StatisticRange.h"
+#include "shell/ToolButton.h"
 
 #include <QComboBox>
+#include <QPainter>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -74,6 +78,8 @@ private slots:
     void refreshKeepsTheRange();
     void businessTileClick();
     void toolkitTileClick();
+    void entriesOutOfReachLookFaded_data();
+    void entriesOutOfReachLookFaded();
     void layoutZeroHidesVisitorTiles();
     void homeRelaysTheDashboardAndBar();
 
@@ -210,6 +216,57 @@ void HomeDashboardTest::toolkitTileClick()
     QTRY_COMPARE(clicks.count(), 2);
     QTest::qWait(0);
     QCOMPARE(clicks.count(), 2);
+}
+
+void HomeDashboardTest::entriesOutOfReachLookFaded_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("toolkit tile") << "toolkit";
+    QTest::newRow("title bar entry") << "title";
+}
+
+void HomeDashboardTest::entriesOutOfReachLookFaded()
+{
+    QFETCH(QString, entry);
+    std::unique_ptr<QWidget> widget;
+    if (entry == QLatin1String("toolkit")) {
+        auto *tile = new SkinToolButton;
+        tile->setIconName(QStringLiteral(":/toolWidget/user"));
+        tile->setText(QStringLiteral("User manage"));
+        tile->resize(200, 50);
+        widget.reset(tile);
+    } else {
+        auto *button = new ToolButton(QStringLiteral(":/toolWidget/user"));
+        button->setText(QStringLiteral("Emap"));
+        widget.reset(button);
+    }
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    // How far the rendering stands out from its background (the corner), laid
+    // on a dark face as the title bar shows the entries: a faded entry stands out less.
+    const auto contrast = [&widget] {
+        QImage image(widget->size(), QImage::Format_RGB32);
+        image.fill(QColor(20, 40, 60));
+        QPainter painter(&image);
+        painter.drawPixmap(0, 0, widget->grab());
+        painter.end();
+        const QColor face(image.pixel(0, 0));
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel(image.pixel(x, y));
+                sum += std::abs(pixel.red() - face.red()) + std::abs(pixel.green() - face.green())
+                       + std::abs(pixel.blue() - face.blue());
+            }
+        }
+        return sum;
+    };
+    const qint64 enabled = contrast();
+    widget->setEnabled(false);
+    const qint64 disabled = contrast();
+    QVERIFY2(disabled * 10 < enabled * 8, qPrintable(QStringLiteral("%1 / %2").arg(disabled).arg(enabled)));
+    widget->setEnabled(true);
+    QCOMPARE(contrast(), enabled);
 }
 
 void HomeDashboardTest::layoutZeroHidesVisitorTiles()

@@ -16,12 +16,16 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include "VellixSim.h"
 
 namespace {
 
@@ -77,6 +81,13 @@ private slots:
     void refusingStoreKeepsDialogOpen();
     void blacklistSaveAndContinue();
     void organisationMenuFollowsTree();
+    void saveAndContinueNeedsNewCapture();
+    void unwritablePhotoRefused();
+    void featureLengthPastFieldRefused_data();
+    void featureLengthPastFieldRefused();
+    void clickedOrganisationIsStored_data();
+    void clickedOrganisationIsStored();
+    void personWithoutExistingOrganisationRefused();
 };
 
 void TestGuestEditWindow::captureEnrolsPerson_data()
@@ -253,6 +264,7 @@ void TestGuestEditWindow::refusedInputKeepsDialogOpen()
 void TestGuestEditWindow::refusingStoreKeepsDialogOpen()
 {
     VisitorFixture fixture;
+    QCOMPARE(SqlVistorDatabase::instance()->addOrg("x", 3, 0), 0);
     BoxAnswerer boxes;
     QPointer<GuestEditWindow> dialog = new GuestEditWindow;
     dialog->show();
@@ -323,6 +335,191 @@ void TestGuestEditWindow::organisationMenuFollowsTree()
     emit child->signalPressed(child->objectName(), child->title());
     QCOMPARE(dialog.record().org, 2);
     QCOMPARE(dialog.organisationButton()->text(), QStringLiteral("A1"));
+}
+
+void TestGuestEditWindow::saveAndContinueNeedsNewCapture()
+{
+    VisitorFixture fixture;
+    QCOMPARE(SqlVistorDatabase::instance()->addOrg("Staff", 1, 0), 0);
+    BoxAnswerer boxes;
+    GuestEditWindow dialog;
+    dialog.show();
+    fillForm(dialog, QStringLiteral("First"));
+    dialog.onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
+    dialog.takePicture();
+    std::unique_ptr<DEVICENOTICE> notice(captureNotice(804, 151, jpegBytes(40)));
+    dialog.dispatchAlarmMessage(notice.get());
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    dialog.saveAndContinueButton()->click();
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Add Successfull!"));
+    QVERIFY(!dialog.isFeatureReady());
+    QVERIFY(!dialog.photoFrame()->pixmap() || dialog.photoFrame()->pixmap()->isNull());
+
+    // The next person, without a capture of their own, is refused.
+    fillForm(dialog, QStringLiteral("Second"));
+    dialog.onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
+    QList<int> posted;
+    fixture.bridge()->setPostObserver([&](const LogicMessage &message, int) { posted << message.code; });
+    dialog.saveButton()->click();
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Feature is empty!"));
+    QVERIFY(posted.isEmpty());
+    QList<perinfo> persons;
+    SqlVistorDatabase::instance()->getPersonRecord(persons);
+    QCOMPARE(persons.size(), 1);
+    QCOMPARE(VisitorText::read(persons.first().name), QStringLiteral("First"));
+    QVERIFY(!QFile::exists(GuestEditWindow::photoFolder() + "/2.jpg"));
+}
+
+void TestGuestEditWindow::unwritablePhotoRefused()
+{
+    VisitorFixture fixture;
+    QCOMPARE(SqlVistorDatabase::instance()->addOrg("Staff", 1, 0), 0);
+    // A plain file where the photo folder should be: no photo can be written.
+    QFile blocker(GuestEditWindow::photoFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    BoxAnswerer boxes;
+    QPointer<GuestEditWindow> dialog = new GuestEditWindow;
+    dialog->show();
+    fillForm(*dialog, QStringLiteral("Dora"));
+    dialog->onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
+    dialog->takePicture();
+    std::unique_ptr<DEVICENOTICE> notice(captureNotice(804, 151, jpegBytes(70)));
+    dialog->dispatchAlarmMessage(notice.get());
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QList<int> posted;
+    fixture.bridge()->setPostObserver([&](const LogicMessage &message, int) { posted << message.code; });
+
+    QCOMPARE(dialog->save(false), -1);
+    QCOMPARE(boxes.texts.last(), QStringLiteral("The photo could not be written!"));
+    QVERIFY(posted.isEmpty());
+    QCOMPARE(SqlVistorDatabase::instance()->getNextPersonId(), 1);
+    QVERIFY(!dialog.isNull());
+    delete dialog;
+}
+
+void TestGuestEditWindow::featureLengthPastFieldRefused_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("the whole field") << perinfo::kMaxFeatureCount << true;
+    QTest::newRow("one past the field") << perinfo::kMaxFeatureCount + 1 << false;
+    QTest::newRow("far past the field") << 60000 << false;
+}
+
+void TestGuestEditWindow::featureLengthPastFieldRefused()
+{
+    QFETCH(int, length);
+    QFETCH(bool, accepted);
+    VisitorFixture fixture;
+    const QByteArray site = QStringLiteral(R"({"seed": 7, "clock": {"mode": "manual", "start": 1700000000},
+        "faceFeatureLength": %1, "devices": []})").arg(length).toUtf8();
+    QCOMPARE(VellixSim_configure(site.constData()), 0);
+    QCOMPARE(int(fixture.bridge()->getFaceFeatureLength()), length);
+    QCOMPARE(SqlVistorDatabase::instance()->addOrg("Staff", 1, 0), 0);
+    BoxAnswerer boxes;
+    GuestEditWindow dialog;
+    dialog.show();
+    fillForm(dialog, QStringLiteral("Eve"));
+    dialog.onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
+    dialog.takePicture();
+    std::unique_ptr<DEVICENOTICE> notice(captureNotice(804, 151, jpegBytes(30)));
+    dialog.dispatchAlarmMessage(notice.get());
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.texts.first(),
+             accepted ? QStringLiteral("Recognition Successfull!") : QStringLiteral("Feature is too long!"));
+    QCOMPARE(dialog.isFeatureReady(), accepted);
+
+    // Stands for the guest page, which frees the feature blocks of the 903 replies.
+    FaceLibrarySync replies;
+    QList<int> posted;
+    fixture.bridge()->setPostObserver([&](const LogicMessage &message, int) { posted << message.code; });
+    const perinfo person = VisitorFixture::person(9, QStringLiteral("Stored"), 1, 5);
+    QCOMPARE(FaceLibrarySync::postFeature(person.personId, person.characterCode) >= 0, accepted);
+    QCOMPARE(posted, accepted ? QList<int>{903} : QList<int>{});
+    fixture.simulator().settle();
+}
+
+void TestGuestEditWindow::clickedOrganisationIsStored_data()
+{
+    QTest::addColumn<QString>("path"); // the entries clicked, from the top menu down
+    QTest::addColumn<int>("org");
+    QTest::newRow("top-level organisation") << "A" << 1;
+    QTest::newRow("other top-level organisation") << "B" << 3;
+    QTest::newRow("child organisation") << "A/A1" << 2;
+}
+
+void TestGuestEditWindow::clickedOrganisationIsStored()
+{
+    QFETCH(QString, path);
+    QFETCH(int, org);
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("A", 1, 0), 0);
+    QCOMPARE(store->addOrg("A1", 2, 1), 0);
+    QCOMPARE(store->addOrg("B", 3, 0), 0);
+    BoxAnswerer boxes;
+    QPointer<GuestEditWindow> dialog = new GuestEditWindow;
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+    fillForm(*dialog, QStringLiteral("Fay"));
+    QMenu *menu = dialog->organisationMenu();
+    menu->popup(dialog->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QStringList titles = path.split('/');
+    for (int step = 0; step < titles.size(); ++step) {
+        QAction *entry = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == titles[step])
+                entry = action;
+        }
+        QVERIFY(entry);
+        if (step + 1 < titles.size()) {
+            // Resting on an entry opens its organisation's own pop-up beside it.
+            QMenu *subMenu = entry->menu();
+            subMenu->popup(menu->mapToGlobal(menu->actionGeometry(entry).topRight()));
+            QVERIFY(QTest::qWaitForWindowExposed(subMenu));
+            menu = subMenu;
+            continue;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    }
+    QCOMPARE(dialog->organisationButton()->text(), titles.last());
+    QCOMPARE(dialog->record().org, org);
+
+    dialog->takePicture();
+    std::unique_ptr<DEVICENOTICE> notice(captureNotice(804, 151, jpegBytes(50)));
+    dialog->dispatchAlarmMessage(notice.get());
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    dialog->saveButton()->click();
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Add Successfull!"));
+    perinfo stored;
+    QVERIFY(store->getPersonInfoById(stored, 1));
+    QCOMPARE(stored.org, org);
+    QTRY_VERIFY(dialog.isNull());
+    fixture.simulator().settle();
+}
+
+void TestGuestEditWindow::personWithoutExistingOrganisationRefused()
+{
+    VisitorFixture fixture;
+    QCOMPARE(SqlVistorDatabase::instance()->addOrg("Staff", 1, 0), 0);
+    BoxAnswerer boxes;
+    GuestEditWindow dialog;
+    dialog.show();
+    fillForm(dialog, QStringLiteral("Gil"));
+    // A press on the top menu itself names no organisation.
+    dialog.onOrgPicked(QString(), QString());
+    dialog.takePicture();
+    std::unique_ptr<DEVICENOTICE> notice(captureNotice(804, 151, jpegBytes(20)));
+    dialog.dispatchAlarmMessage(notice.get());
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QList<int> posted;
+    fixture.bridge()->setPostObserver([&](const LogicMessage &message, int) { posted << message.code; });
+    QCOMPARE(dialog.save(true), -1);
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Organization is empty!"));
+    QVERIFY(posted.isEmpty());
+    QCOMPARE(SqlVistorDatabase::instance()->getNextPersonId(), 1);
 }
 
 QTEST_MAIN(TestGuestEditWindow)

@@ -75,6 +75,7 @@ private slots:
     void treeKeysOfAddedOrganisations();
     void deletingOrganisationAnsweredNoChangesNothing();
     void nameWindowSurvivesDeletingItsOrganisation();
+    void deletingOrganisationDeletesItsPersons();
     void emptyNameKeepsNameWindowOpen();
     void guestPageShowsPressedOrganisation();
     void blacklistPage();
@@ -228,10 +229,49 @@ void TestPersonPages::nameWindowSurvivesDeletingItsOrganisation()
     window->okButton()->click();
     QTRY_VERIFY(window.isNull());
     QCOMPARE(treeKeys(tree), QStringList{"000000010=A"});
+    // A child of a deleted organisation would be stored and never shown: refused.
+    QCOMPARE(boxes.texts.last(), QStringLiteral("The parent organization no longer exists!"));
     QList<ginfo> stored;
     SqlVistorDatabase::instance()->getOrgListByParentId(stored, 2);
-    QCOMPARE(stored.size(), 1);
-    QCOMPARE(stored.first().name, QStringLiteral("late child"));
+    QVERIFY(stored.isEmpty());
+    QCOMPARE(SqlVistorDatabase::instance()->getNextOrgId(), 2);
+}
+
+void TestPersonPages::deletingOrganisationDeletesItsPersons()
+{
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("A", 1, 0), 0);
+    QCOMPARE(store->addOrg("A1", 2, 1), 0);
+    QCOMPARE(store->addOrg("B", 3, 0), 0);
+    storePersons(2, 1, 1);
+    storePersons(1, 2, 3);
+    storePersons(1, 3, 4);
+    // Stands for the guest page's own handler, which frees the 903 replies' blocks.
+    GuestInfoWindow page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    fixture.simulator().settle();
+    QList<int> posted;
+    fixture.bridge()->setPostObserver([&](const LogicMessage &message, int) { posted << message.code; });
+    page.table()->showOrg(1);
+    QCOMPARE(page.table()->personCount(), 2);
+
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    page.orgTree()->deleteGroup(page.orgTree()->itemOfOrg(1));
+    QCOMPARE(boxes.texts, QStringList{"Delete? The 3 person(s) of this organization will be deleted too."});
+    QCOMPARE(treeKeys(*page.orgTree()), QStringList{"000000030=B"});
+    for (int personId : {1, 2, 3}) {
+        perinfo gone;
+        QVERIFY2(!store->getPersonInfoById(gone, personId), qPrintable(QString::number(personId)));
+    }
+    perinfo kept;
+    QVERIFY(store->getPersonInfoById(kept, 4));
+    // The face library is refilled with the persons that are left.
+    QCOMPARE(posted, (QList<int>{901, 902, 903}));
+    QCOMPARE(page.table()->personCount(), 0);
+    fixture.simulator().settle();
 }
 
 void TestPersonPages::emptyNameKeepsNameWindowOpen()

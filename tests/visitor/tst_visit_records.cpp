@@ -84,6 +84,7 @@ private slots:
     void pagesOfFifty();
     void emptySearch();
     void exportAllReadsBackEveryVisit();
+    void exportAllBeforeAnySearchIsEmpty();
     void exportPageWritesRowsOnShow();
     void suffixAppendedOnlyWhenMissing_data();
     void suffixAppendedOnlyWhenMissing();
@@ -175,6 +176,26 @@ void TestVisitRecords::exportAllReadsBackEveryVisit()
     QCOMPARE(cells.text(120, 5), QStringLiteral("reason 1"));
     // The writer stores widths with its own padding of under one character.
     QVERIFY(qAbs(cells.columnWidth(4) - 40.0) < 1.0);
+}
+
+void TestVisitRecords::exportAllBeforeAnySearchIsEmpty()
+{
+    VisitorFixture fixture;
+    storeVisits(30);
+    VisitorLogingQueryWidget page;
+    QCOMPARE(page.table()->rowCount(), 0);
+    BoxAnswerer boxes;
+    const QString path = QDir::current().filePath(QStringLiteral("unsearched.xlsx"));
+    // What the table holds is what goes out: nothing, before a search.
+    QVERIFY(exportTo(page, path, true));
+    QCOMPARE(boxes.texts, QStringList{"Succeed to export!"});
+    const WorkbookCells cells = WorkbookCells::read(path);
+    QVERIFY(cells.isValid());
+    QCOMPARE(cells.lastRow(), 0);
+    // After a search, the search's visits.
+    search(page);
+    QVERIFY(exportTo(page, path, true));
+    QCOMPARE(WorkbookCells::read(path).lastRow(), 30);
 }
 
 void TestVisitRecords::exportPageWritesRowsOnShow()

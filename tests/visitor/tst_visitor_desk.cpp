@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -151,6 +153,8 @@ private slots:
     void manualPassFieldsByReason_data();
     void manualPassFieldsByReason();
     void manualPassAndRefusalRecorded();
+    void refusalRecordedWhileTheLogIsRead_data();
+    void refusalRecordedWhileTheLogIsRead();
     void visitNameCutAtCharacterBoundary();
 };
 
@@ -414,6 +418,64 @@ void TestVisitorDesk::manualPassAndRefusalRecorded()
     QCOMPARE(recorded[1].passReason, int(VisitorMatch::Refused));
     QCOMPARE(VisitorText::read(recorded[1].visitReason), QStringLiteral("no appointment"));
     QCOMPARE(desk.count(802), 1);
+}
+
+void TestVisitorDesk::refusalRecordedWhileTheLogIsRead_data()
+{
+    QTest::addColumn<bool>("storeRefuses");
+    QTest::newRow("an export reads the log") << false;
+    QTest::newRow("the store refuses the visit") << true;
+}
+
+void TestVisitorDesk::refusalRecordedWhileTheLogIsRead()
+{
+    QFETCH(bool, storeRefuses);
+    VisitorFixture fixture;
+    Desk desk(fixture);
+    SqlVistorDatabase exporter;
+    QSqlQuery exporting(exporter.database());
+    if (storeRefuses) {
+        QSqlQuery drop(QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName()));
+        QVERIFY(drop.exec("drop table vistorInfoTable"));
+    } else {
+        // A long log, written at once.
+        QSqlDatabase database = QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName());
+        QVERIFY(database.transaction());
+        QSqlQuery insert(database);
+        QVERIFY(insert.prepare("insert into vistorInfoTable (personId, name, passReason, visitTime) values (?, ?, 1, ?)"));
+        for (int index = 0; index < 100000; ++index) {
+            insert.addBindValue(index);
+            insert.addBindValue(QStringLiteral("V%1").arg(index));
+            insert.addBindValue(QStringLiteral("2026-03-01 10:%1:%2").arg(index / 6000 % 60, 2, 10, QLatin1Char('0'))
+                                    .arg(index / 100 % 60, 2, 10, QLatin1Char('0')));
+            QVERIFY(insert.exec());
+        }
+        QVERIFY(database.commit());
+        // The export of every visit streams them through a connection of its
+        // own; this one stands for it, stopped after its first row.
+        QVERIFY(exporter.selectVisits(exporting, VistorDBInfo()));
+        QVERIFY(exporting.next());
+    }
+
+    BoxAnswerer boxes;
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    panel->refuseButton()->click();
+    panel->refuseDialog()->reasonEdit()->setPlainText(QStringLiteral("no appointment"));
+    panel->refuseDialog()->okButton()->click();
+    if (storeRefuses) {
+        // Never silently lost: the operator is told.
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().endsWith(QStringLiteral("could not be recorded!")), qPrintable(boxes.texts.first()));
+        return;
+    }
+    QVERIFY(exporting.isActive());
+    QSqlQuery stored(QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName()));
+    QVERIFY(stored.exec("select count(*), max(visitReason) from vistorInfoTable where passReason = 4"));
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(0).toInt(), 1);
+    QCOMPARE(stored.value(1).toString(), QStringLiteral("no appointment"));
+    QCoreApplication::processEvents();
+    QVERIFY(boxes.texts.isEmpty());
 }
 
 void TestVisitorDesk::visitNameCutAtCharacterBoundary()

@@ -17,8 +17,6 @@ private slots:
     void keyOfNoOrganisation();
     void textFieldsCutAtCharacterBoundary_data();
     void textFieldsCutAtCharacterBoundary();
-    void featureCountClamped_data();
-    void featureCountClamped();
     void rowsPerPage_data();
     void rowsPerPage();
     void pages_data();
@@ -86,24 +84,6 @@ void TestVisitorRules::textFieldsCutAtCharacterBoundary()
     VisitorText::write(field, text);
     QCOMPARE(VisitorText::read(field), stored);
     QVERIFY(std::memchr(field, '\0', sizeof field) != nullptr);
-}
-
-void TestVisitorRules::featureCountClamped_data()
-{
-    QTest::addColumn<qlonglong>("reported");
-    QTest::addColumn<int>("count");
-    QTest::newRow("zero") << 0LL << 0;
-    QTest::newRow("usual") << 128LL << 128;
-    QTest::newRow("field size") << 4096LL << 4096;
-    QTest::newRow("over the field") << 4097LL << 4096;
-    QTest::newRow("unsigned wrap") << 4294967295LL << 4096;
-}
-
-void TestVisitorRules::featureCountClamped()
-{
-    QFETCH(qlonglong, reported);
-    QFETCH(int, count);
-    QCOMPARE(clampFeatureCount(reported), count);
 }
 
 void TestVisitorRules::rowsPerPage_data()

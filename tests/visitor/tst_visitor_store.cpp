@@ -69,6 +69,8 @@ private slots:
     void overlongTextsReadBackCut();
     void personLookupById();
     void personListsByOrganisation();
+    void personPagesOfAnOrganisation_data();
+    void personPagesOfAnOrganisation();
     void visitQuery_data();
     void visitQuery();
     void visitQueryWithBufferInUseRunsNothing();
@@ -236,6 +238,45 @@ void TestVisitorStore::personListsByOrganisation()
     QCOMPARE(store.getPersonRecord(all), 0);
     QCOMPARE(all.size(), 4);
     QCOMPARE(all[2].characterCode[0], uint8_t(2));
+}
+
+void TestVisitorStore::personPagesOfAnOrganisation_data()
+{
+    QTest::addColumn<int>("org");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QList<int>>("persons");
+    QTest::newRow("first page") << 3 << 0 << 2 << QList<int>{1, 3};
+    QTest::newRow("last page, short") << 3 << 4 << 2 << QList<int>{9};
+    QTest::newRow("past the end") << 3 << 5 << 2 << QList<int>{};
+    QTest::newRow("blacklist") << -1 << 0 << 10 << QList<int>{2};
+    QTest::newRow("no such organisation") << 8 << 0 << 10 << QList<int>{};
+}
+
+void TestVisitorStore::personPagesOfAnOrganisation()
+{
+    QFETCH(int, org);
+    QFETCH(int, offset);
+    QFETCH(int, limit);
+    QFETCH(QList<int>, persons);
+    TestDataFolder folder;
+    SqlVistorDatabase store;
+    for (const auto &row : {std::make_pair(1, 3), std::make_pair(2, -1), std::make_pair(3, 3), std::make_pair(5, 3),
+                            std::make_pair(6, 4), std::make_pair(7, 3), std::make_pair(9, 3)})
+        QCOMPARE(store.addPersonInfo(person(row.first, QStringLiteral("p%1").arg(row.first), row.second, row.first), 4),
+                 0);
+    QCOMPARE(store.countPersons(3), 5);
+    QList<perinfo> page;
+    QCOMPARE(store.getPersonPage(page, org, offset, limit), 0);
+    QList<int> ids;
+    for (const perinfo &listed : page) {
+        ids << listed.personId;
+        QCOMPARE(VisitorText::read(listed.name), QStringLiteral("p%1").arg(listed.personId));
+        QCOMPARE(listed.org, org);
+        // Without the feature.
+        QCOMPARE(listed.characterCode[0], uint8_t(0));
+    }
+    QCOMPARE(ids, persons);
 }
 
 void TestVisitorStore::visitQuery_data()

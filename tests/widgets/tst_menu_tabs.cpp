@@ -24,6 +24,7 @@ private slots:
     void tabText();
     void clickingSelects();
     void menuReportsLeftPress();
+    void menuReportsPressedSubMenu();
     void turnPage();
     void attentionAnswersZero_data();
     void attentionAnswersZero();
@@ -94,6 +95,23 @@ void TestMenuTabs::menuReportsLeftPress()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("orgMenu"));
     QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("Organisation"));
+}
+
+void TestMenuTabs::menuReportsPressedSubMenu()
+{
+    YMenu menu;
+    auto *staff = new YMenu(QStringLiteral("Staff"), &menu);
+    staff->setObjectName(QStringLiteral("000000010"));
+    menu.addAction(QStringLiteral("Head office"));
+    QAction *staffEntry = menu.addMenu(staff);
+    menu.popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QSignalSpy spy(&menu, &YMenu::signalPressed);
+    QTest::mousePress(&menu, Qt::LeftButton, {}, menu.actionGeometry(staffEntry).center());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("000000010"));
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("Staff"));
+    menu.close();
 }
 
 void TestMenuTabs::turnPage()

@@ -286,6 +286,9 @@ bool SimCore::failureReply(const LogicMessage &request, int result, SimNotice *r
         break;
     case CMD_SEARCH_DEVICES:
         break;
+    case CMD_SYNC_TIME:
+        notice.setText(1, text1);
+        break;
     case CMD_SEARCH_RECORD:
         // A failed search is a final answer with no records.
         block.param1 = 0;

@@ -122,6 +122,13 @@ void SimSessionService::syncTime(const LogicMessage &request)
     const int device = core().sessions().deviceOf(id);
     if (device >= 0)
         core().resetDeviceClock(device);
+    // A device without a session cannot be reached, so it stays silent.
+    if (device < 0)
+        return;
+    SimNotice reply(CMD_SYNC_TIME);
+    reply.block.param1 = 0;
+    reply.setText(1, id);
+    core().send(reply, QString::fromUtf8(id), core().latency(CMD_SYNC_TIME, device, 20));
 }
 
 void SimSessionService::search(const LogicMessage &request)

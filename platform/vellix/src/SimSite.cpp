@@ -294,7 +294,7 @@ bool SimSite::fromJson(const QByteArray &json, SimSite *site, QString *error)
         *error = QStringLiteral("clock start must be \"yyyy-MM-dd hh:mm:ss\" or seconds since 1970");
         return false;
     }
-    result.faceFeatureLength = qBound(3, root.value(QStringLiteral("faceFeatureLength")).toInt(128), 4096);
+    result.faceFeatureLength = qBound(3, root.value(QStringLiteral("faceFeatureLength")).toInt(128), 65536);
     result.maxTalks = root.value(QStringLiteral("maxTalks")).toInt(1);
     result.emptyIdOnline = root.value(QStringLiteral("emptyIdOnline")).toBool(true);
     result.downloadRate = qMax(1, root.value(QStringLiteral("downloadRate")).toInt(300));

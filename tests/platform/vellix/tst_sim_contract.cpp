@@ -128,7 +128,8 @@ void TestSimContract::replies_data()
     QTest::newRow("702 no talk") << 702 << 0 << 2 << 0 << 0 << QByteArray("1") << false << 1 << -1 << 2 << 0 << 0;
     QTest::newRow("1001 not a decoder") << 1001 << 3 << 0 << 1 << 0 << QByteArray("1") << false << 1 << -1 << 3 << 1 << 0;
     QTest::newRow("1003 stop all unbound") << 1003 << 7 << 0 << -1 << -1 << QByteArray("-1") << false << 1 << -1 << 7 << 0 << 0;
-    QTest::newRow("413 no reply") << 413 << 0 << 0 << 0 << 0 << QByteArray("1") << false << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("413 clock set") << 413 << 0 << 0 << 0 << 0 << QByteArray("1") << false << 1 << 0 << 0 << 0 << 0;
+    QTest::newRow("413 not logged in") << 413 << 0 << 0 << 0 << 0 << QByteArray("9") << false << 0 << 0 << 0 << 0 << 0;
     QTest::newRow("502 no reply") << 502 << 0 << 0 << 0 << 0 << QByteArray("1") << false << 0 << 0 << 0 << 0 << 0;
     QTest::newRow("506 no reply") << 506 << 0 << 0 << 23 << 100 << QByteArray("1") << false << 0 << 0 << 0 << 0 << 0;
     QTest::newRow("603 no reply") << 603 << 22 << 0 << 7 << 0 << QByteArray("1") << false << 0 << 0 << 0 << 0 << 0;
@@ -527,6 +528,13 @@ void TestSimContract::overridesForceFailuresAndDropReplies()
     site.sim.post(request(201, 0, 0, 60, 0, "1"));
     QCOMPARE(site.sim.takeCode(201).first().block.param1, -1);
     QCOMPARE(VellixSim_windowInfo(60, nullptr), 0);
+
+    VellixSim_override(413, -1, 0, 1);
+    site.sim.post(request(413, 0, 0, 0, 0, "1"));
+    const QList<ReceivedNotice> refused = site.sim.takeCode(413);
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.first().block.param1, -1);
+    QCOMPARE(refused.first().text1(), QByteArray("1"));
 
     VellixSim_override(503, VELLIX_SIM_KEEP_RESULT, -1, 1);
     LogicMessage start = request(503, 1, 0, 61, 0, "1");

@@ -215,8 +215,12 @@ void TestSimSessions::syncTimeResetsDeviceClock()
     sim.post(SimHarness::withText1(CMD_SYNC_TIME, "1"));
     VellixSim_injectAlarm("10.0.0.1", 0, 1, 2, 1);
     const QList<ReceivedNotice> after = sim.take();
-    QCOMPARE(after.size(), 1);     // 413 has no reply
-    QCOMPARE(after.first().text2(), QByteArray("2024-05-01 08:00:00"));
+    QCOMPARE(after.size(), 2);
+    // The device confirms the new clock.
+    QCOMPARE(after.first().block.code, int(CMD_SYNC_TIME));
+    QCOMPARE(after.first().block.param1, 0);
+    QCOMPARE(after.first().text1(), QByteArray("1"));
+    QCOMPARE(after.last().text2(), QByteArray("2024-05-01 08:00:00"));
 }
 
 QTEST_GUILESS_MAIN(TestSimSessions)
