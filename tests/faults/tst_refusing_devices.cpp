@@ -33,6 +33,7 @@
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -89,11 +90,15 @@ private slots:
 void RefusingDevicesTest::nextRequestWorksAfterARefusal()
 {
     TestDataFolder folder;
-    Faults::prepareFolder(Faults::siteJson());
-    QCOMPARE(VellixSim_configure(Faults::siteJson().constData()), 0);
+    // The run command's preparation of a new folder with the simulated site.
+    const QString build = QFileInfo(qEnvironmentVariable("TALVEX_SHIPPED_DATA")).path();
+    QCOMPARE(QProcess::execute(QStringLiteral("bash"), {qEnvironmentVariable("TALVEX_PREPARE_DATA"), build,
+                                                        folder.path(), QStringLiteral("--with-site")}),
+             0);
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("refusing-devices").toUtf8());
     initWidgetResources();
     BoxAnswerer boxes;
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
 
     ClientSession session;
     session.setRestartLauncher([] { return true; });
@@ -106,8 +111,8 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     auto *monitor = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
     QVERIFY(monitor);
     DeviceTree *tree = monitor->livePage()->videoPanel()->deviceTree();
-    QTRY_VERIFY_WITH_TIMEOUT(channelItem(tree, QStringLiteral("gate NVR-2")), 10000);
-    QTreeWidgetItem *channel = channelItem(tree, QStringLiteral("gate NVR-2"));
+    QTreeWidgetItem *channel = channelItem(tree, QStringLiteral("NVR-2"));
+    QVERIFY(channel);
     RealTimeScreen *screen = monitor->grid()->screen();
     SingleScreen *first = screen->singleScreen(1);
     StallMeter stalls;
@@ -120,6 +125,11 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     QTRY_COMPARE(requestCount(201), 1);
     settle();
     QVERIFY(!first->isLive());
+    QCOMPARE(int(first->windowState().openState()), int(GridWindowState::Idle));
+    // The selection moved on with the play; the operator picks window 1 again.
+    QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTRY_COMPARE(monitor->grid()->selectedWnd(), 1);
     emit tree->itemDoubleClicked(channel, 0);
     QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
     figures << QStringLiteral("live open refused, next play live");
@@ -153,10 +163,14 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     figures << QStringLiteral("talk refused, next talk on");
 
     // The device goes away while the window plays: the window closes.
-    QVERIFY(VellixSim_setOnline(Faults::kAddress, 8000, 0) >= 0);
+    QVERIFY(VellixSim_setOnline("192.168.1.10", 8000, 0) >= 0);
     QTRY_VERIFY_WITH_TIMEOUT(!first->isLive(), 10000);
-    QVERIFY(VellixSim_setOnline(Faults::kAddress, 8000, 1) >= 0);
+    QVERIFY(VellixSim_setOnline("192.168.1.10", 8000, 1) >= 0);
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
+    QCOMPARE(int(first->windowState().openState()), int(GridWindowState::Idle));
+    QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTRY_COMPARE(monitor->grid()->selectedWnd(), 1);
     emit tree->itemDoubleClicked(channel, 0);
     QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
     figures << QStringLiteral("device dropped mid-live: window closed, plays again once back");
