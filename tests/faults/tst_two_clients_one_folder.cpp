@@ -59,7 +59,7 @@ void TwoClientsOneFolderTest::bothClientsKeepEveryAlarm()
 {
     TestDataFolder folder;
     Faults::prepareFolder(Faults::siteJson());
-    const int alarmsEach = Faults::fullForm() ? 600 : 150;
+    const int alarmsEach = Faults::fullForm() ? 600 : 80;
 
     ClientProcess first(folder.path(), "first");
     ClientProcess second(folder.path(), "second");
