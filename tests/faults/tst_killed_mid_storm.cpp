@@ -91,9 +91,12 @@ void KilledMidStormTest::committedAlarmsSurviveTheKill()
     QElapsedTimer storm;
     storm.start();
     while (storm.elapsed() < stormMs) {
-        const qint64 count = Faults::scalar(kAlarmStore, QStringLiteral("select count(*) from table_alarm"));
-        const qint64 maxId = Faults::scalar(kAlarmStore, QStringLiteral("select max(id) from table_alarm"));
-        if (count >= committed && maxId >= lastId) {
+        // Count and newest id of one snapshot of the store.
+        const qint64 both = Faults::scalar(kAlarmStore, QStringLiteral("select count(*) * 4294967296 + "
+                                                                       "ifnull(max(id), 0) from table_alarm"));
+        const qint64 count = both >> 32;
+        const qint64 maxId = both & 0xffffffff;
+        if (both >= 0 && count >= committed && maxId >= lastId) {
             committed = count;
             lastId = maxId;
         }
