@@ -2,6 +2,7 @@
 
 #include "app/AppLogging.h"
 #include "app/CrashReport.h"
+#include "app/DataFolderCheck.h"
 #include "app/RestartLauncher.h"
 #include "core/CCommon.h"
 #include "records/SharedRecords.h"
@@ -156,9 +157,23 @@ void ClientSession::terminate(int signalNumber)
     QCoreApplication::exit(0);
 }
 
+bool ClientSession::checkDataFolder()
+{
+    const QString problem = DataFolderCheck::problem(QDir::currentPath());
+    if (problem.isEmpty())
+        return true;
+    qCWarning(lcApp) << problem;
+    YMessageBox::showMessage(nullptr, tr("Notice Message"), problem + QLatin1Char('\n') + tr("The client ends now."),
+                             YMessageBox::Ok);
+    return false;
+}
+
 int ClientSession::run()
 {
     prepareApplication(*qApp);
+    // Nothing may open a store in a folder the client cannot keep its data in.
+    if (!checkDataFolder())
+        return 1;
     if (claimInstance()) {
         connect(&m_termination.emplace(), &TerminationSignals::terminationRequested, this, &ClientSession::terminate);
         tellPendingCrash();

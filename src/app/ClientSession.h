@@ -27,7 +27,8 @@ public:
     ClientSession();
     ~ClientSession() override;
 
-    // The whole sequence after the application object exists; returns 0.
+    // The whole sequence after the application object exists; returns 0,
+    // or 1 when the data folder cannot be used (after telling the user).
     int run();
 
     // Meta types, fonts, the configured language and the style sheet.
@@ -35,6 +36,9 @@ public:
     // The record types that travel in queued signals.
     static void registerMetaTypes();
 
+    // False (after a message naming what is wrong) when the client could not
+    // keep its data in the working folder.
+    bool checkDataFolder();
     // False when another client runs ("AAA": after the message) or is
     // restarting ("BBB": silently): the program then ends.
     // The owner also puts a staged alarm-plan import in place, before any store opens.

@@ -307,8 +307,9 @@ void RealTimeScreen::talkReplied(const DEVICENOTICE &notice, bool open)
         return;
     }
     m_talkActive = false;
-    if (!open)
-        m_toolBar->setTalkOn(false);
+    // A refused open leaves no talk either: the button must not stay on, or
+    // its next press would stop the talk that never started.
+    m_toolBar->setTalkOn(false);
     const QList<SingleScreen *> sameChannel = windowsOfChannel(notice);
     for (SingleScreen *window : qAsConst(m_windows)) {
         if (!window->isPlaying())

@@ -267,8 +267,13 @@ SwapResult swapStaged(const QString &folder, QString *reason)
             QFile::remove(store + kStagedSuffix);
         return SwapResult::NothingStaged;
     }
-    for (const QString &store : stores) {
-        if (!QFile::exists(store + kStagedSuffix)) {
+    // The marker follows a complete pair: a staged store that is gone while its
+    // store is there was put in place by a swap that was cut short (the program
+    // killed in the middle of it), and the rest of that swap is done now.
+    bool staged[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        staged[i] = QFile::exists(stores[i] + kStagedSuffix);
+        if (!staged[i] && !QFile::exists(stores[i])) {
             qCWarning(lcPlan) << "Incomplete plan import thrown away";
             for (const QString &other : stores)
                 QFile::remove(other + kStagedSuffix);
@@ -282,6 +287,8 @@ SwapResult swapStaged(const QString &folder, QString *reason)
     bool good = true;
     QString why;
     for (int i = 0; i < 2 && good; ++i) {
+        if (!staged[i])
+            continue;
         QFile::remove(stores[i] + kReplacedSuffix);
         if (QFile::exists(stores[i])) {
             moved[i] = renameFile(stores[i], stores[i] + kReplacedSuffix, &why);
@@ -290,6 +297,8 @@ SwapResult swapStaged(const QString &folder, QString *reason)
     }
     bool placed[2] = {false, false};
     for (int i = 0; i < 2 && good; ++i) {
+        if (!staged[i])
+            continue;
         placed[i] = renameFile(stores[i] + kStagedSuffix, stores[i], &why);
         good = placed[i];
     }

@@ -7,6 +7,109 @@
 #include <QSaveFile>
 
 #include <xlsxwriter.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+quint32 littleEndian(const char *bytes, int width)
+{
+    quint32 value = 0;
+    for (int index = width - 1; index >= 0; --index)
+        value = (value << 8) | quint8(bytes[index]);
+    return value;
+}
+
+// Whether the sheet inside an assembled workbook ends as the writer ends every
+// sheet. The writer does not check its own file writes: on a full disk the
+// sheet is cut short and the workbook is still reported as made.
+bool sheetIsComplete(const QString &fileName)
+{
+    static const QByteArray kEntry = QByteArrayLiteral("xl/worksheets/sheet1.xml");
+    static const QByteArray kEnd = QByteArrayLiteral("</worksheet>");
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 22)
+        return false;
+    // The end record of the zip directory, found from the back.
+    const qint64 tailSize = qMin<qint64>(file.size(), 65557);
+    file.seek(file.size() - tailSize);
+    const QByteArray tail = file.read(tailSize);
+    const int endRecord = tail.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (endRecord < 0 || endRecord + 22 > tail.size())
+        return false;
+    const quint32 entries = littleEndian(tail.constData() + endRecord + 10, 2);
+    file.seek(littleEndian(tail.constData() + endRecord + 16, 4));
+    const QByteArray directory = file.read(littleEndian(tail.constData() + endRecord + 12, 4));
+    int at = 0;
+    for (quint32 entry = 0; entry < entries && at + 46 <= directory.size(); ++entry) {
+        const char *record = directory.constData() + at;
+        const int nameLength = int(littleEndian(record + 28, 2));
+        const int skip = 46 + nameLength + int(littleEndian(record + 30, 2)) + int(littleEndian(record + 32, 2));
+        if (directory.mid(at + 46, nameLength) != kEntry) {
+            at += skip;
+            continue;
+        }
+        const quint32 method = littleEndian(record + 10, 2);
+        const quint32 packed = littleEndian(record + 20, 4);
+        if (packed == 0xffffffffu)
+            return true; // a zip64 entry: not read here
+        char local[30];
+        if (!file.seek(littleEndian(record + 42, 4)) || file.read(local, 30) != 30)
+            return false;
+        file.seek(file.pos() + littleEndian(local + 26, 2) + littleEndian(local + 28, 2));
+        QByteArray last;
+        const auto keepLast = [&last](const char *bytes, int size) {
+            last.append(bytes, size);
+            if (last.size() > 64)
+                last.remove(0, last.size() - 64);
+        };
+        if (method == 0) {
+            file.seek(file.pos() + qMax<qint64>(0, qint64(packed) - 64));
+            keepLast(file.read(qMin<quint32>(packed, 64)).constData(), qMin<int>(int(packed), 64));
+            return last.trimmed().endsWith(kEnd);
+        }
+        z_stream stream;
+        std::memset(&stream, 0, sizeof stream);
+        if (method != 8 || inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            return false;
+        QByteArray input;
+        char output[1 << 16];
+        quint32 left = packed;
+        int state = Z_OK;
+        while (state == Z_OK) {
+            if (stream.avail_in == 0 && left > 0) {
+                input = file.read(qMin<quint32>(left, 1u << 20));
+                if (input.isEmpty())
+                    break;
+                left -= quint32(input.size());
+                stream.next_in = reinterpret_cast<Bytef *>(input.data());
+                stream.avail_in = uInt(input.size());
+            }
+            stream.next_out = reinterpret_cast<Bytef *>(output);
+            stream.avail_out = sizeof output;
+            state = inflate(&stream, Z_NO_FLUSH);
+            keepLast(output, int(sizeof output - stream.avail_out));
+        }
+        inflateEnd(&stream);
+        return state == Z_STREAM_END && last.trimmed().endsWith(kEnd);
+    }
+    return false;
+}
+
+// The rows of a constant-memory sheet go to a scratch stream whose write
+// errors the writer never looks at.
+bool rowsWritten(lxw_worksheet *sheet)
+{
+    for (FILE *stream : {sheet->file, sheet->optimize_tmpfile}) {
+        if (stream && (std::fflush(stream) != 0 || std::ferror(stream)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 namespace {
 
@@ -111,11 +214,16 @@ bool Workbook::saveAs(const QString &path)
 {
     if (!m_workbook)
         return false;
+    const bool rowsComplete = !m_sheet || rowsWritten(m_sheet);
     const lxw_error closed = workbook_close(m_workbook);
     m_workbook = nullptr;
     m_sheet = nullptr;
     if (closed != LXW_NO_ERROR) {
         qCWarning(lcWidgets) << "The workbook could not be assembled:" << lxw_strerror(closed);
+        return false;
+    }
+    if (!rowsComplete || !sheetIsComplete(m_scratch.fileName())) {
+        qCWarning(lcWidgets) << "The workbook was cut short: its scratch files could not be written";
         return false;
     }
     QFile assembled(m_scratch.fileName());

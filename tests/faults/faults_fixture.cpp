@@ -1,0 +1,254 @@
+#include "faults_fixture.h"
+
+#include "app_fixture.h"
+
+#include "core/GlobalDataCenter.h"
+#include "db/SourceDatabase.h"
+#include "db/SqlNlogDatabase.h"
+#include "shell/LoginAuthenticator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLocalSocket>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QtTest>
+
+#include <csignal>
+
+namespace Faults {
+
+const char *const kAddress = "192.168.1.40";
+
+bool fullForm()
+{
+    return qEnvironmentVariable("TALVEX_FAULTS_FULL") == QLatin1String("1");
+}
+
+void recordFigures(const QString &caseName, const QString &checked, const QString &figures)
+{
+    const QString line = caseName + QLatin1Char('|') + checked + QLatin1Char('|') + figures;
+    qInfo().noquote() << "figures:" << line;
+    const QString target = qEnvironmentVariable("TALVEX_FAULTS_FIGURES");
+    if (target.isEmpty())
+        return;
+    QFile file(target);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        file.write(line.toUtf8() + '\n');
+}
+
+QByteArray siteJson(const QByteArray &scenarioSteps)
+{
+    return QByteArray("{\"seed\":5,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"") + kAddress
+           + "\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-NVR-0040\","
+             "\"style\":1,\"channels\":4,\"online\":true,\"recording\":{\"days\":2,\"continuous\":true}}],"
+             "\"scenario\":["
+           + scenarioSteps + "]}";
+}
+
+QByteArray stormScenario()
+{
+    // Four steps every 4 ms, one per channel: a thousand alarms a second.
+    QByteArray steps;
+    for (int channel = 1; channel <= 4; ++channel) {
+        if (!steps.isEmpty())
+            steps += ',';
+        steps += "{\"at\":\"+" + QByteArray::number(channel) + "ms\",\"every\":\"4ms\",\"alarm\":{\"device\":\""
+                 + kAddress + "\",\"channel\":" + QByteArray::number(channel) + ",\"type\":2}}";
+    }
+    return steps;
+}
+
+void prepareFolder(const QByteArray &site)
+{
+    seedDataFolder();
+    const LoginAuthenticator::Result first =
+        LoginAuthenticator::login(QStringLiteral("admin"), QStringLiteral("secret"), false);
+    QVERIFY(first.accepted());
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+    QFile loginConfig(QStringLiteral("loginconfig.txt"));
+    QVERIFY(loginConfig.open(QIODevice::WriteOnly));
+    loginConfig.write("11admin");
+    loginConfig.close();
+
+    SourceDatabase store;
+    QVERIFY(store.connectSqlite());
+    QVERIFY(store.createTable());
+    DEVICE device;
+    device.deviceId = 1;
+    device.name = QStringLiteral("gate NVR");
+    device.ip = QString::fromLatin1(kAddress);
+    device.port = 8000;
+    device.user = QStringLiteral("admin");
+    device.passwd = QStringLiteral("907385");
+    device.addingMode = QStringLiteral("1");
+    device.style = QStringLiteral("1");
+    device.manufactory = 1;
+    QVERIFY(store.addDevice(device));
+    store.disconnectSqlite();
+
+    QFile siteFile(QStringLiteral("fault-site.json"));
+    QVERIFY(siteFile.open(QIODevice::WriteOnly));
+    siteFile.write(site);
+}
+
+QStringList storeFiles(const QString &folder)
+{
+    QStringList files;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name))
+        files << QDir(folder).filePath(name);
+    return files;
+}
+
+namespace {
+
+template<typename Work>
+auto withStore(const QString &file, Work work)
+{
+    static int serial = 0;
+    const QString name = QStringLiteral("fault_reader_%1").arg(++serial);
+    decltype(work(std::declval<QSqlDatabase &>())) result;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setDatabaseName(file);
+        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        result = work(database);
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+} // namespace
+
+QString integrity(const QString &file)
+{
+    return withStore(file, [](QSqlDatabase &database) {
+        if (!database.open())
+            return QStringLiteral("cannot open");
+        QSqlQuery check(database);
+        if (!check.exec(QStringLiteral("pragma integrity_check")) || !check.next())
+            return QStringLiteral("check failed");
+        return check.value(0).toString();
+    });
+}
+
+bool execute(const QString &file, const QString &sql)
+{
+    return withStore(file, [&sql](QSqlDatabase &database) {
+        QSqlQuery query(database);
+        return database.open() && query.exec(sql);
+    });
+}
+
+qint64 scalar(const QString &file, const QString &sql)
+{
+    return withStore(file, [&sql](QSqlDatabase &database) {
+        if (!database.open())
+            return qint64(-1);
+        QSqlQuery query(database);
+        if (!query.exec(sql) || !query.next())
+            return qint64(-1);
+        return query.value(0).toLongLong();
+    });
+}
+
+} // namespace Faults
+
+ClientProcess::ClientProcess(const QString &folder, const char *name)
+    : m_folder(folder),
+      m_key(QStringLiteral("talvex-fault-%1-%2").arg(QLatin1String(name)).arg(QCoreApplication::applicationPid())),
+      m_environment(QProcessEnvironment::systemEnvironment())
+{
+    m_environment.insert(QStringLiteral("TALVEX_INSTANCE_KEY"), m_key);
+    m_environment.insert(QStringLiteral("VELLIX_SIM_SITE"), QDir(folder).filePath(QStringLiteral("fault-site.json")));
+    m_environment.insert(QStringLiteral("VELLIX_SIM_SOCKET"), m_key);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setWorkingDirectory(folder);
+}
+
+ClientProcess::~ClientProcess()
+{
+    if (isRunning())
+        kill();
+    if (QTest::currentTestFailed())
+        qWarning().noquote() << "output of the client:\n" << output();
+}
+
+bool ClientProcess::start()
+{
+    m_process.setProcessEnvironment(m_environment);
+    QStringList arguments = m_launcher;
+    arguments << qEnvironmentVariable("TALVEX_PROGRAM");
+    const QString program = arguments.takeFirst();
+    m_process.start(program, arguments);
+    return m_process.waitForStarted(10000);
+}
+
+void ClientProcess::kill()
+{
+    ::kill(pid_t(m_process.processId()), SIGKILL);
+    m_process.waitForFinished(10000);
+}
+
+bool ClientProcess::terminate(int timeoutMs)
+{
+    m_process.terminate();
+    return waitForFinished(timeoutMs);
+}
+
+bool ClientProcess::waitForFinished(int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (isRunning() && waited.elapsed() < timeoutMs)
+        QTest::qWait(20);
+    return !isRunning();
+}
+
+QString ClientProcess::output()
+{
+    m_output += m_process.readAll();
+    return QString::fromUtf8(m_output);
+}
+
+QJsonObject ClientProcess::sim(const QJsonObject &command) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_key);
+    if (!socket.waitForConnected(2000))
+        return {};
+    socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+    QElapsedTimer waited;
+    waited.start();
+    while (!socket.canReadLine() && waited.elapsed() < 10000)
+        socket.waitForReadyRead(100);
+    return QJsonDocument::fromJson(socket.readLine()).object();
+}
+
+bool ClientProcess::waitForSimulator(int timeoutMs) const
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+        if (sim({{QStringLiteral("cmd"), QStringLiteral("now")}}).value(QStringLiteral("ok")).toBool())
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+StallMeter::StallMeter()
+{
+    m_tick.setTimerType(Qt::PreciseTimer);
+    m_tick.setInterval(1);
+    m_clock.start();
+    connect(&m_tick, &QTimer::timeout, this, [this] {
+        m_longestNs = qMax(m_longestNs, m_clock.nsecsElapsed());
+        m_clock.restart();
+    });
+    m_tick.start();
+}

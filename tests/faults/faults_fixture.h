@@ -1,0 +1,93 @@
+#pragma once
+// What the fault tests share: a data folder the real program starts in by
+// itself (a first user who logs in automatically, one simulated recorder), the
+// program as a child process that can be killed, the simulator's control
+// socket inside it, the page check of every store, a meter of the GUI thread's
+// longest stall, and the figures that scripts/faults.sh prints as a table.
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+
+namespace Faults {
+
+// The full forms run longer storms and wait longer (TALVEX_FAULTS_FULL=1).
+bool fullForm();
+// One line of the figures table: the case, what was checked, the figures.
+void recordFigures(const QString &caseName, const QString &checked, const QString &figures);
+
+extern const char *const kAddress;
+// A site of one recorder with four channels; the scenario steps, when given,
+// are a JSON array's items.
+QByteArray siteJson(const QByteArray &scenarioSteps = QByteArray());
+// An alarm storm: one motion alarm every millisecond on the recorder's channels.
+QByteArray stormScenario();
+
+// Fills the current folder as the run command and a first login do: the
+// shipped data, user "admin" who logs in automatically, the site's recorder
+// in Source.db and the site file "fault-site.json".
+void prepareFolder(const QByteArray &site);
+
+// Every SQLite store of a folder (its "*.db" files).
+QStringList storeFiles(const QString &folder);
+// "ok", or the first problem SQLite's full check reports.
+QString integrity(const QString &file);
+// Runs one statement on a store.
+bool execute(const QString &file, const QString &sql);
+// The first column of the first row of a query on a store, -1 when it fails.
+qint64 scalar(const QString &file, const QString &sql);
+
+} // namespace Faults
+
+// The built program in a data folder of its own, as a child process. The
+// output of both channels is kept (and shown when a test fails).
+class ClientProcess
+{
+public:
+    ClientProcess(const QString &folder, const char *name);
+    ~ClientProcess();
+
+    // Programs and arguments that the program is started through (a lower
+    // user, a shell that sets a limit first).
+    void setLauncher(const QStringList &launcher) { m_launcher = launcher; }
+    void setEnvironment(const QString &name, const QString &value) { m_environment.insert(name, value); }
+    bool start();
+    // SIGKILL, and waits until the process has gone.
+    void kill();
+    // SIGTERM, and waits for the process's normal end.
+    bool terminate(int timeoutMs = 30000);
+    bool waitForFinished(int timeoutMs);
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    int exitCode() const { return m_process.exitCode(); }
+    QString key() const { return m_key; }
+    QString output();
+    // One command to the simulator inside the running program, through its
+    // control socket; an empty object while there is none.
+    QJsonObject sim(const QJsonObject &command) const;
+    // Waits until the simulator inside the program answers.
+    bool waitForSimulator(int timeoutMs = 30000) const;
+
+private:
+    QString m_folder;
+    QString m_key;
+    QStringList m_launcher;
+    QProcessEnvironment m_environment;
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// The longest time the GUI thread's event loop went without running a 1 ms timer.
+class StallMeter : public QObject
+{
+public:
+    StallMeter();
+    qint64 longestMs() const { return m_longestNs / 1000000; }
+    void reset() { m_longestNs = 0; m_clock.restart(); }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    qint64 m_longestNs = 0;
+};

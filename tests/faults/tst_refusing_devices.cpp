@@ -1,0 +1,190 @@
+// A device that refuses a request, or never answers it, while the operator
+// works in Monitor 1: the window is left as it was (nothing half open, no
+// message box left waiting), the GUI thread keeps running, and the next
+// request to the same window works.
+
+#include "faults_fixture.h"
+#include "app_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "core/TreeItemKey.h"
+#include "db/SqlNlogDatabase.h"
+#include "live/DeviceTree.h"
+#include "live/MonitorWidget.h"
+#include "live/RealMonitorWidget.h"
+#include "live/RealTimeMonitor.h"
+#include "live/RealTimeScreen.h"
+#include "live/RealVideoWidget.h"
+#include "live/SingleCtrlBar.h"
+#include "live/SingleScreen.h"
+#include "plan/EventPlanManage.h"
+#include "shell/ContentWidget.h"
+#include "shell/HomeWidget.h"
+#include "shell/MainWindow.h"
+#include "shell/SkinButtonWidget.h"
+#include "widgets/WidgetSetup.h"
+
+#include "VellixSim.h"
+
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QTreeWidgetItem *channelItem(QTreeWidget *tree, const QString &name)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0) == name
+            && TreeItemKey::kind((*it)->data(0, TreeItemKey::Role).toString()) == TreeItemKey::Channel)
+            return *it;
+    }
+    return nullptr;
+}
+
+int requestCount(int code)
+{
+    const int size = VellixSim_requestLog(nullptr, 0);
+    QByteArray text(size + 1, '\0');
+    VellixSim_requestLog(text.data(), text.size());
+    text.truncate(size);
+    int found = 0;
+    for (const QByteArray &line : text.split('\n'))
+        found += QJsonDocument::fromJson(line).object().value(QStringLiteral("code")).toInt() == code;
+    return found;
+}
+
+int filesIn(const QString &folder, const QString &suffix)
+{
+    int count = 0;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        count += files.next().endsWith(suffix);
+    return count;
+}
+
+// Waits until the simulator has answered (or dropped) every request made so far.
+void settle()
+{
+    QVERIFY(VellixSim_waitIdle(5000) == 1);
+    QTest::qWait(100);
+}
+
+} // namespace
+
+class RefusingDevicesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nextRequestWorksAfterARefusal();
+};
+
+void RefusingDevicesTest::nextRequestWorksAfterARefusal()
+{
+    TestDataFolder folder;
+    // The run command's preparation of a new folder with the simulated site.
+    const QString build = QFileInfo(qEnvironmentVariable("TALVEX_SHIPPED_DATA")).path();
+    QCOMPARE(QProcess::execute(QStringLiteral("bash"), {qEnvironmentVariable("TALVEX_PREPARE_DATA"), build,
+                                                        folder.path(), QStringLiteral("--with-site")}),
+             0);
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("refusing-devices").toUtf8());
+    initWidgetResources();
+    BoxAnswerer boxes;
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+
+    ClientSession session;
+    session.setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(session.claimInstance());
+    QVERIFY(session.login());
+    MainWindow *window = session.mainWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
+    emit window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->clicked();
+    auto *monitor = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
+    QVERIFY(monitor);
+    DeviceTree *tree = monitor->livePage()->videoPanel()->deviceTree();
+    QTreeWidgetItem *channel = channelItem(tree, QStringLiteral("NVR-2"));
+    QVERIFY(channel);
+    RealTimeScreen *screen = monitor->grid()->screen();
+    SingleScreen *first = screen->singleScreen(1);
+    StallMeter stalls;
+    QStringList figures;
+
+    // Live open refused: the window stays empty and takes the next play.
+    VellixSim_clearLog();
+    VellixSim_override(201, -1, 0, 1);
+    emit tree->itemDoubleClicked(channel, 0);
+    QTRY_COMPARE(requestCount(201), 1);
+    settle();
+    QVERIFY(!first->isLive());
+    QCOMPARE(int(first->windowState().openState()), int(GridWindowState::Idle));
+    // The selection moved on with the play; the operator picks window 1 again.
+    QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTRY_COMPARE(monitor->grid()->selectedWnd(), 1);
+    emit tree->itemDoubleClicked(channel, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
+    figures << QStringLiteral("live open refused, next play live");
+
+    // Capture refused: no picture; the next capture writes one.
+    QString captureFolder;
+    GlobalDataCenter::instance()->getCaptureFilePath(captureFolder);
+    screen->BindScreenCtrlBar(1);
+    screen->showBarSet(1);
+    VellixSim_clearLog();
+    VellixSim_override(208, -1, 0, 1);
+    screen->toolBar()->button(SingleCtrlBar::Capture)->click();
+    QTRY_COMPARE(requestCount(208), 1);
+    settle();
+    QCOMPARE(filesIn(captureFolder, QStringLiteral(".jpg")), 0);
+    screen->toolBar()->button(SingleCtrlBar::Capture)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(filesIn(captureFolder, QStringLiteral(".jpg")), 1, 10000);
+    figures << QStringLiteral("capture refused, next capture written");
+
+    // Talk refused: not talking; the next talk starts.
+    VellixSim_clearLog();
+    VellixSim_override(701, -1, 0, 1);
+    screen->toolBar()->button(SingleCtrlBar::Talk)->click();
+    QTRY_COMPARE(requestCount(701), 1);
+    settle();
+    QVERIFY(!first->isTalking());
+    screen->toolBar()->button(SingleCtrlBar::Talk)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(first->isTalking(), 10000);
+    screen->toolBar()->button(SingleCtrlBar::Talk)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!first->isTalking(), 10000);
+    figures << QStringLiteral("talk refused, next talk on");
+
+    // The device goes away while the window plays: the window closes.
+    QVERIFY(VellixSim_setOnline("192.168.1.10", 8000, 0) >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!first->isLive(), 10000);
+    QVERIFY(VellixSim_setOnline("192.168.1.10", 8000, 1) >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
+    QCOMPARE(int(first->windowState().openState()), int(GridWindowState::Idle));
+    QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTRY_COMPARE(monitor->grid()->selectedWnd(), 1);
+    emit tree->itemDoubleClicked(channel, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
+    figures << QStringLiteral("device dropped mid-live: window closed, plays again once back");
+    QCOMPARE(boxes.titles, QStringList());
+
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    EventPlanManage::Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+    Faults::recordFigures(QStringLiteral("refusing devices (Monitor 1)"), figures.join(QStringLiteral("; ")),
+                          QStringLiteral("message boxes left 0; longest GUI stall %1 ms").arg(stalls.longestMs()));
+}
+
+QTEST_MAIN(RefusingDevicesTest)
+#include "tst_refusing_devices.moc"
