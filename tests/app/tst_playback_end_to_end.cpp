@@ -16,6 +16,7 @@
 #include "playback/DeviceVideoWidget.h"
 #include "playback/DownloadFolder.h"
 #include "playback/DownloadTaskList.h"
+#include "playback/OperatorToolwidget.h"
 #include "playback/PlaybackWidget.h"
 #include "playback/QueryRecordWidget.h"
 #include "playback/VideoDownloadWidget.h"
@@ -132,18 +133,38 @@ void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
     QCOMPARE(window->stackedPages()->currentWidget(), frame);
     PlaybackWidget *page = frame->playbackWidget();
 
-    // Two channels ticked in the organisation tree, searched over the last hours.
+    // The recorder keeps a week of continuous recordings; yesterday lies wholly
+    // inside it whatever the hour the test runs at.
     DeviceVideoWidget *panel = page->deviceSearch();
     QTRY_COMPARE(tickChannels(panel->orgTree()), 2);
-    const QDateTime now = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000);
-    panel->beginEdit()->setDateTime(now.addSecs(-2 * 3600));
-    panel->endEdit()->setDateTime(now);
+    const QDate today = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000).date();
+    const QDate yesterday = today.addDays(-1);
+
+    // A search across midnight shows its first day, the later day a page away.
+    const QDateTime lateEvening(yesterday.addDays(-1), QTime(23, 0));
+    const QDateTime afterMidnight(yesterday, QTime(0, 30));
+    panel->beginEdit()->setDateTime(lateEvening);
+    panel->endEdit()->setDateTime(lateEvening.addSecs(2 * 3600));
+    panel->searchButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching() && page->wndRecordCount(1) > 0, 10000);
+    QTRY_COMPARE(page->timeLine()->currentDate(), lateEvening.date());
+    QVERIFY(page->timeLine()->hasRecordAt(1, lateEvening.addSecs(1800)));
+    QVERIFY(!page->timeLine()->hasRecordAt(1, afterMidnight));
+    QTest::mouseClick(page->timeLine()->toolBar()->nextDayButton(), Qt::LeftButton);
+    QCOMPARE(page->timeLine()->currentDate(), yesterday);
+    QTRY_VERIFY(page->timeLine()->hasRecordAt(1, afterMidnight));
+
+    // Two channels ticked in the organisation tree, searched over two hours of one day.
+    const QDateTime begin(yesterday, QTime(10, 0));
+    panel->beginEdit()->setDateTime(begin);
+    panel->endEdit()->setDateTime(begin.addSecs(2 * 3600));
     panel->searchButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(page->wndRecordCount(1) > 0 && page->wndRecordCount(2) > 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching(), 10000);
+    QCOMPARE(page->timeLine()->currentDate(), yesterday);
 
     // A time picked on a recording starts both windows there.
-    const QDateTime picked = now.addSecs(-3600);
+    const QDateTime picked = begin.addSecs(3600);
     QTRY_VERIFY(page->timeLine()->hasRecordAt(1, picked));
     emit page->timeLine()->timeSelected(picked);
     for (int wnd = 1; wnd <= 2; ++wnd) {
