@@ -258,6 +258,9 @@ void RealTimeScreen::splitScreen(int num)
     while (m_windows.size() < m_split)
         createWindow();
     layoutWindows();
+    // The windows are native: moving them leaves the gaps between them to the
+    // grid, which paints its background there again.
+    update();
     if (isPlaybackGrid())
         repaintAll();
 }

@@ -381,6 +381,7 @@ void VideoDownloadWidget::onProgress(const DEVICENOTICE &notice, const TaskDownI
     TaskDownInfo request = entry.task;
     m_requests.control(&request, false);
     m_tasks.setState(index, DownloadTaskList::State::Finished);
+    m_detail->countFinished();
     removeAt(index);
     recordFinished(entry);
     emit onSignalFinishedTask();

@@ -89,6 +89,7 @@ private slots:
     void cancelAllAsksFirst_data();
     void cancelAllAsksFirst();
     void foreignNoticesChangeNothing_data();
+    void rowsTellWhyTheyWait();
     void foreignNoticesChangeNothing();
 
 private:
@@ -242,6 +243,8 @@ void TestDownloadManager::completionRecordsAndStartsNextOnce()
     QCOMPARE(m_window->finishedWidget()->rowCount(), 1);
     QCOMPARE(m_window->tasks().count(), 1);
     QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Running);
+    // One of two finished: at least half of the batch is done.
+    QTRY_VERIFY(m_window->detailWidget()->overallBarValue() >= 50);
 
     QVERIFY(runUntil([&] { return finished.size() == 2; }));
     m_fixture->advance(250);
@@ -249,7 +252,8 @@ void TestDownloadManager::completionRecordsAndStartsNextOnce()
     QCOMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 2);
     QVERIFY(m_window->tasks().isEmpty());
     QCOMPARE(m_window->finishedWidget()->countText(), QStringLiteral("downloaded 2"));
-    QCOMPARE(m_window->detailWidget()->overallProgress(), 0);
+    // Both of the batch are done: the overall bar says so.
+    QTRY_COMPARE(m_window->detailWidget()->overallBarValue(), 100);
 }
 
 void TestDownloadManager::rowActionsStartTheNextTask_data()
@@ -438,6 +442,25 @@ void TestDownloadManager::foreignNoticesChangeNothing()
     QCOMPARE(m_window->tasks().at(1).state, DownloadTaskList::State::Queued);
     QVERIFY(BridgeFixture::requestLog().isEmpty());
     QVERIFY(downloadRows().isEmpty());
+}
+
+void TestDownloadManager::rowsTellWhyTheyWait()
+{
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    TaskDownInfo a2 = task(1, 3600, 600);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(a2);
+    QAbstractItemModel *rows = m_window->detailWidget()->table()->model();
+    auto stateText = [rows](int row) { return rows->index(row, 2).data(DownloadTaskModel::StateTextRole).toString(); };
+    // Added, nothing runs them until the operator starts them.
+    QCOMPARE(stateText(0), QStringLiteral("Waiting: press start"));
+    QCOMPARE(stateText(1), QStringLiteral("Waiting: press start"));
+    m_window->onSlotStartAll();
+    QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 0; }));
+    QCOMPARE(stateText(0), QStringLiteral("%1%").arg(m_window->tasks().at(0).progress));
+    QCOMPARE(stateText(1), QStringLiteral("Queued behind the channel's download"));
+    m_window->onSlotSingleStartTask(a1, false);
+    QCOMPARE(stateText(0), QStringLiteral("Paused"));
 }
 
 QTEST_MAIN(TestDownloadManager)
