@@ -239,6 +239,8 @@ private:
     void swapWindows(int sourceIndex, int targetIndex);
     SingleScreen *windowAt(const QPoint &point) const;
     bool isBarWindow(const SingleScreen *window) const;
+    // The tool bar's sound indicator as the library's open sound has it.
+    void showSoundOf(SingleScreen *window);
 
     // Posts the live open for a window whose play was accepted.
     bool postLiveOpen(SingleScreen *window, const PLAYDATA &play);
