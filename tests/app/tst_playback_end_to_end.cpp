@@ -168,8 +168,9 @@ void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
     panel->endEdit()->setDateTime(lateEvening.addSecs(2 * 3600));
     panel->searchButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching() && page->wndRecordCount(1) > 0, 10000);
-    QTRY_COMPARE(page->timeLine()->currentDate(), lateEvening.date());
-    QVERIFY(page->timeLine()->hasRecordAt(1, lateEvening.addSecs(1800)));
+    // The rows fill a moment after the last answer.
+    QTRY_VERIFY(page->timeLine()->hasRecordAt(1, lateEvening.addSecs(1800)));
+    QCOMPARE(page->timeLine()->currentDate(), lateEvening.date());
     QVERIFY(!page->timeLine()->hasRecordAt(1, afterMidnight));
     QTest::mouseClick(page->timeLine()->toolBar()->nextDayButton(), Qt::LeftButton);
     QCOMPARE(page->timeLine()->currentDate(), yesterday);
