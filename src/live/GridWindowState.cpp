@@ -61,18 +61,14 @@ bool GridWindowState::requestStopAll()
     return playsOrWaits();
 }
 
-bool GridWindowState::requestAreaClose()
-{
-    m_liveRequest = 1;
-    setClosePending(1);
-    return playsOrWaits();
-}
-
 void GridWindowState::setClosePending(int mark)
 {
+    // Mark 1 is for an open still on its way: what already plays is closed by
+    // the area itself, and a mark left on it would close the next open after a
+    // reopen.
     if (mark != 1)
         m_closeAfterOpen = mark;
-    else if (isPlaying())
+    else if (m_openState == LiveOpenRequested)
         m_closeAfterOpen = 1;
 }
 
@@ -81,13 +77,14 @@ bool GridWindowState::openReplied(bool ok)
     leaveOpenRequested(Idle);
     if (!m_playbackGrid)
         m_liveRequest = 0;
-    if (!ok)
-        return false;
-    m_liveOn = true;
-    if (m_closeAfterOpen != 1)
-        return false;
-    m_closeAfterOpen = 0;
-    return true;
+    // The mark was for this reply: it goes whatever the reply says. A close
+    // still out ends this stream anyway; only without one is it closed again.
+    const bool closeAgain = ok && m_closeAfterOpen == 1 && m_closesPending == 0;
+    if (m_closeAfterOpen == 1)
+        m_closeAfterOpen = 0;
+    if (ok)
+        m_liveOn = true;
+    return closeAgain;
 }
 
 void GridWindowState::closeReplied(bool ok)
@@ -106,6 +103,8 @@ void GridWindowState::closeReplied(bool ok)
 
 bool GridWindowState::playbackOpenReplied(bool ok)
 {
+    if (m_closeAfterOpen == 1)
+        m_closeAfterOpen = 0;
     if (ok) {
         m_liveRequest = 0;
         leaveOpenRequested(PlaybackOpened);

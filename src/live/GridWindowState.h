@@ -61,10 +61,8 @@ public:
     // Stop All: true when the window is to be closed; a window in instant
     // playback gets the live-request mark so that live video does not return.
     bool requestStopAll();
-    // The work area closes: both marks set as the area does, then true when the
-    // window is to be closed.
-    bool requestAreaClose();
-    // The area marks every playing window (mark 1) or sets every mark to the value.
+    // The work area closes: mark 1 goes to a window whose live open is still
+    // out, so that its reply closes it again; any other value is set as it is.
     void setClosePending(int mark);
 
     // Live open reply; true when the window must now be closed again.

@@ -7,6 +7,7 @@
 #include "live/SingleCtrlBar.h"
 #include "live/SingleScreen.h"
 #include "live/VolumeSlider.h"
+#include "live/WindowCapture.h"
 #include "widgets/YMessageBox.h"
 
 #include <QDateTime>
@@ -163,26 +164,12 @@ void LiveMediaCommands::setRecord(bool on)
 void LiveMediaCommands::capture()
 {
     SingleScreen *window = m_grid.barWindow();
-    if (!showsChannel(window) || !window->isPlaying())
+    if (!window || !window->isPlaying())
         return;
     // A live grid cannot capture what an instant playback shows.
     if (!m_grid.isPlaybackGrid() && window->isPlayback())
         return;
-    QString folder;
-    GlobalDataCenter::instance()->getCaptureFilePath(folder);
-    if (!ensureFolder(folder))
-        return;
-    PLAYDATA play = window->playData();
-    int waynum = play.waynum;
-    int stream = play.stream;
-    if (m_grid.isPlaybackGrid()) {
-        int handle = window->videoHwnd();
-        CCommon::Instance()->capturePlaybackPicture(play.deviceId, &waynum, &handle, folder, play.stream);
-    } else {
-        CCommon::Instance()->capturePicture(&waynum, &stream, &play, play.deviceId, folder);
-    }
-    window->showCaptureFlash(true);
-    QTimer::singleShot(kCaptureFlashMs, window, &SingleScreen::captureShotFlash);
+    WindowCapture::takeOrTell(window, m_grid.isPlaybackGrid());
 }
 
 // ---- Instant playback

@@ -343,11 +343,7 @@ void RealTimeMonitor::setCurrentSelectedPlanview(int id) { m_screen->setCurrentS
 int RealTimeMonitor::currentPlanViewId() const { return m_screen->currentPlanView(); }
 void RealTimeMonitor::setLiveRequestMarks(int on) { m_screen->setLiveRequestMarks(on); }
 
-void RealTimeMonitor::setClosePending(int on)
-{
-    for (SingleScreen *window : m_screen->gridWindows())
-        window->windowState().setClosePending(on);
-}
+void RealTimeMonitor::setClosePending(int on) { m_screen->setClosePending(on); }
 
 void RealTimeMonitor::clearFlashText() { m_screen->clearFlashText(); }
 void RealTimeMonitor::setWndUpdatesEnabled(bool on) { m_screen->setWndUpdatesEnabled(on); }

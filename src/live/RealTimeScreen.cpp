@@ -258,6 +258,9 @@ void RealTimeScreen::splitScreen(int num)
     while (m_windows.size() < m_split)
         createWindow();
     layoutWindows();
+    // The windows are native: moving them leaves the gaps between them to the
+    // grid, which paints its background there again.
+    update();
     if (isPlaybackGrid())
         repaintAll();
 }
@@ -673,6 +676,7 @@ void RealTimeScreen::showBarSet(int)
     m_toolBar->setTalkOn(talking == 1);
     if (!isPlaybackGrid())
         m_toolBar->setPlaybackOn(window->isPlayback());
+    showSoundOf(window);
     if (window->width() > 163) {
         m_toolBar->setFixedSize(window->width(), 24);
         m_toolBar->move(window->x(), window->y() + window->height() - m_toolBar->height());
@@ -683,6 +687,28 @@ void RealTimeScreen::showBarSet(int)
     }
     if (VolumeSlider *slider = m_media->volumeSlider())
         slider->hide();
+}
+
+void RealTimeScreen::showSoundOf(SingleScreen *window)
+{
+    // The library owns the one open sound: the indicator reads it rather than
+    // trusting what the slider last did.
+    int kind = 0, on = 0, channel = 0, handle = 0;
+    QString deviceId;
+    if (CCommon::Instance()->getSoundState(&kind, nullptr, &on, &deviceId, &channel, &handle, nullptr) != 0
+        || on == 0) {
+        m_toolBar->setSoundOn(false);
+        return;
+    }
+    if (on != 1)
+        return;
+    const bool sameWindow = handle == window->videoHwnd();
+    if (isPlaybackGrid() || kind == 2 || kind == 3) {
+        m_toolBar->setSoundOn(sameWindow);
+    } else if (kind == 1) {
+        const PLAYDATA play = window->playData();
+        m_toolBar->setSoundOn(deviceId == play.deviceId && channel == play.waynum);
+    }
 }
 
 void RealTimeScreen::hideBarSet()

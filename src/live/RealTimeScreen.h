@@ -90,9 +90,9 @@ public:
     bool isOpenFinished() const;
     bool hasPlayingWnd() const;
     void getOpenedList(QList<PLAYDATA> &out) const;
-    // The work area closes: every window that plays or waits is closed, and one
-    // whose open is still out is closed again when its reply comes.
-    void closeForAreaLeave();
+    // Mark 1: a window whose live open is still out closes again when its reply
+    // comes (the work area closes); any other value is set on every window.
+    void setClosePending(int mark);
 
     // ---- Menus and view-plan binding
     GridContextMenus &contextMenus();
@@ -239,6 +239,8 @@ private:
     void swapWindows(int sourceIndex, int targetIndex);
     SingleScreen *windowAt(const QPoint &point) const;
     bool isBarWindow(const SingleScreen *window) const;
+    // The tool bar's sound indicator as the library's open sound has it.
+    void showSoundOf(SingleScreen *window);
 
     // Posts the live open for a window whose play was accepted.
     bool postLiveOpen(SingleScreen *window, const PLAYDATA &play);

@@ -412,12 +412,10 @@ void RealTimeScreen::closeAllVideoSlot()
     m_tourRunning = false;
 }
 
-void RealTimeScreen::closeForAreaLeave()
+void RealTimeScreen::setClosePending(int mark)
 {
-    for (SingleScreen *window : qAsConst(m_windows)) {
-        if (window->windowState().requestAreaClose() || window->isPlaying())
-            stopWndStreams(window->wndIndex());
-    }
+    for (SingleScreen *window : qAsConst(m_windows))
+        window->windowState().setClosePending(mark);
 }
 
 void RealTimeScreen::stopVideo(int index)

@@ -8,6 +8,7 @@
 #include "live/PlayVideoWidget.h"
 #include "live/TreeDrop.h"
 #include "live/VideoSurfaceAttributes.h"
+#include "live/WindowCapture.h"
 #include "live/WindowHandle.h"
 #include "live/ZoomGeometry.h"
 #include "widgets/IrRegularButton.h"
@@ -521,22 +522,10 @@ void SingleScreen::screenShortSlot(int index)
 {
     if (index != m_index || !isPlaying())
         return;
-    QString folder;
-    GlobalDataCenter::instance()->getCaptureFilePath(folder);
-    int waynum = m_play.waynum;
-    if (m_playbackMode == 1) {
-        showCaptureFlash(true);
-        int handle = videoHwnd();
-        CCommon::Instance()->capturePlaybackPicture(m_play.deviceId, &waynum, &handle, folder, m_play.stream);
-    } else {
-        if (m_playback)
-            return;
-        showCaptureFlash(true);
-        int stream = m_play.stream;
-        PLAYDATA play = playData();
-        CCommon::Instance()->capturePicture(&waynum, &stream, &play, m_play.deviceId, folder);
-    }
-    QTimer::singleShot(300, this, &SingleScreen::captureShotFlash);
+    // Outside playback mode a window in instant playback captures nothing.
+    if (m_playbackMode != 1 && m_playback)
+        return;
+    WindowCapture::takeOrTell(this, m_playbackMode == 1);
 }
 
 // ---- Watchdogs

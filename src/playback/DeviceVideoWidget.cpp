@@ -6,6 +6,7 @@
 #include "playback/SearchPanelLayout.h"
 #include "playback/VideoDownloadWidget.h"
 #include "shell/HCalendarWidget.h"
+#include "shell/MainWindow.h"
 #include "shell/PushButton.h"
 #include "widgets/GroupPosTree.h"
 #include "widgets/YMessageBox.h"
@@ -54,6 +55,9 @@ DeviceVideoWidget::DeviceVideoWidget(QWidget *parent)
 {
     m_calendar->hide();
     m_download->hide();
+    // The download window is a window of its own: it goes when the client exits.
+    if (g_mainWindow)
+        connect(g_mainWindow, &MainWindow::exitApp, m_download, &QWidget::close);
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setHandleWidth(0);
     m_splitter->setChildrenCollapsible(false);

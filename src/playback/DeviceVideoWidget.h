@@ -69,6 +69,8 @@ signals:
     void signalResetTimelineHistory();
     void planviewDoubleClicked(QString key);
     void currentSelectPlanviewId(int id);
+    // A view plan was stored with that many windows.
+    void addPlanViewSuccess(int viewId, int wndNum);
 
 public slots:
     void onClickSearchRecord();

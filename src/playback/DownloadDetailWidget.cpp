@@ -47,7 +47,7 @@ public:
         bar.minimum = 0;
         bar.maximum = 100;
         bar.progress = index.data().toInt();
-        bar.text = QStringLiteral("%1%").arg(bar.progress);
+        bar.text = index.data(DownloadTaskModel::StateTextRole).toString();
         bar.textVisible = true;
         bar.textAlignment = Qt::AlignCenter;
         bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
@@ -138,11 +138,31 @@ QVariant DownloadTaskModel::data(const QModelIndex &index, int role) const
     case ProgressColumn:
         if (role == Qt::DisplayRole)
             return entry.progress;
+        if (role == StateTextRole)
+            return stateText(entry);
         break;
     default:
         break;
     }
     return QVariant();
+}
+
+QString DownloadTaskModel::stateText(const DownloadTaskList::Entry &entry) const
+{
+    // A task that is not running says why: nothing starts it but the operator,
+    // unless its channel's running download hands over to it.
+    switch (entry.state) {
+    case DownloadTaskList::State::Running:
+    case DownloadTaskList::State::Finished:
+        return QStringLiteral("%1%").arg(entry.progress);
+    case DownloadTaskList::State::Paused:
+        return DownloadDetailWidget::tr("Paused");
+    case DownloadTaskList::State::Queued:
+        break;
+    }
+    if (m_tasks->runningOf(entry.task.deviceId, entry.task.channel) >= 0)
+        return DownloadDetailWidget::tr("Queued behind the channel's download");
+    return DownloadDetailWidget::tr("Waiting: press start");
 }
 
 void DownloadTaskModel::reload()
@@ -154,6 +174,9 @@ void DownloadTaskModel::reload()
 void DownloadTaskModel::rowChanged(int row)
 {
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    // The waiting text of the channel's other tasks follows whether one runs.
+    if (rowCount() > 1)
+        emit dataChanged(index(0, ProgressColumn), index(rowCount() - 1, ProgressColumn));
 }
 
 DownloadDetailWidget::DownloadDetailWidget(const DownloadTaskList *tasks, QWidget *parent)
@@ -233,12 +256,17 @@ void DownloadDetailWidget::makeVisibleRowControls()
 
 void DownloadDetailWidget::reloadRows()
 {
+    if (m_tasks->isEmpty())
+        m_finishedInBatch = 0;
     m_model.reload();
     onSlotCountProgressRate();
 }
 
 void DownloadDetailWidget::endRowInsert()
 {
+    // The first task of an empty list begins a new batch.
+    if (m_tasks->count() == 1)
+        m_finishedInBatch = 0;
     m_model.endInsert();
     onSlotCountProgressRate();
 }
@@ -258,13 +286,20 @@ void DownloadDetailWidget::updateRow(int row)
 
 int DownloadDetailWidget::overallProgress() const
 {
-    const int rows = m_tasks->count();
+    // Downloads finished since the list was last empty count as whole: the bar
+    // tells how far the operator's batch has come, not only the rows left.
+    const int rows = m_tasks->count() + m_finishedInBatch;
     if (rows == 0)
         return 0;
-    qint64 sum = 0;
+    qint64 sum = qint64(m_finishedInBatch) * 100;
     for (const DownloadTaskList::Entry &entry : m_tasks->entries())
         sum += entry.progress;
     return int((sum * 100 + rows * 50) / (qint64(rows) * 100));
+}
+
+void DownloadDetailWidget::countFinished()
+{
+    ++m_finishedInBatch;
 }
 
 int DownloadDetailWidget::overallBarValue() const

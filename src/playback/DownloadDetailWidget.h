@@ -59,6 +59,9 @@ public:
         : QAbstractTableModel(parent), m_tasks(tasks)
     {}
 
+    // The progress column's text: the percentage of a running task, else its waiting state.
+    enum { StateTextRole = Qt::UserRole + 1 };
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -71,6 +74,8 @@ public:
     void endRemove() { endRemoveRows(); }
 
 private:
+    QString stateText(const DownloadTaskList::Entry &entry) const;
+
     const DownloadTaskList *m_tasks;
 };
 
@@ -93,6 +98,8 @@ public:
     // The mean progress of all rows in whole percent (halves up); the bar shows
     // it once the current batch of notices is handled.
     int overallProgress() const;
+    // A download of the current batch reached 100 % (its row goes next).
+    void countFinished();
     int overallBarValue() const;
 
     QTableView *table() const { return m_table; }
@@ -133,4 +140,5 @@ private:
     QPushButton *m_cancelAll;
     VisibleRowWidgets *m_rowControls;
     bool m_overallPending = false;
+    int m_finishedInBatch = 0;
 };

@@ -8,6 +8,7 @@
 #include "shell/PushButton.h"
 #include "widgets/YMessageBox.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
@@ -123,6 +124,13 @@ void FinishedDownloadModel::setRows(QVector<FinishedDownload> rows)
     endResetModel();
 }
 
+void FinishedDownloadModel::appendRow(FinishedDownload row)
+{
+    beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size());
+    m_rows.append(std::move(row));
+    endInsertRows();
+}
+
 DownloadFinishedWidget::DownloadFinishedWidget(QWidget *parent)
     : QWidget(parent), m_count(new QLabel(tr("complete downloaded"), this)),
       m_cleanAll(new QPushButton(tr("clean all"), this)), m_table(new QTableView(this)),
@@ -184,6 +192,24 @@ void DownloadFinishedWidget::loadDownloaded()
     });
     m_model.setRows(std::move(rows));
     m_count->setText(tr("downloaded %1").arg(m_model.rowCount()));
+}
+
+void DownloadFinishedWidget::appendDownloaded(const FinishedDownload &download)
+{
+    FinishedDownload row = download;
+    row.channelName = ChannelNames().nameOf(row.devid, row.chanid);
+    m_model.appendRow(std::move(row));
+    m_count->setText(tr("downloaded %1").arg(m_model.rowCount()));
+}
+
+bool DownloadFinishedWidget::listsFile(const QString &path) const
+{
+    const QString wanted = QDir::cleanPath(path);
+    for (const FinishedDownload &row : m_model.rows()) {
+        if (QDir::cleanPath(row.path) == wanted)
+            return true;
+    }
+    return false;
 }
 
 void DownloadFinishedWidget::onSlotUpdateDownloadedNum()

@@ -57,6 +57,7 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     void setRows(QVector<FinishedDownload> rows);
+    void appendRow(FinishedDownload row);
     const QVector<FinishedDownload> &rows() const { return m_rows; }
 
 private:
@@ -71,6 +72,10 @@ public:
     explicit DownloadFinishedWidget(QWidget *parent = nullptr);
 
     void loadDownloaded();
+    // Adds the row of a download that has just finished (already stored).
+    void appendDownloaded(const FinishedDownload &download);
+    // Whether a finished download of the list is that file.
+    bool listsFile(const QString &path) const;
     int rowCount() const { return m_model.rowCount(); }
     const FinishedDownload &rowAt(int row) const { return m_model.rows().at(row); }
     QString countText() const;

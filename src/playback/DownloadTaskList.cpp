@@ -76,6 +76,8 @@ DownloadTaskList::Entry *DownloadTaskList::find(const TaskDownInfo &task)
 void DownloadTaskList::setState(int index, State state)
 {
     m_entries[index].state = state;
+    if (state == State::Running)
+        m_entries[index].started = true;
 }
 
 void DownloadTaskList::setProgress(int index, int progress)

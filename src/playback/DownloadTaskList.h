@@ -23,6 +23,8 @@ public:
         // library names once it reports progress (empty until then).
         QString folder;
         QString file;
+        // Set once the download was asked for: only then a file of its name is its own.
+        bool started = false;
         // The span in seconds, compared instead of the date-times.
         qint64 startSecs = 0;
         qint64 endSecs = 0;

@@ -119,12 +119,22 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
         return delivery;
     }
     WindowRecords &window = recordsOf(oldest.wndIndex);
+    const Binding &binding = m_bindings[oldest.wndIndex];
     for (int i = 0; i < count; ++i) {
         const RecordAttribute &record = records[i];
         const int index = window.append(record);
-        const QDate first = localDay(record.startTime());
         // The end second itself is not recorded: a span ending at midnight stays on its day.
-        const int64_t lastSecond = std::max(record.startTime(), record.endTime() - 1);
+        int64_t firstSecond = record.startTime();
+        int64_t lastSecond = std::max(record.startTime(), record.endTime() - 1);
+        // Only the searched span is shown: a device's absurd end time must not
+        // make a record of thousands of days.
+        if (binding.beginTime.isValid())
+            firstSecond = std::max<int64_t>(firstSecond, binding.beginTime.toSecsSinceEpoch());
+        if (binding.endTime.isValid())
+            lastSecond = std::min<int64_t>(lastSecond, binding.endTime.toSecsSinceEpoch());
+        if (firstSecond > lastSecond)
+            firstSecond = lastSecond = record.startTime();
+        const QDate first = localDay(firstSecond);
         const QDate last = localDay(lastSecond);
         for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1))
             window.byDay[day].append(index);

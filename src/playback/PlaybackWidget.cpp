@@ -176,6 +176,8 @@ void PlaybackWidget::initConnections()
     connect(m_localSearch, &LocalVideoWidget::signalShowPhotoModel, this,
             &PlaybackWidget::onSlotHidePlayWidgetControlBar);
     connect(bridge, &CCommon::signalDeviceNotice, this, &PlaybackWidget::onSlotReceiveRecordQuery);
+    connect(bridge, &CCommon::closeVolume, this, &PlaybackWidget::onSlotCloseSoundStatus);
+    connect(m_deviceSearch, &DeviceVideoWidget::addPlanViewSuccess, this, &PlaybackWidget::onSlotAddPlanViewSuccess);
     connect(this, &PlaybackWidget::refreshPlaybackRecord, m_timeLine, &YKTimeLineWidget::refreshTimeLineRecord);
     connect(m_monitor, &RealTimeMonitor::startPlayback, this, &PlaybackWidget::onSlotStartPlayback);
     connect(m_monitor, &RealTimeMonitor::stopPlayback, this, &PlaybackWidget::onSlotStopPlayback);
@@ -261,6 +263,7 @@ void PlaybackWidget::selectedScreenWindow(int index)
     m_monitor->setWndVideoState(index, 0, state.playing > 0);
     m_monitor->setPlayState(state.playing > 0, state.paused > 0, state.step > 0);
     m_monitor->onSlotSetPlayRate(state.rate);
+    readVolumeOf(index, hwnd);
 }
 
 void PlaybackWidget::setSelectedRow(int index)
@@ -273,7 +276,44 @@ void PlaybackWidget::setSelectedRow(int index)
         m_timeLine->showPlayLine(false);
     m_monitor->setPlayState(state.playing > 0, state.paused > 0, state.step > 0);
     m_monitor->onSlotSetPlayRate(state.rate);
-    Q_UNUSED(index)
+    readVolumeOf(index, m_monitor->wndHwnd(index));
+    const QDate day = m_timeLine->currentDate();
+    if (day.isValid())
+        m_timeLine->setDateText(day.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void PlaybackWidget::readVolumeOf(int index, int hwnd)
+{
+    // The library keeps each window's volume: the window shows what it says.
+    int channel = 0;
+    int volume = 0;
+    CCommon::Instance()->getVolume(QString(), &channel, &hwnd, &volume);
+    if (SingleScreen *screen = m_monitor->singleScreen(index))
+        screen->setVolume(volume);
+}
+
+int PlaybackWidget::wndRecordCountScan(int wndIndex) const
+{
+    if (!m_records.hasBinding(wndIndex) || m_records.binding(wndIndex).searchKey.isEmpty())
+        return -1;
+    return m_records.recordCount(wndIndex);
+}
+
+void PlaybackWidget::onSlotCloseSoundStatus()
+{
+    // The bridge closed the sound; the window states are read from the library
+    // whenever they are needed, so nothing is kept to correct here.
+    qCDebug(lcPlayback) << "sound closed";
+}
+
+void PlaybackWidget::onSlotAddPlanViewSuccess(int viewId, int wndNum)
+{
+    qCDebug(lcPlayback) << "view plan" << viewId << "stored with" << wndNum << "windows";
+}
+
+void PlaybackWidget::onResetQueryObject(QString devId, int chanId, int bitstream)
+{
+    CCommon::Instance()->stopPlayback(devId, &chanId, bitstream);
 }
 
 void PlaybackWidget::tabCurrentChanged(int index)
@@ -332,6 +372,8 @@ void PlaybackWidget::resetWindowNoticeInfomation()
 void PlaybackWidget::resetWindowBindInfomation(int winId)
 {
     if (winId < 1) {
+        // The search these bindings belonged to is over: late answers find no window.
+        stopSearchIndicator();
         m_records.reset();
         m_records.takeChangedWindows();
         m_shownDay = QDate();
@@ -513,8 +555,11 @@ void PlaybackWidget::onSlotPlanviewDoubleClicked(QString viewIdType)
         if (!repeated)
             kept.append(bind);
     }
+    // The panel's times were not checked on the way here: a refused condition
+    // is said and searched not at all, never as the default span of 1970.
     QVariant panel;
-    m_deviceSearch->searchConditionQuietly(panel);
+    if (m_deviceSearch->getSearchCondition(panel) != 0)
+        return;
     m_searchCond = panel.value<RecordSearchCond>();
     m_searchCond.searchType = 1;
     m_timeLine->setMarkMode(false);
@@ -891,6 +936,12 @@ void PlaybackWidget::onSlotStopPlayback()
             stopped = true;
         }
         if (playback > 0) {
+            // The channel's sound goes with its playback, where the library has it open.
+            int on = 0, soundChannel = 0;
+            QString soundDevice;
+            bridge->getSoundState(nullptr, nullptr, &on, &soundDevice, &soundChannel, nullptr, nullptr);
+            if (on == 1 && soundDevice == device && soundChannel == channel)
+                bridge->closeSound();
             bridge->controlPlayback(device, channel, 0, 1, binding.bitstream);
             stopped = true;
         }
@@ -1260,8 +1311,8 @@ void PlaybackWidget::onSlotHandleDeviceOffline(int devId)
                 screen->setPlaybackState(false);
             }
             m_monitor->setWndVideoState(window, 0, false);
+            // The binding stays: name popup, cut and marks work again once the device is back.
             resetWindowBindInfomation(window);
-            m_records.removeWindow(window);
             emit resetTimeLineSearchLogInfo(window);
         }
         if (hwnd == selectedHwnd)
@@ -1361,7 +1412,7 @@ void PlaybackWidget::onSlotCutRecord()
 {
     m_timeLine->setMarkMode(false);
     const int window = m_monitor->selectedWnd();
-    if (window < 1 || m_monitor->wndHwnd(0) < 1 || wndRecordCount(window) < 1) {
+    if (window < 1 || m_monitor->wndHwnd(0) < 1 || wndRecordCountScan(window) < 1) {
         YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("Channel has no records!"), YMessageBox::Ok);
         return;
     }
@@ -1374,9 +1425,8 @@ void PlaybackWidget::onSlotCutRecord()
         return;
     const PlaybackRecordModel::Binding binding = m_records.binding(window);
     const QString device = QString::number(binding.deviceId);
-    int channel = binding.channel;
-    CCommon::Instance()->controlPlayback(device, channel, 0, 1, binding.bitstream);
-    CCommon::Instance()->stopPlayback(device, &channel, binding.bitstream);
+    CCommon::Instance()->controlPlayback(device, binding.channel, 0, 1, binding.bitstream);
+    onResetQueryObject(device, binding.channel, binding.bitstream);
 }
 
 void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)

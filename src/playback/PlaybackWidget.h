@@ -40,6 +40,8 @@ public:
     void setWndUpdatesEnabled(bool on);
     void setDragoutFlag(bool on) { m_dragout = on; }
     int wndRecordCount(int wndIndex) const;
+    // The same count found through the bindings; -1 for a window without one.
+    int wndRecordCountScan(int wndIndex) const;
 
     RealTimeMonitor *monitor() const { return m_monitor; }
     YKTimeLineWidget *timeLine() const { return m_timeLine; }
@@ -105,6 +107,10 @@ public slots:
     void onSlotPlanviewDoubleClicked(QString viewIdType);
     void onSlotUpdatePlayWidget();
     void onSlotPlayTimeUpdate();
+    void onSlotCloseSoundStatus();
+    void onSlotAddPlanViewSuccess(int viewId, int wndNum);
+    // Releases the channel's record query object in the library.
+    void onResetQueryObject(QString devId, int chanId, int bitstream = 0);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -112,6 +118,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The window shows the volume the library keeps for its handle.
+    void readVolumeOf(int index, int hwnd);
+
     struct WindowState
     {
         int playing = 0;

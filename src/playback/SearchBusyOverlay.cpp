@@ -16,6 +16,9 @@ SearchBusyOverlay::SearchBusyOverlay(QWidget *parent)
 {
     setFixedSize(160, 150);
     setAttribute(Qt::WA_StyledBackground);
+    // The video windows under it are native windows: on a real display only a
+    // native window of its own, raised, shows above them.
+    setAttribute(Qt::WA_NativeWindow);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     m_picture->setAlignment(Qt::AlignCenter);

@@ -85,7 +85,6 @@ VideoDownloadWidget::VideoDownloadWidget(QWidget *parent)
     layout->addWidget(m_notice);
 
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
-    connect(this, &VideoDownloadWidget::onSignalFinishedTask, m_finished, &DownloadFinishedWidget::onSignalFinishedTask);
     connect(m_detail, &DownloadDetailWidget::onSignalSingleStartTask, this, &VideoDownloadWidget::onSlotSingleStartTask);
     connect(m_detail, &DownloadDetailWidget::onSignalCancelTask, this, &VideoDownloadWidget::onSlotCancelTask);
     connect(m_detail, &DownloadDetailWidget::onSignalStartAll, this, &VideoDownloadWidget::onSlotStartAll);
@@ -247,11 +246,17 @@ void VideoDownloadWidget::onSlotStartAll()
 
 void VideoDownloadWidget::removeWithFile(const DownloadTaskList::Entry &entry)
 {
+    // A task that never ran wrote nothing: a file of its name is another's,
+    // an earlier finished download of the same span.
+    if (!entry.started)
+        return;
     // The file the library named, else the one it was asked to write.
     const QString folder = entry.folder.isEmpty() ? DownloadFolder::current() : entry.folder;
     const QString file = entry.file.isEmpty()
                              ? folder + QLatin1Char('/') + DownloadTaskList::baseName(entry.task) + QLatin1String(".dav")
                              : entry.file;
+    if (m_finished->listsFile(file))
+        return;
     DownloadFolder::removeFile(file);
 }
 
@@ -381,6 +386,7 @@ void VideoDownloadWidget::onProgress(const DEVICENOTICE &notice, const TaskDownI
     TaskDownInfo request = entry.task;
     m_requests.control(&request, false);
     m_tasks.setState(index, DownloadTaskList::State::Finished);
+    m_detail->countFinished();
     removeAt(index);
     recordFinished(entry);
     emit onSignalFinishedTask();
@@ -400,7 +406,18 @@ void VideoDownloadWidget::recordFinished(const DownloadTaskList::Entry &entry)
     row.devid = entry.task.deviceId.toInt();
     row.chanid = entry.task.channel;
     putText(row.path, file.toUtf8());
-    SqlNlogDatabase::instance()->addVideoDownload(row);
+    if (!SqlNlogDatabase::instance()->addVideoDownload(row))
+        return;
+    // One row more for the list; reading the whole table back would stall the
+    // window once per finished download.
+    FinishedDownload shown;
+    shown.id = row.id;
+    shown.devid = row.devid;
+    shown.chanid = row.chanid;
+    shown.name = QString::fromLocal8Bit(row.name);
+    shown.time = QString::fromLocal8Bit(row.time);
+    shown.path = file;
+    m_finished->appendDownloaded(shown);
 }
 
 void VideoDownloadWidget::paintEvent(QPaintEvent *)

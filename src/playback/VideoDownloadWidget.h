@@ -8,8 +8,8 @@
 // side. Adding never starts a task; the operator starts them, and a channel's
 // next task starts when the one before finishes, is paused or cancelled.
 //
-// The window closes when the client exits: the caller connects its exit signal
-// to close().
+// The window closes when the client exits: the device search panel that makes
+// it connects the main window's exit signal to close().
 
 #include "playback/DownloadTaskList.h"
 

@@ -1,6 +1,7 @@
 // The client as main runs it, with the simulated site in real time: a span of
 // one channel added to the download window is downloaded once it is started,
-// recorded as finished and listed on the finished page.
+// recorded as finished and listed on the finished page; the window closes with
+// the client.
 
 #include "app_fixture.h"
 
@@ -11,10 +12,18 @@
 #include "core/GlobalDataCenter.h"
 #include "db/SourceDatabase.h"
 #include "db/SqlNlogDatabase.h"
+#include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadDetailWidget.h"
 #include "playback/DownloadFinishedWidget.h"
 #include "playback/DownloadFolder.h"
+#include "playback/PlaybackWidget.h"
+#include "playback/QueryRecordWidget.h"
 #include "playback/VideoDownloadWidget.h"
+#include "shell/ContentWidget.h"
+#include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
+#include "shell/PushButton.h"
+#include "shell/SkinButtonWidget.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"
@@ -83,11 +92,16 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
 
-    VideoDownloadWidget downloads;
-    // The window goes with the client, as the panel that owns it wires it.
-    connect(window, &MainWindow::exitApp, &downloads, &QWidget::close);
-    downloads.show();
-    const int listedBefore = downloads.finishedWidget()->rowCount();
+    // The download window of the playback page's search panel, opened by its button.
+    SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile);
+    tile->pictureButton()->click();
+    auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
+    QVERIFY(frame);
+    DeviceVideoWidget *panel = frame->playbackWidget()->deviceSearch();
+    VideoDownloadWidget *downloads = panel->downloadWidget();
+    QTest::mouseClick(panel->downButton(), Qt::LeftButton);
+    QTRY_VERIFY(downloads->isVisible());
+    const int listedBefore = downloads->finishedWidget()->rowCount();
 
     TaskDownInfo task;
     task.deviceId = QStringLiteral("1");
@@ -95,18 +109,26 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
     task.end = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000 - 60);
     task.start = task.end.addSecs(-20);
     task.filePath = DownloadFolder::current();
-    downloads.newDownloadTask(task);
-    QCOMPARE(downloads.tasks().count(), 1);
+    downloads->newDownloadTask(task);
+    QCOMPARE(downloads->tasks().count(), 1);
 
-    QSignalSpy finished(&downloads, &VideoDownloadWidget::onSignalFinishedTask);
-    downloads.onSlotStartAll();
+    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
-    QVERIFY(downloads.tasks().isEmpty());
-    QCOMPARE(downloads.finishedWidget()->rowCount(), listedBefore + 1);
+    QVERIFY(downloads->tasks().isEmpty());
+    QCOMPARE(downloads->finishedWidget()->rowCount(), listedBefore + 1);
     const QString file =
         DownloadFolder::current() + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
     QVERIFY2(QFile::exists(file), qPrintable(file));
-    QCOMPARE(downloads.finishedWidget()->rowAt(listedBefore).name, DownloadTaskList::baseName(task));
+    QCOMPARE(downloads->finishedWidget()->rowAt(listedBefore).name, DownloadTaskList::baseName(task));
+
+    // The operator ends the client: the download window goes with it.
+    QVERIFY(downloads->isVisible());
+    {
+        BoxAnswerer yes(QStringLiteral("Yes"));
+        window->closeApp();
+    }
+    QVERIFY(!downloads->isVisible());
 
     CCommon::Instance()->setTeardownPause([](int) {});
     session.tearDown();

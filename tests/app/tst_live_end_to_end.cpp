@@ -1,8 +1,9 @@
 // The live view as the operator meets it: a data folder prepared by the run
 // command with the simulated site, the first login, Monitor 1 opened from the
 // home page, channels played by double click and by drag, the PTZ pad, record
-// and capture from a window's tool bar, the grid saved as a view plan and
-// toured from the list, and Monitor 2 dragged out and back.
+// and capture from the tool bar a hover brings up, the grid saved as a view
+// plan and toured from the list, Monitor 1 closed with four windows playing
+// and reopened, and Monitor 2 dragged out and back.
 
 #include "app_fixture.h"
 
@@ -83,6 +84,44 @@ qint64 largestFile(const QString &folder, const QString &suffix)
     return largest;
 }
 
+// A double click of the operator's mouse on the item's row.
+void doubleClickItem(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    tree->scrollToItem(item);
+    // Press, release, the second press that the system reports as a double click, release.
+    const QPoint at = tree->visualItemRect(item).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// The pointer comes into the window and rests over its bottom edge, where the
+// window's tool bar shows.
+void hoverToolBarZone(SingleScreen *window)
+{
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(window, &enter);
+    for (const QPoint &at : {window->rect().center(), QPoint(window->width() / 2, window->height() - 6)}) {
+        QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &move);
+    }
+}
+
+void dropChannel(SingleScreen *window, QTreeWidgetItem *item)
+{
+    QMimeData drag;
+    const QString key = item->data(0, TreeItemKey::Role).toString();
+    drag.setText(key);
+    drag.setData(QStringLiteral("Drag-text"), key.toUtf8());
+    const QPoint at = window->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, &drag, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDropEvent drop(at, Qt::MoveAction, &drag, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+}
+
 QRgb cornerOf(SingleScreen *window)
 {
     return window->videoWidget()->grab().toImage().pixel(8, 8);
@@ -147,7 +186,7 @@ void LiveEndToEndTest::monitorsPlayTheSite()
 
     // A double click plays in the selected window 1: the channel's colour.
     RealTimeScreen *screen = monitor1->grid()->screen();
-    emit tree->itemDoubleClicked(second, 0);
+    doubleClickItem(tree, second);
     SingleScreen *first = screen->singleScreen(1);
     QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
     QCOMPARE(infoOf(first).channel, 2);
@@ -155,15 +194,7 @@ void LiveEndToEndTest::monitorsPlayTheSite()
 
     // A drag of another channel onto window 3 plays it there.
     SingleScreen *windowThree = screen->singleScreen(3);
-    QMimeData drag;
-    const QString key = third->data(0, TreeItemKey::Role).toString();
-    drag.setText(key);
-    drag.setData(QStringLiteral("Drag-text"), key.toUtf8());
-    const QPoint at = windowThree->rect().center();
-    QDragEnterEvent enter(at, Qt::MoveAction, &drag, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(windowThree, &enter);
-    QDropEvent drop(at, Qt::MoveAction, &drag, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(windowThree, &drop);
+    dropChannel(windowThree, third);
     QTRY_VERIFY_WITH_TIMEOUT(windowThree->isLive(), 10000);
     QCOMPARE(infoOf(windowThree).channel, 3);
     QTRY_COMPARE_WITH_TIMEOUT(cornerOf(windowThree), QRgb(VellixSim_channelColour(3)), 10000);
@@ -186,14 +217,15 @@ void LiveEndToEndTest::monitorsPlayTheSite()
     QString videoFolder, captureFolder;
     GlobalDataCenter::instance()->getVideoFilePath(videoFolder);
     GlobalDataCenter::instance()->getCaptureFilePath(captureFolder);
-    screen->BindScreenCtrlBar(1);
-    screen->showBarSet(1);
-    screen->toolBar()->button(SingleCtrlBar::Record)->click();
+    hoverToolBarZone(first);
+    QTRY_VERIFY(screen->toolBar()->isVisible());
+    QCOMPARE(screen->toolBar()->index(), 1);
+    QTest::mouseClick(screen->toolBar()->button(SingleCtrlBar::Record), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(largestFile(videoFolder, QStringLiteral(".dav")) > 0, 10000);
     const qint64 recorded = largestFile(videoFolder, QStringLiteral(".dav"));
     QTRY_VERIFY_WITH_TIMEOUT(largestFile(videoFolder, QStringLiteral(".dav")) > recorded, 10000);
-    screen->toolBar()->button(SingleCtrlBar::Record)->click();
-    screen->toolBar()->button(SingleCtrlBar::Capture)->click();
+    QTest::mouseClick(screen->toolBar()->button(SingleCtrlBar::Record), Qt::LeftButton);
+    QTest::mouseClick(screen->toolBar()->button(SingleCtrlBar::Capture), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(largestFile(captureFolder, QStringLiteral(".jpg")) > 0, 10000);
 
     // The grid saved as a view plan appears in the list; its tour runs from there.
@@ -203,33 +235,68 @@ void LiveEndToEndTest::monitorsPlayTheSite()
     QVERIFY(bridge->getPlanViewByName(QStringLiteral("Yard"), &saved));
     QTRY_VERIFY(plans->itemOfPlanView(saved.planviewId));
     panel->showView();
+    // The grid is emptied first, so that what plays next is the tour's own doing.
+    monitor1->grid()->closeAllVideo();
+    QTRY_VERIFY_WITH_TIMEOUT(!first->isPlaying() && !windowThree->isPlaying(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(infoOf(first).kind, int(VELLIX_SIM_WINDOW_NONE), 10000);
+    VellixSim_clearLog();
     // A double click presses the item first: it becomes the area's current plan.
-    plans->itemPressedSlot(plans->itemOfPlanView(saved.planviewId), 0);
-    plans->itemDoubleClickedSlot(plans->itemOfPlanView(saved.planviewId), 0);
+    doubleClickItem(plans, plans->itemOfPlanView(saved.planviewId));
     QTRY_COMPARE(monitor1->currentPlanViewId(), saved.planviewId);
     QTRY_COMPARE_WITH_TIMEOUT(monitor1->pollingPlanViewId(), saved.planviewId, 10000);
     QVERIFY(monitor1->isPolling());
     QCOMPARE(monitor1->grid()->ctrlBar()->pollingButton()->toolTip(), QStringLiteral("Stop Polling"));
-    // The tour opens the plan's channels in the real grid.
-    QTRY_VERIFY_WITH_TIMEOUT(screen->singleScreen(1)->isLive() && screen->singleScreen(3)->isLive(), 15000);
-    monitor1->grid()->ctrlBar()->pollingButton()->click();
+    // The tour asks the library for the plan's channels in their windows, and they play there.
+    auto tourOpened = [](int channel0, int handle) {
+        for (const QJsonObject &request : requests(201)) {
+            if (request.value(QStringLiteral("p2")).toInt() == channel0
+                && request.value(QStringLiteral("p3")).toInt() == handle)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(tourOpened(1, first->videoHwnd()) && tourOpened(2, windowThree->videoHwnd()), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(infoOf(first).kind == VELLIX_SIM_WINDOW_LIVE && infoOf(first).channel == 2
+                                 && infoOf(windowThree).kind == VELLIX_SIM_WINDOW_LIVE
+                                 && infoOf(windowThree).channel == 3,
+                             15000);
+    QTest::mouseClick(monitor1->grid()->ctrlBar()->pollingButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(monitor1->pollingPlanViewId(), 0, 10000);
     QCOMPARE(monitor1->grid()->ctrlBar()->pollingButton()->toolTip(), QStringLiteral("Open Polling"));
+
+    // Four windows play when the area is closed.
+    dropChannel(screen->singleScreen(2), channelItem(tree, QStringLiteral("NVR-1")));
+    dropChannel(screen->singleScreen(4), channelItem(tree, QStringLiteral("IPC-FACE-1")));
+    QTRY_VERIFY_WITH_TIMEOUT(first->isLive() && screen->singleScreen(2)->isLive() && windowThree->isLive()
+                                 && screen->singleScreen(4)->isLive(),
+                             10000);
 
     // Closing the area: no video, four windows, window 1 selected, no tour.
     monitor1->requestClose();
     QTRY_VERIFY_WITH_TIMEOUT(!screen->singleScreen(1)->isLive() && !screen->singleScreen(3)->isLive(), 10000);
+    for (int index = 1; index <= 4; ++index)
+        QTRY_COMPARE_WITH_TIMEOUT(infoOf(screen->singleScreen(index)).kind, int(VELLIX_SIM_WINDOW_NONE), 10000);
     QCOMPARE(monitor1->wndNum(), 4);
     QCOMPARE(monitor1->grid()->selectedWnd(), 1);
     QVERIFY(!monitor1->isPolling());
     QCOMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(window->homePage()));
+
+    // Reopened, its first window plays a channel double-clicked in the tree, and keeps playing.
+    window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->pictureButton()->click();
+    QTRY_COMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(monitor1));
+    doubleClickItem(tree, second);
+    QTRY_VERIFY_WITH_TIMEOUT(infoOf(first).kind == VELLIX_SIM_WINDOW_LIVE && infoOf(first).frames > 5, 10000);
+    QCOMPARE(infoOf(first).channel, 2);
+    QVERIFY(first->isLive());
+    monitor1->requestClose();
+    QTRY_COMPARE_WITH_TIMEOUT(infoOf(first).kind, int(VELLIX_SIM_WINDOW_NONE), 10000);
 
     // Monitor 2 plays, goes out as a window of its own and comes back playing.
     window->showReal2();
     auto *monitor2 = dynamic_cast<RealMonitorWidget *>(window->monitor(2));
     QVERIFY(monitor2);
     DeviceTree *tree2 = monitor2->livePage()->videoPanel()->deviceTree();
-    emit tree2->itemDoubleClicked(channelItem(tree2, QStringLiteral("NVR-1")), 0);
+    doubleClickItem(tree2, channelItem(tree2, QStringLiteral("NVR-1")));
     SingleScreen *playing = monitor2->grid()->screen()->singleScreen(1);
     QTRY_VERIFY_WITH_TIMEOUT(playing->isLive(), 10000);
     window->showRealmonitor_widget2();

@@ -1,7 +1,9 @@
 // The client as main runs it, with the simulated recorder in real time: the
-// operator opens Playback from its home tile, ticks two channels, searches,
-// picks a time on a recording and sees both windows play it, cuts a span into
-// a finished download and sets a mark that the next search reads back.
+// operator opens Playback from its home tile, ticks two channels, searches
+// across midnight and within a day, double-clicks a recording bar and sees both
+// windows play it, cuts a span with the Cut button and its handles into a
+// download started from the download window, and sets a mark through the mark
+// menu that the next search reads back.
 
 #include "app_fixture.h"
 
@@ -13,12 +15,17 @@
 #include "db/SourceDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "live/RealTimeMonitor.h"
+#include "playback/ChannelWindowWidget.h"
 #include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadDetailWidget.h"
 #include "playback/DownloadFolder.h"
 #include "playback/DownloadTaskList.h"
+#include "playback/OperatorToolwidget.h"
 #include "playback/PlaybackWidget.h"
 #include "playback/QueryRecordWidget.h"
+#include "playback/RowGeometry.h"
 #include "playback/VideoDownloadWidget.h"
+#include "playback/WindowLogInfoWidget.h"
 #include "playback/YKTimeLineWidget.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
@@ -32,6 +39,9 @@
 
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -80,6 +90,18 @@ void storeSiteDevice()
         QVERIFY(store.addChanBindGroup(channel));
     }
     store.disconnectSqlite();
+}
+
+bool playsBack(int handle)
+{
+    VellixSimWindowInfo info;
+    return VellixSim_windowInfo(handle, &info) == 1 && info.kind == VELLIX_SIM_WINDOW_PLAYBACK;
+}
+
+qint64 framesOf(int handle)
+{
+    VellixSimWindowInfo info;
+    return VellixSim_windowInfo(handle, &info) == 1 ? qint64(info.frames) : 0;
 }
 
 int tickChannels(GroupPosTree *tree)
@@ -132,52 +154,114 @@ void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
     QCOMPARE(window->stackedPages()->currentWidget(), frame);
     PlaybackWidget *page = frame->playbackWidget();
 
-    // Two channels ticked in the organisation tree, searched over the last hours.
+    // The recorder keeps a week of continuous recordings; yesterday lies wholly
+    // inside it whatever the hour the test runs at.
     DeviceVideoWidget *panel = page->deviceSearch();
     QTRY_COMPARE(tickChannels(panel->orgTree()), 2);
-    const QDateTime now = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000);
-    panel->beginEdit()->setDateTime(now.addSecs(-2 * 3600));
-    panel->endEdit()->setDateTime(now);
+    const QDate today = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000).date();
+    const QDate yesterday = today.addDays(-1);
+
+    // A search across midnight shows its first day, the later day a page away.
+    const QDateTime lateEvening(yesterday.addDays(-1), QTime(23, 0));
+    const QDateTime afterMidnight(yesterday, QTime(0, 30));
+    panel->beginEdit()->setDateTime(lateEvening);
+    panel->endEdit()->setDateTime(lateEvening.addSecs(2 * 3600));
+    panel->searchButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching() && page->wndRecordCount(1) > 0, 10000);
+    // The rows fill a moment after the last answer.
+    QTRY_VERIFY(page->timeLine()->hasRecordAt(1, lateEvening.addSecs(1800)));
+    QCOMPARE(page->timeLine()->currentDate(), lateEvening.date());
+    QVERIFY(!page->timeLine()->hasRecordAt(1, afterMidnight));
+    QTest::mouseClick(page->timeLine()->toolBar()->nextDayButton(), Qt::LeftButton);
+    QCOMPARE(page->timeLine()->currentDate(), yesterday);
+    QTRY_VERIFY(page->timeLine()->hasRecordAt(1, afterMidnight));
+
+    // Two channels ticked in the organisation tree, searched over two hours of one day.
+    const QDateTime begin(yesterday, QTime(10, 0));
+    panel->beginEdit()->setDateTime(begin);
+    panel->endEdit()->setDateTime(begin.addSecs(2 * 3600));
     panel->searchButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(page->wndRecordCount(1) > 0 && page->wndRecordCount(2) > 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching(), 10000);
+    QCOMPARE(page->timeLine()->currentDate(), yesterday);
 
-    // A time picked on a recording starts both windows there.
-    const QDateTime picked = now.addSecs(-3600);
-    QTRY_VERIFY(page->timeLine()->hasRecordAt(1, picked));
-    emit page->timeLine()->timeSelected(picked);
+    // A double click on window 1's bar starts both windows at that time.
+    ChannelWindowWidget *bars = page->timeLine()->rows()->segmentArea();
+    const QDateTime aimed = begin.addSecs(3600);
+    QTRY_VERIFY(page->timeLine()->hasRecordAt(1, aimed));
+    const QPoint onBar(int(bars->xOfTime(aimed)) + 1, RowGeometry::rowTop(0) + RowGeometry::kRowPitch / 2);
+    const QDateTime picked(yesterday, bars->timeAtX(onBar.x()).time());
+    QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, onBar);
     for (int wnd = 1; wnd <= 2; ++wnd) {
         const int handle = page->monitor()->wndHwnd(wnd);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [handle] {
-                VellixSimWindowInfo info;
-                return VellixSim_windowInfo(handle, &info) == 1 && info.kind == VELLIX_SIM_WINDOW_PLAYBACK;
-            }(),
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(playsBack(handle), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(framesOf(handle) > 3, 10000);
+        VellixSimWindowInfo info;
+        VellixSim_windowInfo(handle, &info);
+        QVERIFY2(info.position >= picked.toSecsSinceEpoch() && info.position < picked.toSecsSinceEpoch() + 60,
+                 qPrintable(QDateTime::fromSecsSinceEpoch(info.position).toString()));
     }
 
-    // A cut span of window 1 becomes a download that ends as a finished file.
+    // The Cut button shows the handles at the play line; the end handle is
+    // dragged a few pixels on and the second Cut makes the span a download.
+    QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
+    QVERIFY(page->isCutMode());
+    QVERIFY(bars->isCutShown());
+    const QPoint endHandle = bars->cutEndPoint().toPoint();
+    const QPoint dragTo(int(bars->cutStartPoint().x()) + 4, endHandle.y());
+    QTest::mousePress(bars, Qt::LeftButton, Qt::NoModifier, endHandle);
+    QMouseEvent drag(QEvent::MouseMove, dragTo, bars->mapToGlobal(dragTo), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(bars, &drag);
+    QTest::mouseRelease(bars, Qt::LeftButton, Qt::NoModifier, dragTo);
     VideoDownloadWidget *downloads = panel->downloadWidget();
-    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
-    page->monitor()->setSelectedWnd(1);
-    page->onSlotCutTimeLine(picked, picked.addSecs(20));
+    QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
+    QVERIFY(!page->isCutMode());
     QCOMPARE(downloads->tasks().count(), 1);
     const TaskDownInfo task = downloads->tasks().entries().first().task;
-    downloads->onSlotStartAll();
+    QCOMPARE(task.channel, 1);
+    QCOMPARE(task.start.date(), yesterday);
+    QVERIFY(task.start < task.end);
+    QVERIFY2(task.start >= begin && task.end <= begin.addSecs(2 * 3600), qPrintable(task.start.toString()));
+
+    // The task waits for the operator, who opens the download window and starts it.
+    QTest::mouseClick(panel->downButton(), Qt::LeftButton);
+    QTRY_VERIFY(downloads->isVisible());
+    QAbstractItemModel *rows = downloads->detailWidget()->table()->model();
+    QCOMPARE(rows->index(0, 2).data(DownloadTaskModel::StateTextRole).toString(),
+             QStringLiteral("Waiting: press start"));
+    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    QTRY_COMPARE(downloads->detailWidget()->overallBarValue(), 100);
     const QString file =
         DownloadFolder::current() + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
-    QVERIFY2(QFile::exists(file), qPrintable(file));
+    // Header, one record per second of the span (both ends included) and trailer.
+    const qint64 seconds = task.start.secsTo(task.end) + 1;
+    QCOMPARE(QFileInfo(file).size(), 256 + 1024 * seconds + 16);
+    QTest::mouseClick(panel->downButton(), Qt::LeftButton);
+    QTRY_VERIFY(!downloads->isVisible());
 
-    // A mark on window 2 is stored and comes back with the next search.
-    page->onSlotNewMarkTime(2, picked, true);
+    // A mark set on window 2's bar through the mark menu is stored and comes
+    // back with the next search.
+    QTest::mouseClick(page->timeLine()->toolBar()->markButton(), Qt::LeftButton);
+    QVERIFY(page->timeLine()->markMode());
+    const QPoint onSecondBar(onBar.x(), RowGeometry::rowTop(1) + RowGeometry::kRowPitch / 2);
+    const QDateTime marked(yesterday, bars->timeAtX(onSecondBar.x()).time());
+    QTest::mouseClick(bars, Qt::LeftButton, Qt::NoModifier, onSecondBar);
+    QTest::mouseClick(bars, Qt::RightButton, Qt::NoModifier, onSecondBar);
+    QMenu *menu = bars->markMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction *add = menu->actions().first();
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(add).center());
+    QTRY_VERIFY(bars->marks().value(2).contains(marked));
     QSignalSpy marks(page, &PlaybackWidget::signalRefreshMarkInfo);
-    panel->searchButton()->click();
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
     QTRY_VERIFY(!marks.isEmpty());
     bool reloaded = false;
     for (const QList<QVariant> &arguments : marks) {
         if (arguments.at(0).toInt() == 2)
-            reloaded = arguments.at(1).value<QList<QDateTime>>().contains(picked);
+            reloaded = arguments.at(1).value<QList<QDateTime>>().contains(marked);
     }
     QVERIFY(reloaded);
     QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching(), 10000);

@@ -14,6 +14,7 @@
 #include "live/PlayVideoWidget.h"
 #include "live/RealTimeScreen.h"
 #include "live/SingleCtrlBar.h"
+#include "live/SingleScreen.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -50,6 +51,8 @@ private slots:
     void newPlanIsSavedAndKnown();
     void saveViewerDialogProposesTheNextName();
     void bindingsForAPlanMadeElsewhere();
+    void soundIndicatorReadsTheOpenSound_data();
+    void soundIndicatorReadsTheOpenSound();
 
 private:
     RealTimeMonitor &makePage();
@@ -382,6 +385,51 @@ void TestGridPage::bindingsForAPlanMadeElsewhere()
     QCOMPARE(binds[0].waynum, 1);
     QCOMPARE(binds[0].channelId, LiveFixture::channel(1).channelId);
     QCOMPARE(binds[0].playTime, 20);
+}
+
+void TestGridPage::soundIndicatorReadsTheOpenSound_data()
+{
+    QTest::addColumn<int>("soundWindow"); // whose channel the sound was opened for, 0 none
+    QTest::addColumn<bool>("indicatorOn");
+
+    // Windows 1 and 2 show channel 1 (main and sub stream), window 3 channel 2;
+    // the pointer rests on window 1.
+    QTest::newRow("no sound") << 0 << false;
+    QTest::newRow("sound of the same channel in another window") << 2 << true;
+    QTest::newRow("sound of another channel") << 3 << false;
+}
+
+void TestGridPage::soundIndicatorReadsTheOpenSound()
+{
+    QFETCH(int, soundWindow);
+    QFETCH(bool, indicatorOn);
+    RealTimeMonitor &page = makePage();
+    page.setupLiveArea(2);
+    m_live->top().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_live->top()));
+    QVERIFY(play(1, 1, 0));
+    QVERIFY(play(2, 1, 1));
+    QVERIFY(play(3, 2));
+    if (soundWindow) {
+        PLAYDATA play = page.screen()->singleScreen(soundWindow)->playData();
+        int waynum = play.waynum;
+        QCOMPARE(m_live->bridge()->openSound(play.deviceId, &waynum, &play), 0);
+    }
+    SingleCtrlBar *bar = page.screen()->toolBar();
+    // Whatever a slider or a reset left on the indicator.
+    bar->setSoundOn(!indicatorOn);
+
+    // The pointer comes into window 1 and rests over its bottom edge.
+    SingleScreen *hovered = page.screen()->singleScreen(1);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(hovered, &enter);
+    for (const QPoint &at : {hovered->rect().center(), QPoint(hovered->width() / 2, hovered->height() - 6)}) {
+        QMouseEvent move(QEvent::MouseMove, at, hovered->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(hovered, &move);
+    }
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->index(), 1);
+    QCOMPARE(bar->isSoundOn(), indicatorOn);
 }
 
 QTEST_MAIN(TestGridPage)

@@ -74,7 +74,10 @@ struct GridDriver
                 close();
             break;
         case Event::AreaClose:
-            if (window.requestAreaClose())
+            // As the work area closes its grid: both marks, then every window closed.
+            window.setLiveRequest(1);
+            window.setClosePending(1);
+            if (window.requestStopAll())
                 close();
             break;
         case Event::OpenOk:
@@ -200,11 +203,19 @@ void tst_GridWindowState::script_data()
         << Script{E::PlaySelected, E::StopAll} << Expected{S::LiveOpenRequested, 1, 0, false, 1, 1, 0};
     QTest::newRow("area close leaves an idle window alone")
         << Script{E::AreaClose} << Expected{S::Idle, 1, 0, false, 0, 0, 0};
-    QTest::newRow("area close marks and closes a playing window")
-        << Script{E::PlaySelected, E::OpenOk, E::AreaClose} << Expected{S::Idle, 1, 1, true, 1, 1, 0};
-    QTest::newRow("open reply on a close-after-open window closes it again")
-        << Script{E::PlaySelected, E::OpenOk, E::PlaySelected, E::AreaClose, E::CloseOk, E::OpenOk}
+    QTest::newRow("area close closes a playing window without a mark")
+        << Script{E::PlaySelected, E::OpenOk, E::AreaClose} << Expected{S::Idle, 1, 0, true, 1, 1, 0};
+    QTest::newRow("after an area close the next open plays")
+        << Script{E::PlaySelected, E::OpenOk, E::AreaClose, E::CloseOk, E::PlaySelected, E::OpenOk}
+        << Expected{S::Idle, 0, 0, true, 2, 1, 0};
+    QTest::newRow("a failed open reply clears the mark it met")
+        << Script{E::PlaySelected, E::AreaClose, E::CloseOk, E::OpenFailed, E::PlaySelected, E::OpenOk}
+        << Expected{S::Idle, 0, 0, true, 2, 1, 0};
+    QTest::newRow("open reply after the area's closes closes it again")
+        << Script{E::PlaySelected, E::OpenOk, E::PlaySelected, E::AreaClose, E::CloseOk, E::CloseOk, E::OpenOk}
         << Expected{S::Idle, 0, 0, true, 2, 3, 0};
+    QTest::newRow("open reply ahead of the area's close is left to that close")
+        << Script{E::PlaySelected, E::AreaClose, E::OpenOk, E::CloseOk} << Expected{S::Idle, 0, 0, false, 1, 1, 0};
 
     // Instant playback.
     QTest::newRow("playback open reply: playback opened, live off")
@@ -369,11 +380,12 @@ void tst_GridWindowState::closePendingMark_data()
     QTest::addColumn<int>("mark");
     QTest::addColumn<int>("expected");
 
-    // Mark 1 only reaches windows that play; any other value reaches every window.
-    QTest::newRow("1 on a playing window") << true << 1 << 1;
-    QTest::newRow("1 on a dark window") << false << 1 << 0;
+    // Mark 1 only reaches windows whose open is still on its way; any other
+    // value reaches every window.
+    QTest::newRow("1 on a window awaiting its open") << false << 1 << 1;
+    QTest::newRow("1 on a playing window") << true << 1 << 0;
     QTest::newRow("0 on a playing window") << true << 0 << 0;
-    QTest::newRow("2 on a dark window") << false << 2 << 2;
+    QTest::newRow("2 on a playing window") << true << 2 << 2;
 }
 
 void tst_GridWindowState::closePendingMark()
@@ -383,10 +395,9 @@ void tst_GridWindowState::closePendingMark()
     QFETCH(int, expected);
 
     GridWindowState window;
-    if (playing) {
-        window.openPosted(true);
+    window.openPosted(true);
+    if (playing)
         window.openReplied(true);
-    }
     window.setClosePending(mark);
     QCOMPARE(window.closeAfterOpen(), expected);
 }

@@ -7,6 +7,7 @@
 
 #include "core/GlobalDataCenter.h"
 #include "live/LiveMediaCommands.h"
+#include "live/SingleScreen.h"
 #include "live/VolumeSlider.h"
 #include "widgets/IrRegularButton.h"
 #include "widgets/YMessageBox.h"
@@ -105,6 +106,8 @@ private slots:
     void captureWritesThePicture();
     void captureOnlyWhereThereIsAFrame_data();
     void captureOnlyWhereThereIsAFrame();
+    void captureThatCannotBeTakenSaysSo_data();
+    void captureThatCannotBeTakenSaysSo();
     void instantPlaybackToggles();
     void instantPlaybackEndsBackToLive();
     void offlineDeviceChangesNothing();
@@ -266,6 +269,59 @@ void TestLiveMediaCommands::captureOnlyWhereThereIsAFrame()
     QCOMPARE(m_grid->window(1)->captureFlash()->isVisible(), code != 0);
     QCOMPARE(codesPosted(), code ? QList<int>{code} : QList<int>());
     m_live->simulator().settle();
+}
+
+void TestLiveMediaCommands::captureThatCannotBeTakenSaysSo_data()
+{
+    QTest::addColumn<bool>("fromToolBar"); // else the live menu
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    const QString noDevice = QStringLiteral("Capture failed: this window shows no device!");
+    const QString offline = QStringLiteral("Capture failed: the device is not online!");
+    const QString folder = QStringLiteral("Capture failed: the capture folder %1 cannot be written!");
+    for (bool toolBar : {false, true}) {
+        const char *path = toolBar ? "tool bar" : "menu";
+        QTest::newRow(qPrintable(QStringLiteral("%1, no device").arg(path))) << toolBar << "no device" << noDevice;
+        QTest::newRow(qPrintable(QStringLiteral("%1, device offline").arg(path))) << toolBar << "offline" << offline;
+        QTest::newRow(qPrintable(QStringLiteral("%1, folder under a file").arg(path)))
+            << toolBar << "folder" << folder;
+    }
+}
+
+void TestLiveMediaCommands::captureThatCannotBeTakenSaysSo()
+{
+    QFETCH(bool, fromToolBar);
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QString folder = QDir::current().filePath("shots");
+    if (fault == "folder") {
+        QFile blocker(QDir::current().filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        folder = blocker.fileName() + "/shots";
+        message = message.arg(folder);
+    }
+    setFolder("FilePath/capturefile", folder);
+    SingleScreen *window = m_grid->window(1);
+    QVERIFY(m_grid->play(1, 2));
+    if (fault == "no device") {
+        PLAYDATA play = window->playData();
+        play.deviceId.clear();
+        window->setPlayData(play);
+    } else if (fault == "offline") {
+        VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0);
+    }
+    BridgeFixture::clearLog();
+    BoxWatcher boxes;
+
+    if (fromToolBar)
+        window->screenShortSlot(1);
+    else
+        commands().capture();
+    QTRY_COMPARE(boxes.texts, QStringList{message});
+    QVERIFY(!window->captureFlash()->isVisible());
+    QCOMPARE(codesPosted(), QList<int>());
+    m_live->simulator().settle();
+    QVERIFY(filesIn(folder, "*.jpg").isEmpty());
 }
 
 void TestLiveMediaCommands::instantPlaybackToggles()

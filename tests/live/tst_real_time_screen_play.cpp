@@ -332,7 +332,10 @@ void TestRealTimeScreenPlay::areaLeaveClosesPlayingAndWaitingWindows()
     grid.playDataSlot(dropOn(2, 2));
     BridgeFixture::clearLog();
 
-    grid.closeForAreaLeave();
+    // What the work area runs on its grid when it closes.
+    grid.setLiveRequestMarks(1);
+    grid.setClosePending(1);
+    grid.closeAllVideoSlot();
     QCOMPARE(requests(), (QStringList{"close 1 0", "close 2 0"}));
     BridgeFixture::clearLog();
     deliver(1500);

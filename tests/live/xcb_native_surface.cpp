@@ -1,10 +1,12 @@
 // On a real X server (run under xvfb-run with the xcb platform): the simulated
-// library's picture reaches the surface's own native window, and the zoom
-// selection's outline shows above that picture.
+// library's picture reaches the surface's own native window, the zoom
+// selection's outline shows above that picture, and a grid whose layout changes
+// leaves none of the old windows' pixels behind.
 
 #include "live_fixture.h"
 
 #include "live/PlayVideoWidget.h"
+#include "live/RealTimeScreen.h"
 
 #include <QScreen>
 #include <QtTest>
@@ -26,12 +28,15 @@ private slots:
     void initTestCase();
     void patternShowsInTheNativeSurface();
     void selectionOutlineShowsAboveThePicture();
+    void layoutSwitchLeavesNoStalePixels();
 };
 
 void TestNativeSurface::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs the xcb platform (run under xvfb-run)");
+    // As the client runs: a native window leaves its siblings alien.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 }
 
 void TestNativeSurface::patternShowsInTheNativeSurface()
@@ -69,6 +74,31 @@ void TestNativeSurface::selectionOutlineShowsAboveThePicture()
     // Inside the outline the library's picture goes on.
     QVERIFY(shown.pixel(120, 100) != green);
     QCOMPARE(shown.pixel(8, 8), QRgb(VellixSim_channelColour(3)));
+}
+
+void TestNativeSurface::layoutSwitchLeavesNoStalePixels()
+{
+    LiveFixture live;
+    live.top().resize(640, 480);
+    RealTimeScreen grid(&live.top());
+    grid.setStyleSheet(QStringLiteral("RealTimeScreen{ background-color:#ff00ff; }"));
+    grid.setGeometry(0, 0, 400, 300);
+    grid.splitScreen(4);
+    grid.raise();
+    live.top().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&live.top()));
+    // Window 1 plays: it has a native window of its own, over the grid's corner.
+    PLAYDATA play = LiveFixture::channel(3);
+    play.wndIndex = 1;
+    grid.playDataSlot(play);
+    live.simulator().settle();
+    QTRY_VERIFY(grid.singleScreen(1)->isLive());
+    QVERIFY(grid.singleScreen(1)->testAttribute(Qt::WA_NativeWindow));
+    QTRY_VERIFY(onScreen(&grid).pixel(0, 0) != qRgb(255, 0, 255));
+
+    // One window leaves a frame of the grid around it: the grid's colour shows there.
+    grid.splitScreen(1);
+    QTRY_COMPARE(onScreen(&grid).pixel(0, 0), qRgb(255, 0, 255));
 }
 
 QTEST_MAIN(TestNativeSurface)

@@ -89,6 +89,10 @@ private slots:
     void cancelAllAsksFirst_data();
     void cancelAllAsksFirst();
     void foreignNoticesChangeNothing_data();
+    void cancelledUnstartedTaskKeepsTheFinishedFile_data();
+    void cancelledUnstartedTaskKeepsTheFinishedFile();
+    void finishedDownloadJoinsTheListKeepingTheSelection();
+    void rowsTellWhyTheyWait();
     void foreignNoticesChangeNothing();
 
 private:
@@ -242,6 +246,8 @@ void TestDownloadManager::completionRecordsAndStartsNextOnce()
     QCOMPARE(m_window->finishedWidget()->rowCount(), 1);
     QCOMPARE(m_window->tasks().count(), 1);
     QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Running);
+    // One of two finished: at least half of the batch is done.
+    QTRY_VERIFY(m_window->detailWidget()->overallBarValue() >= 50);
 
     QVERIFY(runUntil([&] { return finished.size() == 2; }));
     m_fixture->advance(250);
@@ -249,7 +255,8 @@ void TestDownloadManager::completionRecordsAndStartsNextOnce()
     QCOMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 2);
     QVERIFY(m_window->tasks().isEmpty());
     QCOMPARE(m_window->finishedWidget()->countText(), QStringLiteral("downloaded 2"));
-    QCOMPARE(m_window->detailWidget()->overallProgress(), 0);
+    // Both of the batch are done: the overall bar says so.
+    QTRY_COMPARE(m_window->detailWidget()->overallBarValue(), 100);
 }
 
 void TestDownloadManager::rowActionsStartTheNextTask_data()
@@ -438,6 +445,91 @@ void TestDownloadManager::foreignNoticesChangeNothing()
     QCOMPARE(m_window->tasks().at(1).state, DownloadTaskList::State::Queued);
     QVERIFY(BridgeFixture::requestLog().isEmpty());
     QVERIFY(downloadRows().isEmpty());
+}
+
+void TestDownloadManager::cancelledUnstartedTaskKeepsTheFinishedFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("row cancel") << "row";
+    QTest::newRow("cancel all") << "all";
+    QTest::newRow("device deleted") << "device";
+}
+
+void TestDownloadManager::cancelledUnstartedTaskKeepsTheFinishedFile()
+{
+    QFETCH(QString, how);
+    TaskDownInfo a1 = task(1, 7200, 600);
+    TaskDownInfo first = a1;
+    m_window->newDownloadTask(first);
+    QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
+    m_window->onSlotStartAll();
+    QVERIFY(runUntil([&] { return finished.size() == 1; }));
+    const QByteArray downloaded = [this, &a1] {
+        QFile file(fileOf(a1));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(!downloaded.isEmpty());
+
+    // The same span again, never started, then dropped.
+    TaskDownInfo again = a1;
+    m_window->newDownloadTask(again);
+    QCOMPARE(m_window->tasks().count(), 1);
+    BoxAnswerer answerer(QStringLiteral("Yes"));
+    if (how == "row") {
+        m_window->detailWidget()->makeVisibleRowControls();
+        click(m_window->detailWidget()->operatorOf(0)->cancelButton());
+    } else if (how == "all") {
+        m_window->detailWidget()->cancelAllButton()->click();
+    } else {
+        emit m_fixture->bridge()->signalDeleteDevice(1);
+    }
+    m_fixture->simulator().settle();
+    QVERIFY(m_window->tasks().isEmpty());
+    QFile file(fileOf(a1));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), downloaded);
+}
+
+void TestDownloadManager::finishedDownloadJoinsTheListKeepingTheSelection()
+{
+    TaskDownInfo a1 = task(1, 7200, 600);
+    TaskDownInfo b1 = task(2, 7200, 600);
+    m_window->newDownloadTask(a1);
+    QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
+    m_window->onSlotStartAll();
+    QVERIFY(runUntil([&] { return finished.size() == 1; }));
+    DownloadFinishedWidget *list = m_window->finishedWidget();
+    QCOMPARE(list->rowCount(), 1);
+    list->table()->selectRow(0);
+
+    m_window->newDownloadTask(b1);
+    m_window->onSlotStartAll();
+    QVERIFY(runUntil([&] { return finished.size() == 2; }));
+    QCOMPARE(list->rowCount(), 2);
+    QCOMPARE(list->countText(), QStringLiteral("downloaded 2"));
+    QCOMPARE(list->rowAt(1).name, DownloadTaskList::baseName(b1));
+    QCOMPARE(list->rowAt(1).path, fileOf(b1));
+    // The operator's selection stays where it was: the list was not read again.
+    QVERIFY(list->table()->selectionModel()->isRowSelected(0, QModelIndex()));
+}
+
+void TestDownloadManager::rowsTellWhyTheyWait()
+{
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    TaskDownInfo a2 = task(1, 3600, 600);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(a2);
+    QAbstractItemModel *rows = m_window->detailWidget()->table()->model();
+    auto stateText = [rows](int row) { return rows->index(row, 2).data(DownloadTaskModel::StateTextRole).toString(); };
+    // Added, nothing runs them until the operator starts them.
+    QCOMPARE(stateText(0), QStringLiteral("Waiting: press start"));
+    QCOMPARE(stateText(1), QStringLiteral("Waiting: press start"));
+    m_window->onSlotStartAll();
+    QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 0; }));
+    QCOMPARE(stateText(0), QStringLiteral("%1%").arg(m_window->tasks().at(0).progress));
+    QCOMPARE(stateText(1), QStringLiteral("Queued behind the channel's download"));
+    m_window->onSlotSingleStartTask(a1, false);
+    QCOMPARE(stateText(0), QStringLiteral("Paused"));
 }
 
 QTEST_MAIN(TestDownloadManager)

@@ -2,6 +2,8 @@
 #include "core/CCommon.h"
 #include "live/PlayVideoWidget.h"
 #include "live/SingleScreen.h"
+#include "db/PlanViewDatabase.h"
+#include "live/ViewWidget.h"
 #include "playback/DeviceVideoWidget.h"
 #include "playback/LocalFilesModel.h"
 #include "playback/LocalInfoWidget.h"
@@ -18,6 +20,9 @@
 #include "players_fixture.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QFile>
 #include <QTabWidget>
 #include <QJsonObject>
@@ -90,9 +95,15 @@ private slots:
     void synchAlignsTheOtherWindows();
     void pauseStepAndSpeedShow();
     void searchGivesUpAfterAMinute();
+    void tabSwitchEndsTheSearchIndicator();
+    void stopClosesTheSoundOfItsChannel_data();
+    void stopClosesTheSoundOfItsChannel();
+    void selectingAWindowReadsItsVolume();
+    void recordCountThroughTheBindings();
+    void viewPlanSearchWithReversedTimesSaysSo();
     void localFilesPlayByTheirTrailer_data();
     void localFilesPlayByTheirTrailer();
-    void offlineDeviceResetsItsWindows();
+    void offlineDeviceKeepsItsBindings();
     void twoCutsSwitchTheModeAndCloseThePlayback();
     void cutSpanBecomesATaskOnTheShownDate_data();
     void cutSpanBecomesATaskOnTheShownDate();
@@ -379,6 +390,134 @@ void TestPlaybackPage::searchGivesUpAfterAMinute()
     QVERIFY(!m_page->busyOverlay()->isVisible());
 }
 
+void TestPlaybackPage::tabSwitchEndsTheSearchIndicator()
+{
+    // The simulated clock stands still: the answers come only when it moves.
+    const QDateTime now = simulatedNow();
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}, {1, 2}}, now.addSecs(-3600), now));
+    QVERIFY(m_page->busyOverlay()->isRunning());
+    QTabBar *tabs = m_page->tabs()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    QCOMPARE(m_page->tabs()->currentIndex(), 1);
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    QVERIFY(!m_page->busyOverlay()->isRunning());
+    // The dropped search's answers arrive and bring nothing back.
+    m_fixture->advance(500);
+    QCoreApplication::processEvents();
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+}
+
+void TestPlaybackPage::stopClosesTheSoundOfItsChannel_data()
+{
+    QTest::addColumn<int>("soundChannel");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("sound of the stopped channel") << 1 << true;
+    QTest::newRow("sound of another channel") << 2 << false;
+}
+
+void TestPlaybackPage::stopClosesTheSoundOfItsChannel()
+{
+    QFETCH(int, soundChannel);
+    QFETCH(bool, closed);
+    const QDateTime now = simulatedNow();
+    // Channel 1 in windows 1 and 2; only window 2 plays it back.
+    search(channelSearch({{1, 1}, {1, 1}}, now.addSecs(-3 * 3600), now));
+    m_page->monitor()->setSelectedWnd(2);
+    m_page->onSlotStartPlayback();
+    m_fixture->advance(500);
+    QCOMPARE(PlayersFixture::windowInfo(m_page->monitor()->wndHwnd(2)).kind, int(VELLIX_SIM_WINDOW_PLAYBACK));
+    // The sound is open on a live view of a channel elsewhere in the client.
+    QWidget live;
+    live.setAttribute(Qt::WA_NativeWindow);
+    live.resize(320, 240);
+    live.show();
+    int handle = int(live.winId());
+    int stream = 0;
+    int channel = soundChannel;
+    QCOMPARE(m_fixture->bridge()->startRealPlay(&handle, &stream, &channel, QStringLiteral("1")), 0);
+    m_fixture->advance(500);
+    PLAYDATA play;
+    play.hwnd = handle;
+    QCOMPARE(m_fixture->bridge()->openSound(QStringLiteral("1"), &channel, &play), 0);
+
+    m_page->monitor()->setSelectedWnd(1);
+    m_page->onSlotStopPlayback();
+    int on = 0;
+    m_fixture->bridge()->getSoundState(nullptr, nullptr, &on, nullptr, nullptr, nullptr, nullptr);
+    QCOMPARE(on == 0, closed);
+    m_fixture->advance(500);
+    QVERIFY(PlayersFixture::windowInfo(m_page->monitor()->wndHwnd(2)).kind != int(VELLIX_SIM_WINDOW_PLAYBACK));
+    m_fixture->bridge()->stopRealPlay(&handle, &stream, &channel, QStringLiteral("1"));
+    m_fixture->advance(500);
+}
+
+void TestPlaybackPage::selectingAWindowReadsItsVolume()
+{
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}, {1, 2}}, now.addSecs(-3 * 3600), now));
+    m_page->monitor()->setSelectedWnd(2);
+    m_page->onSlotStartPlayback();
+    m_fixture->advance(500);
+    // The library keeps the volume the control bar set for the window.
+    m_page->onSlotVolumnChanged(35);
+    SingleScreen *second = m_page->monitor()->singleScreen(2);
+    second->setVolume(0);
+    // The operator clicks window 1, then window 2 again.
+    QTest::mouseClick(m_page->monitor()->singleScreen(1), Qt::LeftButton);
+    QTest::mouseClick(second, Qt::LeftButton);
+    QCOMPARE(m_page->monitor()->selectedWnd(), 2);
+    QCOMPARE(second->volume(), 35);
+    QCOMPARE(m_page->monitor()->singleScreen(1)->volume(), 0);
+}
+
+void TestPlaybackPage::recordCountThroughTheBindings()
+{
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}}, now.addSecs(-3600), now));
+    QVERIFY(m_page->wndRecordCountScan(1) > 0);
+    QCOMPARE(m_page->wndRecordCountScan(1), m_page->wndRecordCount(1));
+    // A window without a binding has no count at all.
+    QCOMPARE(m_page->wndRecordCountScan(2), -1);
+    QCOMPARE(m_page->wndRecordCount(2), 0);
+}
+
+void TestPlaybackPage::viewPlanSearchWithReversedTimesSaysSo()
+{
+    PlanViewDatabase store;
+    QVERIFY(store.connectSqlite());
+    QVERIFY(store.createTable());
+    PLANVIEW plan;
+    plan.planviewId = 4;
+    plan.name = QStringLiteral("Gate");
+    plan.wndNum = 4;
+    plan.switch_ = 0;
+    CHANNELBIND bind;
+    bind.wndIndex = 1;
+    bind.deviceId = 1;
+    bind.planViewId = 4;
+    bind.channelId = 102;
+    bind.waynum = 2;
+    QVERIFY(store.addPlanViewWithBinds(plan, {bind}));
+    store.disconnectSqlite();
+
+    DeviceVideoWidget *panel = m_page->deviceSearch();
+    panel->ExpandViewList();
+    panel->viewTree()->addNewPlanViewSuccessSlot(4);
+    QTreeWidgetItem *item = panel->viewTree()->itemOfPlanView(4);
+    QVERIFY(item);
+    panel->viewTree()->setCurrentItem(item);
+    const QDateTime now = simulatedNow();
+    panel->beginEdit()->setDateTime(now);
+    panel->endEdit()->setDateTime(now.addSecs(-3600));
+    BridgeFixture::clearLog();
+    BoxAnswerer answerer;
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    QCOMPARE(answerer.texts, QStringList{QStringLiteral("Begin time must less than end time!")});
+    QCOMPARE(BridgeFixture::requests(501).size(), 0);
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+}
+
 void TestPlaybackPage::localFilesPlayByTheirTrailer_data()
 {
     QTest::addColumn<QByteArray>("tail");
@@ -437,7 +576,7 @@ void TestPlaybackPage::positionPastTheSearchedEndStops()
     QVERIFY(PlayersFixture::windowInfo(hwnd).kind != int(VELLIX_SIM_WINDOW_PLAYBACK));
 }
 
-void TestPlaybackPage::offlineDeviceResetsItsWindows()
+void TestPlaybackPage::offlineDeviceKeepsItsBindings()
 {
     const QDateTime now = simulatedNow();
     search(channelSearch({{1, 1}, {1, 2}}, now.addSecs(-3 * 3600), now));
@@ -447,9 +586,23 @@ void TestPlaybackPage::offlineDeviceResetsItsWindows()
     m_page->onSlotHandleDeviceOffline(1);
     QCOMPARE(m_page->wndRecordCount(1), 0);
     QCOMPARE(m_page->wndRecordCount(2), 0);
-    QVERIFY(!m_page->records().hasBinding(1));
     QVERIFY(resets.count() >= 2);
     QCOMPARE(BridgeFixture::requests(505).size(), 2);
+    // The windows still know their channels: marks and cuts work once it is back.
+    int device = 0, channel = 0;
+    m_page->getWndDeviceChannel(device, channel, 2);
+    QCOMPARE(device, 1);
+    QCOMPARE(channel, 2);
+    QSignalSpy marks(m_page.get(), &PlaybackWidget::signalRefreshMarkInfo);
+    const QDateTime mark(m_page->timeLine()->currentDate(), QTime(10, 0));
+    m_page->onSlotNewMarkTime(1, mark, true);
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks.first().at(1).value<QList<QDateTime>>(), QList<QDateTime>{mark});
+    m_page->monitor()->setSelectedWnd(2);
+    m_page->onSlotCutTimeLine(mark, mark.addSecs(60));
+    const DownloadTaskList &tasks = m_page->deviceSearch()->downloadWidget()->tasks();
+    QCOMPARE(tasks.count(), 1);
+    QCOMPARE(tasks.entries().first().task.channel, 2);
     // Another device's offline touches nothing.
     search(channelSearch({{1, 1}}, now.addSecs(-3600), now));
     m_page->onSlotHandleDeviceOffline(2);

@@ -95,13 +95,29 @@ void TestPlaybackRecordModel::daysOfARecord_data()
     QTest::addColumn<QString>("begin");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QList<QDate>>("days");
+    QTest::addColumn<QString>("searchedFrom"); // empty: no span given
+    QTest::addColumn<QString>("searchedTo");
     const QDate may2(2024, 5, 2), may3(2024, 5, 3), may4(2024, 5, 4);
-    QTest::newRow("inside a day") << "2024-05-03 08:00:00" << "2024-05-03 09:00:00" << QList<QDate>{may3};
-    QTest::newRow("across midnight") << "2024-05-02 23:00:00" << "2024-05-03 01:00:00" << QList<QDate>{may2, may3};
-    QTest::newRow("ending at midnight") << "2024-05-02 23:00:00" << "2024-05-03 00:00:00" << QList<QDate>{may2};
+    const QString none;
+    QTest::newRow("inside a day") << "2024-05-03 08:00:00" << "2024-05-03 09:00:00" << QList<QDate>{may3} << none
+                                  << none;
+    QTest::newRow("across midnight") << "2024-05-02 23:00:00" << "2024-05-03 01:00:00" << QList<QDate>{may2, may3}
+                                     << none << none;
+    QTest::newRow("ending at midnight") << "2024-05-02 23:00:00" << "2024-05-03 00:00:00" << QList<QDate>{may2}
+                                        << none << none;
     QTest::newRow("two midnights") << "2024-05-02 23:00:00" << "2024-05-04 00:30:00"
-                                   << QList<QDate>{may2, may3, may4};
-    QTest::newRow("empty span") << "2024-05-03 08:00:00" << "2024-05-03 08:00:00" << QList<QDate>{may3};
+                                   << QList<QDate>{may2, may3, may4} << none << none;
+    QTest::newRow("empty span") << "2024-05-03 08:00:00" << "2024-05-03 08:00:00" << QList<QDate>{may3} << none
+                                << none;
+    // Records are kept only on the days of the searched span.
+    QTest::newRow("searched span cuts a long record")
+        << "2024-05-02 23:00:00" << "2024-05-04 00:30:00" << QList<QDate>{may3} << "2024-05-03 00:00:00"
+        << "2024-05-03 23:59:59";
+    QTest::newRow("absurd end time") << "2024-05-03 08:00:00" << "2106-02-07 06:28:15" << QList<QDate>{may3, may4}
+                                     << "2024-05-03 00:00:00" << "2024-05-04 12:00:00";
+    QTest::newRow("record outside the span stays on its day")
+        << "2024-05-02 08:00:00" << "2024-05-02 09:00:00" << QList<QDate>{may2} << "2024-05-03 00:00:00"
+        << "2024-05-03 23:59:59";
 }
 
 void TestPlaybackRecordModel::daysOfARecord()
@@ -109,12 +125,20 @@ void TestPlaybackRecordModel::daysOfARecord()
     QFETCH(QString, begin);
     QFETCH(QString, end);
     QFETCH(QList<QDate>, days);
+    QFETCH(QString, searchedFrom);
+    QFETCH(QString, searchedTo);
     PlaybackRecordModel model;
-    model.addQuery(bind(2, 1, 1));
+    PlaybackRecordModel::Binding binding = bind(2, 1, 1);
+    if (!searchedFrom.isEmpty()) {
+        binding.beginTime = at(searchedFrom.toLatin1().constData());
+        binding.endTime = at(searchedTo.toLatin1().constData());
+    }
+    model.addQuery(binding);
     const RecordAttribute record = span(begin.toLatin1().constData(), end.toLatin1().constData());
     model.deliver(1, 1, &record, 1);
     for (QDate day = QDate(2024, 5, 1); day <= QDate(2024, 5, 5); day = day.addDays(1))
         QCOMPARE(model.recordsOfDay(2, day).size(), days.contains(day) ? 1 : 0);
+    QVERIFY(!model.firstDayWithRecords(QDate(2024, 5, 6), QDate(2200, 1, 1)).isValid());
 }
 
 void TestPlaybackRecordModel::firstDayWithRecords()
