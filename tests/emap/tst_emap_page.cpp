@@ -51,6 +51,7 @@ private slots:
     void splitterIsFixed();
     void dropsOnlyInEditMode();
     void treeDragsChannelKeys();
+    void treeRefillsOncePerTurn();
     void channelDraggedFromTheTreeIsPlacedAndKept();
     void addedMapPictureIsDecodedOnce();
     void videoAfterEditing();
@@ -172,6 +173,34 @@ void EmapPageTest::treeDragsChannelKeys()
     std::unique_ptr<QMimeData> mime(tree.mimeData({item})); // what a drag from the tree carries
     QCOMPARE(mime->data(QStringLiteral("Drag-text")), TreeItemKey::channel(1, 101).toUtf8());
     QCOMPARE(tree.dragDropMode(), QAbstractItemView::DragOnly);
+}
+
+void EmapPageTest::treeRefillsOncePerTurn()
+{
+    EmapDeviceTree tree;
+    QCOMPARE(tree.topLevelItemCount(), 0);
+    GROUP lobby;
+    lobby.groupId = 1;
+    lobby.name = QStringLiteral("Lobby");
+    CCommon::Instance()->addGroup(lobby);
+    CHANNEL bound;
+    bound.channelId = MapFixture::kChannels[0].channelId;
+    bound.waynum = MapFixture::kChannels[0].waynum;
+    bound.myDevice = MapFixture::kChannels[0].deviceId;
+    bound.name = QString::fromUtf8(MapFixture::kChannels[0].name);
+    bound.myGroup = lobby.groupId;
+    bound.chanBindId = 1;
+    CCommon::Instance()->addChanBindGroup(bound);
+
+    // A burst of changes, as a thousand devices logging in send them ...
+    for (int i = 0; i < 100; ++i) {
+        emit CCommon::Instance()->signalModifyDevice(1);
+        emit CCommon::Instance()->deviceTableChanged();
+    }
+    // ... walks the tree not once while it lasts, and once after it.
+    QCOMPARE(tree.topLevelItemCount(), 0);
+    QTRY_COMPARE(tree.topLevelItemCount(), 1);
+    QCOMPARE(tree.topLevelItem(0)->child(0)->text(0), QStringLiteral("Gate"));
 }
 
 void EmapPageTest::channelDraggedFromTheTreeIsPlacedAndKept()
