@@ -10,6 +10,7 @@
 #include "app/ClientSession.h"
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
+#include "core/TreeItemKey.h"
 #include "db/SourceDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "live/RealTimeMonitor.h"
@@ -82,6 +83,23 @@ void storeSiteDevice()
     store.disconnectSqlite();
 }
 
+// Every channel item of the tree names a channel the model has: the tree shows
+// the channels a first login gave the device, not the ones it replaced.
+bool showsModelChannels(GroupPosTree *tree)
+{
+    int shown = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->type() != GroupPosTree::ChannelItem)
+            continue;
+        CHANNEL channel;
+        if (!CCommon::Instance()->getChannel(&channel,
+                                             TreeItemKey::secondNumber((*it)->data(0, TreeItemKey::Role).toString())))
+            return false;
+        ++shown;
+    }
+    return shown > 0;
+}
+
 int tickChannels(GroupPosTree *tree)
 {
     int ticked = 0;
@@ -134,6 +152,7 @@ void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
 
     // Two channels ticked in the organisation tree, searched over the last hours.
     DeviceVideoWidget *panel = page->deviceSearch();
+    QTRY_VERIFY(showsModelChannels(panel->orgTree()));
     QTRY_COMPARE(tickChannels(panel->orgTree()), 2);
     const QDateTime now = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000);
     panel->beginEdit()->setDateTime(now.addSecs(-2 * 3600));
