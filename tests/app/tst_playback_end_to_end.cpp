@@ -83,10 +83,14 @@ void storeSiteDevice()
     store.disconnectSqlite();
 }
 
-// Every channel item of the tree names a channel the model has: the tree shows
-// the channels a first login gave the device, not the ones it replaced.
+// The first login has completed the device, and every channel item of the tree
+// names a channel the model has: the tree shows the channels that login gave
+// the device, not the ones it replaced.
 bool showsModelChannels(GroupPosTree *tree)
 {
+    DEVICE device;
+    if (!CCommon::Instance()->getDevice(&device, 1) || device.vedioInNum == 0)
+        return false;
     int shown = 0;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         if ((*it)->type() != GroupPosTree::ChannelItem)
