@@ -4,10 +4,17 @@
 #include "core/DEVICENOTICE.h"
 #include "db/PlanViewDatabase.h"
 #include "db/PresetPointDatabase.h"
+#include "db/SqlDeviceDatabase.h"
 #include "db/SourceDatabase.h"
+#include "emap/EMapGraphicsScene.h"
+#include "emap/EMapGraphicsView.h"
+#include "emap/EmapDeviceTree.h"
+#include "event/DeviceChanTree.h"
 #include "resource/DeviceDeletion.h"
 #include "resource/FirstLoginCompletion.h"
 #include "resource/ManageDeviceTable.h"
+#include "tvwall/TvWallManage.h"
+#include "widgets/GroupPosTree.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"
@@ -18,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTableWidget>
+#include <QtGlobal>
 
 #include <sqlite3.h>
 
@@ -27,7 +35,9 @@
 // The added-devices table and its stores with 1,000 simulated devices of 16
 // channels that have never logged in: filling the table, the first login pass
 // until every row is online with its channels stored, and deleting them all,
-// each beside a bare baseline doing the same work in the same run.
+// each beside a bare baseline doing the same work in the same run. Every
+// listener the client has follows along: the e-map's tree and view (with a
+// camera of each device on a map), the wall store, the event and playback trees.
 namespace {
 
 const int kDevices = 1000;
@@ -117,6 +127,33 @@ static int deviceTable(QTextStream &out)
         bridge->addGroup(write.newGroups.first());
         bridge->addDevice(write.device);
     }
+
+    // The map the e-map view shows, with one camera of each device.
+    SqlDeviceDatabase *maps = SqlDeviceDatabase::instance();
+    maps->createTable();
+    MapDBInfo map;
+    qstrcpy(map.name, "Site");
+    maps->addMap(map);
+    maps->database().transaction();
+    for (int d = 1; d <= kDevices; ++d) {
+        MapDevDBInfo camera;
+        qstrcpy(camera.name, QStringLiteral("Device %1-1").arg(d).toUtf8().constData());
+        camera.devid = d;
+        camera.chanid = 1;
+        camera.mapid = map.id;
+        camera.posx = d % 40 * 20;
+        camera.posy = d / 40 * 20;
+        maps->addMapDevice(camera);
+    }
+    maps->database().commit();
+
+    // Every listener of the device model the client has.
+    EmapDeviceTree emapTree;
+    EMapGraphicsView emapView;
+    TvWallManage::Instance();
+    DeviceChanTree eventTree;
+    GroupPosTree playbackTree;
+    playbackTree.initTree(false, 1);
 
     // ---- table fill
     ManageDeviceTable table;
@@ -296,6 +333,11 @@ static int deviceTable(QTextStream &out)
     sqlite3_close(handle);
     bench::print(out, "delete_all_ms", deleteMs);
     bench::print(out, "bare_delete_ms", bareDeleteMs);
+    if (!emapView.mapScene()->cameras().isEmpty()) {
+        out << "error=the map kept " << emapView.mapScene()->cameras().size() << " cameras\n";
+        return 1;
+    }
+    TvWallManage::release();
     CCommon::destroyInstance();
     return 0;
 }

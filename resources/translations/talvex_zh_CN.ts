@@ -1441,6 +1441,10 @@
         <source>img save fail!</source>
         <translation>图片保存失败！</translation>
     </message>
+    <message>
+        <source>The picture is too large, please choose one of at most 8192 x 8192 pixels!</source>
+        <translation>图片太大，请选择不超过 8192 x 8192 像素的图片！</translation>
+    </message>
 </context>
 <context>
     <name>EMapGraphicsScene</name>
@@ -1524,6 +1528,10 @@
         <location line="+3"/>
         <source>Delete Device,really?</source>
         <translation>确定删除该设备吗？</translation>
+    </message>
+    <message>
+        <source>Delete failed!</source>
+        <translation>删除失败！</translation>
     </message>
 </context>
 <context>
@@ -5130,6 +5138,14 @@
         <location line="+1"/>
         <source>Refresh</source>
         <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <source>A device search is running, please try again later!</source>
+        <translation>设备搜索正在进行，请稍后再试！</translation>
     </message>
 </context>
 <context>

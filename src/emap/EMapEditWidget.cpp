@@ -20,6 +20,8 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const char kButtonStyle[] =
@@ -123,6 +125,16 @@ void EMapEditWidget::getMapInfo(MapDBInfo &out) const
     memcpy(out.mark, m_mapInfo.mark, sizeof out.mark);
 }
 
+QString EMapEditWidget::tooLargeText()
+{
+    return tr("The picture is too large, please choose one of at most 8192 x 8192 pixels!");
+}
+
+QImage EMapEditWidget::takeCheckedPicture()
+{
+    return std::move(m_checkedPicture);
+}
+
 QString EMapEditWidget::problemText(MapEditRules::Problem problem)
 {
     switch (problem) {
@@ -156,12 +168,19 @@ void EMapEditWidget::onSlotClickedSave()
 {
     const QString name = m_nameEdit->text();
     const QString picture = m_pictureEdit->text();
-    const MapEditRules::Problem problem =
-        MapEditRules::check(name, picture, m_addMode, &MapPicture::isUsable, &nameIsStored);
+    MapPicture::Verdict verdict = MapPicture::NotAPicture;
+    const auto isPicture = [this, &verdict](const QString &path) {
+        m_checkedPicture = MapPicture::read(path, &verdict);
+        return !m_checkedPicture.isNull();
+    };
+    m_checkedPicture = QImage();
+    const MapEditRules::Problem problem = MapEditRules::check(name, picture, m_addMode, isPicture, &nameIsStored);
     if (problem != MapEditRules::NoProblem) {
+        m_checkedPicture = QImage();
         const QString title =
             problem == MapEditRules::NotAPicture ? tr("Information") : tr("Notice Message");
-        YMessageBox::showMessage(this, title, problemText(problem), YMessageBox::Ok);
+        const bool tooLarge = problem == MapEditRules::NotAPicture && verdict == MapPicture::TooLarge;
+        YMessageBox::showMessage(this, title, tooLarge ? tooLargeText() : problemText(problem), YMessageBox::Ok);
         return;
     }
     // An unchanged picture keeps its stored copy.
@@ -169,12 +188,14 @@ void EMapEditWidget::onSlotClickedSave()
     if (m_addMode || picture != MapText::read(m_mapInfo.url)) {
         const MapPictureFolder::Import copied = MapPictureFolder::import(picture);
         if (!copied.ok) {
+            m_checkedPicture = QImage();
             YMessageBox::showMessage(this, tr("Information"), tr("img save fail!"), YMessageBox::Ok);
             return;
         }
         storedPath = copied.storedPath;
     }
     if (storedPath.toUtf8().size() >= int(sizeof m_mapInfo.url)) {
+        m_checkedPicture = QImage();
         YMessageBox::showMessage(this, tr("Information"), tr("img save fail!"), YMessageBox::Ok);
         return;
     }

@@ -8,6 +8,7 @@
 #include "records/SharedRecords.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QPoint>
 
 class QLabel;
@@ -35,6 +36,9 @@ public:
     QPushButton *cancelButton() const { return m_cancelButton; }
 
     static QString problemText(MapEditRules::Problem problem);
+    static QString tooLargeText();
+    // The picture Save judged, decoded; handed over once, so it is decoded once.
+    QImage takeCheckedPicture();
 
 public slots:
     void onSlotClickedChoose();
@@ -52,6 +56,7 @@ private:
     void retranslate();
 
     MapDBInfo m_mapInfo;
+    QImage m_checkedPicture;
     bool m_addMode = true;
     bool m_dragging = false;
     QPoint m_pressPos;

@@ -39,9 +39,14 @@ void EMapGraphicsScene::setMap(const MapDBInfo &map)
 
 void EMapGraphicsScene::showMap(const MapDBInfo &map)
 {
+    showMap(map, MapPicture::load(MapText::read(map.url)));
+}
+
+void EMapGraphicsScene::showMap(const MapDBInfo &map, const QPixmap &picture)
+{
     clearItems(false);
     setMap(map);
-    m_picture = MapPicture::load(MapText::read(map.url));
+    m_picture = picture;
     if (!m_picture.isNull()) {
         m_pictureItem = addPixmap(m_picture);
         m_pictureItem->setZValue(-1);

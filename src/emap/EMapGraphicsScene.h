@@ -31,6 +31,8 @@ public:
     // cameras, read afresh from the store. A picture that cannot be read leaves the
     // map without picture. Writes nothing, except a hot zone still at (0, 0).
     void showMap(const MapDBInfo &map);
+    // The same with the map's picture already decoded.
+    void showMap(const MapDBInfo &map, const QPixmap &picture);
     // The picture of the shown map; null when there is none.
     QPixmap picture() const { return m_picture; }
     QGraphicsPixmapItem *pictureItem() const { return m_pictureItem; }

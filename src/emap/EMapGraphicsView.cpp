@@ -14,6 +14,7 @@
 #include "emap/rkMoveItem.h"
 
 #include "core/CCommon.h"
+#include "core/DeviceRemovals.h"
 #include "db/SqlDeviceDatabase.h"
 #include "playback/VideoDisplayWidget.h"
 #include "shell/PushButton.h"
@@ -112,6 +113,7 @@ EMapGraphicsView::EMapGraphicsView(QWidget *parent)
     connect(m_scene, &EMapGraphicsScene::previewChanVideo, this, &EMapGraphicsView::onSlotPreviewChannel);
     connect(m_scene, &EMapGraphicsScene::refreshScene, viewport(), qOverload<>(&QWidget::update));
     // A device that is deleted takes its cameras off every map; a changed one keeps them.
+    connect(DeviceRemovals::instance(), &DeviceRemovals::devicesRemoved, this, &EMapGraphicsView::onSlotRemoveDevices);
     connect(CCommon::Instance(), &CCommon::signalDeleteDevice, this, &EMapGraphicsView::onSlotRemoveDevice);
 
     setScene(m_scene);
@@ -221,19 +223,22 @@ void EMapGraphicsView::showParentThumb(int parentId)
 {
     bool found = false;
     const MapDBInfo parent = firstMap(parentId, -1, &found);
-    const QPixmap picture = found ? MapPicture::load(MapText::read(parent.url)) : QPixmap();
+    // Decoded at the thumbnail's size: the parent's whole picture is not needed.
+    const QPixmap picture = found ? MapPicture::scaled(MapText::read(parent.url), m_parentThumb->size()) : QPixmap();
     m_parentThumb->setPixmap(picture);
     m_parentThumb->show();
 }
 
-bool EMapGraphicsView::loadMapPicture(const QString &path)
+bool EMapGraphicsView::loadMapPicture(const QString &path, QImage checked)
 {
-    const QPixmap picture = MapPicture::load(path);
-    if (picture.isNull())
+    // The dialog's checked picture is the one stored: it is not decoded again.
+    if (checked.isNull())
+        checked = MapPicture::read(path);
+    if (checked.isNull())
         return false;
     // A new picture under the shown map: its items stay where they are.
     m_scene->setMap(m_mapInfo);
-    m_scene->showMap(m_mapInfo);
+    m_scene->showMap(m_mapInfo, QPixmap::fromImage(std::move(checked)));
     m_mapPicture = m_scene->picture();
     if (m_mapInfo.parent != 0)
         showParentThumb(m_mapInfo.parent);
@@ -448,7 +453,7 @@ void EMapGraphicsView::onSlotAddMainMap()
     }
     m_mapInfo = map;
     m_scene->setMap(map);
-    if (loadMapPicture(MapText::read(map.url))) {
+    if (loadMapPicture(MapText::read(map.url), dialog.takeCheckedPicture())) {
         setMapControlsVisible(true);
         m_noMap = false;
         emit signalMapIsNull(false);
@@ -479,7 +484,7 @@ void EMapGraphicsView::onSlotModMap()
         return;
     m_mapInfo = map;
     m_scene->setMap(map);
-    loadMapPicture(MapText::read(map.url));
+    loadMapPicture(MapText::read(map.url), dialog.takeCheckedPicture());
 }
 
 void EMapGraphicsView::onSlotDelMap()
@@ -550,7 +555,10 @@ void EMapGraphicsView::onSlotDelHotzone()
     if (!confirm(tr("Delete hotzone,really?")))
         return;
     // The hot-zone map goes with its own hot zones and every camera on them.
-    MapTreeStore::deleteMapTree(zone->info().id);
+    if (!MapTreeStore::deleteMapTree(zone->info().id)) {
+        notice(tr("Delete failed!"));
+        return;
+    }
     m_scene->removeItem(zone);
     zone->deleteLater();
     viewport()->update();
@@ -572,15 +580,27 @@ void EMapGraphicsView::onSlotDelDevice()
     memcpy(filter.name, row.name, sizeof filter.name);
     filter.mapid = row.mapid;
     filter.devid = row.devid;
-    SqlDeviceDatabase::instance()->deleteMapDevice(filter);
+    if (!SqlDeviceDatabase::instance()->deleteMapDevice(filter)) {
+        notice(tr("Delete failed!"));
+        return;
+    }
     m_scene->removeItem(camera);
     camera->deleteLater();
     viewport()->update();
 }
 
+void EMapGraphicsView::onSlotRemoveDevices(const QList<int> &deviceIds)
+{
+    m_removedInBatch.clear();
+    // When the batch fails, each device is tried on its own.
+    if (MapTreeStore::deleteDevicesCameras(deviceIds))
+        m_removedInBatch = QSet<int>(deviceIds.begin(), deviceIds.end());
+}
+
 void EMapGraphicsView::onSlotRemoveDevice(int devid)
 {
-    MapTreeStore::deleteDeviceCameras(devid);
+    if (!m_removedInBatch.remove(devid))
+        MapTreeStore::deleteDeviceCameras(devid);
     const QList<rkMoveItem *> cameras = m_scene->cameras();
     for (rkMoveItem *camera : cameras) {
         if (camera->data(MapItemKeys::Second).toInt() == devid) {

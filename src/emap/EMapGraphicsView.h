@@ -9,9 +9,11 @@
 #include "records/SharedRecords.h"
 
 #include <QGraphicsView>
+#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 
 class Compass;
 class EMapEditWidget;
@@ -34,7 +36,9 @@ public:
     void showMap(int id, int parentFilter, bool destroyItems);
     // Shows the shown map again on its new picture (path: the map's url), with its
     // items where they are stored; false when the picture cannot be read.
-    bool loadMapPicture(const QString &path);
+    // Shows the picture under the current map; `checked` is that picture when
+    // it has been decoded already.
+    bool loadMapPicture(const QString &path, QImage checked = QImage());
     bool isMapNull() const { return m_noMap; }
     void setPanEnabled(bool enabled) { m_panEnabled = enabled; }
     void setEditMode(bool edit);
@@ -68,6 +72,7 @@ public slots:
     void onSlotDelHotzone();
     void onSlotDelDevice();
     void onSlotRemoveDevice(int devid);
+    void onSlotRemoveDevices(const QList<int> &deviceIds);
 
     void scrollByDirection(int direction);
     void scrollToPoint(double fx, double fy);
@@ -115,4 +120,6 @@ private:
     QPoint m_pressGlobal;
     int m_pressScrollH = 0;
     int m_pressScrollV = 0;
+    // Devices of the last deleted batch, whose rows went with it.
+    QSet<int> m_removedInBatch;
 };

@@ -1,10 +1,12 @@
 #include "emap/EmapDeviceTree.h"
 
 #include "core/CCommon.h"
+#include "core/DeviceTrees.h"
 #include "core/TreeItemKey.h"
 
 #include <QHeaderView>
 #include <QMimeData>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -20,18 +22,33 @@ EmapDeviceTree::EmapDeviceTree(QWidget *parent) : QTreeWidget(parent)
     setDragDropMode(QAbstractItemView::DragOnly);
     setDragEnabled(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    m_refillTimer.setSingleShot(true);
+    m_refillTimer.setInterval(0);
+    connect(&m_refillTimer, &QTimer::timeout, this, &EmapDeviceTree::refill);
     refill();
-    // The tree follows the model, as the device trees of the other areas do.
+    // The tree follows the model, as the device trees of the other areas do; a
+    // thousand devices logging in or deleted at once cost one refill.
     CCommon *bridge = CCommon::Instance();
-    connect(bridge, &CCommon::signalAddDevice, this, &EmapDeviceTree::refill);
-    connect(bridge, &CCommon::signalDeleteDevice, this, &EmapDeviceTree::refill);
-    connect(bridge, &CCommon::signalModifyDevice, this, &EmapDeviceTree::refill);
-    connect(bridge, &CCommon::deviceTableChanged, this, &EmapDeviceTree::refill);
+    connect(bridge, &CCommon::signalAddDevice, this, &EmapDeviceTree::scheduleRefill);
+    connect(bridge, &CCommon::signalDeleteDevice, this, &EmapDeviceTree::scheduleRefill);
+    connect(bridge, &CCommon::signalModifyDevice, this, &EmapDeviceTree::scheduleRefill);
+    connect(bridge, &CCommon::deviceTableChanged, this, &EmapDeviceTree::scheduleRefill);
+}
+
+void EmapDeviceTree::scheduleRefill()
+{
+    m_refillTimer.start();
 }
 
 void EmapDeviceTree::refill()
 {
+    m_refillTimer.stop();
     CCommon::Instance()->fillGroupChannelTree(this, true, true, false);
+    // Channels are what the map places: they, and nothing else, start a drag.
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if ((*it)->type() == DeviceTrees::ChannelItemType)
+            (*it)->setFlags((*it)->flags() | Qt::ItemIsDragEnabled);
+    }
     expandAll();
 }
 

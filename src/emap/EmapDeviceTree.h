@@ -3,6 +3,7 @@
 // channel is dragged onto the map. A drag carries the item's key, UTF-8, under
 // "Drag-text" (and as plain text), as the live view's tree does.
 
+#include <QTimer>
 #include <QTreeWidget>
 
 class EmapDeviceTree : public QTreeWidget
@@ -14,8 +15,14 @@ public:
 
     // Refills the tree from the bridge's channel model.
     void refill();
+    // Refills it once the event loop runs again, however often it is asked before.
+    void scheduleRefill();
+    bool refillPending() const { return m_refillTimer.isActive(); }
 
     QStringList mimeTypes() const override;
     // What a drag of the items carries: the first item's key.
     QMimeData *mimeData(const QList<QTreeWidgetItem *> items) const override;
+
+private:
+    QTimer m_refillTimer;
 };

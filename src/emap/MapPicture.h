@@ -1,7 +1,11 @@
 #pragma once
 // Reading a map picture: judged by its content, within the sizes a map may have.
+// A picture is decoded whole once per use; its size is judged from its header
+// before that, and small copies are decoded at their small size.
 
+#include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 namespace MapPicture {
@@ -9,10 +13,22 @@ namespace MapPicture {
 constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxFileBytes = 200ll * 1024 * 1024;
 
-// The picture of a map file; null when the file is missing, too large, or not a
-// picture.
+enum Verdict {
+    Usable,
+    NotAPicture, // missing, unreadable or damaged
+    TooLarge,    // larger than a map picture may be, decoded or on disk
+};
+
+// The picture of a map file, decoded; null when it is not usable. The verdict
+// says why, when asked.
+QImage read(const QString &path, Verdict *verdict = nullptr);
 QPixmap load(const QString &path);
+// The picture decoded straight at the given size (for thumbnails).
+QPixmap scaled(const QString &path, const QSize &size);
 // True when the file decodes as a picture within the limits.
 bool isUsable(const QString &path);
+
+// How many whole pictures were decoded in this process.
+int decodeCount();
 
 } // namespace MapPicture

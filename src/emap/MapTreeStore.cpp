@@ -60,9 +60,28 @@ bool deleteDeviceCameras(int deviceId)
 {
     if (deviceId <= 0)
         return false;
-    MapDevDBInfo filter;
-    filter.devid = deviceId;
-    return SqlDeviceDatabase::instance()->deleteMapDevice(filter);
+    return deleteDevicesCameras({deviceId});
+}
+
+bool deleteDevicesCameras(const QList<int> &deviceIds)
+{
+    SqlDeviceDatabase *store = SqlDeviceDatabase::instance();
+    QSqlDatabase database = store->database();
+    database.transaction();
+    bool ok = true;
+    for (int deviceId : deviceIds) {
+        if (deviceId <= 0)
+            continue;
+        MapDevDBInfo filter;
+        filter.devid = deviceId;
+        ok = store->deleteMapDevice(filter) && ok;
+    }
+    if (!ok) {
+        database.rollback();
+        qCWarning(lcEmap) << "cameras of devices" << deviceIds << "were not deleted";
+        return false;
+    }
+    return database.commit();
 }
 
 } // namespace MapTreeStore

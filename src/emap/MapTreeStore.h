@@ -12,5 +12,7 @@ QList<int> subtree(int mapId);
 bool deleteMapTree(int mapId);
 // Deletes the cameras of a device on every map.
 bool deleteDeviceCameras(int deviceId);
+// Deletes the cameras of every device in the list, on every map.
+bool deleteDevicesCameras(const QList<int> &deviceIds);
 
 } // namespace MapTreeStore

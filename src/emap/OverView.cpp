@@ -75,7 +75,7 @@ void OverView::mousePressEvent(QMouseEvent *event)
         m_dragging = true;
         m_pressPos = event->pos();
     }
-    QWidget::mouseMoveEvent(event);
+    QWidget::mousePressEvent(event);
 }
 
 void OverView::mouseMoveEvent(QMouseEvent *event)
@@ -93,10 +93,13 @@ void OverView::mouseMoveEvent(QMouseEvent *event)
 
 void OverView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_viewRect.contains(event->pos()))
+    if (event->button() != Qt::LeftButton)
         return;
+    // The drag ends wherever the button comes up; only a release on the
+    // rectangle scrolls the view.
+    const bool dragged = m_dragging;
     m_dragging = false;
-    if (event->pos() == m_pressPos)
+    if (!dragged || !m_viewRect.contains(event->pos()) || event->pos() == m_pressPos)
         return;
     const QPointF fractions = MapViewGeometry::scrollFractions(m_picRect, m_viewRect);
     emit signalPoint(fractions.x(), fractions.y());

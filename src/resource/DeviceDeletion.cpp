@@ -1,6 +1,7 @@
 #include "resource/DeviceDeletion.h"
 
 #include "core/CCommon.h"
+#include "core/DeviceRemovals.h"
 #include "db/PlanViewDatabase.h"
 #include "db/PresetPointDatabase.h"
 #include "db/SourceDatabase.h"
@@ -86,6 +87,7 @@ bool deleteDevices(const QList<int> &deviceIds)
         bridge->removeChanBindGroupOfGroup(group);
         bridge->removeGroup(group);
     }
+    emit DeviceRemovals::instance()->devicesRemoved(ids);
     for (int id : ids)
         emit bridge->signalDeleteDevice(id);
     for (int group : groups)

@@ -96,6 +96,10 @@ void FirstLoginCompletion::completeWaiting()
         emit bridge->signalChangedDevice(write.device.deviceId);
         emit deviceCompleted(write.device.deviceId);
     }
+    // The trees and tables that list channels refill on this; once per step,
+    // however many devices the step completed.
+    if (!stored.isEmpty())
+        emit bridge->deviceTableChanged();
     const qint64 elapsed = spent.elapsed();
     if (rows > 0)
         m_rowsPerStep = int(std::clamp<qint64>(elapsed > 0 ? rows * kBudgetMs / elapsed : 2 * m_rowsPerStep, 32, 20000));

@@ -195,15 +195,20 @@ void GroupManageTable::moveLeftSelectedChannel()
 
 void GroupManageTable::moveLeftChannelSuccessSlot(int channelId)
 {
-    for (int row = 0; row < rowCount(); ++row) {
+    // From the end: a removed row moves none of the rows still to be looked at,
+    // so a channel listed twice goes twice.
+    bool removed = false;
+    for (int row = rowCount() - 1; row >= 0; --row) {
         if (channelOfRow(row) != channelId)
             continue;
         const int next = row == rowCount() - 1 ? 0 : row + 1;
         selectRow(next);
         m_currentChannelId = channelOfRow(next);
         removeRow(row);
-        renumberRows();
+        removed = true;
     }
+    if (removed)
+        renumberRows();
 }
 
 void GroupManageTable::signalAddDeviceSlot(DEVICE device)

@@ -17,6 +17,8 @@
 #include <QHeaderView>
 #include <QSet>
 
+#include <algorithm>
+
 OnlineDeviceTable *OnlineDeviceTable::s_searching = nullptr;
 
 namespace {
@@ -256,7 +258,10 @@ void OnlineDeviceTable::addSelectedDeviceSlot()
     QList<DEVICE> chosen;
     for (const DEVICE &device : qAsConst(m_selectedDevices)) {
         DEVICE known;
-        if (!bridge->getDeviceByAddress(&known, device.ip, device.port))
+        // A device reported in two passes is listed twice: it is added once.
+        const auto same = [&](const DEVICE &other) { return sameDevice(device, other); };
+        if (!bridge->getDeviceByAddress(&known, device.ip, device.port)
+            && std::none_of(chosen.cbegin(), chosen.cend(), same))
             chosen.append(device);
     }
     if (chosen.isEmpty()) {

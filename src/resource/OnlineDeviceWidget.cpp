@@ -2,6 +2,7 @@
 
 #include "resource/OnlineDeviceTable.h"
 #include "widgets/Label.h"
+#include "widgets/YMessageBox.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -78,8 +79,12 @@ void OnlineDeviceWidget::refreshSlot()
 {
     m_addButton->setEnabled(false);
     m_refreshButton->setEnabled(false);
-    if (!m_table->refreshSlot())
-        refreshSuccessfulSlot();
+    if (m_table->refreshSlot())
+        return;
+    refreshSuccessfulSlot();
+    // The other device page's search holds the network until its last pass.
+    YMessageBox::showMessage(this, tr("Notice Message"), tr("A device search is running, please try again later!"),
+                             YMessageBox::Ok);
 }
 
 void OnlineDeviceWidget::refreshSuccessfulSlot()

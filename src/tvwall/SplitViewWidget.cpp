@@ -164,7 +164,9 @@ void SplitViewWidget::onDelete()
     // Only an explicit Yes deletes: a dismissed box keeps the wall.
     if (!TvWallMessage::askYes(this, tr("Information"), tr("Delete the TvWall?")))
         return;
-    TvWallManage::Instance()->DeleteTvWall(wallId);
+    // A failed delete keeps the tile; the store has said why.
+    if (!TvWallManage::Instance()->DeleteTvWall(wallId))
+        return;
     emit signalDel();
 }
 

@@ -1,6 +1,7 @@
 #include "tvwall/TvWallManage.h"
 
 #include "core/CCommon.h"
+#include "core/DeviceRemovals.h"
 #include "db/SqliteFile.h"
 #include "tvwall/TvWallLogging.h"
 #include "tvwall/TvWallMessage.h"
@@ -8,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +51,7 @@ void TvWallManage::release()
 TvWallManage::TvWallManage()
 {
     LoadAllData();
+    connect(DeviceRemovals::instance(), &DeviceRemovals::devicesRemoved, this, &TvWallManage::onDevicesRemoved);
     connect(CCommon::Instance(), &CCommon::signalDeleteDevice, this, &TvWallManage::onDeviceDeleted);
 }
 
@@ -169,8 +173,10 @@ bool TvWallManage::DeleteTvWall(int id)
     bindings.prepare(QStringLiteral("delete from decoding where tvSN=:pid"));
     bindings.bindValue(QStringLiteral(":pid"), id);
     if (!transaction.isActive() || !run(wall, "delete wall") || !run(bindings, "delete wall bindings")
-        || !commitOrReport(transaction, QStringLiteral("delete wall")))
+        || !commitOrReport(transaction, QStringLiteral("delete wall"))) {
+        TvWallMessage::inform(nullptr, tr("Information"), tr("Delete error!"));
         return false;
+    }
     m_walls.erase(std::remove_if(m_walls.begin(), m_walls.end(), [id](const TVWALLDATA &w) { return w.ID == id; }),
                   m_walls.end());
     m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(),
@@ -214,25 +220,52 @@ bool TvWallManage::DeleteTvWallDecodings(int id)
 
 bool TvWallManage::DeleteDeviceDecodings(int deviceId)
 {
+    return DeleteDevicesDecodings({deviceId});
+}
+
+bool TvWallManage::DeleteDevicesDecodings(const QList<int> &deviceIds)
+{
+    if (!deleteDecodingsOf(deviceIds)) {
+        TvWallMessage::inform(nullptr, tr("Information"), tr("Delete error!"));
+        return false;
+    }
+    return true;
+}
+
+bool TvWallManage::deleteDecodingsOf(const QList<int> &deviceIds)
+{
     OpenDatabase();
     SqlTransaction transaction(m_database);
     QSqlQuery query(m_database);
     query.prepare(QStringLiteral("delete from decoding where deviceid=:id"));
-    query.bindValue(QStringLiteral(":id"), deviceId);
-    if (!transaction.isActive() || !run(query, "delete decoder bindings")
-        || !commitOrReport(transaction, QStringLiteral("delete decoder bindings"))) {
-        TvWallMessage::inform(nullptr, tr("Information"), tr("Delete error!"));
-        return false;
+    bool ok = transaction.isActive();
+    for (int deviceId : deviceIds) {
+        if (!ok)
+            break;
+        query.bindValue(QStringLiteral(":id"), deviceId);
+        ok = run(query, "delete decoder bindings");
     }
+    if (!ok || !commitOrReport(transaction, QStringLiteral("delete decoder bindings")))
+        return false;
+    const QSet<int> deleted(deviceIds.begin(), deviceIds.end());
     m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(),
-                                    [deviceId](const DECODINGDATA &b) { return b.deviceid == deviceId; }),
+                                    [&deleted](const DECODINGDATA &b) { return deleted.contains(b.deviceid); }),
                      m_bindings.end());
     return true;
 }
 
+void TvWallManage::onDevicesRemoved(const QList<int> &deviceIds)
+{
+    m_removedInBatch.clear();
+    // When the batch fails, each device is tried (and a failure told) on its own.
+    if (deleteDecodingsOf(deviceIds))
+        m_removedInBatch = QSet<int>(deviceIds.begin(), deviceIds.end());
+}
+
 void TvWallManage::onDeviceDeleted(int deviceId)
 {
-    DeleteDeviceDecodings(deviceId);
+    if (!m_removedInBatch.remove(deviceId))
+        DeleteDeviceDecodings(deviceId);
     emit signalDeleteDevice(deviceId);
 }
 
@@ -253,6 +286,16 @@ bool TvWallManage::SetCurrentNameNote(const QString &name, const QString &note)
     TvWallText::copy(m_current.Name, name.toUtf8());
     TvWallText::copy(m_current.note, note.toUtf8());
     return true;
+}
+
+void TvWallManage::SetCurrentTvSize(int screens)
+{
+    m_current.tvsize = screens;
+    if (screens <= 0)
+        return;
+    m_edit.erase(std::remove_if(m_edit.begin(), m_edit.end(),
+                                [screens](const DECODINGDATA &b) { return b.screen > screens; }),
+                 m_edit.end());
 }
 
 int TvWallManage::GetCurrentDecodings(QList<DECODINGDATA> &out) const

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 
 class TvWallManage : public QObject
@@ -34,6 +35,8 @@ public:
     bool SetTvWallActive(bool active, int id);
     bool DeleteTvWallDecodings(int id);
     bool DeleteDeviceDecodings(int deviceId);
+    // The bindings of every decoder in the list, in one transaction.
+    bool DeleteDevicesDecodings(const QList<int> &deviceIds);
 
     // ---- The edit buffer
     void SetEditMode(int mode) { m_editMode = mode; }
@@ -41,7 +44,9 @@ public:
     void LoadTvWallForModify(int id);
     void GetCurrentTvWall(TVWALLDATA &out) const { out = m_current; }
     int GetCurrentTvSize() const { return m_current.tvsize; }
-    void SetCurrentTvSize(int screens) { m_current.tvsize = screens; }
+    // Bindings of screens beyond the new count go with them: nothing shows
+    // those screens any more, and their decoders are free for the others.
+    void SetCurrentTvSize(int screens);
     bool IsCurrentActive() const { return m_current.active == 1; }
     void SetCurrentActive(bool active) { m_current.active = active ? 1 : 0; }
     // Stores both only when each fits its field (under 255 UTF-8 bytes);
@@ -69,8 +74,11 @@ private:
     int GetMaxTvWallId();
     int GetMaxDecodingId();
     void onDeviceDeleted(int deviceId);
+    void onDevicesRemoved(const QList<int> &deviceIds);
 
     bool insertBindings(int wallId, QList<DECODINGDATA> &written);
+    // Deletes in one transaction and updates the list; tells nobody.
+    bool deleteDecodingsOf(const QList<int> &deviceIds);
     bool commitOrReport(class SqlTransaction &transaction, const QString &what);
 
     QSqlDatabase m_database;
@@ -79,4 +87,6 @@ private:
     QList<DECODINGDATA> m_bindings;
     TVWALLDATA m_current;
     QList<DECODINGDATA> m_edit;
+    // Devices of the last batch whose bindings went with it; announced one by one after it.
+    QSet<int> m_removedInBatch;
 };

@@ -100,6 +100,8 @@ void TvWallSteps::onNext()
 {
     if (m_step == 1) {
         m_step = 2;
+        // The split is settled now: drops the bindings of screens it no longer has.
+        TvWallManage::Instance()->SetCurrentTvSize(m_view->screenCount());
         m_buttons[Previous]->show();
         m_view->setCtrlBarVisible(false);
         m_decoders->show();

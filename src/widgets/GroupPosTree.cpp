@@ -70,7 +70,10 @@ GroupPosTree::GroupPosTree(QWidget *parent) : QTreeWidget(parent)
     connect(bridge, &CCommon::signalAddGroup, this, &GroupPosTree::onSlotAddGroup);
     connect(bridge, &CCommon::signalDeleteGroup, this, &GroupPosTree::onSlotDeleteGroup);
     connect(bridge, &CCommon::signalModifyChannel, this, &GroupPosTree::onSlotModifyChannel);
-    connect(bridge, &CCommon::deviceTableChanged, this, &GroupPosTree::onSlotUpdateTreeStatus);
+    m_refillTimer.setSingleShot(true);
+    m_refillTimer.setInterval(0);
+    connect(&m_refillTimer, &QTimer::timeout, this, &GroupPosTree::onSlotUpdateTreeStatus);
+    connect(bridge, &CCommon::deviceTableChanged, &m_refillTimer, QOverload<>::of(&QTimer::start));
 }
 
 void GroupPosTree::ReceiveNotice(void *p)
@@ -225,6 +228,7 @@ void GroupPosTree::onSlotModifyChannel(int channelId)
 
 void GroupPosTree::onSlotUpdateTreeStatus()
 {
+    m_refillTimer.stop();
     if (m_builder)
         m_builder->fillGroupChannelTree(this, true, true, m_checkable);
 }

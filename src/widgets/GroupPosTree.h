@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QTimer>
 #include <QTreeWidget>
 
 class GroupTreeBuilder;
@@ -69,4 +70,6 @@ private:
     GroupTreeBuilder *m_builder = nullptr;
     bool m_checkable = false;
     bool m_emitSelection = false;
+    // Model-wide changes refill the tree once per turn of the event loop.
+    QTimer m_refillTimer;
 };

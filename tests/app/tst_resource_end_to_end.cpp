@@ -11,8 +11,13 @@
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
 #include "db/SqlNlogDatabase.h"
+#include "core/DeviceTrees.h"
 #include "core/TreeItemKey.h"
 #include "db/SourceDatabase.h"
+#include "live/DeviceTree.h"
+#include "live/RealMonitorWidget.h"
+#include "live/MonitorWidget.h"
+#include "live/RealVideoWidget.h"
 #include "resource/AddDevicePage.h"
 #include "resource/ChannelTableManageWidget.h"
 #include "resource/GroupManage.h"
@@ -20,6 +25,7 @@
 #include "resource/GroupSetWidget.h"
 #include "resource/GroupView.h"
 #include "resource/DeviceManage.h"
+#include "resource/DeviceTreeManageWidget.h"
 #include "resource/Encoder.h"
 #include "resource/HasManageDeviceWidget.h"
 #include "resource/ManageDeviceTable.h"
@@ -27,14 +33,19 @@
 #include "resource/OnlineDeviceWidget.h"
 #include "resource/ResourceManege.h"
 #include "shell/MainWindow.h"
+#include "widgets/CheckBox.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"
 
+#include <QCheckBox>
+#include <QDrag>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +66,90 @@ int channelCount(int deviceId)
     QList<CHANNEL> channels;
     CCommon::Instance()->getChannelsOfDevice(channels, deviceId);
     return channels.size();
+}
+
+// The channel items of a device in a tree.
+QList<QTreeWidgetItem *> channelItemsOf(QTreeWidget *tree, int deviceId)
+{
+    QList<QTreeWidgetItem *> items;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QString key = (*it)->data(0, TreeItemKey::Role).toString();
+        if (TreeItemKey::kind(key) == TreeItemKey::Channel && TreeItemKey::firstNumber(key) == deviceId)
+            items.append(*it);
+    }
+    return items;
+}
+
+// The device's channels listed, each with the online channel icon.
+bool listedOnline(QTreeWidget *tree, int deviceId, int channels)
+{
+    const QList<QTreeWidgetItem *> items = channelItemsOf(tree, deviceId);
+    const qint64 online = CCommon::Instance()->deviceTrees().icon(DeviceTrees::ChannelIcon).cacheKey();
+    return items.size() == channels
+           && std::all_of(items.cbegin(), items.cend(),
+                          [online](const QTreeWidgetItem *item) { return item->icon(0).cacheKey() == online; });
+}
+
+DeviceTree *monitorOneTree(MainWindow *window)
+{
+    auto *monitor = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
+    return monitor ? monitor->livePage()->videoPanel()->deviceTree() : nullptr;
+}
+
+// Ticks the found row of that address by its box, as the operator does.
+bool tickFound(OnlineDeviceTable *found, const QString &address)
+{
+    for (int row = 0; row < found->rowCount(); ++row) {
+        if (found->item(row, 1)->text() != address)
+            continue;
+        auto *box = qobject_cast<CheckBox *>(found->cellWidget(row, 0));
+        QCheckBox *inner = box ? box->findChild<QCheckBox *>() : nullptr;
+        if (!inner)
+            return false;
+        QTest::mouseClick(inner, Qt::LeftButton, Qt::NoModifier, inner->rect().center());
+        return inner->isChecked();
+    }
+    return false;
+}
+
+// Drags the tree's item of that key onto the target with the mouse: pressed,
+// moved with the button held. The offscreen platform ends a drag at once, so
+// what the tree's drag carries is then let go over the target's middle.
+bool dragTreeItemTo(QTreeWidget *tree, const QString &key, QAbstractScrollArea *target)
+{
+    QTreeWidgetItem *item = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !item; ++it) {
+        if ((*it)->data(0, TreeItemKey::Role).toString() == key)
+            item = *it;
+    }
+    if (!item)
+        return false;
+    tree->scrollToItem(item);
+    const QPoint start = tree->visualItemRect(item).center();
+    const int dragsBefore = tree->findChildren<QDrag *>().size();
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= 3; ++step) {
+        const QPoint at = start + QPoint(10 * step, 3 * step);
+        QMouseEvent move(QEvent::MouseMove, at, tree->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+    }
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(30, 9));
+    const QList<QDrag *> drags = tree->findChildren<QDrag *>();
+    if (drags.size() <= dragsBefore || !drags.last()->mimeData())
+        return false;
+    QDrag *drag = drags.last();
+    QWidget *onto = target->viewport();
+    const QPoint at = onto->rect().center();
+    QDragEnterEvent enter(at, drag->supportedActions(), drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(onto, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent over(at, drag->supportedActions(), drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(onto, &over);
+    QDropEvent dropped(at, drag->supportedActions(), drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(onto, &dropped);
+    return dropped.isAccepted();
 }
 
 } // namespace
@@ -143,11 +238,8 @@ void ResourceEndToEndTest::groupMadeInTheDialogSurvivesARestart()
         GroupSetWidget *dialog = groups->groupView()->groupDialog();
         QTRY_VERIFY(dialog->isVisible());
         dialog->nameEdit()->setText(QStringLiteral("Entrance"));
-        for (const QString &key : {TreeItemKey::device(0, 1), TreeItemKey::channel(2, 22)}) {
-            QMimeData dragged;
-            dragged.setData(QStringLiteral("Drag-text"), key.toUtf8());
-            dialog->channelTable()->dropData(&dragged);
-        }
+        for (const QString &key : {TreeItemKey::device(0, 1), TreeItemKey::channel(2, 22)})
+            QVERIFY2(dragTreeItemTo(dialog->deviceTree(), key, dialog->channelTable()), qPrintable(key));
         QCOMPARE(dialog->channelTable()->rowCount(), 5);
         dialog->channelTable()->item(4, 1)->setText(QStringLiteral("Back gate"));
         dialog->findChild<QPushButton *>("okButton")->click();
@@ -222,6 +314,10 @@ void ResourceEndToEndTest::addSearchedAndTypedDevicesThenDeleteOne()
     QTRY_COMPARE_WITH_TIMEOUT(managed->rowCount(), 2, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(channelCount(1) == 4 && channelCount(2) == 1, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(managed->item(managed->rowOfDevice(1), 7)->text(), QStringLiteral("Online"), 10000);
+    // Monitor 1's tree lists their channels, online, without a restart.
+    QTRY_VERIFY(monitorOneTree(window));
+    DeviceTree *liveTree = monitorOneTree(window);
+    QTRY_VERIFY_WITH_TIMEOUT(listedOnline(liveTree, 1, 4) && listedOnline(liveTree, 2, 1), 10000);
 
     HasManageDeviceWidget *panel = encoders->managedDevices();
     panel->findChild<QPushButton *>("addDeviceButton")->click();
@@ -239,6 +335,9 @@ void ResourceEndToEndTest::addSearchedAndTypedDevicesThenDeleteOne()
     QVERIFY(CCommon::Instance()->getChannelByWaynum(&second, porch.deviceId, 2));
     QCOMPARE(second.name, QStringLiteral("Porch-2"));
     QTRY_COMPARE_WITH_TIMEOUT(managed->rowCount(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(managed->item(managed->rowOfDevice(porch.deviceId), 7)->text(), QStringLiteral("Online"),
+                              10000);
+    QTRY_VERIFY_WITH_TIMEOUT(listedOnline(liveTree, porch.deviceId, 2), 10000);
 
     {
         BoxAnswerer yes(QStringLiteral("Yes"));
@@ -248,6 +347,20 @@ void ResourceEndToEndTest::addSearchedAndTypedDevicesThenDeleteOne()
     DEVICE gone;
     QVERIFY(!CCommon::Instance()->getDevice(&gone, 2));
     QCOMPARE(channelCount(2), 0);
+    QTRY_VERIFY(channelItemsOf(liveTree, 2).isEmpty());
+
+    // Found again by a new search and added back: its channel comes with its first login.
+    QTest::mouseClick(encoders->onlineDevices()->refreshButton(), Qt::LeftButton);
+    QTRY_VERIFY(found->isSearching());
+    QTRY_VERIFY_WITH_TIMEOUT(!found->isSearching() && encoders->onlineDevices()->addSelectedButton()->isEnabled(),
+                             20000);
+    QVERIFY(tickFound(found, QStringLiteral("192.168.1.20")));
+    QTest::mouseClick(encoders->onlineDevices()->addSelectedButton(), Qt::LeftButton);
+    DEVICE back;
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceByAddress(&back, QStringLiteral("192.168.1.20"), 8000), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(listedOnline(liveTree, back.deviceId, 1), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(managed->item(managed->rowOfDevice(back.deviceId), 7)->text(), QStringLiteral("Online"),
+                              10000);
 
     CCommon::Instance()->setTeardownPause([](int) {});
     session.tearDown();

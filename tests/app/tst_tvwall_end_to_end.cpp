@@ -13,7 +13,15 @@
 #include "db/SourceDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "live/RealCtrlBar.h"
+#include "live/RealMonitorWidget.h"
 #include "live/RealTimeMonitor.h"
+#include "resource/ResourceManageCtrlBar.h"
+#include "resource/ResourceManege.h"
+#include "shell/ContentWidget.h"
+#include "shell/HomeWidget.h"
+#include "shell/SkinButtonWidget.h"
+#include "shell/TitleWidget.h"
+#include "shell/ToolButton.h"
 #include "shell/MainWindow.h"
 #include "tvwall/DecoderBlocks.h"
 #include "tvwall/DecodingTree.h"
@@ -165,15 +173,15 @@ void TvWallEndToEndTest::storedWallDrivesTheSimulatedDecoder()
     CHANNEL channel;
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getChannelByWaynum(&channel, 1, 2), 10000);
 
-    // The first monitor's grid page, switched to its wall page.
+    // Monitor 1 from the home page, its grid page switched to its wall page.
     MainWindow *window = session.mainWindow();
-    auto *page = new RealTimeMonitor(window);
-    page->setupLiveArea(1);
-    page->setRealtimeMonitorType(1);
+    emit window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->clicked();
+    auto *monitor1 = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
+    QVERIFY(monitor1);
+    QTRY_COMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(monitor1));
+    RealTimeMonitor *page = monitor1->grid();
+    QTRY_VERIFY(page->isVisible());
     QVERIFY(page->videoWallPage());
-    page->resize(900, 700);
-    page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page));
     page->ctrlBar()->areaBox()->setCurrentIndex(1);
     auto *view = qobject_cast<RichScreen *>(page->videoWallPage()->widget());
     QVERIFY(view);
@@ -203,12 +211,15 @@ void TvWallEndToEndTest::storedWallDrivesTheSimulatedDecoder()
     view->ctrlBar()->backButton()->click();
     QCOMPARE(page->stack()->currentWidget() == view, false);
 
-    // The "TV Wall" page: a second wall made in the wizard over the same decoder.
-    QWidget *config = makeTvWallConfigPage(nullptr);
-    auto *walls = qobject_cast<TvWallCfg *>(config);
+    // The resource window's "TV Wall" tab: a second wall made in the wizard over the same decoder.
+    window->showResourceManage();
+    auto *resources = window->findChild<ResourceManege *>();
+    QVERIFY(resources);
+    QTRY_VERIFY(resources->isVisible());
+    QTest::mouseClick(resources->tabBar()->button(ResourceManageCtrlBar::TvWallTab), Qt::LeftButton);
+    auto *walls = qobject_cast<TvWallCfg *>(resources->tvWallPage());
     QVERIFY(walls);
-    walls->resize(1100, 700);
-    walls->show();
+    QTRY_VERIFY(walls->isVisible());
     QCOMPARE(walls->tilesPage()->tiles().size(), 1);
     QTest::mouseClick(walls->tilesPage()->addTile(), Qt::LeftButton, Qt::NoModifier, QPoint(80, 80));
     TvWallWizard *wizard = walls->wizard();
@@ -230,7 +241,9 @@ void TvWallEndToEndTest::storedWallDrivesTheSimulatedDecoder()
     QCOMPARE(walls->tilesPage()->tiles().size(), 2);
     QCOMPARE(walls->tilesPage()->tiles().last()->nameLabel()->text(), QStringLiteral("Hall"));
 
-    // The live view's wall page lists the new wall; picking it drives the decoder.
+    // Monitor 1's wall page (back through its title tab) lists the new wall; picking it drives the decoder.
+    QTest::mouseClick(window->titleBar()->navigationButton(TitleWidget::Real1), Qt::LeftButton);
+    QTRY_VERIFY(page->isVisible());
     page->ctrlBar()->areaBox()->setCurrentIndex(1);
     QComboBox *selector = view->ctrlBar()->selector();
     QCOMPARE(selector->count(), 2);
@@ -240,7 +253,6 @@ void TvWallEndToEndTest::storedWallDrivesTheSimulatedDecoder()
     QCOMPARE(bound->binding().deviceid, 2);
     QTRY_VERIFY_WITH_TIMEOUT(bound->decoderScreen()->windowCount() == 4 && !bound->isBusy(), 10000);
     QCOMPARE(bound->decoderScreen()->window(2)->text(), QStringLiteral("192.168.1.10:2\n"));
-    delete config;
 
     CCommon::Instance()->setTeardownPause([](int) {});
     session.tearDown();

@@ -7,14 +7,19 @@
 #include "emap/EMapGraphicsView.h"
 #include "emap/EMapMainWidget.h"
 #include "emap/EmapDeviceTree.h"
+#include "emap/MapPicture.h"
+#include "emap/RotateWidget.h"
 #include "emap/rkMoveItem.h"
 
+#include "core/CCommon.h"
 #include "core/TreeItemKey.h"
 
+#include <QDrag>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSplitter>
 #include <QSignalSpy>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 namespace {
@@ -46,6 +51,9 @@ private slots:
     void splitterIsFixed();
     void dropsOnlyInEditMode();
     void treeDragsChannelKeys();
+    void treeRefillsOncePerTurn();
+    void channelDraggedFromTheTreeIsPlacedAndKept();
+    void addedMapPictureIsDecodedOnce();
     void videoAfterEditing();
 
 private:
@@ -165,6 +173,127 @@ void EmapPageTest::treeDragsChannelKeys()
     std::unique_ptr<QMimeData> mime(tree.mimeData({item})); // what a drag from the tree carries
     QCOMPARE(mime->data(QStringLiteral("Drag-text")), TreeItemKey::channel(1, 101).toUtf8());
     QCOMPARE(tree.dragDropMode(), QAbstractItemView::DragOnly);
+}
+
+void EmapPageTest::treeRefillsOncePerTurn()
+{
+    EmapDeviceTree tree;
+    QCOMPARE(tree.topLevelItemCount(), 0);
+    GROUP lobby;
+    lobby.groupId = 1;
+    lobby.name = QStringLiteral("Lobby");
+    CCommon::Instance()->addGroup(lobby);
+    CHANNEL bound;
+    bound.channelId = MapFixture::kChannels[0].channelId;
+    bound.waynum = MapFixture::kChannels[0].waynum;
+    bound.myDevice = MapFixture::kChannels[0].deviceId;
+    bound.name = QString::fromUtf8(MapFixture::kChannels[0].name);
+    bound.myGroup = lobby.groupId;
+    bound.chanBindId = 1;
+    CCommon::Instance()->addChanBindGroup(bound);
+
+    // A burst of changes, as a thousand devices logging in send them ...
+    for (int i = 0; i < 100; ++i) {
+        emit CCommon::Instance()->signalModifyDevice(1);
+        emit CCommon::Instance()->deviceTableChanged();
+    }
+    // ... walks the tree not once while it lasts, and once after it.
+    QCOMPARE(tree.topLevelItemCount(), 0);
+    QTRY_COMPARE(tree.topLevelItemCount(), 1);
+    QCOMPARE(tree.topLevelItem(0)->child(0)->text(0), QStringLiteral("Gate"));
+}
+
+void EmapPageTest::channelDraggedFromTheTreeIsPlacedAndKept()
+{
+    const int site = m_fixture->addMap(QStringLiteral("Site"), 0, m_fixture->writePicture("s.png", QSize(800, 600))).id;
+    // The tree lists channels by their groups: "Hall" bound in one.
+    GROUP lobby;
+    lobby.groupId = 1;
+    lobby.name = QStringLiteral("Lobby");
+    CCommon::Instance()->addGroup(lobby);
+    CHANNEL bound;
+    bound.channelId = MapFixture::kChannels[1].channelId;
+    bound.waynum = MapFixture::kChannels[1].waynum;
+    bound.myDevice = MapFixture::kChannels[1].deviceId;
+    bound.name = QString::fromUtf8(MapFixture::kChannels[1].name);
+    bound.myGroup = lobby.groupId;
+    bound.chanBindId = 1;
+    CCommon::Instance()->addChanBindGroup(bound);
+    {
+        EMapMainWidget page;
+        page.resize(1024, 670);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.button(EMapMainWidget::EditMode)->click();
+        EmapDeviceTree *tree = page.deviceTree();
+        QTreeWidgetItem *hall = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->data(0, TreeItemKey::Role).toString() == TreeItemKey::channel(1, 102))
+                hall = *it;
+        }
+        QVERIFY(hall);
+
+        // Pressed on the channel and moved with the button held, as a hand drags it.
+        const QPoint start = tree->visualItemRect(hall).center();
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+        for (int step = 1; step <= 3; ++step) {
+            const QPoint at = start + QPoint(12 * step, 4 * step);
+            QMouseEvent move(QEvent::MouseMove, at, tree->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &move);
+        }
+        // The platform ended the drag at once; the tree's drag object is still there.
+        QDrag *drag = tree->findChild<QDrag *>();
+        QVERIFY(drag);
+        QVERIFY(drag->mimeData());
+
+        // What that drag carries, dropped on the map where the hand lets go.
+        EMapGraphicsView *view = page.view();
+        const QPoint local = view->mapFromScene(QPointF(200, 150));
+        const Qt::DropActions actions = drag->supportedActions();
+        QDragEnterEvent enter(local, actions, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent over(local, actions, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &over);
+        QVERIFY(over.isAccepted());
+        QDropEvent dropped(local, actions, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &dropped);
+
+        QCOMPARE(view->mapScene()->cameras().size(), 1);
+        rkMoveItem *camera = view->mapScene()->cameras().first();
+        RotateWidget *rotate = camera->openRotatePopup(view->mapToGlobal(QPoint(10, 10)));
+        rotate->slider()->setValue(90);
+        rotate->saveButton()->click();
+    }
+
+    const QList<MapDevDBInfo> stored = MapFixture::camerasOf(site);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().devid, 1);
+    QCOMPARE(stored.first().chanid, 2);
+    QCOMPARE(stored.first().angle, 90.0);
+    QVERIFY(qAbs(stored.first().posx - 200) < 1 && qAbs(stored.first().posy - 150) < 1);
+
+    // Opened again, the map shows the camera where it was put, turned as it was.
+    EMapMainWidget again;
+    again.show();
+    QCOMPARE(again.view()->mapScene()->cameras().size(), 1);
+    QCOMPARE(again.view()->mapScene()->cameras().first()->info().angle, 90.0);
+    QCOMPARE(again.view()->mapScene()->cameras().first()->name(), QStringLiteral("Hall"));
+}
+
+void EmapPageTest::addedMapPictureIsDecodedOnce()
+{
+    EMapMainWidget page;
+    page.show();
+    MapDialogAnswerer dialog(QStringLiteral("Site"), m_fixture->writePicture("s.png", QSize(800, 600)));
+    const int before = MapPicture::decodeCount();
+
+    page.view()->addMapButton()->click();
+
+    QCOMPARE(dialog.opened, 1);
+    QCOMPARE(page.view()->mapScene()->sceneRect(), QRectF(0, 0, 800, 600));
+    // Judged by the dialog, and that picture is the one shown.
+    QCOMPARE(MapPicture::decodeCount() - before, 1);
 }
 
 void EmapPageTest::videoAfterEditing()

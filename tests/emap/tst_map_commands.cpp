@@ -10,8 +10,10 @@
 #include "emap/rkMoveItem.h"
 
 #include "core/CCommon.h"
+#include "core/DeviceRemovals.h"
 #include "db/SqlDeviceDatabase.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -19,6 +21,18 @@
 #include <QtTest>
 
 namespace {
+
+// The file change counter of an SQLite file's header: one more per committed write transaction.
+quint32 changeCounter(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(24))
+        return 0;
+    const QByteArray bytes = file.read(4);
+    return bytes.size() == 4 ? (quint32(quint8(bytes[0])) << 24) | (quint32(quint8(bytes[1])) << 16)
+                                   | (quint32(quint8(bytes[2])) << 8) | quint32(quint8(bytes[3]))
+                             : 0;
+}
 
 int rowsOf(const char *table)
 {
@@ -49,7 +63,10 @@ private slots:
     void editHotzoneKeepsMarkerInPlace();
     void deleteHotzoneTakesItsSubtree();
     void deleteCamera();
+    void refusedDeleteKeepsTheItem_data();
+    void refusedDeleteKeepsTheItem();
     void deletedDeviceLeavesEveryMap();
+    void deletedBatchLeavesInOneTransaction();
 
 private:
     std::unique_ptr<EMapGraphicsView> makeView();
@@ -326,6 +343,43 @@ void MapCommandsTest::deleteCamera()
     QCOMPARE(rows.first().devid, 1);
 }
 
+void MapCommandsTest::refusedDeleteKeepsTheItem_data()
+{
+    QTest::addColumn<QString>("refusingTable");
+    QTest::addColumn<bool>("hotZone");
+    QTest::newRow("hot zone") << "table_emap" << true;
+    QTest::newRow("hot zone's camera") << "table_emap_device" << true;
+    QTest::newRow("camera") << "table_emap_device" << false;
+}
+
+void MapCommandsTest::refusedDeleteKeepsTheItem()
+{
+    QFETCH(QString, refusingTable);
+    QFETCH(bool, hotZone);
+    const int site = m_fixture->addMap(QStringLiteral("Site"), 0, picture("s.png")).id;
+    const int store = m_fixture->addMap(QStringLiteral("Store"), site, QString(), 300, 200).id;
+    m_fixture->addCamera(store, MapFixture::kChannels[0], 10, 10);
+    m_fixture->addCamera(site, MapFixture::kChannels[1], 100, 10);
+    auto view = makeView();
+    QSqlQuery refuse(SqlDeviceDatabase::instance()->database());
+    QVERIFY(refuse.exec(QStringLiteral("create trigger refuse before delete on %1 begin select raise(abort, 'refused'); end")
+                            .arg(refusingTable)));
+    if (hotZone)
+        view->mapScene()->hotZones().first()->setSelected(true);
+    else
+        view->mapScene()->cameras().first()->setSelected(true);
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+
+    hotZone ? view->onSlotDelHotzone() : view->onSlotDelDevice();
+
+    QCOMPARE(boxes.texts.size(), 2);
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Delete failed!"));
+    QCOMPARE(view->mapScene()->hotZones().size(), 1);
+    QCOMPARE(view->mapScene()->cameras().size(), 1);
+    QCOMPARE(MapFixture::mapCount(), 2);
+    QCOMPARE(rowsOf("table_emap_device"), 2);
+}
+
 void MapCommandsTest::deletedDeviceLeavesEveryMap()
 {
     const int site = m_fixture->addMap(QStringLiteral("Site"), 0, picture("s.png")).id;
@@ -345,6 +399,28 @@ void MapCommandsTest::deletedDeviceLeavesEveryMap()
     QCOMPARE(view->mapScene()->cameras().first()->data(2).toInt(), 2);
     QVERIFY(MapFixture::camerasOf(other).isEmpty());
     QCOMPARE(rowsOf("table_emap_device"), 1);
+}
+
+void MapCommandsTest::deletedBatchLeavesInOneTransaction()
+{
+    const int site = m_fixture->addMap(QStringLiteral("Site"), 0, picture("s.png")).id;
+    const int other = m_fixture->addMap(QStringLiteral("Other"), 0, picture("o.png")).id;
+    m_fixture->addCamera(site, MapFixture::kChannels[0], 10, 10);
+    m_fixture->addCamera(site, MapFixture::kChannels[2], 100, 10);
+    m_fixture->addCamera(other, MapFixture::kChannels[1], 10, 10);
+    auto view = makeView();
+    const QString file = SqlDeviceDatabase::instance()->database().databaseName();
+    const quint32 before = changeCounter(file);
+
+    // As a deletion of several devices announces them.
+    const QList<int> deleted{1, 2};
+    emit DeviceRemovals::instance()->devicesRemoved(deleted);
+    for (int id : deleted)
+        emit CCommon::Instance()->signalDeleteDevice(id);
+
+    QCOMPARE(changeCounter(file) - before, 1u);
+    QCOMPARE(rowsOf("table_emap_device"), 0);
+    QVERIFY(view->mapScene()->cameras().isEmpty());
 }
 
 QTEST_MAIN(MapCommandsTest)

@@ -8,6 +8,7 @@
 #include "emap/MapText.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -17,7 +18,7 @@
 
 namespace {
 
-enum PictureKind { NoFile, GoodPicture, TextNamedJpg, TruncatedPng, OverLarge, Missing };
+enum PictureKind { NoFile, GoodPicture, TextNamedJpg, TruncatedPng, OverLarge, HugeDecoded, Missing };
 
 struct SaveCase
 {
@@ -101,6 +102,21 @@ QString MapEditDialogTest::pictureOf(PictureKind kind)
         wide.save(path, "PNG");
         return path;
     }
+    case HugeDecoded: {
+        // A bitmap header of 8193 x 8192 pixels, 32 bits each (just over 256 MiB
+        // decoded), and a few rows of data: only the header may be read.
+        QByteArray bytes("BM");
+        QDataStream out(&bytes, QIODevice::Append);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << quint32(54 + 4096) << quint32(0) << quint32(54);
+        out << quint32(40) << qint32(8193) << qint32(8192) << quint16(1) << quint16(32) << quint32(0)
+            << quint32(0) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+        bytes.append(QByteArray(4096, '\xff'));
+        QFile file(folder + QStringLiteral("huge.bmp"));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
     case Missing:
         return folder + QStringLiteral("gone.png");
     }
@@ -128,7 +144,9 @@ void MapEditDialogTest::save_data()
     const QString refused = QStringLiteral("Pictures are not supported,please choose another!");
     QTest::newRow("text file named .jpg") << SaveCase{QStringLiteral("Site"), TextNamedJpg, true, refused};
     QTest::newRow("truncated png") << SaveCase{QStringLiteral("Site"), TruncatedPng, true, refused};
-    QTest::newRow("over-large picture") << SaveCase{QStringLiteral("Site"), OverLarge, true, refused};
+    const QString tooLarge = EMapEditWidget::tooLargeText();
+    QTest::newRow("over-large picture") << SaveCase{QStringLiteral("Site"), OverLarge, true, tooLarge};
+    QTest::newRow("decoded size over the limit") << SaveCase{QStringLiteral("Site"), HugeDecoded, true, tooLarge};
     QTest::newRow("missing file") << SaveCase{QStringLiteral("Site"), Missing, true, refused};
     QTest::newRow("taken name when adding")
         << SaveCase{QStringLiteral("Depot"), GoodPicture, true, QStringLiteral("Hot zone already exists!")};

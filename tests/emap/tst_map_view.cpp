@@ -6,6 +6,7 @@
 #include "emap/Compass.h"
 #include "emap/EMapGraphicsScene.h"
 #include "emap/EMapGraphicsView.h"
+#include "emap/MapPicture.h"
 #include "emap/OverView.h"
 #include "emap/rkMoveItem.h"
 
@@ -164,10 +165,13 @@ void MapViewTest::thumbnailLeadsToParent()
     auto view = makeView();
     QVERIFY(!view->parentThumb()->isVisible());
 
+    const int decodes = MapPicture::decodeCount();
     view->onSlotShowMapDetail(store.id);
     QCOMPARE(view->mapInfo().id, store.id);
     QVERIFY(view->parentThumb()->isVisible());
-    QCOMPARE(view->parentThumb()->pixmap()->size(), QSize(1600, 1200));
+    // The parent's picture decoded straight at the thumbnail's size; the store's alone whole.
+    QCOMPARE(view->parentThumb()->pixmap()->size(), QSize(200, 150));
+    QCOMPARE(MapPicture::decodeCount() - decodes, 1);
 
     QTest::mousePress(view->parentThumb(), Qt::LeftButton);
     QCOMPARE(view->mapInfo().id, site.id);

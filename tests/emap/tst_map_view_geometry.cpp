@@ -28,6 +28,7 @@ private slots:
     void reducedPicture();
     void clickSendsNothing();
     void releaseOutsideSendsNothing();
+    void releaseOutsideEndsTheDrag();
     void dragSendsFractions_data();
     void dragSendsFractions();
     void dragStopsAtTopLeft();
@@ -131,6 +132,26 @@ void MapViewGeometryTest::releaseOutsideSendsNothing()
     QCOMPARE(sent.count(), 0);
     const double side = 96 * 0.2;
     QCOMPARE(overview.viewRect(), QRectF(40 - side / 2, 40 - side / 2, side, side));
+}
+
+void MapViewGeometryTest::releaseOutsideEndsTheDrag()
+{
+    OverView overview;
+    overview.setPixmap(QPixmap(400, 400));
+    overview.setViewRatio(0, 0, 0.2, 0.2);
+    QSignalSpy sent(&overview, &OverView::signalPoint);
+    QTest::mousePress(&overview, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&overview, &move);
+    QTest::mouseRelease(&overview, Qt::LeftButton, Qt::NoModifier, QPoint(90, 90));
+    const QRectF left = overview.viewRect();
+
+    // Moves after the button came up drag nothing, and a release on the rectangle sends nothing.
+    QMouseEvent later(QEvent::MouseMove, QPointF(70, 70), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&overview, &later);
+    QCOMPARE(overview.viewRect(), left);
+    QTest::mouseRelease(&overview, Qt::LeftButton, Qt::NoModifier, left.center().toPoint());
+    QCOMPARE(sent.count(), 0);
 }
 
 void MapViewGeometryTest::dragSendsFractions_data()

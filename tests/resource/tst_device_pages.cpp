@@ -37,9 +37,10 @@ QString cell(ManageDeviceTable *table, int deviceId, int column)
     return row < 0 || !table->item(row, column) ? QString() : table->item(row, column)->text();
 }
 
+// The box sits in the middle of the row's first cell: where the operator clicks.
 void tick(ManageDeviceTable *table, int row)
 {
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->tickRect(row).center());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
 }
 
 } // namespace

@@ -82,6 +82,7 @@ private slots:
     void addGroupDialog();
     void treeMoves();
     void tableMoves();
+    void channelListedTwiceLeavesAtOnce();
 
 private:
     GroupView *view() const { return m_page->groupView(); }
@@ -565,6 +566,22 @@ void TestGroupPages::tableMoves()
     QCOMPARE(table->rowCount(), 0);
     QCOMPARE(m_page->resources()->selectFirstChannel(), 0);
     QCOMPARE(m_page->resources()->currentChannelId(), -1);
+}
+
+void TestGroupPages::channelListedTwiceLeavesAtOnce()
+{
+    GroupManageTable *table = m_page->resources()->table();
+    table->showGroup(6);
+    table->moveRightSignalSlot(TreeItemKey::channel(1, 3));
+    table->moveRightSignalSlot(TreeItemKey::channel(1, 3));
+    QCOMPARE(table->rowCount(), 3);
+
+    table->moveLeftChannelSuccessSlot(3);
+
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->currentChannelId(), 11);
+    QVERIFY(table->item(0, 2)->text() != QStringLiteral("Hall-3"));
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestGroupPages)

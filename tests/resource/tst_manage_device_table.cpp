@@ -121,7 +121,8 @@ void TestManageDeviceTable::rowControlsReachTheTable()
     table.resize(900, 300);
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.tickRect(1).center());
+    // The box sits in the middle of the row's first cell: where the operator clicks.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(1, 0)).center());
     QCOMPARE(table.selectedIds(), QList<int>{3});
     QVERIFY(table.isTicked(1));
     // Beside the box is not on it.

@@ -50,6 +50,7 @@ private slots:
     void fivePassesListThePagesDevices();
     void oneSearchAtATime();
     void addSelectedStoresTheChosen();
+    void deviceFoundInTwoPassesIsAddedOnce();
     void unansweredPassEndsTheSearch();
 
 private:
@@ -106,9 +107,12 @@ void TestOnlineSearch::fivePassesListThePagesDevices()
 
 void TestOnlineSearch::oneSearchAtATime()
 {
+    BoxAnswerer boxes;
     encoderSearch()->refreshSlot();
     QVERIFY(encoderSearch()->table()->isSearching());
-    decoderSearch()->refreshSlot();
+    // Pressed on the other page: nothing starts, and the operator is told why.
+    decoderSearch()->refreshButton()->click();
+    QTRY_COMPARE(boxes.texts, QStringList{"A device search is running, please try again later!"});
     QVERIFY(!decoderSearch()->table()->isSearching());
     QVERIFY(decoderSearch()->refreshButton()->isEnabled());
     for (int round = 0; round < 20 && encoderSearch()->table()->isSearching(); ++round)
@@ -153,6 +157,28 @@ void TestOnlineSearch::addSelectedStoresTheChosen()
     boxes.texts.clear();
     table->addSelectedDeviceSlot();
     QCOMPARE(boxes.texts, QStringList{"No device is selected,please select again !"});
+}
+
+void TestOnlineSearch::deviceFoundInTwoPassesIsAddedOnce()
+{
+    // One camera answering two passes (under two interfaces).
+    QCOMPARE(VellixSim_configure(R"({"seed": 7, "clock": {"mode": "manual", "start": 1700000000}, "devices": [
+ {"address": "192.168.1.30", "port": 8000, "user": "admin", "password": "907385", "serial": "SN-30",
+  "typeText": "IPC", "channels": 1, "discover": {"pass": 1, "mac": "M-30"}},
+ {"address": "192.168.1.30", "port": 8000, "user": "admin", "password": "zelka", "serial": "SN-31",
+  "typeText": "IPC", "channels": 1, "discover": {"pass": 2, "mac": "M-31"}}]})"),
+             0);
+    search(encoderSearch());
+    OnlineDeviceTable *table = encoderSearch()->table();
+    QCOMPARE(column(table, 1), (QStringList{"192.168.1.30", "192.168.1.30"}));
+    table->selectAllItem(0, true);
+
+    table->addSelectedDeviceSlot();
+
+    QCOMPARE(ResourceSite::select("Source.db", "select deviceId, ip, port from DeviceTable"),
+             (QList<QVariantList>{{1, "192.168.1.30", 8000}}));
+    QCOMPARE(BridgeFixture::requests(CMD_LOGIN).size(), 1);
+    QTRY_COMPARE(m_page->encoderPage()->managedDevices()->table()->rowCount(), 1);
 }
 
 void TestOnlineSearch::unansweredPassEndsTheSearch()

@@ -3,14 +3,28 @@
 
 #include "tvwall_fixture.h"
 
+#include "core/DeviceRemovals.h"
 #include "tvwall/TvWallManage.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
 
 namespace {
+
+// The file change counter of an SQLite file's header: one more per committed write transaction.
+quint32 changeCounter(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(24))
+        return 0;
+    const QByteArray bytes = file.read(4);
+    return bytes.size() == 4 ? (quint32(quint8(bytes[0])) << 24) | (quint32(quint8(bytes[1])) << 16)
+                                   | (quint32(quint8(bytes[2])) << 8) | quint32(quint8(bytes[3]))
+                             : 0;
+}
 
 struct Stored
 {
@@ -96,6 +110,7 @@ private slots:
     void tooLongTextsAreRefused_data();
     void tooLongTextsAreRefused();
     void deletedDecoderLosesBindingsInEveryWall();
+    void deletedBatchLeavesInOneTransaction();
     void activeFlagsAreIndependent();
     void editListKeepsOneBindingPerScreen();
     void failureMidwayLeavesFileAndListsAlike_data();
@@ -239,6 +254,27 @@ void TestTvWallStore::deletedDecoderLosesBindingsInEveryWall()
     }
     QCOMPARE(fixture.store()->GetTvWallCount(), 2);
     QCOMPARE(listRows(fixture.store()).bindings, fileRows().bindings);
+}
+
+void TestTvWallStore::deletedBatchLeavesInOneTransaction()
+{
+    TvWallFixture fixture(false);
+    fixture.addWall(QStringLiteral("A"), 4, {{1, 3}, {2, 4}});
+    fixture.addWall(QStringLiteral("B"), 4, {{3, 3}, {4, 4}});
+    QSignalSpy relayed(fixture.store(), &TvWallManage::signalDeleteDevice);
+    const quint32 before = changeCounter(QStringLiteral("tvwall.db"));
+
+    // As a deletion of several devices announces them.
+    const QList<int> deleted{3, 4};
+    emit DeviceRemovals::instance()->devicesRemoved(deleted);
+    for (int id : deleted)
+        emit fixture.bridge()->signalDeleteDevice(id);
+
+    QCOMPARE(changeCounter(QStringLiteral("tvwall.db")) - before, 1u);
+    QVERIFY(fileRows().bindings.isEmpty());
+    QVERIFY(listRows(fixture.store()).bindings.isEmpty());
+    QCOMPARE(relayed.size(), 2);
+    QVERIFY(fixture.messages.isEmpty());
 }
 
 void TestTvWallStore::activeFlagsAreIndependent()

@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -69,11 +71,13 @@ private slots:
     void enableBoxStoresAtOnce();
     void deletingATile_data();
     void deletingATile();
+    void refusedDeleteKeepsTheTile();
     void addingAfterACancelledModificationStartsUnbound();
     void wizardSteps_data();
     void wizardSteps();
     void finishStoresTheWallAndItsBindings();
     void modifyShowsTheWallWithCurrentDecoderNames();
+    void shrinkingAWallDropsTheBindingsOfLostScreens();
     void names_data();
     void names();
     void decoderList();
@@ -165,6 +169,27 @@ void TestWallConfig::deletingATile()
     QVERIFY(clicked);
     deleteLaterNow();
     QCOMPARE(clicked.isNull(), left.size() == 2);
+}
+
+void TestWallConfig::refusedDeleteKeepsTheTile()
+{
+    m_fixture->addWall(QStringLiteral("A"), 4, {{1, 3}});
+    m_fixture->addWall(QStringLiteral("B"), 4, {{1, 4}});
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refuse"));
+        db.setDatabaseName(QStringLiteral("tvwall.db"));
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(
+            QStringLiteral("create trigger refuse before delete on tvwall begin select raise(abort, 'refused'); end")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("refuse"));
+    m_fixture->answer = YMessageBox::Yes;
+
+    page().tilesPage()->tiles().at(1)->deleteButton()->click();
+
+    QCOMPARE(m_fixture->messages, (QStringList{"Information|Delete the TvWall?", "Information|Delete error!"}));
+    QCOMPARE(tileNames(page()), (QStringList{"A", "B"}));
+    QCOMPARE(TvWallManage::Instance()->GetTvWallCount(), 2);
 }
 
 void TestWallConfig::addingAfterACancelledModificationStartsUnbound()
@@ -289,6 +314,37 @@ void TestWallConfig::modifyShowsTheWallWithCurrentDecoderNames()
     QCOMPARE(view->screen(1)->labelText(), QStringLiteral("east decoder"));
     QCOMPARE(view->screen(3)->labelText(), QString());
     QCOMPARE(view->screen(2)->labelText(), QStringLiteral("Unbound Decoder"));
+}
+
+void TestWallConfig::shrinkingAWallDropsTheBindingsOfLostScreens()
+{
+    m_fixture->addWall(QStringLiteral("Lobby"), 9, {{2, 3}, {8, 4}});
+    page().tilesPage()->tiles().first()->modifyButton()->click();
+    TvWallWizard *wizard = page().wizard();
+    TvWallSteps *steps = stepsOf(wizard);
+    steps->wallView()->ctrlBar()->splitButton(4)->click();
+    steps->button(TvWallSteps::Next)->click();
+    // The decoder of the lost screen 8 is free for the screens left.
+    TvWallFixture::drop(steps->wallView()->screen(3), TvWallFixture::decoderDrag(4, 36), QPoint(5, 5));
+    steps->button(TvWallSteps::Next)->click();
+    steps->button(TvWallSteps::Finish)->click();
+    QCOMPARE(m_fixture->messages, QStringList());
+
+    // What the file holds, read on a connection of its own.
+    QStringList stored;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(QStringLiteral("tvwall.db"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("select tvsize from tvwall")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 4);
+        QVERIFY(query.exec(QStringLiteral("select screen, deviceid from decoding order by screen")));
+        while (query.next())
+            stored.append(QStringLiteral("%1:%2").arg(query.value(0).toInt()).arg(query.value(1).toInt()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    QCOMPARE(stored, (QStringList{"2:3", "3:4"}));
 }
 
 void TestWallConfig::names_data()
