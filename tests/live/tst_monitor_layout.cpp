@@ -1,0 +1,216 @@
+// The live-view area's side panel as the operator reads it, in English and in
+// Chinese, in the main window's default size and maximised: every label, tab
+// and button of the video and PTZ pages shows its whole text and nothing sticks
+// out of the panel; the selected row of both trees reads in every skin.
+
+#include "live_fixture.h"
+#include "text_fit_fixture.h"
+
+#include "core/CCommon.h"
+#include "core/TreeItemKey.h"
+#include "live/DeviceTree.h"
+#include "live/MonitorWidget.h"
+#include "live/PTZTabWidget.h"
+#include "live/PtzOperateWidget.h"
+#include "live/RealMonitorWidget.h"
+#include "live/RealVideoWidget.h"
+#include "live/RightToolWidget.h"
+#include "live/ViewWidget.h"
+#include "widgets/TextContrast.h"
+#include "widgets/Theme.h"
+#include "widgets/WidgetSetup.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTabWidget>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The work area inside the main window at its default 1024 x 780 and maximised
+// on a 1920 x 1080 screen: the window less its title bar.
+const QSize kDefaultArea(1024, 690);
+const QSize kMaximisedArea(1920, 990);
+
+QTreeWidgetItem *channelItem(QTreeWidget *tree, int channelId)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->data(0, TreeItemKey::Role).toString() == TreeItemKey::channel(1, channelId))
+            return *it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestMonitorLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void sidePanelShowsWholeTexts_data();
+    void sidePanelShowsWholeTexts();
+    void selectedTreeRowsRead_data();
+    void selectedTreeRowsRead();
+
+private:
+    RealMonitorWidget &makeArea(const QSize &size);
+
+    std::unique_ptr<LiveFixture> m_live;
+    std::unique_ptr<RealMonitorWidget> m_area;
+};
+
+void TestMonitorLayout::initTestCase()
+{
+    qApp->setStyleSheet(loadStyleSheet());
+}
+
+void TestMonitorLayout::init()
+{
+    m_live = std::make_unique<LiveFixture>();
+    installFontSubstitutions();
+    GROUP group;
+    group.groupId = 1;
+    group.name = QStringLiteral("Site");
+    m_live->bridge()->addGroup(group);
+    for (int waynum = 1; waynum <= 4; ++waynum) {
+        CHANNEL channel;
+        m_live->bridge()->getChannel(&channel, 100 + waynum);
+        channel.myGroup = 1;
+        channel.chanBindId = waynum;
+        m_live->bridge()->addChanBindGroup(channel);
+    }
+}
+
+void TestMonitorLayout::cleanup()
+{
+    m_area.reset();
+    m_live.reset();
+    Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
+}
+
+RealMonitorWidget &TestMonitorLayout::makeArea(const QSize &size)
+{
+    m_area = std::make_unique<RealMonitorWidget>();
+    m_area->setMonitorIndex(1);
+    m_area->setRealtimeMonitorType(1);
+    m_area->splitScreen(4);
+    m_area->resize(size);
+    m_area->show();
+    if (!QTest::qWaitForWindowExposed(m_area.get()))
+        qWarning("the area was not exposed");
+    return *m_area;
+}
+
+void TestMonitorLayout::sidePanelShowsWholeTexts_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("page"); // 0 video, 1 PTZ presets, 2 PTZ tours
+    for (const bool chinese : {false, true}) {
+        const char *language = chinese ? "zh_CN" : "en";
+        for (int page = 0; page < 3; ++page) {
+            const char *pages[] = {"video", "PTZ presets", "PTZ tours"};
+            QTest::addRow("%s, %s, default size", language, pages[page]) << chinese << kDefaultArea << page;
+            QTest::addRow("%s, %s, maximised", language, pages[page]) << chinese << kMaximisedArea << page;
+        }
+    }
+}
+
+void TestMonitorLayout::sidePanelShowsWholeTexts()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QSize, size);
+    QFETCH(int, page);
+    QTranslator translator;
+    if (chinese) {
+        QVERIFY(TextFit::loadChinese(translator));
+        QCoreApplication::installTranslator(&translator);
+    }
+    RealMonitorWidget &area = makeArea(size);
+    MonitorWidget *live = area.livePage();
+    if (page > 0) {
+        live->tabs()->setCurrentIndex(1);
+        PtzOperateWidget *ptz = live->ptzPanel();
+        ptz->presetPointMsgSlot(QString::number(102), 0, 0);
+        if (page == 2)
+            QTest::mouseClick(ptz->tabHeader()->tab(2), Qt::LeftButton);
+        QTRY_COMPARE(ptz->tabHeader()->currentTab(), page);
+    }
+    QCoreApplication::processEvents();
+    if (qEnvironmentVariableIsSet("LAYOUT_DEBUG")) {
+        for (QWidget *w = live->ptzPanel()->findChildren<QToolButton *>().last(); w; w = w->parentWidget())
+            qDebug() << w->metaObject()->className() << w->objectName() << w->geometry() << w->minimumSizeHint();
+        for (QWidget *w : live->ptzPanel()->findChildren<QWidget *>())
+            qDebug() << "  " << w->metaObject()->className() << w->geometry();
+    }
+    const QStringList cut = TextFit::cutTexts(live->rightTool());
+    if (chinese)
+        QCoreApplication::removeTranslator(&translator);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void TestMonitorLayout::selectedTreeRowsRead_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<bool>("alarmColoured");
+    for (const QString &skin : {QString::fromLatin1(Theme::DefaultSkinPath), QStringLiteral(":/skin/skin_1"),
+                                QStringLiteral(":/skin/skin_2"), QStringLiteral(":/skin/skin_3"),
+                                QStringLiteral(":/skin/skin_4")}) {
+        QTest::addRow("%s", qPrintable(skin)) << skin << false;
+        QTest::addRow("%s, red alarm name", qPrintable(skin)) << skin << true;
+    }
+}
+
+void TestMonitorLayout::selectedTreeRowsRead()
+{
+    QFETCH(QString, skin);
+    QFETCH(bool, alarmColoured);
+    Theme::instance()->setSkinPath(skin);
+    RealMonitorWidget &area = makeArea(kDefaultArea);
+    RealVideoWidget *panel = area.livePage()->videoPanel();
+
+    DeviceTree *devices = panel->deviceTree();
+    QTreeWidgetItem *channel = channelItem(devices, 102);
+    QVERIFY(channel);
+    ViewWidget *views = panel->viewList();
+    auto *view = new QTreeWidgetItem(views, {QStringLiteral("Yard view")});
+    for (QTreeWidget *tree : {static_cast<QTreeWidget *>(devices), static_cast<QTreeWidget *>(views)}) {
+        QTreeWidgetItem *item = tree == devices ? channel : view;
+        if (alarmColoured)
+            item->setForeground(0, QColor(0xfc, 0x2b, 0x00));
+        if (tree == views) {
+            // The operator's switch from the device tree to the view list.
+            for (QRadioButton *button : panel->findChildren<QRadioButton *>()) {
+                if (!button->isChecked())
+                    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, button->height() / 2));
+            }
+            QTRY_VERIFY(views->isVisible());
+        }
+        tree->setCurrentItem(item);
+        tree->scrollToItem(item);
+        item->setSelected(true);
+        QCoreApplication::processEvents();
+        QVERIFY(tree->isVisible());
+        const QImage image = tree->viewport()->grab().toImage();
+        QRect row = tree->visualItemRect(item);
+        // The name's box: from the icon's end to the end of the text.
+        if (!item->icon(0).isNull())
+            row.setLeft(row.left() + tree->iconSize().width() + 4);
+        row.setWidth(tree->fontMetrics().horizontalAdvance(item->text(0)));
+        const double contrast = TextFit::renderedContrast(image, row);
+        QVERIFY2(contrast >= TextContrast::ReadableRatio,
+                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(tree->metaObject()->className()))
+                                .arg(contrast)));
+    }
+}
+
+QTEST_MAIN(TestMonitorLayout)
+#include "tst_monitor_layout.moc"
