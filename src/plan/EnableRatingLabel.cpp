@@ -12,7 +12,7 @@ EnableRatingLabel::EnableRatingLabel(const QString &color, const QString &captio
     circle->setStyleSheet(QStringLiteral("background-color:%1;border-radius:8px;border-style:hidden;").arg(color));
     auto *text = new QLabel(caption, this);
     // At least 60 pixels wide, wider where the caption needs it (a cut caption reads as another word).
-    text->setMinimumWidth(60);
+    text->setMinimumWidth(qMax(60, text->sizeHint().width()));
     text->setFixedHeight(25);
     text->setStyleSheet(QStringLiteral("background-color:transparent;"));
     auto *row = new QHBoxLayout;

@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QTabWidget>
 #include <QTranslator>
 #include <QtTest>
@@ -53,7 +52,7 @@ class TestMonitorLayout : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
+    void cleanupTestCase();
     void cleanup();
     void sidePanelShowsWholeTexts_data();
     void sidePanelShowsWholeTexts();
@@ -61,19 +60,19 @@ private slots:
     void selectedTreeRowsRead();
 
 private:
-    RealMonitorWidget &makeArea(const QSize &size);
+    // One area per language (the panel's tab texts are translated as it is built).
+    RealMonitorWidget &areaIn(bool chinese, const QSize &size);
 
     std::unique_ptr<LiveFixture> m_live;
     std::unique_ptr<RealMonitorWidget> m_area;
+    QTranslator m_chinese;
+    int m_areaLanguage = -1;
 };
 
 void TestMonitorLayout::initTestCase()
 {
     qApp->setStyleSheet(loadStyleSheet());
-}
-
-void TestMonitorLayout::init()
-{
+    QVERIFY(TextFit::loadChinese(m_chinese));
     m_live = std::make_unique<LiveFixture>();
     installFontSubstitutions();
     GROUP group;
@@ -89,23 +88,37 @@ void TestMonitorLayout::init()
     }
 }
 
-void TestMonitorLayout::cleanup()
+void TestMonitorLayout::cleanupTestCase()
 {
     m_area.reset();
+    QCoreApplication::removeTranslator(&m_chinese);
     m_live.reset();
+}
+
+void TestMonitorLayout::cleanup()
+{
     Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
 }
 
-RealMonitorWidget &TestMonitorLayout::makeArea(const QSize &size)
+RealMonitorWidget &TestMonitorLayout::areaIn(bool chinese, const QSize &size)
 {
-    m_area = std::make_unique<RealMonitorWidget>();
-    m_area->setMonitorIndex(1);
-    m_area->setRealtimeMonitorType(1);
-    m_area->splitScreen(4);
+    if (m_areaLanguage != int(chinese)) {
+        m_area.reset();
+        if (chinese)
+            QCoreApplication::installTranslator(&m_chinese);
+        else
+            QCoreApplication::removeTranslator(&m_chinese);
+        m_area = std::make_unique<RealMonitorWidget>();
+        m_area->setMonitorIndex(1);
+        m_area->setRealtimeMonitorType(1);
+        m_area->splitScreen(4);
+        m_area->show();
+        if (!QTest::qWaitForWindowExposed(m_area.get()))
+            qWarning("the area was not exposed");
+        m_areaLanguage = int(chinese);
+    }
     m_area->resize(size);
-    m_area->show();
-    if (!QTest::qWaitForWindowExposed(m_area.get()))
-        qWarning("the area was not exposed");
+    QCoreApplication::processEvents();
     return *m_area;
 }
 
@@ -129,31 +142,18 @@ void TestMonitorLayout::sidePanelShowsWholeTexts()
     QFETCH(bool, chinese);
     QFETCH(QSize, size);
     QFETCH(int, page);
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(TextFit::loadChinese(translator));
-        QCoreApplication::installTranslator(&translator);
-    }
-    RealMonitorWidget &area = makeArea(size);
+    RealMonitorWidget &area = areaIn(chinese, size);
     MonitorWidget *live = area.livePage();
+    live->tabs()->setCurrentIndex(page > 0 ? 1 : 0);
     if (page > 0) {
         live->tabs()->setCurrentIndex(1);
         PtzOperateWidget *ptz = live->ptzPanel();
         ptz->presetPointMsgSlot(QString::number(102), 0, 0);
-        if (page == 2)
-            QTest::mouseClick(ptz->tabHeader()->tab(2), Qt::LeftButton);
+        QTest::mouseClick(ptz->tabHeader()->tab(page), Qt::LeftButton);
         QTRY_COMPARE(ptz->tabHeader()->currentTab(), page);
     }
     QCoreApplication::processEvents();
-    if (qEnvironmentVariableIsSet("LAYOUT_DEBUG")) {
-        for (QWidget *w = live->ptzPanel()->findChildren<QToolButton *>().last(); w; w = w->parentWidget())
-            qDebug() << w->metaObject()->className() << w->objectName() << w->geometry() << w->minimumSizeHint();
-        for (QWidget *w : live->ptzPanel()->findChildren<QWidget *>())
-            qDebug() << "  " << w->metaObject()->className() << w->geometry();
-    }
     const QStringList cut = TextFit::cutTexts(live->rightTool());
-    if (chinese)
-        QCoreApplication::removeTranslator(&translator);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
@@ -174,25 +174,28 @@ void TestMonitorLayout::selectedTreeRowsRead()
     QFETCH(QString, skin);
     QFETCH(bool, alarmColoured);
     Theme::instance()->setSkinPath(skin);
-    RealMonitorWidget &area = makeArea(kDefaultArea);
+    RealMonitorWidget &area = areaIn(false, kDefaultArea);
+    area.livePage()->tabs()->setCurrentIndex(0);
     RealVideoWidget *panel = area.livePage()->videoPanel();
 
     DeviceTree *devices = panel->deviceTree();
     QTreeWidgetItem *channel = channelItem(devices, 102);
     QVERIFY(channel);
     ViewWidget *views = panel->viewList();
-    auto *view = new QTreeWidgetItem(views, {QStringLiteral("Yard view")});
+    auto *view = views->topLevelItemCount() > 0 ? views->topLevelItem(0)
+                                                : new QTreeWidgetItem(views, {QStringLiteral("Yard view")});
     for (QTreeWidget *tree : {static_cast<QTreeWidget *>(devices), static_cast<QTreeWidget *>(views)}) {
         QTreeWidgetItem *item = tree == devices ? channel : view;
-        if (alarmColoured)
-            item->setForeground(0, QColor(0xfc, 0x2b, 0x00));
-        if (tree == views) {
-            // The operator's switch from the device tree to the view list.
+        item->setForeground(0, alarmColoured ? QBrush(QColor(0xfc, 0x2b, 0x00)) : QBrush());
+        if (!tree->isVisible()) {
+            // The operator's switch between the device tree and the view list.
             for (QRadioButton *button : panel->findChildren<QRadioButton *>()) {
-                if (!button->isChecked())
-                    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, button->height() / 2));
+                if (!button->isChecked()) {
+                    button->click();
+                    break;
+                }
             }
-            QTRY_VERIFY(views->isVisible());
+            QTRY_VERIFY(tree->isVisible());
         }
         tree->setCurrentItem(item);
         tree->scrollToItem(item);

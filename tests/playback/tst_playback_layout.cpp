@@ -95,6 +95,11 @@ void TestPlaybackLayout::pageShowsWholeTexts()
         if (contentBottom > shown.bottom() + 1)
             cut << QStringLiteral("the last time-line row ends %1 px below what shows")
                        .arg(contentBottom - shown.bottom() - 1);
+        // The window names beside the rows follow them to the end.
+        QScrollArea *names = page.timeLine()->findChild<WindowLogInfoWidget *>()->leftArea();
+        const int namesBottom = names->widget()->mapTo(&page, QPoint(0, names->widget()->height())).y();
+        if (namesBottom != contentBottom)
+            cut << QStringLiteral("the last window name ends %1 px away from its row").arg(namesBottom - contentBottom);
     }
     if (chinese)
         QCoreApplication::removeTranslator(&translator);

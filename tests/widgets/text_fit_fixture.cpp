@@ -7,6 +7,7 @@
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
@@ -61,6 +62,26 @@ int textRoom(const QAbstractButton *button)
     return room;
 }
 
+// The width the style leaves for a tab's text, after the tab's padding.
+int tabTextRoom(const QTabBar *tabs, int index)
+{
+    QStyleOptionTab option;
+    option.initFrom(tabs);
+    option.rect = tabs->tabRect(index);
+    option.text = tabs->tabText(index);
+    option.shape = tabs->shape();
+    option.documentMode = tabs->documentMode();
+    option.iconSize = tabs->iconSize();
+    option.icon = tabs->tabIcon(index);
+    if (index == tabs->currentIndex())
+        option.state |= QStyle::State_Selected;
+    if (index == 0)
+        option.position = tabs->count() == 1 ? QStyleOptionTab::OnlyOneTab : QStyleOptionTab::Beginning;
+    else
+        option.position = index == tabs->count() - 1 ? QStyleOptionTab::End : QStyleOptionTab::Middle;
+    return tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &option, tabs).width();
+}
+
 // Whether the widget is cut by one of the panels around it (up to its window).
 // Contents of scroll areas may lie outside their viewport: they scroll.
 const QWidget *cuttingAncestor(const QWidget *widget)
@@ -100,6 +121,17 @@ QStringList cutTexts(const QWidget *root)
     for (const QWidget *widget : qAsConst(widgets)) {
         if (!widget->isVisible() || widget->window() != root->window())
             continue;
+        // A layout given less than it needs pushes its widgets over its panel's edges.
+        if (const QLayout *layout = widget->layout(); layout) {
+            const QSize needs = layout->totalMinimumSize();
+            if (needs.width() > widget->width() || needs.height() > widget->height())
+                cut << QStringLiteral("%1 needs %2 x %3 px, has %4 x %5")
+                           .arg(describe(widget))
+                           .arg(needs.width())
+                           .arg(needs.height())
+                           .arg(widget->width())
+                           .arg(widget->height());
+        }
         bool hasText = false;
         if (auto *label = qobject_cast<const QLabel *>(widget)) {
             if (!label->wordWrap() && label->pixmap(Qt::ReturnByValue).isNull()) {
@@ -114,7 +146,7 @@ QStringList cutTexts(const QWidget *root)
             hasText = tabs->count() > 0;
             for (int i = 0; i < tabs->count(); ++i) {
                 const QRect tab = tabs->tabRect(i);
-                check(tabs, plain(tabs->tabText(i)), tab.width());
+                check(tabs, plain(tabs->tabText(i)), tabTextRoom(tabs, i));
                 if (!tabs->rect().contains(tab))
                     cut << QStringLiteral("%1 tab \"%2\" lies outside its bar").arg(describe(tabs), tabs->tabText(i));
             }
