@@ -1,13 +1,15 @@
 // The live-view area's side panel as the operator reads it, in English and in
 // Chinese, in the main window's default size and maximised: every label, tab
 // and button of the video and PTZ pages shows its whole text and nothing sticks
-// out of the panel; the selected row of both trees reads in every skin.
+// out of the panel; the selected row of both trees reads in every skin; the
+// "Add view" dialog opens in the middle of the screen, not in its corner.
 
 #include "live_fixture.h"
 #include "text_fit_fixture.h"
 
 #include "core/CCommon.h"
 #include "core/TreeItemKey.h"
+#include "live/AddViewWidget.h"
 #include "live/DeviceTree.h"
 #include "live/MonitorWidget.h"
 #include "live/PTZTabWidget.h"
@@ -23,6 +25,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTranslator>
 #include <QtTest>
@@ -58,6 +62,7 @@ private slots:
     void sidePanelShowsWholeTexts();
     void selectedTreeRowsRead_data();
     void selectedTreeRowsRead();
+    void addViewOpensInTheMiddleOfTheScreen();
 
 private:
     // One area per language (the panel's tab texts are translated as it is built).
@@ -204,15 +209,30 @@ void TestMonitorLayout::selectedTreeRowsRead()
         QVERIFY(tree->isVisible());
         const QImage image = tree->viewport()->grab().toImage();
         QRect row = tree->visualItemRect(item);
-        // The name's box: from the icon's end to the end of the text.
+        // The name's box: from the icon's end to the end of the text, the icon's own pixels left out.
+        const QSize icon = tree->iconSize().isValid()
+                               ? tree->iconSize()
+                               : QSize(tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree), 0);
         if (!item->icon(0).isNull())
-            row.setLeft(row.left() + tree->iconSize().width() + 4);
-        row.setWidth(tree->fontMetrics().horizontalAdvance(item->text(0)));
+            row.setLeft(row.left() + icon.width() + 6);
+        row.setWidth(tree->fontMetrics().horizontalAdvance(item->text(0)) - 2);
         const double contrast = TextFit::renderedContrast(image, row);
         QVERIFY2(contrast >= TextContrast::ReadableRatio,
                  qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(tree->metaObject()->className()))
                                 .arg(contrast)));
     }
+}
+
+void TestMonitorLayout::addViewOpensInTheMiddleOfTheScreen()
+{
+    RealMonitorWidget &area = areaIn(false, kDefaultArea);
+    auto *dialog = new AddViewWidget(&area);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QRect screen = area.screen()->availableGeometry();
+    QVERIFY(qAbs(dialog->frameGeometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(dialog->frameGeometry().center().y() - screen.center().y()) <= 1);
+    dialog->close();
 }
 
 QTEST_MAIN(TestMonitorLayout)
