@@ -4734,6 +4734,11 @@
         <source>Password</source>
         <translation>密码</translation>
     </message>
+    <message>
+        <location filename="../../src/shell/LoginWindow.cpp" line="28"/>
+        <source>Video Surveillance Client</source>
+        <translation>视频监控客户端</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

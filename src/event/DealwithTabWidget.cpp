@@ -3,6 +3,7 @@
 #include "event/EventDealwithWidget.h"
 #include "playback/EventRealvideoWidget.h"
 #include "playback/EventRecordvideoWidget.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@ DealwithTabWidget::DealwithTabWidget(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground, false);
     setWindowModality(Qt::ApplicationModal);
+    WindowPlacement::centreOnFirstShow(this);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(5, 0, 5, 5);

@@ -1,5 +1,7 @@
 #include "live/AddViewWidget.h"
 
+#include "widgets/WindowPlacement.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -11,6 +13,7 @@ AddViewWidget::AddViewWidget(QWidget *parent) : QWidget(parent)
     setFixedSize(240, 120);
     setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowPlacement::centreOnFirstShow(this);
 
     auto *label = new QLabel(tr("Add view:"), this);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

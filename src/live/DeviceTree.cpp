@@ -25,7 +25,8 @@ const char kTreeSheet[] =
     "QTreeView::branch:open:has-children:!has-siblings,"
     "QTreeView::branch:open:has-children:has-siblings{border-image: none;image: url(:/deviceTree/open);width:320}"
     "QTreeView::item:hover{background-color:rgb(229,229,229);}"
-    "QTreeView::item:selected{background-color:rgb(225,255,225);}";
+    // A dark name on the pale selection: the palette's white would hardly show on it.
+    "QTreeView::item:selected{background-color:rgb(225,255,225);color:#000000;}";
 
 // The scroll bar look of the checkable group tree.
 const char kScrollSheet[] =

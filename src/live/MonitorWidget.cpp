@@ -19,8 +19,8 @@ const char kTabSheet[] =
     "QTabWidget{background-color:#0000ff;margin:10px;padding:10px;border:1px solid #ff0000;}"
     "QTabWidget::tab-bar{alignment:center;}"
     "QTabWidget::pane{min-width:200px;border:none;}"
-    // 80 px and the tab's own padding: both tabs fit the 210-pixel area.
-    "QTabWidget>QTabBar::tab{color:#4f5a5e;min-width:80px;min-height:30px;background-color:#f2f6fc;}"
+    // 70 px and the tab's padding (16 px each side): both tabs fit the 210-pixel area.
+    "QTabWidget>QTabBar::tab{color:#4f5a5e;min-width:70px;min-height:30px;background-color:#f2f6fc;}"
     "QTabWidget>QTabBar::tab:hover{}"
     "QTabWidget>QTabBar::tab:selected{color:#333333;border-top:2px solid #32B334;background-color:#ffffff;}";
 

@@ -1,5 +1,6 @@
 #include "live/PTZTabWidget.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -21,10 +22,13 @@ PTZTabWidget::PTZTabWidget(QWidget *parent) : QWidget(parent)
     font.setPixelSize(12);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The stretches keep the tabs apart; no spacing on top, so that all three fit the panel.
+    layout->setSpacing(0);
     for (int i = 0; i < 3; ++i) {
         m_tabs[i] = new QPushButton(tr(TabTexts[i]), this);
         m_tabs[i]->setToolTip(m_tabs[i]->text());
-        m_tabs[i]->setFixedSize(50, 30);
+        // At least 50 pixels, and as wide as the text: "Preset point" is wider than that.
+        m_tabs[i]->setFixedSize(qMax(50, QFontMetrics(font).horizontalAdvance(m_tabs[i]->text()) + 1), 30);
         m_tabs[i]->setFont(font);
         m_tabs[i]->setStyleSheet(PlainSheet);
         if (i > 0)

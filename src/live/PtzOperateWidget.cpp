@@ -93,7 +93,8 @@ PtzOperateWidget::PtzOperateWidget(QWidget *parent) : QWidget(parent), m_font(Pt
     }
 
     auto *speedRow = new QHBoxLayout;
-    speedRow->setSpacing(20);
+    // Label, gap and the scale picture (144 px) within the panel's 190 pixels.
+    speedRow->setSpacing(6);
     speedRow->setContentsMargins(0, 0, 0, 0);
     m_speedLabel = new QLabel(tr("Step: "), this);
     m_speedLabel->setFont(m_font);
@@ -111,15 +112,18 @@ PtzOperateWidget::PtzOperateWidget(QWidget *parent) : QWidget(parent), m_font(Pt
         button->setIcon(QIcon(picture));
         button->setText(text);
         button->setToolTip(text);
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setMinimumWidth(100);
+        // One above the other, the picture beside the text: side by side with the
+        // text under the picture, "Mouse Simulation" does not fit the panel's 190 pixels.
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         button->setFont(m_font);
         button->setStyleSheet(QStringLiteral("color:black"));
         return button;
     };
     m_position3D = makeTool(QStringLiteral(":/ptz/3dview"), tr("3D Positioning"));
     m_mouse = makeTool(QStringLiteral(":/ptz/mouse"), tr("Mouse Simulation"));
-    auto *toolRow = new QHBoxLayout;
+    auto *toolRow = new QVBoxLayout;
+    toolRow->setSpacing(2);
     toolRow->addWidget(m_position3D);
     toolRow->addWidget(m_mouse);
     m_layout->addLayout(toolRow);

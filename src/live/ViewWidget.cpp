@@ -17,7 +17,7 @@ namespace {
 const char kTreeSheet[] =
     "QTreeView::item{ width:80px }"
     "QTreeView::item:hover{ background-color:rgb(229,229,229);width:80px }"
-    "QTreeView::item:selected{ background-color:rgb(225,255,225);width:80px }"
+    "QTreeView::item:selected{ background-color:rgb(225,255,225);color:#000000;width:80px }"
     "QScrollBar{ background:transparent; width: 15px; }"
     "QScrollBar::handle{ background:#cbcbcb; border:2px solid transparent; border-radius:2px; }"
     "QScrollBar::handle:hover{ background:#cbcbcb; }";

@@ -11,7 +11,9 @@ EnableRatingLabel::EnableRatingLabel(const QString &color, const QString &captio
     circle->setFixedSize(16, 16);
     circle->setStyleSheet(QStringLiteral("background-color:%1;border-radius:8px;border-style:hidden;").arg(color));
     auto *text = new QLabel(caption, this);
-    text->setFixedSize(60, 25);
+    // At least 60 pixels wide, wider where the caption needs it (a cut caption reads as another word).
+    text->setMinimumWidth(qMax(60, text->sizeHint().width()));
+    text->setFixedHeight(25);
     text->setStyleSheet(QStringLiteral("background-color:transparent;"));
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 15, 0);

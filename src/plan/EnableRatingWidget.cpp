@@ -45,7 +45,8 @@ EnableRatingWidget::EnableRatingWidget(QWidget *parent)
     legend->setSpacing(30);
     for (int level = 0; level < 4; ++level) {
         auto *item = new EnableRatingLabel(colors[level], names[level], this);
-        item->setFixedSize(60, 60);
+        item->setMinimumWidth(qMax(60, item->minimumSizeHint().width()));
+        item->setFixedHeight(60);
         legend->addWidget(item);
     }
     auto *top = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "plan/SelectTimeWidget.h"
 
 #include "plan/WeekSchedule.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@ void SelectTimeWidget::initUi()
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Window);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(400, 265);
+    WindowPlacement::centreOnFirstShow(this);
     setStyleSheet(QStringLiteral("QWidget{border-radius: 3px;}"));
 
     auto *grid = new QGridLayout(this);

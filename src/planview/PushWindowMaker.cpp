@@ -2,6 +2,21 @@
 
 #include "plan/EventPlanManage.h"
 #include "planview/PushVideoWindow.h"
+#include "shell/ScreenLock.h"
+
+#include <memory>
+
+namespace {
+
+void bringForward(PushVideoWindow *push)
+{
+    push->showNormal();
+    // A plain show does not raise a window under X11 window managers.
+    push->raise();
+    push->activateWindow();
+}
+
+} // namespace
 
 void installAlarmPush(QWidget *mainWindow)
 {
@@ -9,12 +24,24 @@ void installAlarmPush(QWidget *mainWindow)
     // before the engine, which the teardown deletes later.
     auto *push = new PushVideoWindow(mainWindow);
     push->hide();
+    // Alarms that came while the client was locked: the window opens at the unlock.
+    auto waitsForUnlock = std::make_shared<bool>(false);
     QObject::connect(EventPlanManage::Instance(), &EventPlanManage::signalPushAlarm, push,
-                     [push](int planId, const QString &alarmTime, int alarmType, const QString &channelName) {
-                         push->showNormal();
-                         // A plain show does not raise a window under X11 window managers.
-                         push->raise();
-                         push->activateWindow();
+                     [push, waitsForUnlock](int planId, const QString &alarmTime, int alarmType,
+                                            const QString &channelName) {
                          push->pushAlarm(planId, alarmTime, alarmType, channelName);
+                         // Over the lock screen the window would hide its fields and, blocked
+                         // by the lock, could not be closed: it waits for the unlock instead.
+                         if (ScreenLock::instance()->isLocked()) {
+                             *waitsForUnlock = true;
+                             return;
+                         }
+                         bringForward(push);
                      });
+    QObject::connect(ScreenLock::instance(), &ScreenLock::unlocked, push, [push, waitsForUnlock] {
+        if (!*waitsForUnlock)
+            return;
+        *waitsForUnlock = false;
+        bringForward(push);
+    });
 }

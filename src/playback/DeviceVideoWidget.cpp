@@ -129,7 +129,9 @@ QWidget *DeviceVideoWidget::buildTimes()
     m_beginCalendar = makeCalendarButton();
     m_endCalendar = makeCalendarButton();
     auto *grid = new QGridLayout(section);
-    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setContentsMargins(3, 6, 3, 6);
+    // Label, time and calendar button side by side within the 230-pixel column.
+    grid->setHorizontalSpacing(3);
     grid->addWidget(m_beginLabel, 0, 0);
     grid->addWidget(m_begin, 0, 1);
     grid->addWidget(m_beginCalendar, 0, 2);

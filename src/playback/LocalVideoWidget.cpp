@@ -109,7 +109,9 @@ QWidget *LocalVideoWidget::buildConditions()
     m_search->setCursor(Qt::PointingHandCursor);
 
     m_conditionsLayout = new QGridLayout(section);
-    m_conditionsLayout->setContentsMargins(6, 12, 6, 6);
+    m_conditionsLayout->setContentsMargins(3, 12, 3, 6);
+    // Label, time and calendar button side by side within the 230-pixel column.
+    m_conditionsLayout->setHorizontalSpacing(3);
     m_conditionsLayout->addWidget(m_beginLabel, 0, 0);
     m_conditionsLayout->addWidget(m_begin, 0, 1);
     m_conditionsLayout->addWidget(m_beginCalendar, 0, 2);
@@ -303,7 +305,7 @@ void LocalVideoWidget::resizeEvent(QResizeEvent *event)
     const int height = SearchPanelLayout::panelHeight(fullScreen, SearchPanelLayout::desktopHeight());
     if (this->height() != height)
         setFixedHeight(height);
-    m_conditionsLayout->setContentsMargins(6, fullScreen ? 20 : 12, 6, 6);
+    m_conditionsLayout->setContentsMargins(3, fullScreen ? 20 : 12, 3, 6);
     const QVector<int> heights = SearchPanelLayout::sectionHeights(height, {3, 2, 3});
     for (int i = 0; i < 3; ++i)
         m_sections[i]->setFixedHeight(heights.at(i));

@@ -132,9 +132,11 @@ void PlaybackWidget::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
     setStyleSheet(QStringLiteral("QWidget{ background-color:#ffffff; }"));
+    // Two tabs of at least 80 pixels and 8 pixels of padding each side fit the 230-pixel column.
     m_tabs->setStyleSheet(QStringLiteral(
         "QTabWidget::tab-bar{alignment:center;}QTabWidget::pane{min-width:200px;border:none;}"
-        "QTabWidget>QTabBar::tab{color:#4f5a5e;min-width:110px;min-height:30px;background-color:#f2f6fc;}"
+        "QTabWidget>QTabBar::tab{color:#4f5a5e;min-width:80px;min-height:30px;padding:6px 8px;"
+        "background-color:#f2f6fc;}"
         "QTabWidget>QTabBar::tab:selected{color:#333333;border-top:2px solid #32B334;background-color:#ffffff;}"));
     m_tabs->setTabText(0, tr("Device record"));
     m_tabs->setTabText(1, tr("Local record"));

@@ -3,6 +3,7 @@
 #include "playback/EventRealvideoWidget.h"
 #include "playback/EventRecordvideoWidget.h"
 #include "playback/PlayFileVideoWidget.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@ VideoDisplayWidget::VideoDisplayWidget(QWidget *parent)
     resize(640, 480);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
+    WindowPlacement::centreOnFirstShow(this);
     // A top-level window is a native window already; the pages' video areas have their own.
     setAttribute(Qt::WA_TranslucentBackground, false);
 

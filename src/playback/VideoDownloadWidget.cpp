@@ -8,6 +8,7 @@
 #include "playback/DownloadFolder.h"
 #include "playback/PlaybackLogging.h"
 #include "shell/PushButton.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
 #include <QDateTime>
@@ -65,6 +66,7 @@ VideoDownloadWidget::VideoDownloadWidget(QWidget *parent)
 {
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(640, 450);
+    WindowPlacement::centreOnFirstShow(this);
     auto *close = new PushButton(this);
     close->setImageName(QStringLiteral(":/sysButton/exit"));
     close->setFixedSize(20, 20);

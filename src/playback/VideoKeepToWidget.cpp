@@ -6,6 +6,7 @@
 #include "playback/LocalFileRules.h"
 #include "playback/SearchPanelLayout.h"
 #include "playback/VideoDisplayWidget.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
 #include <QEvent>
@@ -48,6 +49,7 @@ VideoKeepToWidget::VideoKeepToWidget(QWidget *parent)
       m_total(new QLabel), m_cleanAll(new QPushButton), m_table(new QTableWidget), m_player(nullptr)
 {
     setFixedSize(640, 450);
+    WindowPlacement::centreOnFirstShow(this);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_NativeWindow);
     setStyleSheet(QStringLiteral(

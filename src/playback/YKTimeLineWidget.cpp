@@ -28,7 +28,9 @@ YKTimeLineWidget::YKTimeLineWidget(QWidget *parent)
     m_rows->setFixedHeight(119);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
-    layout->setContentsMargins(1, 1, 1, 1);
+    // No margin above and below: tool bar, ruler and rows take the whole 176-pixel
+    // height, and the last row is not cut at the bottom.
+    layout->setContentsMargins(1, 0, 1, 0);
     layout->addStretch();
     layout->addWidget(m_toolBar);
     layout->addWidget(m_axis);

@@ -6,6 +6,7 @@
 #include "widgets/YMessageBox.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +24,8 @@ const int DialogHeight = 355;
 const int HeaderHeight = 80;
 // Long enough for the disabled "LOGGING" button to be painted before the check.
 const int LoggingPauseMs = 200;
+// The shipped theme file's sub title, here so that the translation tools find it.
+const char *const ShippedSubTitle = QT_TRANSLATE_NOOP("LoginWindow", "Video Surveillance Client");
 // Stands for a kept password; never a password itself.
 const QString PasswordMask(8, QLatin1Char('*'));
 
@@ -187,8 +190,10 @@ void LoginWindow::translateLanguage()
 
 void LoginWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         translateLanguage();
+        update(); // the painted sub title
+    }
     QDialog::changeEvent(event);
 }
 
@@ -491,5 +496,11 @@ void LoginWindow::paintEvent(QPaintEvent *event)
 
     painter.setFont(theme->getSubTitleFont());
     painter.setPen(theme->getSubTitleColor());
-    painter.drawText(theme->getSubTitlePos(), theme->getSubTitle());
+    painter.drawText(theme->getSubTitlePos(), subTitleText());
+}
+
+QString LoginWindow::subTitleText()
+{
+    const QString title = Theme::instance()->getSubTitle();
+    return QCoreApplication::translate("LoginWindow", title.toUtf8().constData());
 }

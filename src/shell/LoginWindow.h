@@ -23,6 +23,10 @@ public:
     // caller then runs the dialog).
     int initLogin();
 
+    // The sub title of the theme file in the current language: the shipped title
+    // has a translation; an installation's own title shows as written.
+    static QString subTitleText();
+
     // Whether the password box holds the mask of a kept password.
     bool isPasswordMasked() const { return m_passwordMasked; }
 

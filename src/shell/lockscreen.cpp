@@ -1,7 +1,9 @@
 #include "shell/lockscreen.h"
 
 #include "shell/LoginAuthenticator.h"
+#include "shell/ScreenLock.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
 #include <QCloseEvent>
@@ -133,7 +135,7 @@ void lockscreen::collapse()
 
 void lockscreen::centreOn(const QRect &area)
 {
-    move(area.center() - rect().center());
+    move(WindowPlacement::centredIn(area, size()));
 }
 
 void lockscreen::closeEvent(QCloseEvent *event)
@@ -148,6 +150,21 @@ void lockscreen::closeEvent(QCloseEvent *event)
     YMessageBox::showMessage(this, tr("Tip Info"), tr("user name and/or password are invalid. Please try again."),
                              YMessageBox::Ok);
     m_passwordEdit->setFocus();
+}
+
+void lockscreen::showEvent(QShowEvent *event)
+{
+    // While shown the client is locked: nothing else may open over this window.
+    ScreenLock::instance()->hold(this);
+    QWidget::showEvent(event);
+}
+
+void lockscreen::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Only a real hide (the accepted unlock) ends the lock, not an unmap by the desktop.
+    if (!event->spontaneous())
+        ScreenLock::instance()->release(this);
 }
 
 void lockscreen::keyPressEvent(QKeyEvent *event)

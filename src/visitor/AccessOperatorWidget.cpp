@@ -2,6 +2,7 @@
 
 #include "visitor/VisitorMatchRules.h"
 #include "widgets/Label.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
 #include <QComboBox>
@@ -71,6 +72,7 @@ void addTitle(QWidget *window, const QString &text)
 AccessRegisterWidget::AccessRegisterWidget(QWidget *parent) : QWidget(parent)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    WindowPlacement::centreOnFirstShow(this);
     setFixedSize(482, 310);
     setAutoFillBackground(true);
     setObjectName(QStringLiteral("accessregisterwidget"));
@@ -204,6 +206,7 @@ void AccessRegisterWidget::mouseReleaseEvent(QMouseEvent *event)
 RefuseAccessWidget::RefuseAccessWidget(QWidget *parent) : QWidget(parent)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    WindowPlacement::centreOnFirstShow(this);
     setFixedSize(300, 225);
     setAutoFillBackground(true);
     setObjectName(QStringLiteral("accessregisterwidget"));

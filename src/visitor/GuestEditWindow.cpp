@@ -9,6 +9,7 @@
 #include "visitor/VisitorLogging.h"
 #include "visitor/VisitorStyles.h"
 #include "widgets/Label.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/YMenu.h"
 #include "widgets/YMessageBox.h"
 
@@ -54,6 +55,7 @@ GuestEditWindow::GuestEditWindow(QWidget *parent) : QWidget(parent)
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowPlacement::centreOnFirstShow(this);
     setFixedSize(543, 544);
     setStyleSheet(QString::fromLatin1(VisitorStyles::kEditDialog));
     m_shadow.load(QStringLiteral(":/background/shadow"));

@@ -1,6 +1,7 @@
 #include "visitor/Picwindow.h"
 
 #include "visitor/VisitorStyles.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -11,6 +12,7 @@ Picwindow::Picwindow(QWidget *parent) : QWidget(parent)
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(160, 200);
+    WindowPlacement::centreOnFirstShow(this);
     m_close = new QPushButton(QStringLiteral("X"), this);
     m_close->setFixedSize(15, 15);
     m_close->move(140, 15);

@@ -1,5 +1,6 @@
 #include "visitor/Popwindow.h"
 
+#include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
 #include <QGridLayout>
@@ -18,6 +19,7 @@ Popwindow::Popwindow(QWidget *parent) : QWidget(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowPlacement::centreOnFirstShow(this);
     m_edit = new QLineEdit;
     m_edit->setMaxLength(kNameBytes);
     m_ok = new QPushButton(tr("OK"));

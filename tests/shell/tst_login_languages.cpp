@@ -107,6 +107,7 @@ void TestLoginLanguages::englishAndChinese()
     QCOMPARE(englishTexts.user, QStringLiteral("UserName: "));
     QCOMPARE(englishTexts.keep, QStringLiteral("Keep Password"));
     QCOMPARE(englishTexts.login, QStringLiteral("Login"));
+    QCOMPARE(LoginWindow::subTitleText(), QStringLiteral("Video Surveillance Client"));
     keepScreenshot(englishLook, QStringLiteral("login_en.png"));
 
     const QString language = qEnvironmentVariable("TALVEX_SHIPPED_DATA") + QStringLiteral("/language/");
@@ -133,6 +134,10 @@ void TestLoginLanguages::englishAndChinese()
         }
     }
     QVERIFY(englishLook != chineseLook);
+    // The painted header: the same main title, the sub title in Chinese.
+    QCOMPARE(LoginWindow::subTitleText(), QStringLiteral("视频监控客户端"));
+    const QRect header(0, 0, englishLook.width(), 80);
+    QVERIFY(englishLook.copy(header) != chineseLook.copy(header));
     keepScreenshot(chineseLook, QStringLiteral("login_zh_CN.png"));
     delete chinese;
     QCoreApplication::removeTranslator(&client);

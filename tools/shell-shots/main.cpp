@@ -5,13 +5,15 @@
 // version, splash, home, live, live_zoom, live_grid and monitor, and the home page in each built-in
 // skin (home-skin_N), once as it stands and once with the tool tips of a
 // title-bar button, a business tile and a toolkit tile laid over it
-// (home-skin_N-tips).
+// (home-skin_N-tips); the views whose texts must show whole at the default
+// window size (layout-*).
 
 #include "AdminShots.h"
 #include "DownloadShots.h"
 #include "EmapShots.h"
 #include "EventShots.h"
 #include "GridPageShots.h"
+#include "LayoutShots.h"
 #include "LiveShots.h"
 #include "MonitorShots.h"
 #include "PlanShots.h"
@@ -250,6 +252,10 @@ void renderAll(Shots &shots, bool chinese)
     if (!renderVisitorPages(save) || !renderVisitorDesk(save))
         shots.fail();
     if (!renderMonitor(save))
+        shots.fail();
+    if (!renderLayoutViews(save, [&shots](const QImage &image, const QString &name) {
+            return shots.saveImage(image, name);
+        }))
         shots.fail();
     if (!renderPlanViewPages(save))
         shots.fail();

@@ -1,0 +1,239 @@
+// The live-view area's side panel as the operator reads it, in English and in
+// Chinese, in the main window's default size and maximised: every label, tab
+// and button of the video and PTZ pages shows its whole text and nothing sticks
+// out of the panel; the selected row of both trees reads in every skin; the
+// "Add view" dialog opens in the middle of the screen, not in its corner.
+
+#include "live_fixture.h"
+#include "text_fit_fixture.h"
+
+#include "core/CCommon.h"
+#include "core/TreeItemKey.h"
+#include "live/AddViewWidget.h"
+#include "live/DeviceTree.h"
+#include "live/MonitorWidget.h"
+#include "live/PTZTabWidget.h"
+#include "live/PtzOperateWidget.h"
+#include "live/RealMonitorWidget.h"
+#include "live/RealVideoWidget.h"
+#include "live/RightToolWidget.h"
+#include "live/ViewWidget.h"
+#include "widgets/TextContrast.h"
+#include "widgets/Theme.h"
+#include "widgets/WidgetSetup.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The work area inside the main window at its default 1024 x 780 and maximised
+// on a 1920 x 1080 screen: the window less its title bar.
+const QSize kDefaultArea(1024, 690);
+const QSize kMaximisedArea(1920, 990);
+
+QTreeWidgetItem *channelItem(QTreeWidget *tree, int channelId)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->data(0, TreeItemKey::Role).toString() == TreeItemKey::channel(1, channelId))
+            return *it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestMonitorLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void sidePanelShowsWholeTexts_data();
+    void sidePanelShowsWholeTexts();
+    void selectedTreeRowsRead_data();
+    void selectedTreeRowsRead();
+    void addViewOpensInTheMiddleOfTheScreen();
+
+private:
+    // One area per language (the panel's tab texts are translated as it is built).
+    RealMonitorWidget &areaIn(bool chinese, const QSize &size);
+
+    std::unique_ptr<LiveFixture> m_live;
+    std::unique_ptr<RealMonitorWidget> m_area;
+    QTranslator m_chinese;
+    int m_areaLanguage = -1;
+};
+
+void TestMonitorLayout::initTestCase()
+{
+    qApp->setStyleSheet(loadStyleSheet());
+    QVERIFY(TextFit::loadChinese(m_chinese));
+    m_live = std::make_unique<LiveFixture>();
+    installFontSubstitutions();
+    GROUP group;
+    group.groupId = 1;
+    group.name = QStringLiteral("Site");
+    m_live->bridge()->addGroup(group);
+    for (int waynum = 1; waynum <= 4; ++waynum) {
+        CHANNEL channel;
+        m_live->bridge()->getChannel(&channel, 100 + waynum);
+        channel.myGroup = 1;
+        channel.chanBindId = waynum;
+        m_live->bridge()->addChanBindGroup(channel);
+    }
+}
+
+void TestMonitorLayout::cleanupTestCase()
+{
+    m_area.reset();
+    QCoreApplication::removeTranslator(&m_chinese);
+    m_live.reset();
+}
+
+void TestMonitorLayout::cleanup()
+{
+    Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
+}
+
+RealMonitorWidget &TestMonitorLayout::areaIn(bool chinese, const QSize &size)
+{
+    if (m_areaLanguage != int(chinese)) {
+        m_area.reset();
+        if (chinese)
+            QCoreApplication::installTranslator(&m_chinese);
+        else
+            QCoreApplication::removeTranslator(&m_chinese);
+        m_area = std::make_unique<RealMonitorWidget>();
+        m_area->setMonitorIndex(1);
+        m_area->setRealtimeMonitorType(1);
+        m_area->splitScreen(4);
+        m_area->show();
+        if (!QTest::qWaitForWindowExposed(m_area.get()))
+            qWarning("the area was not exposed");
+        m_areaLanguage = int(chinese);
+    }
+    m_area->resize(size);
+    QCoreApplication::processEvents();
+    return *m_area;
+}
+
+void TestMonitorLayout::sidePanelShowsWholeTexts_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("page"); // 0 video, 1 PTZ presets, 2 PTZ tours
+    for (const bool chinese : {false, true}) {
+        const char *language = chinese ? "zh_CN" : "en";
+        for (int page = 0; page < 3; ++page) {
+            const char *pages[] = {"video", "PTZ presets", "PTZ tours"};
+            QTest::addRow("%s, %s, default size", language, pages[page]) << chinese << kDefaultArea << page;
+            QTest::addRow("%s, %s, maximised", language, pages[page]) << chinese << kMaximisedArea << page;
+        }
+    }
+}
+
+void TestMonitorLayout::sidePanelShowsWholeTexts()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QSize, size);
+    QFETCH(int, page);
+    RealMonitorWidget &area = areaIn(chinese, size);
+    MonitorWidget *live = area.livePage();
+    live->tabs()->setCurrentIndex(page > 0 ? 1 : 0);
+    if (page > 0) {
+        live->tabs()->setCurrentIndex(1);
+        PtzOperateWidget *ptz = live->ptzPanel();
+        ptz->presetPointMsgSlot(QString::number(102), 0, 0);
+        QTest::mouseClick(ptz->tabHeader()->tab(page), Qt::LeftButton);
+        QTRY_COMPARE(ptz->tabHeader()->currentTab(), page);
+    }
+    QCoreApplication::processEvents();
+    const QStringList cut = TextFit::cutTexts(live->rightTool());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void TestMonitorLayout::selectedTreeRowsRead_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<bool>("alarmColoured");
+    for (const QString &skin : {QString::fromLatin1(Theme::DefaultSkinPath), QStringLiteral(":/skin/skin_1"),
+                                QStringLiteral(":/skin/skin_2"), QStringLiteral(":/skin/skin_3"),
+                                QStringLiteral(":/skin/skin_4")}) {
+        QTest::addRow("%s", qPrintable(skin)) << skin << false;
+        QTest::addRow("%s, red alarm name", qPrintable(skin)) << skin << true;
+    }
+}
+
+void TestMonitorLayout::selectedTreeRowsRead()
+{
+    QFETCH(QString, skin);
+    QFETCH(bool, alarmColoured);
+    Theme::instance()->setSkinPath(skin);
+    RealMonitorWidget &area = areaIn(false, kDefaultArea);
+    area.livePage()->tabs()->setCurrentIndex(0);
+    RealVideoWidget *panel = area.livePage()->videoPanel();
+
+    DeviceTree *devices = panel->deviceTree();
+    QTreeWidgetItem *channel = channelItem(devices, 102);
+    QVERIFY(channel);
+    ViewWidget *views = panel->viewList();
+    auto *view = views->topLevelItemCount() > 0 ? views->topLevelItem(0)
+                                                : new QTreeWidgetItem(views, {QStringLiteral("Yard view")});
+    for (QTreeWidget *tree : {static_cast<QTreeWidget *>(devices), static_cast<QTreeWidget *>(views)}) {
+        QTreeWidgetItem *item = tree == devices ? channel : view;
+        item->setForeground(0, alarmColoured ? QBrush(QColor(0xfc, 0x2b, 0x00)) : QBrush());
+        if (!tree->isVisible()) {
+            // The operator's switch between the device tree and the view list.
+            for (QRadioButton *button : panel->findChildren<QRadioButton *>()) {
+                if (!button->isChecked()) {
+                    button->click();
+                    break;
+                }
+            }
+            QTRY_VERIFY(tree->isVisible());
+        }
+        tree->setCurrentItem(item);
+        tree->scrollToItem(item);
+        item->setSelected(true);
+        QCoreApplication::processEvents();
+        QVERIFY(tree->isVisible());
+        const QImage image = tree->viewport()->grab().toImage();
+        QRect row = tree->visualItemRect(item);
+        // The name's box: from the icon's end to the end of the text, the icon's own pixels left out.
+        const QSize icon = tree->iconSize().isValid()
+                               ? tree->iconSize()
+                               : QSize(tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree), 0);
+        if (!item->icon(0).isNull())
+            row.setLeft(row.left() + icon.width() + 6);
+        row.setWidth(tree->fontMetrics().horizontalAdvance(item->text(0)) - 2);
+        const double contrast = TextFit::renderedContrast(image, row);
+        QVERIFY2(contrast >= TextContrast::ReadableRatio,
+                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(tree->metaObject()->className()))
+                                .arg(contrast)));
+    }
+}
+
+void TestMonitorLayout::addViewOpensInTheMiddleOfTheScreen()
+{
+    RealMonitorWidget &area = areaIn(false, kDefaultArea);
+    auto *dialog = new AddViewWidget(&area);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QRect screen = area.screen()->availableGeometry();
+    QVERIFY(qAbs(dialog->frameGeometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(dialog->frameGeometry().center().y() - screen.center().y()) <= 1);
+    dialog->close();
+}
+
+QTEST_MAIN(TestMonitorLayout)
+#include "tst_monitor_layout.moc"
