@@ -11,6 +11,12 @@ if(TALVEX_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${TALVEX_CCACHE})
 endif()
 
+# mold links the test folders and the program in a fraction of the default linker's time.
+find_program(TALVEX_MOLD ld.mold)
+if(TALVEX_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 if(TALVEX_ASAN)
   # Line tables only: enough for readable reports, cheap to compile and link.
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -g1)
@@ -18,6 +24,26 @@ if(TALVEX_ASAN)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+# Unity batches: the libraries' sources are compiled sixteen to a unit, so the large
+# Qt headers are parsed once per batch instead of once per file. A batch can hide an
+# include a file forgot; the header check (TALVEX_HEADER_CHECK) compiles each header
+# on its own, and TALVEX_UNITY=OFF builds file by file.
+option(TALVEX_UNITY "Compile the libraries in unity batches" ON)
+set(TALVEX_UNITY_BATCH 16)
+function(talvex_unity target)
+  if(TALVEX_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALVEX_UNITY_BATCH})
+  endif()
+endfunction()
+
+# talvex_own_units(<file> ...): sources of the calling folder compiled on their own, outside
+# the batches, because they share a file-local name with another source of their library.
+function(talvex_own_units)
+  foreach(source ${ARGN})
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
 
 # talvex_subsystem(<name> [LIBS ...] [PRIVATE_LIBS ...] [EXCLUDE file ...]): static library
 # talvex_<name> from every .cpp/.h/.qrc in the calling folder; the folder's parent (src/) is
@@ -31,13 +57,17 @@ function(talvex_subsystem name)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
   add_library(talvex_${name} STATIC ${sources})
+  talvex_unity(talvex_${name})
   target_include_directories(talvex_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(talvex_${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# talvex_tests(LIBS ...): one executable and one CTest case per tst_*.cpp in the
-# calling folder; the label is the folder's path under tests/. The folder's shared
-# helpers (*_fixture.cpp/h) are built once, as a static library the tests link.
+# talvex_tests(LIBS ...): one CTest case per tst_*.cpp in the calling folder; the label
+# is the folder's path under tests/. The folder's shared helpers (*_fixture.cpp/h) are
+# built once, as a static library the tests link. All cases of a folder share one
+# executable, tests_<label>, so the subsystem libraries are linked once per folder
+# rather than once per case: each case stays its own object (target tst_<name>, whose
+# main() is renamed) and its own CTest case, run alone in its own process.
 function(talvex_tests)
   cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENV" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -45,22 +75,47 @@ function(talvex_tests)
   if(ARG_LABEL)
     set(label ${ARG_LABEL})
   endif()
+  string(REPLACE "/" "_" folder_name "${label}")
   file(GLOB fixture_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.h)
   set(folder_libs Qt5::Test ${ARG_LIBS})
   if(fixture_sources)
-    string(REPLACE "/" "_" fixture_name "fixture_${label}")
+    set(fixture_name fixture_${folder_name})
     add_library(${fixture_name} STATIC ${fixture_sources})
     target_link_libraries(${fixture_name} PUBLIC ${folder_libs})
     target_include_directories(${fixture_name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     set(folder_libs ${fixture_name})
   endif()
+  set(runner tests_${folder_name})
+  set(TEST_DECLARATIONS "")
+  set(TEST_ENTRIES "")
+  set(case_targets "")
   foreach(test_source ${tests})
     get_filename_component(test_name ${test_source} NAME_WE)
-    add_executable(${test_name} ${test_source})
+    # The case is compiled through a wrapper that renames its main() after the
+    # precompiled <QtTest>, which every case of the folder shares. The source itself
+    # stays in the target, uncompiled, for moc and the IDE.
+    set(case_source ${CMAKE_CURRENT_BINARY_DIR}/${test_name}_case.cpp)
+    file(CONFIGURE OUTPUT ${case_source} CONTENT "#define main ${test_name}_main\n#include \"${test_source}\"\n")
+    set_source_files_properties(${test_source} PROPERTIES HEADER_FILE_ONLY ON)
+    add_library(${test_name} OBJECT ${case_source} ${test_source})
     target_link_libraries(${test_name} PRIVATE ${folder_libs})
     target_include_directories(${test_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-    add_test(NAME ${test_name} COMMAND ${test_name})
+    # Included through the wrapper, a case's file-local types would count as a header's.
+    # The cases themselves need no full optimisation: the code they test is in the libraries.
+    target_compile_options(${test_name} PRIVATE -Wno-subobject-linkage $<$<CONFIG:Release>:-O1>)
+    if(NOT case_targets)
+      target_precompile_headers(${test_name} PRIVATE <QtTest>)
+    else()
+      list(GET case_targets 0 first_case)
+      target_precompile_headers(${test_name} REUSE_FROM ${first_case})
+    endif()
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${test_name}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    list(APPEND case_targets ${test_name})
+    string(APPEND TEST_DECLARATIONS "int ${test_name}_main(int, char **);\n")
+    string(APPEND TEST_ENTRIES "    {\"${test_name}\", ${test_name}_main},\n")
+    add_test(NAME ${test_name} COMMAND ${runner} ${test_name})
     # A connection Qt refuses at run time is only a warning ("QObject::connect: No such
     # signal ..."); QtTest prints every warning, so any such line fails the test.
     set_tests_properties(${test_name} PROPERTIES
@@ -69,4 +124,10 @@ function(talvex_tests)
       TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;QT_LOGGING_RULES=qt.qpa.*=false;VELLIX_SIM_SITE=;${ARG_ENV}")
   endforeach()
+  if(case_targets)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/TestRunner.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/${runner}.cpp @ONLY)
+    add_executable(${runner} ${CMAKE_CURRENT_BINARY_DIR}/${runner}.cpp)
+    set_target_properties(${runner} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(${runner} PRIVATE ${case_targets} ${folder_libs})
+  endif()
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test with CTest, then runs
-# the core and simulator tests again under AddressSanitizer, then every fuzz
-# target for a short while (FUZZ_SECONDS, default 30; 0 skips them).
+# Installs what is missing, builds and runs every test with CTest, checks that
+# every header compiles on its own, runs the suite again with the clock just
+# after midnight, then the core and simulator tests under AddressSanitizer,
+# then every fuzz target for a short while (FUZZ_SECONDS, default 30; 0 skips them).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -13,6 +14,16 @@ status=0
 
 "$top/scripts/build.sh" "$top/build"
 ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" || status=1
+
+# The build compiles in unity batches, which can hide a missing include.
+python3 "$top/scripts/check-includes.py" "$top/build" "$jobs" || status=1
+
+# No test may depend on the hour: the suite again, its clock starting just after
+# the coming midnight (wall clock only; timers keep the real monotonic clock).
+midnight="$(date -d tomorrow +%F) 00:00:20"
+echo "The suite again at $midnight"
+FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$midnight" \
+  ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" || status=1
 
 "$top/scripts/build.sh" "$top/build-asan" -DTALVEX_ASAN=ON -DTALVEX_CORE_ONLY=ON
 # Memory errors (double frees, use after free, overflows) fail a test; leak

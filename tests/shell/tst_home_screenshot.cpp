@@ -64,8 +64,9 @@ void HomeScreenshotTest::homePage()
     QFETCH(QSize, size);
     QFETCH(QString, file);
 
-    // Each row adds its own alarms (the store refuses the same alarm twice).
-    const QDateTime today(QDate::currentDate(), QTime(size.width() == 1600 ? 1 : 2, 0, 0));
+    // Each row adds its own alarms (the store refuses the same alarm twice), at hours
+    // every day has: a daylight-saving change skips or repeats a night hour.
+    const QDateTime today(QDate::currentDate(), QTime(size.width() == 1600 ? 10 : 11, 0, 0));
     addAlarm(today, 1, 12);
     addAlarm(today, 2, 4);
     addAlarm(today, 3, 27);
