@@ -4,7 +4,7 @@
 <context>
     <name>AccessOperatorWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+277"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+280"/>
         <source>Manual release</source>
         <translation>手动放行</translation>
     </message>
@@ -17,7 +17,7 @@
 <context>
     <name>AccessRegisterWidget</name>
     <message>
-        <location line="-198"/>
+        <location line="-199"/>
         <source>Manual pass register</source>
         <translation>手动放行登记</translation>
     </message>
@@ -446,7 +446,7 @@
 <context>
     <name>AddViewWidget</name>
     <message>
-        <location filename="../../src/live/AddViewWidget.cpp" line="+15"/>
+        <location filename="../../src/live/AddViewWidget.cpp" line="+18"/>
         <source>Add view:</source>
         <translation>添加视图：</translation>
     </message>
@@ -492,7 +492,7 @@
 <context>
     <name>BasicDeviceWidget</name>
     <message>
-        <location filename="../../src/admin/BasicDeviceWidget.cpp" line="+29"/>
+        <location filename="../../src/admin/BasicDeviceWidget.cpp" line="+30"/>
         <source>7 days</source>
         <translation>7天</translation>
     </message>
@@ -543,7 +543,7 @@
     </message>
     <message>
         <location line="+93"/>
-        <location line="+48"/>
+        <location line="+50"/>
         <source>storePath:</source>
         <translation>存储路径：</translation>
     </message>
@@ -613,14 +613,24 @@
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+83"/>
+        <location line="+106"/>
         <source>Clocks set: %1 device(s).</source>
         <translation>已设置时间：%1 台设备。</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>Not set (not logged in or refused): %1</source>
-        <translation>未设置（未登录或被拒绝）：%1</translation>
+        <source>Refused: %1</source>
+        <translation>被拒绝：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No answer: %1</source>
+        <translation>无应答：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not set (not logged in): %1</source>
+        <translation>未设置（未登录）：%1</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -693,7 +703,7 @@
 <context>
     <name>CCommon</name>
     <message>
-        <location filename="../../src/core/CCommon.cpp" line="+1205"/>
+        <location filename="../../src/core/CCommon.cpp" line="+1206"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -758,13 +768,14 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+63"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+64"/>
         <location line="+16"/>
+        <location line="+86"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-15"/>
+        <location line="-101"/>
         <source>Another VANTOR instance is already running.Wait until it finishes or close it.</source>
         <translation>另一个VANTOR程序正在运行。请等待它结束或将其关闭。</translation>
     </message>
@@ -777,6 +788,11 @@
         <location line="+10"/>
         <source> Exception!!!</source>
         <translation> 异常!!!</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>The client ends now.</source>
+        <translation>客户端现在退出。</translation>
     </message>
 </context>
 <context>
@@ -978,7 +994,7 @@
 <context>
     <name>DealwithTabWidget</name>
     <message>
-        <location filename="../../src/event/DealwithTabWidget.cpp" line="+29"/>
+        <location filename="../../src/event/DealwithTabWidget.cpp" line="+31"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -1055,7 +1071,7 @@
 <context>
     <name>DeviceTree</name>
     <message>
-        <location filename="../../src/live/DeviceTree.cpp" line="+69"/>
+        <location filename="../../src/live/DeviceTree.cpp" line="+70"/>
         <source>Play by Sub Stream</source>
         <translation>子码流播放</translation>
     </message>
@@ -1063,7 +1079,7 @@
 <context>
     <name>DeviceVideoWidget</name>
     <message>
-        <location filename="../../src/playback/DeviceVideoWidget.cpp" line="+217"/>
+        <location filename="../../src/playback/DeviceVideoWidget.cpp" line="+223"/>
         <source>Org Tree</source>
         <translation>组织树</translation>
     </message>
@@ -1259,7 +1275,22 @@
 <context>
     <name>DownloadDetailWidget</name>
     <message>
-        <location line="+87"/>
+        <location line="+85"/>
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Queued behind the channel&apos;s download</source>
+        <translation>排在该通道的下载之后</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Waiting: press start</source>
+        <translation>等待中：请点击开始</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>start all</source>
         <translation>全部开始</translation>
     </message>
@@ -1274,7 +1305,7 @@
         <translation>下载进度：</translation>
     </message>
     <message>
-        <location line="+128"/>
+        <location line="+140"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -1287,12 +1318,12 @@
 <context>
     <name>DownloadFinishedWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+113"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+114"/>
         <source>Downloaded</source>
         <translation>已下载</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+21"/>
         <source>complete downloaded</source>
         <translation>下载完成</translation>
     </message>
@@ -1303,11 +1334,12 @@
     </message>
     <message>
         <location line="+58"/>
+        <location line="+8"/>
         <source>downloaded %1</source>
         <translation>已下载 %1</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+58"/>
         <location line="+35"/>
         <source>Notice Title</source>
         <translation>提示</translation>
@@ -1354,7 +1386,7 @@
 <context>
     <name>EMapEditWidget</name>
     <message>
-        <location filename="../../src/emap/EMapEditWidget.cpp" line="+91"/>
+        <location filename="../../src/emap/EMapEditWidget.cpp" line="+93"/>
         <source>Map Name:</source>
         <translation>地图名称：</translation>
     </message>
@@ -1384,7 +1416,7 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+44"/>
         <source>Map can&apos;t be null!</source>
         <translation>地图不能为空！</translation>
     </message>
@@ -1424,24 +1456,25 @@
         <translation>图片文件(*.jpg *.bmp *.png)</translation>
     </message>
     <message>
-        <location line="+13"/>
-        <location line="+9"/>
-        <location line="+6"/>
+        <location line="+19"/>
+        <location line="+11"/>
+        <location line="+7"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
     <message>
-        <location line="-15"/>
+        <location line="-18"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <location line="+6"/>
+        <location line="+11"/>
+        <location line="+7"/>
         <source>img save fail!</source>
         <translation>图片保存失败！</translation>
     </message>
     <message>
+        <location line="-69"/>
         <source>The picture is too large, please choose one of at most 8192 x 8192 pixels!</source>
         <translation>图片太大，请选择不超过 8192 x 8192 像素的图片！</translation>
     </message>
@@ -1449,7 +1482,7 @@
 <context>
     <name>EMapGraphicsScene</name>
     <message>
-        <location filename="../../src/emap/EMapGraphicsScene.cpp" line="+136"/>
+        <location filename="../../src/emap/EMapGraphicsScene.cpp" line="+141"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -1462,7 +1495,7 @@
 <context>
     <name>EMapGraphicsView</name>
     <message>
-        <location filename="../../src/emap/EMapGraphicsView.cpp" line="+159"/>
+        <location filename="../../src/emap/EMapGraphicsView.cpp" line="+161"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -1494,7 +1527,7 @@
         <translation>返回上级地图</translation>
     </message>
     <message>
-        <location line="+295"/>
+        <location line="+298"/>
         <source>notice message</source>
         <translation>提示信息</translation>
     </message>
@@ -1520,7 +1553,7 @@
         <translation>确定删除该热区吗？</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+16"/>
         <source>Please select a Device!</source>
         <translation>请选择一个设备！</translation>
     </message>
@@ -1530,6 +1563,8 @@
         <translation>确定删除该设备吗？</translation>
     </message>
     <message>
+        <location line="-15"/>
+        <location line="+25"/>
         <source>Delete failed!</source>
         <translation>删除失败！</translation>
     </message>
@@ -2599,7 +2634,7 @@
 <context>
     <name>FinishedOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-230"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-255"/>
         <source>Play</source>
         <translation>播放</translation>
     </message>
@@ -2899,7 +2934,7 @@
 <context>
     <name>GuestEditWindow</name>
     <message>
-        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+62"/>
+        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+64"/>
         <source>Add Guest</source>
         <translation>添加人员</translation>
     </message>
@@ -2936,12 +2971,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+265"/>
+        <location line="+286"/>
         <source>Please Select</source>
         <translation>请选择</translation>
     </message>
     <message>
-        <location line="-261"/>
+        <location line="-282"/>
         <source>Cred:</source>
         <translation>证件:</translation>
     </message>
@@ -2977,12 +3012,12 @@
     </message>
     <message>
         <location line="+8"/>
-        <location line="+147"/>
+        <location line="+154"/>
         <source>Take Pic</source>
         <translation>抓拍</translation>
     </message>
     <message>
-        <location line="-134"/>
+        <location line="-141"/>
         <source>Save and Continue</source>
         <translation>保存并继续</translation>
     </message>
@@ -3007,7 +3042,12 @@
         <translation>图片加载失败!</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+11"/>
+        <source>Feature is too long!</source>
+        <translation>特征值过长！</translation>
+    </message>
+    <message>
+        <location line="+22"/>
         <source>Recognition Successfull!</source>
         <translation>识别成功!</translation>
     </message>
@@ -3028,16 +3068,22 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+12"/>
         <source>Organization is empty!</source>
         <translation>组织为空!</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-11"/>
         <source>Feature is empty!</source>
         <translation>特征为空!</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+33"/>
+        <source>The photo could not be written!</source>
+        <translation>照片无法写入！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>The person could not be stored!</source>
         <translation>人员保存失败!</translation>
     </message>
@@ -3047,7 +3093,7 @@
         <translation>添加成功!</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+40"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -3124,7 +3170,7 @@
         <translation>备注</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+54"/>
         <source>Female</source>
         <translation>女</translation>
     </message>
@@ -3134,7 +3180,7 @@
         <translation>男</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+44"/>
         <location line="+31"/>
         <source>Information</source>
         <translation>提示</translation>
@@ -4429,12 +4475,12 @@
 <context>
     <name>LiveMediaCommands</name>
     <message>
-        <location filename="../../src/live/LiveMediaCommands.cpp" line="+84"/>
+        <location filename="../../src/live/LiveMediaCommands.cpp" line="+85"/>
         <source>Alarm</source>
         <translation>报警</translation>
     </message>
     <message>
-        <location line="+234"/>
+        <location line="+220"/>
         <source>The Talkback is already open, can&apos;t turn on the talk,Please shut off the original voice intercom!</source>
         <translation>对讲已打开，无法开启对讲，请先关闭原有的语音对讲！</translation>
     </message>
@@ -4560,7 +4606,7 @@
 <context>
     <name>LocalVideoWidget</name>
     <message>
-        <location filename="../../src/playback/LocalVideoWidget.cpp" line="+154"/>
+        <location filename="../../src/playback/LocalVideoWidget.cpp" line="+156"/>
         <source>Org Tree</source>
         <translation>组织树</translation>
     </message>
@@ -4614,7 +4660,7 @@
 <context>
     <name>LoginWindow</name>
     <message>
-        <location filename="../../src/shell/LoginWindow.cpp" line="+170"/>
+        <location filename="../../src/shell/LoginWindow.cpp" line="+173"/>
         <source>UserName: </source>
         <translation>用户名：</translation>
     </message>
@@ -4631,25 +4677,25 @@
     <message>
         <location line="+1"/>
         <location line="+12"/>
-        <location line="+17"/>
+        <location line="+19"/>
         <source>Auto Login</source>
         <translation>自动登录</translation>
     </message>
     <message>
-        <location line="-26"/>
-        <location line="+171"/>
+        <location line="-28"/>
+        <location line="+173"/>
         <source>ACCOUNT</source>
         <translation>账号</translation>
     </message>
     <message>
-        <location line="-170"/>
-        <location line="+154"/>
+        <location line="-172"/>
+        <location line="+156"/>
         <location line="+19"/>
         <source>PASSWORD</source>
         <translation>密码</translation>
     </message>
     <message>
-        <location line="-172"/>
+        <location line="-174"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -4662,13 +4708,13 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+80"/>
+        <location line="+82"/>
         <source>LOGGING</source>
         <translation>正在登录…</translation>
     </message>
     <message>
-        <location line="-78"/>
-        <location line="+63"/>
+        <location line="-80"/>
+        <location line="+65"/>
         <source>Login</source>
         <translation>登录</translation>
     </message>
@@ -4735,7 +4781,7 @@
         <translation>密码</translation>
     </message>
     <message>
-        <location filename="../../src/shell/LoginWindow.cpp" line="28"/>
+        <location line="-327"/>
         <source>Video Surveillance Client</source>
         <translation>视频监控客户端</translation>
     </message>
@@ -5066,7 +5112,7 @@
 <context>
     <name>OnlineDeviceTable</name>
     <message>
-        <location filename="../../src/resource/OnlineDeviceTable.cpp" line="+80"/>
+        <location filename="../../src/resource/OnlineDeviceTable.cpp" line="+82"/>
         <source>Index</source>
         <translation>序号</translation>
     </message>
@@ -5111,7 +5157,7 @@
         <translation>未选择设备，请重新选择！</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+16"/>
         <location line="+36"/>
         <source>Device Info</source>
         <translation>设备信息</translation>
@@ -5130,7 +5176,7 @@
 <context>
     <name>OnlineDeviceWidget</name>
     <message>
-        <location filename="../../src/resource/OnlineDeviceWidget.cpp" line="+59"/>
+        <location filename="../../src/resource/OnlineDeviceWidget.cpp" line="+60"/>
         <source>Online device</source>
         <translation>在线设备</translation>
     </message>
@@ -5145,10 +5191,12 @@
         <translation>刷新</translation>
     </message>
     <message>
+        <location line="+24"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
+        <location line="+0"/>
         <source>A device search is running, please try again later!</source>
         <translation>设备搜索正在进行，请稍后再试！</translation>
     </message>
@@ -5256,14 +5304,31 @@
 <context>
     <name>OrgTree</name>
     <message>
-        <location filename="../../src/visitor/OrgTree.cpp" line="+105"/>
+        <location filename="../../src/visitor/OrgTree.cpp" line="+94"/>
+        <location line="+24"/>
+        <location line="+4"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-28"/>
+        <source>The parent organization no longer exists!</source>
+        <translation>上级组织已不存在！</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Delete? The %1 person(s) of this organization will be deleted too.</source>
+        <translation>确定删除？该组织的 %1 名人员也将一并删除。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Delete?</source>
         <translation>确定删除?</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The organization could not be deleted!</source>
+        <translation>组织无法删除！</translation>
     </message>
     <message>
         <location line="+34"/>
@@ -5293,7 +5358,7 @@
 <context>
     <name>PTZTabWidget</name>
     <message>
-        <location filename="../../src/live/PTZTabWidget.cpp" line="+9"/>
+        <location filename="../../src/live/PTZTabWidget.cpp" line="+10"/>
         <source>Preset point</source>
         <translation>预置点</translation>
     </message>
@@ -5397,7 +5462,7 @@
 <context>
     <name>Picwindow</name>
     <message>
-        <location filename="../../src/visitor/Picwindow.cpp" line="+18"/>
+        <location filename="../../src/visitor/Picwindow.cpp" line="+20"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -6341,7 +6406,7 @@ Now the program will restart</source>
 <context>
     <name>PlaybackWidget</name>
     <message>
-        <location filename="../../src/playback/PlaybackWidget.cpp" line="+139"/>
+        <location filename="../../src/playback/PlaybackWidget.cpp" line="+141"/>
         <location line="+7"/>
         <source>Device record</source>
         <translation>设备录像</translation>
@@ -6353,32 +6418,32 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+355"/>
-        <location line="+323"/>
+        <location line="+397"/>
+        <location line="+326"/>
         <location line="+11"/>
-        <location line="+388"/>
+        <location line="+394"/>
         <location line="+141"/>
-        <location line="+27"/>
+        <location line="+26"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-890"/>
+        <location line="-898"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
     <message>
-        <location line="+298"/>
-        <location line="+285"/>
+        <location line="+301"/>
+        <location line="+291"/>
         <location line="+23"/>
         <location line="+218"/>
         <location line="+5"/>
-        <location line="+82"/>
+        <location line="+81"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-613"/>
+        <location line="-618"/>
         <source>Device is offline already...</source>
         <translation>设备已离线...</translation>
     </message>
@@ -6389,17 +6454,17 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+398"/>
+        <location line="+404"/>
         <source>File is not exists!</source>
         <translation>文件不存在！</translation>
     </message>
     <message>
-        <location line="-388"/>
+        <location line="-394"/>
         <source>File is not a video!</source>
         <translation>文件不是录像！</translation>
     </message>
     <message>
-        <location line="+249"/>
+        <location line="+255"/>
         <location line="+23"/>
         <source>Not playing yet...</source>
         <translation>尚未播放...</translation>
@@ -6420,7 +6485,7 @@ Now the program will restart</source>
         <translation>通道没有录像！</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+26"/>
         <source>The cut span is not valid!</source>
         <translation>剪切时间段无效！</translation>
     </message>
@@ -6553,7 +6618,7 @@ Now the program will restart</source>
 <context>
     <name>Popwindow</name>
     <message>
-        <location filename="../../src/visitor/Popwindow.cpp" line="+23"/>
+        <location filename="../../src/visitor/Popwindow.cpp" line="+25"/>
         <source>OK</source>
         <translation>确定</translation>
     </message>
@@ -6766,12 +6831,12 @@ Now the program will restart</source>
         <translation>变倍</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+44"/>
         <source>Step: </source>
         <translation>步长：</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+24"/>
         <source>3D Positioning</source>
         <translation>3D定位</translation>
     </message>
@@ -6781,7 +6846,7 @@ Now the program will restart</source>
         <translation>鼠标模拟</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>Del preset point</source>
         <translation>删除预置点</translation>
     </message>
@@ -7133,7 +7198,7 @@ Now the program will restart</source>
 <context>
     <name>RealTimeMonitor</name>
     <message>
-        <location filename="../../src/live/RealTimeMonitor.cpp" line="+529"/>
+        <location filename="../../src/live/RealTimeMonitor.cpp" line="+525"/>
         <source>View Plan_</source>
         <translation>视图方案_</translation>
     </message>
@@ -7193,7 +7258,7 @@ Now the program will restart</source>
     <message>
         <location line="+7"/>
         <location line="+1"/>
-        <location line="+385"/>
+        <location line="+388"/>
         <source>Max</source>
         <translation>最大化</translation>
     </message>
@@ -7203,7 +7268,7 @@ Now the program will restart</source>
         <translation>还原</translation>
     </message>
     <message>
-        <location line="+268"/>
+        <location line="+291"/>
         <source>Main: </source>
         <translation>主码流: </translation>
     </message>
@@ -7245,7 +7310,7 @@ Now the program will restart</source>
 <context>
     <name>RefuseAccessWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+64"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+65"/>
         <source>Refuse Pass</source>
         <translation>拒绝通行</translation>
     </message>
@@ -7694,7 +7759,7 @@ Now the program will restart</source>
 <context>
     <name>SearchBusyOverlay</name>
     <message>
-        <location filename="../../src/playback/SearchBusyOverlay.cpp" line="+33"/>
+        <location filename="../../src/playback/SearchBusyOverlay.cpp" line="+36"/>
         <location line="+42"/>
         <source>Searching...</source>
         <translation>正在搜索...</translation>
@@ -7776,7 +7841,7 @@ Now the program will restart</source>
 <context>
     <name>SelectTimeWidget</name>
     <message>
-        <location filename="../../src/plan/SelectTimeWidget.cpp" line="+30"/>
+        <location filename="../../src/plan/SelectTimeWidget.cpp" line="+32"/>
         <source>note:must be 15</source>
         <translation>注：须为15分钟的倍数</translation>
     </message>
@@ -7902,7 +7967,7 @@ Now the program will restart</source>
 <context>
     <name>SingleScreen</name>
     <message>
-        <location filename="../../src/live/SingleScreen.cpp" line="+384"/>
+        <location filename="../../src/live/SingleScreen.cpp" line="+385"/>
         <location line="+116"/>
         <source>No record found!</source>
         <translation>未找到录像！</translation>
@@ -8327,7 +8392,7 @@ Now the program will restart</source>
 <context>
     <name>ToolButton</name>
     <message>
-        <location filename="../../src/shell/ToolButton.cpp" line="+42"/>
+        <location filename="../../src/shell/ToolButton.cpp" line="+53"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -8349,17 +8414,19 @@ Now the program will restart</source>
 <context>
     <name>TvWallManage</name>
     <message>
-        <location filename="../../src/tvwall/TvWallManage.cpp" line="+224"/>
+        <location filename="../../src/tvwall/TvWallManage.cpp" line="+177"/>
+        <location line="+52"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-52"/>
+        <location line="+52"/>
         <source>Delete error!</source>
         <translation>删除失败！</translation>
     </message>
     <message>
-        <location line="+103"/>
+        <location line="+141"/>
         <location line="+37"/>
         <source>information</source>
         <translation>提示</translation>
@@ -8616,7 +8683,7 @@ Now the program will restart</source>
 <context>
     <name>UserManagerWidget</name>
     <message>
-        <location filename="../../src/admin/UserManagerWidget.cpp" line="+23"/>
+        <location filename="../../src/admin/UserManagerWidget.cpp" line="+25"/>
         <source>UserName</source>
         <translation>用户名</translation>
     </message>
@@ -8670,6 +8737,11 @@ Now the program will restart</source>
         <location line="+32"/>
         <source>System manager can&apos;t delete!</source>
         <translation>系统管理员不能删除！</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The logged-in user can&apos;t delete itself!</source>
+        <translation>当前登录用户不能删除自己！</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -8729,7 +8801,7 @@ Now the program will restart</source>
 <context>
     <name>VideoDisplayWidget</name>
     <message>
-        <location filename="../../src/playback/VideoDisplayWidget.cpp" line="+32"/>
+        <location filename="../../src/playback/VideoDisplayWidget.cpp" line="+34"/>
         <location line="+1"/>
         <location line="+131"/>
         <location line="+1"/>
@@ -8740,7 +8812,7 @@ Now the program will restart</source>
 <context>
     <name>VideoDownloadWidget</name>
     <message>
-        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+76"/>
+        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+78"/>
         <source>downloading</source>
         <translation>正在下载</translation>
     </message>
@@ -8750,7 +8822,7 @@ Now the program will restart</source>
         <translation>已下载</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+64"/>
         <source>user %1 add new download(%2) task!</source>
         <translation>用户 %1 新建下载任务（%2）！</translation>
     </message>
@@ -8771,7 +8843,7 @@ Now the program will restart</source>
         <translation>部分设备不在线，其下载无法开始！</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+64"/>
         <source>Device %1 is unavailable: %2 downloads were paused, start them again later.</source>
         <translation>设备 %1 不可用：%2 个下载已暂停，请稍后重新开始。</translation>
     </message>
@@ -8784,7 +8856,7 @@ Now the program will restart</source>
 <context>
     <name>VideoKeepToWidget</name>
     <message>
-        <location filename="../../src/playback/VideoKeepToWidget.cpp" line="+116"/>
+        <location filename="../../src/playback/VideoKeepToWidget.cpp" line="+118"/>
         <location line="+1"/>
         <source>close</source>
         <translation>关闭</translation>
@@ -9038,7 +9110,7 @@ Now the program will restart</source>
         <translation>Excel 文件 (*.xlsx)</translation>
     </message>
     <message>
-        <location line="+91"/>
+        <location line="+92"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -9048,7 +9120,7 @@ Now the program will restart</source>
         <translation>无效的页码!</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+63"/>
         <source>Exporting...</source>
         <translation>正在导出...</translation>
     </message>
@@ -9077,12 +9149,12 @@ Now the program will restart</source>
 <context>
     <name>VisitorRegisterWidget</name>
     <message>
-        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+104"/>
+        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+106"/>
         <source>Go out</source>
         <translation>出</translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+78"/>
         <source>No pass,please manually release!</source>
         <translation>未通过,请人工放行!</translation>
     </message>
@@ -9105,6 +9177,16 @@ Now the program will restart</source>
         <location line="+0"/>
         <source>Audit through, please release!</source>
         <translation>审核通过,请放行!</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The visit of %1 could not be recorded!</source>
+        <translation>%1 的来访记录无法保存！</translation>
     </message>
 </context>
 <context>
@@ -9147,6 +9229,29 @@ Now the program will restart</source>
         <location filename="../../src/live/VolumeSlider.cpp" line="+10"/>
         <source>Volume</source>
         <translation>音量</translation>
+    </message>
+</context>
+<context>
+    <name>WindowCapture</name>
+    <message>
+        <location filename="../../src/live/WindowCapture.cpp" line="+63"/>
+        <source>Capture failed: this window shows no device!</source>
+        <translation>抓图失败：该窗口没有设备！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Capture failed: the capture folder %1 cannot be written!</source>
+        <translation>抓图失败：抓图文件夹 %1 无法写入！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Capture failed: the device is not online!</source>
+        <translation>抓图失败：设备不在线！</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Alarm</source>
+        <translation>报警</translation>
     </message>
 </context>
 <context>
@@ -9216,7 +9321,7 @@ Now the program will restart</source>
 <context>
     <name>lockscreen</name>
     <message>
-        <location filename="../../src/shell/lockscreen.cpp" line="+96"/>
+        <location filename="../../src/shell/lockscreen.cpp" line="+98"/>
         <source>The screen is locked, 
  Enter the current user name and password to unlock.</source>
         <translation>屏幕已锁定，
