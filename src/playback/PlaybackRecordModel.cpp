@@ -133,7 +133,7 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
         const int index = window.append(record);
         const QDate first = localDay(record.startTime());
         // The end second itself is not recorded: a span ending at midnight stays on its day.
-        const int64_t lastSecond = std::max(record.startTime(), record.endTime() - 1);
+        const int64_t lastSecond = record.endTime() > record.startTime() ? record.endTime() - 1 : record.startTime();
         const QDate last = std::min(localDay(lastSecond), first.addDays(kMaxRecordDays - 1));
         for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1))
             window.byDay[day].append(index);

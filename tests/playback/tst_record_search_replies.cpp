@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -71,7 +72,8 @@ class TestRecordSearchReplies : public QObject
 private slots:
     void answersReachTheWindow_data();
     void answersReachTheWindow();
-    void aDamagedEndTimeStopsAfterAMonth();
+    void damagedEndTimes_data();
+    void damagedEndTimes();
     void keptFuzzInputs_data();
     void keptFuzzInputs();
 };
@@ -100,12 +102,23 @@ void TestRecordSearchReplies::answersReachTheWindow()
     QVERIFY(ended);
 }
 
-void TestRecordSearchReplies::aDamagedEndTimeStopsAfterAMonth()
+void TestRecordSearchReplies::damagedEndTimes_data()
 {
-    // Noon of a fixed day, and an end in the year 9000.
+    QTest::addColumn<qint64>("end");
+    QTest::addColumn<QList<int>>("days"); // days after the start the record is shown on
+    // An end in the year 9000 is shown on the first month only.
+    QTest::newRow("end in the year 9000") << qint64(220000000000LL) << QList<int>{0, 1, 30};
+    QTest::newRow("end at the lowest time") << std::numeric_limits<qint64>::min() << QList<int>{0};
+}
+
+void TestRecordSearchReplies::damagedEndTimes()
+{
+    QFETCH(qint64, end);
+    QFETCH(QList<int>, days);
+    // Noon of a fixed day.
     const QDateTime start(QDate(2024, 5, 3), QTime(12, 0));
     Reply reply = replyOf(1, true);
-    reply.records[0] = RecordAttribute::forRange(start.toSecsSinceEpoch(), 220000000000LL);
+    reply.records[0] = RecordAttribute::forRange(start.toSecsSinceEpoch(), end);
     PlaybackRecordModel model;
     PlaybackRecordModel::Binding binding;
     binding.wndIndex = 1;
@@ -113,9 +126,8 @@ void TestRecordSearchReplies::aDamagedEndTimeStopsAfterAMonth()
     binding.channel = kChannel;
     model.addQuery(binding);
     model.deliver(kDevice, kChannel, reply.records.data(), 1);
-    QCOMPARE(model.recordsOfDay(1, start.date()).size(), 1);
-    QCOMPARE(model.recordsOfDay(1, start.date().addDays(30)).size(), 1);
-    QCOMPARE(model.recordsOfDay(1, start.date().addDays(31)).size(), 0);
+    for (int offset : {-1, 0, 1, 30, 31, 365})
+        QCOMPARE(model.recordsOfDay(1, start.date().addDays(offset)).size(), days.contains(offset) ? 1 : 0);
     QCOMPARE(model.recordsOfDay(1, QDate(8999, 1, 1)).size(), 0);
 }
 
