@@ -34,6 +34,9 @@ constexpr size_t kCodeCount = sizeof kCodes / sizeof kCodes[0];
 
 // Match lists longer than this are not made (the library's lists hold what it found).
 constexpr int64_t kMaxListEntries = 1 << 16;
+// Blocks between this and the copy limit are skipped: filling them costs most of a
+// run, and how they are copied is what device_notice tries.
+constexpr int64_t kLargestBlock = 4 * 1024 * 1024;
 
 bool copyAllowed(int64_t bytes)
 {
@@ -177,6 +180,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // long as the block claims, or a tiny block when the claim is past the copy limit.
     int64_t claims[3];
     claimsOf(block, claims);
+    for (int64_t claim : claims) {
+        if (claim > kLargestBlock && claim <= LogicBuffer::kCopyLimit)
+            return 0;
+    }
     std::vector<unsigned char> sources[3];
     void *pointers[3] = {nullptr, nullptr, nullptr};
     for (int slot = 0; slot < 3; ++slot) {
