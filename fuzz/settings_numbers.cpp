@@ -1,8 +1,10 @@
 // config.ini as the user or a damaged disk leaves it, read through the settings
-// getters the client asks for numbers, sizes and paths.
+// getters the client asks for numbers, sizes and paths, and the alarm store
+// folder. Every other reader of config.ini goes through the same ConfigFile.
 
 #include "FuzzSupport.h"
 
+#include "core/AlarmFolders.h"
 #include "core/GlobalDataCenter.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -44,5 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     settings->getLineBreakSound(path);
     settings->getZoneBreakSound(path);
     FuzzSupport::require(!path.isEmpty(), "an empty sound path");
+
+    // The alarm store folder the event and playback parts keep their files in.
+    const AlarmFolders folders = AlarmFolders::choose(FuzzSupport::path(QString()), AlarmFolders::configuredStorePath());
+    FuzzSupport::require(!folders.pictures.isEmpty() && !folders.videos.isEmpty(), "an empty alarm folder");
     return 0;
 }

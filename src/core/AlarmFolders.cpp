@@ -1,8 +1,9 @@
 #include "core/AlarmFolders.h"
 
+#include "db/ConfigFile.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 AlarmFolders AlarmFolders::choose(const QString &dataFolder, const QString &storePath)
 {
@@ -20,6 +21,5 @@ AlarmFolders AlarmFolders::choose(const QString &dataFolder, const QString &stor
 
 QString AlarmFolders::configuredStorePath()
 {
-    QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
-    return settings.value(QStringLiteral("system/storepath")).toString();
+    return ConfigFile().readText(QStringLiteral("system/storepath"));
 }

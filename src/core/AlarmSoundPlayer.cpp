@@ -1,6 +1,7 @@
 #include "core/AlarmSoundPlayer.h"
 
 #include "core/CoreLogging.h"
+#include "core/WaveFile.h"
 
 #include <QElapsedTimer>
 
@@ -80,6 +81,12 @@ void AlarmSoundPlayer::stop()
 bool AlarmSoundPlayer::load(const QString &path)
 {
     stop();
+    // SDL believes the sizes the file claims; a damaged or huge file is not handed to it.
+    const QString refused = WaveFile::refusal(path);
+    if (!refused.isEmpty()) {
+        qCWarning(lcCore).noquote() << "alarm sound refused:" << path << "-" << refused;
+        return false;
+    }
     SDL_AudioSpec spec;
     std::memset(&spec, 0, sizeof(spec));
     Uint8 *samples = nullptr;

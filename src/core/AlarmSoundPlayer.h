@@ -30,7 +30,8 @@ public:
     // a file that cannot be loaded or played.
     bool play(const QString &path);
 
-    // Stops the device and loads the file's samples without starting it.
+    // Stops the device and loads the file's samples without starting it. A file
+    // WaveFile refuses is not loaded; the refusal is logged.
     bool load(const QString &path);
 
     // The device's fill callback, run on SDL's audio thread; userdata is the player.

@@ -1,12 +1,11 @@
 #include "db/ClearLogs.h"
 
+#include "db/ConfigFile.h"
 #include "db/DbLogging.h"
 #include "db/OperationLog.h"
 #include "db/SqliteFile.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -37,8 +36,7 @@ void ClearLogs::connectDB()
 int ClearLogs::logKeepSetting()
 {
     // config.ini of the data folder, read afresh: the settings page may have changed it.
-    const QSettings settings(QDir::current().filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
-    return settings.value(QStringLiteral("system/logkeep"), 0).toInt();
+    return ConfigFile().readInt(QStringLiteral("system/logkeep"));
 }
 
 int ClearLogs::keepDays(int logKeep)

@@ -24,6 +24,12 @@ struct PlaybackRecordModel::WindowRecords
     }
 };
 
+namespace {
+// A record is indexed on at most this many days from its start: a damaged end
+// time would otherwise index it on every day up to the year 9999.
+constexpr int kMaxRecordDays = 31;
+} // namespace
+
 PlaybackRecordModel::PlaybackRecordModel() = default;
 PlaybackRecordModel::~PlaybackRecordModel() = default;
 
@@ -118,6 +124,9 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
         recordsOf(oldest.wndIndex);
         return delivery;
     }
+    // A batch whose records were not copied (past the copy limit) adds none.
+    if (!records)
+        return delivery;
     WindowRecords &window = recordsOf(oldest.wndIndex);
     const Binding &binding = m_bindings[oldest.wndIndex];
     for (int i = 0; i < count; ++i) {
@@ -125,7 +134,7 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
         const int index = window.append(record);
         // The end second itself is not recorded: a span ending at midnight stays on its day.
         int64_t firstSecond = record.startTime();
-        int64_t lastSecond = std::max(record.startTime(), record.endTime() - 1);
+        int64_t lastSecond = record.endTime() > record.startTime() ? record.endTime() - 1 : record.startTime();
         // Only the searched span is shown: a device's absurd end time must not
         // make a record of thousands of days.
         if (binding.beginTime.isValid())
@@ -135,7 +144,7 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
         if (firstSecond > lastSecond)
             firstSecond = lastSecond = record.startTime();
         const QDate first = localDay(firstSecond);
-        const QDate last = localDay(lastSecond);
+        const QDate last = std::min(localDay(lastSecond), first.addDays(kMaxRecordDays - 1));
         for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1))
             window.byDay[day].append(index);
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The records a device search found, per playback window, without widgets.
 // Each window's records are owned copies that keep their address (the time
-// line reads them by pointer) and are indexed by every local day they touch
-// as they arrive, so a day's records are found without a scan.
+// line reads them by pointer) and are indexed by every local day they touch (a
+// month at most) as they arrive, so a day's records are found without a scan.
 //
 // Answers of one device channel arrive in the order of its queries: the model
 // keeps per channel the queue of outstanding queries and hands each answer to
@@ -67,7 +67,8 @@ public:
     // Forgets a window's binding and records (a device gone).
     void removeWindow(int wndIndex);
 
-    // One batch of answers (count records) or, for count 0 or below, the end.
+    // One batch of answers (count records; none taken when records is null) or,
+    // for count 0 or below, the end.
     Delivery deliver(int deviceId, int channel, const RecordAttribute *records, int count);
     // Queries of the current search still waiting for their end.
     int pendingQueries() const;

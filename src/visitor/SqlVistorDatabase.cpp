@@ -263,6 +263,7 @@ int SqlVistorDatabase::delPersonInfo(int personId)
 namespace {
 
 // Largest positive key + 1; 1 for an empty table or one with only negative keys.
+// The statement leaves out keys from the largest int up, whose next key no int holds.
 int nextKey(const QSqlDatabase &database, const QString &statement)
 {
     QSqlQuery query(database);
@@ -284,12 +285,12 @@ bool SqlVistorDatabase::hasOrg(int orgId)
 
 int SqlVistorDatabase::getNextOrgId()
 {
-    return nextKey(m_database, QStringLiteral("select max(orgId) from orgtable"));
+    return nextKey(m_database, QStringLiteral("select max(orgId) from orgtable where orgId < 2147483647"));
 }
 
 int SqlVistorDatabase::getNextPersonId()
 {
-    return nextKey(m_database, QStringLiteral("select max(personId) from table_person"));
+    return nextKey(m_database, QStringLiteral("select max(personId) from table_person where personId < 2147483647"));
 }
 
 void SqlVistorDatabase::getOrgList(QList<ginfo> &out)

@@ -1,6 +1,7 @@
 #include "widgets/Theme.h"
 
-#include <QSettings>
+#include "db/ConfigFile.h"
+
 #include <QWidget>
 
 const char *const Theme::DefaultSkinPath = ":/skin/skin_1";
@@ -34,8 +35,7 @@ void Theme::loadTheme()
     m_progressBarRight = load(m_file.progressBarRight);
     m_progressBarCenter = load(m_file.progressBarCenter);
 
-    QSettings config(QStringLiteral("./config.ini"), QSettings::IniFormat);
-    setSkinPath(config.value(QStringLiteral("skin/skinPath"), QString::fromLatin1(DefaultSkinPath)).toString());
+    setSkinPath(ConfigFile().readText(QStringLiteral("skin/skinPath"), QString::fromLatin1(DefaultSkinPath)));
 }
 
 void Theme::setSkinPath(const QString &path)

@@ -42,6 +42,42 @@ QString writeWave(const QString &fileName, const QByteArray &samples)
     return fileName;
 }
 
+QByteArray le32(quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    return QByteArray(bytes, 4);
+}
+
+QByteArray chunk(const char *id, const QByteArray &body, quint32 claimed)
+{
+    return QByteArray(id, 4) + le32(claimed) + body;
+}
+
+QByteArray chunk(const char *id, const QByteArray &body)
+{
+    return chunk(id, body, quint32(body.size()));
+}
+
+// A format chunk: format, channels, frequency, bytes per second, block align, bits.
+QByteArray format(quint16 tag, quint16 channels, quint32 rate, quint16 bits)
+{
+    QByteArray body(16, '\0');
+    const quint16 align = quint16(channels * bits / 8);
+    qToLittleEndian(tag, body.data());
+    qToLittleEndian(channels, body.data() + 2);
+    qToLittleEndian(rate, body.data() + 4);
+    qToLittleEndian(rate * align, body.data() + 8);
+    qToLittleEndian(align, body.data() + 12);
+    qToLittleEndian(bits, body.data() + 14);
+    return chunk("fmt ", body);
+}
+
+QByteArray riff(const QByteArray &chunks)
+{
+    return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks;
+}
+
 QByteArray rampSamples(int count, int start)
 {
     QByteArray samples;
@@ -63,6 +99,8 @@ private slots:
     void failedLoadLeavesClockAlone();
     void failedOpenFreesSamplesOnce();
     void fillCopiesShortSoundThenSilence();
+    void damagedOrHugeFilesAreRefused_data();
+    void damagedOrHugeFilesAreRefused();
     void shippedSoundsLoad_data();
     void shippedSoundsLoad();
 };
@@ -195,6 +233,52 @@ void AlarmSoundPlayerTest::fillCopiesShortSoundThenSilence()
     GlobalDataCenter::fillAudio(&player, reinterpret_cast<quint8 *>(device.data()), device.size());
     QCOMPARE(device, QByteArray(256, '\x80'));
     QCOMPARE(player.playPosition(), 100);
+}
+
+void AlarmSoundPlayerTest::damagedOrHugeFilesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("loads");
+    const QByteArray pcm = format(1, 1, 8000, 8);
+    const QByteArray samples(400, '\x10');
+    QTest::newRow("8-bit mono") << riff(pcm + chunk("data", samples)) << true;
+    QTest::newRow("odd data after an even list") << riff(pcm + chunk("LIST", "abcd") + chunk("data", "abc")) << true;
+    QTest::newRow("data claiming 3 GB") << riff(pcm + chunk("data", samples, 3000000000u)) << false;
+    QTest::newRow("format claiming 3 GB") << riff(chunk("fmt ", pcm.mid(8), 3000000000u)) << false;
+    QTest::newRow("odd list before the data") << riff(pcm + chunk("LIST", "abc") + chunk("data", samples)) << false;
+    QTest::newRow("data before its format") << riff(chunk("data", samples) + pcm) << false;
+    QTest::newRow("compressed format") << riff(format(2, 1, 8000, 4) + chunk("data", samples)) << false;
+    QTest::newRow("no channels") << riff(format(1, 0, 8000, 8) + chunk("data", samples)) << false;
+    QTest::newRow("32 bits") << riff(format(1, 1, 8000, 32) + chunk("data", samples)) << false;
+    QTest::newRow("past 16 MiB") << riff(pcm + chunk("data", QByteArray(16 * 1024 * 1024, '\x10'))) << false;
+
+    const QDir kept(QFINDTESTDATA("../../fuzz/regressions/alarm_sound"));
+    QVERIFY(kept.exists());
+    for (const QString &name : kept.entryList(QDir::Files)) {
+        QFile file(kept.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::addRow("kept %s", qPrintable(name)) << file.readAll() << false;
+    }
+}
+
+// SDL believes the sizes a file claims: a damaged or huge file is refused before
+// it gets there, with a log line, and the player stays as it was.
+void AlarmSoundPlayerTest::damagedOrHugeFilesAreRefused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, loads);
+    TestDataFolder folder;
+    const QString path = folder.filePath("alarm.wav");
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    QCOMPARE(written.write(file), qint64(file.size()));
+    written.close();
+
+    AlarmSoundPlayer player;
+    if (!loads)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^alarm sound refused: .*alarm\\.wav - .+")));
+    QCOMPARE(player.load(path), loads);
+    QCOMPARE(player.soundLength() > 0, loads);
 }
 
 void AlarmSoundPlayerTest::shippedSoundsLoad_data()

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -87,6 +88,8 @@ void TestVisitorStore::nextKey_data()
     QTest::newRow("7 then 3") << QList<int>{7, 3} << 8;
     QTest::newRow("only negatives") << QList<int>{-1, -5} << 1;
     QTest::newRow("negative and 2") << QList<int>{-9, 2} << 3;
+    // No int follows the largest one: a new key must not wrap to a negative one.
+    QTest::newRow("2 and the largest int") << QList<int>{2, std::numeric_limits<int>::max()} << 3;
 }
 
 void TestVisitorStore::nextKey()
