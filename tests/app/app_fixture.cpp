@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include "db/SourceDatabase.h"
+
 #include "shell/LoginWindow.h"
 #include "widgets/YMessageBox.h"
 
@@ -106,4 +108,24 @@ LoginTyper::LoginTyper(const QString &user, const QString &password) : m_user(us
         login->findChild<QPushButton *>(QStringLiteral("loginButton"))->click();
     });
     m_poll.start();
+}
+
+bool storeSiteRecorder(const QString &address)
+{
+    SourceDatabase store;
+    if (!store.connectSqlite() || !store.createTable())
+        return false;
+    DEVICE device;
+    device.deviceId = 1;
+    device.name = QStringLiteral("gate NVR");
+    device.ip = address;
+    device.port = 8000;
+    device.user = QStringLiteral("admin");
+    device.passwd = QStringLiteral("907385");
+    device.addingMode = QStringLiteral("1");
+    device.style = QStringLiteral("1");
+    device.manufactory = 1;
+    const bool stored = store.addDevice(device);
+    store.disconnectSqlite();
+    return stored;
 }

@@ -14,6 +14,10 @@ void seedDataFolder();
 // A key of the single-instance segment of this test alone.
 QString uniqueInstanceKey(const char *name);
 
+// Stores the simulated site's recorder at that address in Source.db as device 1
+// ("gate NVR", its own user and password), as device management adds it.
+bool storeSiteRecorder(const QString &address);
+
 class QAbstractItemView;
 class QTreeWidget;
 class QTreeWidgetItem;

@@ -75,21 +75,7 @@ void prepareFolder(const QByteArray &site)
     loginConfig.write("11admin");
     loginConfig.close();
 
-    SourceDatabase store;
-    QVERIFY(store.connectSqlite());
-    QVERIFY(store.createTable());
-    DEVICE device;
-    device.deviceId = 1;
-    device.name = QStringLiteral("gate NVR");
-    device.ip = QString::fromLatin1(kAddress);
-    device.port = 8000;
-    device.user = QStringLiteral("admin");
-    device.passwd = QStringLiteral("907385");
-    device.addingMode = QStringLiteral("1");
-    device.style = QStringLiteral("1");
-    device.manufactory = 1;
-    QVERIFY(store.addDevice(device));
-    store.disconnectSqlite();
+    QVERIFY(storeSiteRecorder(QString::fromLatin1(kAddress)));
 
     QFile siteFile(QStringLiteral("fault-site.json"));
     QVERIFY(siteFile.open(QIODevice::WriteOnly));

@@ -153,7 +153,8 @@ MainWindow *SkinReadabilityTest::showHome(const QString &skin, bool atStart)
     // Every page there, so that no tile is greyed for a missing one.
     m_window->installMonitor(1, new FakeMonitor(m_window));
     for (TitleWidget::Area area : {TitleWidget::EventCenter, TitleWidget::PlayBack, TitleWidget::EventPro,
-                                   TitleWidget::ConfigSet, TitleWidget::ResManage, TitleWidget::UserManage}) {
+                                   TitleWidget::ConfigSet, TitleWidget::ResManage, TitleWidget::UserManage,
+                                   TitleWidget::BasicManage, TitleWidget::FileManage}) {
         auto *page = new FakeArea(m_window);
         m_window->installArea(area, page->workArea());
     }
