@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include "core/CCommon.h"
+#include "core/TreeItemKey.h"
 #include "db/SourceDatabase.h"
 
 #include "shell/LoginWindow.h"
@@ -16,6 +18,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 void seedDataFolder()
 {
@@ -128,4 +131,22 @@ bool storeSiteRecorder(const QString &address)
     const bool stored = store.addDevice(device);
     store.disconnectSqlite();
     return stored;
+}
+
+bool treeShowsModelChannels(QTreeWidget *tree, int deviceId)
+{
+    DEVICE device;
+    if (!CCommon::Instance()->getDevice(&device, deviceId) || device.vedioInNum == 0)
+        return false;
+    int shown = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QString key = (*it)->data(0, TreeItemKey::Role).toString();
+        if (TreeItemKey::kind(key) != TreeItemKey::Channel)
+            continue;
+        CHANNEL channel;
+        if (!CCommon::Instance()->getChannel(&channel, TreeItemKey::secondNumber(key)))
+            return false;
+        ++shown;
+    }
+    return shown > 0;
 }

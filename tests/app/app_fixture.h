@@ -28,6 +28,10 @@ void clickCheckBox(QAbstractItemView *view, const QModelIndex &index);
 void clickCheckBox(QTreeWidget *tree, QTreeWidgetItem *item);
 // The tree item whose key (Qt::UserRole of column 0) is the given one.
 QTreeWidgetItem *treeItemOfKey(QTreeWidget *tree, const QString &key);
+// Whether the first login has completed the device and every channel item of the
+// tree names a channel the model has: the tree shows the channels that login gave
+// the device, not the ones it replaced (an item taken before is gone with the refill).
+bool treeShowsModelChannels(QTreeWidget *tree, int deviceId = 1);
 
 class BoxAnswerer : public QObject
 {

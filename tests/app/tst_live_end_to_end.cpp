@@ -179,14 +179,14 @@ void LiveEndToEndTest::monitorsPlayTheSite()
     QCOMPARE(monitor1->wndNum(), 4);
     RealVideoWidget *panel = monitor1->livePage()->videoPanel();
     DeviceTree *tree = panel->deviceTree();
-    QTreeWidgetItem *second = channelItem(tree, QStringLiteral("NVR-2"));
-    QTreeWidgetItem *third = channelItem(tree, QStringLiteral("NVR-3"));
-    QVERIFY(second && third);
+    QTRY_VERIFY_WITH_TIMEOUT(treeShowsModelChannels(tree), 10000);
+    // Items are looked up where they are used: a device notice refills the tree.
+    QVERIFY(channelItem(tree, QStringLiteral("NVR-2")) && channelItem(tree, QStringLiteral("NVR-3")));
     QVERIFY(channelItem(tree, QStringLiteral("IPC-FACE-1")));
 
     // A double click plays in the selected window 1: the channel's colour.
     RealTimeScreen *screen = monitor1->grid()->screen();
-    doubleClickItem(tree, second);
+    doubleClickItem(tree, channelItem(tree, QStringLiteral("NVR-2")));
     SingleScreen *first = screen->singleScreen(1);
     QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
     QCOMPARE(infoOf(first).channel, 2);
@@ -194,7 +194,7 @@ void LiveEndToEndTest::monitorsPlayTheSite()
 
     // A drag of another channel onto window 3 plays it there.
     SingleScreen *windowThree = screen->singleScreen(3);
-    dropChannel(windowThree, third);
+    dropChannel(windowThree, channelItem(tree, QStringLiteral("NVR-3")));
     QTRY_VERIFY_WITH_TIMEOUT(windowThree->isLive(), 10000);
     QCOMPARE(infoOf(windowThree).channel, 3);
     QTRY_COMPARE_WITH_TIMEOUT(cornerOf(windowThree), QRgb(VellixSim_channelColour(3)), 10000);
@@ -284,7 +284,7 @@ void LiveEndToEndTest::monitorsPlayTheSite()
     // Reopened, its first window plays a channel double-clicked in the tree, and keeps playing.
     window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->pictureButton()->click();
     QTRY_COMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(monitor1));
-    doubleClickItem(tree, second);
+    doubleClickItem(tree, channelItem(tree, QStringLiteral("NVR-2")));
     QTRY_VERIFY_WITH_TIMEOUT(infoOf(first).kind == VELLIX_SIM_WINDOW_LIVE && infoOf(first).frames > 5, 10000);
     QCOMPARE(infoOf(first).channel, 2);
     QVERIFY(first->isLive());

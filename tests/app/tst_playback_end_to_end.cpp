@@ -105,27 +105,6 @@ qint64 framesOf(int handle)
     return VellixSim_windowInfo(handle, &info) == 1 ? qint64(info.frames) : 0;
 }
 
-// The first login has completed the device, and every channel item of the tree
-// names a channel the model has: the tree shows the channels that login gave
-// the device, not the ones it replaced.
-bool showsModelChannels(GroupPosTree *tree)
-{
-    DEVICE device;
-    if (!CCommon::Instance()->getDevice(&device, 1) || device.vedioInNum == 0)
-        return false;
-    int shown = 0;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->type() != GroupPosTree::ChannelItem)
-            continue;
-        CHANNEL channel;
-        if (!CCommon::Instance()->getChannel(&channel,
-                                             TreeItemKey::secondNumber((*it)->data(0, TreeItemKey::Role).toString())))
-            return false;
-        ++shown;
-    }
-    return shown > 0;
-}
-
 int tickChannels(GroupPosTree *tree)
 {
     int ticked = 0;
@@ -179,7 +158,7 @@ void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
     // The recorder keeps a week of continuous recordings; yesterday lies wholly
     // inside it whatever the hour the test runs at.
     DeviceVideoWidget *panel = page->deviceSearch();
-    QTRY_VERIFY(showsModelChannels(panel->orgTree()));
+    QTRY_VERIFY(treeShowsModelChannels(panel->orgTree()));
     QTRY_COMPARE(tickChannels(panel->orgTree()), 2);
     const QDate today = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000).date();
     const QDate yesterday = today.addDays(-1);
