@@ -129,6 +129,7 @@ void EventTableEndToEndTest::searchHandleAndExport()
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
 
     // Motion on channel 3, stored by the event centre.
+    const QDateTime injected = QDateTime::currentDateTime();
     QVERIFY(VellixSim_injectAlarm(kAddress, 8000, 3, 2, 1) >= 1);
 
     SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::HandleTile);
@@ -140,12 +141,18 @@ void EventTableEndToEndTest::searchHandleAndExport()
     RightEventTypeWidget *panel = processing->searchPanel();
     LeftEventListWidget *events = processing->eventTable();
 
-    // Today's events of channel 3: the alarm's row, once the centre has written it.
-    QTreeWidgetItem *channel = nullptr;
-    QTRY_VERIFY((channel = itemNamed(panel->groupTree(), "gate 3", GroupPosTree::ChannelItem)));
-    panel->groupTree()->setCurrentItem(channel);
+    // The events of channel 3 around the alarm (the panel's default span, today,
+    // would lose it past midnight): its row, once the centre has written it.
+    // The channel is picked again before each search: a device notice refills the tree.
+    QTRY_VERIFY(itemNamed(panel->groupTree(), "gate 3", GroupPosTree::ChannelItem));
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
+            QTreeWidgetItem *channel = itemNamed(panel->groupTree(), "gate 3", GroupPosTree::ChannelItem);
+            if (!channel)
+                return false;
+            panel->groupTree()->setCurrentItem(channel);
+            panel->beginEdit()->setDateTime(injected.addSecs(-3600));
+            panel->endEdit()->setDateTime(injected.addSecs(3600));
             panel->searchButton()->click();
             return events->total() == 1;
         }(),
@@ -191,6 +198,8 @@ void EventTableEndToEndTest::searchHandleAndExport()
     panel->tabs()->setCurrentIndex(1);
     QCOMPARE(processing->pages()->currentIndex(), 1);
     panel->logTypeBox()->setCurrentIndex(1);
+    panel->beginEdit()->setDateTime(injected.addSecs(-3600));
+    panel->endEdit()->setDateTime(injected.addSecs(3600));
     panel->searchButton()->click();
     LeftLogListWidget *logs = processing->logTable();
     QCOMPARE(logs->total(), qint64(1));

@@ -111,8 +111,9 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     auto *monitor = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
     QVERIFY(monitor);
     DeviceTree *tree = monitor->livePage()->videoPanel()->deviceTree();
-    QTreeWidgetItem *channel = channelItem(tree, QStringLiteral("NVR-2"));
-    QVERIFY(channel);
+    // The item is looked up where it is used: a device notice refills the tree.
+    QTRY_VERIFY_WITH_TIMEOUT(treeShowsModelChannels(tree), 10000);
+    QVERIFY(channelItem(tree, QStringLiteral("NVR-2")));
     RealTimeScreen *screen = monitor->grid()->screen();
     SingleScreen *first = screen->singleScreen(1);
     StallMeter stalls;
@@ -121,7 +122,7 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     // Live open refused: the window stays empty and takes the next play.
     VellixSim_clearLog();
     VellixSim_override(201, -1, 0, 1);
-    emit tree->itemDoubleClicked(channel, 0);
+    emit tree->itemDoubleClicked(channelItem(tree, QStringLiteral("NVR-2")), 0);
     QTRY_COMPARE(requestCount(201), 1);
     settle();
     QVERIFY(!first->isLive());
@@ -130,7 +131,7 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTRY_COMPARE(monitor->grid()->selectedWnd(), 1);
-    emit tree->itemDoubleClicked(channel, 0);
+    emit tree->itemDoubleClicked(channelItem(tree, QStringLiteral("NVR-2")), 0);
     QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
     figures << QStringLiteral("live open refused, next play live");
 
@@ -171,7 +172,7 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTRY_COMPARE(monitor->grid()->selectedWnd(), 1);
-    emit tree->itemDoubleClicked(channel, 0);
+    emit tree->itemDoubleClicked(channelItem(tree, QStringLiteral("NVR-2")), 0);
     QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
     figures << QStringLiteral("device dropped mid-live: window closed, plays again once back");
     QCOMPARE(boxes.titles, QStringList());
