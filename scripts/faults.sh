@@ -2,7 +2,7 @@
 # Runs the fault suite in its full forms (longer storms, more alarms) on a
 # built tree and prints what each case checked and found as one table.
 # Usage: scripts/faults.sh [build folder]   (default build/; build it first,
-# e.g. TALVEX_TARGETS="Talvex tst_killed_mid_storm ..." scripts/build.sh)
+# e.g. TALVEX_TARGETS="Talvex tests_faults" scripts/build.sh)
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-$top/build}
