@@ -141,8 +141,9 @@ void EventTableEndToEndTest::searchHandleAndExport()
     RightEventTypeWidget *panel = processing->searchPanel();
     LeftEventListWidget *events = processing->eventTable();
 
-    // The events of channel 3 around the alarm (the panel's default span, today,
-    // would lose it past midnight): its row, once the centre has written it.
+    // The events of channel 3 a day either side of the alarm (the panel's default
+    // span, today, would lose it past midnight, and an hour is no margin where the
+    // clock turns back): its row, once the centre has written it.
     // The channel is picked again before each search: a device notice refills the tree.
     QTRY_VERIFY(itemNamed(panel->groupTree(), "gate 3", GroupPosTree::ChannelItem));
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -151,8 +152,8 @@ void EventTableEndToEndTest::searchHandleAndExport()
             if (!channel)
                 return false;
             panel->groupTree()->setCurrentItem(channel);
-            panel->beginEdit()->setDateTime(injected.addSecs(-3600));
-            panel->endEdit()->setDateTime(injected.addSecs(3600));
+            panel->beginEdit()->setDateTime(injected.addDays(-1));
+            panel->endEdit()->setDateTime(injected.addDays(1));
             panel->searchButton()->click();
             return events->total() == 1;
         }(),
@@ -198,8 +199,8 @@ void EventTableEndToEndTest::searchHandleAndExport()
     panel->tabs()->setCurrentIndex(1);
     QCOMPARE(processing->pages()->currentIndex(), 1);
     panel->logTypeBox()->setCurrentIndex(1);
-    panel->beginEdit()->setDateTime(injected.addSecs(-3600));
-    panel->endEdit()->setDateTime(injected.addSecs(3600));
+    panel->beginEdit()->setDateTime(injected.addDays(-1));
+    panel->endEdit()->setDateTime(injected.addDays(1));
     panel->searchButton()->click();
     LeftLogListWidget *logs = processing->logTable();
     QCOMPARE(logs->total(), qint64(1));
