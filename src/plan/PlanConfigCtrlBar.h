@@ -17,6 +17,7 @@ public:
     // Checks the file, asks, stages it for the next start and asks for the restart.
     bool importPlanFile(const QString &path);
 
+    QPushButton *eventPlanButton() const { return m_eventPlan; }
     QPushButton *deleteAllButton() const { return m_deleteAll; }
     QPushButton *newPlanButton() const { return m_newPlan; }
     QPushButton *importButton() const { return m_import; }

@@ -26,6 +26,9 @@ class QTreeWidgetItem;
 // tree's parents are expanded and the item scrolled into view first.
 void clickCheckBox(QAbstractItemView *view, const QModelIndex &index);
 void clickCheckBox(QTreeWidget *tree, QTreeWidgetItem *item);
+// A double click of the operator's mouse on the item's row, its parents expanded
+// and the row scrolled into view first.
+void doubleClickItem(QTreeWidget *tree, QTreeWidgetItem *item);
 // The tree item whose key (Qt::UserRole of column 0) is the given one.
 QTreeWidgetItem *treeItemOfKey(QTreeWidget *tree, const QString &key);
 // Whether the first login has completed the device and every channel item of the

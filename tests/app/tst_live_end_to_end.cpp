@@ -84,19 +84,6 @@ qint64 largestFile(const QString &folder, const QString &suffix)
     return largest;
 }
 
-// A double click of the operator's mouse on the item's row.
-void doubleClickItem(QTreeWidget *tree, QTreeWidgetItem *item)
-{
-    for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
-        parent->setExpanded(true);
-    tree->scrollToItem(item);
-    // Press, release, the second press that the system reports as a double click, release.
-    const QPoint at = tree->visualItemRect(item).center();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
 // The pointer comes into the window and rests over its bottom edge, where the
 // window's tool bar shows.
 void hoverToolBarZone(SingleScreen *window)
@@ -172,7 +159,8 @@ void LiveEndToEndTest::monitorsPlayTheSite()
 
     // Monitor 1 from the home page's tile, enabled now that the monitors exist.
     QVERIFY(window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->isEnabled());
-    emit window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->clicked();
+    QTest::mouseClick(window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->pictureButton(),
+                      Qt::LeftButton);
     auto *monitor1 = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
     QVERIFY(monitor1);
     QTRY_COMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(monitor1));

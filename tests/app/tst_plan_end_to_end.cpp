@@ -26,6 +26,7 @@
 #include "plan/PlanConfigCtrlBar.h"
 #include "plan/PlanNavigationWidget.h"
 #include "planview/PlanConfigWidget.h"
+#include "shell/PushButton.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
@@ -141,12 +142,12 @@ void PlanEndToEndTest::importedSitePlanMadeInWizardMatchesAlarm()
     MainWindow *window = session.mainWindow();
     SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlanningTile);
     QVERIFY(tile->isEnabled());
-    emit tile->clicked();
+    QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
     auto *area = window->findChild<PlanConfigWidget *>();
     QVERIFY(area);
     QTRY_COMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(area));
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    area->ctrlBar()->planEventSlot();
+    QTest::mouseClick(area->ctrlBar()->eventPlanButton(), Qt::LeftButton);
     QTRY_VERIFY(area->ctrlBar()->newPlanButton()->isVisible());
     QTest::mouseClick(area->ctrlBar()->newPlanButton(), Qt::LeftButton);
     QTRY_VERIFY(area->wizard());

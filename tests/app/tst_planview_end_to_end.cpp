@@ -36,6 +36,7 @@
 #include "planview/PlanViewSetWidget.h"
 #include "planview/PlanViewTable.h"
 #include "planview/PlanViewWidget.h"
+#include "shell/PushButton.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
@@ -100,7 +101,7 @@ void PlanViewEndToEndTest::viewPlanAndAlarmPlanFromPlanConfig()
     // Plan Config from the home page's tile, enabled now that the area exists.
     SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlanningTile);
     QVERIFY(tile->isEnabled());
-    emit tile->clicked();
+    QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
     auto *area = window->findChild<PlanConfigWidget *>();
     QVERIFY(area);
     QTRY_COMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(area));
@@ -112,12 +113,11 @@ void PlanViewEndToEndTest::viewPlanAndAlarmPlanFromPlanConfig()
     PlanViewSetWidget *editor = area->editor();
     QCOMPARE(editor->leftPanel()->planName(), QStringLiteral("View Plan_00001"));
     DeviceTree *picker = editor->rightPanel()->tree();
-    QTreeWidgetItem *first = channelItem(picker, QStringLiteral("NVR-1"));
-    QTreeWidgetItem *second = channelItem(picker, QStringLiteral("NVR-2"));
-    QVERIFY(first && second);
-    emit picker->itemDoubleClicked(first, 0);
+    // Items are looked up where they are used: a device notice refills the tree.
+    QTRY_VERIFY(channelItem(picker, QStringLiteral("NVR-1")) && channelItem(picker, QStringLiteral("NVR-2")));
+    emit picker->itemDoubleClicked(channelItem(picker, QStringLiteral("NVR-1")), 0);
     QTRY_COMPARE(editor->leftPanel()->table()->item(0, 1)->text(), QStringLiteral("NVR-1"));
-    emit picker->itemDoubleClicked(second, 0);
+    emit picker->itemDoubleClicked(channelItem(picker, QStringLiteral("NVR-2")), 0);
     QTRY_COMPARE(editor->leftPanel()->table()->item(1, 1)->text(), QStringLiteral("NVR-2"));
     editor->leftPanel()->setPlanName(QStringLiteral("Gate and yard"));
     editor->rightPanel()->saveButton()->click();
@@ -132,7 +132,7 @@ void PlanViewEndToEndTest::viewPlanAndAlarmPlanFromPlanConfig()
     QTRY_VERIFY(monitor->livePage()->videoPanel()->viewList()->itemOfPlanView(saved.planviewId));
 
     // An alarm plan from the Event Plan tab's wizard.
-    area->ctrlBar()->planEventSlot();
+    QTest::mouseClick(area->ctrlBar()->eventPlanButton(), Qt::LeftButton);
     QTRY_COMPARE(area->pages()->currentWidget(), static_cast<QWidget *>(area->planTable()));
     area->ctrlBar()->addNewPlanSlot();
     QTRY_VERIFY(area->wizard());

@@ -17,6 +17,7 @@
 #include "live/RealTimeMonitor.h"
 #include "resource/ResourceManageCtrlBar.h"
 #include "resource/ResourceManege.h"
+#include "shell/PushButton.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/SkinButtonWidget.h"
@@ -175,7 +176,8 @@ void TvWallEndToEndTest::storedWallDrivesTheSimulatedDecoder()
 
     // Monitor 1 from the home page, its grid page switched to its wall page.
     MainWindow *window = session.mainWindow();
-    emit window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->clicked();
+    QTest::mouseClick(window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->pictureButton(),
+                      Qt::LeftButton);
     auto *monitor1 = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
     QVERIFY(monitor1);
     QTRY_COMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(monitor1));

@@ -22,6 +22,7 @@
 #include "live/SingleCtrlBar.h"
 #include "live/SingleScreen.h"
 #include "plan/EventPlanManage.h"
+#include "shell/PushButton.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
@@ -107,7 +108,8 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     QVERIFY(session.login());
     MainWindow *window = session.mainWindow();
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
-    emit window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->clicked();
+    QTest::mouseClick(window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->pictureButton(),
+                      Qt::LeftButton);
     auto *monitor = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
     QVERIFY(monitor);
     DeviceTree *tree = monitor->livePage()->videoPanel()->deviceTree();
@@ -122,7 +124,7 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     // Live open refused: the window stays empty and takes the next play.
     VellixSim_clearLog();
     VellixSim_override(201, -1, 0, 1);
-    emit tree->itemDoubleClicked(channelItem(tree, QStringLiteral("NVR-2")), 0);
+    doubleClickItem(tree, channelItem(tree, QStringLiteral("NVR-2")));
     QTRY_COMPARE(requestCount(201), 1);
     settle();
     QVERIFY(!first->isLive());
@@ -131,7 +133,7 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTRY_COMPARE(monitor->grid()->selectedWnd(), 1);
-    emit tree->itemDoubleClicked(channelItem(tree, QStringLiteral("NVR-2")), 0);
+    doubleClickItem(tree, channelItem(tree, QStringLiteral("NVR-2")));
     QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
     figures << QStringLiteral("live open refused, next play live");
 
@@ -172,7 +174,7 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTRY_COMPARE(monitor->grid()->selectedWnd(), 1);
-    emit tree->itemDoubleClicked(channelItem(tree, QStringLiteral("NVR-2")), 0);
+    doubleClickItem(tree, channelItem(tree, QStringLiteral("NVR-2")));
     QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
     figures << QStringLiteral("device dropped mid-live: window closed, plays again once back");
     QCOMPARE(boxes.titles, QStringList());
