@@ -7,7 +7,9 @@
 #include <QString>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace bench {
 
@@ -43,6 +45,47 @@ double timeMs(Work &&work)
     work();
     return timer.nsecsElapsed() / 1e6;
 }
+
+// A benchmark that cannot measure says why and exits non-zero: a failure must
+// never leave a figure behind that a target would accept.
+inline int fail(QTextStream &out, const QString &why)
+{
+    out << "error=" << why << '\n';
+    out.flush();
+    return 1;
+}
+
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Pair
+{
+    double measured = 0;
+    double bare = 0;
+    double ratio() const { return bare > 0 ? measured / bare : 0; }
+};
+
+// Runs the measured work and its bare baseline in turn, `rounds` times each,
+// and gives the median of each side, so one noisy round cannot set a ratio.
+template <typename Measured, typename Bare>
+Pair alternate(int rounds, Measured &&measured, Bare &&bare)
+{
+    std::vector<double> measuredMs;
+    std::vector<double> bareMs;
+    for (int round = 0; round < rounds; ++round) {
+        measuredMs.push_back(measured());
+        bareMs.push_back(bare());
+    }
+    return Pair{median(measuredMs), median(bareMs)};
+}
+
+constexpr int kRounds = 5;
 
 } // namespace bench
 
