@@ -7,6 +7,8 @@
 #include "shell/LoginWindow.h"
 #include "widgets/YMessageBox.h"
 
+#include "VellixSim.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -161,4 +163,47 @@ void doubleClickItem(QTreeWidget *tree, QTreeWidgetItem *item)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+bool configureSimulatedNvr()
+{
+    const QByteArray site =
+        "{\"seed\":7,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"192.168.1.10\",\"port\":8000,"
+        "\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-NVR-0001\",\"style\":1,\"channels\":4,"
+        "\"online\":true}]}";
+    return VellixSim_configure(site.constData()) == 0;
+}
+
+bool storeSimulatedNvr()
+{
+    SourceDatabase store;
+    if (!store.connectSqlite() || !store.createTable())
+        return false;
+    DEVICE device;
+    device.deviceId = 1;
+    device.name = QStringLiteral("NVR");
+    device.ip = QStringLiteral("192.168.1.10");
+    device.port = 8000;
+    device.user = QStringLiteral("admin");
+    device.passwd = QStringLiteral("907385");
+    device.addingMode = QStringLiteral("1");
+    device.style = QStringLiteral("1");
+    device.manufactory = 1;
+    device.myGroup = 1;
+    GROUP group;
+    group.groupId = 1;
+    group.name = QStringLiteral("Site");
+    bool stored = store.addDevice(device) && store.addGroup(group);
+    for (int waynum = 1; stored && waynum <= 4; ++waynum) {
+        CHANNEL channel;
+        channel.channelId = 100 + waynum;
+        channel.waynum = waynum;
+        channel.name = QStringLiteral("NVR channel %1").arg(waynum);
+        channel.myDevice = 1;
+        channel.myGroup = 1;
+        channel.chanBindId = waynum;
+        stored = store.addChannel(channel) && store.addChanBindGroup(channel);
+    }
+    store.disconnectSqlite();
+    return stored;
 }

@@ -18,6 +18,12 @@ QString uniqueInstanceKey(const char *name);
 // ("gate NVR", its own user and password), as device management adds it.
 bool storeSiteRecorder(const QString &address);
 
+// A simulated site of one NVR ("192.168.1.10", four channels, online) running in
+// real time, stored in Source.db as device 1 "NVR" with its channels
+// "NVR channel 1".."4" (ids 101..104) in the group "Site".
+bool configureSimulatedNvr();
+bool storeSimulatedNvr();
+
 class QAbstractItemView;
 class QTreeWidget;
 class QTreeWidgetItem;

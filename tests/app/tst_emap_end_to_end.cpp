@@ -4,6 +4,7 @@
 // in and back, opens the camera's live video from the map, and deletes the map.
 
 #include "app_fixture.h"
+#include "emap_fixture.h"
 
 #include "TestDataFolder.h"
 
@@ -41,89 +42,6 @@
 #include <QtTest>
 
 namespace {
-
-void configureSite()
-{
-    const QByteArray site =
-        "{\"seed\":7,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"192.168.1.10\",\"port\":8000,"
-        "\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-NVR-0001\",\"style\":1,\"channels\":4,"
-        "\"online\":true}]}";
-    QCOMPARE(VellixSim_configure(site.constData()), 0);
-}
-
-// The NVR with its four channels in the group "Site".
-void storeSite()
-{
-    SourceDatabase store;
-    QVERIFY(store.connectSqlite());
-    QVERIFY(store.createTable());
-    DEVICE device;
-    device.deviceId = 1;
-    device.name = QStringLiteral("NVR");
-    device.ip = QStringLiteral("192.168.1.10");
-    device.port = 8000;
-    device.user = QStringLiteral("admin");
-    device.passwd = QStringLiteral("907385");
-    device.addingMode = QStringLiteral("1");
-    device.style = QStringLiteral("1");
-    device.manufactory = 1;
-    device.myGroup = 1;
-    QVERIFY(store.addDevice(device));
-    GROUP group;
-    group.groupId = 1;
-    group.name = QStringLiteral("Site");
-    QVERIFY(store.addGroup(group));
-    for (int waynum = 1; waynum <= 4; ++waynum) {
-        CHANNEL channel;
-        channel.channelId = 100 + waynum;
-        channel.waynum = waynum;
-        channel.name = QStringLiteral("NVR channel %1").arg(waynum);
-        channel.myDevice = 1;
-        channel.myGroup = 1;
-        channel.chanBindId = waynum;
-        QVERIFY(store.addChannel(channel));
-        QVERIFY(store.addChanBindGroup(channel));
-    }
-    store.disconnectSqlite();
-}
-
-// The project's floor plan, as a picture file the operator picks.
-QString writeFloorPlan()
-{
-    const QImage image = QImage(QStringLiteral(":/emap/floorplan")).convertToFormat(QImage::Format_RGB32);
-    const QString path = QDir::current().absoluteFilePath(QStringLiteral("floorplan.png"));
-    if (image.size() != QSize(960, 640) || !image.save(path, "PNG"))
-        qWarning() << "floor plan not written" << image.size();
-    return path;
-}
-
-// Fills the next map dialog and saves it.
-class MapDialogTyper : public QObject
-{
-public:
-    MapDialogTyper(const QString &name, const QString &picture)
-    {
-        m_poll.setInterval(5);
-        connect(&m_poll, &QTimer::timeout, this, [=] {
-            auto *dialog = qobject_cast<EMapEditWidget *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            dialog->nameEdit()->setText(name);
-            dialog->pictureEdit()->setText(picture);
-            m_poll.stop();
-            dialog->saveButton()->click();
-            if (dialog->isVisible())
-                dialog->reject(); // refused: the test reads the box it showed
-            else
-                ++saved;
-        });
-        m_poll.start();
-    }
-    int saved = 0;
-
-private:
-    QTimer m_poll;
-};
 
 void sendMouse(QGraphicsView *view, QEvent::Type type, const QPointF &scenePos)
 {
@@ -176,8 +94,8 @@ void EmapEndToEndTest::mapFromNothingToLiveVideo()
 {
     TestDataFolder folder;
     seedDataFolder();
-    configureSite();
-    storeSite();
+    QVERIFY(configureSimulatedNvr());
+    QVERIFY(storeSimulatedNvr());
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("emap-end-to-end").toUtf8());
     initWidgetResources();
 

@@ -1,0 +1,145 @@
+#include "xcb_pointer_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <cstdlib>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+namespace {
+
+// Time between two steps of a drag: the client's event loop turns in between,
+// and QDrag's loop sees each motion on its own.
+constexpr int kStepMs = 40;
+constexpr int kMoveSteps = 8;
+
+} // namespace
+
+XcbPointer::XcbPointer()
+{
+    int screenNumber = 0;
+    m_connection = xcb_connect(nullptr, &screenNumber);
+    if (!m_connection || xcb_connection_has_error(m_connection))
+        return;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int n = 0; n < screenNumber && screens.rem; ++n)
+        xcb_screen_next(&screens);
+    if (!screens.rem)
+        return;
+    m_root = screens.data->root;
+    xcb_test_get_version_reply_t *version =
+        xcb_test_get_version_reply(m_connection, xcb_test_get_version(m_connection, 2, 2), nullptr);
+    m_ready = version != nullptr;
+    std::free(version);
+}
+
+XcbPointer::~XcbPointer()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+void XcbPointer::fake(int type, int detail, const QPoint &global)
+{
+    if (!m_ready)
+        return;
+    xcb_test_fake_input(m_connection, uint8_t(type), uint8_t(detail), XCB_CURRENT_TIME,
+                        type == XCB_MOTION_NOTIFY ? m_root : XCB_NONE, int16_t(global.x()), int16_t(global.y()), 0);
+    // A round trip: the server has taken the input before this returns.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+void XcbPointer::moveTo(const QPoint &global)
+{
+    fake(XCB_MOTION_NOTIFY, 0, global);
+}
+
+namespace {
+
+int buttonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::MiddleButton:
+        return 2;
+    case Qt::RightButton:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+void XcbPointer::press(Qt::MouseButton button)
+{
+    fake(XCB_BUTTON_PRESS, buttonNumber(button));
+}
+
+void XcbPointer::release(Qt::MouseButton button)
+{
+    fake(XCB_BUTTON_RELEASE, buttonNumber(button));
+}
+
+bool XcbPointer::click(QWidget *widget, const QPoint &at, Qt::MouseButton button)
+{
+    if (!hover(widget, at))
+        return false;
+    press(button);
+    release(button);
+    return true;
+}
+
+bool XcbPointer::hover(QWidget *widget, const QPoint &at)
+{
+    if (!m_ready)
+        return false;
+    const QPoint target = widget->mapToGlobal(at);
+    // Motion on the way in, as a hand moves: one event straight onto the
+    // point would give an enter and no movement inside.
+    const QPoint inside = widget->mapToGlobal(widget->rect().center());
+    for (const QPoint &step : {inside, (inside + target) / 2, target}) {
+        moveTo(step);
+        QTest::qWait(kStepMs);
+    }
+    return QTest::qWaitFor([&] { return widget->underMouse(); });
+}
+
+bool XcbPointer::drag(QWidget *source, const QPoint &from, QWidget *target, const QPoint &to)
+{
+    if (!m_ready)
+        return false;
+    const QPoint start = source->mapToGlobal(from);
+    const QPoint end = target->mapToGlobal(to);
+    std::vector<std::function<void()>> steps;
+    steps.push_back([=] { moveTo(start); });
+    steps.push_back([=] { press(); });
+    // First past the drag distance, then on in even steps, and a last motion
+    // on the spot so the target has answered before the release.
+    const QPoint away = start + QPoint(QApplication::startDragDistance() + 4, QApplication::startDragDistance() + 4);
+    steps.push_back([=] { moveTo(away); });
+    for (int n = 1; n <= kMoveSteps; ++n)
+        steps.push_back([=] { moveTo(away + (end - away) * n / kMoveSteps); });
+    steps.push_back([=] { moveTo(end + QPoint(1, 0)); });
+    steps.push_back([=] { moveTo(end); });
+    steps.push_back([=] { release(); });
+
+    auto next = std::make_shared<size_t>(0);
+    QTimer timer;
+    timer.setInterval(kStepMs);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&steps, next, &timer] {
+        if (*next < steps.size())
+            steps[(*next)++]();
+        else
+            timer.stop();
+    });
+    timer.start();
+    // The drag's own loop runs inside this wait; the timer goes on there.
+    return QTest::qWaitFor([&] { return !timer.isActive(); }, 20000);
+}

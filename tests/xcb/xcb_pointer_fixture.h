@@ -1,0 +1,49 @@
+#pragma once
+// The X server's own pointer, driven through the XTEST extension: the events
+// reach the client as a user's mouse sends them (enter and leave from motion,
+// presses that start QDrag's loop, releases that end it in a drop). Needs a
+// display (run under xvfb-run with the xcb platform).
+
+#include <QPoint>
+#include <Qt>
+
+class QWidget;
+struct xcb_connection_t;
+
+class XcbPointer
+{
+public:
+    XcbPointer();
+    ~XcbPointer();
+    XcbPointer(const XcbPointer &) = delete;
+    XcbPointer &operator=(const XcbPointer &) = delete;
+
+    // Whether the display answered and offers XTEST.
+    bool isReady() const { return m_ready; }
+
+    // Each returns once the server has taken the input; the client has it when
+    // its events are processed.
+    void moveTo(const QPoint &global);
+    void press(Qt::MouseButton button = Qt::LeftButton);
+    void release(Qt::MouseButton button = Qt::LeftButton);
+
+    // Moves over the widget's point in a few steps from where the pointer is,
+    // processing events between them, and waits until the client sees the
+    // pointer there.
+    bool hover(QWidget *widget, const QPoint &at);
+    // Hover, then press and release there.
+    bool click(QWidget *widget, const QPoint &at, Qt::MouseButton button = Qt::LeftButton);
+
+    // Press on the source's point, moves past the drag distance and on to the
+    // target's point in steps, release there. The steps run from timers, so
+    // they go on inside a drag's own event loop; returns true once the release
+    // has been sent and the client is back in the caller's loop.
+    bool drag(QWidget *source, const QPoint &from, QWidget *target, const QPoint &to);
+
+private:
+    void fake(int type, int detail, const QPoint &global = QPoint(-1, -1));
+
+    xcb_connection_t *m_connection = nullptr;
+    unsigned m_root = 0;
+    bool m_ready = false;
+};

@@ -1,0 +1,102 @@
+#include "xcb_windows_fixture.h"
+
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace {
+
+// One short connection per question: the answers are the server's at that moment.
+struct Connection
+{
+    Connection() : handle(xcb_connect(nullptr, nullptr)) {}
+    ~Connection() { xcb_disconnect(handle); }
+    bool ok() const { return handle && !xcb_connection_has_error(handle); }
+    xcb_connection_t *handle;
+};
+
+struct Tree
+{
+    XcbWindows::Window parent = 0;
+    QVector<XcbWindows::Window> children;
+    bool known = false;
+};
+
+Tree queryTree(XcbWindows::Window window)
+{
+    Tree tree;
+    Connection connection;
+    if (!connection.ok())
+        return tree;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> reply(
+        xcb_query_tree_reply(connection.handle, xcb_query_tree(connection.handle, window), nullptr), &std::free);
+    if (!reply)
+        return tree;
+    tree.known = true;
+    tree.parent = reply->parent;
+    const xcb_window_t *children = xcb_query_tree_children(reply.get());
+    for (int n = 0; n < xcb_query_tree_children_length(reply.get()); ++n)
+        tree.children.append(children[n]);
+    return tree;
+}
+
+// The window and its ancestors, the window first, up to the root.
+QVector<XcbWindows::Window> lineage(XcbWindows::Window window)
+{
+    QVector<XcbWindows::Window> line;
+    for (XcbWindows::Window at = window; at; at = XcbWindows::parent(at))
+        line.append(at);
+    return line;
+}
+
+} // namespace
+
+namespace XcbWindows {
+
+QVector<Window> children(Window window)
+{
+    return queryTree(window).children;
+}
+
+Window parent(Window window)
+{
+    return queryTree(window).parent;
+}
+
+bool isViewable(Window window)
+{
+    Connection connection;
+    if (!connection.ok())
+        return false;
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
+        xcb_get_window_attributes_reply(connection.handle, xcb_get_window_attributes(connection.handle, window),
+                                        nullptr),
+        &std::free);
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool isStackedAbove(Window upper, Window lower)
+{
+    const QVector<Window> upperLine = lineage(upper);
+    const QVector<Window> lowerLine = lineage(lower);
+    if (upperLine.isEmpty() || lowerLine.isEmpty())
+        return false;
+    // A descendant lies above its ancestor.
+    if (upperLine.contains(lower))
+        return true;
+    if (lowerLine.contains(upper))
+        return false;
+    // The first common ancestor, and the two children of it that lead to each.
+    for (int u = 1; u < upperLine.size(); ++u) {
+        const int l = lowerLine.indexOf(upperLine.at(u));
+        if (l < 1)
+            continue;
+        const QVector<Window> stack = children(upperLine.at(u));
+        const int upperAt = stack.indexOf(upperLine.at(u - 1));
+        const int lowerAt = stack.indexOf(lowerLine.at(l - 1));
+        return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+    }
+    return false;
+}
+
+} // namespace XcbWindows
