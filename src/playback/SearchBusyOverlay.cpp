@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 constexpr int kPictures = 12;
@@ -46,6 +47,11 @@ void SearchBusyOverlay::start()
     centre();
     show();
     raise();
+    // QWidget::raise() restacks a native child only when its place among its
+    // siblings changes: one already last there stays under sibling windows the
+    // display made after it (the grid's, made native when they first play).
+    if (QWindow *own = windowHandle())
+        own->raise();
 }
 
 void SearchBusyOverlay::stop()

@@ -1,10 +1,16 @@
 // On a real X server (run under xvfb-run with the xcb platform): the playback
 // page's search indicator and its Cancel show above the grid's native video
-// windows, where the offscreen platform would show any sibling.
+// windows, where the offscreen platform would show any sibling. The simulated
+// library paints its picture through the client's own widgets, so the pixels
+// show the indicator either way; what a decoder drawing straight into the video
+// windows would leave of it is the server's stacking, checked for every window.
 
 #include "players_fixture.h"
+#include "xcb_windows_fixture.h"
 
+#include "live/PlayVideoWidget.h"
 #include "live/RealTimeMonitor.h"
+#include "live/SingleScreen.h"
 #include "playback/PlaybackWidget.h"
 #include "playback/RecordSearchCond.h"
 #include "playback/SearchBusyOverlay.h"
@@ -15,12 +21,12 @@
 
 namespace {
 
-// What the display shows at a point of the widget.
+// What the display shows at a point of the widget: the root window's pixel,
+// as the server composes its windows.
 QRgb shownAt(QWidget *widget, const QPoint &point)
 {
-    QWidget *top = widget->window();
-    const QPoint at = widget->mapTo(top, point);
-    return top->screen()->grabWindow(top->winId(), at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
+    const QPoint at = widget->mapToGlobal(point);
+    return widget->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
 }
 
 bool nearWhite(QRgb colour)
@@ -82,9 +88,25 @@ void TestSearchBusyOverlay::indicatorShowsAboveTheVideoWindows()
     page.onSlotSearchRecord(QVariant::fromValue(cond));
     SearchBusyOverlay *overlay = page.busyOverlay();
     QVERIFY(overlay->isVisible());
+
     // The indicator stands over the grid's windows.
     QWidget *grid = page.monitor();
     QVERIFY(QRect(grid->mapTo(&page, QPoint(0, 0)), grid->size()).contains(overlay->geometry()));
+
+    // The server holds a window of the indicator's own, mapped, and stacks it
+    // above each of the video windows (an indicator painted into the page's
+    // window would lie under them all).
+    const XcbWindows::Window indicator = XcbWindows::Window(overlay->internalWinId());
+    QVERIFY2(indicator != 0, "the indicator has no window of its own on the display");
+    QTRY_VERIFY(XcbWindows::isViewable(indicator));
+    for (int window = 1; window <= 4; ++window) {
+        QWidget *surface = page.monitor()->singleScreen(window)->videoWidget();
+        const XcbWindows::Window video = XcbWindows::Window(surface->internalWinId());
+        QVERIFY(video != 0);
+        QVERIFY(XcbWindows::isViewable(video));
+        QVERIFY2(XcbWindows::isStackedAbove(indicator, video), qPrintable(QString::number(window)));
+        QVERIFY(!XcbWindows::isStackedAbove(video, indicator));
+    }
 
     // Its own white face, not the video window's grey, is what the display shows.
     QTRY_VERIFY2(nearWhite(shownAt(overlay, face)), qPrintable(QColor(shownAt(overlay, face)).name()));
