@@ -155,9 +155,23 @@ bool treeShowsModelChannels(QTreeWidget *tree, int deviceId)
 
 void doubleClickItem(QTreeWidget *tree, QTreeWidgetItem *item)
 {
-    for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
-        parent->setExpanded(true);
-    tree->scrollToItem(item);
+    // The operator clicks a row they see: a page just switched to is laid out
+    // on the next turn of the event loop, and until then its tree may have no
+    // room for any row. The item is found again by its key after waiting, as a
+    // device notice may refill the tree meanwhile.
+    const QString key = item->data(0, Qt::UserRole).toString();
+    auto shownRow = [tree, key, &item]() -> bool {
+        if (!key.isEmpty())
+            item = treeItemOfKey(tree, key);
+        if (!item)
+            return false;
+        for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+            parent->setExpanded(true);
+        tree->scrollToItem(item);
+        return tree->viewport()->rect().contains(tree->visualItemRect(item).center());
+    };
+    if (!QTest::qWaitFor(shownRow) || !item)
+        return;
     // Press, release, the second press that the system reports as a double click, release.
     const QPoint at = tree->visualItemRect(item).center();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);

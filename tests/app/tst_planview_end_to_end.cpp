@@ -115,9 +115,9 @@ void PlanViewEndToEndTest::viewPlanAndAlarmPlanFromPlanConfig()
     DeviceTree *picker = editor->rightPanel()->tree();
     // Items are looked up where they are used: a device notice refills the tree.
     QTRY_VERIFY(channelItem(picker, QStringLiteral("NVR-1")) && channelItem(picker, QStringLiteral("NVR-2")));
-    emit picker->itemDoubleClicked(channelItem(picker, QStringLiteral("NVR-1")), 0);
+    doubleClickItem(picker, channelItem(picker, QStringLiteral("NVR-1")));
     QTRY_COMPARE(editor->leftPanel()->table()->item(0, 1)->text(), QStringLiteral("NVR-1"));
-    emit picker->itemDoubleClicked(channelItem(picker, QStringLiteral("NVR-2")), 0);
+    doubleClickItem(picker, channelItem(picker, QStringLiteral("NVR-2")));
     QTRY_COMPARE(editor->leftPanel()->table()->item(1, 1)->text(), QStringLiteral("NVR-2"));
     editor->leftPanel()->setPlanName(QStringLiteral("Gate and yard"));
     editor->rightPanel()->saveButton()->click();
