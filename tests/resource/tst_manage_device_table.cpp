@@ -9,7 +9,9 @@
 
 #include "TestDataFolder.h"
 
+#include <QHelpEvent>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -25,6 +27,42 @@ DEVICE device(int deviceId, const QString &style, const QString &ip)
     d.vedioInNum = 16;
     d.alarmInNum = 4;
     return d;
+}
+
+// Closes the tooltip shown, at once (hiding it through QToolTip leaves it up a
+// moment, with its text).
+void closeToolTip()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QTipLabel") && top->isVisible())
+            top->close();
+    }
+}
+
+QString toolTipAt(QAbstractItemView &view, const QPoint &at)
+{
+    closeToolTip();
+    QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &help);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    closeToolTip();
+    return text;
+}
+
+// Where the operator finds a row's button: the pointer rests along the row's
+// button cell until the tooltip names it; the middle of where it does.
+QPoint buttonNamed(ManageDeviceTable &table, int row, const QString &caption)
+{
+    const QRect cell = table.visualRect(table.model()->index(row, ManageDeviceRowDelegate::kButtonColumn));
+    int first = -1, last = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+        if (toolTipAt(table, QPoint(x, cell.center().y())) != caption)
+            continue;
+        if (first < 0)
+            first = x;
+        last = x;
+    }
+    return first < 0 ? QPoint(-1, -1) : QPoint((first + last) / 2, cell.center().y());
 }
 
 } // namespace
@@ -125,16 +163,19 @@ void TestManageDeviceTable::rowControlsReachTheTable()
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(1, 0)).center());
     QCOMPARE(table.selectedIds(), QList<int>{3});
     QVERIFY(table.isTicked(1));
-    // Beside the box is not on it.
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.tickRect(0).topLeft() - QPoint(3, 0));
+    // The cell's left edge, well beside the box in its middle, is not on it.
+    const QRect firstCell = table.visualRect(table.model()->index(0, ManageDeviceRowDelegate::kTickColumn));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(firstCell.left() + 2, firstCell.center().y()));
     QCOMPARE(table.selectedIds(), QList<int>{3});
 
     QSignalSpy modify(&table, &ManageDeviceTable::modify);
     QSignalSpy remove(&table, &ManageDeviceTable::deleteRequested);
     QSignalSpy operate(&table, &ManageDeviceTable::operateRequested);
-    for (auto button : {ManageDeviceRowDelegate::ModifyButton, ManageDeviceRowDelegate::DeleteButton,
-                        ManageDeviceRowDelegate::OperateButton})
-        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.buttonRect(1, button).center());
+    for (const QString &caption : {QStringLiteral("Modify"), QStringLiteral("Delete"), QStringLiteral("Operate")}) {
+        const QPoint at = buttonNamed(table, 1, caption);
+        QVERIFY2(at.x() >= 0, qPrintable(caption));
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, at);
+    }
     // The buttons report their click through the event loop.
     QTRY_COMPARE(operate.count(), 1);
     QCOMPARE(modify.count(), 1);
