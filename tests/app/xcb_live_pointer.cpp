@@ -6,6 +6,7 @@
 
 #include "app_fixture.h"
 #include "xcb_pointer_fixture.h"
+#include "xcb_windows_fixture.h"
 
 #include "TestDataFolder.h"
 
@@ -17,6 +18,7 @@
 #include "live/DeviceTree.h"
 #include "live/LiveMediaCommands.h"
 #include "live/MonitorWidget.h"
+#include "live/PlayVideoWidget.h"
 #include "live/RealMonitorWidget.h"
 #include "live/RealTimeMonitor.h"
 #include "live/RealTimeScreen.h"
@@ -131,6 +133,10 @@ void LivePointerTest::dragsAndHoverInMonitorOne()
     QVERIFY(pointer.hover(first, toolBarZone(first)));
     QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->index() == 1, 10000);
     QVERIFY(!bar->isSoundOn());
+    // On the display it lies above the window's video.
+    QVERIFY(bar->internalWinId() != 0);
+    QVERIFY(XcbWindows::isStackedAbove(XcbWindows::Window(bar->internalWinId()),
+                                       XcbWindows::Window(first->videoWidget()->internalWinId())));
 
     // Sound on through the bar's Sound button and the volume slider.
     QPushButton *sound = bar->button(SingleCtrlBar::Sound);

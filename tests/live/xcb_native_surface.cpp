@@ -1,7 +1,7 @@
 // On a real X server (run under xvfb-run with the xcb platform): the simulated
 // library's picture reaches the surface's own native window, the zoom
 // selection's outline shows above that picture, and a grid whose layout changes
-// leaves none of the old windows' pixels behind.
+// leaves none of the old windows' pixels behind on the display.
 
 #include "live_fixture.h"
 
@@ -17,6 +17,17 @@ QImage onScreen(QWidget *widget)
 {
     QScreen *screen = widget->screen();
     return screen->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A part of the widget as the display shows it: the root window's pixels, as
+// the server composes every window there.
+QImage shownOnDisplay(QWidget *widget, const QRect &part)
+{
+    const QPoint at = widget->mapToGlobal(part.topLeft());
+    return widget->screen()
+        ->grabWindow(0, at.x(), at.y(), part.width(), part.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -96,9 +107,38 @@ void TestNativeSurface::layoutSwitchLeavesNoStalePixels()
     QVERIFY(grid.singleScreen(1)->testAttribute(Qt::WA_NativeWindow));
     QTRY_VERIFY(onScreen(&grid).pixel(0, 0) != qRgb(255, 0, 255));
 
+    // The other three play too, each its channel's colour in its own native window.
+    for (int index = 2; index <= 4; ++index) {
+        PLAYDATA other = LiveFixture::channel(index == 4 ? 1 : index);
+        other.wndIndex = index;
+        grid.playDataSlot(other);
+    }
+    live.simulator().settle();
+    for (int index = 1; index <= 4; ++index) {
+        PlayVideoWidget *surface = grid.singleScreen(index)->videoWidget();
+        const QRgb colour = VellixSim_channelColour(index == 4 ? 1 : (index == 1 ? 3 : index));
+        QTRY_COMPARE(shownOnDisplay(surface, QRect(8, 8, 1, 1)).pixel(0, 0), colour);
+    }
+
     // One window leaves a frame of the grid around it: the grid's colour shows there.
     grid.splitScreen(1);
     QTRY_COMPARE(onScreen(&grid).pixel(0, 0), qRgb(255, 0, 255));
+    // All of that frame, as the display composes it: no pixel of a window
+    // that moved, shrank or went away is left there.
+    SingleScreen *only = grid.singleScreen(1);
+    QTRY_VERIFY(only->geometry() != grid.rect() && only->isVisible());
+    auto staleInFrame = [&grid, only] {
+        const QImage shown = shownOnDisplay(&grid, grid.rect());
+        int stale = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (!only->geometry().contains(x, y) && shown.pixel(x, y) != qRgb(255, 0, 255))
+                    ++stale;
+            }
+        }
+        return stale;
+    };
+    QTRY_COMPARE(staleInFrame(), 0);
 }
 
 QTEST_MAIN(TestNativeSurface)
