@@ -145,7 +145,10 @@ void LivePointerTest::dragsAndHoverInMonitorOne()
     pointer.release();
     VolumeSlider *slider = screen->mediaCommands().volumeSlider();
     QTRY_VERIFY(slider->isVisible());
-    slider->setValue(60);
+    // Turned up with the keyboard, as far as the operator likes.
+    for (int presses = 0; slider->value() < 60 && presses < 100; ++presses)
+        QTest::keyClick(slider, Qt::Key_PageUp);
+    QVERIFY(slider->value() >= 60);
     int kind = 0, on = 0, channel = 0, handle = 0;
     QString deviceId;
     QTRY_VERIFY(CCommon::Instance()->getSoundState(&kind, nullptr, &on, &deviceId, &channel, &handle, nullptr) == 0
