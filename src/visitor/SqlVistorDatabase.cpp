@@ -372,6 +372,38 @@ int SqlVistorDatabase::forEachPerson(const std::function<void(const perinfo &)> 
     return 0;
 }
 
+int SqlVistorDatabase::forPersonsAfter(int afterRow, int lastRow, int limit,
+                                       const std::function<void(int row, const perinfo &)> &visit)
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select * from table_person where id > :after and id <= :last order by id limit :n"));
+    query.bindValue(QStringLiteral(":after"), afterRow);
+    query.bindValue(QStringLiteral(":last"), lastRow);
+    query.bindValue(QStringLiteral(":n"), limit);
+    if (!runLogged(query))
+        return -1;
+    auto person = std::make_unique<perinfo>();
+    int read = 0;
+    while (query.next()) {
+        *person = perinfo();
+        readPerson(query, *person, true, false);
+        visit(query.value(0).toInt(), *person);
+        ++read;
+    }
+    return read;
+}
+
+int SqlVistorDatabase::lastPersonRow()
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select max(id) from table_person"));
+    if (!runLogged(query) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
 int SqlVistorDatabase::getPersonRecord(QList<perinfo> &out, int org)
 {
     QSqlQuery query(m_database);

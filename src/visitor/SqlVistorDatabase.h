@@ -69,6 +69,12 @@ public:
     int getPersonRecord(QList<perinfo> &out);
     // The same rows handed one at a time to visit, without holding them all.
     int forEachPerson(const std::function<void(const perinfo &)> &visit);
+    // At most limit persons of the rows after afterRow up to lastRow, in row
+    // order, each handed to visit with its row id: the number read, -1 on failure.
+    int forPersonsAfter(int afterRow, int lastRow, int limit,
+                        const std::function<void(int row, const perinfo &)> &visit);
+    // The highest row id of a person (0 with none), -1 on failure.
+    int lastPersonRow();
     // The persons of one organisation (-1: the blacklist), without features.
     int getPersonRecord(QList<perinfo> &out, int org);
     // The same persons counted, and read a page at a time (in the same order)
