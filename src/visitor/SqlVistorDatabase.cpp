@@ -42,8 +42,8 @@ void SqlVistorDatabase::release()
     s_instance = nullptr;
 }
 
-SqlVistorDatabase::SqlVistorDatabase(const QString &connectionName)
-    : m_connectionName(connectionName.isEmpty() ? ownConnectionName() : connectionName)
+SqlVistorDatabase::SqlVistorDatabase(const QString &connectionName, Role role)
+    : m_connectionName(connectionName.isEmpty() ? ownConnectionName() : connectionName), m_role(role)
 {
     createDatabase(QString::fromLatin1(kFileName));
     createTable();
@@ -60,7 +60,8 @@ bool SqlVistorDatabase::createDatabase(const QString &file)
         return true;
     m_lookup.reset();
     m_database = QSqlDatabase();
-    m_database = SqliteFile::open(m_connectionName, file.isEmpty() ? QString::fromLatin1(kFileName) : file);
+    m_database = SqliteFile::open(m_connectionName, file.isEmpty() ? QString::fromLatin1(kFileName) : file,
+                                  m_role == Role::Reader ? SqliteFile::Check::None : SqliteFile::Check::Pages);
     if (!isOpen())
         return false;
     // With a write-ahead log an export reading the whole visit log never holds

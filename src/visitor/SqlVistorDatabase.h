@@ -29,8 +29,13 @@ public:
     static void release();
     static bool hasInstance() { return s_instance != nullptr; }
 
+    // A reader is a second connection that only reads a file the store has
+    // opened already, such as an export on its own thread: it skips the damage
+    // check, which reads the whole file.
+    enum class Role { Store, Reader };
+
     // An empty connection name gives the object a name of its own.
-    explicit SqlVistorDatabase(const QString &connectionName = QString());
+    explicit SqlVistorDatabase(const QString &connectionName = QString(), Role role = Role::Store);
     ~SqlVistorDatabase();
     SqlVistorDatabase(const SqlVistorDatabase &) = delete;
     SqlVistorDatabase &operator=(const SqlVistorDatabase &) = delete;
@@ -104,6 +109,7 @@ private:
     static VistorDBInfo visitRow(const QSqlQuery &query);
 
     QString m_connectionName;
+    Role m_role = Role::Store;
     QSqlDatabase m_database;
     // The lookup by person id, prepared once per open connection.
     std::unique_ptr<QSqlQuery> m_lookup;
