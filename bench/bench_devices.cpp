@@ -25,11 +25,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 // The added-devices table and its stores with 1,000 simulated devices of 16
@@ -83,15 +85,79 @@ void login(CCommon *bridge, int id, int d)
                         QStringLiteral("907385"), &manufacturer, 0);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 bool exec(sqlite3 *handle, const char *statement)
 {
     return sqlite3_exec(handle, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Runs one prepared statement with one integer for each device.
+void runForEachDevice(sqlite3 *handle, const char *statement)
+{
+    sqlite3_stmt *prepared = nullptr;
+    sqlite3_prepare_v2(handle, statement, -1, &prepared, nullptr);
+    for (int d = 1; d <= kDevices; ++d) {
+        sqlite3_bind_int(prepared, 1, d);
+        sqlite3_step(prepared);
+        sqlite3_reset(prepared);
+    }
+    sqlite3_finalize(prepared);
+}
+
+// The longest time the GUI thread's event loop did not turn: every block in
+// the stretch, whoever caused it (the pump, a listener's refill, painting).
+class StallMeter : public QObject
+{
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longestNs = std::max(m_longestNs, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_longestNs = 0;
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    double stop()
+    {
+        m_timer.stop();
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longestNs = std::max(m_longestNs, now - m_last);
+        return m_longestNs / 1e6;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longestNs = 0;
+};
+
+// Turns the event loop until done, or false after the limit.
+bool spinUntil(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!done()) {
+        if (limit.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// A few idle turns, so that refills deferred to the next turn have run.
+void settle()
+{
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -103,10 +169,8 @@ static int deviceTable(QTextStream &out)
                         +[] { PlanViewDatabase s; s.connectSqlite(); s.createTable(); s.disconnectSqlite(); },
                         +[] { PresetPointDatabase s; s.connectSqlite(); s.createTable(); s.disconnectSqlite(); }})
         create();
-    if (VellixSim_configure(site().constData()) != 0) {
-        out << "error=the simulated site was refused\n";
-        return 1;
-    }
+    if (VellixSim_configure(site().constData()) != 0)
+        return bench::fail(out, QStringLiteral("the simulated site was refused"));
     CCommon *bridge = CCommon::Instance();
     bridge->setTeardownPause([](int) {});
     QList<DeviceWrite> writes;
@@ -155,46 +219,53 @@ static int deviceTable(QTextStream &out)
     GroupPosTree playbackTree;
     playbackTree.initTree(false, 1);
 
-    // ---- table fill
+    // ---- table fill, beside a plain fill of the same cells (the product paints
+    // its row controls through a delegate, so the plain fill has no cell widgets)
     ManageDeviceTable table;
     table.setDeviceType(1);
-    std::vector<double> fills, bares;
-    for (int round = 0; round < 5; ++round) {
-        fills.push_back(bench::timeMs([&] { table.refill(); }));
-        // The event loop runs between refills, as it does in the client.
-        QCoreApplication::processEvents();
-        QTableWidget bare;
-        bare.setColumnCount(9);
-        bares.push_back(bench::timeMs([&] {
-            for (int d = 1; d <= kDevices; ++d) {
-                const int row = bare.rowCount();
-                bare.insertRow(row);
-                auto *first = new QTableWidgetItem;
-                first->setData(Qt::UserRole, d);
-                bare.setItem(row, 0, first);
-                const QString texts[8] = {address(d), QStringLiteral("Device %1").arg(d), QStringLiteral("encoder"),
-                                          QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("8000"),
-                                          QStringLiteral("Offline"), QString()};
-                for (int column = 1; column < 9; ++column) {
-                    auto *item = new QTableWidgetItem(texts[column - 1]);
-                    item->setToolTip(texts[column - 1]);
-                    item->setTextAlignment(Qt::AlignCenter);
-                    bare.setItem(row, column, item);
-                }
-                bare.setCellWidget(row, 0, new QWidget);
-                bare.setCellWidget(row, 8, new QWidget);
+    QTableWidget bare;
+    bare.setColumnCount(9);
+    auto bareFill = [&] {
+        bare.setRowCount(0);
+        bare.setRowCount(kDevices);
+        for (int d = 1; d <= kDevices; ++d) {
+            const int row = d - 1;
+            auto *first = new QTableWidgetItem;
+            first->setData(Qt::UserRole, d);
+            first->setCheckState(Qt::Unchecked);
+            bare.setItem(row, 0, first);
+            const QString texts[8] = {address(d), QStringLiteral("Device %1").arg(d), QStringLiteral("encoder"),
+                                      QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("8000"),
+                                      QStringLiteral("Offline"), QString()};
+            for (int column = 1; column < 9; ++column) {
+                auto *item = new QTableWidgetItem(texts[column - 1]);
+                item->setToolTip(texts[column - 1]);
+                item->setTextAlignment(Qt::AlignCenter);
+                bare.setItem(row, column, item);
             }
-        }));
-        QCoreApplication::processEvents();
-    }
-    if (table.rowCount() != kDevices) {
-        out << "error=the table lists " << table.rowCount() << " devices\n";
-        return 1;
-    }
-    bench::print(out, "table_fill_ms", median(fills));
-    bench::print(out, "bare_table_ms", median(bares));
+        }
+    };
+    const bench::Pair fill = bench::alternate(
+        bench::kRounds,
+        [&] {
+            const double ms = bench::timeMs([&] { table.refill(); });
+            // The event loop runs between refills, as it does in the client.
+            QCoreApplication::processEvents();
+            return ms;
+        },
+        [&] {
+            const double ms = bench::timeMs(bareFill);
+            QCoreApplication::processEvents();
+            return ms;
+        });
+    if (table.rowCount() != kDevices || bare.rowCount() != kDevices)
+        return bench::fail(out, QStringLiteral("the table lists %1 devices").arg(table.rowCount()));
+    bench::print(out, "table_fill_ms", fill.measured);
+    bench::print(out, "bare_table_ms", fill.bare);
+    bench::print(out, "table_ratio", fill.ratio());
 
-    // ---- first login burst, through the pump as the client runs it
+    // ---- first login burst, through the client's notice timer with the event
+    // loop running, so every listener's refill falls inside the measured stretch
     FirstLoginCompletion completion;
     auto online = [&] {
         for (int row = 0; row < table.rowCount(); ++row) {
@@ -203,20 +274,19 @@ static int deviceTable(QTextStream &out)
         }
         return true;
     };
-    double maxStall = 0;
+    bridge->startNoticeTimer(20);
+    StallMeter stalls;
+    stalls.start();
+    bool burstDone = false;
     const double burstMs = bench::timeMs([&] {
         for (int d = 1; d <= kDevices; ++d)
             login(bridge, d, d);
-        for (int guard = 0; guard < 100000 && !(online() && bridge->getMaxChannelId() == kDevices * kChannels);
-             ++guard) {
-            VellixSim_waitIdle(5000);
-            maxStall = std::max(maxStall, bench::timeMs([&] { bridge->pumpNotices(); }));
-        }
+        burstDone = spinUntil([&] { return online() && bridge->getMaxChannelId() == kDevices * kChannels; }, 300000);
+        settle();
     });
-    if (bridge->getMaxChannelId() != kDevices * kChannels) {
-        out << "error=the first logins stored " << bridge->getMaxChannelId() << " channels\n";
-        return 1;
-    }
+    const double maxStall = stalls.stop();
+    if (!burstDone || bridge->getMaxChannelId() != kDevices * kChannels)
+        return bench::fail(out, QStringLiteral("the first logins stored %1 channels").arg(bridge->getMaxChannelId()));
 
     // The same logins (under other ids) into a receiver that writes the same rows with bare SQLite.
     sqlite3 *handle = nullptr;
@@ -243,14 +313,29 @@ static int deviceTable(QTextStream &out)
     sqlite3_stmt *bindInsert = nullptr;
     sqlite3_prepare_v2(handle, "INSERT INTO ChannelTable VALUES (?, ?, ?, ?, ?)", -1, &channelInsert, nullptr);
     sqlite3_prepare_v2(handle, "INSERT INTO ChanBindGroupTable VALUES (?, ?, ?, ?)", -1, &bindInsert, nullptr);
+    // One transaction per pump step: opened by the step's first reply, committed
+    // when the step has handed over all of its replies.
+    sqlite3_stmt *deviceInsert = nullptr;
+    sqlite3_prepare_v2(handle, "INSERT INTO DeviceTable VALUES (?, ?, 'SN')", -1, &deviceInsert, nullptr);
+    bool inStep = false;
     auto receiver = QObject::connect(bridge, &CCommon::signalDeviceNotice, [&](void *p) {
         auto *notice = static_cast<DEVICENOTICE *>(p);
         const int id = notice->deviceId.toInt();
         if (notice->type != 401 || notice->result != 1 || id <= kDevices)
             return;
         const int d = id - kDevices;
-        exec(handle, "BEGIN");
-        exec(handle, QStringLiteral("INSERT INTO DeviceTable VALUES (%1, %2, 'SN')").arg(d).arg(notice->channel).toUtf8());
+        if (!inStep) {
+            inStep = true;
+            exec(handle, "BEGIN");
+            QTimer::singleShot(0, [&] {
+                exec(handle, "COMMIT");
+                inStep = false;
+            });
+        }
+        sqlite3_bind_int(deviceInsert, 1, d);
+        sqlite3_bind_int(deviceInsert, 2, notice->channel);
+        sqlite3_step(deviceInsert);
+        sqlite3_reset(deviceInsert);
         for (int c = 1; c <= notice->channel; ++c) {
             const QByteArray name = QStringLiteral("Device %1-%2").arg(d).arg(c).toUtf8();
             sqlite3_bind_int(channelInsert, 1, (d - 1) * kChannels + c);
@@ -267,76 +352,81 @@ static int deviceTable(QTextStream &out)
             sqlite3_step(bindInsert);
             sqlite3_reset(bindInsert);
         }
-        exec(handle, "COMMIT");
         bareTable.item(d - 1, 7)->setText(QStringLiteral("Online"));
         ++bareDone;
     });
+    StallMeter bareStalls;
+    bareStalls.start();
+    bool bareBurstDone = false;
     const double bareBurstMs = bench::timeMs([&] {
         for (int d = 1; d <= kDevices; ++d)
             login(bridge, kDevices + d, kDevices + d);
-        for (int guard = 0; guard < 100000 && bareDone < kDevices; ++guard) {
-            VellixSim_waitIdle(5000);
-            bridge->pumpNotices();
-        }
+        bareBurstDone = spinUntil([&] { return bareDone >= kDevices && !inStep; }, 300000);
+        settle();
     });
+    const double bareMaxStall = bareStalls.stop();
     QObject::disconnect(receiver);
+    sqlite3_finalize(deviceInsert);
     sqlite3_finalize(channelInsert);
     sqlite3_finalize(bindInsert);
+    if (!bareBurstDone)
+        return bench::fail(out, QStringLiteral("the baseline saw %1 of %2 logins").arg(bareDone).arg(kDevices));
     bench::print(out, "login_burst_ms", burstMs);
     bench::print(out, "bare_burst_ms", bareBurstMs);
     bench::print(out, "max_stall_ms", maxStall);
+    bench::print(out, "bare_max_stall_ms", bareMaxStall);
 
-    // ---- delete all
+    // ---- delete all, until every listener has followed
+    stalls.start();
     const double deleteMs = bench::timeMs([&] {
         table.selectAllItemSlot(Qt::Checked, 0);
         DeviceDeletion::deleteDevices(table.selectedIds());
         table.refill();
+        settle();
     });
-    if (table.rowCount() != 0 || bridge->getMaxDeviceId() != 0) {
-        out << "error=" << table.rowCount() << " devices left after deleting\n";
-        return 1;
-    }
-    // The same rows deleted with bare SQLite, one transaction per file.
+    const double deleteStall = stalls.stop();
+    if (table.rowCount() != 0 || bridge->getMaxDeviceId() != 0)
+        return bench::fail(out, QStringLiteral("%1 devices left after deleting").arg(table.rowCount()));
+    // The same statements, prepared once each, one transaction per file, and
+    // the plain table emptied.
     const double bareDeleteMs = bench::timeMs([&] {
         exec(handle, "BEGIN");
-        for (int d = 1; d <= kDevices; ++d) {
-            exec(handle, QStringLiteral("DELETE FROM DeviceTable WHERE deviceId=%1").arg(d).toUtf8());
-            exec(handle, QStringLiteral("DELETE FROM ChannelTable WHERE myDevice=%1").arg(d).toUtf8());
-            exec(handle, QStringLiteral("DELETE FROM ChanBindGroupTable WHERE myDevice=%1").arg(d).toUtf8());
-            exec(handle, QStringLiteral("DELETE FROM GroupTable WHERE groupId=%1").arg(d).toUtf8());
-            exec(handle, QStringLiteral("DELETE FROM ChanBindGroupTable WHERE myGroup=%1").arg(d).toUtf8());
-        }
+        runForEachDevice(handle, "DELETE FROM DeviceTable WHERE deviceId=?");
+        runForEachDevice(handle, "DELETE FROM ChannelTable WHERE myDevice=?");
+        runForEachDevice(handle, "DELETE FROM ChanBindGroupTable WHERE myDevice=?");
+        runForEachDevice(handle, "DELETE FROM GroupTable WHERE groupId=?");
+        runForEachDevice(handle, "DELETE FROM ChanBindGroupTable WHERE myGroup=?");
         exec(handle, "COMMIT");
         struct FileDeletes
         {
             const char *file;
-            QStringList statements;
+            std::vector<const char *> statements;
         };
-        const FileDeletes others[2] = {
-            {"PlanView.db", {QStringLiteral("DELETE FROM ChannelBindTable WHERE deviceId=%1")}},
+        const FileDeletes others[] = {
+            {"PlanView.db", {"DELETE FROM ChannelBindTable WHERE deviceId=?"}},
             {"PresetPoint.db",
-             {QStringLiteral("DELETE FROM PresetPointTable WHERE myDevice=%1"),
-              QStringLiteral("DELETE FROM PresetPointBindTable WHERE myDevice=%1"),
-              QStringLiteral("DELETE FROM CruisePathTable WHERE myDevice=%1")}}};
+             {"DELETE FROM PresetPointTable WHERE myDevice=?", "DELETE FROM PresetPointBindTable WHERE myDevice=?",
+              "DELETE FROM CruisePathTable WHERE myDevice=?"}},
+            {"Source.db", {"DELETE FROM table_emap_device WHERE devid=?"}},
+            {"tvwall.db", {"DELETE FROM decoding WHERE deviceid=?"}}};
         for (const FileDeletes &other : others) {
             sqlite3 *file = nullptr;
             sqlite3_open(other.file, &file);
             exec(file, "BEGIN");
-            for (int d = 1; d <= kDevices; ++d) {
-                for (const QString &statement : other.statements)
-                    exec(file, statement.arg(d).toUtf8());
-            }
+            for (const char *statement : other.statements)
+                runForEachDevice(file, statement);
             exec(file, "COMMIT");
             sqlite3_close(file);
         }
+        bareTable.setRowCount(0);
+        settle();
     });
     sqlite3_close(handle);
     bench::print(out, "delete_all_ms", deleteMs);
     bench::print(out, "bare_delete_ms", bareDeleteMs);
-    if (!emapView.mapScene()->cameras().isEmpty()) {
-        out << "error=the map kept " << emapView.mapScene()->cameras().size() << " cameras\n";
-        return 1;
-    }
+    bench::print(out, "delete_max_stall_ms", deleteStall);
+    if (!emapView.mapScene()->cameras().isEmpty())
+        return bench::fail(out, QStringLiteral("the map kept %1 cameras").arg(emapView.mapScene()->cameras().size()));
     TvWallManage::release();
     CCommon::destroyInstance();
     return 0;

@@ -99,6 +99,10 @@ TaskDownInfo benchTask(int index)
 static int downloads(QTextStream &out)
 {
     SqlNlogDatabase::instance();
+    // The finished list holds its 100,000 rows from the start: each finished
+    // download joins that list.
+    if (!fillFinished(kFinishedRows))
+        return bench::fail(out, QStringLiteral("cannot fill qellogs.db"));
     int result = 0;
     {
         VideoDownloadWidget window;
@@ -118,8 +122,11 @@ static int downloads(QTextStream &out)
             if (entry.state == DownloadTaskList::State::Running)
                 running.append(entry.task);
         }
+        // Every step up to 100 %, which stops the download, stores its row and
+        // shows it on the finished list.
         double progressMaxMs = 0;
-        for (int percent = 5; percent < 100; percent += 5) {
+        double finishMaxMs = 0;
+        for (int percent = 5; percent <= 100; percent += 5) {
             for (const TaskDownInfo &task : running) {
                 DEVICENOTICE *notice = new DEVICENOTICE;
                 notice->AddRef();
@@ -130,7 +137,10 @@ static int downloads(QTextStream &out)
                 notice->text2 = QStringLiteral("/data/down/") + DownloadTaskList::baseName(task);
                 RecordAttribute span = VideoDownloadWidget::descriptorOf(task);
                 notice->data = span.bytes;
-                progressMaxMs = std::max(progressMaxMs, bench::timeMs([&] { window.onSlotNotifyMessage(notice); }));
+                const double ms = bench::timeMs([&] { window.onSlotNotifyMessage(notice); });
+                progressMaxMs = std::max(progressMaxMs, ms);
+                if (percent == 100)
+                    finishMaxMs = std::max(finishMaxMs, ms);
                 notice->data = nullptr;
                 notice->Release();
             }
@@ -139,15 +149,15 @@ static int downloads(QTextStream &out)
         bench::print(out, "tasks", window.tasks().count());
         bench::print(out, "add_max_ms", addMaxMs);
         bench::print(out, "progress_max_ms", progressMaxMs);
-        if (window.tasks().count() != kTasks || running.size() != kChannels) {
-            out << "error=expected " << kTasks << " tasks with " << kChannels << " running\n";
-            result = 1;
-        }
-    }
-
-    if (!fillFinished(kFinishedRows)) {
-        out << "error=cannot fill qellogs.db\n";
-        return 1;
+        bench::print(out, "finish_max_ms", finishMaxMs);
+        const int listed = window.finishedWidget()->rowCount();
+        bench::print(out, "finished_listed", listed);
+        if (running.size() != kChannels)
+            return bench::fail(out, QStringLiteral("expected %1 running tasks, found %2").arg(kChannels).arg(running.size()));
+        if (window.tasks().count() != kTasks - kChannels || listed != kFinishedRows + kChannels)
+            return bench::fail(out, QStringLiteral("after the last step %1 tasks are left and the finished list shows %2 rows")
+                                        .arg(window.tasks().count())
+                                        .arg(listed));
     }
     DownloadFinishedWidget finished;
     finished.resize(630, 380);
@@ -156,19 +166,26 @@ static int downloads(QTextStream &out)
     // Both sides read once before they are timed, from a warm page cache.
     finished.loadDownloaded();
     bareSelect();
-    const double loadMs = bench::timeMs([&] {
-        finished.loadDownloaded();
-        finished.makeVisibleRowControls();
-    });
     int bareRows = 0;
-    const double bareMs = bench::timeMs([&] { bareRows = bareSelect(); });
+    const bench::Pair load = bench::alternate(
+        bench::kRounds,
+        [&] {
+            return bench::timeMs([&] {
+                finished.loadDownloaded();
+                finished.makeVisibleRowControls();
+            });
+        },
+        [&] { return bench::timeMs([&] { bareRows = bareSelect(); }); });
     bench::print(out, "finished_rows", finished.rowCount());
-    bench::print(out, "finished_load_ms", loadMs);
-    bench::print(out, "bare_select_ms", bareMs);
-    if (finished.rowCount() != kFinishedRows || bareRows != kFinishedRows) {
-        out << "error=expected " << kFinishedRows << " finished rows\n";
-        result = 1;
-    }
+    bench::print(out, "finished_load_ms", load.measured);
+    bench::print(out, "bare_select_ms", load.bare);
+    bench::print(out, "load_ratio", load.ratio());
+    const int expectedRows = kFinishedRows + kChannels;
+    if (finished.rowCount() != expectedRows || bareRows != expectedRows)
+        result = bench::fail(out, QStringLiteral("expected %1 finished rows, the list shows %2 and the baseline read %3")
+                                      .arg(expectedRows)
+                                      .arg(finished.rowCount())
+                                      .arg(bareRows));
     SqlNlogDatabase::release();
     GlobalDataCenter::release();
     return result;

@@ -33,12 +33,6 @@ namespace {
 const int kDevices = 1000;
 const int kChannels = 16;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void buildSite()
 {
     CCommon *bridge = CCommon::Instance();
@@ -85,41 +79,67 @@ static int groupPages(QTextStream &out)
     page.show();
     GroupManageTree *tree = page.groupView()->tree();
     GroupManageTable *table = page.resources()->table();
-    std::vector<double> refills, bares;
-    for (int round = 0; round < 5; ++round) {
-        refills.push_back(bench::timeMs([&] {
-            emit bridge->deviceTableChanged();
-            QCoreApplication::processEvents();
-        }));
-        QTreeWidget bareTree;
-        QTableWidget bareTable(0, 3);
-        bares.push_back(bench::timeMs([&] {
-            QList<QTreeWidgetItem *> items;
-            const QIcon icon(QStringLiteral(":/deviceTree/group"));
-            for (int d = 1; d <= kDevices; ++d) {
-                auto *item = new QTreeWidgetItem;
-                item->setText(0, QStringLiteral("Group %1").arg(d));
-                item->setToolTip(0, item->text(0));
-                item->setIcon(0, icon);
-                item->setData(0, TreeItemKey::Role, TreeItemKey::group(0, d));
-                items.append(item);
-            }
-            bareTree.addTopLevelItems(items);
-            for (int c = 1; c <= kChannels; ++c) {
-                bareTable.insertRow(c - 1);
-                bareTable.setItem(c - 1, 0, new QTableWidgetItem(QString::number(c)));
-                bareTable.setItem(c - 1, 1, new QTableWidgetItem(QStringLiteral("Device 1")));
-                bareTable.setItem(c - 1, 2, new QTableWidgetItem(QStringLiteral("Device 1 channel %1").arg(c)));
-            }
-        }));
-    }
-    if (tree->topLevelItemCount() != kDevices || table->rowCount() != kChannels) {
-        out << "error=the page shows " << tree->topLevelItemCount() << " groups and " << table->rowCount()
-            << " channels\n";
-        return 1;
-    }
-    bench::print(out, "page_refill_ms", median(refills));
-    bench::print(out, "bare_page_ms", median(bares));
+    // Every timed round must really run the refill, which ends by selecting the
+    // first group again.
+    int refillsRun = 0;
+    QObject::connect(tree, &GroupManageTree::selectGroupItem, tree, [&refillsRun](int) { ++refillsRun; });
+    int roundsWithoutRefill = 0;
+    QTreeWidget bareTree;
+    QTableWidget bareTable(0, 3);
+    bareTree.show();
+    bareTable.show();
+    // Bare Qt: the same 1,000 top-level groups in place of the last ones, the
+    // first group's 16 channels in the table, and the same painting after it.
+    auto bareRefill = [&] {
+        bareTree.clear();
+        QList<QTreeWidgetItem *> items;
+        const QIcon icon(QStringLiteral(":/deviceTree/group"));
+        for (int d = 1; d <= kDevices; ++d) {
+            auto *item = new QTreeWidgetItem;
+            item->setText(0, QStringLiteral("Group %1").arg(d));
+            item->setToolTip(0, item->text(0));
+            item->setIcon(0, icon);
+            item->setData(0, TreeItemKey::Role, TreeItemKey::group(0, d));
+            items.append(item);
+        }
+        bareTree.addTopLevelItems(items);
+        bareTree.setCurrentItem(items.first());
+        bareTable.setRowCount(0);
+        bareTable.setRowCount(kChannels);
+        for (int c = 1; c <= kChannels; ++c) {
+            bareTable.setItem(c - 1, 0, new QTableWidgetItem(QString::number(c)));
+            bareTable.setItem(c - 1, 1, new QTableWidgetItem(QStringLiteral("Device 1")));
+            bareTable.setItem(c - 1, 2, new QTableWidgetItem(QStringLiteral("Device 1 channel %1").arg(c)));
+        }
+        QCoreApplication::processEvents();
+    };
+    bareRefill();
+    const bench::Pair page_ = bench::alternate(
+        bench::kRounds,
+        [&] {
+            const int runsBefore = refillsRun;
+            const double ms = bench::timeMs([&] {
+                emit bridge->deviceTableChanged();
+                // The refill waits for the next turn of the event loop: the round
+                // ends when it has run.
+                for (int turn = 0; turn < 100 && refillsRun == runsBefore; ++turn)
+                    QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+            });
+            if (refillsRun == runsBefore)
+                ++roundsWithoutRefill;
+            return ms;
+        },
+        [&] { return bench::timeMs(bareRefill); });
+    if (roundsWithoutRefill > 0)
+        return bench::fail(out, QStringLiteral("%1 timed rounds ran no refill").arg(roundsWithoutRefill));
+    if (tree->topLevelItemCount() != kDevices || table->rowCount() != kChannels)
+        return bench::fail(out, QStringLiteral("the page shows %1 groups and %2 channels")
+                                    .arg(tree->topLevelItemCount())
+                                    .arg(table->rowCount()));
+    bench::print(out, "page_refill_ms", page_.measured);
+    bench::print(out, "bare_page_ms", page_.bare);
+    bench::print(out, "page_ratio", page_.ratio());
 
     // ---- a burst of device changes with the page open
     double maxStall = 0;
@@ -134,25 +154,44 @@ static int groupPages(QTextStream &out)
     maxStall = std::max(maxStall, bench::timeMs([] { QCoreApplication::processEvents(); }));
     bench::print(out, "burst_max_stall_ms", maxStall);
 
-    // ---- the dialog: 125 devices dropped one by one, then OK
+    // ---- the dialog: 125 devices dropped one by one, then OK; the event loop
+    // turns after every drop, as it does between a user's drags.
     GroupSetWidget *dialog = page.groupView()->groupDialog();
-    const double dialogMs = bench::timeMs([&] {
-        page.groupView()->addGroup();
-        dialog->nameEdit()->setText(QStringLiteral("Benchmark"));
-        for (int d = 1; d <= 125; ++d) {
-            QMimeData dragged;
-            dragged.setData(QStringLiteral("Drag-text"), TreeItemKey::device(d, d).toUtf8());
-            dialog->channelTable()->dropData(&dragged);
-        }
-        dialog->okSlot();
-    });
-    GROUP made;
-    QList<CHANNEL> bound;
-    if (!bridge->getGroupByName(&made, QStringLiteral("Benchmark"))
-        || (bridge->getChannelsOfGroup(bound, made.groupId), bound.size() != 125 * kChannels)) {
-        out << "error=the dialog stored " << bound.size() << " channels\n";
-        return 1;
-    }
+    ChannelTableManageWidget *channels = dialog->channelTable();
+    auto buttonsOf = [](QTableWidget *table) {
+        int buttons = 0;
+        for (int row = 0; row < table->rowCount(); ++row)
+            buttons += table->cellWidget(row, 2) ? 1 : 0;
+        return buttons;
+    };
+    int round = 0;
+    int productButtons = 0;
+    QString stored;
+    auto productDialog = [&] {
+        ++round;
+        const QString name = QStringLiteral("Benchmark %1").arg(round);
+        const double ms = bench::timeMs([&] {
+            page.groupView()->addGroup();
+            dialog->nameEdit()->setText(name);
+            for (int d = 1; d <= 125; ++d) {
+                QMimeData dragged;
+                dragged.setData(QStringLiteral("Drag-text"), TreeItemKey::device(d, d).toUtf8());
+                channels->dropData(&dragged);
+                QCoreApplication::processEvents();
+            }
+            productButtons = buttonsOf(channels);
+            dialog->okSlot();
+            QCoreApplication::processEvents();
+        });
+        GROUP made;
+        QList<CHANNEL> bound;
+        if (bridge->getGroupByName(&made, name))
+            bridge->getChannelsOfGroup(bound, made.groupId);
+        if (bound.size() != 125 * kChannels)
+            stored = QStringLiteral("the dialog stored %1 channels for %2").arg(bound.size()).arg(name);
+        return ms;
+    };
+
     sqlite3 *handle = nullptr;
     sqlite3_open("Bare.db", &handle);
     sqlite3_exec(handle, "CREATE TABLE GroupTable (groupId INTEGER, name TEXT, myGroup INTEGER)", nullptr, nullptr,
@@ -160,51 +199,91 @@ static int groupPages(QTextStream &out)
     sqlite3_exec(handle, "CREATE TABLE ChanBindGroupTable (chanBindId INTEGER, channelId INTEGER, myGroup INTEGER,"
                          " waynum INTEGER, name TEXT, myDevice INTEGER, style TEXT)",
                  nullptr, nullptr, nullptr);
-    const double bareDialogMs = bench::timeMs([&] {
-        QTreeWidget bareTree;
-        QList<QTreeWidgetItem *> devices;
-        for (int d = 1; d <= kDevices; ++d) {
-            auto *device = new QTreeWidgetItem;
-            device->setText(0, QStringLiteral("Device %1").arg(d));
-            device->setData(0, TreeItemKey::Role, TreeItemKey::device(d, d));
-            for (int c = 1; c <= kChannels; ++c) {
-                auto *channel = new QTreeWidgetItem(device);
-                channel->setText(0, QStringLiteral("Device %1 channel %2").arg(d).arg(c));
-                channel->setData(0, TreeItemKey::Role, TreeItemKey::channel(d, (d - 1) * kChannels + c));
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(handle, "INSERT INTO ChanBindGroupTable VALUES (?, ?, ?, ?, ?, ?, '1')", -1, &insert, nullptr);
+    int bareRound = 0;
+    int bareButtons = 0;
+    // Bare Qt and SQLite: the device tree, the dropped rows with a button only
+    // for the rows in view of a table of the dialog's size, then the rows stored.
+    auto bareDialog = [&] {
+        ++bareRound;
+        return bench::timeMs([&] {
+            QTreeWidget bareTree;
+            QList<QTreeWidgetItem *> devices;
+            for (int d = 1; d <= kDevices; ++d) {
+                auto *device = new QTreeWidgetItem;
+                device->setText(0, QStringLiteral("Device %1").arg(d));
+                device->setData(0, TreeItemKey::Role, TreeItemKey::device(d, d));
+                for (int c = 1; c <= kChannels; ++c) {
+                    auto *channel = new QTreeWidgetItem(device);
+                    channel->setText(0, QStringLiteral("Device %1 channel %2").arg(d).arg(c));
+                    channel->setData(0, TreeItemKey::Role, TreeItemKey::channel(d, (d - 1) * kChannels + c));
+                }
+                devices.append(device);
             }
-            devices.append(device);
-        }
-        bareTree.addTopLevelItems(devices);
-        QTableWidget bareTable(0, 3);
-        for (int row = 0; row < 125 * kChannels; ++row) {
-            bareTable.insertRow(row);
-            const QString name = QStringLiteral("Device %1 channel %2").arg(row / kChannels + 1).arg(row % kChannels + 1);
-            bareTable.setItem(row, 0, new QTableWidgetItem(name + QStringLiteral("/channel")));
-            bareTable.setItem(row, 1, new QTableWidgetItem(name));
-            bareTable.setItem(row, 2, new QTableWidgetItem);
-            bareTable.setCellWidget(row, 2, new QPushButton);
-        }
-        sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_exec(handle, "INSERT INTO GroupTable VALUES (2000, 'Benchmark', 0)", nullptr, nullptr, nullptr);
-        sqlite3_stmt *insert = nullptr;
-        sqlite3_prepare_v2(handle, "INSERT INTO ChanBindGroupTable VALUES (?, ?, 2000, ?, ?, ?, '1')", -1, &insert,
-                           nullptr);
-        for (int row = 0; row < 125 * kChannels; ++row) {
-            const QByteArray name = QStringLiteral("channel %1").arg(row).toUtf8();
-            sqlite3_bind_int(insert, 1, 20000 + row);
-            sqlite3_bind_int(insert, 2, row + 1);
-            sqlite3_bind_int(insert, 3, row % kChannels + 1);
-            sqlite3_bind_text(insert, 4, name.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(insert, 5, row / kChannels + 1);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
-    });
+            bareTree.addTopLevelItems(devices);
+            bareTree.show();
+            QTableWidget bareTable(0, 3);
+            bareTable.resize(channels->size());
+            bareTable.show();
+            for (int d = 1; d <= 125; ++d) {
+                const int first = bareTable.rowCount();
+                bareTable.setRowCount(first + kChannels);
+                for (int row = first; row < first + kChannels; ++row) {
+                    const QString name = QStringLiteral("Device %1 channel %2").arg(d).arg(row - first + 1);
+                    bareTable.setItem(row, 0, new QTableWidgetItem(name + QStringLiteral("/channel")));
+                    bareTable.setItem(row, 1, new QTableWidgetItem(name));
+                    bareTable.setItem(row, 2, new QTableWidgetItem);
+                }
+                const int top = std::max(0, bareTable.rowAt(0));
+                int bottom = bareTable.rowAt(bareTable.viewport()->height() - 1);
+                if (bottom < 0)
+                    bottom = bareTable.rowCount() - 1;
+                for (int row = top; row <= bottom; ++row) {
+                    if (!bareTable.cellWidget(row, 2))
+                        bareTable.setCellWidget(row, 2, new QPushButton);
+                }
+                QCoreApplication::processEvents();
+            }
+            bareButtons = buttonsOf(&bareTable);
+            const int groupId = 2000 + bareRound;
+            sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
+            sqlite3_exec(handle,
+                         QStringLiteral("INSERT INTO GroupTable VALUES (%1, 'Benchmark %2', 0)")
+                             .arg(groupId)
+                             .arg(bareRound)
+                             .toUtf8()
+                             .constData(),
+                         nullptr, nullptr, nullptr);
+            for (int row = 0; row < 125 * kChannels; ++row) {
+                const QByteArray name = QStringLiteral("channel %1").arg(row).toUtf8();
+                sqlite3_bind_int(insert, 1, 20000 * bareRound + row);
+                sqlite3_bind_int(insert, 2, row + 1);
+                sqlite3_bind_int(insert, 3, groupId);
+                sqlite3_bind_int(insert, 4, row % kChannels + 1);
+                sqlite3_bind_text(insert, 5, name.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(insert, 6, row / kChannels + 1);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            }
+            sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+            QCoreApplication::processEvents();
+        });
+    };
+    const bench::Pair dialogTimes = bench::alternate(bench::kRounds, productDialog, bareDialog);
+    sqlite3_finalize(insert);
     sqlite3_close(handle);
-    bench::print(out, "dialog_ms", dialogMs);
-    bench::print(out, "bare_dialog_ms", bareDialogMs);
+    bench::print(out, "dialog_ms", dialogTimes.measured);
+    bench::print(out, "bare_dialog_ms", dialogTimes.bare);
+    bench::print(out, "dialog_ratio", dialogTimes.ratio());
+    bench::print(out, "dialog_buttons", productButtons);
+    bench::print(out, "bare_dialog_buttons", bareButtons);
+    if (!stored.isEmpty())
+        return bench::fail(out, stored);
+    if (productButtons != bareButtons || productButtons == 0)
+        return bench::fail(out, QStringLiteral("the dialog made %1 row buttons, the baseline %2")
+                                    .arg(productButtons)
+                                    .arg(bareButtons));
     CCommon::destroyInstance();
     return 0;
 }

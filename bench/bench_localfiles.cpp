@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -99,28 +100,56 @@ int localfiles(QTextStream &out)
         while (finished.isEmpty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     };
-    int bareFiles = 0;
-    // Unsorted: the listing alone, without the work the search adds to it.
-    auto bareList = [&] { bareFiles = QDir(video).entryList(QDir::Files, QDir::NoSort).size(); };
-    // Both sides read the folder once before they are timed.
+    // The same work the plainest way: both folders listed with the same name
+    // filter, the start read from each name, the files of the day kept, in name order.
+    const QString prefix = QStringLiteral("1_7_");
+    int bareKept = 0;
+    auto bareList = [&] {
+        QStringList kept;
+        for (const QString &folder : {video, down}) {
+            const QStringList names =
+                QDir(folder).entryList({prefix + QStringLiteral("*.dav")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+            for (const QString &name : names) {
+                const QDateTime start =
+                    QDateTime::fromString(name.mid(prefix.size(), 14), QStringLiteral("yyyyMMddhhmmss"));
+                const qint64 at = start.toSecsSinceEpoch();
+                if (start.isValid() && at >= cond.beginTime && at <= cond.endTime)
+                    kept.append(folder + QLatin1Char('/') + name);
+            }
+        }
+        bareKept = kept.size();
+    };
+    // Both sides read the folders once before they are timed, then take turns.
     search();
     bareList();
-    const double bareMs = bench::timeMs(bareList);
     LocalScanStalls stalls;
-    stalls.start();
-    const double scanMs = bench::timeMs(search);
-    stalls.stop();
+    std::vector<double> stallRounds;
+    const bench::Pair times = bench::alternate(
+        bench::kRounds,
+        [&] {
+            stalls.start();
+            const double ms = bench::timeMs(search);
+            stalls.stop();
+            stallRounds.push_back(stalls.longestMs());
+            return ms;
+        },
+        [&] { return bench::timeMs(bareList); });
+    const int files = QDir(video).entryList(QDir::Files, QDir::NoSort).size();
 
-    bench::print(out, "files", bareFiles);
-    bench::print(out, "bare_list_ms", bareMs);
-    bench::print(out, "scan_ms", scanMs);
-    bench::print(out, "max_stall_ms", stalls.longestMs());
+    bench::print(out, "files", files);
+    bench::print(out, "kept", bareKept);
+    bench::print(out, "bare_list_ms", times.bare);
+    bench::print(out, "scan_ms", times.measured);
+    bench::print(out, "scan_ratio", times.ratio());
+    bench::print(out, "max_stall_ms", *std::max_element(stallRounds.begin(), stallRounds.end()));
     bench::print(out, "rows", list.rowCount());
     int result = 0;
-    if (bareFiles != kFiles || list.rowCount() != 48) {
-        out << "error=expected " << kFiles << " files and 48 rows\n";
-        result = 1;
-    }
+    if (files != kFiles || list.rowCount() != 48 || bareKept != 48)
+        result = bench::fail(out, QStringLiteral("expected %1 files and 48 rows on both sides, the list shows %2, "
+                                                 "the baseline kept %3")
+                                      .arg(kFiles)
+                                      .arg(list.rowCount())
+                                      .arg(bareKept));
     SqlDeviceDatabase::release();
     GlobalDataCenter::release();
     return result;

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -117,19 +118,26 @@ static int personLibrary(QTextStream &out)
         if (static_cast<DEVICENOTICE *>(pointer)->type == CMD_FACE_ADD)
             ++replies;
     });
+    // The refill runs in steps on the event loop: the stall counts every one of
+    // them, and sync_ms runs until the last 903 is posted.
     FaceLibrarySync sync;
     const int blocksBefore = LogicBuffer::liveBlocks();
-    const double syncMs = bench::timeMs([&] { sync.syncAll(store); });
-    const int posted = LogicBuffer::liveBlocks() - blocksBefore;
-
-    StallMeter stalls;
-    stalls.start();
-    bridge->startNoticeTimer(20);
+    int postedPersons = -1;
+    double syncMs = 0;
     QElapsedTimer limit;
+    QObject::connect(&sync, &FaceLibrarySync::synced, [&](int persons) {
+        postedPersons = persons;
+        syncMs = limit.nsecsElapsed() / 1e6;
+    });
+    StallMeter stalls;
+    bridge->startNoticeTimer(20);
+    stalls.start();
     limit.start();
-    while (replies < kPersons && limit.elapsed() < 30000)
+    double firstStepMs = bench::timeMs([&] { sync.syncAll(store); });
+    while ((replies < kPersons || postedPersons < 0) && limit.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     stalls.stop();
+    const int posted = postedPersons;
     const double repliesMs = limit.elapsed();
     const int leftBlocks = LogicBuffer::liveBlocks() - blocksBefore;
 
@@ -143,98 +151,119 @@ static int personLibrary(QTextStream &out)
                 storeSum += person.personId + person.characterCode[4];
         }
     };
-    storePass();
-    const double lookupMs = bench::timeMs(storePass) / kLookups;
 
     qint64 bareSum = 0;
-    double bareMs = 0;
     sqlite3 *handle = nullptr;
-    if (sqlite3_open_v2(SqlVistorDatabase::kFileName, &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(handle, "SELECT * FROM table_person WHERE personId=? ORDER BY id LIMIT 1", -1, &statement,
-                           nullptr);
-        struct Row
-        {
-            int personId = 0, sex = 0, org = 0, type = 0;
-            std::string name, certificate, company, picturePath;
-            std::vector<unsigned char> feature;
-        };
-        auto text = [&](int column) {
-            const unsigned char *value = sqlite3_column_text(statement, column);
-            return value ? std::string(reinterpret_cast<const char *>(value)) : std::string();
-        };
-        auto barePass = [&] {
-            bareSum = 0;
-            for (int lookup = 0; lookup < kLookups; ++lookup) {
-                sqlite3_bind_int(statement, 1, personIdOf(lookup));
-                if (sqlite3_step(statement) == SQLITE_ROW) {
-                    Row row;
-                    row.personId = sqlite3_column_int(statement, 1);
-                    row.name = text(2);
-                    row.sex = sqlite3_column_int(statement, 3);
-                    row.org = sqlite3_column_int(statement, 4);
-                    row.type = sqlite3_column_int(statement, 5);
-                    row.certificate = text(6);
-                    row.company = text(7);
-                    const auto *blob = static_cast<const unsigned char *>(sqlite3_column_blob(statement, 8));
-                    row.feature.assign(blob, blob + sqlite3_column_bytes(statement, 8));
-                    row.picturePath = text(9);
-                    bareSum += row.personId + (row.feature.size() > 4 ? row.feature[4] : 0);
-                }
-                sqlite3_reset(statement);
+    if (sqlite3_open_v2(SqlVistorDatabase::kFileName, &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return bench::fail(out, QStringLiteral("the bare side cannot open %1").arg(SqlVistorDatabase::kFileName));
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(handle, "SELECT * FROM table_person WHERE personId=? ORDER BY id LIMIT 1", -1, &statement,
+                       nullptr);
+    struct Row
+    {
+        int personId = 0, sex = 0, org = 0, type = 0;
+        std::string name, certificate, company, picturePath;
+        std::vector<unsigned char> feature;
+    };
+    auto text = [&](int column) {
+        const unsigned char *value = sqlite3_column_text(statement, column);
+        return value ? std::string(reinterpret_cast<const char *>(value)) : std::string();
+    };
+    auto barePass = [&] {
+        bareSum = 0;
+        for (int lookup = 0; lookup < kLookups; ++lookup) {
+            sqlite3_bind_int(statement, 1, personIdOf(lookup));
+            if (sqlite3_step(statement) == SQLITE_ROW) {
+                Row row;
+                row.personId = sqlite3_column_int(statement, 1);
+                row.name = text(2);
+                row.sex = sqlite3_column_int(statement, 3);
+                row.org = sqlite3_column_int(statement, 4);
+                row.type = sqlite3_column_int(statement, 5);
+                row.certificate = text(6);
+                row.company = text(7);
+                const auto *blob = static_cast<const unsigned char *>(sqlite3_column_blob(statement, 8));
+                row.feature.assign(blob, blob + sqlite3_column_bytes(statement, 8));
+                row.picturePath = text(9);
+                bareSum += row.personId + (row.feature.size() > 4 ? row.feature[4] : 0);
             }
-        };
-        barePass();
-        bareMs = bench::timeMs(barePass) / kLookups;
-        sqlite3_finalize(statement);
-        sqlite3_close(handle);
-    }
+            sqlite3_reset(statement);
+        }
+    };
+    storePass();
+    barePass();
+    const bench::Pair lookups = bench::alternate(
+        bench::kRounds, [&] { return bench::timeMs(storePass) / kLookups; },
+        [&] { return bench::timeMs(barePass) / kLookups; });
+    const double lookupMs = lookups.measured;
+    const double bareMs = lookups.bare;
+    sqlite3_finalize(statement);
+    statement = nullptr;
 
     // Page turns through an organisation of 10,000 persons, as the person table
-    // does them, beside a bare indexed select of one page of the same columns.
+    // does them, beside a bare indexed select of one page of the same columns
+    // written into a plain table of the same size.
     fillStore(*store, featureCount, kPersons + 1, kLargeOrg);
-    double pageMs = 0;
-    int pageRows = 0;
+    GuestTable table;
+    table.resize(700, 435);
+    table.showOrg(kLargeOrg);
+    const int pageRows = table.rowsPerPage();
     QString lastShown;
-    {
-        GuestTable table;
-        table.resize(700, 435);
+    auto productPages = [&] {
         table.showOrg(kLargeOrg);
-        pageRows = table.rowsPerPage();
-        pageMs = bench::timeMs([&] {
+        const double ms = bench::timeMs([&] {
             for (int turn = 0; turn < kPageTurns; ++turn)
                 table.nextPage();
         }) / kPageTurns;
         lastShown = table.item(0, 1) ? table.item(0, 1)->text() : QString();
-    }
-    double barePageMs = 0;
+        return ms;
+    };
+    sqlite3_prepare_v2(handle,
+                       "SELECT id, personId, name, sex, org, type, certificate, company FROM table_person "
+                       "WHERE org=? ORDER BY id LIMIT ? OFFSET ?",
+                       -1, &statement, nullptr);
+    QTableWidget bareTable(pageRows, table.columnCount());
+    bareTable.resize(table.size());
     std::string bareLastShown;
-    if (sqlite3_open_v2(SqlVistorDatabase::kFileName, &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(handle,
-                           "SELECT id, personId, name, sex, org, type, certificate, company FROM table_person "
-                           "WHERE org=? ORDER BY id LIMIT ? OFFSET ?",
-                           -1, &statement, nullptr);
-        barePageMs = bench::timeMs([&] {
+    auto barePages = [&] {
+        return bench::timeMs([&] {
             for (int turn = 1; turn <= kPageTurns; ++turn) {
                 sqlite3_bind_int(statement, 1, kLargeOrg);
                 sqlite3_bind_int(statement, 2, pageRows);
                 sqlite3_bind_int(statement, 3, turn * pageRows);
-                bool first = true;
+                int row = 0;
                 while (sqlite3_step(statement) == SQLITE_ROW) {
-                    const unsigned char *name = sqlite3_column_text(statement, 2);
-                    if (first && name)
-                        bareLastShown = reinterpret_cast<const char *>(name);
-                    first = false;
-                    for (int column : {6, 7})
-                        sqlite3_column_text(statement, column);
+                    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 2)));
+                    if (row == 0)
+                        bareLastShown = name.toStdString();
+                    auto cell = [](const QString &text) {
+                        auto *item = new QTableWidgetItem(text);
+                        item->setTextAlignment(Qt::AlignCenter);
+                        return item;
+                    };
+                    auto column = [&](int source) {
+                        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, source)));
+                    };
+                    bareTable.setItem(row, 0, cell(QString::number(turn * pageRows + row + 1)));
+                    QTableWidgetItem *shown = cell(name);
+                    shown->setData(Qt::UserRole, sqlite3_column_int(statement, 1));
+                    bareTable.setItem(row, 1, shown);
+                    bareTable.setItem(row, 2, cell(sqlite3_column_int(statement, 3) != 0 ? QStringLiteral("Female")
+                                                                                          : QStringLiteral("Male")));
+                    bareTable.setItem(row, 3, cell(column(6)));
+                    bareTable.setItem(row, 4, cell(column(7)));
+                    bareTable.setItem(row, 5, cell(QString()));
+                    ++row;
                 }
                 sqlite3_reset(statement);
             }
         }) / kPageTurns;
-        sqlite3_finalize(statement);
-        sqlite3_close(handle);
-    }
+    };
+    const bench::Pair pages = bench::alternate(bench::kRounds, productPages, barePages);
+    const double pageMs = pages.measured;
+    const double barePageMs = pages.bare;
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
 
     SqlVistorDatabase::release();
     CCommon::destroyInstance();
@@ -244,6 +273,7 @@ static int personLibrary(QTextStream &out)
     bench::print(out, "feature_values", featureCount);
     bench::print(out, "posted_903", posted);
     bench::print(out, "sync_ms", syncMs);
+    bench::print(out, "sync_first_step_ms", firstStepMs);
     bench::print(out, "replies", replies);
     bench::print(out, "replies_ms", repliesMs);
     bench::print(out, "max_stall_ms", stalls.longestMs());
@@ -254,18 +284,15 @@ static int personLibrary(QTextStream &out)
     bench::print(out, "page_ms", pageMs);
     bench::print(out, "bare_page_ms", barePageMs);
     bench::print(out, "page_ratio", barePageMs > 0 ? pageMs / barePageMs : 0);
-    if (replies != kPersons || leftBlocks != 0) {
-        out << "error=" << replies << " replies, " << leftBlocks << " feature blocks not freed\n";
-        return 1;
-    }
-    if (lastShown.toStdString() != bareLastShown) {
-        out << "error=the person table showed another page than the bare query\n";
-        return 1;
-    }
-    if (storeSum != bareSum) {
-        out << "error=the store read other rows than the bare query\n";
-        return 1;
-    }
+    if (posted != kPersons || replies != kPersons || leftBlocks != 0)
+        return bench::fail(out, QStringLiteral("%1 persons posted, %2 replies, %3 feature blocks not freed")
+                                    .arg(posted)
+                                    .arg(replies)
+                                    .arg(leftBlocks));
+    if (lastShown.toStdString() != bareLastShown)
+        return bench::fail(out, QStringLiteral("the person table showed another page than the bare query"));
+    if (storeSum != bareSum)
+        return bench::fail(out, QStringLiteral("the store read other rows than the bare query"));
     return 0;
 }
 TALVEX_BENCHMARK("persons",

@@ -108,11 +108,32 @@ int playbacksearch(QTextStream &out)
     double refreshMaxMs = 0;
     QElapsedTimer ingest;
     ingest.start();
+    // Every refresh timed below follows fresh answers of every window, so it has
+    // all of them to draw: its signals to the time line and the painting they cause.
+    int drawnWindows = 0;
+    QObject::connect(&page, &PlaybackWidget::refreshPlaybackRecord, &page,
+                     [&drawnWindows](int, const QList<RecordAttribute *> &) { ++drawnWindows; });
+    int timedRefreshes = 0;
+    int emptyRefreshes = 0;
+    auto timedRefresh = [&] {
+        drawnWindows = 0;
+        const double ms = bench::timeMs([&] {
+            page.onSlotRefreshPlaybackRecord();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        });
+        ++timedRefreshes;
+        if (drawnWindows < kChannels)
+            ++emptyRefreshes;
+        return ms;
+    };
     // The channels answer interleaved, batch by batch, as the library sends them.
-    for (int offset = 0; offset < kRecordsPerChannel; offset += kBatch) {
+    int round = 0;
+    for (int offset = 0; offset < kRecordsPerChannel; offset += kBatch, ++round) {
         const int count = std::min(kBatch, kRecordsPerChannel - offset);
         for (int channel = 0; channel < kChannels; ++channel)
             deliver(page, channel, answers[size_t(channel)].data() + offset, count);
+        if (round % 8 == 7)
+            refreshMaxMs = std::max(refreshMaxMs, timedRefresh());
         QCoreApplication::processEvents();
     }
     for (int channel = 0; channel < kChannels; ++channel)
@@ -121,10 +142,17 @@ int playbacksearch(QTextStream &out)
     const double ingestMs = ingest.nsecsElapsed() / 1e6;
     stalls.stop();
 
-    // A refresh of every window, and the day paging, each timed.
-    refreshMaxMs = std::max(refreshMaxMs, bench::timeMs([&] { page.onSlotRefreshPlaybackRecord(); }));
-    for (int day = 0; day < 9; ++day)
-        refreshMaxMs = std::max(refreshMaxMs, bench::timeMs([&] { page.onSlotPageNextDay(); }));
+    // The day paging, each day drawn anew in every window.
+    for (int day = 0; day < 9; ++day) {
+        drawnWindows = 0;
+        refreshMaxMs = std::max(refreshMaxMs, bench::timeMs([&] {
+            page.onSlotPageNextDay();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        }));
+        ++timedRefreshes;
+        if (drawnWindows < kChannels)
+            ++emptyRefreshes;
+    }
 
     std::vector<RecordAttribute> bare;
     const double bareMs = bench::timeMs([&] {
@@ -142,12 +170,18 @@ int playbacksearch(QTextStream &out)
     bench::print(out, "ingest_ms", ingestMs);
     bench::print(out, "bare_copy_ms", bareMs);
     bench::print(out, "refresh_max_ms", refreshMaxMs);
+    bench::print(out, "timed_refreshes", timedRefreshes);
     bench::print(out, "max_stall_ms", stalls.longestMs());
     int result = 0;
-    if (held != kChannels * kRecordsPerChannel || int(bare.size()) != held) {
-        out << "error=expected " << kChannels * kRecordsPerChannel << " records\n";
-        result = 1;
-    }
+    if (held != kChannels * kRecordsPerChannel || int(bare.size()) != held)
+        result = bench::fail(out, QStringLiteral("expected %1 records, the windows hold %2")
+                                      .arg(kChannels * kRecordsPerChannel)
+                                      .arg(held));
+    else if (emptyRefreshes > 0)
+        result = bench::fail(out, QStringLiteral("%1 of %2 timed refreshes drew fewer than %3 windows")
+                                      .arg(emptyRefreshes)
+                                      .arg(timedRefreshes)
+                                      .arg(kChannels));
     page.closePlayback(true);
     return result;
 }

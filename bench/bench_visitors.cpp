@@ -261,17 +261,35 @@ static int visitorDesk(QTextStream &out)
     const int captures = injected.load();
     const int taken = page.captureCount();
 
-    // The export of 100,000 visits.
+    // The export of 100,000 visits, alternating with the bare writer; the first
+    // round gives the memory figure.
     fillVisits(*store);
-    VisitExport::Progress progress;
-    const double rssBefore = currentRssMb();
-    resetPeakRss();
-    VisitExport::Result result = VisitExport::Result::Failed;
-    const double exportMs = bench::timeMs(
-        [&] { result = VisitExport::writeAll(QStringLiteral("visits.xlsx"), VistorDBInfo(), progress); });
-    const double exportRssMb = peakRssMb() - rssBefore;
-    bool bareOk = false;
-    const double bareMs = bench::timeMs([&] { bareOk = bareExport("bare.xlsx"); });
+    VisitExport::Result result = VisitExport::Result::Saved;
+    int exportedRows = kVisits;
+    double exportRssMb = -1;
+    bool bareOk = true;
+    const bench::Pair exports = bench::alternate(
+        bench::kRounds,
+        [&] {
+            VisitExport::Progress progress;
+            const double rssBefore = currentRssMb();
+            resetPeakRss();
+            VisitExport::Result round = VisitExport::Result::Failed;
+            const double ms = bench::timeMs(
+                [&] { round = VisitExport::writeAll(QStringLiteral("visits.xlsx"), VistorDBInfo(), progress); });
+            if (exportRssMb < 0)
+                exportRssMb = peakRssMb() - rssBefore;
+            if (round != VisitExport::Result::Saved)
+                result = round;
+            exportedRows = std::min(exportedRows, progress.written.load());
+            return ms;
+        },
+        [&] {
+            bool ok = false;
+            const double ms = bench::timeMs([&] { ok = bareExport("bare.xlsx"); });
+            bareOk = bareOk && ok;
+            return ms;
+        });
 
     // A desk admission while a second export streams the log on its own thread:
     // how long the GUI thread waits for the visit to be stored.
@@ -288,6 +306,66 @@ static int visitorDesk(QTextStream &out)
     const bool duringExport = running.written.load() < kVisits;
     exporting.join();
 
+    // ---- the storm and an Export all together: captures at 100/s and a desk
+    // admission every 100 ms on the GUI thread while the export streams the
+    // log on its own thread; every capture taken, every admission stored.
+    VisitExport::Progress together;
+    VisitExport::Result togetherResult = VisitExport::Result::Failed;
+    std::atomic<bool> exportDone{false};
+    std::atomic<bool> stopStorm{false};
+    std::atomic<int> togetherInjected{0};
+    const int takenBefore = page.captureCount();
+    int admissions = 0;
+    int admissionsStored = 0;
+    QTimer desk;
+    desk.setInterval(100);
+    QObject::connect(&desk, &QTimer::timeout, [&] {
+        vistorinfo visit;
+        VisitorText::write(visit.name, QStringLiteral("Desk %1").arg(admissions));
+        visit.passReason = VisitorMatch::ManualRelease;
+        VisitorText::write(visit.visitTime, QStringLiteral("2099-01-02 00:%1:%2")
+                                                .arg(admissions / 60, 2, 10, QLatin1Char('0'))
+                                                .arg(admissions % 60, 2, 10, QLatin1Char('0')));
+        ++admissions;
+        admissionsStored += store->addVistorInfo(visit) ? 1 : 0;
+    });
+    StallMeter togetherStalls;
+    togetherStalls.start();
+    desk.start();
+    std::thread exporter([&] {
+        togetherResult = VisitExport::writeAll(QStringLiteral("visits3.xlsx"), VistorDBInfo(), together);
+        exportDone = true;
+    });
+    std::thread storm2([&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int index = 0; !stopStorm.load(); ++index) {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(index * 1000 / kCapturesPerSecond));
+            VellixSimSmart smart = {};
+            smart.personSeed = index % 500 + 1;
+            smart.raw = 1;
+            smart.noSnapshot = 1;
+            if (VellixSim_injectSmart(kCamera, 8000, 1, 151, &smart) > 0)
+                ++togetherInjected;
+        }
+    });
+    waitFor([&] { return exportDone.load(); }, 120000);
+    desk.stop();
+    stopStorm = true;
+    storm2.join();
+    exporter.join();
+    waitFor([&] { return page.captureCount() - takenBefore >= togetherInjected.load(); }, 20000);
+    waitFor([&] { return !page.isMatching(); }, 6000);
+    const double togetherStall = togetherStalls.longestMs();
+    togetherStalls.stop();
+    int deskRows = -1;
+    {
+        QSqlQuery count(store->database());
+        if (count.exec(QStringLiteral("select count(*) from vistorInfoTable where name like 'Desk %'")) && count.next())
+            deskRows = count.value(0).toInt();
+    }
+    const int togetherCaptures = togetherInjected.load();
+    const int togetherTaken = page.captureCount() - takenBefore;
+
     MessageCenter::release();
     SqlVistorDatabase::release();
     CCommon::destroyInstance();
@@ -300,26 +378,34 @@ static int visitorDesk(QTextStream &out)
     bench::print(out, "lost", captures - taken);
     bench::print(out, "max_stall_ms", stalls.longestMs());
     bench::print(out, "visits", kVisits);
-    bench::print(out, "export_rows", progress.written.load());
-    bench::print(out, "export_ms", exportMs);
-    bench::print(out, "bare_export_ms", bareMs);
-    bench::print(out, "export_ratio", bareMs > 0 ? exportMs / bareMs : 0);
+    bench::print(out, "export_rows", exportedRows);
+    bench::print(out, "export_ms", exports.measured);
+    bench::print(out, "bare_export_ms", exports.bare);
+    bench::print(out, "export_ratio", exports.ratio());
     bench::print(out, "export_rss_mb", exportRssMb);
     bench::print(out, "admit_during_export_ms", admitMs);
     bench::print(out, "admitted", admitted ? 1 : 0);
     bench::print(out, "admitted_during_export", duringExport ? 1 : 0);
-    if (result != VisitExport::Result::Saved || !bareOk || progress.written.load() != kVisits) {
-        out << "error=the export or its baseline did not write every visit\n";
-        return 1;
-    }
-    if (!admitted) {
-        out << "error=the admission during the export was not stored\n";
-        return 1;
-    }
-    if (captures != taken) {
-        out << "error=" << captures - taken << " captures lost\n";
-        return 1;
-    }
+    bench::print(out, "together_captures", togetherCaptures);
+    bench::print(out, "together_lost", togetherCaptures - togetherTaken);
+    bench::print(out, "together_admissions", admissions);
+    bench::print(out, "together_admissions_stored", deskRows);
+    bench::print(out, "together_lost_visits", admissions - deskRows);
+    bench::print(out, "together_max_stall_ms", togetherStall);
+    if (result != VisitExport::Result::Saved || !bareOk || exportedRows != kVisits)
+        return bench::fail(out, QStringLiteral("the export or its baseline did not write every visit"));
+    if (!admitted)
+        return bench::fail(out, QStringLiteral("the admission during the export was not stored"));
+    if (captures != taken)
+        return bench::fail(out, QStringLiteral("%1 captures lost").arg(captures - taken));
+    if (togetherResult != VisitExport::Result::Saved || together.written.load() < kVisits)
+        return bench::fail(out, QStringLiteral("the export beside the storm wrote %1 rows").arg(together.written.load()));
+    if (admissions == 0 || deskRows != admissions || admissionsStored != admissions)
+        return bench::fail(out, QStringLiteral("%1 desk admissions during the export, %2 stored")
+                                    .arg(admissions)
+                                    .arg(deskRows));
+    if (togetherCaptures != togetherTaken)
+        return bench::fail(out, QStringLiteral("%1 captures lost beside the export").arg(togetherCaptures - togetherTaken));
     return 0;
 }
-TALVEX_BENCHMARK("visitors", "a storm of face captures at the desk with 10,000 persons, an export of 100,000 visits against bare libxlsxwriter, and a desk admission stored while such an export runs", visitorDesk);
+TALVEX_BENCHMARK("visitors", "a storm of face captures at the desk with 10,000 persons, an export of 100,000 visits against bare libxlsxwriter, a desk admission stored while such an export runs, and the storm, an export and an admission every 100 ms together", visitorDesk);

@@ -124,6 +124,7 @@ public:
             m_bridge->getDecoderInfo(1, 0, kFirstDecoderId + d);
     }
     int windows = 0;
+    void onNoticeFromBridge(void *pointer) { onNotice(pointer); }
 
 private:
     void onNotice(void *pointer)
@@ -156,7 +157,8 @@ bool wallLoaded(RichScreen &view)
 int wallBenchmark(QTextStream &out)
 {
     initWidgetResources();
-    VellixSim_configure(siteJson().constData());
+    if (VellixSim_configure(siteJson().constData()) != 0)
+        return bench::fail(out, QStringLiteral("the simulated site was refused"));
     CCommon *bridge = CCommon::Instance();
     DEVICE nvr;
     nvr.deviceId = 1;
@@ -187,10 +189,8 @@ int wallBenchmark(QTextStream &out)
         }
         return bridge->getDeviceStatus(1) == 1;
     });
-    if (!online) {
-        out << "error=the simulated decoders did not come online\n";
-        return 1;
-    }
+    if (!online)
+        return bench::fail(out, QStringLiteral("the simulated decoders did not come online"));
 
     // Every window of every decoder shows four sources.
     int set = 0;
@@ -232,50 +232,88 @@ int wallBenchmark(QTextStream &out)
     CountingReceiver bare(bridge);
     const int expected = kDecoders * kWindows;
     bare.start();
-    spinUntil([&bare, expected] { return bare.windows >= expected; });
-    // Both sides start their measured load as the warm-up's notices fall due for release.
-    spinUntil([] { return false; }, 11000);
-    malloc_trim(0);
-    double bareMs = 0;
-    const double bareRssBefore = rssMb();
-    {
+    if (!spinUntil([&bare, expected] { return bare.windows >= expected; }))
+        return bench::fail(out, QStringLiteral("the warm-up baseline saw %1 of %2 windows").arg(bare.windows).arg(expected));
+    // Every measured load starts as the notices of the load before fall due for
+    // release, on a trimmed heap.
+    auto settle = [] {
+        spinUntil([] { return false; }, 11000);
+        malloc_trim(0);
+    };
+    bool bareComplete = true;
+    double bareGrowth = 0;
+    auto bareLoad = [&] {
+        settle();
+        const double rssBefore = rssMb();
         QElapsedTimer timer;
         timer.start();
         bare.start();
-        spinUntil([&bare, expected] { return bare.windows >= expected; });
-        bareMs = timer.nsecsElapsed() / 1e6;
-    }
-    const bool bareComplete = bare.windows >= expected;
-    const double bareGrowth = rssMb() - bareRssBefore;
-    // Both sides settle the same way before their measured load.
-    spinUntil([] { return false; }, 11000);
-    malloc_trim(0);
-    // The counting receiver must not go on asking along with the wall.
-    QObject::disconnect(bridge, nullptr, &bare, nullptr);
+        bareComplete = spinUntil([&bare, expected] { return bare.windows >= expected; }) && bareComplete;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        bareGrowth = std::max(bareGrowth, rssMb() - rssBefore);
+        return ms;
+    };
+    // The counting receiver answers only while its own side is measured.
+    auto quietBare = [&] { QObject::disconnect(bridge, nullptr, &bare, nullptr); };
+    auto wakeBare = [&] {
+        QObject::connect(bridge, &CCommon::signalDeviceNotice, &bare, [&bare](void *notice) {
+            bare.onNoticeFromBridge(notice);
+        });
+    };
+    // A second load of the baseline, as the page's first entry follows.
+    bareLoad();
+    quietBare();
 
-    RichScreen view;
+    // ---- the first entry into the wall page: the page is built, laid out for
+    // 64 screens and loads the wall, as when the operator first opens it
+    settle();
+    const double firstRssBefore = rssMb();
+    StallProbe probe;
+    probe.start();
+    QElapsedTimer firstTimer;
+    firstTimer.start();
+    auto *viewOwner = new RichScreen;
+    RichScreen &view = *viewOwner;
     view.resize(1920, 1080);
     view.show();
     view.splitScreen(64);
     view.refreshTvWallList();
-    // Warmed like the baseline: the page is entered once, then the wall is picked again.
     view.setShowMode(1);
-    spinUntil([&view] { return wallLoaded(view); });
-    spinUntil([] { return false; }, 11000);
-    malloc_trim(0);
-    const double rssBefore = rssMb();
-    StallProbe probe;
-    QElapsedTimer timer;
-    probe.start();
-    timer.start();
-    view.loadTvWall(view.currentWall().ID);
-    const bool loaded = spinUntil([&view] { return wallLoaded(view); });
-    const double wallMs = timer.nsecsElapsed() / 1e6;
-    const double stallMs = probe.stop();
-    const double growth = rssMb() - rssBefore;
-    spinUntil([] { return false; }, 11000);
-    malloc_trim(0);
-    const double settledGrowth = rssMb() - rssBefore;
+    const bool firstLoaded = spinUntil([&view] { return wallLoaded(view); });
+    const double firstMs = firstTimer.nsecsElapsed() / 1e6;
+    const double firstStallMs = probe.stop();
+    const double firstGrowth = rssMb() - firstRssBefore;
+    if (!firstLoaded)
+        return bench::fail(out, QStringLiteral("the first entry did not load every decoder window"));
+
+    // ---- warm reloads of the same wall, alternating with the baseline
+    bool loaded = true;
+    double stallMs = 0;
+    double growth = 0;
+    double settledGrowth = 0;
+    auto wallLoad = [&] {
+        settle();
+        const double rssBefore = rssMb();
+        probe.start();
+        QElapsedTimer timer;
+        timer.start();
+        view.loadTvWall(view.currentWall().ID);
+        loaded = spinUntil([&view] { return wallLoaded(view); }) && loaded;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        stallMs = std::max(stallMs, probe.stop());
+        growth = std::max(growth, rssMb() - rssBefore);
+        settle();
+        settledGrowth = std::max(settledGrowth, rssMb() - rssBefore);
+        return ms;
+    };
+    const bench::Pair loads = bench::alternate(
+        bench::kRounds, wallLoad,
+        [&] {
+            wakeBare();
+            const double ms = bareLoad();
+            quietBare();
+            return ms;
+        });
     int timedOut = 0;
     for (int n = 1; n <= kDecoders; ++n)
         timedOut += view.screen(n)->labelText() == QLatin1String("timeout") ? 1 : 0;
@@ -285,18 +323,29 @@ int wallBenchmark(QTextStream &out)
     bench::print(out, "bare_complete", bareComplete ? 1 : 0);
     bench::print(out, "wall_complete", loaded ? 1 : 0);
     bench::print(out, "screens_timed_out", timedOut);
-    bench::print(out, "wall_load_ms", wallMs);
-    bench::print(out, "bare_load_ms", bareMs);
-    bench::print(out, "load_ratio", bareMs > 0 ? wallMs / bareMs : 0);
+    bench::print(out, "first_load_ms", firstMs);
+    bench::print(out, "first_max_stall_ms", firstStallMs);
+    bench::print(out, "first_rss_growth_mb", firstGrowth);
+    bench::print(out, "wall_load_ms", loads.measured);
+    bench::print(out, "bare_load_ms", loads.bare);
+    bench::print(out, "load_ratio", loads.ratio());
+    bench::print(out, "first_load_ratio", loads.bare > 0 ? firstMs / loads.bare : 0);
     bench::print(out, "max_stall_ms", stallMs);
     bench::print(out, "rss_growth_mb", growth);
     bench::print(out, "bare_rss_growth_mb", bareGrowth);
     bench::print(out, "rss_growth_settled_mb", settledGrowth);
+    delete viewOwner;
+    if (!loaded || !bareComplete)
+        return bench::fail(out, QStringLiteral("a load did not complete (wall %1, baseline %2)")
+                                    .arg(loaded ? 1 : 0)
+                                    .arg(bareComplete ? 1 : 0));
+    if (timedOut > 0)
+        return bench::fail(out, QStringLiteral("%1 screens timed out").arg(timedOut));
 
     TvWallManage::release();
     CCommon::destroyInstance();
     GlobalDataCenter::release();
-    return loaded && bareComplete ? 0 : 1;
+    return 0;
 }
 
 } // namespace

@@ -149,10 +149,14 @@ void DeviceTrees::rebuildIndex(QTreeWidget *tree)
 {
     TreeState &state = track(tree);
     state.channelItems.clear();
+    state.deviceItems.clear();
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         const QString key = keyOf(*it);
-        if (TreeItemKey::kind(key) == TreeItemKey::Channel)
+        const TreeItemKey::Kind kind = TreeItemKey::kind(key);
+        if (kind == TreeItemKey::Channel)
             state.channelItems[TreeItemKey::firstNumber(key)].append(*it);
+        else if (kind == TreeItemKey::Device)
+            state.deviceItems[TreeItemKey::secondNumber(key)].append(*it);
     }
     state.indexValid = true;
 }
@@ -442,19 +446,21 @@ void DeviceTrees::removeDeviceFromTree(QTreeWidget *tree, int deviceId)
         return;
     QMutexLocker treeLocker(&m_treeLock);
     // The device's own items and its channel items at any depth; a group item
-    // never goes, even when its numbers read the same.
-    QList<QTreeWidgetItem *> doomed;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        const QString key = keyOf(*it);
-        const TreeItemKey::Kind kind = TreeItemKey::kind(key);
-        if ((kind == TreeItemKey::Channel && TreeItemKey::firstNumber(key) == deviceId)
-            || (kind == TreeItemKey::Device && TreeItemKey::secondNumber(key) == deviceId))
-            doomed.append(*it);
-    }
-    // Children before their parents (the walk is in pre-order), so no item is deleted twice.
-    for (int i = doomed.size() - 1; i >= 0; --i)
-        delete doomed.at(i);
-    rebuildIndex(tree);
+    // never goes, even when its numbers read the same. They are looked up in the
+    // index, not by walking the tree: deleting a thousand devices one by one
+    // would walk every item a thousand times.
+    TreeState &state = track(tree);
+    if (!state.indexValid)
+        rebuildIndex(tree);
+    const QVector<QTreeWidgetItem *> channels = state.channelItems.take(deviceId);
+    const QVector<QTreeWidgetItem *> devices = state.deviceItems.take(deviceId);
+    // Channels before the device items that may hold them, so no item is deleted twice.
+    for (QTreeWidgetItem *channel : channels)
+        delete channel;
+    for (QTreeWidgetItem *device : devices)
+        delete device;
+    // These removals are our own: the index, without the items gone, still holds.
+    state.indexValid = true;
 }
 
 void DeviceTrees::removeGroupFromTree(QTreeWidget *tree, int groupId)

@@ -89,8 +89,10 @@ private:
     struct TreeState
     {
         QSet<int> offlineDevices;
-        // Channel items by device id; rebuilt after any change this class did not make.
+        // Channel items and device items by device id; rebuilt after any change
+        // this class did not make.
         QHash<int, QVector<QTreeWidgetItem *>> channelItems;
+        QHash<int, QVector<QTreeWidgetItem *>> deviceItems;
         bool indexValid = false;
     };
     class GroupSnapshot;

@@ -25,7 +25,7 @@ bool isDamaged(QSqlDatabase &database)
 }
 
 // Opens the registered database unless it is open; a damaged file is closed again.
-void openChecked(QSqlDatabase &database, const QString &connectionName)
+void openChecked(QSqlDatabase &database, const QString &connectionName, Check check)
 {
     if (database.isOpen())
         return;
@@ -33,7 +33,7 @@ void openChecked(QSqlDatabase &database, const QString &connectionName)
         qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok" << connectionName << database.lastError().text();
         return;
     }
-    if (isDamaged(database)) {
+    if (check == Check::Pages && isDamaged(database)) {
         qCWarning(lcDb) << Q_FUNC_INFO << "damaged file left unused" << connectionName << database.databaseName();
         database.close();
     }
@@ -57,13 +57,13 @@ void remove(const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
 }
 
-QSqlDatabase open(const QString &connectionName, const QString &fileName)
+QSqlDatabase open(const QString &connectionName, const QString &fileName, Check check)
 {
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
     if (QSqlDatabase::contains(connectionName)) {
         QSqlDatabase existing = QSqlDatabase::database(connectionName, false);
         if (QFileInfo(existing.databaseName()).absoluteFilePath() == absolute) {
-            openChecked(existing, connectionName);
+            openChecked(existing, connectionName, check);
             return existing;
         }
         existing = QSqlDatabase();
@@ -78,7 +78,7 @@ QSqlDatabase open(const QString &connectionName, const QString &fileName)
     restrictToOwner(absolute);
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     database.setDatabaseName(absolute);
-    openChecked(database, connectionName);
+    openChecked(database, connectionName, check);
     return database;
 }
 

@@ -7,11 +7,16 @@
 
 namespace SqliteFile {
 
+// Whether opening reads every page for damage first. Only a second connection
+// that reads a file its store has opened (and checked) already goes without:
+// on a large file the check reads it whole.
+enum class Check { Pages, None };
+
 // Opens (creating when missing) the SQLite file under the given connection name.
 // A file that SQLite finds damaged is logged and left closed, so nothing is written to it.
 // A name already registered is reused when it points at the same file, so that
 // handles still in use stay valid. Returns an invalid/closed database on failure.
-QSqlDatabase open(const QString &connectionName, const QString &fileName);
+QSqlDatabase open(const QString &connectionName, const QString &fileName, Check check = Check::Pages);
 
 // Closes and unregisters a connection name. Handles still held elsewhere become
 // invalid, so every holder lets its own go first.

@@ -77,6 +77,11 @@ void VisitorCaptureWidget::showPictureData(const unsigned char *bytes, int lengt
     showPicture(QImage::fromData(bytes, length, "JPG"));
 }
 
+QSize VisitorCaptureWidget::pictureSize()
+{
+    return kCaptureSize;
+}
+
 void VisitorCaptureWidget::showPicture(const QImage &picture)
 {
     if (picture.isNull())
@@ -105,8 +110,11 @@ RegisterIcon::RegisterIcon(const QString &time, const QString &picturePath, QWid
 
 void RegisterIcon::setPicture(const QImage &picture)
 {
-    if (picture.isNull())
+    // An icon taken again for a capture without a picture shows none.
+    if (picture.isNull()) {
+        m_pictureLabel->clear();
         return;
+    }
     m_pictureLabel->setPixmap(scaledTo(QPixmap::fromImage(picture), kIconPictureSize));
 }
 
@@ -147,6 +155,16 @@ void VisitorRegisterListWidget::addPictureData(const QString &time, const unsign
 
 void VisitorRegisterListWidget::addPicture(const QString &time, const QImage &picture)
 {
+    // Full: the oldest icon is written again and goes to the end, so that a
+    // storm of captures does not build and tear down a widget for each one.
+    if (m_icons.size() >= kMaxIcons) {
+        RegisterIcon *icon = m_icons.takeFirst();
+        icon->setPicture(picture);
+        icon->setTime(time);
+        m_icons.append(icon);
+        placeIcons();
+        return;
+    }
     auto *icon = new RegisterIcon(QString(), QString(), m_content);
     icon->setPicture(picture);
     icon->setTime(time);

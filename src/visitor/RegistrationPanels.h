@@ -26,6 +26,8 @@ public:
     void showPictureData(const unsigned char *bytes, int length);
     // The decoded picture, when the caller has it already.
     void showPicture(const QImage &picture);
+    // The size the panel shows a capture at.
+    static QSize pictureSize();
 
     QString infoText() const;
     const QPixmap &picture() const { return m_picture; }

@@ -42,8 +42,8 @@ void SqlVistorDatabase::release()
     s_instance = nullptr;
 }
 
-SqlVistorDatabase::SqlVistorDatabase(const QString &connectionName)
-    : m_connectionName(connectionName.isEmpty() ? ownConnectionName() : connectionName)
+SqlVistorDatabase::SqlVistorDatabase(const QString &connectionName, Role role)
+    : m_connectionName(connectionName.isEmpty() ? ownConnectionName() : connectionName), m_role(role)
 {
     createDatabase(QString::fromLatin1(kFileName));
     createTable();
@@ -60,7 +60,8 @@ bool SqlVistorDatabase::createDatabase(const QString &file)
         return true;
     m_lookup.reset();
     m_database = QSqlDatabase();
-    m_database = SqliteFile::open(m_connectionName, file.isEmpty() ? QString::fromLatin1(kFileName) : file);
+    m_database = SqliteFile::open(m_connectionName, file.isEmpty() ? QString::fromLatin1(kFileName) : file,
+                                  m_role == Role::Reader ? SqliteFile::Check::None : SqliteFile::Check::Pages);
     if (!isOpen())
         return false;
     // With a write-ahead log an export reading the whole visit log never holds
@@ -370,6 +371,38 @@ int SqlVistorDatabase::forEachPerson(const std::function<void(const perinfo &)> 
         visit(*person);
     }
     return 0;
+}
+
+int SqlVistorDatabase::forPersonsAfter(int afterRow, int lastRow, int limit,
+                                       const std::function<void(int row, const perinfo &)> &visit)
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select * from table_person where id > :after and id <= :last order by id limit :n"));
+    query.bindValue(QStringLiteral(":after"), afterRow);
+    query.bindValue(QStringLiteral(":last"), lastRow);
+    query.bindValue(QStringLiteral(":n"), limit);
+    if (!runLogged(query))
+        return -1;
+    auto person = std::make_unique<perinfo>();
+    int read = 0;
+    while (query.next()) {
+        *person = perinfo();
+        readPerson(query, *person, true, false);
+        visit(query.value(0).toInt(), *person);
+        ++read;
+    }
+    return read;
+}
+
+int SqlVistorDatabase::lastPersonRow()
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select max(id) from table_person"));
+    if (!runLogged(query) || !query.next())
+        return -1;
+    return query.value(0).toInt();
 }
 
 int SqlVistorDatabase::getPersonRecord(QList<perinfo> &out, int org)

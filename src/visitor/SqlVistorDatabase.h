@@ -29,8 +29,13 @@ public:
     static void release();
     static bool hasInstance() { return s_instance != nullptr; }
 
+    // A reader is a second connection that only reads a file the store has
+    // opened already, such as an export on its own thread: it skips the damage
+    // check, which reads the whole file.
+    enum class Role { Store, Reader };
+
     // An empty connection name gives the object a name of its own.
-    explicit SqlVistorDatabase(const QString &connectionName = QString());
+    explicit SqlVistorDatabase(const QString &connectionName = QString(), Role role = Role::Store);
     ~SqlVistorDatabase();
     SqlVistorDatabase(const SqlVistorDatabase &) = delete;
     SqlVistorDatabase &operator=(const SqlVistorDatabase &) = delete;
@@ -69,6 +74,12 @@ public:
     int getPersonRecord(QList<perinfo> &out);
     // The same rows handed one at a time to visit, without holding them all.
     int forEachPerson(const std::function<void(const perinfo &)> &visit);
+    // At most limit persons of the rows after afterRow up to lastRow, in row
+    // order, each handed to visit with its row id: the number read, -1 on failure.
+    int forPersonsAfter(int afterRow, int lastRow, int limit,
+                        const std::function<void(int row, const perinfo &)> &visit);
+    // The highest row id of a person (0 with none), -1 on failure.
+    int lastPersonRow();
     // The persons of one organisation (-1: the blacklist), without features.
     int getPersonRecord(QList<perinfo> &out, int org);
     // The same persons counted, and read a page at a time (in the same order)
@@ -98,6 +109,7 @@ private:
     static VistorDBInfo visitRow(const QSqlQuery &query);
 
     QString m_connectionName;
+    Role m_role = Role::Store;
     QSqlDatabase m_database;
     // The lookup by person id, prepared once per open connection.
     std::unique_ptr<QSqlQuery> m_lookup;

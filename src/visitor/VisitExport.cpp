@@ -76,7 +76,8 @@ Result writeAll(const QString &path, const VistorDBInfo &filter, Progress &progr
 {
     Workbook book;
     setWidths(book);
-    SqlVistorDatabase store;
+    // The desk's store has opened and checked the file: this connection only reads it.
+    SqlVistorDatabase store(QString(), SqlVistorDatabase::Role::Reader);
     QSqlQuery query(store.database());
     if (!store.selectVisits(query, filter))
         return Result::Failed;

@@ -13,7 +13,9 @@
 
 #include "Vellix.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImageReader>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -95,6 +97,23 @@ VisitorRegisterWidget::~VisitorRegisterWidget()
         m_door.turnOff();
 }
 
+QImage VisitorRegisterWidget::decodeCapture(const DEVICENOTICE *notice, bool raw, const QSize &size)
+{
+    QBuffer bytes;
+    QImageReader reader;
+    if (raw) {
+        bytes.setData(reinterpret_cast<const char *>(notice->rawData), notice->rawLength);
+        bytes.open(QIODevice::ReadOnly);
+        reader.setDevice(&bytes);
+        reader.setFormat("JPG");
+    } else {
+        reader.setFileName(notice->text3);
+    }
+    if (size.isValid())
+        reader.setScaledSize(size);
+    return reader.read();
+}
+
 void VisitorRegisterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
 {
     if (m_layoutMode == 0 || !notice || notice->type != NTF_SMART_ALARM || !isFaceCapture(notice->result))
@@ -105,14 +124,17 @@ void VisitorRegisterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
                          + now.toString(QStringLiteral("HH:mm:ss"));
     m_capturePanel->setCaptureInfo(time, tr("Go out"));
 
-    // One decoding serves the panel, the list and the extraction.
+    // Decided before any extraction: a capture during a match is listed, not matched.
+    const bool matchable = m_gate.mayStart();
+    // One decoding serves the panel, the list and the extraction. Only a capture
+    // that will be matched needs every pixel; the others are decoded at the
+    // panel's size, a fraction of the work in a storm of captures.
     const bool raw = notice->rawData && notice->rawLength > 0;
-    const QImage picture = raw ? QImage::fromData(notice->rawData, notice->rawLength, "JPG") : QImage(notice->text3);
+    const QImage picture = decodeCapture(notice, raw, matchable ? QSize() : VisitorCaptureWidget::pictureSize());
     m_capturePanel->showPicture(picture);
     m_registerList->addPicture(time, picture);
 
-    // Decided before any extraction: a capture during a match is listed, not matched.
-    if (picture.isNull() || !m_gate.mayStart())
+    if (picture.isNull() || !matchable)
         return;
     CCommon *bridge = CCommon::Instance();
     // A length past the record's field is refused: the library would write past the buffer.

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 class AccessOperatorWidget;
+class QImage;
+class QSize;
 class MatchResultWidget;
 class QSplitter;
 class MessageCenter;
@@ -46,6 +48,8 @@ public slots:
     void TurnOff();
 
 private:
+    // The capture's picture, at the given size (invalid: as stored).
+    static QImage decodeCapture(const DEVICENOTICE *notice, bool raw, const QSize &size);
     void handleMatchReply(DEVICENOTICE *notice);
     void record(const vistorinfo &visit);
     QString doorDevice(int replyDevice) const;

@@ -8,6 +8,7 @@
 #include "db/SqlDeviceDatabase.h"
 #include "db/SqlEventDatabase.h"
 #include "db/SqlNlogDatabase.h"
+#include "db/SqliteFile.h"
 
 #include "TestDataFolder.h"
 
@@ -98,6 +99,7 @@ private slots:
     void damagedFileIsLeftUnused_data();
     void damagedFileIsLeftUnused();
     void healthyFileIsUsed();
+    void readerGoesWithoutThePageCheck();
 };
 
 void DamagedFilesTest::damagedFileIsLeftUnused_data()
@@ -147,6 +149,26 @@ void DamagedFilesTest::healthyFileIsUsed()
         QVERIFY2(store.open(), store.name);
         QVERIFY2(store.open(), store.name);
     }
+}
+
+// A second connection that only reads a file its store has checked skips the
+// check, which reads the whole file; every other open still makes it.
+void DamagedFilesTest::readerGoesWithoutThePageCheck()
+{
+    TestDataFolder folder;
+    const QString fileName = folder.filePath(QStringLiteral("damaged.db"));
+    const QByteArray bytes = QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\x01') + QByteArray(412, '\0');
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+    QVERIFY(!SqliteFile::open(QStringLiteral("checked"), fileName).isOpen());
+    QVERIFY(!SqliteFile::open(QStringLiteral("checked again"), fileName, SqliteFile::Check::Pages).isOpen());
+    QVERIFY(SqliteFile::open(QStringLiteral("reader"), fileName, SqliteFile::Check::None).isOpen());
+    for (const char *name : {"checked", "checked again", "reader"})
+        SqliteFile::remove(QString::fromLatin1(name));
+    QCOMPARE(readAll(fileName), bytes);
 }
 
 QTEST_MAIN(DamagedFilesTest)

@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 struct Posted
@@ -42,6 +44,9 @@ private slots:
     void refillOrder_data();
     void refillOrder();
     void guestPageRefillsOnceWhenBuilt();
+    void refillGoesOutInSteps();
+    void personStoredDuringTheRefillIsPostedOnce();
+    void secondRefillStartsOver();
     void laterPersonAddedByOne903();
     void otherRepliesFreeNothing();
 };
@@ -110,6 +115,96 @@ void TestFaceLibrarySync::guestPageRefillsOnceWhenBuilt()
         fixture.simulator().settle();
     }
     QCOMPARE(LogicBuffer::liveBlocks(), 0);
+}
+
+// A large library is posted a step at a time: the refill returns after the
+// first step and the event loop posts the rest, each person once, in row order.
+void TestFaceLibrarySync::refillGoesOutInSteps()
+{
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    for (int id = 1; id <= 5; ++id)
+        QCOMPARE(store->addPersonInfo(VisitorFixture::person(id, "p", 1, 100 + id), 128), 0);
+    QList<int> codes;
+    QList<int> persons;
+    fixture.bridge()->setPostObserver([&](const LogicMessage &message, int) {
+        codes << message.code;
+        if (message.code == 903)
+            persons << message.param1;
+    });
+    FaceLibrarySync sync;
+    sync.setStepRows(2);
+    QSignalSpy synced(&sync, &FaceLibrarySync::synced);
+
+    sync.syncAll(store);
+    QCOMPARE(codes, (QList<int>{901, 902, 903, 903}));
+    QVERIFY(sync.isSyncing());
+    QVERIFY(synced.isEmpty());
+
+    QTRY_COMPARE(synced.count(), 1);
+    QCOMPARE(synced.first().first().toInt(), 5);
+    QVERIFY(!sync.isSyncing());
+    QCOMPARE(persons, (QList<int>{1, 2, 3, 4, 5}));
+    fixture.simulator().settle();
+    QCOMPARE(faceLibrary().size(), 5);
+    QCOMPARE(LogicBuffer::liveBlocks(), 0);
+}
+
+// A person stored while the refill runs is posted by whoever stored it, and
+// not a second time by the refill.
+void TestFaceLibrarySync::personStoredDuringTheRefillIsPostedOnce()
+{
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    for (int id = 1; id <= 3; ++id)
+        QCOMPARE(store->addPersonInfo(VisitorFixture::person(id, "p", 1, id), 128), 0);
+    QList<int> persons;
+    fixture.bridge()->setPostObserver([&](const LogicMessage &message, int) {
+        if (message.code == 903)
+            persons << message.param1;
+    });
+    FaceLibrarySync sync;
+    sync.setStepRows(1);
+    QSignalSpy synced(&sync, &FaceLibrarySync::synced);
+    sync.syncAll(store);
+
+    const perinfo late = VisitorFixture::person(4, "late", 1, 4);
+    QCOMPARE(store->addPersonInfo(late, 128), 0);
+    FaceLibrarySync::postFeature(late.personId, late.characterCode);
+
+    QTRY_COMPARE(synced.count(), 1);
+    QCOMPARE(synced.first().first().toInt(), 3);
+    std::sort(persons.begin(), persons.end());
+    QCOMPARE(persons, (QList<int>{1, 2, 3, 4}));
+    fixture.simulator().settle();
+    QCOMPARE(faceLibrary().size(), 4);
+}
+
+// A refill asked for while one runs (persons were deleted) resets the library
+// again and posts every person after that reset; the first one posts no more.
+void TestFaceLibrarySync::secondRefillStartsOver()
+{
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    for (int id = 1; id <= 3; ++id)
+        QCOMPARE(store->addPersonInfo(VisitorFixture::person(id, "p", 1, id), 128), 0);
+    QList<int> codes;
+    fixture.bridge()->setPostObserver([&](const LogicMessage &message, int) {
+        codes << (message.code == 903 ? 9000 + message.param1 : message.code);
+    });
+    FaceLibrarySync sync;
+    sync.setStepRows(1);
+    QSignalSpy synced(&sync, &FaceLibrarySync::synced);
+    sync.syncAll(store);
+    sync.syncAll(store);
+
+    QTRY_COMPARE(synced.count(), 1);
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(synced.count(), 1);
+    QCOMPARE(codes, (QList<int>{901, 902, 9001, 901, 902, 9001, 9002, 9003}));
+    fixture.simulator().settle();
+    QCOMPARE(faceLibrary().size(), 3);
 }
 
 void TestFaceLibrarySync::laterPersonAddedByOne903()

@@ -15,7 +15,9 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -149,6 +151,7 @@ private slots:
     void lostReplyTimesOut();
     void capturesDuringMatchAreListedNotMatched();
     void listDropsOldestWhenFull();
+    void fullListTakesItsOldestIconAgain();
     void layoutZeroIgnoresEverything();
     void manualPassFieldsByReason_data();
     void manualPassFieldsByReason();
@@ -331,6 +334,40 @@ void TestVisitorDesk::listDropsOldestWhenFull()
     QCOMPARE(list->icons().first()->timeText(), QStringLiteral("Time#1"));
     QCOMPARE(list->icons().last()->timeText(), QStringLiteral("Time#newest"));
     QCOMPARE(list->icons().last()->y(), 5 + 190 * (VisitorRegisterListWidget::kMaxIcons - 1));
+}
+
+// A full list writes its oldest icon again for the next capture instead of
+// building a new one, and an icon taken again shows only its new picture.
+void TestVisitorDesk::fullListTakesItsOldestIconAgain()
+{
+    VisitorFixture fixture;
+    Desk desk(fixture);
+    VisitorRegisterListWidget *list = desk.page->registerList();
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (int index = 0; index < VisitorRegisterListWidget::kMaxIcons; ++index)
+        list->addPicture(QStringLiteral("#%1").arg(index), red);
+    QPointer<RegisterIcon> oldest = list->icons().first();
+    QPointer<RegisterIcon> second = list->icons().at(1);
+    auto pictureOf = [](RegisterIcon *icon) {
+        for (QLabel *label : icon->findChildren<QLabel *>()) {
+            const QPixmap shown = label->pixmap(Qt::ReturnByValue);
+            if (!shown.isNull())
+                return shown.toImage();
+        }
+        return QImage();
+    };
+    QVERIFY(!pictureOf(oldest).isNull());
+
+    list->addPicture(QStringLiteral("#without picture"), QImage());
+    QCOMPARE(list->count(), VisitorRegisterListWidget::kMaxIcons);
+    QVERIFY(oldest);
+    QCOMPARE(list->icons().last(), oldest.data());
+    QCOMPARE(oldest->timeText(), QStringLiteral("Time#without picture"));
+    QVERIFY(pictureOf(oldest).isNull());
+    QCOMPARE(list->icons().last()->y(), 5 + 190 * (VisitorRegisterListWidget::kMaxIcons - 1));
+    QCOMPARE(list->icons().first(), second.data());
+    QCOMPARE(list->icons().first()->y(), 5);
 }
 
 void TestVisitorDesk::layoutZeroIgnoresEverything()

@@ -164,6 +164,7 @@ private slots:
     void channelRefreshFindsItsItem();
     void filterThenShowAll();
     void removeDeviceKeepsGroupsOfTheSameNumber();
+    void removeDevicesInTurnAfterThePageChangedTheTree();
     void addGroupAndMoveChannel();
     void selectChannel();
     void marksGoWithTheTree();
@@ -393,6 +394,33 @@ void TestDeviceTrees::removeDeviceKeepsGroupsOfTheSameNumber()
     m_trees->fillDeviceTree(&devices);
     m_trees->removeDeviceFromTree(&devices, 1);
     QCOMPARE(outline(devices), QStringLiteral("device 2\n  Lobby\n  Door cam\n  Dock\ndevice 3"));
+}
+
+// Devices removed one after another, with an item the page added itself in
+// between: each removal takes exactly that device's items, wherever they are.
+void TestDeviceTrees::removeDevicesInTurnAfterThePageChangedTheTree()
+{
+    QTreeWidget devices;
+    m_trees->fillDeviceTree(&devices);
+    m_trees->removeDeviceFromTree(&devices, 1);
+    auto *added = new QTreeWidgetItem;
+    added->setText(0, QStringLiteral("Added by the page"));
+    added->setData(0, TreeItemKey::Role, TreeItemKey::channel(2, 99));
+    findByName(devices, "device 3")->addChild(added);
+    QCOMPARE(outline(devices), QStringLiteral("device 2\n  Lobby\n  Door cam\n  Dock\ndevice 3\n  Added by the page"));
+    m_trees->removeDeviceFromTree(&devices, 2);
+    QCOMPARE(outline(devices), QStringLiteral("device 3"));
+    // A device already gone, or never there, changes nothing.
+    m_trees->removeDeviceFromTree(&devices, 2);
+    m_trees->removeDeviceFromTree(&devices, 77);
+    QCOMPARE(outline(devices), QStringLiteral("device 3"));
+
+    QTreeWidget groups;
+    groups.setColumnCount(3);
+    m_trees->fillGroupChannelTree(&groups, true, true, false);
+    m_trees->removeDeviceFromTree(&groups, 2);
+    m_trees->removeDeviceFromTree(&groups, 1);
+    QCOMPARE(outline(groups), QStringLiteral("Campus\n  Gate\n    Tower\nOuter\n  Inner\nDevices\nBig"));
 }
 
 void TestDeviceTrees::addGroupAndMoveChannel()
