@@ -31,6 +31,13 @@ bool run(QSqlQuery &query, const char *what)
 
 TvWallManage *TvWallManage::Instance()
 {
+    TvWallManage *store = InstanceWithoutBridge();
+    store->followDeviceRemovals();
+    return store;
+}
+
+TvWallManage *TvWallManage::InstanceWithoutBridge()
+{
     if (!g_instance)
         g_instance = new TvWallManage;
     return g_instance;
@@ -51,6 +58,13 @@ void TvWallManage::release()
 TvWallManage::TvWallManage()
 {
     LoadAllData();
+}
+
+void TvWallManage::followDeviceRemovals()
+{
+    if (m_followsDevices)
+        return;
+    m_followsDevices = true;
     connect(DeviceRemovals::instance(), &DeviceRemovals::devicesRemoved, this, &TvWallManage::onDevicesRemoved);
     connect(CCommon::Instance(), &CCommon::signalDeleteDevice, this, &TvWallManage::onDeviceDeleted);
 }

@@ -3,6 +3,8 @@
 
 #include "tvwall_fixture.h"
 
+#include "TestDataFolder.h"
+#include "core/CCommon.h"
 #include "core/DeviceRemovals.h"
 #include "tvwall/TvWallManage.h"
 
@@ -102,6 +104,8 @@ class TestTvWallStore : public QObject
     Q_OBJECT
 
 private slots:
+    void storeReadsWithoutTheBridge();
+    void laterInstanceFollowsDeviceRemovals();
     void firstWallAndItsBindingsCountFromOne();
     void topIdIsReusedWithoutTheOldBindings();
     void modifyKeepsTheWallIdAndRenumbersBindings();
@@ -116,6 +120,59 @@ private slots:
     void failureMidwayLeavesFileAndListsAlike_data();
     void failureMidwayLeavesFileAndListsAlike();
 };
+
+// Code that only reads and edits the file (the fuzz target of tvwall.db) opens
+// the store without starting the bridge.
+void TestTvWallStore::storeReadsWithoutTheBridge()
+{
+    QVERIFY(!CCommon::hasInstance());
+    TestDataFolder folder;
+    TvWallManage::InstanceWithoutBridge();
+    TvWallManage::release();
+    runOnFile(QStringLiteral("insert into tvwall values(4, 'Hall', 9, 1, 'north')"));
+    runOnFile(QStringLiteral("insert into decoding values(1, 4, 3, 4, -1, 2)"));
+
+    TvWallManage *store = TvWallManage::InstanceWithoutBridge();
+    TVWALLDATA wall;
+    QVERIFY(store->GetTvWallById(4, wall));
+    QCOMPARE(wall.name(), QStringLiteral("Hall"));
+    QCOMPARE(wall.tvsize, 9);
+    QList<DECODINGDATA> bindings;
+    QCOMPARE(store->GetTvWallDecodings(4, bindings), 1);
+    store->SetEditMode(TvWallManage::AddMode);
+    QVERIFY(store->SetCurrentNameNote(QStringLiteral("Gate"), QString()));
+    QCOMPARE(store->SaveCurrentTvWall(), 0);
+    QCOMPARE(fileRows().walls, (QList<QList<int>>{{4, 9, 1}, {5, -1, 0}}));
+    QVERIFY(!CCommon::hasInstance());
+    TvWallManage::release();
+}
+
+// The store first opened without the bridge follows its device removals once
+// the wall pages ask for it.
+void TestTvWallStore::laterInstanceFollowsDeviceRemovals()
+{
+    TvWallFixture fixture(false);
+    fixture.addWall(QStringLiteral("A"), 4, {{1, 3}, {2, 4}});
+    TvWallManage::release();
+    TvWallManage *store = TvWallManage::InstanceWithoutBridge();
+    emit fixture.bridge()->signalDeleteDevice(4);
+    QList<DECODINGDATA> bindings;
+    QCOMPARE(store->GetTvWallDecodings(1, bindings), 2);
+
+    QCOMPARE(TvWallManage::Instance(), store);
+    QSignalSpy relayed(store, &TvWallManage::signalDeleteDevice);
+    emit fixture.bridge()->signalDeleteDevice(3);
+    emit DeviceRemovals::instance()->devicesRemoved({4});
+    emit fixture.bridge()->signalDeleteDevice(4);
+    QCOMPARE(relayed.size(), 2);
+    bindings.clear();
+    QCOMPARE(store->GetTvWallDecodings(1, bindings), 0);
+    QVERIFY(fileRows().bindings.isEmpty());
+    // Asked again, it connects once: one relay per announcement.
+    TvWallManage::Instance();
+    emit fixture.bridge()->signalDeleteDevice(5);
+    QCOMPARE(relayed.size(), 3);
+}
 
 void TestTvWallStore::firstWallAndItsBindingsCountFromOne()
 {
