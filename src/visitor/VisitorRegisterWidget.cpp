@@ -9,6 +9,7 @@
 #include "visitor/RegistrationPanels.h"
 #include "visitor/VisitorLogging.h"
 #include "visitor/VisitorMatchRules.h"
+#include "visitor/VisitorPhoto.h"
 #include "widgets/YMessageBox.h"
 
 #include "Vellix.h"
@@ -107,7 +108,7 @@ void VisitorRegisterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
 
     // One decoding serves the panel, the list and the extraction.
     const bool raw = notice->rawData && notice->rawLength > 0;
-    const QImage picture = raw ? QImage::fromData(notice->rawData, notice->rawLength, "JPG") : QImage(notice->text3);
+    const QImage picture = VisitorPhoto::readCapture(*notice);
     m_capturePanel->showPicture(picture);
     m_registerList->addPicture(time, picture);
 
