@@ -107,6 +107,8 @@ private slots:
     void storeReadsWithoutTheBridge();
     void laterInstanceFollowsDeviceRemovals();
     void firstWallAndItsBindingsCountFromOne();
+    void idsAtTheLargestIntAreNotFollowed_data();
+    void idsAtTheLargestIntAreNotFollowed();
     void topIdIsReusedWithoutTheOldBindings();
     void modifyKeepsTheWallIdAndRenumbersBindings();
     void namesPerEditMode_data();
@@ -198,6 +200,41 @@ void TestTvWallStore::firstWallAndItsBindingsCountFromOne()
     // An id that does not exist leaves the record as it was.
     QVERIFY(!fixture.store()->GetTvWallById(9, wall));
     QCOMPARE(wall.ID, 1);
+}
+
+void TestTvWallStore::idsAtTheLargestIntAreNotFollowed_data()
+{
+    QTest::addColumn<QString>("storedWall");    // id of a wall already in the file
+    QTest::addColumn<QString>("storedBinding"); // id of a binding already in the file
+    QTest::addColumn<int>("wallId");            // of the wall the wizard adds
+    QTest::addColumn<int>("bindingId");         // of its one binding
+    QTest::newRow("ordinary ids") << "7" << "9" << 8 << 10;
+    QTest::newRow("largest int") << "2147483647" << "2147483647" << 1 << 1;
+    QTest::newRow("one below the largest int") << "2147483646" << "2147483646" << 2147483647 << 2147483647;
+    QTest::newRow("past the int range") << "4294967296" << "8589934593" << 1 << 1;
+    QTest::newRow("negative") << "-5" << "-2147483648" << 1 << 1;
+    QTest::newRow("text") << "'ten'" << "'x'" << 1 << 1;
+}
+
+// Another program may have left any id in the file; the next id the wizard
+// takes is one that an int holds, never one that wrapped past the largest int.
+void TestTvWallStore::idsAtTheLargestIntAreNotFollowed()
+{
+    QFETCH(QString, storedWall);
+    QFETCH(QString, storedBinding);
+    QFETCH(int, wallId);
+    QFETCH(int, bindingId);
+    TvWallFixture fixture(false);
+    fixture.store();
+    TvWallManage::release();
+    runOnFile(QStringLiteral("insert into tvwall values(%1, 'Old', 4, 1, '')").arg(storedWall));
+    runOnFile(QStringLiteral("insert into decoding values(%1, 999, 3, 4, -1, 1)").arg(storedBinding));
+
+    QCOMPARE(fixture.addWall(QStringLiteral("New"), 4, {{2, 4}}), wallId);
+    QList<DECODINGDATA> bindings;
+    QCOMPARE(fixture.store()->GetTvWallDecodings(wallId, bindings), 1);
+    QCOMPARE(bindings.first().ID, bindingId);
+    QVERIFY(fixture.messages.isEmpty());
 }
 
 void TestTvWallStore::topIdIsReusedWithoutTheOldBindings()
