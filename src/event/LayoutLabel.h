@@ -4,6 +4,7 @@
 
 #include "records/SharedRecords.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
