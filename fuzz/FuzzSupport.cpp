@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -37,7 +38,10 @@ void dropMessages(QtMsgType type, const QMessageLogContext &, const QString &mes
 void start(int *argc, char ***argv, Application application)
 {
     qInstallMessageHandler(dropMessages);
-    if (application == Application::Gui) {
+    if (application == Application::Widgets) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        s_application = new QApplication(*argc, *argv);
+    } else if (application == Application::Gui) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         s_application = new QGuiApplication(*argc, *argv);
     } else {

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 namespace FuzzSupport {
 
-enum class Application { Core, Gui };
+// Widgets: for readers that are widgets themselves (offscreen).
+enum class Application { Core, Gui, Widgets };
 
 // Call from LLVMFuzzerInitialize: makes the application and the data folder, then
 // runs the target once on an empty input.

@@ -13,6 +13,7 @@
 #include "db/SqliteFile.h"
 #include "plan/EventPlanFile.h"
 #include "plan/PlanArchive.h"
+#include "tvwall/TvWallManage.h"
 
 #include "SimDavFile.h"
 #include "Vellix.h"
@@ -145,6 +146,24 @@ int main(int argc, char **argv)
     {
         PlanFiles::writeOnePlan();
         storeSeed(6, QStringLiteral("eventplans"), QLatin1String(EventPlanFile::kFileName));
+    }
+    {
+        // One wall of four screens, two of them bound to a decoder.
+        TvWallManage *walls = TvWallManage::InstanceWithoutBridge();
+        walls->SetEditMode(TvWallManage::AddMode);
+        walls->SetCurrentNameNote(QStringLiteral("lobby"), QStringLiteral("north side"));
+        walls->SetCurrentTvSize(4);
+        walls->SetCurrentActive(true);
+        for (int screen : {1, 2}) {
+            DECODINGDATA binding;
+            binding.screen = screen;
+            binding.deviceid = 3;
+            binding.channel = screen;
+            walls->ReplaceCurrentDecoding(binding);
+        }
+        walls->SaveCurrentTvWall();
+        TvWallManage::release();
+        storeSeed(7, QStringLiteral("tvwalls"), QStringLiteral("tvwall.db"));
     }
 
     {

@@ -2934,7 +2934,7 @@
 <context>
     <name>GuestEditWindow</name>
     <message>
-        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+64"/>
+        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+65"/>
         <source>Add Guest</source>
         <translation>添加人员</translation>
     </message>
@@ -2971,12 +2971,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+286"/>
+        <location line="+291"/>
         <source>Please Select</source>
         <translation>请选择</translation>
     </message>
     <message>
-        <location line="-282"/>
+        <location line="-287"/>
         <source>Cred:</source>
         <translation>证件:</translation>
     </message>
@@ -3012,12 +3012,12 @@
     </message>
     <message>
         <location line="+8"/>
-        <location line="+154"/>
+        <location line="+159"/>
         <source>Take Pic</source>
         <translation>抓拍</translation>
     </message>
     <message>
-        <location line="-141"/>
+        <location line="-146"/>
         <source>Save and Continue</source>
         <translation>保存并继续</translation>
     </message>
@@ -3037,12 +3037,17 @@
         <translation>识别中</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+9"/>
+        <source>The picture is too large: at most %1 x %1 pixels or the same area!</source>
+        <translation>图片过大：最多 %1 x %1 像素或相同面积！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>picture load fail!</source>
         <translation>图片加载失败!</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+22"/>
         <source>Feature is too long!</source>
         <translation>特征值过长！</translation>
     </message>
@@ -5009,7 +5014,7 @@
 <context>
     <name>MatchResultWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+226"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+227"/>
         <source>Match result:</source>
         <translation>比对结果:</translation>
     </message>
@@ -5462,7 +5467,7 @@
 <context>
     <name>Picwindow</name>
     <message>
-        <location filename="../../src/visitor/Picwindow.cpp" line="+20"/>
+        <location filename="../../src/visitor/Picwindow.cpp" line="+21"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -7994,7 +7999,7 @@ Now the program will restart</source>
 <context>
     <name>SkinChooseWidget</name>
     <message>
-        <location filename="../../src/shell/SkinChooseWidget.cpp" line="+32"/>
+        <location filename="../../src/shell/SkinChooseWidget.cpp" line="+34"/>
         <source>default skin 1</source>
         <translation>默认皮肤1</translation>
     </message>
@@ -8046,7 +8051,7 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+5"/>
-        <location line="+18"/>
+        <location line="+25"/>
         <source>custom skin %1</source>
         <translation>自定义皮肤%1</translation>
     </message>
@@ -8056,12 +8061,18 @@ Now the program will restart</source>
         <translation>选择文件</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+11"/>
+        <location line="+12"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-11"/>
+        <source>The picture is too large for a skin: at most %1 x %1 pixels or the same area!</source>
+        <translation>图片过大，不能作为皮肤：最多 %1 x %1 像素或相同面积！</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>The picture can not be copied into the skin folder!</source>
         <translation>无法将图片复制到皮肤文件夹！</translation>
     </message>
@@ -8414,7 +8425,7 @@ Now the program will restart</source>
 <context>
     <name>TvWallManage</name>
     <message>
-        <location filename="../../src/tvwall/TvWallManage.cpp" line="+177"/>
+        <location filename="../../src/tvwall/TvWallManage.cpp" line="+191"/>
         <location line="+52"/>
         <source>Information</source>
         <translation>提示</translation>
@@ -9149,7 +9160,7 @@ Now the program will restart</source>
 <context>
     <name>VisitorRegisterWidget</name>
     <message>
-        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+106"/>
+        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+107"/>
         <source>Go out</source>
         <translation>出</translation>
     </message>

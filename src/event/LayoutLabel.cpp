@@ -1,11 +1,28 @@
 #include "event/LayoutLabel.h"
 
 #include "event/EventChannelText.h"
+#include "event/EventLogging.h"
 #include "event/EventTypeTexts.h"
+#include "widgets/PictureLimits.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QImage>
 #include <QPainter>
+
+namespace {
+
+// Alarm pictures come from devices, as bytes in the notice or as files they
+// wrote; one past the picture limit is not decoded.
+QImage judged(const PictureLimits::Picture &picture, const QString &source)
+{
+    if (picture.verdict == PictureLimits::TooLarge)
+        qCWarning(lcEvent) << "alarm picture refused, larger decoded than the picture limit:" << source
+                           << picture.declared;
+    return picture.image;
+}
+
+} // namespace
 
 LayoutLabel::LayoutLabel(QWidget *parent) : QLabel(parent) {}
 
@@ -25,18 +42,31 @@ void LayoutLabel::setEventInfo(EventDBInfo &info)
     m_channelText = EventChannelText::forCard(m_event);
     setToolTip(m_channelText);
 
+    m_pictureRefused = false;
     QImage raw;
-    if (m_event.datalen > 0 && m_event.data
-        && raw.loadFromData(m_event.data, m_event.datalen, "JPEG")) {
+    if (m_event.datalen > 0 && m_event.data) {
+        const QByteArray bytes =
+            QByteArray::fromRawData(reinterpret_cast<const char *>(m_event.data), m_event.datalen);
+        raw = judged(PictureLimits::readData(bytes, "JPEG"), QStringLiteral("(the notice's bytes)"));
+    }
+    if (!raw.isNull()) {
         setPixmap(QPixmap::fromImage(raw.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     } else {
         m_picturePath = m_event.picture[0] ? QString::fromUtf8(m_event.picture) : QStringLiteral(":/event/alarm-test");
-        QPixmap picture(m_picturePath);
+        const QImage picture = readPictureFile();
         if (!picture.isNull())
-            setPixmap(picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            setPixmap(QPixmap::fromImage(picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     }
     m_typeText = EventTypeTexts::bodyTypeLine(m_event.alarmtype, m_event.alarmsubtype);
     update();
+}
+
+QImage LayoutLabel::readPictureFile()
+{
+    const PictureLimits::Picture picture = PictureLimits::readFile(m_picturePath);
+    // A picture past the limit stays past it: it is not read again on each paint.
+    m_pictureRefused = picture.verdict == PictureLimits::TooLarge;
+    return judged(picture, m_picturePath);
 }
 
 void LayoutLabel::paintEvent(QPaintEvent *event)
@@ -46,8 +76,11 @@ void LayoutLabel::paintEvent(QPaintEvent *event)
     if (pixmap(Qt::ReturnByValue).isNull()) {
         if (m_picturePath.isEmpty()) {
             painter.fillRect(rect(), Qt::black);
-        } else if (m_cached.load(m_picturePath)) {
-            setPixmap(m_cached.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        } else if (!m_pictureRefused) {
+            // The device may write the file after its notice came.
+            const QImage picture = readPictureFile();
+            if (!picture.isNull())
+                setPixmap(QPixmap::fromImage(picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
         }
     }
     const QFontMetrics metrics(font());

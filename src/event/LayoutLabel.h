@@ -4,6 +4,7 @@
 
 #include "records/SharedRecords.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
@@ -35,10 +36,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The picture at m_picturePath, within the picture limit.
+    QImage readPictureFile();
+
     EventDBInfo m_event;
     QString m_picturePath;
     QString m_typeText;
     QString m_timeText = QStringLiteral("13:19");
     QString m_channelText;
-    QPixmap m_cached;
+    bool m_pictureRefused = false;
 };

@@ -1,6 +1,8 @@
 #include "shell/SkinChooseWidget.h"
 
 #include "db/ConfigFile.h"
+#include "shell/ShellLogging.h"
+#include "widgets/PictureLimits.h"
 #include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 
@@ -181,7 +183,14 @@ void SkinChooseWidget::changeEvent(QEvent *event)
 
 void SkinChooseWidget::appendSkin(const QString &path, int customNumber)
 {
-    auto *item = new QListWidgetItem(QIcon(path), QString(), m_list);
+    // The icon decodes the whole picture when the row is drawn: a custom skin past
+    // the picture limit is listed without one (the theme refuses it as well).
+    QIcon icon;
+    if (customNumber > 0 && PictureLimits::check(path) == PictureLimits::TooLarge)
+        qCWarning(lcShell) << "custom skin past the picture limit, listed without its picture:" << path;
+    else
+        icon = QIcon(path);
+    auto *item = new QListWidgetItem(icon, QString(), m_list);
     item->setData(PathRole, path);
     const int builtIn = customNumber > 0 ? 0 : m_list->count();
     item->setData(BuiltInRole, builtIn);
@@ -265,6 +274,13 @@ void SkinChooseWidget::onSlotCustomSkin()
 bool SkinChooseWidget::addCustomSkin(const QString &fileName)
 {
     m_lastCustomFile = fileName;
+    if (PictureLimits::check(fileName) == PictureLimits::TooLarge) {
+        YMessageBox::showMessage(nullptr, tr("Tip"),
+                                 tr("The picture is too large for a skin: at most %1 x %1 pixels or the same area!")
+                                     .arg(PictureLimits::kMaxSquareSide),
+                                 YMessageBox::Ok);
+        return false;
+    }
     const QString folder = skinFolder();
     QDir().mkpath(folder);
     // An existing picture of the same name stays; the new one gets a free name.

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -27,9 +28,27 @@ bool run(QSqlQuery &query, const char *what)
     return false;
 }
 
+// The largest stored id that another int follows, 0 when there is none. An id
+// at the largest int (or past it, or not a number) is left out: the next id
+// after it would overflow.
+int largestFollowedId(const QSqlDatabase &database, const QString &statement)
+{
+    QSqlQuery query(database);
+    if (query.exec(statement) && query.next())
+        return int(qBound<qlonglong>(0, query.value(0).toLongLong(), std::numeric_limits<int>::max() - 1));
+    return 0;
+}
+
 } // namespace
 
 TvWallManage *TvWallManage::Instance()
+{
+    TvWallManage *store = InstanceWithoutBridge();
+    store->followDeviceRemovals();
+    return store;
+}
+
+TvWallManage *TvWallManage::InstanceWithoutBridge()
 {
     if (!g_instance)
         g_instance = new TvWallManage;
@@ -51,6 +70,13 @@ void TvWallManage::release()
 TvWallManage::TvWallManage()
 {
     LoadAllData();
+}
+
+void TvWallManage::followDeviceRemovals()
+{
+    if (m_followsDevices)
+        return;
+    m_followsDevices = true;
     connect(DeviceRemovals::instance(), &DeviceRemovals::devicesRemoved, this, &TvWallManage::onDevicesRemoved);
     connect(CCommon::Instance(), &CCommon::signalDeleteDevice, this, &TvWallManage::onDeviceDeleted);
 }
@@ -110,18 +136,12 @@ void TvWallManage::LoadAllData()
 
 int TvWallManage::GetMaxTvWallId()
 {
-    QSqlQuery query(m_database);
-    if (query.exec(QStringLiteral("select max(ID) from tvwall")) && query.next())
-        return qMax(0, query.value(0).toInt());
-    return 0;
+    return largestFollowedId(m_database, QStringLiteral("select max(ID) from tvwall where ID < 2147483647"));
 }
 
 int TvWallManage::GetMaxDecodingId()
 {
-    QSqlQuery query(m_database);
-    if (query.exec(QStringLiteral("select max(ID) from decoding")) && query.next())
-        return qMax(0, query.value(0).toInt());
-    return 0;
+    return largestFollowedId(m_database, QStringLiteral("select max(ID) from decoding where ID < 2147483647"));
 }
 
 // ---- Reading

@@ -19,8 +19,12 @@ class TvWallManage : public QObject
 public:
     enum EditMode { NoEdit = 0, AddMode = 1, ModifyMode = 2 };
 
-    // Created on first use (opens and reads the file); GUI thread only.
+    // Created on first use (opens and reads the file); from then on it follows the
+    // bridge's device removals, which starts the bridge. GUI thread only.
     static TvWallManage *Instance();
+    // The same store, its file read, without following the bridge (none is started):
+    // for code that only reads and edits the file. A later Instance() connects it.
+    static TvWallManage *InstanceWithoutBridge();
     static bool hasInstance();
     // Deletes the store and unregisters the connection; once, at teardown.
     static void release();
@@ -69,6 +73,7 @@ private:
     TvWallManage();
     ~TvWallManage() override;
 
+    void followDeviceRemovals();
     int OpenDatabase();
     void LoadAllData();
     int GetMaxTvWallId();
@@ -82,6 +87,7 @@ private:
     bool commitOrReport(class SqlTransaction &transaction, const QString &what);
 
     QSqlDatabase m_database;
+    bool m_followsDevices = false;
     int m_editMode = NoEdit;
     QList<TVWALLDATA> m_walls;
     QList<DECODINGDATA> m_bindings;

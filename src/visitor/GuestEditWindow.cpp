@@ -5,6 +5,7 @@
 #include "core/MessageCenter.h"
 #include "visitor/FaceLibrarySync.h"
 #include "visitor/OrganisationKey.h"
+#include "visitor/VisitorPhoto.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorLogging.h"
 #include "visitor/VisitorStyles.h"
@@ -234,11 +235,18 @@ void GuestEditWindow::takePicture()
 
 bool GuestEditWindow::decodeCapture(DEVICENOTICE *notice, QImage &image)
 {
-    if (notice->rawData && notice->rawLength > 0)
-        image.loadFromData(notice->rawData, notice->rawLength);
-    else
-        image.load(notice->text3);
-    return !image.isNull();
+    PictureLimits::Verdict verdict = PictureLimits::Unreadable;
+    image = VisitorPhoto::readCapture(*notice, QSize(), &verdict);
+    if (verdict == PictureLimits::TooLarge) {
+        informLater(tr("The picture is too large: at most %1 x %1 pixels or the same area!")
+                        .arg(PictureLimits::kMaxSquareSide));
+        return false;
+    }
+    if (image.isNull()) {
+        informLater(tr("picture load fail!"));
+        return false;
+    }
+    return true;
 }
 
 void GuestEditWindow::dispatchAlarmMessage(DEVICENOTICE *notice)
@@ -247,10 +255,8 @@ void GuestEditWindow::dispatchAlarmMessage(DEVICENOTICE *notice)
         || notice->subType > kLastFaceType)
         return;
     QImage picture;
-    if (!decodeCapture(notice, picture)) {
-        informLater(tr("picture load fail!"));
+    if (!decodeCapture(notice, picture))
         return;
-    }
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     CCommon *bridge = CCommon::Instance();
     const long long reported = bridge->getFaceFeatureLength();
@@ -321,7 +327,7 @@ int GuestEditWindow::save(bool keepOpen)
     QDir().mkpath(photoFolder());
     QImage photo;
     if (!m_sourcePicturePath.isEmpty())
-        photo.load(m_sourcePicturePath);
+        photo = VisitorPhoto::readFile(m_sourcePicturePath);
     if (photo.isNull())
         photo = m_capturedImage;
     if (photo.isNull() || !photo.save(photoPath, "JPG")) {

@@ -71,6 +71,7 @@ private:
     void resetForm();
     void inform(const QString &text);
     void informLater(const QString &text);
+    // The capture's picture within the picture limit; false, with a message, otherwise.
     bool decodeCapture(DEVICENOTICE *notice, QImage &image);
 
     bool m_dragging = false;

@@ -1,5 +1,6 @@
 #include "visitor/Picwindow.h"
 
+#include "visitor/VisitorPhoto.h"
 #include "visitor/VisitorStyles.h"
 #include "widgets/WindowPlacement.h"
 
@@ -24,7 +25,7 @@ Picwindow::Picwindow(QWidget *parent) : QWidget(parent)
 
 void Picwindow::setPicture(const QString &path)
 {
-    m_picture = QPixmap(path);
+    m_picture = QPixmap::fromImage(VisitorPhoto::readFile(path));
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "visitor/RegistrationPanels.h"
 
 #include "core/GlobalDataCenter.h"
+#include "visitor/VisitorPhoto.h"
 #include "visitor/VisitorStyles.h"
 
 #include <QGridLayout>
@@ -67,14 +68,14 @@ void VisitorCaptureWidget::showPictureFile(const QString &path)
 {
     if (path.isEmpty())
         return;
-    showPicture(QImage(path));
+    showPicture(VisitorPhoto::readFile(path));
 }
 
 void VisitorCaptureWidget::showPictureData(const unsigned char *bytes, int length)
 {
     if (!bytes || length <= 0)
         return;
-    showPicture(QImage::fromData(bytes, length, "JPG"));
+    showPicture(VisitorPhoto::readData(bytes, length));
 }
 
 QSize VisitorCaptureWidget::pictureSize()
@@ -100,7 +101,7 @@ RegisterIcon::RegisterIcon(const QString &time, const QString &picturePath, QWid
     m_pictureLabel = new QLabel;
     m_pictureLabel->setFixedSize(kIconPictureSize);
     if (!picturePath.isEmpty())
-        setPicture(QImage(picturePath));
+        setPicture(VisitorPhoto::readFile(picturePath));
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(5);
     layout->setContentsMargins(5, 5, 5, 5);
@@ -150,7 +151,7 @@ void VisitorRegisterListWidget::addPictureFile(const QString &time, const QStrin
 
 void VisitorRegisterListWidget::addPictureData(const QString &time, const unsigned char *bytes, int length)
 {
-    addPicture(time, bytes && length > 0 ? QImage::fromData(bytes, length, "JPG") : QImage());
+    addPicture(time, VisitorPhoto::readData(bytes, length));
 }
 
 void VisitorRegisterListWidget::addPicture(const QString &time, const QImage &picture)
@@ -328,10 +329,10 @@ void MatchResultWidget::clearPersonInfo()
 
 void MatchResultWidget::setPicture(const QString &path)
 {
-    QPixmap loaded;
-    if (!loaded.load(path))
+    const QImage loaded = VisitorPhoto::readFile(path);
+    if (loaded.isNull())
         return;
-    m_picture = loaded;
+    m_picture = QPixmap::fromImage(loaded);
     showScaledPicture();
 }
 

@@ -114,6 +114,8 @@ public:
     PersonalInfoWidget *personInfo() const { return m_personInfo; }
     QString statusText() const;
     QSize pictureSize() const;
+    // The picture as loaded, before any scaling.
+    const QPixmap &picture() const { return m_picture; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -9,13 +9,12 @@
 #include "visitor/RegistrationPanels.h"
 #include "visitor/VisitorLogging.h"
 #include "visitor/VisitorMatchRules.h"
+#include "visitor/VisitorPhoto.h"
 #include "widgets/YMessageBox.h"
 
 #include "Vellix.h"
 
-#include <QBuffer>
 #include <QDateTime>
-#include <QImageReader>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -97,23 +96,6 @@ VisitorRegisterWidget::~VisitorRegisterWidget()
         m_door.turnOff();
 }
 
-QImage VisitorRegisterWidget::decodeCapture(const DEVICENOTICE *notice, bool raw, const QSize &size)
-{
-    QBuffer bytes;
-    QImageReader reader;
-    if (raw) {
-        bytes.setData(reinterpret_cast<const char *>(notice->rawData), notice->rawLength);
-        bytes.open(QIODevice::ReadOnly);
-        reader.setDevice(&bytes);
-        reader.setFormat("JPG");
-    } else {
-        reader.setFileName(notice->text3);
-    }
-    if (size.isValid())
-        reader.setScaledSize(size);
-    return reader.read();
-}
-
 void VisitorRegisterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
 {
     if (m_layoutMode == 0 || !notice || notice->type != NTF_SMART_ALARM || !isFaceCapture(notice->result))
@@ -130,7 +112,7 @@ void VisitorRegisterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
     // that will be matched needs every pixel; the others are decoded at the
     // panel's size, a fraction of the work in a storm of captures.
     const bool raw = notice->rawData && notice->rawLength > 0;
-    const QImage picture = decodeCapture(notice, raw, matchable ? QSize() : VisitorCaptureWidget::pictureSize());
+    const QImage picture = VisitorPhoto::readCapture(*notice, matchable ? QSize() : VisitorCaptureWidget::pictureSize());
     m_capturePanel->showPicture(picture);
     m_registerList->addPicture(time, picture);
 

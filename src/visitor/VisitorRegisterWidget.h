@@ -48,8 +48,6 @@ public slots:
     void TurnOff();
 
 private:
-    // The capture's picture, at the given size (invalid: as stored).
-    static QImage decodeCapture(const DEVICENOTICE *notice, bool raw, const QSize &size);
     void handleMatchReply(DEVICENOTICE *notice);
     void record(const vistorinfo &visit);
     QString doorDevice(int replyDevice) const;

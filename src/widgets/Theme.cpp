@@ -1,10 +1,26 @@
 #include "widgets/Theme.h"
 
 #include "db/ConfigFile.h"
+#include "widgets/PictureLimits.h"
+#include "widgets/WidgetsLogging.h"
 
 #include <QWidget>
 
 const char *const Theme::DefaultSkinPath = ":/skin/skin_1";
+
+namespace {
+
+// The theme's pictures and a custom skin are files anyone may put in the data
+// folder; one past the picture limit is left out with a log line.
+QPixmap readPicture(const QString &path, const char *what)
+{
+    const PictureLimits::Picture picture = PictureLimits::readFile(path);
+    if (picture.verdict == PictureLimits::TooLarge)
+        qCWarning(lcWidgets) << what << "refused, larger decoded than the picture limit:" << path << picture.declared;
+    return QPixmap::fromImage(picture.image);
+}
+
+} // namespace
 
 Theme::Theme()
 {
@@ -21,12 +37,7 @@ Theme *Theme::instance()
 void Theme::loadTheme()
 {
     m_file = ThemeFile::read(QStringLiteral("./Theme/tc.ini"));
-    auto load = [](const QString &path) {
-        QPixmap picture;
-        if (!path.isEmpty())
-            picture.load(path);
-        return picture;
-    };
+    auto load = [](const QString &path) { return readPicture(path, "theme picture"); };
     m_logo = load(m_file.logo);
     m_skinLogo = load(m_file.skinLogo);
     m_progressMainZh = load(m_file.progressMainZh);
@@ -43,8 +54,8 @@ void Theme::setSkinPath(const QString &path)
     if (path.compare(QLatin1String(DefaultSkinPath), Qt::CaseInsensitive) == 0) {
         m_defaultSkin = true;
     } else {
-        QPixmap picture;
-        if (picture.load(path)) {
+        const QPixmap picture = readPicture(path, "skin");
+        if (!picture.isNull()) {
             m_skin = picture;
             m_defaultSkin = false;
         } else {

@@ -56,6 +56,7 @@ MessageBoxCatcher::MessageBoxCatcher()
         if (!box || !box->isVisible())
             return;
         titles.append(box->findChild<QLabel *>()->text());
+        texts.append(box->text());
         const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
         if (buttons.isEmpty())
             box->close();

@@ -27,6 +27,8 @@ class MessageBoxCatcher : public QObject
 public:
     MessageBoxCatcher();
     QStringList titles;
+    // The message of each box.
+    QStringList texts;
 
 private:
     QTimer m_poll;

@@ -3,11 +3,13 @@
 
 #include "shell_fixture.h"
 
+#include "PictureFiles.h"
 #include "TestDataFolder.h"
 #include "db/ConfigFile.h"
 #include "shell/PushButton.h"
 #include "shell/SkinChooseWidget.h"
 #include "shell/TitleWidget.h"
+#include "widgets/PictureLimits.h"
 #include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 
@@ -65,6 +67,8 @@ private slots:
     void customSkinCopiedUnderAFreeName();
     void unreadablePictureIsNotListed();
     void deletingKeepsTheOtherNames();
+    void customSkinWithinTheLimit_data();
+    void customSkinWithinTheLimit();
     void freeDestination_data();
     void freeDestination();
 
@@ -253,6 +257,59 @@ void TestSkinChooser::deletingKeepsTheOtherNames()
     // The count of rows names the next one, so a name may repeat.
     QVERIFY(chooser.addCustomSkin(QStringLiteral("three.png")));
     QCOMPARE(list->item(5)->text(), QStringLiteral("custom skin 2"));
+}
+
+void TestSkinChooser::customSkinWithinTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("lowered"); // tried under the tests' lowered limit
+    QTest::addColumn<bool>("taken");
+    using namespace PictureFiles;
+    QTest::newRow("just within") << real(withinTestLimit()) << true << true;
+    QTest::newRow("just past") << real(pastTestLimit()) << true << false;
+    QTest::newRow("past the real limit, 8192 x 8193") << claimingBmp(QSize(8192, 8193)) << false << false;
+}
+
+// The operator picks the file: one past the picture limit is refused with a
+// message that says why, and nothing is copied. One already in the skin folder
+// is listed without its picture, which the list would decode whole.
+void TestSkinChooser::customSkinWithinTheLimit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, lowered);
+    QFETCH(bool, taken);
+    std::unique_ptr<PictureLimits::ScopedLimit> limit;
+    if (lowered)
+        limit = std::make_unique<PictureLimits::ScopedLimit>(PictureFiles::kTestLimit);
+    QVERIFY(PictureFiles::write(QStringLiteral("pictures/picked.jpg"), bytes));
+
+    {
+        MessageBoxCatcher boxes;
+        SkinChooseWidget chooser;
+        QListWidget *list = chooser.skinList();
+        QCOMPARE(chooser.addCustomSkin(QStringLiteral("pictures/picked.jpg")), taken);
+        QCOMPARE(list->count(), taken ? 5 : 4);
+        QCOMPARE(QFile::exists(QStringLiteral("skin/picked.jpg")), taken);
+        QCOMPARE(Theme::instance()->isDefaultSkin(), !taken);
+        if (taken) {
+            QVERIFY(boxes.texts.isEmpty());
+        } else {
+            QCOMPARE(boxes.texts.size(), 1);
+            QVERIFY2(boxes.texts.first().contains(QStringLiteral("too large for a skin: at most 8192 x 8192 pixels")),
+                     qPrintable(boxes.texts.first()));
+        }
+    }
+
+    QVERIFY(PictureFiles::write(QStringLiteral("skin/placed.jpg"), bytes));
+    if (!taken)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^custom skin past the picture limit"));
+    SkinChooseWidget chooser;
+    QListWidget *list = chooser.skinList();
+    const QList<QListWidgetItem *> placed = list->findItems(QStringLiteral("custom skin"), Qt::MatchStartsWith);
+    QCOMPARE(placed.size(), taken ? 2 : 1);
+    QListWidgetItem *row = placed.last();
+    QVERIFY(rowPath(list, list->row(row)).endsWith(QStringLiteral("skin/placed.jpg")));
+    QCOMPARE(row->icon().isNull(), !taken);
 }
 
 void TestSkinChooser::freeDestination_data()

@@ -3,6 +3,8 @@
 
 #include "tvwall_fixture.h"
 
+#include "TestDataFolder.h"
+#include "core/CCommon.h"
 #include "core/DeviceRemovals.h"
 #include "tvwall/TvWallManage.h"
 
@@ -102,7 +104,11 @@ class TestTvWallStore : public QObject
     Q_OBJECT
 
 private slots:
+    void storeReadsWithoutTheBridge();
+    void laterInstanceFollowsDeviceRemovals();
     void firstWallAndItsBindingsCountFromOne();
+    void idsAtTheLargestIntAreNotFollowed_data();
+    void idsAtTheLargestIntAreNotFollowed();
     void topIdIsReusedWithoutTheOldBindings();
     void modifyKeepsTheWallIdAndRenumbersBindings();
     void namesPerEditMode_data();
@@ -116,6 +122,59 @@ private slots:
     void failureMidwayLeavesFileAndListsAlike_data();
     void failureMidwayLeavesFileAndListsAlike();
 };
+
+// Code that only reads and edits the file (the fuzz target of tvwall.db) opens
+// the store without starting the bridge.
+void TestTvWallStore::storeReadsWithoutTheBridge()
+{
+    QVERIFY(!CCommon::hasInstance());
+    TestDataFolder folder;
+    TvWallManage::InstanceWithoutBridge();
+    TvWallManage::release();
+    runOnFile(QStringLiteral("insert into tvwall values(4, 'Hall', 9, 1, 'north')"));
+    runOnFile(QStringLiteral("insert into decoding values(1, 4, 3, 4, -1, 2)"));
+
+    TvWallManage *store = TvWallManage::InstanceWithoutBridge();
+    TVWALLDATA wall;
+    QVERIFY(store->GetTvWallById(4, wall));
+    QCOMPARE(wall.name(), QStringLiteral("Hall"));
+    QCOMPARE(wall.tvsize, 9);
+    QList<DECODINGDATA> bindings;
+    QCOMPARE(store->GetTvWallDecodings(4, bindings), 1);
+    store->SetEditMode(TvWallManage::AddMode);
+    QVERIFY(store->SetCurrentNameNote(QStringLiteral("Gate"), QString()));
+    QCOMPARE(store->SaveCurrentTvWall(), 0);
+    QCOMPARE(fileRows().walls, (QList<QList<int>>{{4, 9, 1}, {5, -1, 0}}));
+    QVERIFY(!CCommon::hasInstance());
+    TvWallManage::release();
+}
+
+// The store first opened without the bridge follows its device removals once
+// the wall pages ask for it.
+void TestTvWallStore::laterInstanceFollowsDeviceRemovals()
+{
+    TvWallFixture fixture(false);
+    fixture.addWall(QStringLiteral("A"), 4, {{1, 3}, {2, 4}});
+    TvWallManage::release();
+    TvWallManage *store = TvWallManage::InstanceWithoutBridge();
+    emit fixture.bridge()->signalDeleteDevice(4);
+    QList<DECODINGDATA> bindings;
+    QCOMPARE(store->GetTvWallDecodings(1, bindings), 2);
+
+    QCOMPARE(TvWallManage::Instance(), store);
+    QSignalSpy relayed(store, &TvWallManage::signalDeleteDevice);
+    emit fixture.bridge()->signalDeleteDevice(3);
+    emit DeviceRemovals::instance()->devicesRemoved({4});
+    emit fixture.bridge()->signalDeleteDevice(4);
+    QCOMPARE(relayed.size(), 2);
+    bindings.clear();
+    QCOMPARE(store->GetTvWallDecodings(1, bindings), 0);
+    QVERIFY(fileRows().bindings.isEmpty());
+    // Asked again, it connects once: one relay per announcement.
+    TvWallManage::Instance();
+    emit fixture.bridge()->signalDeleteDevice(5);
+    QCOMPARE(relayed.size(), 3);
+}
 
 void TestTvWallStore::firstWallAndItsBindingsCountFromOne()
 {
@@ -141,6 +200,41 @@ void TestTvWallStore::firstWallAndItsBindingsCountFromOne()
     // An id that does not exist leaves the record as it was.
     QVERIFY(!fixture.store()->GetTvWallById(9, wall));
     QCOMPARE(wall.ID, 1);
+}
+
+void TestTvWallStore::idsAtTheLargestIntAreNotFollowed_data()
+{
+    QTest::addColumn<QString>("storedWall");    // id of a wall already in the file
+    QTest::addColumn<QString>("storedBinding"); // id of a binding already in the file
+    QTest::addColumn<int>("wallId");            // of the wall the wizard adds
+    QTest::addColumn<int>("bindingId");         // of its one binding
+    QTest::newRow("ordinary ids") << "7" << "9" << 8 << 10;
+    QTest::newRow("largest int") << "2147483647" << "2147483647" << 1 << 1;
+    QTest::newRow("one below the largest int") << "2147483646" << "2147483646" << 2147483647 << 2147483647;
+    QTest::newRow("past the int range") << "4294967296" << "8589934593" << 1 << 1;
+    QTest::newRow("negative") << "-5" << "-2147483648" << 1 << 1;
+    QTest::newRow("text") << "'ten'" << "'x'" << 1 << 1;
+}
+
+// Another program may have left any id in the file; the next id the wizard
+// takes is one that an int holds, never one that wrapped past the largest int.
+void TestTvWallStore::idsAtTheLargestIntAreNotFollowed()
+{
+    QFETCH(QString, storedWall);
+    QFETCH(QString, storedBinding);
+    QFETCH(int, wallId);
+    QFETCH(int, bindingId);
+    TvWallFixture fixture(false);
+    fixture.store();
+    TvWallManage::release();
+    runOnFile(QStringLiteral("insert into tvwall values(%1, 'Old', 4, 1, '')").arg(storedWall));
+    runOnFile(QStringLiteral("insert into decoding values(%1, 999, 3, 4, -1, 1)").arg(storedBinding));
+
+    QCOMPARE(fixture.addWall(QStringLiteral("New"), 4, {{2, 4}}), wallId);
+    QList<DECODINGDATA> bindings;
+    QCOMPARE(fixture.store()->GetTvWallDecodings(wallId, bindings), 1);
+    QCOMPARE(bindings.first().ID, bindingId);
+    QVERIFY(fixture.messages.isEmpty());
 }
 
 void TestTvWallStore::topIdIsReusedWithoutTheOldBindings()

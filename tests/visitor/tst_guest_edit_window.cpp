@@ -5,12 +5,15 @@
 
 #include "visitor_fixture.h"
 
+#include "PictureFiles.h"
+
 #include "core/LogicBuffer.h"
 #include "core/MessageCenter.h"
 #include "visitor/FaceLibrarySync.h"
 #include "visitor/GuestEditWindow.h"
 #include "visitor/OrganisationKey.h"
 #include "visitor/SqlVistorDatabase.h"
+#include "widgets/PictureLimits.h"
 #include "widgets/YMenu.h"
 
 #include <QBuffer>
@@ -75,6 +78,8 @@ private slots:
     void captureEnrolsPerson();
     void capturesNotTaken_data();
     void capturesNotTaken();
+    void captureWithinThePictureLimit_data();
+    void captureWithinThePictureLimit();
     void captureWhileMessageBoxOpenIsKept();
     void refusedInputKeepsDialogOpen_data();
     void refusedInputKeepsDialogOpen();
@@ -180,6 +185,42 @@ void TestGuestEditWindow::capturesNotTaken()
     dialog.dispatchAlarmMessage(notice.get());
     QCOMPARE(dialog.isFeatureReady(), taken);
     QCOMPARE(dialog.isCaptureArmed(), armed && !taken);
+}
+
+void TestGuestEditWindow::captureWithinThePictureLimit_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<bool>("lowered"); // tried under the tests' lowered limit
+    QTest::addColumn<QString>("message");
+    using namespace PictureFiles;
+    const QString tooLarge = QStringLiteral("The picture is too large: at most 8192 x 8192 pixels or the same area!");
+    QTest::newRow("just within") << real(withinTestLimit()) << true << "Recognition Successfull!";
+    QTest::newRow("just past") << real(pastTestLimit()) << true << tooLarge;
+    QTest::newRow("past the real limit, 8192 x 8193") << claimingJpeg(QSize(8192, 8193)) << false << tooLarge;
+}
+
+// The operator asked for the capture: one past the picture limit is not decoded,
+// a message says why, and the dialog waits for the next capture.
+void TestGuestEditWindow::captureWithinThePictureLimit()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(bool, lowered);
+    QFETCH(QString, message);
+    const bool taken = message == QLatin1String("Recognition Successfull!");
+    std::unique_ptr<PictureLimits::ScopedLimit> limit;
+    if (lowered)
+        limit = std::make_unique<PictureLimits::ScopedLimit>(PictureFiles::kTestLimit);
+    VisitorFixture fixture;
+    BoxAnswerer boxes;
+    GuestEditWindow dialog;
+    dialog.takePicture();
+    if (!taken)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^visitor photo refused, larger decoded than"));
+    std::unique_ptr<DEVICENOTICE> notice(captureNotice(804, 151, picture));
+    dialog.dispatchAlarmMessage(notice.get());
+    QCOMPARE(dialog.isFeatureReady(), taken);
+    QCOMPARE(dialog.isCaptureArmed(), !taken);
+    QTRY_COMPARE(boxes.texts, QStringList{message});
 }
 
 void TestGuestEditWindow::captureWhileMessageBoxOpenIsKept()

@@ -2,7 +2,9 @@
 
 #include "widgets_fixture.h"
 
+#include "PictureFiles.h"
 #include "TestDataFolder.h"
+#include "widgets/PictureLimits.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFile.h"
 
@@ -12,6 +14,8 @@
 #include <QSignalSpy>
 #include <QWidget>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -45,6 +49,8 @@ private slots:
     void missingSkinFallsBackToDefault();
     void scaledSkinFollowsWindowSize();
     void logoForCustomSkins();
+    void picturesWithinTheLimit_data();
+    void picturesWithinTheLimit();
 };
 
 void TestTheme::themeFile_data()
@@ -225,6 +231,55 @@ void TestTheme::logoForCustomSkins()
     QCOMPARE(theme.getLogo(true).size(), QSize(36, 36));
     // no skin logo: the logo stands in
     QCOMPARE(theme.getLogo(false).cacheKey(), theme.getLogo(true).cacheKey());
+}
+
+void TestTheme::picturesWithinTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("lowered"); // tried under the tests' lowered limit
+    QTest::addColumn<bool>("shown");
+    using namespace PictureFiles;
+    QTest::newRow("just within") << real(withinTestLimit()) << true << true;
+    QTest::newRow("just past") << real(pastTestLimit()) << true << false;
+    QTest::newRow("past the real limit, 8192 x 8193") << claimingBmp(QSize(8192, 8193)) << false << false;
+}
+
+// A custom skin and the pictures tc.ini names are files anyone may put in the
+// data folder: one past the limit is left out with a log line.
+void TestTheme::picturesWithinTheLimit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, lowered);
+    QFETCH(bool, shown);
+    TestDataFolder folder;
+    QVERIFY(PictureFiles::write(folder.filePath("Theme/logo.jpg"), bytes));
+    QVERIFY(PictureFiles::write(folder.filePath("skin/mine.jpg"), bytes));
+    writeFile(folder.filePath("Theme/tc.ini"), "[img]\nlogo=Theme/logo.jpg\nprogress_bar_center=Theme/logo.jpg\n");
+    writeSkinPath(QStringLiteral("skin/mine.jpg"));
+    std::unique_ptr<PictureLimits::ScopedLimit> limit;
+    if (lowered)
+        limit = std::make_unique<PictureLimits::ScopedLimit>(PictureFiles::kTestLimit);
+    if (!shown) {
+        for (int line = 0; line < 2; ++line)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^theme picture refused, larger decoded than"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^skin refused, larger decoded than"));
+    }
+
+    Theme theme;
+    QCOMPARE(theme.getLogo(true).isNull(), !shown);
+    QCOMPARE(theme.getProgressBarCenter().isNull(), !shown);
+    QCOMPARE(theme.isDefaultSkin(), !shown);
+    QCOMPARE(theme.getSkinPixmap(false).isNull(), !shown);
+    if (shown)
+        QCOMPARE(theme.getSkinPixmap(false).size(), PictureFiles::withinTestLimit());
+
+    // Chosen later, from the skin chooser, the same.
+    QSignalSpy spy(&theme, &Theme::changedToDefaultSkin);
+    if (!shown)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^skin refused, larger decoded than"));
+    theme.setSkinPath(folder.filePath("skin/mine.jpg"));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), !shown);
 }
 
 QTEST_MAIN(TestTheme)
