@@ -89,17 +89,19 @@ double bareMs(const QString &file, const char *sql, int &rows)
 
 // Bare pages of the unmarked group, each read beside the last one as the table
 // flips: newer to older from the top (older=true) or older to newer from the
-// bottom, with the first media path as the table shows it.
+// bottom, with the first media path as the table shows it. Nearly every row is
+// unmarked, so the page is read along the ids (not through the mark index, which
+// would sort all 989,000 rows for each page), as the table reads it.
 class BarePager
 {
 public:
     BarePager(const QString &file, bool older) : m_older(older)
     {
         sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-        const char *sql = older ? "select a.*, m.picture from table_alarm a left join table_alarm_media m on "
+        const char *sql = older ? "select a.*, m.picture from table_alarm a not indexed left join table_alarm_media m on "
                                   "m.alarmid = a.id where a.marked=0 and a.favorate=0 and a.id < ? "
                                   "order by a.id desc limit 50"
-                                : "select a.*, m.picture from table_alarm a left join table_alarm_media m on "
+                                : "select a.*, m.picture from table_alarm a not indexed left join table_alarm_media m on "
                                   "m.alarmid = a.id where a.marked=0 and a.favorate=0 and a.id > ? "
                                   "order by a.id asc limit 50";
         sqlite3_prepare_v2(m_db, sql, -1, &m_page, nullptr);
@@ -220,7 +222,7 @@ static int eventTable(QTextStream &out)
     }
     int bareRows = 0;
     const double bareFirstPageMs = bareMs(file,
-                                          "select a.*, m.picture from table_alarm a left join table_alarm_media m on "
+                                          "select a.*, m.picture from table_alarm a not indexed left join table_alarm_media m on "
                                           "m.alarmid = a.id where a.marked=0 and a.favorate=0 order by a.id desc limit 50",
                                           bareRows);
     int counted = 0;

@@ -114,7 +114,8 @@ qint64 framesOf(int handle)
     return VellixSim_windowInfo(handle, &info) == 1 ? info.frames : -1;
 }
 
-// ---- The baseline: bare native widgets blitting a prepared picture.
+// ---- The baseline: bare native widgets, each blitting a prepared picture of
+// its own (as each decoder window shows its own stream's picture).
 
 class BareWindow : public QWidget
 {
@@ -148,14 +149,26 @@ private:
     QTimer m_timer;
 };
 
+// One picture per window at the sub stream's size, each with its own pixels.
+std::vector<QImage> bareFrames()
+{
+    std::vector<QImage> frames;
+    for (int i = 0; i < kWindows; ++i) {
+        QImage frame(704, 576, QImage::Format_RGB32);
+        frame.fill(QColor::fromHsv(i * 359 / kWindows, 160, 140));
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
 class BareGrid
 {
 public:
-    explicit BareGrid(const QImage &picture)
+    explicit BareGrid(const std::vector<QImage> &pictures)
     {
         m_top.resize(kGridSize);
         for (int i = 0; i < kWindows; ++i)
-            m_windows.push_back(new BareWindow(&m_top, picture));
+            m_windows.push_back(new BareWindow(&m_top, pictures[size_t(i)]));
         layout(kWindows);
         m_top.show();
     }
@@ -363,8 +376,7 @@ int gridBenchmark(QTextStream &out)
     GridSite site;
     if (!site.online)
         return bench::fail(out, QStringLiteral("the simulated devices did not log in"));
-    QImage picture(704, 576, QImage::Format_RGB32);
-    picture.fill(QColor(40, 90, 140));
+    const std::vector<QImage> picture = bareFrames();
     // As in the client: its style sheet applies to both sides, and the program's
     // first widget pays for loading the fonts, which neither side should.
     qApp->setStyleSheet(loadStyleSheet());
