@@ -25,7 +25,8 @@
 // its items and the picture; the baseline reads the same rows by a bare query
 // into a bare QGraphicsScene with the same picture, one pixmap item (turned) and
 // one text item per camera and hot zone. Both are then rendered fitted into a
-// 1920 x 1080 image.
+// 1920 x 1080 image. The two sides alternate, five rounds each after a warm-up
+// round, and print medians.
 static int emapScene(QTextStream &out)
 {
     const int cameras = 500;
@@ -78,10 +79,7 @@ static int emapScene(QTextStream &out)
     }
     store->database().commit();
 
-    auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
+    const auto median = &bench::median;
     const QPixmap icon = QPixmap(QStringLiteral(":/emap/c2"));
     const QPixmap zoneIcon = QPixmap(QStringLiteral(":/common/map-hotzone"));
 
@@ -119,8 +117,12 @@ static int emapScene(QTextStream &out)
     int bareRows = 0;
     for (int round = 0; round < buildRounds + 1; ++round) {
         const double bareMs = bench::timeMs([&] { bareRows = buildBare(bareScene); });
-        const double sceneMs = bench::timeMs([&] { mapScene.showMap(map); });
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The map scene deletes the items it replaces later: that clearing is
+        // timed here as the bare scene's clear() is above.
+        const double sceneMs = bench::timeMs([&] {
+            mapScene.showMap(map);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
         if (round == 0)
             continue; // warm-up: file cache and picture plug-in
         bareBuild.push_back(bareMs);
@@ -128,8 +130,7 @@ static int emapScene(QTextStream &out)
     }
     const int sceneRows = mapScene.items().size() - 1;
     if (bareRows != cameras + hotZones || sceneRows != bareRows || mapScene.picture().size() != pictureSize) {
-        QTextStream(stderr) << "the scenes differ: bare " << bareRows << ", map " << sceneRows << '\n';
-        return 1;
+        return bench::fail(out, QStringLiteral("the scenes differ: bare %1 items, map %2").arg(bareRows).arg(sceneRows));
     }
 
     QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -179,12 +180,18 @@ QStringList schemaOf(QSqlDatabase database)
     return statements;
 }
 
-// The same rows and media through bare SQLite, one transaction per second's batch.
-double bareInsertMs(const std::vector<StoredRow> &rows, const QStringList &schema)
+// The same rows and media through bare SQLite into a fresh file in the store's
+// journal mode (a write-ahead log), as the writer does it: per second's batch one
+// transaction for the alarms, then one for their media rows.
+double bareInsertMs(const std::vector<StoredRow> &rows, const QStringList &schema, const QString &file)
 {
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-wal"));
+    QFile::remove(file + QStringLiteral("-shm"));
     sqlite3 *db = nullptr;
-    if (sqlite3_open("bare.db", &db) != SQLITE_OK)
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
         return -1;
+    sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
     for (const QString &statement : schema)
         sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr);
     sqlite3_stmt *alarm = nullptr;
@@ -348,7 +355,24 @@ static int eventCentreStorm(QTextStream &out)
     GlobalDataCenter::release();
     SqlEventDatabase::release();
 
-    const double bareMs = bareInsertMs(rows, schema);
+    if (!siteUp)
+        return bench::fail(out, QStringLiteral("the simulated recorder did not log in"));
+    if (stored != kAlarms || mediaRows != kAlarms)
+        return bench::fail(out, QStringLiteral("%1 alarms and %2 media rows stored of %3").arg(stored).arg(mediaRows).arg(kAlarms));
+    if (!inOrder)
+        return bench::fail(out, QStringLiteral("the stored alarms are out of order"));
+    if (pushPlays == 0)
+        return bench::fail(out, QStringLiteral("the push window never played during the storm"));
+    // The bare insert five times, each into a fresh file; its median stands beside
+    // the writer's time in the one storm.
+    std::vector<double> bareRounds;
+    for (int round = 0; round < bench::kRounds; ++round) {
+        const double ms = bareInsertMs(rows, schema, QStringLiteral("bare.db"));
+        if (ms < 0)
+            return bench::fail(out, QStringLiteral("the bare store could not be opened"));
+        bareRounds.push_back(ms);
+    }
+    const double bareMs = bench::median(bareRounds);
     bench::print(out, "injected", injected.load());
     bench::print(out, "stored", stored);
     bench::print(out, "media_rows", mediaRows);
@@ -358,6 +382,7 @@ static int eventCentreStorm(QTextStream &out)
     bench::print(out, "max_store_delay_ms", maxStoreDelayNs / 1e6);
     bench::print(out, "store_ms", storeMs);
     bench::print(out, "bare_insert_ms", bareMs);
+    // Posting a batch to the writer only, beside a whole bare insert: not a cost comparison.
     bench::print(out, "store_ratio", bareMs > 0 ? storeMs / bareMs : 0);
     // The writer thread's own time in the same batch writes, beside the same baseline.
     bench::print(out, "writer_store_ms", writerMs);
@@ -367,7 +392,7 @@ static int eventCentreStorm(QTextStream &out)
     bench::print(out, "push_reopens", pushReopens);
     bench::print(out, "push_plays", pushPlays);
     bench::print(out, "push_open_requests", pushOpens);
-    return stored == kAlarms && mediaRows == kAlarms && inOrder && pushPlays > 0 ? 0 : 1;
+    return 0;
 }
 TALVEX_BENCHMARK("eventcentre",
                  "1,000 alarms a second for ten seconds stored and shown by the event centre, beside bare SQLite "

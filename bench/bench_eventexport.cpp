@@ -13,8 +13,10 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include <sqlite3.h>
+#include <unzip.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -63,10 +65,101 @@ bool storeEvents()
     return query.exec(QStringLiteral("update table_alarm set marked=1, dealview='checked on site'"));
 }
 
+// The device store the export names channels from: every channel and device the
+// events name, so both sides write every channel cell.
+bool storeDevices()
+{
+    QSqlDatabase devices = SqlDeviceDatabase::instance()->database();
+    devices.transaction();
+    QSqlQuery query(devices);
+    bool ok = true;
+    for (int device = 1; device <= 10; ++device) {
+        ok = query.exec(QStringLiteral("insert into DeviceTable (id, deviceId, name) values (%1, %1, 'NVR %1')")
+                            .arg(device))
+             && ok;
+        for (int channel = 1; channel <= 16; ++channel) {
+            ok = query.exec(QStringLiteral("insert into ChannelTable (channelId, waynum, name, myDevice) values "
+                                           "(%1, %2, 'NVR %3 camera %2', %3)")
+                                .arg(device * 100 + channel)
+                                .arg(channel)
+                                .arg(device))
+                 && ok;
+        }
+    }
+    return devices.commit() && ok;
+}
+
+// The names of the device store read plainly, as the bare writer needs them.
+struct BareNames
+{
+    QHash<QPair<int, int>, QByteArray> channels;
+    QHash<int, QByteArray> devices;
+
+    explicit BareNames(const QString &deviceFile)
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(deviceFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *rows = nullptr;
+        sqlite3_prepare_v2(db, "select myDevice, waynum, name from ChannelTable", -1, &rows, nullptr);
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            channels.insert({sqlite3_column_int(rows, 0), sqlite3_column_int(rows, 1)},
+                            reinterpret_cast<const char *>(sqlite3_column_text(rows, 2)));
+        sqlite3_finalize(rows);
+        sqlite3_prepare_v2(db, "select deviceId, name from DeviceTable", -1, &rows, nullptr);
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            devices.insert(sqlite3_column_int(rows, 0), reinterpret_cast<const char *>(sqlite3_column_text(rows, 1)));
+        sqlite3_finalize(rows);
+        sqlite3_close(db);
+    }
+};
+
+// Data rows and filled channel cells of every sheet of a written workbook,
+// read back from the file itself.
+struct WrittenRows
+{
+    int rows = 0;
+    int channelCells = 0;
+};
+
+WrittenRows readBack(const QString &path)
+{
+    WrittenRows written;
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip)
+        return written;
+    for (int sheet = 1;; ++sheet) {
+        const QByteArray entry = QByteArrayLiteral("xl/worksheets/sheet") + QByteArray::number(sheet) + ".xml";
+        if (unzLocateFile(zip, entry.constData(), 0) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
+            break;
+        QByteArray xml;
+        char block[1 << 16];
+        int got;
+        while ((got = unzReadCurrentFile(zip, block, sizeof block)) > 0)
+            xml.append(block, got);
+        unzCloseCurrentFile(zip);
+        QXmlStreamReader reader(xml);
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (reader.name() == QLatin1String("row")) {
+                if (reader.attributes().value(QLatin1String("r")) != QLatin1String("1"))
+                    ++written.rows;
+            } else if (reader.name() == QLatin1String("c")) {
+                const QStringRef cell = reader.attributes().value(QLatin1String("r"));
+                if (cell.startsWith(QLatin1Char('E')) && cell != QLatin1String("E1"))
+                    ++written.channelCells;
+            }
+        }
+    }
+    unzClose(zip);
+    return written;
+}
+
 // The same cells straight from SQLite into libxlsxwriter (constant memory), no client code between.
-double bareExportMs(const QString &storeFile, const QString &target, double &peakRss)
+double bareExportMs(const QString &storeFile, const QString &deviceFile, const QString &target, double &peakRss)
 {
     return bench::timeMs([&] {
+        const BareNames names(deviceFile);
         sqlite3 *db = nullptr;
         sqlite3_open_v2(storeFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         lxw_workbook_options options = {};
@@ -80,19 +173,27 @@ double bareExportMs(const QString &storeFile, const QString &target, double &pea
             worksheet_write_string(sheet, 0, lxw_col_t(c), headers[c], nullptr);
         sqlite3_stmt *rows = nullptr;
         sqlite3_prepare_v2(db,
-                           "select alarmtime, alarmtype, alarmlevel, dev, chan, dealresult, dealview from table_alarm "
+                           "select alarmtime, alarmtype, alarmlevel, dev, chan, dealresult, dealview, alarmsubtype "
+                           "from table_alarm "
                            "where marked=1 order by alarmtime desc, id desc",
                            -1, &rows, nullptr);
         lxw_row_t row = 1;
         while (sqlite3_step(rows) == SQLITE_ROW) {
             worksheet_write_number(sheet, row, 0, row, nullptr);
             worksheet_write_string(sheet, row, 1, reinterpret_cast<const char *>(sqlite3_column_text(rows, 0)), nullptr);
-            const QByteArray type = EventExport::typeText(sqlite3_column_int(rows, 1)).toUtf8();
+            const QByteArray typeName = EventExport::typeText(sqlite3_column_int(rows, 1)).toUtf8();
             const QByteArray level = EventExport::levelText(sqlite3_column_int(rows, 2)).toUtf8();
             const QByteArray status = EventExport::statusText(sqlite3_column_int(rows, 5)).toUtf8();
-            worksheet_write_string(sheet, row, 2, type.constData(), nullptr);
+            worksheet_write_string(sheet, row, 2, typeName.constData(), nullptr);
             worksheet_write_string(sheet, row, 3, level.constData(), nullptr);
-            worksheet_write_string(sheet, row, 4, "channel", nullptr);
+            // The device for its own events (types 4 to 6), else the channel: the
+            // store counts channels from 0, the device store's way numbers from 1.
+            const int type = sqlite3_column_int(rows, 1);
+            const int device = sqlite3_column_int(rows, 3);
+            const QByteArray channel = type >= 4 && type <= 6 ? names.devices.value(device)
+                                                              : names.channels.value({device, sqlite3_column_int(rows, 4) + 1});
+            if (!channel.isEmpty())
+                worksheet_write_string(sheet, row, 4, channel.constData(), nullptr);
             worksheet_write_string(sheet, row, 5, status.constData(), nullptr);
             worksheet_write_string(sheet, row, 6, reinterpret_cast<const char *>(sqlite3_column_text(rows, 6)), nullptr);
             ++row;
@@ -109,23 +210,25 @@ double bareExportMs(const QString &storeFile, const QString &target, double &pea
 } // namespace
 
 // Export All of 100,000 stored events from the event table, beside libxlsxwriter
-// writing the same cells straight from SQLite in the same run.
+// writing the same cells straight from SQLite in the same run. The two sides
+// alternate, five rounds each; times are medians, memory and stalls the worst.
 static int eventExport(QTextStream &out)
 {
-    if (!storeEvents()) {
-        out << "error=the events could not be stored\n";
-        return 1;
-    }
+    if (!storeEvents())
+        return bench::fail(out, QStringLiteral("the events could not be stored"));
     {
         SourceDatabase devices;
         devices.connectSqlite();
         devices.createTable();
         devices.disconnectSqlite();
     }
+    if (!storeDevices())
+        return bench::fail(out, QStringLiteral("the device store could not be filled"));
     EventMessages::setShower([](QWidget *, const QString &, const QString &) {});
     LeftEventListWidget table;
     table.TopFixedMarkedAlarm();
     const QString storeFile = SqlEventDatabase::instance()->database().databaseName();
+    const QString deviceFile = SqlDeviceDatabase::instance()->database().databaseName();
 
     QElapsedTimer clock;
     clock.start();
@@ -142,31 +245,57 @@ static int eventExport(QTextStream &out)
         peakRss = std::max(peakRss, rssMb());
     });
     QCoreApplication::processEvents();
-    const double rssBefore = rssMb();
-    peakRss = rssBefore;
-    bool exported = false;
-    lastTickNs = clock.nsecsElapsed();
-    stallMeter.start();
-    const double exportMs = bench::timeMs([&] { exported = table.exportAll(QStringLiteral("all.xlsx")); });
-    stallMeter.stop();
 
-    const double bareBefore = rssMb();
-    double barePeak = bareBefore;
-    const double bareMs = bareExportMs(storeFile, QStringLiteral("bare.xlsx"), barePeak);
-
-    QSqlQuery count(SqlEventDatabase::instance()->database());
-    count.exec(QStringLiteral("select count(*) from table_alarm where marked=1"));
-    count.next();
-    bench::print(out, "rows", count.value(0).toInt());
-    bench::print(out, "export_ms", exportMs);
-    bench::print(out, "bare_ms", bareMs);
-    bench::print(out, "ratio", bareMs > 0 ? exportMs / bareMs : 0);
-    bench::print(out, "rss_growth_mb", peakRss - rssBefore);
-    bench::print(out, "bare_rss_growth_mb", barePeak - bareBefore);
-    bench::print(out, "max_stall_ms", longestGapNs / 1e6);
+    QString failure;
+    double rssGrowth = 0;
+    double bareRssGrowth = 0;
+    WrittenRows written, bareWritten;
+    const bench::Pair times = bench::alternate(
+        bench::kRounds,
+        [&] {
+            QFile::remove(QStringLiteral("all.xlsx"));
+            const double before = rssMb();
+            peakRss = before;
+            bool exported = false;
+            lastTickNs = clock.nsecsElapsed();
+            stallMeter.start();
+            const double ms = bench::timeMs([&] { exported = table.exportAll(QStringLiteral("all.xlsx")); });
+            stallMeter.stop();
+            rssGrowth = std::max(rssGrowth, peakRss - before);
+            if (!exported)
+                failure = QStringLiteral("Export All failed");
+            written = readBack(QStringLiteral("all.xlsx"));
+            return ms;
+        },
+        [&] {
+            QFile::remove(QStringLiteral("bare.xlsx"));
+            const double before = rssMb();
+            double peak = before;
+            const double ms = bareExportMs(storeFile, deviceFile, QStringLiteral("bare.xlsx"), peak);
+            bareRssGrowth = std::max(bareRssGrowth, peak - before);
+            bareWritten = readBack(QStringLiteral("bare.xlsx"));
+            return ms;
+        });
     EventMessages::setShower(nullptr);
     SqlDeviceDatabase::release();
     SqlEventDatabase::release();
-    return exported ? 0 : 1;
+    if (!failure.isEmpty())
+        return bench::fail(out, failure);
+    if (written.rows != kEvents || bareWritten.rows != kEvents)
+        return bench::fail(out, QStringLiteral("rows read back: export %1, bare %2, stored %3")
+                                    .arg(written.rows).arg(bareWritten.rows).arg(kEvents));
+    if (written.channelCells != bareWritten.channelCells || written.channelCells == 0)
+        return bench::fail(out, QStringLiteral("channel cells read back: export %1, bare %2")
+                                    .arg(written.channelCells).arg(bareWritten.channelCells));
+
+    bench::print(out, "rows", written.rows);
+    bench::print(out, "channel_cells", written.channelCells);
+    bench::print(out, "export_ms", times.measured);
+    bench::print(out, "bare_ms", times.bare);
+    bench::print(out, "ratio", times.ratio());
+    bench::print(out, "rss_growth_mb", rssGrowth);
+    bench::print(out, "bare_rss_growth_mb", bareRssGrowth);
+    bench::print(out, "max_stall_ms", longestGapNs / 1e6);
+    return 0;
 }
 TALVEX_BENCHMARK("eventexport", "Export All of 100,000 events beside libxlsxwriter writing the same cells", eventExport);

@@ -3,6 +3,7 @@
 #include "db/SourceDatabase.h"
 #include "db/SqlDeviceDatabase.h"
 #include "db/SqlEventDatabase.h"
+#include "event/EventPageSlices.h"
 #include "event/LeftEventListWidget.h"
 #include "widgets/LayoutPushButton.h"
 
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -85,11 +87,50 @@ double bareMs(const QString &file, const char *sql, int &rows)
     return ms;
 }
 
-double median(std::vector<double> values)
+// Bare pages of the unmarked group, each read beside the last one as the table
+// flips: newer to older from the top (older=true) or older to newer from the
+// bottom, with the first media path as the table shows it. Nearly every row is
+// unmarked, so the page is read along the ids (not through the mark index, which
+// would sort all 989,000 rows for each page), as the table reads it.
+class BarePager
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+public:
+    BarePager(const QString &file, bool older) : m_older(older)
+    {
+        sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        const char *sql = older ? "select a.*, m.picture from table_alarm a not indexed left join table_alarm_media m on "
+                                  "m.alarmid = a.id where a.marked=0 and a.favorate=0 and a.id < ? "
+                                  "order by a.id desc limit 50"
+                                : "select a.*, m.picture from table_alarm a not indexed left join table_alarm_media m on "
+                                  "m.alarmid = a.id where a.marked=0 and a.favorate=0 and a.id > ? "
+                                  "order by a.id asc limit 50";
+        sqlite3_prepare_v2(m_db, sql, -1, &m_page, nullptr);
+        m_anchor = older ? std::numeric_limits<int>::max() : 0;
+    }
+    ~BarePager()
+    {
+        sqlite3_finalize(m_page);
+        sqlite3_close(m_db);
+    }
+    // One page; its rows' count.
+    int next()
+    {
+        sqlite3_bind_int(m_page, 1, m_anchor);
+        int rows = 0;
+        while (sqlite3_step(m_page) == SQLITE_ROW) {
+            m_anchor = sqlite3_column_int(m_page, 0);
+            ++rows;
+        }
+        sqlite3_reset(m_page);
+        return rows;
+    }
+
+private:
+    bool m_older;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_page = nullptr;
+    int m_anchor = 0;
+};
 
 } // namespace
 
@@ -98,13 +139,11 @@ double median(std::vector<double> values)
 static int eventTable(QTextStream &out)
 {
     if (!SqlEventDatabase::instance()->createTable())
-        return 1;
+        return bench::fail(out, QStringLiteral("the alarm store could not be made"));
     const QString file = QDir::current().filePath(SqlEventDatabase::instance()->database().databaseName());
     SqlEventDatabase::release();
-    if (!fillStore(file)) {
-        out << "error=the store could not be filled\n";
-        return 1;
-    }
+    if (!fillStore(file))
+        return bench::fail(out, QStringLiteral("the store could not be filled"));
     {
         SourceDatabase devices;
         devices.connectSqlite();
@@ -132,19 +171,64 @@ static int eventTable(QTextStream &out)
     everything.dealresult = -1;
     const double searchAllMs = bench::timeMs([&] { table.onClickedSearchLog(everything); });
     const qint64 total = table.total();
+    if (total != kRows)
+        return bench::fail(out, QStringLiteral("the broad search found %1 of %2 alarms").arg(total).arg(kRows));
+
+    // The marked and the favourite rows fill the first pages; the flips timed are
+    // those inside the unmarked group: its first pages, flipped on with Next, and
+    // its last ones, flipped back with Previous after Last.
+    const int unmarkedFirstPage = (kMarked + kFavourites) / EventPageSlices::kPageRows + 1;
+    LayoutPushButton *next = table.pageButton(LeftEventListWidget::Next);
+    LayoutPushButton *previous = table.pageButton(LeftEventListWidget::Previous);
+    while (table.currentPage() < unmarkedFirstPage && table.currentPage() < table.pages())
+        next->click();
+    if (table.currentPage() != unmarkedFirstPage)
+        return bench::fail(out, QStringLiteral("Next stopped at page %1").arg(table.currentPage()));
+    constexpr int kFlips = 20;
     std::vector<double> flips;
-    for (int i = 0; i < 20; ++i)
-        flips.push_back(bench::timeMs([&] { table.pageButton(LeftEventListWidget::Next)->click(); }));
+    for (int i = 0; i < kFlips; ++i) {
+        flips.push_back(bench::timeMs([&] { next->click(); }));
+        if (table.table()->rowCount() != EventPageSlices::kPageRows)
+            return bench::fail(out, QStringLiteral("page %1 shows %2 rows").arg(table.currentPage()).arg(table.table()->rowCount()));
+    }
     const double lastMs = bench::timeMs([&] { table.pageButton(LeftEventListWidget::Last)->click(); });
     const int lastRows = table.table()->rowCount();
+    std::vector<double> endFlips;
+    for (int i = 0; i < kFlips; ++i) {
+        endFlips.push_back(bench::timeMs([&] { previous->click(); }));
+        if (table.table()->rowCount() != EventPageSlices::kPageRows)
+            return bench::fail(out, QStringLiteral("page %1 shows %2 rows").arg(table.currentPage()).arg(table.table()->rowCount()));
+    }
 
+    // The same pages through bare SQLite, read beside the last one the same way.
+    std::vector<double> bareFlips, bareEndFlips;
+    {
+        BarePager top(file, true);
+        top.next(); // the group's first page, as the table showed it before the flips
+        for (int i = 0; i < kFlips; ++i) {
+            int rows = 0;
+            bareFlips.push_back(bench::timeMs([&] { rows = top.next(); }));
+            if (rows != EventPageSlices::kPageRows)
+                return bench::fail(out, QStringLiteral("a bare page read %1 rows").arg(rows));
+        }
+        BarePager bottom(file, false);
+        bottom.next(); // the last page
+        for (int i = 0; i < kFlips; ++i) {
+            int rows = 0;
+            bareEndFlips.push_back(bench::timeMs([&] { rows = bottom.next(); }));
+            if (rows != EventPageSlices::kPageRows)
+                return bench::fail(out, QStringLiteral("a bare page read %1 rows").arg(rows));
+        }
+    }
     int bareRows = 0;
-    const double barePageMs = bareMs(file,
-                                     "select a.*, m.picture from table_alarm a left join table_alarm_media m on "
-                                     "m.alarmid = a.id where a.marked=0 and a.favorate=0 order by a.id desc limit 50",
-                                     bareRows);
+    const double bareFirstPageMs = bareMs(file,
+                                          "select a.*, m.picture from table_alarm a not indexed left join table_alarm_media m on "
+                                          "m.alarmid = a.id where a.marked=0 and a.favorate=0 order by a.id desc limit 50",
+                                          bareRows);
     int counted = 0;
     const double bareCountMs = bareMs(file, "select count(*) from table_alarm", counted);
+    if (pinnedRows != EventPageSlices::kPageRows || bareRows != EventPageSlices::kPageRows)
+        return bench::fail(out, QStringLiteral("pinned view %1 rows, bare first page %2 rows").arg(pinnedRows).arg(bareRows));
 
     bench::print(out, "rows", kRows);
     bench::print(out, "total", total);
@@ -152,14 +236,17 @@ static int eventTable(QTextStream &out)
     bench::print(out, "pinned_rows", pinnedRows);
     bench::print(out, "search_ms", searchMs);
     bench::print(out, "search_all_ms", searchAllMs);
-    bench::print(out, "page_next_ms", median(flips));
+    bench::print(out, "page_next_ms", bench::median(flips));
+    bench::print(out, "bare_page_ms", bench::median(bareFlips));
+    bench::print(out, "page_end_ms", bench::median(endFlips));
+    bench::print(out, "bare_page_end_ms", bench::median(bareEndFlips));
     bench::print(out, "page_last_ms", lastMs);
     bench::print(out, "last_page_rows", lastRows);
-    bench::print(out, "bare_page_ms", barePageMs);
+    bench::print(out, "bare_first_page_ms", bareFirstPageMs);
     bench::print(out, "bare_count_ms", bareCountMs);
     SqlDeviceDatabase::release();
     SqlEventDatabase::release();
-    return bareRows == 50 && pinnedRows == 50 ? 0 : 1;
+    return 0;
 }
 TALVEX_BENCHMARK("eventtable", "the event table on a million alarms: pinned view, searches and page flips beside bare SQLite",
                  eventTable);

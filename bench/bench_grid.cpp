@@ -114,7 +114,8 @@ qint64 framesOf(int handle)
     return VellixSim_windowInfo(handle, &info) == 1 ? info.frames : -1;
 }
 
-// ---- The baseline: bare native widgets blitting a prepared picture.
+// ---- The baseline: bare native widgets, each blitting a prepared picture of
+// its own (as each decoder window shows its own stream's picture).
 
 class BareWindow : public QWidget
 {
@@ -148,14 +149,26 @@ private:
     QTimer m_timer;
 };
 
+// One picture per window at the sub stream's size, each with its own pixels.
+std::vector<QImage> bareFrames()
+{
+    std::vector<QImage> frames;
+    for (int i = 0; i < kWindows; ++i) {
+        QImage frame(704, 576, QImage::Format_RGB32);
+        frame.fill(QColor::fromHsv(i * 359 / kWindows, 160, 140));
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
 class BareGrid
 {
 public:
-    explicit BareGrid(const QImage &picture)
+    explicit BareGrid(const std::vector<QImage> &pictures)
     {
         m_top.resize(kGridSize);
         for (int i = 0; i < kWindows; ++i)
-            m_windows.push_back(new BareWindow(&m_top, picture));
+            m_windows.push_back(new BareWindow(&m_top, pictures[size_t(i)]));
         layout(kWindows);
         m_top.show();
     }
@@ -305,15 +318,65 @@ const QVector<int> &layoutRound()
     return round;
 }
 
+std::unique_ptr<RealTimeScreen> makeGrid()
+{
+    auto grid = std::make_unique<RealTimeScreen>();
+    grid->setMonitorIndex(1);
+    grid->resize(kGridSize);
+    grid->splitScreen(64);
+    grid->show();
+    QCoreApplication::processEvents();
+    return grid;
+}
+
+// Everything on the GUI thread settles: deferred deletions and posted work.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void playBare(BareGrid &bare, bool on)
+{
+    for (BareWindow *window : bare.windows()) {
+        if (on)
+            window->play(kSubFramesPerSecond);
+        else
+            window->stop();
+    }
+}
+
+// Only one side paints at a time: the other is hidden (the grid) or stopped and
+// hidden (the bare windows), so neither figure carries the other's load.
+void showOnly(RealTimeScreen &grid, BareGrid &bare, bool gridSide)
+{
+    if (gridSide) {
+        playBare(bare, false);
+        bare.top().hide();
+        grid.show();
+    } else {
+        grid.hide();
+        bare.top().show();
+        playBare(bare, true);
+    }
+    settle();
+}
+
+bool allPlaying(RealTimeScreen &grid)
+{
+    for (SingleScreen *window : grid.gridWindows()) {
+        if (!window->isPlaying())
+            return false;
+    }
+    return true;
+}
+
 int gridBenchmark(QTextStream &out)
 {
     GridSite site;
-    if (!site.online) {
-        QTextStream(stderr) << "the simulated devices did not log in\n";
-        return 1;
-    }
-    QImage picture(704, 576, QImage::Format_RGB32);
-    picture.fill(QColor(40, 90, 140));
+    if (!site.online)
+        return bench::fail(out, QStringLiteral("the simulated devices did not log in"));
+    const std::vector<QImage> picture = bareFrames();
     // As in the client: its style sheet applies to both sides, and the program's
     // first widget pays for loading the fonts, which neither side should.
     qApp->setStyleSheet(loadStyleSheet());
@@ -323,62 +386,97 @@ int gridBenchmark(QTextStream &out)
         QCoreApplication::processEvents();
     }
 
-    // Building 64 windows.
+    // Building 64 windows: the first of each side (what a start-up waits for),
+    // then five rounds each side in turn; the last of each stays.
     std::unique_ptr<RealTimeScreen> grid;
-    const double createMs = bench::timeMs([&] {
-        grid = std::make_unique<RealTimeScreen>();
-        grid->setMonitorIndex(1);
-        grid->resize(kGridSize);
-        grid->splitScreen(64);
-        grid->show();
-        QCoreApplication::processEvents();
-    });
     std::unique_ptr<BareGrid> bare;
-    const double bareCreateMs = bench::timeMs([&] {
+    const double firstCreateMs = bench::timeMs([&] { grid = makeGrid(); });
+    const double bareFirstCreateMs = bench::timeMs([&] {
         bare = std::make_unique<BareGrid>(picture);
         QCoreApplication::processEvents();
     });
+    const bench::Pair create = bench::alternate(
+        bench::kRounds,
+        [&] {
+            grid.reset();
+            settle();
+            return bench::timeMs([&] { grid = makeGrid(); });
+        },
+        [&] {
+            bare.reset();
+            settle();
+            return bench::timeMs([&] {
+                bare = std::make_unique<BareGrid>(picture);
+                QCoreApplication::processEvents();
+            });
+        });
 
     // 64 plays until every window painted its first frame.
+    showOnly(*grid, *bare, true);
     const double openMs = bench::timeMs([&] {
         for (int i = 1; i <= kWindows; ++i)
             grid->playDataSlot(GridSite::channel(i));
         spinUntil([&] { return everyWindowPainted(*grid, kWindows); });
     });
-    const bool allOpened = everyWindowPainted(*grid, kWindows);
+    if (!everyWindowPainted(*grid, kWindows))
+        return bench::fail(out, QStringLiteral("not every window painted a frame within 10 s"));
+    showOnly(*grid, *bare, false);
     const double bareOpenMs = bench::timeMs([&] {
-        for (BareWindow *window : bare->windows())
-            window->play(kSubFramesPerSecond);
+        playBare(*bare, true);
         spinUntil([&] {
             return std::all_of(bare->windows().begin(), bare->windows().end(),
                                [](BareWindow *w) { return w->frames > 0; });
         });
     });
 
-    // Layout switches with everything playing, each until repainted.
-    double switchTotal = 0, switchMax = 0, bareSwitchTotal = 0;
-    for (int split : layoutRound()) {
-        const double ms = bench::timeMs([&] { switchGridLayout(*grid, split); });
-        switchTotal += ms;
-        switchMax = std::max(switchMax, ms);
-        bareSwitchTotal += bench::timeMs([&] { switchBareLayout(*bare, split); });
-    }
-    const double switchMs = switchTotal / layoutRound().size();
-    const double bareSwitchMs = bareSwitchTotal / layoutRound().size();
+    // Layout switches with the side's windows playing, each until repainted; a
+    // round is the whole cycle of splits, its figure the mean switch.
+    double switchMax = 0;
+    const bench::Pair layoutSwitch = bench::alternate(
+        bench::kRounds,
+        [&] {
+            showOnly(*grid, *bare, true);
+            double total = 0;
+            for (int split : layoutRound()) {
+                const double ms = bench::timeMs([&] { switchGridLayout(*grid, split); });
+                total += ms;
+                switchMax = std::max(switchMax, ms);
+            }
+            return total / layoutRound().size();
+        },
+        [&] {
+            showOnly(*grid, *bare, false);
+            double total = 0;
+            for (int split : layoutRound())
+                total += bench::timeMs([&] { switchBareLayout(*bare, split); });
+            return total / layoutRound().size();
+        });
 
     // One frame in one window on the GUI thread.
-    double frameUs = 0;
-    if (QWidget *sink = sinkOf(grid->singleScreen(1)))
-        frameUs = repaintUs(sink);
-    const double bareFrameUs = repaintUs(bare->windows().front());
+    QWidget *sink = sinkOf(grid->singleScreen(1));
+    if (!sink)
+        return bench::fail(out, QStringLiteral("the first window has no video sink"));
+    const bench::Pair frame = bench::alternate(
+        bench::kRounds,
+        [&] {
+            showOnly(*grid, *bare, true);
+            return repaintUs(sink);
+        },
+        [&] {
+            showOnly(*grid, *bare, false);
+            return repaintUs(bare->windows().front());
+        });
 
-    // Frames painted against frames due while everything plays.
+    // Frames painted against frames due while the grid alone plays.
+    showOnly(*grid, *bare, true);
+    if (!allPlaying(*grid))
+        return bench::fail(out, QStringLiteral("a window stopped playing during the layout switches"));
     const qint64 framesBefore = totalFrames(*grid);
     spinFor(kWatchSeconds * 1000);
     const qint64 framesPainted = totalFrames(*grid) - framesBefore;
     const double fpsRatio = double(framesPainted) / (double(kWindows) * kSubFramesPerSecond * kWatchSeconds);
 
-    // The longest stall with a maximise, a restore and a stream switch.
+    // The longest stall with a maximise, a restore and a stream switch, the grid alone.
     StallProbe probe;
     probe.start();
     QTimer::singleShot(2000, grid.get(), [&] { grid->hideAndShowSetSlot(10); });
@@ -390,16 +488,11 @@ int gridBenchmark(QTextStream &out)
     spinFor(kWatchSeconds * 1000);
     const double maxStallMs = probe.stop();
 
-    probe.start();
-    QTimer::singleShot(2000, &bare->top(), [&] { bare->maximise(9); });
-    QTimer::singleShot(5000, &bare->top(), [&] { bare->layout(kWindows); });
-    spinFor(kWatchSeconds * 1000);
-    const double bareMaxStallMs = probe.stop();
-
     // Stop All until every window is idle.
+    bool stopped = false;
     const double stopAllMs = bench::timeMs([&] {
         grid->closeAllVideoSlot();
-        spinUntil([&] {
+        stopped = spinUntil([&] {
             for (SingleScreen *window : grid->gridWindows()) {
                 if (window->isPlaying() || window->openState() != 0)
                     return false;
@@ -407,16 +500,31 @@ int gridBenchmark(QTextStream &out)
             return true;
         });
     });
+    if (!stopped)
+        return bench::fail(out, QStringLiteral("Stop All left windows playing after 10 s"));
 
-    bench::print(out, "create64_ms", createMs);
-    bench::print(out, "bare_create64_ms", bareCreateMs);
-    bench::print(out, "open64_ms", allOpened ? openMs : -1);
+    // The same stretch for the bare windows alone, the grid stopped and hidden.
+    showOnly(*grid, *bare, false);
+    probe.start();
+    QTimer::singleShot(2000, &bare->top(), [&] { bare->maximise(9); });
+    QTimer::singleShot(5000, &bare->top(), [&] { bare->layout(kWindows); });
+    spinFor(kWatchSeconds * 1000);
+    const double bareMaxStallMs = probe.stop();
+
+    bench::print(out, "create64_ms", create.measured);
+    bench::print(out, "bare_create64_ms", create.bare);
+    bench::print(out, "create64_ratio", create.ratio());
+    bench::print(out, "create64_first_ms", firstCreateMs);
+    bench::print(out, "bare_create64_first_ms", bareFirstCreateMs);
+    bench::print(out, "create64_first_ratio", bareFirstCreateMs > 0 ? firstCreateMs / bareFirstCreateMs : 0);
+    bench::print(out, "open64_ms", openMs);
     bench::print(out, "bare_open64_ms", bareOpenMs);
-    bench::print(out, "layout_switch_ms", switchMs);
+    bench::print(out, "layout_switch_ms", layoutSwitch.measured);
     bench::print(out, "layout_switch_max_ms", switchMax);
-    bench::print(out, "bare_layout_switch_ms", bareSwitchMs);
-    bench::print(out, "frame_us", frameUs);
-    bench::print(out, "bare_frame_us", bareFrameUs);
+    bench::print(out, "bare_layout_switch_ms", layoutSwitch.bare);
+    bench::print(out, "layout_switch_ratio", layoutSwitch.ratio());
+    bench::print(out, "frame_us", frame.measured);
+    bench::print(out, "bare_frame_us", frame.bare);
     bench::print(out, "fps_ratio", fpsRatio);
     bench::print(out, "max_stall_ms", maxStallMs);
     bench::print(out, "bare_max_stall_ms", bareMaxStallMs);

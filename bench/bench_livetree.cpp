@@ -28,7 +28,6 @@ namespace {
 constexpr int kDevices = 1000;
 constexpr int kChannels = 16;
 constexpr int kTrees = 4;
-constexpr int kRounds = 5;
 
 QString addressOf(int device) { return QStringLiteral("10.1.%1.%2").arg(device / 250).arg(device % 250 + 1); }
 
@@ -77,12 +76,6 @@ void addModel(CCommon *bridge)
     }
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The same items as the live trees hold (group, then its channels with text,
 // key and icon), replacing what the bare tree held.
 void bareFill(QTreeWidget &tree, const QIcon &icon)
@@ -125,10 +118,8 @@ bool allOnline(const std::vector<std::unique_ptr<RealVideoWidget>> &panels, qint
 static int liveTree(QTextStream &out)
 {
     initWidgetResources();
-    if (VellixSim_configure(site().constData()) != 0) {
-        out << "error=the site was refused\n";
-        return 1;
-    }
+    if (VellixSim_configure(site().constData()) != 0)
+        return bench::fail(out, QStringLiteral("the site was refused"));
     CCommon *bridge = CCommon::Instance();
     bridge->setTeardownPause([](int) {});
     addModel(bridge);
@@ -150,7 +141,7 @@ static int liveTree(QTextStream &out)
         tree.setColumnCount(3);
         bareFill(tree, icon);
     }
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < bench::kRounds; ++round) {
         bare.push_back(bench::timeMs([&] {
             for (QTreeWidget &tree : bareTrees)
                 bareFill(tree, icon);
@@ -172,7 +163,8 @@ static int liveTree(QTextStream &out)
         filteredOut += (*it)->isHidden() ? 1 : 0;
 
     // The login replies: the pass posts every login, then the pump brings the
-    // replies in until every tree shows every device online.
+    // replies in until every tree shows every device online. The pass runs on the
+    // GUI thread like every later step, so the stall counts it too.
     QElapsedTimer clock;
     qint64 longestGapNs = 0;
     qint64 lastTickNs = 0;
@@ -186,10 +178,10 @@ static int liveTree(QTextStream &out)
     });
     const qint64 onlineIcon = icon.cacheKey();
     clock.start();
+    lastTickNs = 0;
+    probe.start();
     bridge->reloginDevices();
     const double passMs = clock.nsecsElapsed() / 1e6;
-    lastTickNs = clock.nsecsElapsed();
-    probe.start();
     bridge->startNoticeTimer(20);
     QElapsedTimer limit;
     limit.start();
@@ -208,12 +200,19 @@ static int liveTree(QTextStream &out)
     const double stormMs = clock.nsecsElapsed() / 1e6;
     probe.stop();
 
-    const double bareMs = median(bare);
+    if (filteredOut == 0 || !online) {
+        panels.clear();
+        CCommon::destroyInstance();
+        GlobalDataCenter::release();
+        return bench::fail(out, filteredOut == 0 ? QStringLiteral("the searched tree hid nothing")
+                                                 : QStringLiteral("not every tree showed every device online within 60 s"));
+    }
+    const double bareMs = bench::median(bare);
     bench::print(out, "items_per_tree", kDevices * (kChannels + 1));
     bench::print(out, "trees", kTrees);
     bench::print(out, "bare_fill_ms", bareMs);
-    bench::print(out, "rebuild_ms", median(rebuild));
-    bench::print(out, "rebuild_ratio", median(rebuild) / bareMs);
+    bench::print(out, "rebuild_ms", bench::median(rebuild));
+    bench::print(out, "rebuild_ratio", bench::median(rebuild) / bareMs);
     bench::print(out, "filtered_items", filteredOut);
     bench::print(out, "login_pass_ms", passMs);
     bench::print(out, "login_storm_ms", stormMs);
@@ -223,7 +222,7 @@ static int liveTree(QTextStream &out)
     panels.clear();
     CCommon::destroyInstance();
     GlobalDataCenter::release();
-    return online ? 0 : 1;
+    return 0;
 }
 
 TALVEX_BENCHMARK("livetree", "the four live areas' device trees over 1,000 devices x 16 channels: rebuild and login storm",

@@ -120,20 +120,21 @@ struct BarePump
 // 10,000 notices queued at once by the simulator and worked off by the bridge's
 // pump, beside a bare pump doing the same work on the same blocks: once paced by
 // a 20 ms timer with the same budget (wall time), once back to back (busy time).
+// Each side runs five rounds in turn with the other; figures are medians, except
+// max_stall_ms, the worst stall of every paced round.
 static int pumpThroughput(QTextStream &out)
 {
     VellixSim_configure(manualSite());
     CCommon *bridge = CCommon::Instance();
     bridge->setTeardownPause([](int) {});
-    auto injectAll = [] {
+    auto injectAll = [&] {
         for (int i = 0; i < kNotices; ++i) {
             LogicMessage block = replyBlock(i);
             VellixSim_injectRaw(&block);
         }
         VellixSim_waitIdle(30000);
+        return bridge->queuedNoticeCount();
     };
-    injectAll();
-    const int queued = bridge->queuedNoticeCount();
 
     int emitted = 0;
     QElapsedTimer clock;
@@ -142,74 +143,109 @@ static int pumpThroughput(QTextStream &out)
         ++emitted;
         lastEmitNs = clock.nsecsElapsed();
     });
-    StallMeter stalls;
-    clock.start();
-    stalls.start();
-    bridge->startNoticeTimer(20);
-    QElapsedTimer limit;
-    limit.start();
-    while (emitted < queued && limit.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    const double seconds = lastEmitNs / 1e9;
-    const int pacedEmitted = emitted;
-    stalls.stop();
-    const double maxStallMs = stalls.longestMs();
-
-    // The same blocks again, pumped back to back: the pump's busy time alone.
-    injectAll();
-    const double busyMs = bench::timeMs([&] {
-        while (bridge->pumpNotices() > 0) {
-        }
-    });
-    CCommon::destroyInstance();
-    GlobalDataCenter::release();
 
     std::vector<LogicMessage> blocks;
     blocks.reserve(kNotices);
     for (int i = 0; i < kNotices; ++i)
         blocks.push_back(replyBlock(i));
-
     // The same receiver work as the bridge's counting slot.
     QElapsedTimer bareClock;
     qint64 bareLastNs = 0;
     auto bareReceiver = [&](DEVICENOTICE *) { bareLastNs = bareClock.nsecsElapsed(); };
-    BarePump paced;
-    paced.receiver = bareReceiver;
-    paced.fill(blocks);
-    QTimer ticks;
-    ticks.setInterval(20);
-    QObject::connect(&ticks, &QTimer::timeout, [&] { paced.tick(NoticePump::kDefaultBudgetNs); });
-    bareClock.start();
-    ticks.start();
-    limit.restart();
-    while (paced.handed < kNotices && limit.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    ticks.stop();
-    paced.releaseRecent();
-    const double pacedBaselineSeconds = bareLastNs / 1e9;
 
-    BarePump busy;
-    busy.receiver = bareReceiver;
-    busy.fill(blocks);
-    const double baselineMs = bench::timeMs([&] {
-        while (busy.tick(NoticePump::kDefaultBudgetNs) > 0) {
-        }
-    });
-    busy.releaseRecent();
+    QString failure;
+    double maxStallMs = 0;
+    QTimer pumpTimer;
+    // The bridge's own 20 ms timer, started and stopped here for each round.
+    QObject::connect(&pumpTimer, &QTimer::timeout, bridge, &CCommon::onPumpTimer);
+    const bench::Pair paced = bench::alternate(
+        bench::kRounds,
+        [&] {
+            const int queued = injectAll();
+            if (queued != kNotices)
+                failure = QStringLiteral("%1 of %2 notices queued").arg(queued).arg(kNotices);
+            emitted = 0;
+            lastEmitNs = 0;
+            StallMeter stalls;
+            clock.start();
+            stalls.start();
+            pumpTimer.start(20);
+            QElapsedTimer limit;
+            limit.start();
+            while (emitted < kNotices && limit.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            pumpTimer.stop();
+            stalls.stop();
+            maxStallMs = std::max(maxStallMs, stalls.longestMs());
+            if (emitted != kNotices)
+                failure = QStringLiteral("the pump emitted %1 of %2 notices").arg(emitted).arg(kNotices);
+            return lastEmitNs / 1e6;
+        },
+        [&] {
+            BarePump bare;
+            bare.receiver = bareReceiver;
+            bare.fill(blocks);
+            QTimer ticks;
+            ticks.setInterval(20);
+            QObject::connect(&ticks, &QTimer::timeout, [&] { bare.tick(NoticePump::kDefaultBudgetNs); });
+            bareLastNs = 0;
+            bareClock.start();
+            ticks.start();
+            QElapsedTimer limit;
+            limit.start();
+            while (bare.handed < kNotices && limit.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            ticks.stop();
+            bare.releaseRecent();
+            if (bare.handed != kNotices)
+                failure = QStringLiteral("the bare pump handed %1 of %2 notices").arg(bare.handed).arg(kNotices);
+            return bareLastNs / 1e6;
+        });
 
-    bench::print(out, "queued", queued);
-    bench::print(out, "emitted", pacedEmitted);
+    // The same blocks again, pumped back to back: the pump's busy time alone.
+    const bench::Pair busy = bench::alternate(
+        bench::kRounds,
+        [&] {
+            injectAll();
+            emitted = 0;
+            const double ms = bench::timeMs([&] {
+                while (bridge->pumpNotices() > 0) {
+                }
+            });
+            if (emitted != kNotices)
+                failure = QStringLiteral("the busy pump emitted %1 of %2 notices").arg(emitted).arg(kNotices);
+            return ms;
+        },
+        [&] {
+            BarePump bare;
+            bare.receiver = bareReceiver;
+            bare.fill(blocks);
+            const double ms = bench::timeMs([&] {
+                while (bare.tick(NoticePump::kDefaultBudgetNs) > 0) {
+                }
+            });
+            bare.releaseRecent();
+            if (bare.handed != kNotices)
+                failure = QStringLiteral("the busy bare pump handed %1 of %2 notices").arg(bare.handed).arg(kNotices);
+            return ms;
+        });
+    CCommon::destroyInstance();
+    GlobalDataCenter::release();
+    if (!failure.isEmpty())
+        return bench::fail(out, failure);
+
+    const double seconds = paced.measured / 1000;
+    bench::print(out, "queued", kNotices);
+    bench::print(out, "emitted", kNotices);
     bench::print(out, "seconds", seconds);
-    bench::print(out, "notices_per_second", seconds > 0 ? pacedEmitted / seconds : 0);
+    bench::print(out, "notices_per_second", seconds > 0 ? kNotices / seconds : 0);
     bench::print(out, "max_stall_ms", maxStallMs);
-    bench::print(out, "paced_baseline_seconds", pacedBaselineSeconds);
-    bench::print(out, "paced_ratio", pacedBaselineSeconds > 0 ? seconds / pacedBaselineSeconds : 0);
-    bench::print(out, "busy_seconds", busyMs / 1000);
-    bench::print(out, "baseline_seconds", baselineMs / 1000);
-    bench::print(out, "ratio", baselineMs > 0 ? busyMs / baselineMs : 0);
-    const bool complete = pacedEmitted == kNotices && emitted == 2 * kNotices;
-    const bool bareComplete = paced.handed == kNotices && busy.handed == kNotices;
-    return complete && bareComplete ? 0 : 1;
+    bench::print(out, "paced_baseline_seconds", paced.bare / 1000);
+    bench::print(out, "paced_ratio", paced.ratio());
+    bench::print(out, "busy_seconds", busy.measured / 1000);
+    bench::print(out, "baseline_seconds", busy.bare / 1000);
+    bench::print(out, "ratio", busy.ratio());
+    return 0;
 }
 TALVEX_BENCHMARK("pump", "10,000 queued notices through the notice pump against a bare pump doing the same work",
                  pumpThroughput);

@@ -37,8 +37,12 @@ struct BareRecordCopy
 
 } // namespace
 
-// Deep copies of alarm records, as the event centre's batch queue makes them,
-// beside the same copies made with bare memcpy and the same allocations.
+// Deep copies of alarm records. The event centre moves records into its store
+// queue without copying; what still copies them is the event table, whose grade
+// cell keeps its own copy of every row it shows (two copies per row on a page or
+// a refreshed row), and the intake's append of a borrowed record. The figure
+// tells whether a copy stays as cheap as the same bytes and allocations by
+// hand. The two sides alternate, five rounds each.
 static int eventRecordCopy(QTextStream &out)
 {
     const int rounds = 200000;
@@ -52,28 +56,35 @@ static int eventRecordCopy(QTextStream &out)
     copyFixedText(source.picture, "/data/alarm/picture.jpg");
 
     std::vector<EventDBInfo> copies(64);
-    const double copyMs = bench::timeMs([&] {
-        for (int i = 0; i < rounds; ++i)
-            copies[i % copies.size()] = source;
-    });
     std::vector<BareRecordCopy> bare(copies.size());
-    const double baselineMs = bench::timeMs([&] {
-        for (int i = 0; i < rounds; ++i)
-            bare[i % bare.size()].assign(source);
-    });
+    const bench::Pair copy = bench::alternate(
+        bench::kRounds,
+        [&] {
+            return bench::timeMs([&] {
+                for (int i = 0; i < rounds; ++i)
+                    copies[i % copies.size()] = source;
+            });
+        },
+        [&] {
+            return bench::timeMs([&] {
+                for (int i = 0; i < rounds; ++i)
+                    bare[i % bare.size()].assign(source);
+            });
+        });
+    const double copyMs = copy.measured;
+    const double baselineMs = copy.bare;
 
-    bench::print(out, "copies", rounds);
-    bench::print(out, "copy_ms", copyMs);
-    bench::print(out, "baseline_ms", baselineMs);
-    bench::print(out, "ratio", baselineMs > 0 ? copyMs / baselineMs : 0);
     // Both sides must have made the same copies.
     for (size_t i = 0; i < copies.size(); ++i) {
         if (memcmp(copies[i].data, bare[i].data, size_t(source.datalen)) != 0
             || strcmp(copies[i].picture, source.picture) != 0) {
-            out << "error=copy " << i << " differs from its bare twin\n";
-            return 1;
+            return bench::fail(out, QStringLiteral("copy %1 differs from its bare twin").arg(i));
         }
     }
+    bench::print(out, "copies", rounds);
+    bench::print(out, "copy_ms", copyMs);
+    bench::print(out, "baseline_ms", baselineMs);
+    bench::print(out, "ratio", copy.ratio());
     return 0;
 }
-TALVEX_BENCHMARK("records", "deep copy of alarm records against the same copies by memcpy and new", eventRecordCopy);
+TALVEX_BENCHMARK("records", "deep copy of alarm records, as the event table's rows keep them, against the same copies by memcpy and new", eventRecordCopy);

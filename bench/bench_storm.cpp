@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QThread>
 #include <QTimer>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +26,8 @@ namespace {
 constexpr int kPerSecond = 1000;
 constexpr int kSeconds = 10;
 constexpr int kAlarms = kPerSecond * kSeconds;
+// The bridge's notice pump runs every 20 ms in the client.
+constexpr int kPumpPeriodMs = 20;
 
 const char *manualSite()
 {
@@ -103,35 +106,121 @@ void waitForDelivery(const CountingListener &listener)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
-struct BareRun
+struct Run
 {
+    int injected = 0;
     int delivered = 0;
     bool inOrder = false;
     qint64 maxDelayNs = 0;
+    qint64 maxStallNs = 0;
+    qint64 injectionNs = 0;
     qint64 lastDeliveryNs = 0;
 };
 
-// The same storm without the simulator, the bridge or the delivery centre: the
-// injecting thread builds each alarm notice as the library callback does and
-// queues it under a lock; the GUI thread takes the queue every 10 ms (the
-// centre's spacing) and hands every notice to the same kind of listener.
-BareRun bareStorm()
+// The longest gap between ticks of a 1 ms timer on the shared clock.
+class StallMeter
+{
+public:
+    explicit StallMeter(const QElapsedTimer &clock) : m_clock(clock)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            longestNs = std::max(longestNs, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_last = m_clock.nsecsElapsed();
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    qint64 longestNs = 0;
+
+private:
+    const QElapsedTimer &m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+};
+
+// One storm through the running bridge and delivery centre.
+Run productStorm(CCommon *bridge, MessageCenter *center)
 {
     QElapsedTimer clock;
     std::vector<std::atomic<qint64>> injectedAt(kAlarms);
     CountingListener listener(clock, injectedAt);
+    center->registerDispatcher(&listener);
+    StallMeter stalls(clock);
+    std::atomic<int> injected{0};
+    qint64 injectionNs = 0;
+    QThread *injector = pacedInjector(clock, injectedAt, injected, injectionNs, [](const LogicMessage &block) {
+        LogicMessage copy = block;
+        VellixSim_injectRaw(&copy);
+    });
+    clock.start();
+    stalls.start();
+    injector->start();
+    waitForDelivery(listener);
+    injector->wait();
+    delete injector;
+    stalls.stop();
+    center->unregisterDispatcher(&listener);
+    // Nothing left over for the next round.
+    QList<DEVICENOTICE *> late;
+    bridge->takeAlarmNotices(late);
+    qDeleteAll(late);
+    return {injected.load(), listener.delivered, listener.inOrder, listener.maxDelayNs, stalls.longestNs,
+            injectionNs, listener.lastDeliveryNs};
+}
+
+// The same storm without the bridge or the delivery centre, over the same
+// hops: the injecting thread hands each block to a second thread (the
+// library's), which builds the alarm notice as the callback does and queues it
+// under a lock; the GUI thread takes the queue every pump period and hands every
+// notice at once to the same kind of listener.
+Run bareStorm()
+{
+    QElapsedTimer clock;
+    std::vector<std::atomic<qint64>> injectedAt(kAlarms);
+    CountingListener listener(clock, injectedAt);
+    StallMeter stalls(clock);
+
+    QMutex hopLock;
+    QWaitCondition hopReady;
+    std::deque<LogicMessage> hop;
+    bool hopDone = false;
     QMutex lock;
     std::deque<DEVICENOTICE *> waiting;
+    QThread *library = QThread::create([&] {
+        QMutexLocker locker(&hopLock);
+        for (;;) {
+            while (hop.empty() && !hopDone)
+                hopReady.wait(&hopLock);
+            if (hop.empty())
+                return;
+            const LogicMessage block = hop.front();
+            hop.pop_front();
+            locker.unlock();
+            DEVICENOTICE *notice = DeviceNoticeBuilder::buildAlarmNotice(block);
+            {
+                QMutexLocker queued(&lock);
+                waiting.push_back(notice);
+            }
+            locker.relock();
+        }
+    });
     std::atomic<int> injected{0};
     qint64 injectionNs = 0;
     QThread *injector = pacedInjector(clock, injectedAt, injected, injectionNs, [&](const LogicMessage &block) {
-        DEVICENOTICE *notice = DeviceNoticeBuilder::buildAlarmNotice(block);
-        QMutexLocker locker(&lock);
-        waiting.push_back(notice);
+        QMutexLocker locker(&hopLock);
+        hop.push_back(block);
+        hopReady.wakeOne();
     });
     QTimer taker;
     taker.setTimerType(Qt::PreciseTimer);
-    taker.setInterval(MessageCenter::kSpacingMs);
+    taker.setInterval(kPumpPeriodMs);
     QObject::connect(&taker, &QTimer::timeout, [&] {
         std::deque<DEVICENOTICE *> taken;
         {
@@ -144,20 +233,47 @@ BareRun bareStorm()
         }
     });
     clock.start();
+    stalls.start();
     taker.start();
+    library->start();
     injector->start();
     waitForDelivery(listener);
     injector->wait();
+    {
+        QMutexLocker locker(&hopLock);
+        hopDone = true;
+        hopReady.wakeOne();
+    }
+    library->wait();
+    stalls.stop();
     delete injector;
+    delete library;
     qDeleteAll(waiting);
-    return {listener.delivered, listener.inOrder, listener.maxDelayNs, listener.lastDeliveryNs};
+    return {injected.load(), listener.delivered, listener.inOrder, listener.maxDelayNs, stalls.longestNs,
+            injectionNs, listener.lastDeliveryNs};
+}
+
+QString shortfall(const char *side, const Run &run)
+{
+    if (run.injected != kAlarms)
+        return QStringLiteral("%1: %2 of %3 alarms injected").arg(QLatin1String(side)).arg(run.injected).arg(kAlarms);
+    if (run.delivered != kAlarms)
+        return QStringLiteral("%1: %2 of %3 alarms delivered").arg(QLatin1String(side)).arg(run.delivered).arg(kAlarms);
+    if (!run.inOrder)
+        return QStringLiteral("%1: alarms delivered out of order").arg(QLatin1String(side));
+    return QString();
 }
 
 } // namespace
 
-// 1,000 alarms a second for ten seconds into a running bridge and delivery
-// centre with one counting listener, beside the same paced storm handed from a
-// thread to the GUI thread through a bare locked queue.
+// 1,000 alarms a second for ten seconds into a running bridge (pumped every
+// 20 ms, as the client runs it) and delivery centre with one counting listener,
+// beside the same paced storm over the same thread hop, handed to the GUI thread
+// through a bare locked queue taken every pump period. The two alternate, five
+// rounds each. max_delay_ms and max_stall_ms are the worst of all rounds (what
+// an operator can meet); delay_ratio divides the medians of the rounds' worst
+// delays. ratio divides two wall times that the injection pace sets (about 1 by
+// construction): it shows that delivery keeps up, nothing more.
 static int alarmStorm(QTextStream &out)
 {
     VellixSim_configure(manualSite());
@@ -165,66 +281,69 @@ static int alarmStorm(QTextStream &out)
     bridge->setTeardownPause([](int) {});
     MessageCenter *center = MessageCenter::instance();
     center->setSoundPlayer([](const QString &) {});
-
-    QElapsedTimer clock;
-    std::vector<std::atomic<qint64>> injectedAt(kAlarms);
-    CountingListener listener(clock, injectedAt);
-    center->registerDispatcher(&listener);
-
-    qint64 longestGapNs = 0;
-    qint64 lastTickNs = 0;
-    QTimer stallMeter;
-    stallMeter.setTimerType(Qt::PreciseTimer);
-    stallMeter.setInterval(1);
-    QObject::connect(&stallMeter, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestGapNs = std::max(longestGapNs, now - lastTickNs);
-        lastTickNs = now;
-    });
-
-    std::atomic<int> injected{0};
-    qint64 injectionNs = 0;
-    QThread *injector = pacedInjector(clock, injectedAt, injected, injectionNs, [](const LogicMessage &block) {
-        LogicMessage copy = block;
-        VellixSim_injectRaw(&copy);
-    });
-
-    clock.start();
-    stallMeter.start();
-    bridge->startNoticeTimer(20);
+    bridge->startNoticeTimer(kPumpPeriodMs);
     center->startDispatch();
-    injector->start();
-    waitForDelivery(listener);
-    injector->wait();
-    delete injector;
-    stallMeter.stop();
 
-    center->unregisterDispatcher(&listener);
+    std::vector<Run> product, bare;
+    const bench::Pair delays = bench::alternate(
+        bench::kRounds,
+        [&] {
+            product.push_back(productStorm(bridge, center));
+            return product.back().maxDelayNs / 1e6;
+        },
+        [&] {
+            bare.push_back(bareStorm());
+            return bare.back().maxDelayNs / 1e6;
+        });
     MessageCenter::release();
     CCommon::destroyInstance();
     GlobalDataCenter::release();
 
-    const BareRun bare = bareStorm();
-    const double seconds = listener.lastDeliveryNs / 1e9;
-    const double bareSeconds = bare.lastDeliveryNs / 1e9;
+    for (const Run &run : product) {
+        const QString why = shortfall("bridge", run);
+        if (!why.isEmpty())
+            return bench::fail(out, why);
+    }
+    for (const Run &run : bare) {
+        const QString why = shortfall("bare", run);
+        if (!why.isEmpty())
+            return bench::fail(out, why);
+    }
+    auto worst = [](const std::vector<Run> &runs, qint64 Run::*field) {
+        qint64 most = 0;
+        for (const Run &run : runs)
+            most = std::max(most, run.*field);
+        return most / 1e6;
+    };
+    auto medianOf = [](const std::vector<Run> &runs, qint64 Run::*field) {
+        std::vector<double> values;
+        for (const Run &run : runs)
+            values.push_back(run.*field / 1e9);
+        return bench::median(values);
+    };
+    const double seconds = medianOf(product, &Run::lastDeliveryNs);
+    const double bareSeconds = medianOf(bare, &Run::lastDeliveryNs);
 
-    bench::print(out, "injected", injected.load());
-    bench::print(out, "delivered", listener.delivered);
-    bench::print(out, "in_order", listener.inOrder ? 1 : 0);
-    bench::print(out, "max_delay_ms", listener.maxDelayNs / 1e6);
-    bench::print(out, "max_stall_ms", longestGapNs / 1e6);
-    bench::print(out, "baseline_injection_seconds", injectionNs / 1e9);
+    bench::print(out, "rounds", bench::kRounds);
+    bench::print(out, "injected", product.back().injected);
+    bench::print(out, "delivered", product.back().delivered);
+    bench::print(out, "in_order", 1);
+    bench::print(out, "pump_period_ms", kPumpPeriodMs);
+    bench::print(out, "max_delay_ms", worst(product, &Run::maxDelayNs));
+    bench::print(out, "median_max_delay_ms", delays.measured);
+    bench::print(out, "max_stall_ms", worst(product, &Run::maxStallNs));
+    bench::print(out, "baseline_injection_seconds", medianOf(product, &Run::injectionNs));
     bench::print(out, "seconds", seconds);
-    bench::print(out, "baseline_delivered", bare.delivered);
+    bench::print(out, "baseline_delivered", bare.back().delivered);
     bench::print(out, "baseline_seconds", bareSeconds);
-    bench::print(out, "baseline_max_delay_ms", bare.maxDelayNs / 1e6);
+    bench::print(out, "baseline_max_delay_ms", worst(bare, &Run::maxDelayNs));
+    bench::print(out, "baseline_median_max_delay_ms", delays.bare);
+    bench::print(out, "baseline_max_stall_ms", worst(bare, &Run::maxStallNs));
     bench::print(out, "ratio", bareSeconds > 0 ? seconds / bareSeconds : 0);
-    bench::print(out, "delay_ratio", bare.maxDelayNs > 0 ? double(listener.maxDelayNs) / bare.maxDelayNs : 0);
-    const bool complete = listener.delivered == kAlarms && listener.inOrder;
-    const bool bareComplete = bare.delivered == kAlarms && bare.inOrder;
-    return complete && bareComplete ? 0 : 1;
+    bench::print(out, "delay_ratio", delays.ratio());
+    return 0;
 }
 TALVEX_BENCHMARK("storm",
                  "1,000 alarms a second for ten seconds through the bridge and the delivery centre against a bare "
-                 "locked queue",
+                 "locked queue over the same thread hop and pump period",
                  alarmStorm);
