@@ -1,8 +1,11 @@
 // A device that never answers a request of Monitor 1 (its reply is lost), or
 // refuses it: the window that waited is freed and left as the reply would have
 // left it, no indicator stays on for what does not run, no message box is left
-// waiting, and the next request of the same kind works. One client session
-// serves every case; each case starts from window 1 showing live video.
+// waiting, and the next request of the same kind works. A device that goes
+// away while the playback page plays it and a download runs: the windows
+// close, the download waits unfinished, and both work again once it is back.
+// One client session serves every case; each Monitor 1 case starts from
+// window 1 showing live video.
 
 #include "faults_fixture.h"
 #include "app_fixture.h"
@@ -23,6 +26,19 @@
 #include "live/SingleCtrlBar.h"
 #include "live/SingleScreen.h"
 #include "plan/EventPlanManage.h"
+#include "playback/ChannelWindowWidget.h"
+#include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadDetailWidget.h"
+#include "playback/DownloadFinishedWidget.h"
+#include "playback/DownloadFolder.h"
+#include "playback/DownloadTaskList.h"
+#include "playback/PlaybackWidget.h"
+#include "playback/QueryRecordWidget.h"
+#include "playback/RowGeometry.h"
+#include "playback/VideoDownloadWidget.h"
+#include "playback/WindowLogInfoWidget.h"
+#include "playback/YKTimeLineWidget.h"
+#include "widgets/GroupPosTree.h"
 #include "shell/ContentWidget.h"
 #include "shell/PushButton.h"
 #include "shell/HomeWidget.h"
@@ -32,7 +48,9 @@
 
 #include "VellixSim.h"
 
+#include <QDateTimeEdit>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -99,6 +117,30 @@ ChannelState libraryStateOf(SingleScreen *window)
     return state;
 }
 
+int downloadRows()
+{
+    VideoDownDBInfo filter;
+    VideoDownDBInfo *rows = nullptr;
+    int count = 0;
+    SqlNlogDatabase::instance()->getVideoDownload(filter, &rows, count);
+    SqlNlogDatabase::instance()->freeBuffer(rows, count);
+    return count;
+}
+
+bool playsBack(int handle)
+{
+    VellixSimWindowInfo info{};
+    return VellixSim_windowInfo(handle, &info) == 1 && info.kind == VELLIX_SIM_WINDOW_PLAYBACK;
+}
+
+void tickChannels(GroupPosTree *tree)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->type() == GroupPosTree::ChannelItem)
+            (*it)->setCheckState(0, Qt::Checked);
+    }
+}
+
 // Waits until the simulator has answered (or dropped) every request made so far.
 void settle()
 {
@@ -118,6 +160,7 @@ private slots:
     void init();
     void requestWithoutAnswerOrRefused_data();
     void requestWithoutAnswerOrRefused();
+    void deviceDropsMidPlaybackAndDownload();
 
 private:
     void selectFirstWindow();
@@ -320,6 +363,89 @@ void SilentDevicesTest::requestWithoutAnswerOrRefused()
     }
     QCOMPARE(m_boxes->titles, QStringList());
     m_figures << QStringLiteral("%1 %2: freed, next works").arg(code).arg(silent ? "silent" : "refused");
+}
+
+void SilentDevicesTest::deviceDropsMidPlaybackAndDownload()
+{
+    MainWindow *window = m_session->mainWindow();
+    window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile)->pictureButton()->click();
+    auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
+    QVERIFY(frame);
+    QTRY_VERIFY(frame->isVisible());
+    PlaybackWidget *page = frame->playbackWidget();
+    DeviceVideoWidget *panel = page->deviceSearch();
+    QTRY_VERIFY(treeShowsModelChannels(panel->orgTree()));
+    tickChannels(panel->orgTree());
+
+    // Yesterday lies wholly inside the recorder's week of recordings.
+    const QDate yesterday = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000).date().addDays(-1);
+    const QDateTime begin(yesterday, QTime(10, 0));
+    panel->beginEdit()->setDateTime(begin);
+    panel->endEdit()->setDateTime(begin.addSecs(2 * 3600));
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching() && page->wndRecordCount(1) > 0, 15000);
+    ChannelWindowWidget *bars = page->timeLine()->rows()->segmentArea();
+    const QDateTime aimed = begin.addSecs(3600);
+    QTRY_VERIFY(page->timeLine()->hasRecordAt(1, aimed));
+    const QPoint onBar(int(bars->xOfTime(aimed)) + 1, RowGeometry::rowTop(0) + RowGeometry::kRowPitch / 2);
+    QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, onBar);
+    const int handle = page->monitor()->wndHwnd(1);
+    QTRY_VERIFY_WITH_TIMEOUT(playsBack(handle), 10000);
+
+    // An hour of channel 1 downloads for some seconds.
+    VideoDownloadWidget *downloads = panel->downloadWidget();
+    TaskDownInfo task;
+    task.deviceId = QStringLiteral("1");
+    task.channel = 1;
+    task.start = begin;
+    task.end = begin.addSecs(3600);
+    task.filePath = DownloadFolder::current();
+    downloads->newDownloadTask(task);
+    QTest::mouseClick(panel->downButton(), Qt::LeftButton);
+    QTRY_VERIFY(downloads->isVisible());
+    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(downloads->tasks().at(0).progress > 5, 15000);
+    const QString file = DownloadFolder::current() + QLatin1Char('/')
+                         + DownloadTaskList::baseName(downloads->tasks().at(0).task) + QLatin1String(".dav");
+
+    // The recorder goes away.
+    m_stalls->reset();
+    QVERIFY(VellixSim_setOnline("192.168.1.10", 8000, 0) >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) != 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!playsBack(handle), 10000);
+    QTRY_VERIFY(!page->monitor()->singleScreen(1)->isPlayback());
+    QVERIFY(!page->isSearching());
+    QTRY_VERIFY(downloads->tasks().at(0).state != DownloadTaskList::State::Running);
+    QVERIFY(downloads->tasks().at(0).state != DownloadTaskList::State::Finished);
+    QVERIFY(downloads->tasks().at(0).progress < 100);
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(downloadRows(), 0);
+    QCOMPARE(downloads->finishedWidget()->rowCount(), 0);
+    QVERIFY(!downloads->noticeText().isEmpty());
+    const qint64 dropStall = m_stalls->longestMs();
+
+    // The window's search went with the device.
+    QTRY_COMPARE(page->wndRecordCount(1), 0);
+
+    // Back again: searched anew the window plays, and the download completes,
+    // listed once.
+    QVERIFY(VellixSim_setOnline("192.168.1.10", 8000, 1) >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching() && page->wndRecordCount(1) > 0, 15000);
+    QTRY_VERIFY(page->timeLine()->hasRecordAt(1, aimed));
+    QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, onBar);
+    QTRY_VERIFY_WITH_TIMEOUT(playsBack(handle), 10000);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 40000);
+    QCOMPARE(downloadRows(), 1);
+    QTRY_COMPARE(downloads->finishedWidget()->rowCount(), 1);
+    QCOMPARE(QFileInfo(file).size(), 256 + 1024 * (task.start.secsTo(task.end) + 1) + 16);
+    QCOMPARE(m_boxes->titles, QStringList());
+    m_figures << QStringLiteral("device dropped mid-playback and mid-download: windows closed, task waits "
+                                "unfinished (no row), both work once back (drop stall %1 ms)")
+                     .arg(dropStall);
 }
 
 QTEST_MAIN(SilentDevicesTest)
