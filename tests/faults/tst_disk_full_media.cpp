@@ -2,13 +2,24 @@
 // disk (a file-size limit on this process, which hosts the simulated library):
 // a download whose file could not be written whole is not listed as finished,
 // says it failed, leaves no half file behind its name, and downloads whole once
-// there is room again.
+// there is room again; a capture that could not be written leaves no half
+// picture, and the next one with room is written.
 
 #include "faults_fixture.h"
+#include "app_fixture.h"
 
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
+#include "core/TreeItemKey.h"
 #include "db/SqlNlogDatabase.h"
+#include "live/DeviceTree.h"
+#include "live/MonitorWidget.h"
+#include "live/RealMonitorWidget.h"
+#include "live/RealTimeMonitor.h"
+#include "live/RealTimeScreen.h"
+#include "live/RealVideoWidget.h"
+#include "live/SingleCtrlBar.h"
+#include "live/SingleScreen.h"
 #include "playback/DeviceVideoWidget.h"
 #include "playback/DownloadDetailWidget.h"
 #include "playback/DownloadFinishedWidget.h"
@@ -25,7 +36,9 @@
 
 #include "VellixSim.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -41,6 +54,15 @@ int finishedRows()
     return count;
 }
 
+QStringList picturesIn(const QString &folder)
+{
+    QStringList found;
+    QDirIterator files(folder, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        found << files.next();
+    return found;
+}
+
 } // namespace
 
 class DiskFullMediaTest : public QObject
@@ -48,13 +70,66 @@ class DiskFullMediaTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void downloadOnAFullDiskFails();
+    void captureOnAFullDiskLeavesNoHalfPicture();
+
+private:
+    InProcessClient client;
 };
+
+void DiskFullMediaTest::initTestCase()
+{
+    QVERIFY(client.start("disk-full-media"));
+}
+
+void DiskFullMediaTest::captureOnAFullDiskLeavesNoHalfPicture()
+{
+    MainWindow *window = client.mainWindow();
+    QTest::mouseClick(window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->pictureButton(),
+                      Qt::LeftButton);
+    auto *monitor = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
+    QVERIFY(monitor);
+    DeviceTree *tree = monitor->livePage()->videoPanel()->deviceTree();
+    QTRY_VERIFY_WITH_TIMEOUT(treeShowsModelChannels(tree), 10000);
+    RealTimeScreen *screen = monitor->grid()->screen();
+    SingleScreen *first = screen->singleScreen(1);
+    QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTRY_COMPARE(monitor->grid()->selectedWnd(), 1);
+    QTreeWidgetItem *channel = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !channel; ++it) {
+        if (TreeItemKey::kind((*it)->data(0, TreeItemKey::Role).toString()) == TreeItemKey::Channel)
+            channel = *it;
+    }
+    QVERIFY(channel);
+    doubleClickItem(tree, channel);
+    QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
+    QString folder;
+    GlobalDataCenter::instance()->getCaptureFilePath(folder);
+    screen->BindScreenCtrlBar(1);
+    screen->showBarSet(1);
+    QPushButton *capture = screen->toolBar()->button(SingleCtrlBar::Capture);
+    {
+        const FileSizeLimit full(4096);
+        VellixSim_clearLog();
+        capture->click();
+        QVERIFY(VellixSim_waitIdle(5000) == 1);
+        QTRY_VERIFY(VellixSim_requestLog(nullptr, 0) > 0);
+        QVERIFY(VellixSim_waitIdle(5000) == 1);
+    }
+    QCOMPARE(picturesIn(folder), QStringList());
+    capture->click();
+    QTRY_COMPARE_WITH_TIMEOUT(picturesIn(folder).size(), 1, 10000);
+    QVERIFY(QFileInfo(picturesIn(folder).first()).size() > 4096);
+    Faults::recordFigures(QStringLiteral("disk full: capture"),
+                          QStringLiteral("no half picture left under its name; next capture written"),
+                          QStringLiteral("limit 4 KiB; pictures left 0; next %1 bytes")
+                              .arg(QFileInfo(picturesIn(folder).first()).size()));
+}
 
 void DiskFullMediaTest::downloadOnAFullDiskFails()
 {
-    InProcessClient client;
-    QVERIFY(client.start("disk-full-media"));
     MainWindow *window = client.mainWindow();
     window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile)->pictureButton()->click();
     auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
