@@ -226,9 +226,8 @@ void SilentDevicesTest::cleanupTestCase()
     if (m_stalls)
         Faults::recordFigures(QStringLiteral("silent and refusing devices (Monitor 1)"),
                               m_figures.join(QStringLiteral("; ")),
-                              QStringLiteral("message boxes left %1; longest GUI stall %2 ms")
-                                  .arg(m_boxes ? m_boxes->titles.size() : 0)
-                                  .arg(m_stalls->longestMs()));
+                              QStringLiteral("message boxes left %1; stalls per case above")
+                                  .arg(m_boxes ? m_boxes->titles.size() : 0));
 }
 
 void SilentDevicesTest::selectFirstWindow()
@@ -262,6 +261,7 @@ void SilentDevicesTest::init()
     QTRY_VERIFY(!m_screen->toolBar()->isDebouncing());
     settle();
     VellixSim_clearLog();
+    m_stalls->reset();
 }
 
 void SilentDevicesTest::requestWithoutAnswerOrRefused_data()
@@ -362,7 +362,10 @@ void SilentDevicesTest::requestWithoutAnswerOrRefused()
         QFAIL("unknown kind");
     }
     QCOMPARE(m_boxes->titles, QStringList());
-    m_figures << QStringLiteral("%1 %2: freed, next works").arg(code).arg(silent ? "silent" : "refused");
+    m_figures << QStringLiteral("%1 %2: freed, next works (stall %3 ms)")
+                     .arg(code)
+                     .arg(silent ? "silent" : "refused")
+                     .arg(m_stalls->longestMs());
 }
 
 void SilentDevicesTest::deviceDropsMidPlaybackAndDownload()
@@ -410,6 +413,7 @@ void SilentDevicesTest::deviceDropsMidPlaybackAndDownload()
                          + DownloadTaskList::baseName(downloads->tasks().at(0).task) + QLatin1String(".dav");
 
     // The recorder goes away.
+    const qint64 openStall = m_stalls->longestMs();
     m_stalls->reset();
     QVERIFY(VellixSim_setOnline("192.168.1.10", 8000, 0) >= 0);
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) != 1, 10000);
@@ -444,7 +448,9 @@ void SilentDevicesTest::deviceDropsMidPlaybackAndDownload()
     QCOMPARE(QFileInfo(file).size(), 256 + 1024 * (task.start.secsTo(task.end) + 1) + 16);
     QCOMPARE(m_boxes->titles, QStringList());
     m_figures << QStringLiteral("device dropped mid-playback and mid-download: windows closed, task waits "
-                                "unfinished (no row), both work once back (drop stall %1 ms)")
+                                "unfinished (no row), both work once back (stall opening the page and starting %1 ms, "
+                                "at the drop %2 ms)")
+                     .arg(openStall)
                      .arg(dropStall);
 }
 
