@@ -4480,7 +4480,7 @@
 <context>
     <name>LiveMediaCommands</name>
     <message>
-        <location filename="../../src/live/LiveMediaCommands.cpp" line="+85"/>
+        <location filename="../../src/live/LiveMediaCommands.cpp" line="+86"/>
         <source>Alarm</source>
         <translation>报警</translation>
     </message>
@@ -7263,7 +7263,7 @@ Now the program will restart</source>
     <message>
         <location line="+7"/>
         <location line="+1"/>
-        <location line="+388"/>
+        <location line="+394"/>
         <source>Max</source>
         <translation>最大化</translation>
     </message>
@@ -8823,7 +8823,7 @@ Now the program will restart</source>
 <context>
     <name>VideoDownloadWidget</name>
     <message>
-        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+78"/>
+        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+80"/>
         <source>downloading</source>
         <translation>正在下载</translation>
     </message>
@@ -8862,6 +8862,11 @@ Now the program will restart</source>
         <location line="+57"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>The download %1 failed: its file could not be written whole (is the disk full?).</source>
+        <translation>下载 %1 失败：其文件未能完整写入（磁盘已满？）。</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,13 @@
 #include "live/GridWindowState.h"
 
+#include <chrono>
+
+int64_t GridWindowState::monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 bool GridWindowState::playsOrWaits() const
 {
     return isPlaying() || m_openState != Idle || m_closesPending > 0;
@@ -31,14 +39,31 @@ GridWindowState::PlayDecision GridWindowState::requestPlay(PlayPath path)
     return decision;
 }
 
-void GridWindowState::openPosted(bool posted)
+void GridWindowState::openPosted(bool posted, OpenKind kind, int64_t nowMs)
 {
     if (!posted) {
         leaveOpenRequested(Idle);
         return;
     }
     m_openState = LiveOpenRequested;
+    m_openKind = kind;
+    m_openPostedAtMs = nowMs < 0 ? monotonicMs() : nowMs;
     m_closesAheadOfOpen = m_closesPending;
+}
+
+bool GridWindowState::openOverdue(int64_t nowMs, int64_t limitMs) const
+{
+    return m_openState == LiveOpenRequested && nowMs - m_openPostedAtMs >= limitMs;
+}
+
+bool GridWindowState::liveOpenTimedOut()
+{
+    if (m_openState != LiveOpenRequested || m_openKind != OpenKind::Live)
+        return false;
+    // As a refused open, and the close that follows counts like any other.
+    openReplied(false);
+    ++m_closesPending;
+    return true;
 }
 
 GridWindowState::CloseSteps GridWindowState::requestClose()
@@ -130,7 +155,7 @@ bool GridWindowState::playbackControlReplied()
     const bool reopen = m_liveRequest == 0 && m_playbackOn;
     m_playbackOn = false;
     if (reopen)
-        openPosted(true);
+        openPosted(true, OpenKind::Live);
     return reopen;
 }
 

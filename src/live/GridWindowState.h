@@ -3,6 +3,8 @@
 // play, close and notice path asks it what to post and tells it what came
 // back, so the rules live in one place. The caller posts the requests.
 
+#include <cstdint>
+
 class GridWindowState
 {
 public:
@@ -34,6 +36,9 @@ public:
         bool stopLive = false;
     };
 
+    // What an awaited open asked the device for.
+    enum class OpenKind { Live, InstantPlayback };
+
     explicit GridWindowState(bool playbackGrid = false) : m_playbackGrid(playbackGrid) {}
 
     OpenState openState() const { return m_openState; }
@@ -53,8 +58,18 @@ public:
     // to (through requestClose) and then posts the open (openPosted).
     PlayDecision requestPlay(PlayPath path);
     // A live or instant playback open was posted; false when the library
-    // refused to post it. Both are awaited in LiveOpenRequested.
-    void openPosted(bool posted);
+    // refused to post it. Both are awaited in LiveOpenRequested, from nowMs on
+    // (a monotonic clock; the default reads the steady clock).
+    void openPosted(bool posted, OpenKind kind = OpenKind::Live, int64_t nowMs = -1);
+    OpenKind awaitedOpen() const { return m_openKind; }
+    // The awaited open has had no reply for limitMs or more.
+    bool openOverdue(int64_t nowMs, int64_t limitMs) const;
+    // Gives up a live open that was never answered, as if it had been
+    // refused: the window takes plays again. True when the caller is to post
+    // the live close (the device may still open the stream late). An instant
+    // playback open is given up through playbackOpenReplied(false).
+    bool liveOpenTimedOut();
+    static int64_t monotonicMs();
 
     // The common close of the window's streams.
     CloseSteps requestClose();
@@ -90,6 +105,8 @@ private:
 
     bool m_playbackGrid;
     OpenState m_openState = Idle;
+    OpenKind m_openKind = OpenKind::Live;
+    int64_t m_openPostedAtMs = 0;
     int m_liveRequest = 0;
     int m_closeAfterOpen = 0;
     bool m_liveOn = false;

@@ -29,9 +29,10 @@ void closingLive(SingleScreen *window)
 }
 
 // An open (live or instant playback) went out, or the library refused it.
-void openPosted(SingleScreen *window, bool posted)
+void openPosted(SingleScreen *window, bool posted,
+                GridWindowState::OpenKind kind = GridWindowState::OpenKind::Live)
 {
-    window->windowState().openPosted(posted);
+    window->windowState().openPosted(posted, kind);
 }
 
 struct ChannelState
@@ -216,7 +217,7 @@ void LiveMediaCommands::toggleInstantPlayback()
     bridge->controlPlayback(play.deviceId, play.waynum, 0, 1, play.stream);
     bridge->stopPlayback(play.deviceId, &waynum, play.stream);
     m_grid.leaveTour(window);
-    openPosted(window, startPlaybackOf(window) != -1);
+    openPosted(window, startPlaybackOf(window) != -1, GridWindowState::OpenKind::InstantPlayback);
 }
 
 void LiveMediaCommands::openInstantPlayback(SingleScreen *window)
@@ -246,7 +247,7 @@ void LiveMediaCommands::openInstantPlayback(SingleScreen *window)
     m_grid.leaveTour(window);
     window->startPlaybackWatch();
     const bool posted = startPlaybackOf(window) != -1;
-    openPosted(window, posted);
+    openPosted(window, posted, GridWindowState::OpenKind::InstantPlayback);
     if (!posted)
         window->stopPlaybackWatch();
 }

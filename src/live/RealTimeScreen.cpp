@@ -132,6 +132,12 @@ RealTimeScreen::RealTimeScreen(QWidget *parent) : QWidget(parent)
     m_media->setTourRunning([this] { return m_tourRunning; });
     connect(this, &RealTimeScreen::play, this, &RealTimeScreen::playVideo);
 
+    // A device that never answers an open must not keep its window refusing plays.
+    m_openWatch = new QTimer(this);
+    m_openWatch->setInterval(qMin(1000, m_openReplyTimeoutMs / 4));
+    connect(m_openWatch, &QTimer::timeout, this, &RealTimeScreen::expireOverdueOpens);
+    m_openWatch->start();
+
     CCommon *bridge = CCommon::Instance();
     connect(this, &RealTimeScreen::closeVolume, bridge, &CCommon::closeVolume);
     bridge->addScreenView(this);

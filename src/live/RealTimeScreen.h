@@ -25,6 +25,7 @@ class PtzArrowPad;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QTimer;
 class SingleCtrlBar;
 class DEVICENOTICE;
 
@@ -93,6 +94,10 @@ public:
     // Mark 1: a window whose live open is still out closes again when its reply
     // comes (the work area closes); any other value is set on every window.
     void setClosePending(int mark);
+    // How long a window awaits the reply to a live or instant playback open
+    // before it gives the open up and takes plays again.
+    static constexpr int kOpenReplyTimeoutMs = 10000;
+    void setOpenReplyTimeoutMs(int ms);
 
     // ---- Menus and view-plan binding
     GridContextMenus &contextMenus();
@@ -253,6 +258,9 @@ private:
     QList<SingleScreen *> windowsOfChannel(const DEVICENOTICE &notice) const;
     QList<SingleScreen *> windowsOfDevice(const DEVICENOTICE &notice) const;
     void liveOpenReplied(const DEVICENOTICE &notice);
+    // Gives up the opens whose replies are overdue.
+    void expireOverdueOpens();
+    void playbackOpenFailed(SingleScreen *window);
     void liveCloseReplied(const DEVICENOTICE &notice);
     void deviceReset(const DEVICENOTICE &notice, bool loggedOut);
     void playbackOpenReplied(const DEVICENOTICE &notice);
@@ -266,6 +274,8 @@ private:
     int libraryStreamOf(SingleScreen *window) const;
 
     QList<SingleScreen *> m_windows;
+    QTimer *m_openWatch;
+    int m_openReplyTimeoutMs = kOpenReplyTimeoutMs;
     QGridLayout *m_layout;
     QLabel *m_fluxLabel;
     QPushButton *m_closeButton;

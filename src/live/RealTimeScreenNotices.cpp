@@ -5,6 +5,7 @@
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
+#include "live/LiveLogging.h"
 #include "live/LiveMediaCommands.h"
 #include "live/PlayVideoWidget.h"
 #include "live/PtzArrowPad.h"
@@ -68,8 +69,17 @@ void RealTimeScreen::handleNotice(const DEVICENOTICE &notice)
     case LiveClose: liveCloseReplied(notice); break;
     case RecordStart:
     case RecordStop:
-        if (notice.result != 1)
+        if (notice.result != 1) {
+            // The tool bar turned its indicator on with the press: a refused
+            // start must not leave it claiming a recording.
+            if (notice.type == RecordStart) {
+                for (SingleScreen *window : windowsOfChannel(notice)) {
+                    if (isBarWindow(window) && !window->isRecording())
+                        m_toolBar->setRecordOn(false);
+                }
+            }
             break;
+        }
         for (SingleScreen *window : windowsOfChannel(notice)) {
             const bool on = notice.type == RecordStart;
             window->setRecording(on);
@@ -242,17 +252,56 @@ void RealTimeScreen::playbackOpenReplied(const DEVICENOTICE &notice)
     if (isPlaybackGrid())
         return;
     for (SingleScreen *window : qAsConst(m_windows)) {
-        if (window->videoHwnd() != notice.value1)
+        if (window->videoHwnd() == notice.value1)
+            playbackOpenFailed(window);
+    }
+}
+
+void RealTimeScreen::playbackOpenFailed(SingleScreen *window)
+{
+    const bool reopen = window->windowState().playbackOpenReplied(false);
+    window->setPlaybackState(false);
+    m_toolBar->setPlaybackOn(false);
+    window->hidePlaybackVideo();
+    window->repaintVideo();
+    if (reopen) {
+        const PLAYDATA play = window->playData();
+        window->setPlayData(play);
+        postLiveOpen(window, play);
+    }
+}
+
+void RealTimeScreen::setOpenReplyTimeoutMs(int ms)
+{
+    m_openReplyTimeoutMs = ms;
+    m_openWatch->setInterval(qBound(1, ms / 4, 1000));
+}
+
+void RealTimeScreen::expireOverdueOpens()
+{
+    if (isPlaybackGrid())
+        return;
+    const int64_t now = GridWindowState::monotonicMs();
+    CCommon *bridge = CCommon::Instance();
+    for (SingleScreen *window : qAsConst(m_windows)) {
+        GridWindowState &state = window->windowState();
+        if (!state.openOverdue(now, m_openReplyTimeoutMs))
             continue;
-        const bool reopen = window->windowState().playbackOpenReplied(false);
-        window->setPlaybackState(false);
-        m_toolBar->setPlaybackOn(false);
-        window->hidePlaybackVideo();
-        window->repaintVideo();
-        if (reopen) {
-            const PLAYDATA play = window->playData();
-            window->setPlayData(play);
-            postLiveOpen(window, play);
+        const PLAYDATA play = window->playData();
+        int handle = window->videoHwnd();
+        int stream = play.stream;
+        int waynum = play.waynum;
+        qCWarning(lcLive) << "window" << window->wndIndex() << "had no reply to its open of device" << play.deviceId
+                          << "channel" << play.waynum << "in" << m_openReplyTimeoutMs << "ms; it is given up";
+        if (state.awaitedOpen() == GridWindowState::OpenKind::InstantPlayback) {
+            // Should the device open it late, it is closed at once.
+            bridge->controlPlayback(play.deviceId, play.waynum, handle, 1, play.stream);
+            bridge->stopPlayback(play.deviceId, &waynum, play.stream);
+            window->stopPlaybackWatch();
+            playbackOpenFailed(window);
+        } else if (state.liveOpenTimedOut()) {
+            bridge->stopRealPlay(&handle, &stream, &waynum, play.deviceId);
+            window->repaintVideo();
         }
     }
 }

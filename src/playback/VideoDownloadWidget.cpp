@@ -7,11 +7,13 @@
 #include "playback/DownloadFinishedWidget.h"
 #include "playback/DownloadFolder.h"
 #include "playback/PlaybackLogging.h"
+#include "playback/PlayerRules.h"
 #include "shell/PushButton.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -387,6 +389,18 @@ void VideoDownloadWidget::onProgress(const DEVICENOTICE &notice, const TaskDownI
     const DownloadTaskList::Entry entry = m_tasks.at(index);
     TaskDownInfo request = entry.task;
     m_requests.control(&request, false);
+    if (!isWholeRecording(fileOf(entry))) {
+        // The library ran to the end but could not write it all (a full
+        // disk): no half file may stand as a finished download.
+        QFile::remove(fileOf(entry));
+        m_tasks.setState(index, DownloadTaskList::State::Paused);
+        m_tasks.setProgress(index, 0);
+        m_detail->updateRow(index);
+        tellOperator(tr("The download %1 failed: its file could not be written whole (is the disk full?).")
+                         .arg(DownloadTaskList::baseName(task)));
+        startNextOf(task);
+        return;
+    }
     m_tasks.setState(index, DownloadTaskList::State::Finished);
     m_detail->countFinished();
     removeAt(index);
@@ -395,11 +409,23 @@ void VideoDownloadWidget::onProgress(const DEVICENOTICE &notice, const TaskDownI
     startNextOf(task);
 }
 
+QString VideoDownloadWidget::fileOf(const DownloadTaskList::Entry &entry)
+{
+    return entry.file.isEmpty()
+               ? entry.folder + QLatin1Char('/') + DownloadTaskList::baseName(entry.task) + QLatin1String(".dav")
+               : entry.file;
+}
+
+bool VideoDownloadWidget::isWholeRecording(const QString &file)
+{
+    // A recording ends in its trailer, written last.
+    int type = 0;
+    return PlayerRules::readFileType(file, &type);
+}
+
 void VideoDownloadWidget::recordFinished(const DownloadTaskList::Entry &entry)
 {
-    const QString file = entry.file.isEmpty() ? entry.folder + QLatin1Char('/') + DownloadTaskList::baseName(entry.task)
-                                                    + QLatin1String(".dav")
-                                              : entry.file;
+    const QString file = fileOf(entry);
     VideoDownDBInfo row;
     putText(row.name, QFileInfo(file).completeBaseName().toLocal8Bit());
     putText(row.time, nowText().toLocal8Bit());

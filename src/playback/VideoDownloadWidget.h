@@ -82,6 +82,8 @@ private:
     void removeAt(int index);
     void removeWithFile(const DownloadTaskList::Entry &entry);
     void recordFinished(const DownloadTaskList::Entry &entry);
+    static QString fileOf(const DownloadTaskList::Entry &entry);
+    static bool isWholeRecording(const QString &file);
     void writeAddLog(const TaskDownInfo &task);
     void tellOperator(const QString &text);
     void onProgress(const DEVICENOTICE &notice, const TaskDownInfo &task);

@@ -2,13 +2,20 @@
 
 #include "app_fixture.h"
 
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
+#include "plan/EventPlanManage.h"
+#include "widgets/WidgetSetup.h"
 #include "db/SourceDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "shell/LoginAuthenticator.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLocalSocket>
@@ -237,4 +244,79 @@ StallMeter::StallMeter()
         m_clock.restart();
     });
     m_tick.start();
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_previous);
+    rlimit limit = m_previous;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &m_previous);
+    std::signal(SIGXFSZ, m_previousHandler);
+}
+
+struct InProcessClient::Parts
+{
+    TestDataFolder folder;
+    BoxAnswerer boxes;
+    std::unique_ptr<LoginTyper> typer;
+    std::unique_ptr<ClientSession> session;
+};
+
+InProcessClient::InProcessClient() : m_parts(std::make_unique<Parts>()) {}
+
+InProcessClient::~InProcessClient()
+{
+    stop();
+}
+
+bool InProcessClient::start(const char *name)
+{
+    const QString build = QFileInfo(qEnvironmentVariable("TALVEX_SHIPPED_DATA")).path();
+    if (QProcess::execute(QStringLiteral("bash"), {qEnvironmentVariable("TALVEX_PREPARE_DATA"), build,
+                                                   m_parts->folder.path(), QStringLiteral("--with-site")})
+        != 0)
+        return false;
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey(name).toUtf8());
+    initWidgetResources();
+    m_parts->typer = std::make_unique<LoginTyper>(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    m_parts->session = std::make_unique<ClientSession>();
+    m_parts->session->setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    if (!m_parts->session->claimInstance() || !m_parts->session->login())
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (CCommon::Instance()->getDeviceStatus(1) != 1 && waited.elapsed() < 20000)
+        QTest::qWait(50);
+    return CCommon::Instance()->getDeviceStatus(1) == 1;
+}
+
+void InProcessClient::stop()
+{
+    if (!m_parts->session)
+        return;
+    CCommon::Instance()->setTeardownPause([](int) {});
+    m_parts->session->tearDown();
+    EventPlanManage::Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_parts->session.reset();
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+MainWindow *InProcessClient::mainWindow() const
+{
+    return m_parts->session ? m_parts->session->mainWindow() : nullptr;
+}
+
+QStringList InProcessClient::boxTitles() const
+{
+    return m_parts->boxes.titles;
 }

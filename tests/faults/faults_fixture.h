@@ -11,6 +11,13 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+#include <sys/resource.h>
+
+class ClientSession;
+class MainWindow;
+class TestDataFolder;
+
 namespace Faults {
 
 // The full forms run longer storms and wait longer (TALVEX_FAULTS_FULL=1).
@@ -90,4 +97,37 @@ private:
     QTimer m_tick;
     QElapsedTimer m_clock;
     qint64 m_longestNs = 0;
+};
+
+// While it lives no file of this process may grow past the given size (a full
+// disk as a write sees it), with the signal that raises ignored.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+// The client in this process, as main runs it, in a new data folder that the
+// run command prepared with the simulated site, logged in with the recorder
+// online. Message boxes are answered and counted.
+class InProcessClient
+{
+public:
+    InProcessClient();
+    ~InProcessClient();
+    bool start(const char *name);
+    void stop();
+    MainWindow *mainWindow() const;
+    QStringList boxTitles() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
 };

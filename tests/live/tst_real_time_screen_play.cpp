@@ -82,6 +82,8 @@ private slots:
     void stopAllClosesOnlyBusyWindows();
     void closeReplyBeforeNewerOpenKeepsItPending();
     void areaLeaveClosesPlayingAndWaitingWindows();
+    void unansweredOpenIsGivenUp_data();
+    void unansweredOpenIsGivenUp();
 
     void noticeOfAnotherGridChangesNothing();
     void closeReplyOfSelectedWindowClearsPresetKey_data();
@@ -349,6 +351,43 @@ void TestRealTimeScreenPlay::areaLeaveClosesPlayingAndWaitingWindows()
 }
 
 // ---- Replies and device events
+
+void TestRealTimeScreenPlay::unansweredOpenIsGivenUp_data()
+{
+    // The reply's delay in simulated ms; below 0 it never comes.
+    QTest::addColumn<int>("replyDelayMs");
+    QTest::newRow("never answered") << -1;
+    QTest::newRow("answered after the time-out") << 3000;
+}
+
+void TestRealTimeScreenPlay::unansweredOpenIsGivenUp()
+{
+    QFETCH(int, replyDelayMs);
+    RealTimeScreen &grid = makeGrid(4);
+    grid.setOpenReplyTimeoutMs(300);
+    SingleScreen *window = grid.singleScreen(1);
+    VellixSim_override(201, VELLIX_SIM_KEEP_RESULT, replyDelayMs, 1);
+    grid.playDataSlot(dropOn(1, 1));
+    deliver();
+    QCOMPARE(window->openState(), int(GridWindowState::LiveOpenRequested));
+
+    // The open is given up and closed on the device, should it still come.
+    BridgeFixture::clearLog();
+    QTRY_COMPARE(window->openState(), int(GridWindowState::Idle));
+    QCOMPARE(requests(), QStringList{"close 1 0"});
+    QVERIFY(grid.isOpenFinished());
+    deliver(replyDelayMs + 500);
+    QVERIFY(!window->isLive());
+    QCOMPARE(m_live->windowInfo(window->videoHwnd()).kind, int(VELLIX_SIM_WINDOW_NONE));
+
+    // The window takes the next play.
+    BridgeFixture::clearLog();
+    grid.playDataSlot(dropOn(1, 2));
+    QCOMPARE(requests().filter(QStringLiteral("open")), QStringList{"open 1 0"});
+    deliver();
+    QVERIFY(window->isLive());
+    QCOMPARE(m_live->windowInfo(window->videoHwnd()).channel, 2);
+}
 
 void TestRealTimeScreenPlay::noticeOfAnotherGridChangesNothing()
 {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QSaveFile>
 
 void SimFiles::add(const SimFileEntry &entry)
 {
@@ -45,6 +46,12 @@ QString SimFiles::prepareFolder(const QString &folder)
     if (!QDir().mkpath(path) || !QFileInfo(path).isWritable())
         return QString();
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool SimFiles::writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 QString SimFiles::uniquePath(const QString &folder, const QString &base, const QString &suffix)

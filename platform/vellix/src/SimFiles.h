@@ -26,6 +26,9 @@ public:
     static QString prepareFolder(const QString &folder);
     // path, or path with "_<n>" before the suffix when it exists.
     static QString uniquePath(const QString &folder, const QString &base, const QString &suffix);
+    // Writes the whole file or nothing: a write that fails (a full disk)
+    // leaves no part of it under the name.
+    static bool writeWhole(const QString &path, const QByteArray &bytes);
     // Sets the file's modification time (local lists filter on it).
     static void stampTime(const QString &path, qint64 seconds);
 

@@ -85,9 +85,7 @@ void SimLiveService::capture(const LogicMessage &request)
                                  .arg(QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyyMMddhhmmss")));
         const QString path = SimFiles::uniquePath(folder, base, QStringLiteral(".jpg"));
         const QByteArray jpeg = SimPictures::jpeg(SimPictures::pattern(pattern(view)));
-        QFile file(path);
-        if (!jpeg.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size()) {
-            file.close();
+        if (SimFiles::writeWhole(path, jpeg)) {
             SimFiles::stampTime(path, core().nowMs() / 1000);
             core().files().add({path, QStringLiteral("capture"), true, seconds, seconds});
             reply.block.param1 = 0;

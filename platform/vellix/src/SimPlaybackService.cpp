@@ -329,10 +329,8 @@ void SimPlaybackService::capture(const LogicMessage &request)
     const QString base = QStringLiteral("%1_%2_%3").arg(QString::fromUtf8(playback->id)).arg(playback->channel0).arg(timeName(now));
     const QString path = SimFiles::uniquePath(folder, base, QStringLiteral(".jpg"));
     const QByteArray jpeg = SimPictures::jpeg(SimPictures::pattern(pattern(*playback)));
-    QFile file(path);
-    if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size())
+    if (!SimFiles::writeWhole(path, jpeg))
         return;
-    file.close();
     SimFiles::stampTime(path, now);
     const qint64 position = playback->clock.positionMs() / 1000;
     core().files().add({path, QStringLiteral("capture"), true, position, position});

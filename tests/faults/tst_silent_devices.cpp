@@ -1,0 +1,458 @@
+// A device that never answers a request of Monitor 1 (its reply is lost), or
+// refuses it: the window that waited is freed and left as the reply would have
+// left it, no indicator stays on for what does not run, no message box is left
+// waiting, and the next request of the same kind works. A device that goes
+// away while the playback page plays it and a download runs: the windows
+// close, the download waits unfinished, and both work again once it is back.
+// One client session serves every case; each Monitor 1 case starts from
+// window 1 showing live video.
+
+#include "faults_fixture.h"
+#include "app_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "core/TreeItemKey.h"
+#include "db/SqlNlogDatabase.h"
+#include "live/DeviceTree.h"
+#include "live/MonitorWidget.h"
+#include "live/RealMonitorWidget.h"
+#include "live/RealTimeMonitor.h"
+#include "live/RealTimeScreen.h"
+#include "live/RealVideoWidget.h"
+#include "live/SingleCtrlBar.h"
+#include "live/SingleScreen.h"
+#include "plan/EventPlanManage.h"
+#include "playback/ChannelWindowWidget.h"
+#include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadDetailWidget.h"
+#include "playback/DownloadFinishedWidget.h"
+#include "playback/DownloadFolder.h"
+#include "playback/DownloadTaskList.h"
+#include "playback/PlaybackWidget.h"
+#include "playback/QueryRecordWidget.h"
+#include "playback/RowGeometry.h"
+#include "playback/VideoDownloadWidget.h"
+#include "playback/WindowLogInfoWidget.h"
+#include "playback/YKTimeLineWidget.h"
+#include "widgets/GroupPosTree.h"
+#include "shell/ContentWidget.h"
+#include "shell/PushButton.h"
+#include "shell/HomeWidget.h"
+#include "shell/MainWindow.h"
+#include "shell/SkinButtonWidget.h"
+#include "widgets/WidgetSetup.h"
+
+#include "VellixSim.h"
+
+#include <QDateTimeEdit>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A window gives up an unanswered open after this long here (the client's
+// own time-out is longer; what is tested is that it comes).
+constexpr int kOpenTimeoutMs = 1500;
+
+QTreeWidgetItem *channelItem(QTreeWidget *tree, const QString &name)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0) == name
+            && TreeItemKey::kind((*it)->data(0, TreeItemKey::Role).toString()) == TreeItemKey::Channel)
+            return *it;
+    }
+    return nullptr;
+}
+
+int requestCount(int code)
+{
+    const int size = VellixSim_requestLog(nullptr, 0);
+    QByteArray text(size + 1, '\0');
+    VellixSim_requestLog(text.data(), text.size());
+    text.truncate(size);
+    int found = 0;
+    for (const QByteArray &line : text.split('\n'))
+        found += QJsonDocument::fromJson(line).object().value(QStringLiteral("code")).toInt() == code;
+    return found;
+}
+
+int filesIn(const QString &folder, const QString &suffix)
+{
+    int count = 0;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        count += files.next().endsWith(suffix);
+    return count;
+}
+
+int simulatedKind(SingleScreen *window)
+{
+    VellixSimWindowInfo info{};
+    VellixSim_windowInfo(window->videoHwnd(), &info);
+    return info.kind;
+}
+
+struct ChannelState
+{
+    int live = 0, playback = 0, recording = 0, talking = 0;
+};
+
+ChannelState libraryStateOf(SingleScreen *window)
+{
+    const PLAYDATA play = window->playData();
+    ChannelState state;
+    CCommon::Instance()->getChannelPlayState(play.deviceId, play.waynum, play.stream, &state.live, &state.playback,
+                                             &state.recording, &state.talking);
+    return state;
+}
+
+int downloadRows()
+{
+    VideoDownDBInfo filter;
+    VideoDownDBInfo *rows = nullptr;
+    int count = 0;
+    SqlNlogDatabase::instance()->getVideoDownload(filter, &rows, count);
+    SqlNlogDatabase::instance()->freeBuffer(rows, count);
+    return count;
+}
+
+bool playsBack(int handle)
+{
+    VellixSimWindowInfo info{};
+    return VellixSim_windowInfo(handle, &info) == 1 && info.kind == VELLIX_SIM_WINDOW_PLAYBACK;
+}
+
+void tickChannels(GroupPosTree *tree)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->type() == GroupPosTree::ChannelItem)
+            (*it)->setCheckState(0, Qt::Checked);
+    }
+}
+
+// Waits until the simulator has answered (or dropped) every request made so far.
+void settle()
+{
+    QVERIFY(VellixSim_waitIdle(5000) == 1);
+    QTest::qWait(100);
+}
+
+} // namespace
+
+class SilentDevicesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void requestWithoutAnswerOrRefused_data();
+    void requestWithoutAnswerOrRefused();
+    void deviceDropsMidPlaybackAndDownload();
+
+private:
+    void selectFirstWindow();
+    void playInFirstWindow();
+    void press(SingleCtrlBar::Button button);
+
+    std::unique_ptr<TestDataFolder> m_folder;
+    std::unique_ptr<BoxAnswerer> m_boxes;
+    std::unique_ptr<LoginTyper> m_typer;
+    std::unique_ptr<ClientSession> m_session;
+    std::unique_ptr<StallMeter> m_stalls;
+    RealMonitorWidget *m_monitor = nullptr;
+    RealTimeScreen *m_screen = nullptr;
+    SingleScreen *m_first = nullptr;
+    DeviceTree *m_tree = nullptr;
+    QStringList m_figures;
+};
+
+void SilentDevicesTest::initTestCase()
+{
+    m_folder = std::make_unique<TestDataFolder>();
+    // The run command's preparation of a new folder with the simulated site.
+    const QString build = QFileInfo(qEnvironmentVariable("TALVEX_SHIPPED_DATA")).path();
+    QCOMPARE(QProcess::execute(QStringLiteral("bash"), {qEnvironmentVariable("TALVEX_PREPARE_DATA"), build,
+                                                        m_folder->path(), QStringLiteral("--with-site")}),
+             0);
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("silent-devices").toUtf8());
+    initWidgetResources();
+    m_boxes = std::make_unique<BoxAnswerer>();
+    m_typer = std::make_unique<LoginTyper>(QStringLiteral("admin"), QStringLiteral("first-secret"));
+
+    m_session = std::make_unique<ClientSession>();
+    m_session->setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(m_session->claimInstance());
+    QVERIFY(m_session->login());
+    MainWindow *window = m_session->mainWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
+    QTest::mouseClick(window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->pictureButton(),
+                      Qt::LeftButton);
+    m_monitor = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
+    QVERIFY(m_monitor);
+    m_tree = m_monitor->livePage()->videoPanel()->deviceTree();
+    // Items are looked up where they are used: a device notice refills the tree.
+    QTRY_VERIFY_WITH_TIMEOUT(treeShowsModelChannels(m_tree), 10000);
+    m_screen = m_monitor->grid()->screen();
+    m_screen->setOpenReplyTimeoutMs(kOpenTimeoutMs);
+    m_first = m_screen->singleScreen(1);
+    m_stalls = std::make_unique<StallMeter>();
+}
+
+void SilentDevicesTest::cleanupTestCase()
+{
+    if (m_session) {
+        CCommon::Instance()->setTeardownPause([](int) {});
+        m_session->tearDown();
+        EventPlanManage::Release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_session.reset();
+    }
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+    if (m_stalls)
+        Faults::recordFigures(QStringLiteral("silent and refusing devices (Monitor 1)"),
+                              m_figures.join(QStringLiteral("; ")),
+                              QStringLiteral("message boxes left %1; stalls per case above")
+                                  .arg(m_boxes ? m_boxes->titles.size() : 0));
+}
+
+void SilentDevicesTest::selectFirstWindow()
+{
+    QTest::mousePress(m_first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseRelease(m_first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTRY_COMPARE(m_monitor->grid()->selectedWnd(), 1);
+}
+
+void SilentDevicesTest::playInFirstWindow()
+{
+    selectFirstWindow();
+    doubleClickItem(m_tree, channelItem(m_tree, QStringLiteral("NVR-2")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_first->isLive(), 10000);
+    QCOMPARE(m_first->openState(), int(GridWindowState::Idle));
+}
+
+void SilentDevicesTest::press(SingleCtrlBar::Button button)
+{
+    m_screen->BindScreenCtrlBar(1);
+    m_screen->showBarSet(1);
+    m_screen->toolBar()->button(button)->click();
+}
+
+// Each case begins with window 1 live and nothing else running on its channel.
+void SilentDevicesTest::init()
+{
+    if (!m_first->isLive() || m_first->isPlayback())
+        playInFirstWindow();
+    QTRY_VERIFY(!libraryStateOf(m_first).talking && !libraryStateOf(m_first).recording);
+    QTRY_VERIFY(!m_screen->toolBar()->isDebouncing());
+    settle();
+    VellixSim_clearLog();
+    m_stalls->reset();
+}
+
+void SilentDevicesTest::requestWithoutAnswerOrRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("code");
+    // Below 0 the device never answers; otherwise it refuses with -1.
+    QTest::addColumn<int>("delayMs");
+
+    QTest::newRow("live open, no answer") << "live" << 201 << -1;
+    QTest::newRow("instant playback, no answer") << "playback" << 503 << -1;
+    QTest::newRow("instant playback, refused") << "playback" << 503 << 0;
+    QTest::newRow("record, no answer") << "record" << 206 << -1;
+    QTest::newRow("record, refused") << "record" << 206 << 0;
+    QTest::newRow("talk, no answer") << "talk" << 701 << -1;
+    QTest::newRow("talk, refused") << "talk" << 701 << 0;
+    QTest::newRow("capture, no answer") << "capture" << 208 << -1;
+}
+
+void SilentDevicesTest::requestWithoutAnswerOrRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, code);
+    QFETCH(int, delayMs);
+    const bool silent = delayMs < 0;
+    VellixSim_override(code, silent ? VELLIX_SIM_KEEP_RESULT : -1, delayMs, 1);
+    SingleCtrlBar *bar = m_screen->toolBar();
+
+    if (kind == QLatin1String("live")) {
+        selectFirstWindow();
+        doubleClickItem(m_tree, channelItem(m_tree, QStringLiteral("NVR-3")));
+        QTRY_COMPARE(requestCount(201), 1);
+        // The window waits for its reply and takes no other play meanwhile.
+        QCOMPARE(m_first->openState(), int(GridWindowState::LiveOpenRequested));
+        // It gives the open up, closing what the device may have opened.
+        QTRY_COMPARE_WITH_TIMEOUT(m_first->openState(), int(GridWindowState::Idle), 10000);
+        QTRY_COMPARE(simulatedKind(m_first), int(VELLIX_SIM_WINDOW_NONE));
+        QVERIFY(!m_first->isLive());
+        playInFirstWindow();
+    } else if (kind == QLatin1String("playback")) {
+        press(SingleCtrlBar::Playback);
+        QTRY_COMPARE(requestCount(503), 1);
+        // Given up or refused, the window returns to live video.
+        QTRY_VERIFY_WITH_TIMEOUT(m_first->isLive() && m_first->openState() == GridWindowState::Idle, 15000);
+        QVERIFY(!m_first->isPlayback());
+        QVERIFY(!bar->isPlaybackOn());
+        settle();
+        QTRY_COMPARE(simulatedKind(m_first), int(VELLIX_SIM_WINDOW_LIVE));
+        // The next instant playback opens, and ends back in live video.
+        // The playback button takes no press for a second after one.
+        QTRY_VERIFY(!bar->isDebouncing());
+        press(SingleCtrlBar::Playback);
+        QTRY_VERIFY_WITH_TIMEOUT(m_first->isPlayback(), 10000);
+        QTRY_VERIFY(!bar->isDebouncing());
+        press(SingleCtrlBar::Playback);
+        QTRY_VERIFY_WITH_TIMEOUT(m_first->isLive() && !m_first->isPlayback(), 10000);
+    } else if (kind == QLatin1String("record") || kind == QLatin1String("talk")) {
+        const bool record = kind == QLatin1String("record");
+        const SingleCtrlBar::Button button = record ? SingleCtrlBar::Record : SingleCtrlBar::Talk;
+        auto windowOn = [&] { return record ? m_first->isRecording() : m_first->isTalking(); };
+        auto barOn = [&] { return record ? bar->isRecordOn() : bar->isTalkOn(); };
+        auto deviceOn = [&] {
+            const ChannelState state = libraryStateOf(m_first);
+            return record ? state.recording == 1 : state.talking == 1;
+        };
+        press(button);
+        QTRY_COMPARE(requestCount(code), 1);
+        settle();
+        // The indicator tells what the device does: on when it started it
+        // without a word, off when it refused.
+        QCOMPARE(barOn(), deviceOn());
+        QCOMPARE(deviceOn(), silent);
+        QVERIFY(!windowOn());
+        if (deviceOn()) {
+            // The next press stops it there.
+            press(button);
+            QTRY_VERIFY_WITH_TIMEOUT(!deviceOn(), 10000);
+            settle();
+            QVERIFY(!barOn());
+        }
+        // The next start works and shows, and stops again.
+        press(button);
+        QTRY_VERIFY_WITH_TIMEOUT(windowOn() && barOn() && deviceOn(), 10000);
+        press(button);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowOn() && !barOn() && !deviceOn(), 10000);
+    } else if (kind == QLatin1String("capture")) {
+        QString captureFolder;
+        GlobalDataCenter::instance()->getCaptureFilePath(captureFolder);
+        const int before = filesIn(captureFolder, QStringLiteral(".jpg"));
+        press(SingleCtrlBar::Capture);
+        QTRY_COMPARE(requestCount(208), 1);
+        settle();
+        const int afterSilent = filesIn(captureFolder, QStringLiteral(".jpg"));
+        press(SingleCtrlBar::Capture);
+        QTRY_COMPARE_WITH_TIMEOUT(filesIn(captureFolder, QStringLiteral(".jpg")), afterSilent + 1, 10000);
+        QVERIFY(afterSilent >= before);
+    } else {
+        QFAIL("unknown kind");
+    }
+    QCOMPARE(m_boxes->titles, QStringList());
+    m_figures << QStringLiteral("%1 %2: freed, next works (stall %3 ms)")
+                     .arg(code)
+                     .arg(silent ? "silent" : "refused")
+                     .arg(m_stalls->longestMs());
+}
+
+void SilentDevicesTest::deviceDropsMidPlaybackAndDownload()
+{
+    MainWindow *window = m_session->mainWindow();
+    window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile)->pictureButton()->click();
+    auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
+    QVERIFY(frame);
+    QTRY_VERIFY(frame->isVisible());
+    PlaybackWidget *page = frame->playbackWidget();
+    DeviceVideoWidget *panel = page->deviceSearch();
+    QTRY_VERIFY(treeShowsModelChannels(panel->orgTree()));
+    tickChannels(panel->orgTree());
+
+    // Yesterday lies wholly inside the recorder's week of recordings.
+    const QDate yesterday = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000).date().addDays(-1);
+    const QDateTime begin(yesterday, QTime(10, 0));
+    panel->beginEdit()->setDateTime(begin);
+    panel->endEdit()->setDateTime(begin.addSecs(2 * 3600));
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching() && page->wndRecordCount(1) > 0, 15000);
+    ChannelWindowWidget *bars = page->timeLine()->rows()->segmentArea();
+    const QDateTime aimed = begin.addSecs(3600);
+    QTRY_VERIFY(page->timeLine()->hasRecordAt(1, aimed));
+    const QPoint onBar(int(bars->xOfTime(aimed)) + 1, RowGeometry::rowTop(0) + RowGeometry::kRowPitch / 2);
+    QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, onBar);
+    const int handle = page->monitor()->wndHwnd(1);
+    QTRY_VERIFY_WITH_TIMEOUT(playsBack(handle), 10000);
+
+    // An hour of channel 1 downloads for some seconds.
+    VideoDownloadWidget *downloads = panel->downloadWidget();
+    TaskDownInfo task;
+    task.deviceId = QStringLiteral("1");
+    task.channel = 1;
+    task.start = begin;
+    task.end = begin.addSecs(3600);
+    task.filePath = DownloadFolder::current();
+    downloads->newDownloadTask(task);
+    QTest::mouseClick(panel->downButton(), Qt::LeftButton);
+    QTRY_VERIFY(downloads->isVisible());
+    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(downloads->tasks().at(0).progress > 5, 15000);
+    const QString file = DownloadFolder::current() + QLatin1Char('/')
+                         + DownloadTaskList::baseName(downloads->tasks().at(0).task) + QLatin1String(".dav");
+
+    // The recorder goes away.
+    const qint64 openStall = m_stalls->longestMs();
+    m_stalls->reset();
+    QVERIFY(VellixSim_setOnline("192.168.1.10", 8000, 0) >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) != 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!playsBack(handle), 10000);
+    QTRY_VERIFY(!page->monitor()->singleScreen(1)->isPlayback());
+    QVERIFY(!page->isSearching());
+    QTRY_VERIFY(downloads->tasks().at(0).state != DownloadTaskList::State::Running);
+    QVERIFY(downloads->tasks().at(0).state != DownloadTaskList::State::Finished);
+    QVERIFY(downloads->tasks().at(0).progress < 100);
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(downloadRows(), 0);
+    QCOMPARE(downloads->finishedWidget()->rowCount(), 0);
+    QVERIFY(!downloads->noticeText().isEmpty());
+    const qint64 dropStall = m_stalls->longestMs();
+
+    // The window's search went with the device.
+    QTRY_COMPARE(page->wndRecordCount(1), 0);
+
+    // Back again: searched anew the window plays, and the download completes,
+    // listed once.
+    QVERIFY(VellixSim_setOnline("192.168.1.10", 8000, 1) >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching() && page->wndRecordCount(1) > 0, 15000);
+    QTRY_VERIFY(page->timeLine()->hasRecordAt(1, aimed));
+    QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, onBar);
+    QTRY_VERIFY_WITH_TIMEOUT(playsBack(handle), 10000);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 40000);
+    QCOMPARE(downloadRows(), 1);
+    QTRY_COMPARE(downloads->finishedWidget()->rowCount(), 1);
+    QCOMPARE(QFileInfo(file).size(), 256 + 1024 * (task.start.secsTo(task.end) + 1) + 16);
+    QCOMPARE(m_boxes->titles, QStringList());
+    m_figures << QStringLiteral("device dropped mid-playback and mid-download: windows closed, task waits "
+                                "unfinished (no row), both work once back (stall opening the page and starting %1 ms, "
+                                "at the drop %2 ms)")
+                     .arg(openStall)
+                     .arg(dropStall);
+}
+
+QTEST_MAIN(SilentDevicesTest)
+#include "tst_silent_devices.moc"
