@@ -11,6 +11,7 @@
 #include "live/SingleScreen.h"
 #include "live/VolumeSlider.h"
 #include "widgets/IrRegularButton.h"
+#include "widgets/RaiseAboveVideo.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -686,10 +687,12 @@ void RealTimeScreen::showBarSet(int)
     if (window->width() > 163) {
         m_toolBar->setFixedSize(window->width(), 24);
         m_toolBar->move(window->x(), window->y() + window->height() - m_toolBar->height());
-        if (m_toolBar->isHidden() && isBarWindow(window)) {
-            m_toolBar->raise();
+        if (m_toolBar->isHidden() && isBarWindow(window))
             m_toolBar->show();
-        }
+        // Raised each time, not only when it appears: the window it moved to may
+        // have been raised over it since (selected, or started to play).
+        if (m_toolBar->isVisible())
+            raiseAboveVideo(m_toolBar);
     }
     if (VolumeSlider *slider = m_media->volumeSlider())
         slider->hide();

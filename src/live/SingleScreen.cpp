@@ -12,6 +12,7 @@
 #include "live/WindowHandle.h"
 #include "live/ZoomGeometry.h"
 #include "widgets/IrRegularButton.h"
+#include "widgets/RaiseAboveVideo.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -386,8 +387,8 @@ void SingleScreen::showNoticeText(int kind, bool show)
     if (show) {
         label->adjustSize();
         centreOverlays();
-        label->raise();
         label->show();
+        raiseAboveVideo(label);
     } else {
         label->lower();
         label->hide();
@@ -450,6 +451,9 @@ QLabel *SingleScreen::noticeLabel()
         m_noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
         styleNoticeLabel(m_noticeLabel);
         m_noticeLabel->setAlignment(Qt::AlignCenter);
+        // Over the surface, which the library draws into: only a window of its
+        // own shows above that picture.
+        m_noticeLabel->setAttribute(Qt::WA_NativeWindow);
         m_noticeLabel->hide();
     }
     return m_noticeLabel;

@@ -1,11 +1,12 @@
 #include "playback/SearchBusyOverlay.h"
 
+#include "widgets/RaiseAboveVideo.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 constexpr int kPictures = 12;
@@ -46,12 +47,8 @@ void SearchBusyOverlay::start()
     m_turn.start();
     centre();
     show();
-    raise();
-    // QWidget::raise() restacks a native child only when its place among its
-    // siblings changes: one already last there stays under sibling windows the
-    // display made after it (the grid's, made native when they first play).
-    if (QWindow *own = windowHandle())
-        own->raise();
+    // Over the grid's video windows, made native when they first play.
+    raiseAboveVideo(this);
 }
 
 void SearchBusyOverlay::stop()
