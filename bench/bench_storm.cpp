@@ -329,6 +329,9 @@ static int alarmStorm(QTextStream &out)
     bench::print(out, "delivered", product.back().delivered);
     bench::print(out, "in_order", 1);
     bench::print(out, "pump_period_ms", kPumpPeriodMs);
+    // The delivery centre takes waiting alarms once a second: no alarm can be
+    // delivered sooner than that sweep, whatever the pump does.
+    bench::print(out, "delivery_period_ms", MessageCenter::kTakeIntervalMs);
     bench::print(out, "max_delay_ms", worst(product, &Run::maxDelayNs));
     bench::print(out, "median_max_delay_ms", delays.measured);
     bench::print(out, "max_stall_ms", worst(product, &Run::maxStallNs));

@@ -63,11 +63,6 @@ MessageCenter::~MessageCenter()
 void MessageCenter::startDispatch()
 {
     m_timer.start();
-    // Alarms are also taken right after every pump step of the bridge, so an alarm
-    // waits for the next step (20 ms) rather than for the once-a-second sweep.
-    if (CCommon::hasInstance())
-        connect(CCommon::Instance(), &CCommon::signalNoticesPumped, this, &MessageCenter::takeAfterPump,
-                Qt::UniqueConnection);
 }
 
 void MessageCenter::registerDispatcher(MessageDispatcher *dispatcher)
@@ -94,31 +89,18 @@ bool MessageCenter::isRegistered(MessageDispatcher *dispatcher)
 
 void MessageCenter::onSlotDispatchAlarmMessage()
 {
-    if (takeWaiting())
-        deliverStep();
-}
-
-void MessageCenter::takeAfterPump()
-{
-    // Only taken: the pump's step already used its share of the GUI thread, so
-    // the pacing timer's next step hands them over.
-    takeWaiting();
-}
-
-bool MessageCenter::takeWaiting()
-{
     QList<DEVICENOTICE *> taken;
     if (m_alarmSource)
         m_alarmSource(taken);
     if (taken.isEmpty())
-        return false;
+        return;
     // Behind whatever is still being delivered; nothing undelivered is dropped.
     m_pending.insert(m_pending.end(), taken.cbegin(), taken.cend());
     const int backlog = int(m_pending.size());
     m_perStep = std::max(m_perStep, (backlog + kCatchUpSteps - 1) / kCatchUpSteps);
     if (!m_paceTimer.isActive())
         m_paceTimer.start();
-    return true;
+    deliverStep();
 }
 
 int MessageCenter::deliverStep()

@@ -1,9 +1,7 @@
 #pragma once
-// The process-wide alarm delivery centre. After every pump step of the bridge,
-// and once a second besides, it takes every waiting alarm notice from the bridge
-// and hands each one, in arrival order, to every registered listener, then plays
-// the alarm sound of its family and deletes it. Taken only once a second, an
-// alarm would reach the operator up to a second late.
+// The process-wide alarm delivery centre. Once a second it takes every waiting
+// alarm notice from the bridge and hands each one, in arrival order, to every
+// registered listener, then plays the alarm sound of its family and deletes it.
 //
 // Delivery is paced by a timer, one notice per 10 ms step while the backlog is
 // small; a larger backlog is worked off in about ten steps, so a storm of alarms
@@ -66,12 +64,8 @@ signals:
 public slots:
     // The delivery timer's slot: takes the waiting notices and starts delivering.
     void onSlotDispatchAlarmMessage();
-    // After a pump step of the bridge: takes what waits and leaves it to the pacing.
-    void takeAfterPump();
 
 private:
-    // Takes every waiting notice behind the pending ones; false when none waited.
-    bool takeWaiting();
     MessageCenter();
     ~MessageCenter() override;
 

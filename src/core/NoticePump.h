@@ -13,7 +13,7 @@
 class NoticePump
 {
 public:
-    static constexpr qint64 kDefaultBudgetNs = 6 * 1000 * 1000;
+    static constexpr qint64 kDefaultBudgetNs = 8 * 1000 * 1000;
 
     explicit NoticePump(NoticeQueue &queue);
 

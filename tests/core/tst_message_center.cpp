@@ -73,7 +73,6 @@ private slots:
     void nestedEventLoopInsideListener();
     void releaseDropsUndelivered();
     void defaultSourceNeverCreatesTheBridge();
-    void pumpStepTakesWaitingAlarms();
 
 private:
     void take(const QList<DEVICENOTICE *> &notices);
@@ -307,36 +306,6 @@ void TestMessageCenter::defaultSourceNeverCreatesTheBridge()
     m_center->onSlotDispatchAlarmMessage();
     QVERIFY(!CCommon::hasInstance());
     QCOMPARE(m_center->pendingCount(), 0);
-}
-
-void TestMessageCenter::pumpStepTakesWaitingAlarms()
-{
-    // The bridge's own alarm list, as the client runs.
-    MessageCenter::release();
-    CCommon *bridge = CCommon::Instance();
-    bridge->setTeardownPause([](int) {});
-    m_center = MessageCenter::instance();
-    Listener listener;
-    m_center->registerDispatcher(&listener);
-    m_center->startDispatch();
-
-    LogicMessage block{};
-    block.code = NTF_ALARM;
-    block.param1 = 2;
-    block.param2 = 1;
-    block.param3 = 3;
-    qstrcpy(block.text1, "1");
-    CCommon::onLogicNotice(&block, bridge);
-    // No sweep of the once-a-second timer has run: the pump step alone takes it,
-    // and the pacing hands it over.
-    bridge->pumpNotices();
-    QCOMPARE(m_center->pendingCount(), 1);
-    QTRY_COMPARE(listener.channels, QList<int>{3});
-    QCOMPARE(m_center->pendingCount(), 0);
-
-    MessageCenter::release();
-    m_center = MessageCenter::instance();
-    CCommon::destroyInstance();
 }
 
 QTEST_MAIN(TestMessageCenter)

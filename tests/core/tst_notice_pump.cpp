@@ -22,9 +22,9 @@ void TestNoticePump::stepEndsWithinItsBudget_data()
     QTest::addColumn<qint64>("budgetNs"); // 0: the pump's own budget
     QTest::addColumn<int>("handled");
     constexpr qint64 ms = 1000 * 1000;
-    // A 20 ms tick keeps at least 14 ms for painting and input.
-    QTest::newRow("own budget, 1 ms blocks") << ms << qint64(0) << 6;
-    QTest::newRow("own budget, 4 ms blocks") << 4 * ms << qint64(0) << 1;
+    // A 20 ms tick keeps at least 12 ms for painting and input.
+    QTest::newRow("own budget, 1 ms blocks") << ms << qint64(0) << 8;
+    QTest::newRow("own budget, 5 ms blocks") << 5 * ms << qint64(0) << 1;
     QTest::newRow("a block that would overrun waits") << 3 * ms << 8 * ms << 2;
     QTest::newRow("exact fit") << 2 * ms << 8 * ms << 4;
     QTest::newRow("one block even past the budget") << 12 * ms << 8 * ms << 1;
