@@ -211,7 +211,9 @@ static int deviceTable(QTextStream &out)
     }
     maps->database().commit();
 
-    // Every listener of the device model the client has.
+    // Every listener of the device model the client has, made as the client
+    // makes its area pages: created up front and not shown, since the operator
+    // is on the device page while the devices log in.
     EmapDeviceTree emapTree;
     EMapGraphicsView emapView;
     TvWallManage::Instance();

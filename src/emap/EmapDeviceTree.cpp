@@ -24,7 +24,7 @@ EmapDeviceTree::EmapDeviceTree(QWidget *parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     m_refillTimer.setSingleShot(true);
     m_refillTimer.setInterval(0);
-    connect(&m_refillTimer, &QTimer::timeout, this, &EmapDeviceTree::refill);
+    connect(&m_refillTimer, &QTimer::timeout, this, &EmapDeviceTree::refillIfShown);
     refill();
     // The tree follows the model, as the device trees of the other areas do; a
     // thousand devices logging in or deleted at once cost one refill.
@@ -37,12 +37,33 @@ EmapDeviceTree::EmapDeviceTree(QWidget *parent) : QTreeWidget(parent)
 
 void EmapDeviceTree::scheduleRefill()
 {
+    // A tree on a page the operator is not looking at walks no channels.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
     m_refillTimer.start();
+}
+
+void EmapDeviceTree::refillIfShown()
+{
+    if (isVisible())
+        refill();
+    else
+        m_stale = true;
+}
+
+void EmapDeviceTree::showEvent(QShowEvent *event)
+{
+    QTreeWidget::showEvent(event);
+    if (m_stale)
+        refill();
 }
 
 void EmapDeviceTree::refill()
 {
     m_refillTimer.stop();
+    m_stale = false;
     CCommon::Instance()->fillGroupChannelTree(this, true, true, false);
     // Channels are what the map places: they, and nothing else, start a drag.
     for (QTreeWidgetItemIterator it(this); *it; ++it) {

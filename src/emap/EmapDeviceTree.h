@@ -15,14 +15,23 @@ public:
 
     // Refills the tree from the bridge's channel model.
     void refill();
-    // Refills it once the event loop runs again, however often it is asked before.
+    // Refills it once the event loop runs again, however often it is asked before;
+    // while the tree is not shown it only notes that it is out of date and
+    // refills when it is next shown.
     void scheduleRefill();
     bool refillPending() const { return m_refillTimer.isActive(); }
+    bool isStale() const { return m_stale; }
 
     QStringList mimeTypes() const override;
     // What a drag of the items carries: the first item's key.
     QMimeData *mimeData(const QList<QTreeWidgetItem *> items) const override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void refillIfShown();
+
     QTimer m_refillTimer;
+    bool m_stale = false;
 };

@@ -33,7 +33,7 @@ DeviceChanTree::DeviceChanTree(QWidget *parent) : QTreeWidget(parent)
     m_rebuild = new QTimer(this);
     m_rebuild->setSingleShot(true);
     m_rebuild->setInterval(0);
-    connect(m_rebuild, &QTimer::timeout, this, &DeviceChanTree::initDeviceTree);
+    connect(m_rebuild, &QTimer::timeout, this, &DeviceChanTree::rebuildIfShown);
     if (CCommon::hasInstance()) {
         CCommon *bridge = CCommon::Instance();
         connect(bridge, &CCommon::signalAddDevice, this, &DeviceChanTree::onSlotAddDevice);
@@ -45,6 +45,7 @@ DeviceChanTree::DeviceChanTree(QWidget *parent) : QTreeWidget(parent)
 void DeviceChanTree::initDeviceTree()
 {
     m_rebuild->stop();
+    m_stale = false;
     clearTree();
     qCDebug(lcEvent) << "DeviceChanTree::initDeviceTree---------------";
     auto *root = new QTreeWidgetItem(this, {QStringLiteral("root")});
@@ -90,7 +91,27 @@ void DeviceChanTree::clearTree()
 
 void DeviceChanTree::scheduleRebuild()
 {
+    // A tree on a page the operator is not looking at reads no device table.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
     m_rebuild->start();
+}
+
+void DeviceChanTree::rebuildIfShown()
+{
+    if (isVisible())
+        initDeviceTree();
+    else
+        m_stale = true;
+}
+
+void DeviceChanTree::showEvent(QShowEvent *event)
+{
+    QTreeWidget::showEvent(event);
+    if (m_stale)
+        initDeviceTree();
 }
 
 void DeviceChanTree::onClickedItem(QTreeWidgetItem *item, int)

@@ -1,7 +1,8 @@
 #pragma once
 // The devices of the device store under one "root" item, for the event
 // search panel's device searches. Device additions, deletions and changes
-// rebuild it once per event-loop turn, however many arrive.
+// rebuild it once per event-loop turn, however many arrive; while it is not
+// shown they only mark it out of date, and it rebuilds when next shown.
 
 #include <QMetaType>
 #include <QTreeWidget>
@@ -31,12 +32,19 @@ public:
     // Removes every item; each item holds its node by value, so nothing is left behind.
     void clearTree();
     void scheduleRebuild();
+    bool isStale() const { return m_stale; }
 
 public slots:
     void onClickedItem(QTreeWidgetItem *item, int column);
     void onSlotAddDevice(DEVICE device);
     void onSlotDeleteDevice(int deviceId);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void rebuildIfShown();
+
     QTimer *m_rebuild = nullptr;
+    bool m_stale = false;
 };

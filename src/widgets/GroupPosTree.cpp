@@ -72,8 +72,8 @@ GroupPosTree::GroupPosTree(QWidget *parent) : QTreeWidget(parent)
     connect(bridge, &CCommon::signalModifyChannel, this, &GroupPosTree::onSlotModifyChannel);
     m_refillTimer.setSingleShot(true);
     m_refillTimer.setInterval(0);
-    connect(&m_refillTimer, &QTimer::timeout, this, &GroupPosTree::onSlotUpdateTreeStatus);
-    connect(bridge, &CCommon::deviceTableChanged, &m_refillTimer, QOverload<>::of(&QTimer::start));
+    connect(&m_refillTimer, &QTimer::timeout, this, &GroupPosTree::refillIfShown);
+    connect(bridge, &CCommon::deviceTableChanged, this, &GroupPosTree::scheduleRefill);
 }
 
 void GroupPosTree::ReceiveNotice(void *p)
@@ -226,9 +226,35 @@ void GroupPosTree::onSlotModifyChannel(int channelId)
         m_builder->ModifyChannelParent(this, channelId);
 }
 
+void GroupPosTree::scheduleRefill()
+{
+    // A tree on a page the operator is not looking at walks no channels.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_refillTimer.start();
+}
+
+void GroupPosTree::refillIfShown()
+{
+    if (isVisible())
+        onSlotUpdateTreeStatus();
+    else
+        m_stale = true;
+}
+
+void GroupPosTree::showEvent(QShowEvent *event)
+{
+    QTreeWidget::showEvent(event);
+    if (m_stale)
+        onSlotUpdateTreeStatus();
+}
+
 void GroupPosTree::onSlotUpdateTreeStatus()
 {
     m_refillTimer.stop();
+    m_stale = false;
     if (m_builder)
         m_builder->fillGroupChannelTree(this, true, true, m_checkable);
 }

@@ -34,6 +34,7 @@ public:
     int getCheckedChannelCount();
     void getCheckedChannels(QList<QPair<int, int>> &out);
     void clearChecks();
+    bool isStale() const { return m_stale; }
 
     // The keys of the ticked items (groups and channels), in tree order.
     QList<QString> checkedKeys() const;
@@ -51,6 +52,9 @@ public slots:
     void onSlotDeleteGroup(int groupId);
     void onSlotModifyChannel(int channelId);
     void onSlotUpdateTreeStatus();
+    // Refills the tree once the event loop runs again; while the tree is not
+    // shown it only notes that it is out of date and refills when next shown.
+    void scheduleRefill();
     void onSlotOfflineDevice(int devId);
     void onClickedItem(QTreeWidgetItem *item, int column);
     void updateParentItem(QTreeWidgetItem *item);
@@ -66,10 +70,16 @@ signals:
     void signalItemWasSelect(QList<QString> bindData);
     void signalItemCancelSelect(QList<QString> bindData);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void refillIfShown();
+
     GroupTreeBuilder *m_builder = nullptr;
     bool m_checkable = false;
     bool m_emitSelection = false;
     // Model-wide changes refill the tree once per turn of the event loop.
     QTimer m_refillTimer;
+    bool m_stale = false;
 };

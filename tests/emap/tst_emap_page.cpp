@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QSignalSpy>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
@@ -52,6 +53,7 @@ private slots:
     void dropsOnlyInEditMode();
     void treeDragsChannelKeys();
     void treeRefillsOncePerTurn();
+    void hiddenTreeRefillsWhenShown();
     void channelDraggedFromTheTreeIsPlacedAndKept();
     void addedMapPictureIsDecodedOnce();
     void videoAfterEditing();
@@ -175,9 +177,67 @@ void EmapPageTest::treeDragsChannelKeys()
     QCOMPARE(tree.dragDropMode(), QAbstractItemView::DragOnly);
 }
 
+namespace {
+
+// Binds one of the fixture's channels into the group "Lobby" (id 1).
+void bindIntoLobby(int channel, int bindId)
+{
+    GROUP lobby;
+    lobby.groupId = 1;
+    lobby.name = QStringLiteral("Lobby");
+    CCommon::Instance()->addGroup(lobby);
+    CHANNEL bound;
+    bound.channelId = MapFixture::kChannels[channel].channelId;
+    bound.waynum = MapFixture::kChannels[channel].waynum;
+    bound.myDevice = MapFixture::kChannels[channel].deviceId;
+    bound.name = QString::fromUtf8(MapFixture::kChannels[channel].name);
+    bound.myGroup = lobby.groupId;
+    bound.chanBindId = bindId;
+    CCommon::Instance()->addChanBindGroup(bound);
+}
+
+} // namespace
+
+void EmapPageTest::hiddenTreeRefillsWhenShown()
+{
+    // The tree on an area page behind another one, as the client stacks them.
+    QStackedWidget areas;
+    auto *other = new QWidget;
+    auto *tree = new EmapDeviceTree;
+    areas.addWidget(other);
+    areas.addWidget(tree);
+    areas.setCurrentWidget(other);
+    areas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&areas));
+
+    // Devices change while the map is not looked at: nothing is walked ...
+    bindIntoLobby(0, 1);
+    emit CCommon::Instance()->deviceTableChanged();
+    emit CCommon::Instance()->signalModifyDevice(1);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(tree->topLevelItemCount(), 0);
+    QVERIFY(tree->isStale());
+
+    // ... and the tree is up to date the moment its page is shown.
+    areas.setCurrentWidget(tree);
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Gate"));
+    QVERIFY(tree->topLevelItem(0)->isExpanded());
+    QVERIFY(!tree->isStale());
+
+    // Shown, it follows the next change by itself.
+    bindIntoLobby(1, 2);
+    emit CCommon::Instance()->deviceTableChanged();
+    QTRY_COMPARE(tree->topLevelItem(0)->childCount(), 2);
+}
+
 void EmapPageTest::treeRefillsOncePerTurn()
 {
+    // A tree on the page being looked at.
     EmapDeviceTree tree;
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
     QCOMPARE(tree.topLevelItemCount(), 0);
     GROUP lobby;
     lobby.groupId = 1;

@@ -379,6 +379,10 @@ private slots:
             QVERIFY(SqlNlogDatabase::instance()->addSearchHistory(saved));
         }
         RightEventTypeWidget panel;
+        // The device list is the one being looked at.
+        panel.setSource(RightEventTypeWidget::DeviceSource);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY(deviceItem(panel.deviceList(), "hall DVR"));
         QSqlQuery remove(SqlDeviceDatabase::instance()->database());
         QVERIFY(remove.exec("delete from DeviceTable where deviceId=2"));
@@ -390,6 +394,39 @@ private slots:
         QTRY_VERIFY(!deviceItem(panel.deviceList(), "hall DVR"));
         QVERIFY(deviceItem(panel.deviceList(), "gate NVR"));
         QTRY_COMPARE(panel.historyList()->topLevelItemCount(), 1);
+    }
+
+    void hiddenDeviceListRebuildsWhenShown()
+    {
+        RightEventTypeWidget panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        DeviceChanTree *list = panel.deviceList();
+        QVERIFY(!list->isVisible()); // the channel tree is the source shown first
+        QVERIFY(deviceItem(list, "hall DVR"));
+
+        // Devices go while the list is not looked at: the device table is not read ...
+        QSqlQuery remove(SqlDeviceDatabase::instance()->database());
+        QVERIFY(remove.exec("delete from DeviceTable where deviceId=2"));
+        for (int i = 0; i < 3; ++i)
+            list->onSlotDeleteDevice(2);
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(deviceItem(list, "hall DVR"));
+        QVERIFY(list->isStale());
+
+        // ... until the operator picks the device list, which is then up to date.
+        panel.setSource(RightEventTypeWidget::DeviceSource);
+        QVERIFY(list->isVisible());
+        QVERIFY(!deviceItem(list, "hall DVR"));
+        QVERIFY(deviceItem(list, "gate NVR"));
+        QVERIFY(list->topLevelItem(0)->isExpanded());
+        QVERIFY(!list->isStale());
+
+        // Shown, it follows the next change by itself.
+        QVERIFY(remove.exec("delete from DeviceTable where deviceId=1"));
+        list->onSlotDeleteDevice(1);
+        QTRY_VERIFY(!deviceItem(list, "gate NVR"));
     }
 
     void deviceListWithoutDevices()

@@ -5,6 +5,7 @@
 #include "db/PlanViewDatabase.h"
 #include "live/ViewWidget.h"
 #include "playback/DeviceVideoWidget.h"
+#include "widgets/GroupPosTree.h"
 #include "playback/LocalFilesModel.h"
 #include "playback/LocalInfoWidget.h"
 #include "playback/LocalTableWidget.h"
@@ -104,6 +105,7 @@ private slots:
     void localFilesPlayByTheirTrailer_data();
     void localFilesPlayByTheirTrailer();
     void offlineDeviceKeepsItsBindings();
+    void hiddenChannelTreeRefillsWhenShown();
     void twoCutsSwitchTheModeAndCloseThePlayback();
     void cutSpanBecomesATaskOnTheShownDate_data();
     void cutSpanBecomesATaskOnTheShownDate();
@@ -607,6 +609,51 @@ void TestPlaybackPage::offlineDeviceKeepsItsBindings()
     search(channelSearch({{1, 1}}, now.addSecs(-3600), now));
     m_page->onSlotHandleDeviceOffline(2);
     QVERIFY(m_page->wndRecordCount(1) > 0);
+}
+
+namespace {
+
+// An item no refill from the model would make: it stands for what the tree
+// showed before the devices changed.
+QTreeWidgetItem *addStaleMark(QTreeWidget *tree)
+{
+    return new QTreeWidgetItem(tree, {QStringLiteral("stale mark")});
+}
+
+bool hasStaleMark(QTreeWidget *tree)
+{
+    return !tree->findItems(QStringLiteral("stale mark"), Qt::MatchExactly).isEmpty();
+}
+
+} // namespace
+
+void TestPlaybackPage::hiddenChannelTreeRefillsWhenShown()
+{
+    GroupPosTree *tree = m_page->deviceSearch()->orgTree();
+    QVERIFY(tree->isVisible());
+    const int groups = tree->topLevelItemCount();
+
+    // Another area is looked at: a burst of device changes refills nothing ...
+    m_page->hide();
+    addStaleMark(tree);
+    for (int i = 0; i < 50; ++i)
+        emit CCommon::Instance()->deviceTableChanged();
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    QVERIFY(hasStaleMark(tree));
+    QVERIFY(tree->isStale());
+
+    // ... until the playback page is shown again, when the tree is refilled at once.
+    m_page->show();
+    QVERIFY(!hasStaleMark(tree));
+    QCOMPARE(tree->topLevelItemCount(), groups);
+    QVERIFY(!tree->isStale());
+
+    // Shown, it follows the changes by itself.
+    addStaleMark(tree);
+    emit CCommon::Instance()->deviceTableChanged();
+    QTRY_VERIFY(!hasStaleMark(tree));
+    QCOMPARE(tree->topLevelItemCount(), groups);
 }
 
 void TestPlaybackPage::twoCutsSwitchTheModeAndCloseThePlayback()
