@@ -2,11 +2,11 @@
 
 #include "core/CCommon.h"
 #include "live/MonitorWidget.h"
-#include "live/RealTimeMonitor.h"
-#include "live/RealTimeScreen.h"
-#include "live/SingleScreen.h"
 #include "shell/BottomWidget.h"
 #include "shell/PushButton.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/RealTimeScreen.h"
+#include "videogrid/SingleScreen.h"
 #include "widgets/Theme.h"
 
 #include <QEvent>

@@ -1,6 +1,5 @@
 #include "playback/DeviceVideoWidget.h"
 
-#include "live/ViewWidget.h"
 #include "playback/ContentTitleWidget.h"
 #include "playback/PlaybackLogging.h"
 #include "playback/SearchPanelLayout.h"
@@ -8,6 +7,7 @@
 #include "shell/HCalendarWidget.h"
 #include "shell/MainWindow.h"
 #include "shell/PushButton.h"
+#include "videogrid/ViewWidget.h"
 #include "widgets/GroupPosTree.h"
 #include "widgets/YMessageBox.h"
 

@@ -15,7 +15,6 @@
 #include "core/TreeItemKey.h"
 #include "db/SourceDatabase.h"
 #include "db/SqlNlogDatabase.h"
-#include "live/RealTimeMonitor.h"
 #include "playback/ChannelWindowWidget.h"
 #include "playback/DeviceVideoWidget.h"
 #include "playback/DownloadDetailWidget.h"
@@ -33,6 +32,7 @@
 #include "shell/MainWindow.h"
 #include "shell/PushButton.h"
 #include "shell/SkinButtonWidget.h"
+#include "videogrid/RealTimeMonitor.h"
 #include "widgets/GroupPosTree.h"
 #include "widgets/WidgetSetup.h"
 

@@ -4,10 +4,10 @@
 
 #include "players_fixture.h"
 
-#include "live/RealTimeMonitor.h"
 #include "playback/PlaybackWidget.h"
 #include "playback/RecordSearchCond.h"
 #include "playback/SearchBusyOverlay.h"
+#include "videogrid/RealTimeMonitor.h"
 
 #include <QPushButton>
 #include <QScreen>
