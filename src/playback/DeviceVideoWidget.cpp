@@ -6,9 +6,9 @@
 #include "playback/VideoDownloadWidget.h"
 #include "shell/HCalendarWidget.h"
 #include "shell/MainWindow.h"
-#include "shell/PushButton.h"
 #include "videogrid/ViewWidget.h"
 #include "widgets/GroupPosTree.h"
+#include "widgets/PushButton.h"
 #include "widgets/YMessageBox.h"
 
 #include <QButtonGroup>

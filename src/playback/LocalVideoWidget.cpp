@@ -4,10 +4,10 @@
 #include "playback/SearchPanelLayout.h"
 #include "playback/VideoKeepToWidget.h"
 #include "shell/HCalendarWidget.h"
-#include "shell/PushButton.h"
 #include "videogrid/ViewWidget.h"
 #include "widgets/GroupPosTree.h"
 #include "widgets/PosNodeData.h"
+#include "widgets/PushButton.h"
 #include "widgets/YMessageBox.h"
 
 #include <QButtonGroup>

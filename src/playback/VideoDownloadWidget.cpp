@@ -7,7 +7,7 @@
 #include "playback/DownloadFinishedWidget.h"
 #include "playback/DownloadFolder.h"
 #include "playback/PlaybackLogging.h"
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 

@@ -1,4 +1,4 @@
-#include "shell/DropShadowWidget.h"
+#include "widgets/DropShadowWidget.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>

@@ -21,7 +21,6 @@
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
-#include "shell/PushButton.h"
 #include "shell/SkinButtonWidget.h"
 #include "videogrid/DeviceTree.h"
 #include "videogrid/PlayVideoWidget.h"
@@ -32,6 +31,7 @@
 #include "videogrid/SingleScreen.h"
 #include "videogrid/ViewWidget.h"
 #include "widgets/IrRegularButton.h"
+#include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"

@@ -37,10 +37,10 @@
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
-#include "shell/PushButton.h"
 #include "shell/SkinButtonWidget.h"
 #include "videogrid/DeviceTree.h"
 #include "videogrid/ViewWidget.h"
+#include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 
 #include <QCheckBox>

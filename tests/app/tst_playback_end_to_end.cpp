@@ -30,10 +30,10 @@
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
-#include "shell/PushButton.h"
 #include "shell/SkinButtonWidget.h"
 #include "videogrid/RealTimeMonitor.h"
 #include "widgets/GroupPosTree.h"
+#include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"

@@ -18,7 +18,6 @@
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
-#include "shell/PushButton.h"
 #include "shell/SkinButtonWidget.h"
 #include "shell/TitleWidget.h"
 #include "shell/ToolButton.h"
@@ -38,6 +37,7 @@
 #include "tvwall/tvwall.h"
 #include "videogrid/RealCtrlBar.h"
 #include "videogrid/RealTimeMonitor.h"
+#include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"

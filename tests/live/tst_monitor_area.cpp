@@ -10,10 +10,10 @@
 #include "live/RealMonitorWidget.h"
 #include "live/RealVideoWidget.h"
 #include "live/RightToolWidget.h"
-#include "shell/PushButton.h"
 #include "videogrid/DeviceTree.h"
 #include "videogrid/RealTimeMonitor.h"
 #include "videogrid/RealTimeScreen.h"
+#include "widgets/PushButton.h"
 #include "widgets/Theme.h"
 
 #include <QLabel>

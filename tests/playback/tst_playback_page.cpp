@@ -13,11 +13,11 @@
 #include "playback/YKTimeLineWidget.h"
 #include "players_fixture.h"
 #include "shell/BottomWidget.h"
-#include "shell/PushButton.h"
 #include "videogrid/PlayVideoWidget.h"
 #include "videogrid/RealTimeMonitor.h"
 #include "videogrid/SingleScreen.h"
 #include "videogrid/ViewWidget.h"
+#include "widgets/PushButton.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>

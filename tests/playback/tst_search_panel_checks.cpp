@@ -4,8 +4,8 @@
 #include "playback/LocalVideoWidget.h"
 #include "playback/SearchPanelChecks.h"
 #include "players_fixture.h"
-#include "shell/PushButton.h"
 #include "videogrid/ViewWidget.h"
+#include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 
 #include <QComboBox>

@@ -5,9 +5,9 @@
 
 #include "TestDataFolder.h"
 #include "db/ConfigFile.h"
-#include "shell/PushButton.h"
 #include "shell/SkinChooseWidget.h"
 #include "shell/TitleWidget.h"
+#include "widgets/PushButton.h"
 #include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 
