@@ -2,10 +2,10 @@
 
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
-#include "live/GridGeometry.h"
-#include "live/PlayVideoWidget.h"
-#include "live/RealTimeScreen.h"
-#include "live/SingleScreen.h"
+#include "videogrid/GridGeometry.h"
+#include "videogrid/PlayVideoWidget.h"
+#include "videogrid/RealTimeScreen.h"
+#include "videogrid/SingleScreen.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"

@@ -4,8 +4,8 @@
 #include "core/DeviceTrees.h"
 #include "core/GlobalDataCenter.h"
 #include "core/TreeItemKey.h"
-#include "live/DeviceTree.h"
 #include "live/RealVideoWidget.h"
+#include "videogrid/DeviceTree.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"

@@ -446,7 +446,7 @@
 <context>
     <name>AddViewWidget</name>
     <message>
-        <location filename="../../src/live/AddViewWidget.cpp" line="+18"/>
+        <location filename="../../src/videogrid/AddViewWidget.cpp" line="+18"/>
         <source>Add view:</source>
         <translation>添加视图：</translation>
     </message>
@@ -459,6 +459,31 @@
         <location line="+4"/>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>AreaWindowFrame</name>
+    <message>
+        <location filename="../../src/widgets/AreaWindowFrame.cpp" line="+114"/>
+        <location line="+1"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Normal</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Max</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1071,7 +1096,7 @@
 <context>
     <name>DeviceTree</name>
     <message>
-        <location filename="../../src/live/DeviceTree.cpp" line="+70"/>
+        <location filename="../../src/videogrid/DeviceTree.cpp" line="+70"/>
         <source>Play by Sub Stream</source>
         <translation>子码流播放</translation>
     </message>
@@ -1658,35 +1683,9 @@
 <context>
     <name>EventCenterWidget</name>
     <message>
-        <location filename="../../src/event/EventCenterWidget.cpp" line="+147"/>
+        <location filename="../../src/event/EventCenterWidget.cpp" line="+117"/>
         <source>Event Center</source>
         <translation>事件中心</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location line="+3"/>
-        <source>Return</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <location line="-2"/>
-        <location line="+203"/>
-        <source>Normal</source>
-        <translation>一般</translation>
-    </message>
-    <message>
-        <location line="-203"/>
-        <location line="+3"/>
-        <location line="+194"/>
-        <location line="+16"/>
-        <source>Max</source>
-        <translation>最大化</translation>
-    </message>
-    <message>
-        <location line="-212"/>
-        <location line="+3"/>
-        <source>Close</source>
-        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1705,36 +1704,10 @@
 <context>
     <name>EventDealwithMainWidget</name>
     <message>
-        <location filename="../../src/event/EventDealwithMainWidget.cpp" line="+68"/>
-        <location line="+21"/>
+        <location filename="../../src/event/EventDealwithMainWidget.cpp" line="+42"/>
+        <location line="+14"/>
         <source>Event Processing</source>
         <translation>事件处理</translation>
-    </message>
-    <message>
-        <location line="-20"/>
-        <location line="+21"/>
-        <source>Return</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <location line="-20"/>
-        <location line="+21"/>
-        <location line="+72"/>
-        <location line="+22"/>
-        <source>Max</source>
-        <translation>最大化</translation>
-    </message>
-    <message>
-        <location line="-114"/>
-        <location line="+21"/>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <location line="-1"/>
-        <location line="+100"/>
-        <source>Normal</source>
-        <translation>还原</translation>
     </message>
 </context>
 <context>
@@ -2652,7 +2625,7 @@
 <context>
     <name>GridMenuRules</name>
     <message>
-        <location filename="../../src/live/GridMenuRules.cpp" line="+16"/>
+        <location filename="../../src/videogrid/GridMenuRules.cpp" line="+16"/>
         <source>Stop All Play</source>
         <translation>停止全部播放</translation>
     </message>
@@ -4480,7 +4453,7 @@
 <context>
     <name>LiveMediaCommands</name>
     <message>
-        <location filename="../../src/live/LiveMediaCommands.cpp" line="+86"/>
+        <location filename="../../src/videogrid/LiveMediaCommands.cpp" line="+85"/>
         <source>Alarm</source>
         <translation>报警</translation>
     </message>
@@ -5699,26 +5672,13 @@ Now the program will restart</source>
 <context>
     <name>PlanConfigWidget</name>
     <message>
-        <location filename="../../src/planview/PlanConfigWidget.cpp" line="+159"/>
-        <location line="+10"/>
-        <location line="+244"/>
-        <source>Max</source>
-        <translation>最大化</translation>
-    </message>
-    <message>
-        <location line="-238"/>
-        <location line="+238"/>
-        <source>Normal</source>
-        <translation>还原</translation>
-    </message>
-    <message>
-        <location line="-149"/>
-        <location line="+147"/>
+        <location filename="../../src/planview/PlanConfigWidget.cpp" line="+158"/>
+        <location line="+113"/>
         <source>Plan Config</source>
         <translation>预案配置</translation>
     </message>
     <message>
-        <location line="-146"/>
+        <location line="-112"/>
         <source>Discard the alarm plan being edited?</source>
         <translation>放弃正在编辑的报警预案吗？</translation>
     </message>
@@ -5726,16 +5686,6 @@ Now the program will restart</source>
         <location line="+32"/>
         <source>View Plan_</source>
         <translation>视图预案_</translation>
-    </message>
-    <message>
-        <location line="+115"/>
-        <source>Return</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Close</source>
-        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -6734,33 +6684,12 @@ Now the program will restart</source>
 <context>
     <name>ProFileWidget</name>
     <message>
-        <location filename="../../src/visitor/ProFileWidget.cpp" line="+23"/>
+        <location filename="../../src/visitor/ProFileWidget.cpp" line="+17"/>
         <source>Profile</source>
         <translation>人员库</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <location line="+1"/>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <location line="+1"/>
-        <location line="+76"/>
-        <location line="+16"/>
-        <location line="+9"/>
-        <source>Max</source>
-        <translation>最大化</translation>
-    </message>
-    <message>
-        <location line="-98"/>
-        <location line="+1"/>
-        <source>Return</source>
-        <translation>还原</translation>
-    </message>
-    <message>
-        <location line="+18"/>
+        <location line="+11"/>
         <source>Guest</source>
         <translation>人员</translation>
     </message>
@@ -6769,16 +6698,11 @@ Now the program will restart</source>
         <source>Black</source>
         <translation>黑名单</translation>
     </message>
-    <message>
-        <location line="+59"/>
-        <source>Normal</source>
-        <translation>还原</translation>
-    </message>
 </context>
 <context>
     <name>PtzArrowPad</name>
     <message>
-        <location filename="../../src/live/PtzArrowPad.cpp" line="+50"/>
+        <location filename="../../src/videogrid/PtzArrowPad.cpp" line="+50"/>
         <source>Up</source>
         <translation>上</translation>
     </message>
@@ -7035,41 +6959,16 @@ Now the program will restart</source>
 <context>
     <name>QueryRecordWidget</name>
     <message>
-        <location filename="../../src/playback/QueryRecordWidget.cpp" line="+62"/>
+        <location filename="../../src/playback/QueryRecordWidget.cpp" line="+25"/>
+        <location line="+8"/>
         <source>Playback</source>
         <translation>录像回放</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location line="+1"/>
-        <source>Return</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location line="+109"/>
-        <source>Normal</source>
-        <translation>还原</translation>
-    </message>
-    <message>
-        <location line="-109"/>
-        <location line="+91"/>
-        <location line="+1"/>
-        <location line="+11"/>
-        <source>Max</source>
-        <translation>最大化</translation>
-    </message>
-    <message>
-        <location line="-101"/>
-        <location line="+1"/>
-        <source>Close</source>
-        <translation>关闭</translation>
     </message>
 </context>
 <context>
     <name>RealCtrlBar</name>
     <message>
-        <location filename="../../src/live/RealCtrlBar.cpp" line="+73"/>
+        <location filename="../../src/videogrid/RealCtrlBar.cpp" line="+73"/>
         <source>Workspace</source>
         <translation>工作区</translation>
     </message>
@@ -7172,30 +7071,7 @@ Now the program will restart</source>
 <context>
     <name>RealMonitorWidget</name>
     <message>
-        <location filename="../../src/live/RealMonitorWidget.cpp" line="+199"/>
-        <location line="+10"/>
-        <location line="+84"/>
-        <source>Max</source>
-        <translation>最大化</translation>
-    </message>
-    <message>
-        <location line="-77"/>
-        <location line="+77"/>
-        <source>Normal</source>
-        <translation>还原</translation>
-    </message>
-    <message>
-        <location line="-1"/>
-        <source>Return</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location filename="../../src/live/RealMonitorWidget.cpp" line="+145"/>
         <source>Monitor</source>
         <translation>实时监控</translation>
     </message>
@@ -7203,7 +7079,7 @@ Now the program will restart</source>
 <context>
     <name>RealTimeMonitor</name>
     <message>
-        <location filename="../../src/live/RealTimeMonitor.cpp" line="+525"/>
+        <location filename="../../src/videogrid/RealTimeMonitor.cpp" line="+525"/>
         <source>View Plan_</source>
         <translation>视图方案_</translation>
     </message>
@@ -7255,7 +7131,7 @@ Now the program will restart</source>
 <context>
     <name>RealTimeScreen</name>
     <message>
-        <location filename="../../src/live/RealTimeScreen.cpp" line="+73"/>
+        <location filename="../../src/videogrid/RealTimeScreen.cpp" line="+73"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -7378,36 +7254,9 @@ Now the program will restart</source>
 <context>
     <name>ResourceManege</name>
     <message>
-        <location filename="../../src/resource/ResourceManege.cpp" line="+139"/>
+        <location filename="../../src/resource/ResourceManege.cpp" line="+111"/>
         <source>Resource Management</source>
         <translation>资源管理</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location line="+3"/>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <location line="-2"/>
-        <location line="+81"/>
-        <source>Normal</source>
-        <translation>还原</translation>
-    </message>
-    <message>
-        <location line="-81"/>
-        <location line="+3"/>
-        <location line="+72"/>
-        <location line="+17"/>
-        <location line="+9"/>
-        <source>Max</source>
-        <translation>最大化</translation>
-    </message>
-    <message>
-        <location line="-100"/>
-        <location line="+3"/>
-        <source>Return</source>
-        <translation>返回</translation>
     </message>
 </context>
 <context>
@@ -7934,7 +7783,7 @@ Now the program will restart</source>
 <context>
     <name>SingleCtrlBar</name>
     <message>
-        <location filename="../../src/live/SingleCtrlBar.cpp" line="+100"/>
+        <location filename="../../src/videogrid/SingleCtrlBar.cpp" line="+100"/>
         <source>PTZ</source>
         <translation>云台</translation>
     </message>
@@ -7972,7 +7821,7 @@ Now the program will restart</source>
 <context>
     <name>SingleScreen</name>
     <message>
-        <location filename="../../src/live/SingleScreen.cpp" line="+385"/>
+        <location filename="../../src/videogrid/SingleScreen.cpp" line="+385"/>
         <location line="+116"/>
         <source>No record found!</source>
         <translation>未找到录像！</translation>
@@ -8221,47 +8070,21 @@ Now the program will restart</source>
 <context>
     <name>SystemSetupTabWidget</name>
     <message>
-        <location filename="../../src/admin/SystemSetupTabWidget.cpp" line="+26"/>
-        <location line="+52"/>
-        <location line="+14"/>
-        <location line="+20"/>
-        <location line="+28"/>
+        <location filename="../../src/admin/SystemSetupTabWidget.cpp" line="+16"/>
+        <location line="+31"/>
+        <location line="+8"/>
+        <location line="+8"/>
+        <location line="+12"/>
         <source>Basic Config</source>
         <translation>基本配置</translation>
     </message>
     <message>
-        <location line="-61"/>
-        <location line="+13"/>
-        <location line="+26"/>
-        <location line="+25"/>
+        <location line="-27"/>
+        <location line="+7"/>
+        <location line="+14"/>
+        <location line="+9"/>
         <source>File Config</source>
         <translation>文件配置</translation>
-    </message>
-    <message>
-        <location line="-63"/>
-        <location line="+1"/>
-        <source>Return</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location line="+1"/>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location line="+106"/>
-        <source>Normal</source>
-        <translation>还原</translation>
-    </message>
-    <message>
-        <location line="-106"/>
-        <location line="+89"/>
-        <location line="+1"/>
-        <location line="+9"/>
-        <source>Max</source>
-        <translation>最大化</translation>
     </message>
 </context>
 <context>
@@ -8650,7 +8473,7 @@ Now the program will restart</source>
 <context>
     <name>UserManagerTabWidget</name>
     <message>
-        <location filename="../../src/admin/UserManagerTabWidget.cpp" line="+76"/>
+        <location filename="../../src/admin/UserManagerTabWidget.cpp" line="+48"/>
         <source>User</source>
         <translation>用户</translation>
     </message>
@@ -8663,32 +8486,6 @@ Now the program will restart</source>
         <location line="+1"/>
         <source>User Manage</source>
         <translation>用户管理</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location line="+1"/>
-        <source>Return</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location line="+1"/>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location line="+96"/>
-        <source>Normal</source>
-        <translation>还原</translation>
-    </message>
-    <message>
-        <location line="-96"/>
-        <location line="+79"/>
-        <location line="+1"/>
-        <location line="+9"/>
-        <source>Max</source>
-        <translation>最大化</translation>
     </message>
 </context>
 <context>
@@ -8773,7 +8570,7 @@ Now the program will restart</source>
 <context>
     <name>VersionWidget</name>
     <message>
-        <location filename="../../src/shell/VersionWidget.cpp" line="+82"/>
+        <location filename="../../src/shell/VersionWidget.cpp" line="+47"/>
         <source>Version Info</source>
         <translation>版本信息</translation>
     </message>
@@ -8781,32 +8578,6 @@ Now the program will restart</source>
         <location line="+1"/>
         <source>Version:</source>
         <translation>版本：</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <location line="+1"/>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location line="+1"/>
-        <source>Return</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location line="+104"/>
-        <source>Normal</source>
-        <translation>还原</translation>
-    </message>
-    <message>
-        <location line="-104"/>
-        <location line="+88"/>
-        <location line="+1"/>
-        <location line="+9"/>
-        <source>Max</source>
-        <translation>最大化</translation>
     </message>
 </context>
 <context>
@@ -8927,7 +8698,7 @@ Now the program will restart</source>
 <context>
     <name>ViewWidget</name>
     <message>
-        <location filename="../../src/live/ViewWidget.cpp" line="+188"/>
+        <location filename="../../src/videogrid/ViewWidget.cpp" line="+188"/>
         <source>View Plan</source>
         <translation>视图方案</translation>
     </message>
@@ -8958,7 +8729,7 @@ Now the program will restart</source>
 <context>
     <name>VisitorCtrlBar</name>
     <message>
-        <location filename="../../src/visitor/VisitorSystemWidget.cpp" line="+36"/>
+        <location filename="../../src/visitor/VisitorSystemWidget.cpp" line="+32"/>
         <source>Access registration</source>
         <translation>通行登记</translation>
     </message>
@@ -9208,41 +8979,15 @@ Now the program will restart</source>
 <context>
     <name>VisitorSystemWidget</name>
     <message>
-        <location filename="../../src/visitor/VisitorSystemWidget.cpp" line="+66"/>
+        <location filename="../../src/visitor/VisitorSystemWidget.cpp" line="+65"/>
         <source>Visitor</source>
         <translation>访客</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <location line="+1"/>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <location line="+1"/>
-        <location line="+81"/>
-        <location line="+17"/>
-        <location line="+9"/>
-        <source>Max</source>
-        <translation>最大化</translation>
-    </message>
-    <message>
-        <location line="-104"/>
-        <location line="+1"/>
-        <source>Return</source>
-        <translation>还原</translation>
-    </message>
-    <message>
-        <location line="+83"/>
-        <source>Normal</source>
-        <translation>还原</translation>
     </message>
 </context>
 <context>
     <name>VolumeSlider</name>
     <message>
-        <location filename="../../src/live/VolumeSlider.cpp" line="+10"/>
+        <location filename="../../src/videogrid/VolumeSlider.cpp" line="+10"/>
         <source>Volume</source>
         <translation>音量</translation>
     </message>
@@ -9250,7 +8995,7 @@ Now the program will restart</source>
 <context>
     <name>WindowCapture</name>
     <message>
-        <location filename="../../src/live/WindowCapture.cpp" line="+63"/>
+        <location filename="../../src/videogrid/WindowCapture.cpp" line="+63"/>
         <source>Capture failed: this window shows no device!</source>
         <translation>抓图失败：该窗口没有设备！</translation>
     </message>
@@ -9273,7 +9018,7 @@ Now the program will restart</source>
 <context>
     <name>WindowSplitWidget</name>
     <message>
-        <location filename="../../src/live/WindowSplitWidget.cpp" line="+25"/>
+        <location filename="../../src/videogrid/WindowSplitWidget.cpp" line="+25"/>
         <source>%1cut</source>
         <translation>%1分屏</translation>
     </message>

@@ -17,7 +17,7 @@
 #include "core/DeviceRemovals.h"
 #include "db/SqlDeviceDatabase.h"
 #include "playback/VideoDisplayWidget.h"
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 #include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 

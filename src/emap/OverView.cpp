@@ -2,7 +2,7 @@
 
 #include "emap/MapViewGeometry.h"
 
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QBitmap>
 #include <QMouseEvent>

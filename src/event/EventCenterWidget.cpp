@@ -10,51 +10,25 @@
 #include "plan/EventPlanManage.h"
 #include "shell/BottomWidget.h"
 #include "shell/MainWindow.h"
-#include "shell/PushButton.h"
 #include "widgets/FlowLayoutWidget.h"
-#include "widgets/Theme.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QSplitter>
 #include <QVBoxLayout>
 
-EventCenterWidget::EventCenterWidget(QWidget *parent) : DropShadowWidget(parent)
+EventCenterWidget::EventCenterWidget(QWidget *parent) : AreaWindowFrame(parent)
 {
     dispatcherType = 2;
     m_levelOf = [](int code, int device, int channel) {
         return EventPlanManage::Instance()->GetAlarmLevel(code, device, channel);
     };
-    setMinimumSize(352, 288);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-
-    m_return = new PushButton(this);
-    m_return->setImageName(QStringLiteral(":/sysButton/returntowidget"));
-    m_max = new PushButton(this);
-    m_max->setImageName(QStringLiteral(":/sysButton/max"));
-    m_close = new PushButton(this);
-    m_close->setImageName(QStringLiteral(":/sysButton/close"));
-    for (PushButton *button : {m_return, m_max, m_close})
-        button->hide();
-    if (!Theme::instance()->isDefaultSkin()) {
-        m_return->setImageName(QStringLiteral(":/skin_sysButton/dragreturn"));
-        m_max->setImageName(QStringLiteral(":/skin_sysButton/max"));
-    }
-    m_icon = new QLabel(this);
-    m_icon->setGeometry(5, 5, 30, 30);
-    m_icon->setPixmap(QPixmap(QStringLiteral(":/toolWidget/yuan-center")).scaled(30, 30));
-    m_icon->hide();
-    m_title = new QLabel(this);
-    m_title->setStyleSheet(QStringLiteral("QLabel{color:white;}"));
-    m_title->setFixedSize(110, 35);
-    m_title->move(50, 5);
+    setPanel(Panel::GreyEdge);
+    setTitleIcon(QStringLiteral(":/toolWidget/yuan-center"));
 
     m_mainLayout = new QVBoxLayout(this);
     m_mainLayout->setSpacing(0);
-    m_mainLayout->setContentsMargins(5, 5, 5, 5);
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setHandleWidth(4);
     m_view = new EventViewWidget(m_splitter);
@@ -71,7 +45,7 @@ EventCenterWidget::EventCenterWidget(QWidget *parent) : DropShadowWidget(parent)
     setStyleSheet(QStringLiteral("QSplitter::handle {background:#e5e5e5;}"));
     translateLanguage();
     initConnections();
-    updateTitleLayout();
+    setPageLayout(m_mainLayout, QMargins(0, 5, 0, 0), QMargins(0, TitleStripHeight + 5, 0, 0));
 
     m_messageCenter = MessageCenter::instance();
     m_messageCenter->registerDispatcher(this);
@@ -88,9 +62,6 @@ EventCenterWidget::~EventCenterWidget()
 
 void EventCenterWidget::initConnections()
 {
-    connect(m_max, &PushButton::clicked, this, &EventCenterWidget::minAndMaxClicked);
-    connect(m_close, &PushButton::clicked, this, &EventCenterWidget::closeClicked);
-    connect(m_return, &PushButton::clicked, this, &EventCenterWidget::returnToParentSlot);
     if (CCommon::hasInstance()) {
         CCommon *bridge = CCommon::Instance();
         connect(bridge, &CCommon::signalAddDevice, this, &EventCenterWidget::onSlotAddDevice);
@@ -134,7 +105,6 @@ void EventCenterWidget::initConnections()
         }
     }
     connect(m_bottom, &BottomWidget::onClickedPauseRefresh, this, &EventCenterWidget::onSlotPauseCardAlarm);
-    connect(Theme::instance(), &Theme::changedToDefaultSkin, this, &EventCenterWidget::onSlotChangedSkin);
     connect(&m_batchTimer, &QTimer::timeout, this, &EventCenterWidget::onSlotTimerRunning);
     connect(&m_writer, &EventBatchWriter::batchWritten, this, &EventCenterWidget::showStoredBatch);
     m_cardStep.setSingleShot(true);
@@ -144,20 +114,14 @@ void EventCenterWidget::initConnections()
 
 void EventCenterWidget::translateLanguage()
 {
-    m_title->setText(tr("Event Center"));
-    m_return->setToolTip(tr("Return"));
-    m_max->setToolTip(m_fullScreen ? tr("Normal") : tr("Max"));
-    m_close->setToolTip(tr("Close"));
-    m_return->setAccessibleName(tr("Return"));
-    m_max->setAccessibleName(tr("Max"));
-    m_close->setAccessibleName(tr("Close"));
+    setTitleText(tr("Event Center"));
 }
 
 void EventCenterWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         translateLanguage();
-    DropShadowWidget::changeEvent(event);
+    AreaWindowFrame::changeEvent(event);
 }
 
 // ---- Intake
@@ -297,115 +261,4 @@ void EventCenterWidget::showLevelPage(int level)
 {
     if (m_view)
         m_view->showLevel(level);
-}
-
-// ---- Frame
-
-void EventCenterWidget::setEmbeddedMode()
-{
-    m_dragout = false;
-    updateTitleLayout();
-}
-
-void EventCenterWidget::setDragoutMode()
-{
-    m_dragout = true;
-    updateTitleLayout();
-}
-
-void EventCenterWidget::updateTitleLayout()
-{
-    if (!m_dragout) {
-        m_mainLayout->setContentsMargins(0, 5, 0, 0);
-        for (PushButton *button : {m_return, m_max, m_close})
-            button->hide();
-        m_icon->hide();
-        return;
-    }
-    m_mainLayout->setContentsMargins(0, 45, 0, 0);
-    int right = width();
-    for (PushButton *button : {m_close, m_max, m_return}) {
-        right -= button->width();
-        button->move(right, 0);
-        button->show();
-    }
-    m_icon->show();
-}
-
-void EventCenterWidget::resizeEvent(QResizeEvent *event)
-{
-    DropShadowWidget::resizeEvent(event);
-    updateTitleLayout();
-}
-
-void EventCenterWidget::minAndMaxClicked()
-{
-    const bool defaultSkin = Theme::instance()->isDefaultSkin();
-    if (m_fullScreen) {
-        m_max->setImageName(defaultSkin ? QStringLiteral(":/sysButton/max") : QStringLiteral(":/skin_sysButton/max"));
-        m_max->setToolTip(tr("Max"));
-        showNormal();
-        m_fullScreen = false;
-    } else {
-        m_max->setImageName(defaultSkin ? QStringLiteral(":/sysButton/return")
-                                        : QStringLiteral(":/skin_sysButton/normal"));
-        m_max->setToolTip(tr("Normal"));
-        showFullScreen();
-        m_fullScreen = true;
-    }
-}
-
-void EventCenterWidget::closeClicked()
-{
-    m_fullScreen = false;
-    m_max->setImageName(QStringLiteral(":/sysButton/max"));
-    m_max->setToolTip(tr("Max"));
-    m_close->resetState();
-    emit closeWindow();
-}
-
-void EventCenterWidget::returnToParentSlot()
-{
-    m_fullScreen = false;
-    m_max->setImageName(QStringLiteral(":/sysButton/max"));
-    emit returnToWidget();
-}
-
-void EventCenterWidget::onSlotChangedSkin(bool isDefault)
-{
-    m_return->setImageName(isDefault ? QStringLiteral(":/sysButton/return")
-                                     : QStringLiteral(":/skin_sysButton/dragreturn"));
-    m_max->setImageName(isDefault ? QStringLiteral(":/sysButton/max") : QStringLiteral(":/skin_sysButton/max"));
-}
-
-void EventCenterWidget::mousePressEvent(QMouseEvent *event)
-{
-    if (!m_fullScreen)
-        DropShadowWidget::mousePressEvent(event);
-}
-
-void EventCenterWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragout && !m_fullScreen)
-        DropShadowWidget::mouseMoveEvent(event);
-}
-
-void EventCenterWidget::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(QStringLiteral("#dde0e0")));
-    painter.fillRect(rect().adjusted(5, 5, -5, -5), Qt::white);
-    if (!m_dragout)
-        return;
-    Theme *theme = Theme::instance();
-    if (theme->isDefaultSkin()) {
-        painter.setPen(QPen(theme->getColor(), 1, Qt::SolidLine));
-        painter.setBrush(theme->getColor());
-        painter.drawRect(QRect(0, 0, width(), 40));
-        painter.fillRect(QRect(0, 40, width(), 4), QColor(QStringLiteral("#dde0e0")));
-    } else {
-        const QPixmap skin = theme->getSkinPixmap(false);
-        if (!skin.isNull())
-            painter.drawPixmap(0, 0, skin);
-    }
 }

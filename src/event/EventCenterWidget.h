@@ -10,7 +10,7 @@
 #include "event/EventBatchWriter.h"
 #include "event/EventIntakeQueue.h"
 #include "records/SharedRecords.h"
-#include "shell/DropShadowWidget.h"
+#include "widgets/AreaWindowFrame.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -22,12 +22,10 @@ class MessageCenter;
 class DEVICENOTICE;
 class EventDetailWidget;
 class EventViewWidget;
-class PushButton;
-class QLabel;
 class QSplitter;
 class QVBoxLayout;
 
-class EventCenterWidget : public DropShadowWidget, public MessageDispatcher
+class EventCenterWidget : public AreaWindowFrame, public MessageDispatcher
 {
     Q_OBJECT
 
@@ -42,9 +40,6 @@ public:
 
     void dispatchAlarmMessage(DEVICENOTICE *notice) override;
 
-    bool isDragoutMode() const { return m_dragout; }
-    void setEmbeddedMode();
-    void setDragoutMode();
     void showLevelPage(int level);
     // Writes what is still queued (teardown: before the alarm store closes).
     void writePending();
@@ -65,21 +60,15 @@ public:
 signals:
     void signalUpdateDealEventInfo(EventDBInfo &info);
     void gotoDealwithList(EventDBInfo &info);
-    void closeWindow();
-    void returnToWidget();
     void signalLevelStatistic(int level, int changed);
     // Once per batch tick, after the committed rows reached the lists.
     void batchWritten(int storedRows);
 
 public slots:
-    void minAndMaxClicked();
-    void closeClicked();
     void onDealwithAlarm(const DEVICENOTICE &msg);
     void onDealwithIntelAlarm(const DEVICENOTICE &msg);
-    void returnToParentSlot();
     void onSlotTimerRunning();
     void onSlotPauseCardAlarm();
-    void onSlotChangedSkin(bool isDefault);
     void onSlotAddDevice(DEVICE device);
     void onSlotModifyDevice(int deviceId);
     void onSlotToChangeEventDealwith(EventDBInfo &info);
@@ -87,33 +76,21 @@ public slots:
     void onSlotDealUpgradeEventInfo(EventDBInfo &info);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void initConnections();
-    void updateTitleLayout();
     void translateLanguage();
     void queueNotice(const DEVICENOTICE &notice);
     void showStoredBatch(const StoredEventBatch &stored);
     void showCardsStep();
     static QString storeFile();
 
-    bool m_dragout = false;
-    bool m_fullScreen = false;
-    PushButton *m_close = nullptr;
-    PushButton *m_max = nullptr;
-    PushButton *m_return = nullptr;
     QVBoxLayout *m_mainLayout = nullptr;
     QSplitter *m_splitter = nullptr;
     BottomWidget *m_bottom = nullptr;
     EventViewWidget *m_view = nullptr;
     EventDetailWidget *m_detail = nullptr;
-    QLabel *m_icon = nullptr;
-    QLabel *m_title = nullptr;
     QTimer m_batchTimer;
     EventIntakeQueue m_queue;
     EventBatchWriter m_writer{m_queue};

@@ -3,45 +3,19 @@
 #include "event/LeftEventListWidget.h"
 #include "event/LeftLogListWidget.h"
 #include "event/RightEventTypeWidget.h"
-#include "shell/PushButton.h"
-#include "widgets/Theme.h"
 
 #include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-EventDealwithMainWidget::EventDealwithMainWidget(QWidget *parent) : DropShadowWidget(parent)
+EventDealwithMainWidget::EventDealwithMainWidget(QWidget *parent) : AreaWindowFrame(parent)
 {
-    setMinimumSize(352, 288);
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-
-    m_icon = new QLabel(this);
-    m_icon->setFixedSize(30, 30);
-    m_icon->move(5, 5);
-    m_icon->setPixmap(QPixmap(QStringLiteral(":/toolWidget/yuan-eventpro"))
-                          .scaled(30, 30, Qt::IgnoreAspectRatio));
-    m_title = new QLabel(this);
-    m_title->setStyleSheet(QStringLiteral("QLabel{color:white;}"));
-    m_title->setFont(QFont());
-    m_title->setFixedSize(110, 35);
-    m_title->move(50, 5);
-
-    m_return = new PushButton(this);
-    m_max = new PushButton(this);
-    m_close = new PushButton(this);
-    m_return->setImageName(QStringLiteral(":/sysButton/returntowidget"));
-    m_max->setImageName(QStringLiteral(":/sysButton/max"));
-    m_close->setImageName(QStringLiteral(":/sysButton/close"));
-    for (PushButton *button : {m_return, m_max, m_close})
-        button->hide();
-    if (!Theme::instance()->isDefaultSkin()) {
-        m_return->setImageName(QStringLiteral(":/skin_sysButton/dragreturn"));
-        m_max->setImageName(QStringLiteral(":/skin_sysButton/max"));
-    }
+    setPanel(Panel::GreyEdge);
+    setTitleIcon(QStringLiteral(":/toolWidget/yuan-eventpro"));
+    titleLabel()->setFont(QFont());
 
     m_content = new QWidget(this);
     m_splitter = new QSplitter(Qt::Horizontal, m_content);
@@ -62,36 +36,25 @@ EventDealwithMainWidget::EventDealwithMainWidget(QWidget *parent) : DropShadowWi
     inner->addWidget(m_splitter);
     m_outerLayout = new QVBoxLayout(this);
     m_outerLayout->setSpacing(0);
-    m_outerLayout->setContentsMargins(0, 0, 0, 0);
     m_outerLayout->addWidget(m_content);
+    setPageLayout(m_outerLayout, QMargins(0, 0, 0, 0), QMargins(0, TitleStripHeight, 0, 0));
 
-    m_title->setText(tr("Event Processing"));
-    m_return->setToolTip(tr("Return"));
-    m_max->setToolTip(tr("Max"));
-    m_close->setToolTip(tr("Close"));
+    setTitleText(tr("Event Processing"));
     initConnections();
 }
 
 void EventDealwithMainWidget::initConnections()
 {
-    connect(m_max, &PushButton::clicked, this, &EventDealwithMainWidget::minAndMaxClicked);
-    connect(m_close, &PushButton::clicked, this, &EventDealwithMainWidget::closeClicked);
-    connect(m_return, &PushButton::clicked, this, &EventDealwithMainWidget::returnToParentSlot);
     connect(m_searchPanel, &RightEventTypeWidget::currentChanged, this, &EventDealwithMainWidget::onSlotChangedIndex);
     connect(m_searchPanel, &RightEventTypeWidget::goSearchLog, this, &EventDealwithMainWidget::onSlotGotoSearch,
             Qt::DirectConnection);
-    connect(Theme::instance(), &Theme::changedToDefaultSkin, this, &EventDealwithMainWidget::onSlotChangedSkin);
 }
 
 void EventDealwithMainWidget::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange) {
-        m_title->setText(tr("Event Processing"));
-        m_return->setToolTip(tr("Return"));
-        m_max->setToolTip(m_fullScreen ? tr("Normal") : tr("Max"));
-        m_close->setToolTip(tr("Close"));
-    }
-    DropShadowWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        setTitleText(tr("Event Processing"));
+    AreaWindowFrame::changeEvent(event);
 }
 
 void EventDealwithMainWidget::refreshEventList()
@@ -104,32 +67,6 @@ void EventDealwithMainWidget::clearAllLists()
     m_eventTable->clearEventList();
     m_logTable->clearLogList();
     m_searchPanel->resetConditions();
-}
-
-void EventDealwithMainWidget::setEmbeddedMode()
-{
-    m_dragout = false;
-    m_outerLayout->setContentsMargins(0, 0, 0, 0);
-    for (PushButton *button : {m_return, m_max, m_close})
-        button->hide();
-}
-
-void EventDealwithMainWidget::setDragoutMode()
-{
-    m_dragout = true;
-    m_outerLayout->setContentsMargins(0, 40, 0, 0);
-    placeTitleButtons();
-    for (PushButton *button : {m_return, m_max, m_close})
-        button->show();
-}
-
-void EventDealwithMainWidget::placeTitleButtons()
-{
-    int right = width();
-    for (PushButton *button : {m_close, m_max, m_return}) {
-        right -= button->width();
-        button->move(right, 0);
-    }
 }
 
 void EventDealwithMainWidget::showAndHandleThisEvent(EventDBInfo &info, bool bShowPop)
@@ -155,97 +92,3 @@ void EventDealwithMainWidget::onSlotGotoSearch(SearchEventInfo &cond)
 }
 
 void EventDealwithMainWidget::receiveDealwithList(EventDBInfo &) {}
-
-void EventDealwithMainWidget::resetMaxButton()
-{
-    m_fullScreen = false;
-    m_max->setImageName(QStringLiteral(":/sysButton/max"));
-    m_max->setToolTip(tr("Max"));
-}
-
-void EventDealwithMainWidget::closeClicked()
-{
-    resetMaxButton();
-    m_close->update();
-    emit closeWindow();
-}
-
-void EventDealwithMainWidget::returnToParentSlot()
-{
-    resetMaxButton();
-    m_return->update();
-    emit returnToWidget();
-}
-
-void EventDealwithMainWidget::minAndMaxClicked()
-{
-    const bool defaultSkin = Theme::instance()->isDefaultSkin();
-    if (m_fullScreen) {
-        m_max->setImageName(defaultSkin ? QStringLiteral(":/sysButton/max") : QStringLiteral(":/skin_sysButton/max"));
-        m_max->setToolTip(tr("Max"));
-        showNormal();
-        m_fullScreen = false;
-    } else {
-        m_max->setImageName(defaultSkin ? QStringLiteral(":/sysButton/return")
-                                        : QStringLiteral(":/skin_sysButton/normal"));
-        m_max->setToolTip(tr("Normal"));
-        showFullScreen();
-        m_fullScreen = true;
-    }
-    m_max->update();
-}
-
-void EventDealwithMainWidget::onSlotChangedSkin(bool isDefault)
-{
-    m_return->setImageName(isDefault ? QStringLiteral(":/sysButton/return")
-                                     : QStringLiteral(":/skin_sysButton/dragreturn"));
-    m_max->setImageName(isDefault ? QStringLiteral(":/sysButton/max") : QStringLiteral(":/skin_sysButton/max"));
-}
-
-void EventDealwithMainWidget::mousePressEvent(QMouseEvent *event)
-{
-    DropShadowWidget::mousePressEvent(event);
-}
-
-void EventDealwithMainWidget::mouseReleaseEvent(QMouseEvent *event)
-{
-    DropShadowWidget::mouseReleaseEvent(event);
-}
-
-void EventDealwithMainWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragout && !m_fullScreen)
-        DropShadowWidget::mouseMoveEvent(event);
-    else
-        event->ignore();
-}
-
-void EventDealwithMainWidget::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    const QColor frame(QStringLiteral("#dde0e0"));
-    painter.fillRect(rect(), frame);
-    painter.fillRect(QRect(QPoint(5, 5), QPoint(width() - 6, height() - 6)), Qt::white);
-    if (!m_dragout)
-        return;
-    Theme *theme = Theme::instance();
-    if (theme->isDefaultSkin()) {
-        painter.setPen(QPen(theme->getColor(), 1, Qt::SolidLine));
-        painter.setBrush(theme->getColor());
-        painter.drawRect(QRect(QPoint(0, 0), QPoint(width() - 1, 39)));
-        painter.fillRect(QRect(QPoint(0, 40), QPoint(width() - 1, 44)), frame);
-    } else {
-        const QPixmap skin = theme->getSkinPixmap(false);
-        if (!skin.isNull())
-            painter.drawPixmap(rect(), skin);
-    }
-}
-
-void EventDealwithMainWidget::resizeEvent(QResizeEvent *event)
-{
-    DropShadowWidget::resizeEvent(event);
-    if (!m_dragout)
-        return;
-    m_outerLayout->setContentsMargins(0, 40, 0, 0);
-    placeTitleButtons();
-}

@@ -1,8 +1,8 @@
 #include "event/EventPlayWidget.h"
 
 #include "shell/MainWindow.h"
-#include "shell/PushButton.h"
 #include "widgets/IrRegularButton.h"
+#include "widgets/PushButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "live/MonitorWidget.h"
 
 #include "live/PtzOperateWidget.h"
-#include "live/RealTimeMonitor.h"
 #include "live/RealVideoWidget.h"
 #include "live/RightToolWidget.h"
+#include "videogrid/RealTimeMonitor.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

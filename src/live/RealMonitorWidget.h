@@ -4,19 +4,15 @@
 // draws its own title strip with Return, Max and Close and moves with the
 // mouse. Every request of the main window goes on to the page's grid.
 
-#include "shell/DropShadowWidget.h"
 #include "shell/MonitorArea.h"
-
-#include <QPoint>
+#include "widgets/AreaWindowFrame.h"
 
 class BottomWidget;
 class MonitorWidget;
-class PushButton;
-class QLabel;
 class QVBoxLayout;
 class RealTimeMonitor;
 
-class RealMonitorWidget : public DropShadowWidget, public MonitorArea
+class RealMonitorWidget : public AreaWindowFrame, public MonitorArea
 {
     Q_OBJECT
 public:
@@ -25,12 +21,7 @@ public:
     MonitorWidget *livePage() const { return m_livePage; }
     RealTimeMonitor *grid() const;
     BottomWidget *bottomBar() const { return m_bottomBar; }
-    PushButton *returnButton() const { return m_returnButton; }
-    PushButton *maxButton() const { return m_maxButton; }
-    PushButton *closeButton() const { return m_closeButton; }
-    QLabel *titleLabel() const { return m_titleLabel; }
-    bool isDragoutMode() const { return m_draggedOut; }
-    bool isMaximized() const { return m_maximized; }
+    bool isMaximized() const { return isFullScreenMode(); }
     int monitorIndex() const { return m_monitor; }
 
     // ---- MonitorArea
@@ -67,44 +58,21 @@ public:
     PlanViewGrid *planViewGrid() override;
 
 signals:
-    void closeWindow();
-    void returnToWidget();
     void planviewDoubleClicked(QString key);
     void pollingSignal(bool on);
 
 public slots:
-    void closeClicked();
-    void minAndMaxClicked();
-    void returnToParentSlot();
     void realtimeSlot() { setWndUpdatesEnabled(true); }
-    void onSlotChangedSkin(bool isDefault);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    void updateTitleButtons();
-    void resetMaxButton();
 
     MonitorWidget *m_livePage;
     BottomWidget *m_bottomBar;
     QWidget *m_centre;
     QVBoxLayout *m_outerLayout;
-    PushButton *m_returnButton;
-    PushButton *m_maxButton;
-    PushButton *m_closeButton;
-    QLabel *m_iconLabel;
-    QLabel *m_titleLabel;
     bool m_titleSet = false;
-    bool m_draggedOut = false;
-    bool m_moving = false;
-    QPoint m_pressPosition;
-    QPoint m_windowPosition;
-    bool m_maximized = false;
     int m_monitor = 0;
 };

@@ -1,8 +1,8 @@
 #include "live/RealVideoWidget.h"
 
 #include "core/CCommon.h"
-#include "live/DeviceTree.h"
-#include "live/ViewWidget.h"
+#include "videogrid/DeviceTree.h"
+#include "videogrid/ViewWidget.h"
 #include "widgets/SearchButton.h"
 #include "widgets/YMessageBox.h"
 

@@ -10,45 +10,22 @@
 #include "planview/PlanViewRules.h"
 #include "planview/PlanViewSetWidget.h"
 #include "planview/PlanViewWidget.h"
-#include "shell/PushButton.h"
-#include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 
 #include <QEvent>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kRedrawDelayMs = 300;
 enum Page { EditorPage = 0, TablePage = 1, ListPage = 2 };
 } // namespace
 
-PlanConfigWidget::PlanConfigWidget(QWidget *parent) : DropShadowWidget(parent)
+PlanConfigWidget::PlanConfigWidget(QWidget *parent) : AreaWindowFrame(parent)
 {
-    setMinimumSize(352, 288);
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-    m_iconLabel = new QLabel(this);
-    m_iconLabel->setFixedSize(30, 30);
-    m_iconLabel->move(5, 5);
-    m_iconLabel->setPixmap(QPixmap(QStringLiteral(":/toolWidget/yuan-doc")).scaled(30, 30));
-    m_titleLabel = new QLabel(this);
-    m_titleLabel->setStyleSheet(QStringLiteral("QLabel{color:white;}"));
-    m_titleLabel->setFixedSize(110, 35);
-    m_titleLabel->move(50, 5);
-    const bool defaultSkin = Theme::instance()->isDefaultSkin();
-    m_returnButton = new PushButton(this);
-    m_returnButton->setImageName(defaultSkin ? QStringLiteral(":/sysButton/returntowidget")
-                                             : QStringLiteral(":/skin_sysButton/dragreturn"));
-    m_maxButton = new PushButton(this);
-    m_maxButton->setImageName(defaultSkin ? QStringLiteral(":/sysButton/max") : QStringLiteral(":/skin_sysButton/max"));
-    m_closeButton = new PushButton(this);
-    m_closeButton->setImageName(QStringLiteral(":/sysButton/close"));
-    for (PushButton *button : {m_returnButton, m_maxButton, m_closeButton})
-        button->hide();
+    setPanel(Panel::GreyEdge);
+    setTitleIcon(QStringLiteral(":/toolWidget/yuan-doc"));
 
     m_bar = new PlanConfigCtrlBar(this);
     m_editor = new PlanViewSetWidget(this);
@@ -61,10 +38,11 @@ PlanConfigWidget::PlanConfigWidget(QWidget *parent) : DropShadowWidget(parent)
     m_pages->addWidget(m_tiles);
     m_layout = new QVBoxLayout(this);
     m_layout->setSpacing(0);
-    m_layout->setContentsMargins(0, 5, 0, 0);
     m_layout->addWidget(m_bar);
     m_layout->addWidget(m_pages);
     m_pages->setCurrentIndex(ListPage);
+    setPageLayout(m_layout, QMargins(5, 5, 5, 5), QMargins(5, TitleStripHeight + 5, 5, 5));
+    setVideoUpdates([this](bool on) { setScreenUpdatesEnabled(on); });
 
     connect(m_bar, &PlanConfigCtrlBar::planViewClicked, this, &PlanConfigWidget::showPlanView, Qt::QueuedConnection);
     connect(m_bar, &PlanConfigCtrlBar::planEventClicked, this, &PlanConfigWidget::showPlanEvent,
@@ -79,16 +57,12 @@ PlanConfigWidget::PlanConfigWidget(QWidget *parent) : DropShadowWidget(parent)
     connect(m_tiles, &PlanViewWidget::addNewPlanView, this, &PlanConfigWidget::addNewPlanViewSlot);
     connect(m_tiles, &PlanViewWidget::modifyPlanViewSignal, this, &PlanConfigWidget::showModifyPlanViewSlot,
             Qt::QueuedConnection);
-    connect(m_maxButton, &QPushButton::clicked, this, &PlanConfigWidget::minAndMaxClicked);
-    connect(m_closeButton, &QPushButton::clicked, this, &PlanConfigWidget::closeClicked);
-    connect(m_returnButton, &QPushButton::clicked, this, &PlanConfigWidget::returnToParentSlot);
     CCommon *bridge = CCommon::Instance();
     connect(bridge, &CCommon::signalDeviceNotice, this, &PlanConfigWidget::ReceiveNoticeSlot);
     // Channels leave an open edit when their device goes or the model rebuilds them.
     connect(bridge, &CCommon::signalDeleteDevice, this, &PlanConfigWidget::deviceDeleted);
     connect(bridge, &CCommon::deviceTableChanged, m_editor, &PlanViewSetWidget::removeMissingChannels,
             Qt::QueuedConnection);
-    connect(Theme::instance(), &Theme::changedToDefaultSkin, this, &PlanConfigWidget::onSlotChangedSkin);
     connect(this, &PlanConfigWidget::signalDoneNavigation, m_bar, &PlanConfigCtrlBar::planEventSlot);
     connect(m_table, &PlanConfigTable::signalModify, m_bar, &PlanConfigCtrlBar::addNewPlanSlot);
     changeEvent(nullptr);
@@ -101,39 +75,7 @@ void PlanConfigWidget::setQuestion(std::function<int(const QString &, const QStr
     m_ask = std::move(ask);
 }
 
-// ---- Modes and title strip
-
-void PlanConfigWidget::setDragoutMode()
-{
-    m_dragout = true;
-    updateModeLayout();
-    update();
-}
-
-void PlanConfigWidget::setEmbeddedMode()
-{
-    m_dragout = false;
-    updateModeLayout();
-    update();
-}
-
-void PlanConfigWidget::updateModeLayout()
-{
-    if (!m_dragout) {
-        m_layout->setContentsMargins(5, 5, 5, 5);
-        for (PushButton *button : {m_returnButton, m_maxButton, m_closeButton})
-            button->hide();
-        return;
-    }
-    m_layout->setContentsMargins(5, 45, 5, 5);
-    const int close = m_closeButton->width();
-    const int max = m_maxButton->width();
-    m_closeButton->move(width() - close, 0);
-    m_maxButton->move(width() - close - max, 0);
-    m_returnButton->move(width() - close - max - m_returnButton->width(), 0);
-    for (PushButton *button : {m_returnButton, m_maxButton, m_closeButton})
-        button->show();
-}
+// ---- Page updates
 
 void PlanConfigWidget::setScreenUpdatesEnabled(bool on) { m_editor->setScreenUpdatesEnabled(on); }
 void PlanConfigWidget::resetPlanViewEditor() { m_editor->resetEditor(); }
@@ -151,54 +93,6 @@ void PlanConfigWidget::cancelEdits()
 }
 
 void PlanConfigWidget::refreshCurrentPage() { m_pages->setCurrentIndex(m_pages->currentIndex()); }
-
-void PlanConfigWidget::resetMaxButton()
-{
-    m_maximized = false;
-    m_maxButton->setImageName(QStringLiteral(":/sysButton/max"));
-    m_maxButton->setToolTip(tr("Max"));
-}
-
-void PlanConfigWidget::minAndMaxClicked()
-{
-    setScreenUpdatesEnabled(false);
-    const bool defaultSkin = Theme::instance()->isDefaultSkin();
-    if (m_maximized) {
-        m_maxButton->setImageName(defaultSkin ? QStringLiteral(":/sysButton/max")
-                                              : QStringLiteral(":/skin_sysButton/max"));
-        m_maxButton->setToolTip(tr("Max"));
-        showNormal();
-        m_maximized = false;
-    } else {
-        m_maxButton->setImageName(defaultSkin ? QStringLiteral(":/sysButton/return")
-                                              : QStringLiteral(":/skin_sysButton/normal"));
-        m_maxButton->setToolTip(tr("Normal"));
-        showFullScreen();
-        m_maximized = true;
-    }
-    QTimer::singleShot(kRedrawDelayMs, this, &PlanConfigWidget::planconfigSlot);
-}
-
-void PlanConfigWidget::closeClicked()
-{
-    resetMaxButton();
-    m_closeButton->resetState();
-    emit closeWindow();
-}
-
-void PlanConfigWidget::returnToParentSlot()
-{
-    resetMaxButton();
-    emit returnToWidget();
-}
-
-void PlanConfigWidget::onSlotChangedSkin(bool isDefault)
-{
-    m_returnButton->setImageName(isDefault ? QStringLiteral(":/sysButton/return")
-                                           : QStringLiteral(":/skin_sysButton/dragreturn"));
-    m_maxButton->setImageName(isDefault ? QStringLiteral(":/sysButton/max") : QStringLiteral(":/skin_sysButton/max"));
-    update();
-}
 
 // ---- Event-plan pages
 
@@ -369,50 +263,12 @@ void PlanConfigWidget::deviceDeleted(int deviceId)
     m_editor->removeDeviceBinds(deviceId);
 }
 
-// ---- Painting and mouse
-
-void PlanConfigWidget::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(QStringLiteral("#dde0e0")));
-    painter.fillRect(QRect(QPoint(5, 5), QPoint(width() - 6, height() - 6)), Qt::white);
-    if (!m_dragout)
-        return;
-    Theme *theme = Theme::instance();
-    if (theme->isDefaultSkin()) {
-        painter.setPen(QPen(theme->getColor(), 1, Qt::SolidLine));
-        painter.setBrush(theme->getColor());
-        painter.drawRect(0, 0, width() - 1, 39);
-        painter.fillRect(0, 40, width(), 5, QColor(QStringLiteral("#dde0e0")));
-    } else {
-        const QPixmap skin = theme->getSkinPixmap(false);
-        if (!skin.isNull())
-            painter.drawPixmap(rect(), skin);
-    }
-}
-
-void PlanConfigWidget::resizeEvent(QResizeEvent *event)
-{
-    DropShadowWidget::resizeEvent(event);
-    updateModeLayout();
-}
-
-void PlanConfigWidget::mousePressEvent(QMouseEvent *event) { DropShadowWidget::mousePressEvent(event); }
-
-void PlanConfigWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragout && !m_maximized)
-        DropShadowWidget::mouseMoveEvent(event);
-}
+// ---- Texts
 
 void PlanConfigWidget::changeEvent(QEvent *event)
 {
-    if (!event || event->type() == QEvent::LanguageChange) {
-        m_titleLabel->setText(tr("Plan Config"));
-        m_returnButton->setToolTip(tr("Return"));
-        m_maxButton->setToolTip(m_maximized ? tr("Normal") : tr("Max"));
-        m_closeButton->setToolTip(tr("Close"));
-    }
+    if (!event || event->type() == QEvent::LanguageChange)
+        setTitleText(tr("Plan Config"));
     if (event)
-        DropShadowWidget::changeEvent(event);
+        AreaWindowFrame::changeEvent(event);
 }

@@ -6,7 +6,7 @@
 // edit mode.
 
 #include "plan/PlanEvent.h"
-#include "shell/DropShadowWidget.h"
+#include "widgets/AreaWindowFrame.h"
 
 #include <QPointer>
 
@@ -17,12 +17,10 @@ class PlanConfigTable;
 
 class PlanViewSetWidget;
 class PlanViewWidget;
-class PushButton;
-class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
-class PlanConfigWidget : public DropShadowWidget
+class PlanConfigWidget : public AreaWindowFrame
 {
     Q_OBJECT
 public:
@@ -35,14 +33,8 @@ public:
     PlanConfigTable *planTable() const { return m_table; }
     PlanEvent *wizard() const { return m_wizard; }
     QStackedWidget *pages() const { return m_pages; }
-    PushButton *closeButton() const { return m_closeButton; }
-    PushButton *maxButton() const { return m_maxButton; }
-    PushButton *returnButton() const { return m_returnButton; }
 
-    void setDragoutMode();
-    void setEmbeddedMode();
-    bool isDragoutMode() const { return m_dragout; }
-    bool isMaximized() const { return m_maximized; }
+    bool isMaximized() const { return isFullScreenMode(); }
     void setScreenUpdatesEnabled(bool on);
     void resetPlanViewEditor();
     // What closing the area ends: an open wizard and an open view-plan edit,
@@ -53,8 +45,6 @@ public:
     void setQuestion(std::function<int(const QString &title, const QString &text)> ask);
 
 signals:
-    void closeWindow();
-    void returnToWidget();
     void signalDoneNavigation();
 
 public slots:
@@ -69,30 +59,18 @@ public slots:
     void showModifyPlanViewSlot(int planviewId);
     void cancelNavigationSlot();
     void finishNavigationSlot();
-    void minAndMaxClicked();
-    void closeClicked();
-    void returnToParentSlot();
     void planconfigSlot() { setScreenUpdatesEnabled(true); }
     void planViewSetWidgetUpdateSlot() { setScreenUpdatesEnabled(true); }
     void ReceiveNoticeSlot(void *notice);
-    void onSlotChangedSkin(bool isDefault);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    void updateModeLayout();
     void createWizard();
     void discardWizard();
-    void resetMaxButton();
     void deviceDeleted(int deviceId);
 
-    bool m_dragout = false;
-    bool m_maximized = false;
     PlanConfigCtrlBar *m_bar;
     PlanViewSetWidget *m_editor;
     PlanViewWidget *m_tiles;
@@ -100,10 +78,5 @@ private:
     PlanConfigTable *m_table;
     QStackedWidget *m_pages;
     QVBoxLayout *m_layout;
-    PushButton *m_closeButton;
-    PushButton *m_maxButton;
-    PushButton *m_returnButton;
-    QLabel *m_iconLabel;
-    QLabel *m_titleLabel;
     std::function<int(const QString &, const QString &)> m_ask;
 };

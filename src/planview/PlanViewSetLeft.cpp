@@ -1,11 +1,11 @@
 #include "planview/PlanViewSetLeft.h"
 
 #include "core/CCommon.h"
-#include "live/RealTimeMonitor.h"
-#include "live/RealTimeScreen.h"
 #include "planview/PlanViewBar.h"
 #include "planview/PlanViewRules.h"
 #include "planview/PlanViewTable.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/RealTimeScreen.h"
 
 #include <QVBoxLayout>
 

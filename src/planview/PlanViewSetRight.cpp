@@ -1,6 +1,6 @@
 #include "planview/PlanViewSetRight.h"
 
-#include "live/DeviceTree.h"
+#include "videogrid/DeviceTree.h"
 #include "widgets/Label.h"
 
 #include <QEvent>

@@ -1,10 +1,10 @@
 #include "planview/PushVideoWindow.h"
 
 #include "core/GlobalDataCenter.h"
-#include "live/RealTimeMonitor.h"
 #include "plan/EventPlanManage.h"
 #include "planview/PlanViewLogging.h"
 #include "planview/PushDetails.h"
+#include "videogrid/RealTimeMonitor.h"
 #include "widgets/LayoutPushButton.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "playback/ContentTitleWidget.h"
 
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

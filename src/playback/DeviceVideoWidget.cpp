@@ -1,14 +1,14 @@
 #include "playback/DeviceVideoWidget.h"
 
-#include "live/ViewWidget.h"
 #include "playback/ContentTitleWidget.h"
 #include "playback/PlaybackLogging.h"
 #include "playback/SearchPanelLayout.h"
 #include "playback/VideoDownloadWidget.h"
 #include "shell/HCalendarWidget.h"
 #include "shell/MainWindow.h"
-#include "shell/PushButton.h"
+#include "videogrid/ViewWidget.h"
 #include "widgets/GroupPosTree.h"
+#include "widgets/PushButton.h"
 #include "widgets/YMessageBox.h"
 
 #include <QButtonGroup>

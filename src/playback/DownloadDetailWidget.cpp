@@ -2,7 +2,7 @@
 
 #include "playback/DownloadFolder.h"
 #include "playback/VisibleRowWidgets.h"
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 #include "widgets/YMessageBox.h"
 
 #include <QApplication>

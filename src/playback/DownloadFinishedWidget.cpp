@@ -5,7 +5,7 @@
 #include "playback/DownloadFolder.h"
 #include "playback/VideoDisplayWidget.h"
 #include "playback/VisibleRowWidgets.h"
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 #include "widgets/YMessageBox.h"
 
 #include <QDir>

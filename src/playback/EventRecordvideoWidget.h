@@ -3,8 +3,8 @@
 // the device into one video area with the control bar, a save-as of what
 // plays, and a watchdog that stops a playback whose position stands still.
 
-#include "live/PlaybackWatch.h"
 #include "records/SharedRecords.h"
+#include "videogrid/PlaybackWatch.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "playback/KeepOperatorWidget.h"
 
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

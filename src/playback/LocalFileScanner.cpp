@@ -1,37 +1,35 @@
 #include "playback/LocalFileScanner.h"
 
-#include <QThread>
-
-#include <memory>
+#include <QtConcurrent/QtConcurrentRun>
 
 LocalFileScanner::LocalFileScanner(QObject *parent) : QObject(parent) {}
 
 LocalFileScanner::~LocalFileScanner()
 {
-    for (QThread *thread : qAsConst(m_threads))
-        thread->wait();
+    for (ScanWatcher *scan : qAsConst(m_scans))
+        scan->waitForFinished();
 }
 
 void LocalFileScanner::start(const QVector<LocalFileRules::Scan> &scans)
 {
     const quint64 generation = ++m_generation;
-    auto files = std::make_shared<QVector<LocalFileRules::Entry>>();
-    QThread *thread = QThread::create([scans, files] {
-        for (const LocalFileRules::Scan &scan : scans)
-            *files += LocalFileRules::scanFolder(scan);
-    });
-    thread->setParent(this);
-    m_threads.append(thread);
+    auto *watcher = new ScanWatcher(this);
+    m_scans.append(watcher);
     m_running = true;
-    connect(thread, &QThread::finished, this, [this, thread, files, generation] {
-        m_threads.removeOne(thread);
-        thread->deleteLater();
+    connect(watcher, &ScanWatcher::finished, this, [this, watcher, generation] {
+        m_scans.removeOne(watcher);
+        watcher->deleteLater();
         if (generation != m_generation)
             return;
         m_running = false;
-        emit finished(*files);
+        emit finished(watcher->result());
     });
-    thread->start();
+    watcher->setFuture(QtConcurrent::run([scans] {
+        QVector<LocalFileRules::Entry> files;
+        for (const LocalFileRules::Scan &scan : scans)
+            files += LocalFileRules::scanFolder(scan);
+        return files;
+    }));
 }
 
 void LocalFileScanner::cancel()

@@ -1,15 +1,14 @@
 #pragma once
-// Runs folder scans on a worker thread and hands the files back on the GUI
+// Runs folder scans on the thread pool and hands the files back on the GUI
 // thread. Only the newest scan reports; an older one still running is
 // forgotten.
 
 #include "playback/LocalFileRules.h"
 
+#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QVector>
-
-class QThread;
 
 class LocalFileScanner : public QObject
 {
@@ -29,7 +28,9 @@ signals:
     void finished(QVector<LocalFileRules::Entry> files);
 
 private:
+    using ScanWatcher = QFutureWatcher<QVector<LocalFileRules::Entry>>;
+
     quint64 m_generation = 0;
     bool m_running = false;
-    QList<QThread *> m_threads;
+    QList<ScanWatcher *> m_scans;
 };

@@ -1,13 +1,13 @@
 #include "playback/LocalVideoWidget.h"
 
-#include "live/ViewWidget.h"
 #include "playback/ContentTitleWidget.h"
 #include "playback/SearchPanelLayout.h"
 #include "playback/VideoKeepToWidget.h"
 #include "shell/HCalendarWidget.h"
-#include "shell/PushButton.h"
+#include "videogrid/ViewWidget.h"
 #include "widgets/GroupPosTree.h"
 #include "widgets/PosNodeData.h"
+#include "widgets/PushButton.h"
 #include "widgets/YMessageBox.h"
 
 #include <QButtonGroup>

@@ -5,8 +5,6 @@
 #include "db/NlogRecords.h"
 #include "db/PlanViewDatabase.h"
 #include "db/SqlNlogDatabase.h"
-#include "live/RealTimeMonitor.h"
-#include "live/SingleScreen.h"
 #include "playback/DeviceVideoWidget.h"
 #include "playback/DownloadFolder.h"
 #include "playback/LocalFileRules.h"
@@ -18,6 +16,8 @@
 #include "playback/SearchBusyOverlay.h"
 #include "playback/YKTimeLineWidget.h"
 #include "shell/MainWindow.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/SingleScreen.h"
 #include "widgets/MsgBox.h"
 #include "widgets/YMessageBox.h"
 

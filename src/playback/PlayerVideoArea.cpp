@@ -1,7 +1,7 @@
 #include "playback/PlayerVideoArea.h"
 
-#include "live/VideoSurfaceAttributes.h"
-#include "live/WindowHandle.h"
+#include "videogrid/VideoSurfaceAttributes.h"
+#include "videogrid/WindowHandle.h"
 
 #include <QKeyEvent>
 #include <QPainter>

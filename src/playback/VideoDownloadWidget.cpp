@@ -8,7 +8,7 @@
 #include "playback/DownloadFolder.h"
 #include "playback/PlaybackLogging.h"
 #include "playback/PlayerRules.h"
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 

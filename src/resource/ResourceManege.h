@@ -4,20 +4,18 @@
 // The video-wall page belongs to its own subsystem, which registers how it is
 // made (setTvWallPageMaker); its tab stays disabled until then.
 
-#include "shell/DropShadowWidget.h"
+#include "widgets/AreaWindowFrame.h"
 
 #include <QList>
 
 #include <functional>
 
 class DeviceManage;
-class PushButton;
-class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 class ResourceManageCtrlBar;
 
-class ResourceManege : public DropShadowWidget
+class ResourceManege : public AreaWindowFrame
 {
     Q_OBJECT
 public:
@@ -30,10 +28,6 @@ public:
     explicit ResourceManege(QWidget *parent = nullptr);
     ~ResourceManege() override;
 
-    void setEmbeddedMode();
-    void setDragoutMode();
-    bool isDragoutMode() const { return m_dragout; }
-    bool isFullScreenMode() const { return m_fullScreen; }
     void setHasManageSelectAll(bool flag);
 
     DeviceManage *deviceManage() const { return m_deviceManage; }
@@ -45,42 +39,25 @@ public:
 
 signals:
     void maxResourManage();
-    void closeWindow();
     void deviceTableChanged();
-    void returnToWidget();
     void groupNumChanged();
 
 public slots:
     void showDeviceManage();
     void showGroupManage();
     void showTelevisionWall();
-    void closeClicked();
-    void maxClicked();
-    void returnToParentSlot();
+    void maxClicked() { minAndMaxClicked(); }
     void groupNumChangedSlot();
-    void onSlotChangedSkin(bool isDefault);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyModeLayout();
     void installPage(int index, QWidget *page);
     void retranslateUi();
 
     static QList<ResourceManege *> &windows();
 
-    bool m_dragout = false;
-    bool m_fullScreen = false;
-    QLabel *m_icon = nullptr;
-    QLabel *m_title = nullptr;
-    PushButton *m_closeButton = nullptr;
-    PushButton *m_maxButton = nullptr;
-    PushButton *m_returnButton = nullptr;
     ResourceManageCtrlBar *m_tabBar = nullptr;
     QStackedWidget *m_pages = nullptr;
     DeviceManage *m_deviceManage = nullptr;

@@ -5,12 +5,13 @@
 // services down in a fixed order. It is also the hub that other parts reach
 // through g_mainWindow.
 
-#include "records/SharedRecords.h"
 #include "db/PlanViewDatabase.h"
-#include "shell/DropShadowWidget.h"
+#include "records/SharedRecords.h"
 #include "shell/PlanTourControl.h"
 #include "shell/TitleWidget.h"
 #include "shell/WorkArea.h"
+#include "widgets/AreaWindowFrame.h"
+#include "widgets/DropShadowWidget.h"
 
 #include <QStringList>
 #include <QMap>
@@ -38,8 +39,9 @@ public:
     ~MainWindow() override;
 
     // After a window with video moved or changed size, its video windows
-    // draw again only after this delay (the library keeps drawing into them).
-    static constexpr int kRedrawDelayMs = 300;
+    // draw again only after this delay (the library keeps drawing into them);
+    // the same delay as the area windows' own Max button.
+    static constexpr int kRedrawDelayMs = AreaWindowFrame::kRedrawDelayMs;
 
     bool isPlaybackDragOut() const { return m_dragout[TitleWidget::PlayBack]; }
     void showStackPage(QWidget *page);

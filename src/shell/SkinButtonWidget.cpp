@@ -1,6 +1,6 @@
 #include "shell/SkinButtonWidget.h"
 
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

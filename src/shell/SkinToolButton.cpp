@@ -1,6 +1,6 @@
 #include "shell/SkinToolButton.h"
 
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

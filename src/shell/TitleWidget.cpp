@@ -1,11 +1,11 @@
 #include "shell/TitleWidget.h"
 
 #include "core/CCommon.h"
-#include "shell/PushButton.h"
 #include "shell/ShellLogging.h"
 #include "shell/SkinChooseWidget.h"
 #include "shell/TitleBarLayout.h"
 #include "shell/ToolButton.h"
+#include "widgets/PushButton.h"
 #include "widgets/Theme.h"
 
 #include <QCoreApplication>

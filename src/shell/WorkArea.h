@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 
 struct WorkArea
 {
@@ -17,9 +18,11 @@ struct WorkArea
     // connection (see signalHook); the main window only knows QWidget.
     using SignalHook = std::function<QMetaObject::Connection(QObject *context, std::function<void()> handler)>;
 
-    template <class Widget, class... Arguments>
-    static SignalHook signalHook(Widget *widget, void (Widget::*signal)(Arguments...))
+    // The signal may be declared by a base of the widget (AreaWindowFrame's closeWindow).
+    template <class Widget, class Owner, class... Arguments>
+    static SignalHook signalHook(Widget *widget, void (Owner::*signal)(Arguments...))
     {
+        static_assert(std::is_base_of<Owner, Widget>::value, "the signal belongs to another class");
         return [widget, signal](QObject *context, std::function<void()> handler) {
             return QObject::connect(widget, signal, context, [handler](Arguments...) { handler(); });
         };

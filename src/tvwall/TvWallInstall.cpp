@@ -1,9 +1,9 @@
 #include "tvwall/TvWallInstall.h"
 
-#include "live/RealTimeMonitor.h"
 #include "shell/MainWindow.h"
 #include "tvwall/TvWallManage.h"
 #include "tvwall/TvWallPage.h"
+#include "videogrid/RealTimeMonitor.h"
 
 namespace {
 

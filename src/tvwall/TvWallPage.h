@@ -2,7 +2,7 @@
 // The live view's wall page: a wall view in operation mode behind the grid
 // page's interface.
 
-#include "live/VideoWallPage.h"
+#include "videogrid/VideoWallPage.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "visitor/VisitorLogingQueryWidget.h"
 
-#include "shell/PushButton.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorMatchRules.h"
 #include "widgets/LayoutPushButton.h"
+#include "widgets/PushButton.h"
 #include "widgets/YMessageBox.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "widgets/FlowLayout.h"
 
-#include <QMetaObject>
+#include "widgets/FlowEventCard.h"
+
 #include <QMutexLocker>
 #include <QWidget>
 
@@ -180,19 +181,19 @@ int FlowLayout::doLayout(const QRect &rect, bool trial)
 
 void FlowLayout::unselectedOtrosItems()
 {
-    // Event cards are recognised by class name: this library sits below the event
-    // views, and a card clears itself through its clearSelected slot.
-    QObject *card = sender();
-    if (!card || !card->inherits("PreviewEventWidget"))
+    // Only a card's choice clears the other cards; the event views make the cards.
+    auto *card = qobject_cast<FlowEventCard *>(sender());
+    if (!card)
         return;
-    QList<QWidget *> others;
+    QList<FlowEventCard *> others;
     {
         QMutexLocker locker(&m_lock);
         for (QLayoutItem *item : qAsConst(m_items)) {
-            if (item->widget() && item->widget() != card)
-                others.append(item->widget());
+            auto *other = qobject_cast<FlowEventCard *>(item->widget());
+            if (other && other != card)
+                others.append(other);
         }
     }
-    for (QWidget *other : others)
-        QMetaObject::invokeMethod(other, "clearSelected", Qt::DirectConnection);
+    for (FlowEventCard *other : others)
+        other->clearSelected();
 }

@@ -11,12 +11,12 @@
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
 #include "shell/LanguageManage.h"
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 
 #include "TestDataFolder.h"
-#include "bridge_fixture.h"
 #include "Vellix.h"
 #include "VellixSim.h"
+#include "bridge_fixture.h"
 
 #include <QComboBox>
 #include <QDir>

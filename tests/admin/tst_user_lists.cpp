@@ -11,11 +11,11 @@
 #include "admin/UserManagerTabWidget.h"
 #include "admin/UserManagerWidget.h"
 #include "core/CCommon.h"
+#include "db/SourceDatabase.h"
 #include "db/SqlDeviceDatabase.h"
 #include "db/SqlNlogDatabase.h"
-#include "db/SourceDatabase.h"
 #include "shell/LoginAuthenticator.h"
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -22,8 +22,8 @@
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
-#include "shell/PushButton.h"
 #include "shell/SkinButtonWidget.h"
+#include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"

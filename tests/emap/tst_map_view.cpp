@@ -11,7 +11,7 @@
 #include "emap/rkMoveItem.h"
 
 #include "playback/VideoDisplayWidget.h"
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QLabel>
 #include <QPushButton>

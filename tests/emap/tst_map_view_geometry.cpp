@@ -8,7 +8,7 @@
 #include "emap/MapViewGeometry.h"
 #include "emap/OverView.h"
 
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QSignalSpy>
 #include <QtTest>

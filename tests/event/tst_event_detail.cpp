@@ -12,8 +12,8 @@
 #include "event/EventPlayWidget.h"
 #include "event/EventPlayback.h"
 #include "players_fixture.h"
-#include "shell/PushButton.h"
 #include "widgets/EventChangeStore.h"
+#include "widgets/PushButton.h"
 
 #include <QDateTime>
 #include <QJsonObject>

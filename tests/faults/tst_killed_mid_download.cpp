@@ -23,7 +23,7 @@
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 #include "shell/SkinButtonWidget.h"
 #include "widgets/WidgetSetup.h"
 

@@ -3,8 +3,8 @@
 // message box left waiting), the GUI thread keeps running, and the next
 // request to the same window works.
 
-#include "faults_fixture.h"
 #include "app_fixture.h"
+#include "faults_fixture.h"
 
 #include "TestDataFolder.h"
 
@@ -13,20 +13,20 @@
 #include "core/GlobalDataCenter.h"
 #include "core/TreeItemKey.h"
 #include "db/SqlNlogDatabase.h"
-#include "live/DeviceTree.h"
 #include "live/MonitorWidget.h"
 #include "live/RealMonitorWidget.h"
-#include "live/RealTimeMonitor.h"
-#include "live/RealTimeScreen.h"
 #include "live/RealVideoWidget.h"
-#include "live/SingleCtrlBar.h"
-#include "live/SingleScreen.h"
 #include "plan/EventPlanManage.h"
-#include "shell/PushButton.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
 #include "shell/SkinButtonWidget.h"
+#include "videogrid/DeviceTree.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/RealTimeScreen.h"
+#include "videogrid/SingleCtrlBar.h"
+#include "videogrid/SingleScreen.h"
+#include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"

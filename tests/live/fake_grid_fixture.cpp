@@ -3,7 +3,7 @@
 #include "core/bridge_fixture.h"
 #include "live_fixture.h"
 
-#include "live/PlayVideoWidget.h"
+#include "videogrid/PlayVideoWidget.h"
 
 #include <QtTest>
 

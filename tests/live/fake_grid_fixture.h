@@ -3,9 +3,9 @@
 // windows and a real tool bar on a shown widget, the pointer's and the
 // selection's window set by the test, and the tour calls written down.
 
-#include "live/GridContext.h"
-#include "live/SingleCtrlBar.h"
-#include "live/SingleScreen.h"
+#include "videogrid/GridContext.h"
+#include "videogrid/SingleCtrlBar.h"
+#include "videogrid/SingleScreen.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "live_fixture.h"
 
 #include "TestDataFolder.h"
-#include "live/PlayVideoWidget.h"
+#include "videogrid/PlayVideoWidget.h"
 #include "widgets/WidgetSetup.h"
 
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 // of 352 x 292: the surface is 348 x 288 at (2, 2) with the default aspect.
 
 #include "core/bridge_fixture.h"
-#include "live/SingleScreen.h"
+#include "videogrid/SingleScreen.h"
 
 #include <QJsonObject>
 #include <QWidget>

@@ -8,9 +8,9 @@
 #include "core/DeviceTrees.h"
 #include "core/GlobalDataCenter.h"
 #include "core/TreeItemKey.h"
-#include "live/DeviceTree.h"
 #include "live/RealVideoWidget.h"
-#include "live/ViewWidget.h"
+#include "videogrid/DeviceTree.h"
+#include "videogrid/ViewWidget.h"
 #include "widgets/SearchButton.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The screen grid's layouts without a widget: rounding of window counts, the
 // rectangle of every window, the maximised window and group drops.
 
-#include "live/GridGeometry.h"
+#include "videogrid/GridGeometry.h"
 
 #include <QRegion>
 #include <QtTest>

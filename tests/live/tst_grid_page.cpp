@@ -7,14 +7,14 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "db/PlanViewDatabase.h"
-#include "live/AddViewWidget.h"
-#include "live/GridContextMenus.h"
-#include "live/RealCtrlBar.h"
-#include "live/RealTimeMonitor.h"
-#include "live/PlayVideoWidget.h"
-#include "live/RealTimeScreen.h"
-#include "live/SingleCtrlBar.h"
-#include "live/SingleScreen.h"
+#include "videogrid/AddViewWidget.h"
+#include "videogrid/GridContextMenus.h"
+#include "videogrid/PlayVideoWidget.h"
+#include "videogrid/RealCtrlBar.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/RealTimeScreen.h"
+#include "videogrid/SingleCtrlBar.h"
+#include "videogrid/SingleScreen.h"
 
 #include <QComboBox>
 #include <QMenu>

@@ -3,8 +3,8 @@
 
 #include "../TestDataFolder.h"
 
-#include "live/RealCtrlBar.h"
-#include "live/WindowSplitWidget.h"
+#include "videogrid/RealCtrlBar.h"
+#include "videogrid/WindowSplitWidget.h"
 #include "widgets/WidgetSetup.h"
 
 #include <QComboBox>

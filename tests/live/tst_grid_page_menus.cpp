@@ -6,9 +6,9 @@
 
 #include "core/CCommon.h"
 #include "db/PlanViewDatabase.h"
-#include "live/GridContextMenus.h"
-#include "live/RealTimeScreen.h"
-#include "live/SingleCtrlBar.h"
+#include "videogrid/GridContextMenus.h"
+#include "videogrid/RealTimeScreen.h"
+#include "videogrid/SingleCtrlBar.h"
 
 #include <QAction>
 #include <QLabel>

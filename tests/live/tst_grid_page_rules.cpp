@@ -1,7 +1,7 @@
 // The grid's menus and the control bar's playback buttons as plain rules.
 
-#include "live/GridMenuRules.h"
-#include "live/PlaybackBarRules.h"
+#include "videogrid/GridMenuRules.h"
+#include "videogrid/PlaybackBarRules.h"
 
 #include <QtTest>
 

@@ -6,8 +6,8 @@
 
 #include "core/CCommon.h"
 #include "db/PlanViewDatabase.h"
-#include "live/DoubleClickLockout.h"
-#include "live/ViewWidget.h"
+#include "videogrid/DoubleClickLockout.h"
+#include "videogrid/ViewWidget.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // row is a script of requests and replies, checked by what was posted and
 // where the window ends.
 
-#include "live/GridWindowState.h"
+#include "videogrid/GridWindowState.h"
 
 #include <QtTest>
 

@@ -6,9 +6,9 @@
 #include "live_fixture.h"
 
 #include "core/GlobalDataCenter.h"
-#include "live/LiveMediaCommands.h"
-#include "live/SingleScreen.h"
-#include "live/VolumeSlider.h"
+#include "videogrid/LiveMediaCommands.h"
+#include "videogrid/SingleScreen.h"
+#include "videogrid/VolumeSlider.h"
 #include "widgets/IrRegularButton.h"
 #include "widgets/YMessageBox.h"
 

@@ -1,10 +1,10 @@
 // The rules of the video windows that need no widget: aspect fitting, the
 // arithmetic of digital zoom, the playback watchdog and tree drops.
 
-#include "live/AspectFit.h"
-#include "live/PlaybackWatch.h"
-#include "live/TreeDrop.h"
-#include "live/ZoomGeometry.h"
+#include "videogrid/AspectFit.h"
+#include "videogrid/PlaybackWatch.h"
+#include "videogrid/TreeDrop.h"
+#include "videogrid/ZoomGeometry.h"
 
 #include <QMimeData>
 #include <QtTest>

@@ -6,14 +6,14 @@
 
 #include "core/CCommon.h"
 #include "core/TreeItemKey.h"
-#include "live/DeviceTree.h"
 #include "live/MonitorWidget.h"
 #include "live/RealMonitorWidget.h"
-#include "live/RealTimeMonitor.h"
-#include "live/RealTimeScreen.h"
 #include "live/RealVideoWidget.h"
 #include "live/RightToolWidget.h"
-#include "shell/PushButton.h"
+#include "videogrid/DeviceTree.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/RealTimeScreen.h"
+#include "widgets/PushButton.h"
 #include "widgets/Theme.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "fake_grid_fixture.h"
 #include "live_fixture.h"
 
-#include "live/PtzArrowPad.h"
+#include "videogrid/PtzArrowPad.h"
 #include "widgets/IrRegularButton.h"
 
 #include <QJsonObject>

@@ -4,8 +4,8 @@
 
 #include "live_fixture.h"
 
-#include "live/PlayVideoWidget.h"
-#include "live/RealTimeScreen.h"
+#include "videogrid/PlayVideoWidget.h"
+#include "videogrid/RealTimeScreen.h"
 
 #include <QPushButton>
 

@@ -7,7 +7,7 @@
 
 #include "core/DEVICENOTICE.h"
 #include "core/GlobalDataCenter.h"
-#include "live/RealTimeScreen.h"
+#include "videogrid/RealTimeScreen.h"
 
 #include <QDir>
 #include <QJsonArray>

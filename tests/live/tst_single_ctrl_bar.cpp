@@ -2,8 +2,8 @@
 // Playback debounce, the Sound toggle reset on leaving, the playback tool set,
 // and its pictures.
 
-#include "live/SingleCtrlBar.h"
-#include "live/VolumeSlider.h"
+#include "videogrid/SingleCtrlBar.h"
+#include "videogrid/VolumeSlider.h"
 #include "widgets/WidgetSetup.h"
 
 #include <QPushButton>

@@ -5,9 +5,9 @@
 #include "live_fixture.h"
 
 #include "core/GlobalDataCenter.h"
-#include "live/MagnifyWidget.h"
-#include "live/PlayVideoWidget.h"
-#include "live/WindowHandle.h"
+#include "videogrid/MagnifyWidget.h"
+#include "videogrid/PlayVideoWidget.h"
+#include "videogrid/WindowHandle.h"
 #include "widgets/IrRegularButton.h"
 #include "widgets/WidgetSetup.h"
 

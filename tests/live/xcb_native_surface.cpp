@@ -5,8 +5,8 @@
 
 #include "live_fixture.h"
 
-#include "live/PlayVideoWidget.h"
-#include "live/RealTimeScreen.h"
+#include "videogrid/PlayVideoWidget.h"
+#include "videogrid/RealTimeScreen.h"
 
 #include <QScreen>
 #include <QtTest>

@@ -4,7 +4,7 @@
 #include "playback/DownloadFinishedWidget.h"
 #include "playback/VideoDisplayWidget.h"
 #include "players_fixture.h"
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "playback/DownloadFinishedWidget.h"
 #include "playback/VideoDownloadWidget.h"
 #include "players_fixture.h"
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QDir>
 #include <QFile>

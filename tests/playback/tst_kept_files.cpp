@@ -5,8 +5,8 @@
 #include "playback/PlayerVideoArea.h"
 #include "playback/VideoDisplayWidget.h"
 #include "playback/VideoKeepToWidget.h"
-#include "shell/PushButton.h"
 #include "players_fixture.h"
+#include "widgets/PushButton.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "TestDataFolder.h"
-#include "live/ViewWidget.h"
 #include "playback/ContentTitleWidget.h"
 #include "playback/DeviceVideoWidget.h"
 #include "playback/LocalVideoWidget.h"
 #include "playback/SearchPanelChecks.h"
-#include "shell/PushButton.h"
-#include "widgets/WidgetSetup.h"
 #include "players_fixture.h"
+#include "videogrid/ViewWidget.h"
+#include "widgets/PushButton.h"
+#include "widgets/WidgetSetup.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

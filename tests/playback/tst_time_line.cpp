@@ -8,7 +8,7 @@
 #include "playback/TimeAxisWidget.h"
 #include "playback/WindowLogInfoWidget.h"
 #include "playback/YKTimeLineWidget.h"
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 
 #include <QLabel>

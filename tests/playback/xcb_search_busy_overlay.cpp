@@ -8,12 +8,13 @@
 #include "players_fixture.h"
 #include "xcb_windows_fixture.h"
 
-#include "live/PlayVideoWidget.h"
-#include "live/RealTimeMonitor.h"
-#include "live/SingleScreen.h"
+#include "videogrid/PlayVideoWidget.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/SingleScreen.h"
 #include "playback/PlaybackWidget.h"
 #include "playback/RecordSearchCond.h"
 #include "playback/SearchBusyOverlay.h"
+#include "videogrid/RealTimeMonitor.h"
 
 #include <QPushButton>
 #include <QScreen>

@@ -12,7 +12,7 @@
 #include "resource/ResourceManageCtrlBar.h"
 #include "resource/ResourceManege.h"
 #include "resource_fixture.h"
-#include "shell/PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QLabel>
 #include <QLayout>

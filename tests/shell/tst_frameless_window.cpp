@@ -3,8 +3,8 @@
 #include "shell_fixture.h"
 
 #include "TestDataFolder.h"
-#include "shell/DropShadowWidget.h"
-#include "shell/PushButton.h"
+#include "widgets/DropShadowWidget.h"
+#include "widgets/PushButton.h"
 
 #include <QApplication>
 #include <QSignalSpy>

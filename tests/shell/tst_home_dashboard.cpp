@@ -3,18 +3,18 @@
 #include "shell_fixture.h"
 
 #include "TestDataFolder.h"
-#include "records/SharedRecords.h"
 #include "db/SqlEventDatabase.h"
+#include "records/SharedRecords.h"
 #include "shell/BarChart.h"
 #include "shell/BottomWidget.h"
 #include "shell/ContentWidget.h"
 #include "shell/DistroChartItem.h"
 #include "shell/HomeWidget.h"
-#include "shell/PushButton.h"
 #include "shell/SkinButtonWidget.h"
 #include "shell/SkinToolButton.h"
 #include "shell/StatisticRange.h"
 #include "shell/ToolButton.h"
+#include "widgets/PushButton.h"
 
 #include <QComboBox>
 #include <QPainter>

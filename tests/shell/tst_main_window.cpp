@@ -15,14 +15,14 @@
 #include "shell/BottomWidget.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
-#include "shell/PushButton.h"
 #include "shell/SkinButtonWidget.h"
 #include "shell/SkinChooseWidget.h"
 #include "shell/SkinToolButton.h"
 #include "shell/WorkAreaRules.h"
 #include "shell/YSplashscreen.h"
-#include "widgets/Theme.h"
 #include "shell/lockscreen.h"
+#include "widgets/PushButton.h"
+#include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 
 #include <QKeyEvent>

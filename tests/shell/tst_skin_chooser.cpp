@@ -6,10 +6,10 @@
 #include "PictureFiles.h"
 #include "TestDataFolder.h"
 #include "db/ConfigFile.h"
-#include "shell/PushButton.h"
 #include "shell/SkinChooseWidget.h"
 #include "shell/TitleWidget.h"
 #include "widgets/PictureLimits.h"
+#include "widgets/PushButton.h"
 #include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 

@@ -4,10 +4,10 @@
 #include "shell_fixture.h"
 
 #include "TestDataFolder.h"
-#include "shell/PushButton.h"
 #include "shell/TitleBarLayout.h"
 #include "shell/TitleWidget.h"
 #include "shell/ToolButton.h"
+#include "widgets/PushButton.h"
 #include "widgets/Theme.h"
 #include "widgets/WidgetSetup.h"
 

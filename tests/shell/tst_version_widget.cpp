@@ -4,8 +4,8 @@
 #include "shell_fixture.h"
 
 #include "TestDataFolder.h"
-#include "shell/PushButton.h"
 #include "shell/VersionWidget.h"
+#include "widgets/PushButton.h"
 #include "widgets/Theme.h"
 
 #include <QLabel>

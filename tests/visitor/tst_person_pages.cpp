@@ -4,7 +4,6 @@
 
 #include "visitor_fixture.h"
 
-#include "shell/PushButton.h"
 #include "visitor/BlackGuestWindow.h"
 #include "visitor/GuestEditWindow.h"
 #include "visitor/GuestInfoWindow.h"
@@ -14,6 +13,7 @@
 #include "visitor/Popwindow.h"
 #include "visitor/ProFileWidget.h"
 #include "visitor/SqlVistorDatabase.h"
+#include "widgets/PushButton.h"
 #include "widgets/YTabTitle.h"
 
 #include <QHeaderView>

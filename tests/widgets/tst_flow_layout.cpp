@@ -2,6 +2,7 @@
 
 #include "widgets_fixture.h"
 
+#include "widgets/FlowEventCard.h"
 #include "widgets/FlowLayout.h"
 
 #include <QSignalSpy>
@@ -23,15 +24,20 @@ private:
 } // namespace
 
 // Stands in for the event centre's card, recognised by its class name.
-class PreviewEventWidget : public QWidget
+class PreviewEventWidget : public FlowEventCard
 {
     Q_OBJECT
 public:
-    explicit PreviewEventWidget(QWidget *parent) : QWidget(parent) {}
+    explicit PreviewEventWidget(QWidget *parent) : FlowEventCard(parent) {}
     QSize sizeHint() const override { return {100, 60}; }
+    void setEventInfo(EventDBInfo &) override {}
+    void getEventInfo(EventDBInfo *) const override {}
+    int eventId() const override { return 0; }
+    void refreshBody() override {}
+    bool isSelected() const override { return selected; }
     bool selected = true;
 public slots:
-    void clearSelected() { selected = false; }
+    void clearSelected() override { selected = false; }
 signals:
     void chosen();
 };

@@ -1,9 +1,9 @@
 #include "GridPageShots.h"
 
 #include "core/CCommon.h"
-#include "live/RealTimeMonitor.h"
-#include "live/RealTimeScreen.h"
-#include "live/SingleScreen.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/RealTimeScreen.h"
+#include "videogrid/SingleScreen.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,14 +1,14 @@
 #include "LayoutShots.h"
 
 #include "core/CCommon.h"
-#include "live/AddViewWidget.h"
-#include "live/DeviceTree.h"
 #include "live/MonitorWidget.h"
 #include "live/PTZTabWidget.h"
 #include "live/PtzOperateWidget.h"
 #include "live/RealMonitorWidget.h"
 #include "live/RealVideoWidget.h"
 #include "playback/PlaybackWidget.h"
+#include "videogrid/AddViewWidget.h"
+#include "videogrid/DeviceTree.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "LiveShots.h"
 
 #include "core/CCommon.h"
-#include "live/MagnifyWidget.h"
-#include "live/PlayVideoWidget.h"
-#include "live/RealTimeScreen.h"
-#include "live/SingleCtrlBar.h"
-#include "live/SingleScreen.h"
+#include "videogrid/MagnifyWidget.h"
+#include "videogrid/PlayVideoWidget.h"
+#include "videogrid/RealTimeScreen.h"
+#include "videogrid/SingleCtrlBar.h"
+#include "videogrid/SingleScreen.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

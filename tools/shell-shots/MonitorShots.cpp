@@ -1,13 +1,13 @@
 #include "MonitorShots.h"
 
 #include "core/CCommon.h"
-#include "live/DeviceTree.h"
 #include "live/MonitorWidget.h"
-#include "live/RealVideoWidget.h"
 #include "live/RealMonitorWidget.h"
-#include "live/RealTimeMonitor.h"
-#include "live/RealTimeScreen.h"
-#include "live/SingleScreen.h"
+#include "live/RealVideoWidget.h"
+#include "videogrid/DeviceTree.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/RealTimeScreen.h"
+#include "videogrid/SingleScreen.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

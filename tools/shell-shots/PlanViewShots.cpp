@@ -2,14 +2,14 @@
 
 #include "core/CCommon.h"
 #include "db/PlanViewDatabase.h"
-#include "live/RealTimeMonitor.h"
-#include "live/RealTimeScreen.h"
 #include "plan/EventPlanManage.h"
 #include "planview/PlanConfigWidget.h"
 #include "planview/PlanViewSetLeft.h"
 #include "planview/PlanViewSetWidget.h"
 #include "planview/PlanViewTable.h"
 #include "planview/PlanViewWidget.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/RealTimeScreen.h"
 #include "widgets/SpinBox.h"
 
 #include <QCoreApplication>

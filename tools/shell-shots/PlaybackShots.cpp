@@ -5,7 +5,6 @@
 #include "db/ConfigFile.h"
 #include "db/NlogRecords.h"
 #include "db/SqlNlogDatabase.h"
-#include "live/ViewWidget.h"
 #include "playback/ContentTitleWidget.h"
 #include "playback/DeviceVideoWidget.h"
 #include "playback/LocalInfoWidget.h"
@@ -13,7 +12,8 @@
 #include "playback/PlaybackWidget.h"
 #include "playback/RecordSearchCond.h"
 #include "playback/VideoKeepToWidget.h"
-#include "live/RealTimeMonitor.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/ViewWidget.h"
 #include "widgets/GroupPosTree.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #include "PushShots.h"
 
 #include "core/CCommon.h"
-#include "live/RealTimeMonitor.h"
-#include "live/SingleScreen.h"
-#include "live/PlayVideoWidget.h"
 #include "planview/PushVideoWindow.h"
+#include "videogrid/PlayVideoWidget.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/SingleScreen.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,0 +1,3 @@
+#include "videogrid/VideoGridLogging.h"
+
+Q_LOGGING_CATEGORY(lcVideoGrid, "talvex.videogrid")

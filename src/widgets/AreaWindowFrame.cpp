@@ -1,0 +1,226 @@
+#include "widgets/AreaWindowFrame.h"
+
+#include "widgets/PushButton.h"
+#include "widgets/Theme.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+const QColor kEdgeColour(0xdd, 0xe0, 0xe0);
+constexpr int kEdgeWidth = 5;
+constexpr int kIconSize = 30;
+} // namespace
+
+AreaWindowFrame::AreaWindowFrame(QWidget *parent)
+    : DropShadowWidget(parent), m_iconLabel(new QLabel(this)), m_titleLabel(new QLabel(this)),
+      m_closeButton(new PushButton(this)), m_maxButton(new PushButton(this)), m_returnButton(new PushButton(this))
+{
+    setMinimumSize(352, 288);
+    m_iconLabel->setObjectName(QStringLiteral("iconLabel"));
+    m_iconLabel->setGeometry(5, 5, kIconSize, kIconSize);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setGeometry(50, 5, 110, 35);
+    m_titleLabel->setStyleSheet(QStringLiteral("QLabel{color:white;}"));
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_maxButton->setObjectName(QStringLiteral("maxButton"));
+    m_returnButton->setObjectName(QStringLiteral("returnButton"));
+    const bool defaultSkin = Theme::instance()->isDefaultSkin();
+    m_closeButton->setImageName(QStringLiteral(":/sysButton/close"));
+    m_maxButton->setImageName(defaultSkin ? QStringLiteral(":/sysButton/max") : QStringLiteral(":/skin_sysButton/max"));
+    m_returnButton->setImageName(defaultSkin ? QStringLiteral(":/sysButton/returntowidget")
+                                             : QStringLiteral(":/skin_sysButton/dragreturn"));
+    for (QWidget *part : {static_cast<QWidget *>(m_iconLabel), static_cast<QWidget *>(m_titleLabel),
+                          static_cast<QWidget *>(m_closeButton), static_cast<QWidget *>(m_maxButton),
+                          static_cast<QWidget *>(m_returnButton)})
+        part->hide();
+    translateButtons();
+
+    connect(m_closeButton, &QPushButton::clicked, this, &AreaWindowFrame::closeClicked);
+    connect(m_maxButton, &QPushButton::clicked, this, &AreaWindowFrame::minAndMaxClicked);
+    connect(m_returnButton, &QPushButton::clicked, this, &AreaWindowFrame::returnToParentSlot);
+    connect(Theme::instance(), &Theme::changedToDefaultSkin, this, &AreaWindowFrame::onSlotChangedSkin);
+}
+
+void AreaWindowFrame::setPageLayout(QLayout *layout, const QMargins &embedded, const QMargins &dragout)
+{
+    m_pageLayout = layout;
+    m_embeddedMargins = embedded;
+    m_dragoutMargins = dragout;
+    updateModeLayout();
+}
+
+void AreaWindowFrame::setTitleText(const QString &text)
+{
+    m_titleLabel->setText(text);
+}
+
+QString AreaWindowFrame::titleText() const
+{
+    return m_titleLabel->text();
+}
+
+void AreaWindowFrame::setTitleIcon(const QString &picture)
+{
+    m_iconLabel->setPixmap(
+        QPixmap(picture).scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void AreaWindowFrame::setTitleWidth(int width)
+{
+    m_titleLabel->resize(width, m_titleLabel->height());
+}
+
+void AreaWindowFrame::setDragoutMode()
+{
+    m_dragout = true;
+    updateModeLayout();
+    update();
+}
+
+void AreaWindowFrame::setEmbeddedMode()
+{
+    m_dragout = false;
+    updateModeLayout();
+    update();
+}
+
+void AreaWindowFrame::updateModeLayout()
+{
+    modeLayoutChanged();
+    m_iconLabel->setVisible(m_dragout);
+    m_titleLabel->setVisible(m_dragout);
+    if (m_pageLayout)
+        m_pageLayout->setContentsMargins(m_dragout ? m_dragoutMargins : m_embeddedMargins);
+    if (!m_dragout) {
+        for (PushButton *button : {m_closeButton, m_maxButton, m_returnButton})
+            button->hide();
+        return;
+    }
+    int right = width();
+    for (PushButton *button : {m_closeButton, m_maxButton, m_returnButton}) {
+        right -= button->width();
+        button->move(right, 0);
+        button->show();
+        button->raise();
+    }
+}
+
+void AreaWindowFrame::translateButtons()
+{
+    m_returnButton->setToolTip(tr("Return"));
+    m_returnButton->setAccessibleName(tr("Return"));
+    m_maxButton->setToolTip(m_fullScreen ? tr("Normal") : tr("Max"));
+    m_maxButton->setAccessibleName(m_maxButton->toolTip());
+    m_closeButton->setToolTip(tr("Close"));
+    m_closeButton->setAccessibleName(tr("Close"));
+}
+
+void AreaWindowFrame::showMaxState()
+{
+    const bool defaultSkin = Theme::instance()->isDefaultSkin();
+    if (m_fullScreen)
+        m_maxButton->setImageName(defaultSkin ? QStringLiteral(":/sysButton/return")
+                                              : QStringLiteral(":/skin_sysButton/normal"));
+    else
+        m_maxButton->setImageName(defaultSkin ? QStringLiteral(":/sysButton/max")
+                                              : QStringLiteral(":/skin_sysButton/max"));
+    translateButtons();
+}
+
+void AreaWindowFrame::resetMaxButton()
+{
+    m_fullScreen = false;
+    // The plain picture whatever the skin: the strip is gone once the area returns or closes.
+    m_maxButton->setImageName(QStringLiteral(":/sysButton/max"));
+    translateButtons();
+}
+
+void AreaWindowFrame::minAndMaxClicked()
+{
+    if (m_videoUpdates)
+        m_videoUpdates(false);
+    m_fullScreen = !m_fullScreen;
+    showMaxState();
+    if (m_fullScreen)
+        showFullScreen();
+    else
+        showNormal();
+    m_maxButton->resetState();
+    updateModeLayout();
+    if (m_videoUpdates)
+        QTimer::singleShot(kRedrawDelayMs, this, [this] { m_videoUpdates(true); });
+}
+
+void AreaWindowFrame::closeClicked()
+{
+    resetMaxButton();
+    m_closeButton->resetState();
+    closeRequested();
+    if (m_closesItself)
+        close();
+}
+
+void AreaWindowFrame::returnToParentSlot()
+{
+    resetMaxButton();
+    m_returnButton->resetState();
+    emit returnToWidget();
+}
+
+void AreaWindowFrame::onSlotChangedSkin(bool isDefault)
+{
+    m_returnButton->setImageName(isDefault ? QStringLiteral(":/sysButton/return")
+                                           : QStringLiteral(":/skin_sysButton/dragreturn"));
+    m_maxButton->setImageName(isDefault ? QStringLiteral(":/sysButton/max") : QStringLiteral(":/skin_sysButton/max"));
+    if (m_dragout)
+        updateModeLayout();
+    update();
+}
+
+void AreaWindowFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_panel == Panel::White) {
+        painter.fillRect(rect(), Qt::white);
+    } else if (m_panel == Panel::GreyEdge) {
+        painter.fillRect(rect(), kEdgeColour);
+        painter.fillRect(rect().adjusted(kEdgeWidth, kEdgeWidth, -kEdgeWidth, -kEdgeWidth), Qt::white);
+    }
+    if (!m_dragout)
+        return;
+    Theme *theme = Theme::instance();
+    if (theme->isDefaultSkin()) {
+        painter.fillRect(QRect(0, 0, width(), TitleStripHeight),
+                         m_stripColour.isValid() ? m_stripColour : theme->getColor());
+        if (m_panel == Panel::GreyEdge)
+            painter.fillRect(QRect(0, TitleStripHeight, width(), kEdgeWidth), kEdgeColour);
+    } else {
+        const QPixmap skin = theme->getSkinPixmap(false);
+        if (!skin.isNull())
+            painter.drawPixmap(rect(), skin);
+    }
+}
+
+void AreaWindowFrame::resizeEvent(QResizeEvent *event)
+{
+    DropShadowWidget::resizeEvent(event);
+    updateModeLayout();
+}
+
+void AreaWindowFrame::mouseMoveEvent(QMouseEvent *event)
+{
+    // Embedded or full screen, the window stays put.
+    if (m_dragout && !m_fullScreen)
+        DropShadowWidget::mouseMoveEvent(event);
+}
+
+void AreaWindowFrame::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateButtons();
+    DropShadowWidget::changeEvent(event);
+}

@@ -1,0 +1,113 @@
+#include "widgets/PushButton.h"
+
+#include <QBitmap>
+#include <QMouseEvent>
+#include <QPainter>
+
+PushButton::PushButton(QWidget *parent) : QPushButton(parent)
+{
+}
+
+PushButton::~PushButton() = default;
+
+void PushButton::setImageName(const QString &name)
+{
+    m_imageName = name;
+    const QPixmap picture(name);
+    setFixedSize(picture.size());
+    update();
+}
+
+void PushButton::setImageMask(bool enabled)
+{
+    m_maskEnabled = enabled;
+    update();
+}
+
+void PushButton::setShowText(bool show)
+{
+    m_showText = show;
+    update();
+}
+
+void PushButton::setTextAlignment(int flags)
+{
+    m_textAlignment = flags | Qt::AlignVCenter;
+    update();
+}
+
+void PushButton::resetState()
+{
+    setState(Normal);
+}
+
+void PushButton::setState(int state)
+{
+    m_state = state;
+    update();
+}
+
+QPixmap PushButton::pictureFor(int state) const
+{
+    QPixmap picture;
+    if (state == Hover)
+        picture.load(m_imageName + QStringLiteral("_hover"));
+    else if (state == Pressed)
+        picture.load(m_imageName + QStringLiteral("_pressed"));
+    if (picture.isNull())
+        picture.load(m_imageName);
+    return picture;
+}
+
+void PushButton::mousePressEvent(QMouseEvent *event)
+{
+    // Not the base handling: the button never goes "down", and the press stays
+    // unaccepted so that the window behind can start its drag.
+    event->ignore();
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_mousePressed = true;
+    m_windowPosAtPress = window()->pos();
+    setState(Pressed);
+}
+
+void PushButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    // Consumed either way; the window behind ends a drag on its own when it
+    // sees a move without the button held.
+    if (!m_mousePressed || !rect().contains(event->pos()))
+        return;
+    m_mousePressed = false;
+    const bool dragged = window()->pos() != m_windowPosAtPress;
+    setState(Hover);
+    if (!dragged)
+        emit clicked(false);
+}
+
+void PushButton::keyPressEvent(QKeyEvent *)
+{
+    // Space, Enter and Return do not click an image button, and the key stops here.
+}
+
+void PushButton::enterEvent(QEvent *)
+{
+    setState(Hover);
+}
+
+void PushButton::leaveEvent(QEvent *)
+{
+    setState(Normal);
+}
+
+void PushButton::paintEvent(QPaintEvent *)
+{
+    const QPixmap picture = pictureFor(m_state);
+    if (m_maskEnabled && !picture.isNull())
+        setMask(picture.mask());
+
+    QPainter painter(this);
+    if (!picture.isNull())
+        painter.drawPixmap(rect(), picture);
+    if (m_showText)
+        painter.drawText(rect().translated(14, 0), m_textAlignment, text());
+}
