@@ -1,8 +1,9 @@
 #pragma once
 // What the process-wide stores share: one named connection to one SQLite file,
-// opened on demand and unregistered when the store goes, statements run with
-// their failures logged, rows read into arrays handed to the caller, and the
-// ids of new rows.
+// opened on demand (through SqliteFile, so a damaged file stays unused) and
+// unregistered when the store goes, rows read into arrays handed to the
+// caller. Statements run, and new ids are read, through StoreStatements like
+// those of every other store.
 
 #include "db/DbLogging.h"
 #include "db/SqlConditions.h"
@@ -22,10 +23,13 @@ public:
     SqliteStore &operator=(const SqliteStore &) = delete;
 
     QSqlDatabase database() const { return m_database; }
+    QString connectionName() const { return m_connectionName; }
     bool isReady() const { return m_database.isValid() && m_database.isOpen(); }
 
     // Opens the file (the store's own when the name is empty) unless it is open.
     bool createDatabase(const QString &fileName);
+    // Lets go of the handle and unregisters the connection.
+    void closeDatabase();
     // The largest id in one of the file's tables; 0 for any other name.
     int lastInsertId(const QString &table);
     // A plain identifier naming a table of the file: the only names that may
@@ -116,7 +120,7 @@ public:
     static Store *instance()
     {
         if (!s_instance) {
-            s_instance = new Store;
+            s_instance = Store::newInstance();
             s_instance->createDatabase(QString());
             s_instance->createTable();
         } else if (!s_instance->isReady()) {
@@ -131,8 +135,14 @@ public:
         s_instance = nullptr;
     }
 
+    static bool hasInstance() { return s_instance != nullptr; }
+
 protected:
     using SqliteStore::SqliteStore;
+
+    // How instance() makes the store; a store whose process-wide object needs
+    // more than its default constructor hides this with its own.
+    static Store *newInstance() { return new Store; }
 
 private:
     static inline Store *s_instance = nullptr;

@@ -2,6 +2,7 @@
 
 #include "db/AlarmEventFilter.h"
 #include "db/SqlDeviceDatabase.h"
+#include "db/SqliteFile.h"
 #include "event/EventTypeTexts.h"
 #include "widgets/Workbook.h"
 
@@ -224,14 +225,11 @@ bool writeEvents(const QString &path, const std::vector<EventDBInfo> &events, co
 bool writeStoredEvents(const QString &path, const QString &storeFile, const Query &query, const ChannelNames &names,
                        const Progress &progress, QString *error)
 {
-    static std::atomic<int> serial{0};
-    const QString connection = QStringLiteral("event_export_%1").arg(++serial);
     bool ok = true;
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        database.setDatabaseName(storeFile);
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        if (!database.open()) {
+        const SqliteReader reader("event_export", storeFile);
+        const QSqlDatabase database = reader.database();
+        if (!reader.isOpen()) {
             if (error)
                 *error = QCoreApplication::translate("LeftEventListWidget", "The alarm store cannot be read.");
             ok = false;
@@ -287,7 +285,6 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
         if (ok)
             ok = sheet.save(path, error);
     }
-    QSqlDatabase::removeDatabase(connection);
     return ok;
 }
 

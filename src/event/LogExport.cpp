@@ -2,6 +2,7 @@
 
 #include "db/NlogFilter.h"
 #include "db/SqlNlogDatabase.h"
+#include "db/SqliteFile.h"
 #include "widgets/Workbook.h"
 
 #include <QCoreApplication>
@@ -115,15 +116,12 @@ bool writeLogs(const QString &path, const std::vector<SysLogDBInfo> &entries, co
 bool writeStoredLogs(const QString &path, const QString &storeFile, const SysLogDBInfo &filter,
                      const Progress &progress, QString *error)
 {
-    static std::atomic<int> serial{0};
-    const QString connection = QStringLiteral("log_export_%1").arg(++serial);
     bool ok = true;
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        database.setDatabaseName(storeFile);
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        const SqliteReader reader("log_export", storeFile);
+        const QSqlDatabase database = reader.database();
         const QString unreadable = translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "The log store cannot be read."));
-        if (!database.open()) {
+        if (!reader.isOpen()) {
             if (error)
                 *error = unreadable;
             ok = false;
@@ -173,7 +171,6 @@ bool writeStoredLogs(const QString &path, const QString &storeFile, const SysLog
         if (ok)
             ok = sheet.save(path, error);
     }
-    QSqlDatabase::removeDatabase(connection);
     return ok;
 }
 
