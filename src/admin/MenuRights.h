@@ -3,6 +3,8 @@
 // the rights tree's items) and a bit. Only eight of the thirteen rights have
 // an item, so a mask read back from the tree never holds more than 0x1A57.
 
+#include "records/FixedText.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -53,9 +55,6 @@ namespace MenuRights {
 template <int N>
 void copyText(char (&field)[N], const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    const int length = qMin(bytes.size(), N - 1);
-    memcpy(field, bytes.constData(), size_t(length));
-    memset(field + length, 0, size_t(N - length));
+    FixedText::write(field, N, text.toUtf8());
 }
 } // namespace MenuRights

@@ -3,6 +3,8 @@
 // terminated, never split inside a UTF-8 character) and read as UTF-8 up to the
 // first NUL or the end of the field, whichever comes first.
 
+#include "records/FixedText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,13 +12,12 @@
 
 namespace LogicText {
 
-// Length of the longest prefix of bytes[0, length) that has at most maxBytes bytes
-// and does not end inside a UTF-8 sequence.
-int cutLength(const char *bytes, int length, int maxBytes);
-
-// Writes bytes (cut as above to width - 1) and a terminator at field; returns the
-// number of text bytes written.
-int write(char *field, size_t width, const QByteArray &bytes);
+// Writes bytes (cut on a character boundary to width - 1) at field, the rest of
+// the field zeroed; returns the number of text bytes written.
+inline int write(char *field, size_t width, const QByteArray &bytes)
+{
+    return FixedText::write(field, width, bytes);
+}
 
 template <size_t N>
 inline int write(char (&field)[N], const QByteArray &bytes)

@@ -1,6 +1,7 @@
 #include "core/PlanViewModel.h"
 
 #include "core/PlanViewWindow.h"
+#include "db/StoreStatements.h"
 
 #include <QMutexLocker>
 #include <QSqlQuery>
@@ -12,7 +13,7 @@
 bool PlanViewModel::loadPlanViewTable(const QSqlDatabase &database)
 {
     QSqlQuery query(database);
-    if (!database.isOpen() || !query.exec(QStringLiteral("select * from PlanViewTable")))
+    if (!database.isOpen() || !StoreStatements::exec(query, QStringLiteral("select * from PlanViewTable")))
         return false;
     QList<PLANVIEW> plans;
     while (query.next())
@@ -107,7 +108,7 @@ int PlanViewModel::getPlanViewWndNum(int planviewId) const
 bool PlanViewModel::loadPlanViewBinds(const QSqlDatabase &database, int planviewId, WindowBinds &out) const
 {
     QSqlQuery query(database);
-    if (!database.isOpen() || !query.exec(QStringLiteral("select * from ChannelBindTable")))
+    if (!database.isOpen() || !StoreStatements::exec(query, QStringLiteral("select * from ChannelBindTable")))
         return false;
     QMutexLocker locker(&m_planLock);
     while (query.next()) {
@@ -123,7 +124,7 @@ bool PlanViewModel::loadPlanViewBinds(const QSqlDatabase &database, int planview
 bool PlanViewModel::loadChannelBindTable(const QSqlDatabase &database)
 {
     QSqlQuery query(database);
-    if (!database.isOpen() || !query.exec(QStringLiteral("select * from ChannelBindTable")))
+    if (!database.isOpen() || !StoreStatements::exec(query, QStringLiteral("select * from ChannelBindTable")))
         return false;
     QList<CHANNELBIND> binds;
     while (query.next())

@@ -1,5 +1,7 @@
 #include "core/PresetModel.h"
 
+#include "db/StoreStatements.h"
+
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -7,7 +9,7 @@
 bool PresetModel::loadPresetPointTable(const QSqlDatabase &database)
 {
     QSqlQuery query(database);
-    if (!database.isOpen() || !query.exec(QStringLiteral("select * from PresetPointTable")))
+    if (!database.isOpen() || !StoreStatements::exec(query, QStringLiteral("select * from PresetPointTable")))
         return false;
     QList<PRESETPOINT> presets;
     while (query.next())

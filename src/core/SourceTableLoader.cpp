@@ -1,5 +1,7 @@
 #include "core/SourceTableLoader.h"
 
+#include "db/StoreStatements.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -12,7 +14,7 @@ bool load(const QSqlDatabase &database, const char *statement, QList<Entry *> &e
         return false;
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.exec(QString::fromLatin1(statement)))
+    if (!StoreStatements::exec(query, QString::fromLatin1(statement)))
         return false;
     QList<Entry *> loaded;
     while (query.next()) {

@@ -1,17 +1,12 @@
 #include "db/ConfigFile.h"
 
+#include "db/OwnerOnlyFile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 
 namespace {
 const QString kFileName = QStringLiteral("config.ini");
-
-void restrictToOwner(const QString &fileName)
-{
-    QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
 } // namespace
 
 ConfigFile::ConfigFile(const QString &folder)
@@ -44,20 +39,14 @@ bool ConfigFile::write(const Values &values) const
 {
     // A new file is made owner-only before the settings layer fills it; its
     // atomic rewrite keeps the permissions of the file it replaces.
-    if (!QFileInfo::exists(m_fileName)) {
-        QFile file(m_fileName);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.close();
-            restrictToOwner(m_fileName);
-        }
-    }
+    OwnerOnlyFile::createEmpty(m_fileName);
     QSettings settings(m_fileName, QSettings::IniFormat);
     for (const auto &value : values)
         settings.setValue(value.first, value.second);
     settings.sync();
     const bool written = settings.status() == QSettings::NoError;
     if (written)
-        restrictToOwner(m_fileName);
+        OwnerOnlyFile::restrict(m_fileName);
     return written;
 }
 

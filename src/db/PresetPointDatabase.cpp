@@ -99,14 +99,14 @@ void PresetPointDatabase::getPresetPoints(QList<PRESETPOINT> &out, int deviceId,
     if (query.lastQuery().isEmpty()) {
         query = QSqlQuery(m_connection.database());
         query.setForwardOnly(true);
-        if (!query.prepare(QStringLiteral("SELECT * FROM PresetPointTable WHERE myDevice=:myDevice AND waynum=:waynum ORDER BY id"))) {
+        if (!StoreStatements::prepare(query, QStringLiteral("SELECT * FROM PresetPointTable WHERE myDevice=:myDevice AND waynum=:waynum ORDER BY id"))) {
             query = QSqlQuery();
             return;
         }
     }
     query.bindValue(QStringLiteral(":myDevice"), deviceId);
     query.bindValue(QStringLiteral(":waynum"), waynum);
-    if (!query.exec())
+    if (!StoreStatements::exec(query))
         return;
     while (query.next())
         out.append(presetPointFromRow(query));

@@ -2,6 +2,7 @@
 
 #include "db/AlarmEventFilter.h"
 #include "db/SqliteFile.h"
+#include "db/StoreStatements.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -166,15 +167,11 @@ bool SqlEventDatabase::addAlarmEvent(EventDBInfo &event)
     if (!isReady())
         return false;
     QSqlQuery query(m_database);
-    if (!query.prepare(QLatin1String(kInsertAlarm))) {
-        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
+    if (!StoreStatements::prepare(query, QLatin1String(kInsertAlarm)))
         return false;
-    }
     bindAlarm(query, event);
-    if (!query.exec()) {
-        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
+    if (!StoreStatements::exec(query))
         return false;
-    }
     const int id = insertedId(query, QStringLiteral("table_alarm"));
     if (id <= 0)
         return false;
@@ -205,8 +202,7 @@ bool SqlEventDatabase::insertAlarmBatch(QSqlDatabase database, QList<EventDBInfo
         return false;
     }
     QSqlQuery query(database);
-    if (!query.prepare(QLatin1String(kInsertAlarm))) {
-        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
+    if (!StoreStatements::prepare(query, QLatin1String(kInsertAlarm))) {
         forgetIds(events);
         return false;
     }
@@ -219,8 +215,7 @@ bool SqlEventDatabase::insertAlarmBatch(QSqlDatabase database, QList<EventDBInfo
             continue;
         }
         bindAlarm(query, *event);
-        if (!query.exec()) {
-            qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
+        if (!StoreStatements::exec(query)) {
             forgetIds(events);
             return false;
         }
@@ -228,7 +223,6 @@ bool SqlEventDatabase::insertAlarmBatch(QSqlDatabase database, QList<EventDBInfo
     }
     query.finish();
     if (!transaction.commit()) {
-        qCWarning(lcDb) << Q_FUNC_INFO << database.lastError().text();
         forgetIds(events);
         return false;
     }
@@ -253,23 +247,19 @@ bool SqlEventDatabase::insertMediaBatch(QSqlDatabase database, QList<EventDBInfo
         return false;
     SqlTransaction transaction(database);
     QSqlQuery query(database);
-    if (!transaction.isActive() || !query.prepare(QLatin1String(kInsertMedia))) {
-        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text() << database.lastError().text();
-        return false;
-    }
-    for (const EventDBInfo *event : stored) {
-        bindMedia(query, *event);
-        if (!query.exec()) {
-            qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
-            return false;
-        }
-    }
-    query.finish();
-    if (!transaction.commit()) {
+    if (!transaction.isActive()) {
         qCWarning(lcDb) << Q_FUNC_INFO << database.lastError().text();
         return false;
     }
-    return true;
+    if (!StoreStatements::prepare(query, QLatin1String(kInsertMedia)))
+        return false;
+    for (const EventDBInfo *event : stored) {
+        bindMedia(query, *event);
+        if (!StoreStatements::exec(query))
+            return false;
+    }
+    query.finish();
+    return transaction.commit();
 }
 
 int SqlEventDatabase::getAlarmCount(EventDBInfo &filter, int &count, long &largestId)
@@ -586,9 +576,8 @@ bool SqlEventDatabase::updateAlarmEvent(EventDBInfo &event)
         return false;
     }
     QSqlQuery query(m_database);
-    if (!query.prepare(QStringLiteral("update table_alarm set alarmlevel=?, dealresult=?, dealstate=?, deal_man=?, "
+    if (!StoreStatements::prepare(query, QStringLiteral("update table_alarm set alarmlevel=?, dealresult=?, dealstate=?, deal_man=?, "
                                       "link_info=?, dealview=?, favorate=?, marked=? where id=?"))) {
-        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
         return false;
     }
     query.bindValue(0, event.alarmlevel);
@@ -600,10 +589,8 @@ bool SqlEventDatabase::updateAlarmEvent(EventDBInfo &event)
     query.bindValue(6, event.favorate);
     query.bindValue(7, event.marked);
     query.bindValue(8, event.id);
-    if (!query.exec()) {
-        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
+    if (!StoreStatements::exec(query))
         return false;
-    }
     return true;
 }
 
@@ -640,14 +627,10 @@ bool SqlEventDatabase::addAlarmMedia(EventDBInfo &event)
     if (!isReady())
         return false;
     QSqlQuery query(m_database);
-    if (!query.prepare(QLatin1String(kInsertMedia))) {
-        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
+    if (!StoreStatements::prepare(query, QLatin1String(kInsertMedia)))
         return false;
-    }
     bindMedia(query, event);
-    if (!query.exec()) {
-        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
+    if (!StoreStatements::exec(query))
         return false;
-    }
     return true;
 }

@@ -1,8 +1,9 @@
 #include "db/SqliteFile.h"
 
 #include "db/DbLogging.h"
+#include "db/OwnerOnlyFile.h"
 
-#include <QFile>
+#include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -41,11 +42,6 @@ void openChecked(QSqlDatabase &database, const QString &connectionName, Check ch
 
 } // namespace
 
-void restrictToOwner(const QString &fileName)
-{
-    QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 void remove(const QString &connectionName)
 {
     if (!QSqlDatabase::contains(connectionName))
@@ -69,20 +65,39 @@ QSqlDatabase open(const QString &connectionName, const QString &fileName, Check 
         existing = QSqlDatabase();
         remove(connectionName);
     }
-    if (!QFileInfo::exists(absolute)) {
-        // Create the file empty and owner-only before SQLite opens it.
-        QFile file(absolute);
-        if (file.open(QIODevice::WriteOnly))
-            file.close();
-    }
-    restrictToOwner(absolute);
+    // Create the file empty and owner-only before SQLite opens it.
+    OwnerOnlyFile::createEmpty(absolute);
+    OwnerOnlyFile::restrict(absolute);
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     database.setDatabaseName(absolute);
     openChecked(database, connectionName, check);
     return database;
 }
 
+QSqlDatabase openReadOnly(const QString &connectionName, const QString &fileName)
+{
+    remove(connectionName);
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    database.setDatabaseName(fileName);
+    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+    openChecked(database, connectionName);
+    return database;
+}
+
 } // namespace SqliteFile
+
+SqliteReader::SqliteReader(const char *namePrefix, const QString &fileName)
+{
+    static QAtomicInt serial;
+    m_connectionName = QStringLiteral("%1_%2").arg(QLatin1String(namePrefix)).arg(serial.fetchAndAddRelaxed(1) + 1);
+    m_database = SqliteFile::openReadOnly(m_connectionName, fileName);
+}
+
+SqliteReader::~SqliteReader()
+{
+    m_database = QSqlDatabase();
+    SqliteFile::remove(m_connectionName);
+}
 
 SqlTransaction::SqlTransaction(QSqlDatabase database) : m_database(std::move(database))
 {
@@ -102,6 +117,7 @@ bool SqlTransaction::commit()
     m_active = false;
     if (m_database.commit())
         return true;
+    qCWarning(lcDb).noquote() << "commit failed:" << m_database.lastError().text();
     m_database.rollback();
     return false;
 }

@@ -18,16 +18,18 @@ enum class Check { Pages, None };
 // handles still in use stay valid. Returns an invalid/closed database on failure.
 QSqlDatabase open(const QString &connectionName, const QString &fileName, Check check = Check::Pages);
 
+// Opens an existing file read-only, waiting up to two seconds for a writer.
+// Like open(), a file that SQLite finds damaged is logged and left closed.
+QSqlDatabase openReadOnly(const QString &connectionName, const QString &fileName);
+
 // Closes and unregisters a connection name. Handles still held elsewhere become
 // invalid, so every holder lets its own go first.
 void remove(const QString &connectionName);
 
-// Restricts an existing file to its owner (rw-------).
-void restrictToOwner(const QString &fileName);
-
 } // namespace SqliteFile
 
-// Commits on commit(), rolls back when it goes out of scope otherwise.
+// Commits on commit() (a failure is logged and rolled back), rolls back when
+// it goes out of scope otherwise.
 class SqlTransaction
 {
 public:
@@ -42,4 +44,22 @@ public:
 private:
     QSqlDatabase m_database;
     bool m_active = false;
+};
+
+// A read-only connection of its own (named after the prefix and a serial) for
+// one reader on any thread, such as an export; unregistered when it goes.
+class SqliteReader
+{
+public:
+    SqliteReader(const char *namePrefix, const QString &fileName);
+    ~SqliteReader();
+    SqliteReader(const SqliteReader &) = delete;
+    SqliteReader &operator=(const SqliteReader &) = delete;
+
+    QSqlDatabase database() const { return m_database; }
+    bool isOpen() const { return m_database.isOpen(); }
+
+private:
+    QString m_connectionName;
+    QSqlDatabase m_database;
 };

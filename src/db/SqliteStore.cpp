@@ -1,12 +1,7 @@
 #include "db/SqliteStore.h"
 
 #include "db/SqliteFile.h"
-
-#include <QRegularExpression>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QStringList>
-#include <QVariant>
+#include "db/StoreStatements.h"
 
 SqliteStore::SqliteStore(const QString &connectionName, const QString &defaultFileName)
     : m_connectionName(connectionName), m_defaultFileName(defaultFileName)
@@ -14,6 +9,11 @@ SqliteStore::SqliteStore(const QString &connectionName, const QString &defaultFi
 }
 
 SqliteStore::~SqliteStore()
+{
+    closeDatabase();
+}
+
+void SqliteStore::closeDatabase()
 {
     m_database = QSqlDatabase();
     SqliteFile::remove(m_connectionName);
@@ -29,28 +29,18 @@ bool SqliteStore::createDatabase(const QString &fileName)
     }
     // Let go of an old handle first, so that the registration can be replaced.
     m_database = QSqlDatabase();
-    m_database = SqliteFile::open(m_connectionName, fileName.isEmpty() ? m_defaultFileName : fileName);
+    m_database = SqliteFile::open(m_connectionName, fileName.isEmpty() ? m_defaultFileName : fileName, m_openCheck);
     return isReady();
 }
 
 bool SqliteStore::isTableName(const QString &name) const
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return isReady() && identifier.match(name).hasMatch() && m_database.tables().contains(name);
+    return isReady() && StoreStatements::isTableName(m_database, name);
 }
 
 int SqliteStore::lastInsertId(const QString &table)
 {
-    if (!isReady())
-        return 0;
-    if (!isTableName(table)) {
-        qCWarning(lcDb) << Q_FUNC_INFO << "unknown table" << table;
-        return 0;
-    }
-    QSqlQuery query = newQuery();
-    if (!run(query, SqlStatement{QStringLiteral("select max(id) from ") + table, {}}) || !query.next())
-        return 0;
-    return query.value(0).toInt();
+    return isReady() ? StoreStatements::largestKey(m_database, table) : 0;
 }
 
 QSqlQuery SqliteStore::newQuery() const
@@ -62,10 +52,7 @@ QSqlQuery SqliteStore::newQuery() const
 
 bool SqliteStore::run(QSqlQuery &query, const SqlStatement &statement) const
 {
-    if (statement.run(query))
-        return true;
-    qCWarning(lcDb) << statement.text << query.lastError().text();
-    return false;
+    return StoreStatements::exec(query, statement);
 }
 
 bool SqliteStore::runEach(const char *const *first, const char *const *last) const
@@ -73,19 +60,12 @@ bool SqliteStore::runEach(const char *const *first, const char *const *last) con
     bool allRan = true;
     for (; first != last; ++first) {
         QSqlQuery query(m_database);
-        allRan = run(query, SqlStatement{QString::fromLatin1(*first), {}}) && allRan;
+        allRan = StoreStatements::exec(query, SqlStatement{QString::fromLatin1(*first), {}}) && allRan;
     }
     return allRan;
 }
 
 int SqliteStore::insertedId(const QSqlQuery &query, const QString &table)
 {
-    if (m_database.driver()->hasFeature(QSqlDriver::LastInsertId)) {
-        const QVariant id = query.lastInsertId();
-        if (id.isValid())
-            return id.toInt();
-    } else {
-        qCDebug(lcDb) << Q_FUNC_INFO << "qt 不支持lastInsertId";
-    }
-    return lastInsertId(table);
+    return StoreStatements::insertedId(m_database, query, table);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // What the process-wide stores share: one named connection to one SQLite file,
-// opened on demand and unregistered when the store goes, statements run with
-// their failures logged, rows read into arrays handed to the caller, and the
-// ids of new rows.
+// opened on demand (through SqliteFile, so a damaged file stays unused) and
+// unregistered when the store goes, rows read into arrays handed to the
+// caller. Statements run, and new ids are read, through StoreStatements like
+// those of every other store.
 
 #include "db/DbLogging.h"
 #include "db/SqlConditions.h"
+#include "db/SqliteFile.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -22,10 +24,15 @@ public:
     SqliteStore &operator=(const SqliteStore &) = delete;
 
     QSqlDatabase database() const { return m_database; }
+    QString connectionName() const { return m_connectionName; }
     bool isReady() const { return m_database.isValid() && m_database.isOpen(); }
 
     // Opens the file (the store's own when the name is empty) unless it is open.
     bool createDatabase(const QString &fileName);
+    // Whether the next open reads every page for damage first (the default).
+    void setOpenCheck(SqliteFile::Check check) { m_openCheck = check; }
+    // Lets go of the handle and unregisters the connection.
+    void closeDatabase();
     // The largest id in one of the file's tables; 0 for any other name.
     int lastInsertId(const QString &table);
     // A plain identifier naming a table of the file: the only names that may
@@ -104,6 +111,7 @@ protected:
 private:
     QString m_connectionName;
     QString m_defaultFileName;
+    SqliteFile::Check m_openCheck = SqliteFile::Check::Pages;
 };
 
 // instance() and release() of a store that exists once per process and is used
@@ -116,7 +124,7 @@ public:
     static Store *instance()
     {
         if (!s_instance) {
-            s_instance = new Store;
+            s_instance = Store::newInstance();
             s_instance->createDatabase(QString());
             s_instance->createTable();
         } else if (!s_instance->isReady()) {
@@ -131,8 +139,14 @@ public:
         s_instance = nullptr;
     }
 
+    static bool hasInstance() { return s_instance != nullptr; }
+
 protected:
     using SqliteStore::SqliteStore;
+
+    // How instance() makes the store; a store whose process-wide object needs
+    // more than its default constructor hides this with its own.
+    static Store *newInstance() { return new Store; }
 
 private:
     static inline Store *s_instance = nullptr;

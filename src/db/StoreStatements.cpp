@@ -1,20 +1,62 @@
 #include "db/StoreStatements.h"
 
 #include "db/DbLogging.h"
+#include "db/SqlConditions.h"
 #include "db/SqliteFile.h"
 
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
+
+#include <limits>
 
 namespace StoreStatements {
+
+void reportFailure(const QSqlQuery &query, const QString &statement)
+{
+    qCWarning(lcDb).noquote() << "statement failed:" << query.lastError().text() << "--"
+                              << (statement.isEmpty() ? query.lastQuery() : statement);
+}
+
+bool prepare(QSqlQuery &query, const QString &statement)
+{
+    if (query.prepare(statement))
+        return true;
+    reportFailure(query, statement);
+    return false;
+}
+
+bool exec(QSqlQuery &query)
+{
+    if (query.exec())
+        return true;
+    reportFailure(query);
+    return false;
+}
+
+bool exec(QSqlQuery &query, const QString &statement)
+{
+    if (query.exec(statement))
+        return true;
+    reportFailure(query, statement);
+    return false;
+}
+
+bool exec(QSqlQuery &query, const SqlStatement &statement)
+{
+    if (statement.run(query))
+        return true;
+    reportFailure(query, statement.text);
+    return false;
+}
 
 QSqlQuery prepare(QSqlDatabase database, const QString &statement, std::initializer_list<Binding> bindings)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.prepare(statement)) {
-        qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok" << query.lastError().text();
+    if (!prepare(query, statement))
         return query;
-    }
     for (const Binding &binding : bindings)
         query.bindValue(QLatin1Char(':') + QLatin1String(binding.first), binding.second);
     return query;
@@ -25,11 +67,7 @@ bool run(QSqlDatabase database, const QString &statement, std::initializer_list<
     if (!database.isOpen())
         return false;
     QSqlQuery query = prepare(database, statement, bindings);
-    if (!query.exec()) {
-        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    return true;
+    return exec(query);
 }
 
 bool runEach(QSqlDatabase database, const QString &statement, const char *name, const QList<int> &values)
@@ -42,23 +80,15 @@ bool runEach(QSqlDatabase database, const QString &statement, const char *name, 
     const QString placeholder = QLatin1Char(':') + QLatin1String(name);
     for (int value : values) {
         query.bindValue(placeholder, value);
-        if (!query.exec()) {
-            qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
+        if (!exec(query))
             return false;
-        }
     }
     return true;
 }
 
 bool runSelect(QSqlDatabase database, QSqlQuery &query)
 {
-    if (!database.isOpen())
-        return false;
-    if (!query.exec()) {
-        qCWarning(lcDb) << Q_FUNC_INFO << query.lastError().text();
-        return false;
-    }
-    return true;
+    return database.isOpen() && exec(query);
 }
 
 bool runAll(QSqlDatabase database, std::initializer_list<Step> steps)
@@ -83,6 +113,61 @@ bool runScript(QSqlDatabase database, std::initializer_list<const char *> statem
             return false;
     }
     return transaction.commit();
+}
+
+namespace {
+bool isIdentifier(const QString &name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return identifier.match(name).hasMatch();
+}
+} // namespace
+
+bool isTableName(QSqlDatabase database, const QString &name)
+{
+    return database.isOpen() && isIdentifier(name) && database.tables().contains(name);
+}
+
+int largestKey(QSqlDatabase database, const QString &table, const QString &column)
+{
+    if (!database.isOpen())
+        return 0;
+    if (!isTableName(database, table) || !isIdentifier(column)) {
+        qCWarning(lcDb) << Q_FUNC_INFO << "unknown table" << table;
+        return 0;
+    }
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!exec(query, QStringLiteral("select max(%1) from %2").arg(column, table)) || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+int largestFollowedKey(QSqlDatabase database, const QString &table, const QString &column)
+{
+    if (!database.isOpen())
+        return 0;
+    if (!isTableName(database, table) || !isIdentifier(column)) {
+        qCWarning(lcDb) << Q_FUNC_INFO << "unknown table" << table;
+        return 0;
+    }
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!exec(query, QStringLiteral("select max(%1) from %2 where %1 < 2147483647").arg(column, table)) || !query.next())
+        return 0;
+    return int(qBound<qlonglong>(0, query.value(0).toLongLong(), std::numeric_limits<int>::max() - 1));
+}
+
+int insertedId(QSqlDatabase database, const QSqlQuery &query, const QString &table)
+{
+    if (database.driver()->hasFeature(QSqlDriver::LastInsertId)) {
+        const QVariant id = query.lastInsertId();
+        if (id.isValid())
+            return id.toInt();
+    } else {
+        qCDebug(lcDb) << Q_FUNC_INFO << "qt 不支持lastInsertId";
+    }
+    return largestKey(database, table);
 }
 
 } // namespace StoreStatements

@@ -1,5 +1,6 @@
 #include "emap/MapPictureFolder.h"
 
+#include "db/OwnerOnlyFile.h"
 #include "emap/EmapLogging.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ Import import(const QString &picture)
     }
     if (!copy.flush())
         return result;
-    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    OwnerOnlyFile::restrict(copy.fileName());
     const QFileInfo name(picture);
     // Renaming never replaces an existing file, so a name taken meanwhile is skipped.
     for (int number = 0; number < 10000; ++number) {

@@ -2,6 +2,8 @@
 // Texts of the map records: UTF-8 in fixed buffers, cut on a character boundary
 // so that a long name never ends in half a character.
 
+#include "records/FixedText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,15 +11,10 @@
 
 namespace MapText {
 
-// The longest UTF-8 prefix of text that fits maxBytes, never splitting a character.
-QByteArray utf8Prefix(const QString &text, int maxBytes);
-
 template <size_t N>
 void copy(char (&target)[N], const QString &text)
 {
-    const QByteArray bytes = utf8Prefix(text, int(N) - 1);
-    memcpy(target, bytes.constData(), size_t(bytes.size()));
-    target[bytes.size()] = '\0';
+    FixedText::write(target, N, text.toUtf8());
 }
 
 template <size_t N>

@@ -2,8 +2,9 @@
 
 #include "db/AlarmEventFilter.h"
 #include "db/SqlDeviceDatabase.h"
+#include "db/SqliteFile.h"
 #include "event/EventTypeTexts.h"
-#include "widgets/Workbook.h"
+#include "event/ExportSheet.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -25,26 +26,27 @@ QString translated(const char *text)
     return QCoreApplication::translate("LeftEventListWidget", text);
 }
 
-class Sheet
+const ExportTexts kTexts{"LeftEventListWidget",
+                        QT_TRANSLATE_NOOP("LeftEventListWidget", "The workbook could not be written."),
+                        QT_TRANSLATE_NOOP("LeftEventListWidget", "Cannot write the file %1."),
+                        QT_TRANSLATE_NOOP("LeftEventListWidget", "The export was cancelled.")};
+
+// The header line and the widths of the time and channel columns.
+class Sheet : public ExportSheet
 {
 public:
-    void header()
+    Sheet() : ExportSheet(kTexts)
     {
-        m_book.setColumnWidth(2, 20);
-        m_book.setColumnWidth(5, 20);
-        const char *headers[6] = {QT_TRANSLATE_NOOP("LeftEventListWidget", "Order"),
-                                  QT_TRANSLATE_NOOP("LeftEventListWidget", "Time"),
-                                  QT_TRANSLATE_NOOP("LeftEventListWidget", "Event"),
-                                  QT_TRANSLATE_NOOP("LeftEventListWidget", "Level"),
-                                  QT_TRANSLATE_NOOP("LeftEventListWidget", "Channel"),
-                                  QT_TRANSLATE_NOOP("LeftEventListWidget", "Status")};
-        for (int column = 1; column <= 6; ++column)
-            m_ok = m_book.write(1, column, translated(headers[column - 1])) && m_ok;
+        setColumnWidth(2, 20);
+        setColumnWidth(5, 20);
+        header({QT_TRANSLATE_NOOP("LeftEventListWidget", "Order"), QT_TRANSLATE_NOOP("LeftEventListWidget", "Time"),
+                QT_TRANSLATE_NOOP("LeftEventListWidget", "Event"), QT_TRANSLATE_NOOP("LeftEventListWidget", "Level"),
+                QT_TRANSLATE_NOOP("LeftEventListWidget", "Channel"),
+                QT_TRANSLATE_NOOP("LeftEventListWidget", "Status")});
     }
     void line(const EventDBInfo &event, const ChannelNames &names)
     {
-        const int row = ++m_lines + 1;
-        m_ok = m_book.write(row, 1, m_lines) && m_ok;
+        const int row = newLine();
         text(row, 2, QString::fromUtf8(event.alarmtime));
         text(row, 3, typeText(event.alarmtype));
         text(row, 4, levelText(event.alarmlevel));
@@ -52,45 +54,7 @@ public:
         text(row, 6, statusText(event.dealresult));
         text(row, 7, QString::fromUtf8(event.dealview));
     }
-    // An empty text leaves its cell empty.
-    void text(int row, int column, const QString &value)
-    {
-        if (!value.isEmpty())
-            m_ok = m_book.write(row, column, value) && m_ok;
-    }
-    int lines() const { return m_lines; }
-    bool ok() const { return m_ok; }
-    bool save(const QString &path, QString *error)
-    {
-        if (!m_ok) {
-            if (error)
-                *error = QCoreApplication::translate("LeftEventListWidget", "The workbook could not be written.");
-            return false;
-        }
-        if (!m_book.saveAs(path)) {
-            if (error)
-                *error = QCoreApplication::translate("LeftEventListWidget", "Cannot write the file %1.")
-                             .arg(QFileInfo(path).absoluteFilePath());
-            return false;
-        }
-        return true;
-    }
-
-private:
-    Workbook m_book;
-    int m_lines = 0;
-    bool m_ok = true;
 };
-
-bool cancelled(const Progress &progress, QString *error)
-{
-    if (progress.cancel && progress.cancel->load()) {
-        if (error)
-            *error = QCoreApplication::translate("LeftEventListWidget", "The export was cancelled.");
-        return true;
-    }
-    return false;
-}
 
 // One row of "select * from table_alarm" (columns in table order).
 void readRow(const QSqlQuery &query, EventDBInfo &event)
@@ -210,9 +174,8 @@ bool writeEvents(const QString &path, const std::vector<EventDBInfo> &events, co
                  const Progress &progress, QString *error)
 {
     Sheet sheet;
-    sheet.header();
     for (const EventDBInfo &event : events) {
-        if (cancelled(progress, error))
+        if (sheet.cancelled(progress, error))
             return false;
         sheet.line(event, names);
         if (progress.report && sheet.lines() % 1000 == 0)
@@ -224,20 +187,16 @@ bool writeEvents(const QString &path, const std::vector<EventDBInfo> &events, co
 bool writeStoredEvents(const QString &path, const QString &storeFile, const Query &query, const ChannelNames &names,
                        const Progress &progress, QString *error)
 {
-    static std::atomic<int> serial{0};
-    const QString connection = QStringLiteral("event_export_%1").arg(++serial);
     bool ok = true;
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        database.setDatabaseName(storeFile);
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        if (!database.open()) {
+        const SqliteReader reader("event_export", storeFile);
+        const QSqlDatabase database = reader.database();
+        if (!reader.isOpen()) {
             if (error)
                 *error = QCoreApplication::translate("LeftEventListWidget", "The alarm store cannot be read.");
             ok = false;
         }
         Sheet sheet;
-        sheet.header();
         for (const EventDBInfo &filter : query.filters) {
             if (!ok)
                 break;
@@ -250,7 +209,7 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
             int lastId = 0;
             bool started = false;
             while (ok) {
-                if (cancelled(progress, error)) {
+                if (sheet.cancelled(progress, error)) {
                     ok = false;
                     break;
                 }
@@ -287,7 +246,6 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
         if (ok)
             ok = sheet.save(path, error);
     }
-    QSqlDatabase::removeDatabase(connection);
     return ok;
 }
 

@@ -4,6 +4,7 @@
 // and the writing itself, which runs on a worker thread: Export All reads the
 // alarm store through a connection of the worker's own, page by page.
 
+#include "event/ExportSheet.h"
 #include "records/SharedRecords.h"
 
 #include <QHash>
@@ -46,11 +47,7 @@ struct Query
     std::vector<EventDBInfo> filters;
 };
 
-struct Progress
-{
-    std::function<void(int rowsWritten)> report;
-    const std::atomic<bool> *cancel = nullptr;
-};
+using Progress = ExportProgress;
 
 // Writes the lines (1-based chan) to path; on failure (or cancel) no file is
 // left at path and error says why.

@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "db/SqlDeviceDatabase.h"
 #include "db/SqlNlogDatabase.h"
+#include "db/StoreStatements.h"
 #include "event/EventMessages.h"
 
 #include <QHash>
@@ -34,7 +35,7 @@ QHash<QPair<int, int>, QString> channelNames()
 {
     QHash<QPair<int, int>, QString> names;
     QSqlQuery query(SqlDeviceDatabase::instance()->database());
-    if (query.exec(QStringLiteral("select myDevice, waynum, name from ChannelTable"))) {
+    if (StoreStatements::exec(query, QStringLiteral("select myDevice, waynum, name from ChannelTable"))) {
         while (query.next())
             names.insert({query.value(0).toInt(), query.value(1).toInt()}, query.value(2).toString());
     }

@@ -2,7 +2,8 @@
 
 #include "db/NlogFilter.h"
 #include "db/SqlNlogDatabase.h"
-#include "widgets/Workbook.h"
+#include "db/SqliteFile.h"
+#include "event/ExportSheet.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,69 +20,33 @@ QString translated(const char *text)
     return QCoreApplication::translate("LeftLogListWidget", text);
 }
 
-class Sheet
+const ExportTexts kTexts{"LeftLogListWidget",
+                        QT_TRANSLATE_NOOP("LeftLogListWidget", "The workbook could not be written."),
+                        QT_TRANSLATE_NOOP("LeftLogListWidget", "Cannot write the file %1."),
+                        QT_TRANSLATE_NOOP("LeftLogListWidget", "The export was cancelled.")};
+
+// The header line and the widths of the time, detail and user columns.
+class Sheet : public ExportSheet
 {
 public:
-    Sheet()
+    Sheet() : ExportSheet(kTexts)
     {
-        m_book.setColumnWidth(2, 20);
-        m_book.setColumnWidth(4, 50);
-        m_book.setColumnWidth(5, 20);
-        const char *headers[5] = {QT_TRANSLATE_NOOP("LeftLogListWidget", "Order"),
-                                  QT_TRANSLATE_NOOP("LeftLogListWidget", "Time"),
-                                  QT_TRANSLATE_NOOP("LeftLogListWidget", "Log"),
-                                  QT_TRANSLATE_NOOP("LeftLogListWidget", "Log detail"),
-                                  QT_TRANSLATE_NOOP("LeftLogListWidget", "User")};
-        for (int column = 1; column <= 5; ++column)
-            m_ok = m_book.write(1, column, translated(headers[column - 1])) && m_ok;
+        setColumnWidth(2, 20);
+        setColumnWidth(4, 50);
+        setColumnWidth(5, 20);
+        header({QT_TRANSLATE_NOOP("LeftLogListWidget", "Order"), QT_TRANSLATE_NOOP("LeftLogListWidget", "Time"),
+                QT_TRANSLATE_NOOP("LeftLogListWidget", "Log"), QT_TRANSLATE_NOOP("LeftLogListWidget", "Log detail"),
+                QT_TRANSLATE_NOOP("LeftLogListWidget", "User")});
     }
     void line(const SysLogDBInfo &entry)
     {
-        const int row = ++m_lines + 1;
-        m_ok = m_book.write(row, 1, m_lines) && m_ok;
+        const int row = newLine();
         text(row, 2, recordText(entry.alarmtime));
         text(row, 3, typeText(entry.type));
         text(row, 4, recordText(entry.log));
         text(row, 5, recordText(entry.user));
     }
-    int lines() const { return m_lines; }
-    bool save(const QString &path, QString *error)
-    {
-        if (!m_ok) {
-            if (error)
-                *error = translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "The workbook could not be written."));
-            return false;
-        }
-        if (!m_book.saveAs(path)) {
-            if (error)
-                *error = translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "Cannot write the file %1."))
-                             .arg(QFileInfo(path).absoluteFilePath());
-            return false;
-        }
-        return true;
-    }
-
-private:
-    void text(int row, int column, const QString &value)
-    {
-        if (!value.isEmpty())
-            m_ok = m_book.write(row, column, value) && m_ok;
-    }
-
-    Workbook m_book;
-    int m_lines = 0;
-    bool m_ok = true;
 };
-
-bool cancelled(const Progress &progress, QString *error)
-{
-    if (progress.cancel && progress.cancel->load()) {
-        if (error)
-            *error = translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "The export was cancelled."));
-        return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -103,7 +68,7 @@ bool writeLogs(const QString &path, const std::vector<SysLogDBInfo> &entries, co
 {
     Sheet sheet;
     for (const SysLogDBInfo &entry : entries) {
-        if (cancelled(progress, error))
+        if (sheet.cancelled(progress, error))
             return false;
         sheet.line(entry);
     }
@@ -115,15 +80,12 @@ bool writeLogs(const QString &path, const std::vector<SysLogDBInfo> &entries, co
 bool writeStoredLogs(const QString &path, const QString &storeFile, const SysLogDBInfo &filter,
                      const Progress &progress, QString *error)
 {
-    static std::atomic<int> serial{0};
-    const QString connection = QStringLiteral("log_export_%1").arg(++serial);
     bool ok = true;
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        database.setDatabaseName(storeFile);
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        const SqliteReader reader("log_export", storeFile);
+        const QSqlDatabase database = reader.database();
         const QString unreadable = translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "The log store cannot be read."));
-        if (!database.open()) {
+        if (!reader.isOpen()) {
             if (error)
                 *error = unreadable;
             ok = false;
@@ -136,7 +98,7 @@ bool writeStoredLogs(const QString &path, const QString &storeFile, const SysLog
         int lastId = 0;
         bool started = false;
         while (ok) {
-            if (cancelled(progress, error)) {
+            if (sheet.cancelled(progress, error)) {
                 ok = false;
                 break;
             }
@@ -173,7 +135,6 @@ bool writeStoredLogs(const QString &path, const QString &storeFile, const SysLog
         if (ok)
             ok = sheet.save(path, error);
     }
-    QSqlDatabase::removeDatabase(connection);
     return ok;
 }
 

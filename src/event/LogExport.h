@@ -5,6 +5,8 @@
 
 #include "db/NlogRecords.h"
 
+#include "event/ExportSheet.h"
+
 #include <QString>
 
 #include <atomic>
@@ -16,11 +18,7 @@ namespace LogExport {
 // The words of a log type (1001..1006; "Unknown" for any other).
 QString typeText(int type);
 
-struct Progress
-{
-    std::function<void(int rowsWritten)> report;
-    const std::atomic<bool> *cancel = nullptr;
-};
+using Progress = ExportProgress;
 
 // Writes the entries, numbered from 1, to path; on failure or cancel no file is
 // left at path and error says why.

@@ -408,14 +408,7 @@ void PtzOperateWidget::addPresetPointSlot()
 void PtzOperateWidget::writePresetLog(const QString &presetName)
 {
     const QString user = bridge()->getLoginUserName();
-    SysLogDBInfo row;
-    row.type = OperationLog::PtzControl;
-    copyFixedText(row.alarmtime, OperationLog::timeText(QDateTime::currentDateTime()));
-    // Whole characters only: a name cut inside a character would not read back.
-    copyFixedText(row.user, PtzRules::utf8Prefix(user, sizeof(row.user) - 1).constData());
-    copyFixedText(row.log, PtzRules::utf8Prefix(OperationLog::text(OperationLog::PtzControl, user, presetName),
-                                                sizeof(row.log) - 1)
-                               .constData());
+    SysLogDBInfo row = OperationLog::entry(OperationLog::PtzControl, user, presetName);
     if (!SqlNlogDatabase::instance()->addSystemLog(row))
         qCWarning(lcLive) << "the preset log row was not written";
 }

@@ -47,17 +47,4 @@ NameCheck checkPresetName(const QStringList &channelNames, const QString &name)
     return channelNames.contains(name, Qt::CaseSensitive) ? NameCheck::Repeated : NameCheck::Accepted;
 }
 
-QByteArray utf8Prefix(const QString &text, int maxBytes)
-{
-    QByteArray bytes = text.toUtf8();
-    if (bytes.size() <= maxBytes)
-        return bytes;
-    int end = qMax(0, maxBytes);
-    // Step back over continuation bytes (10xxxxxx) to the start of the cut character.
-    while (end > 0 && (static_cast<unsigned char>(bytes.at(end)) & 0xC0) == 0x80)
-        --end;
-    bytes.truncate(end);
-    return bytes;
-}
-
 } // namespace PtzRules

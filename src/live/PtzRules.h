@@ -2,6 +2,8 @@
 // The PTZ panel's rules, free of widgets: the direction pad's layout, preset
 // numbering and naming, and the bounded texts of its log row.
 
+#include "records/FixedText.h"
+
 #include <QByteArray>
 #include <QPoint>
 #include <QSize>
@@ -37,6 +39,9 @@ enum class NameCheck { Accepted, Empty, Repeated };
 NameCheck checkPresetName(const QStringList &channelNames, const QString &name);
 
 // The UTF-8 form of text, cut to at most maxBytes without splitting a character.
-QByteArray utf8Prefix(const QString &text, int maxBytes);
+inline QByteArray utf8Prefix(const QString &text, int maxBytes)
+{
+    return FixedText::prefix(text, maxBytes);
+}
 
 } // namespace PtzRules

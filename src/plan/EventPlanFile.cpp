@@ -1,9 +1,9 @@
 #include "plan/EventPlanFile.h"
 
 #include "db/SqliteFile.h"
+#include "db/StoreStatements.h"
 #include "plan/PlanLogging.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -46,10 +46,8 @@ int EventPlanFile::open()
     };
     for (int i = 0; i < 3; ++i) {
         QSqlQuery query(m_database);
-        if (!query.exec(QLatin1String(creates[i]))) {
-            qCWarning(lcPlan) << Q_FUNC_INFO << query.lastError().text();
+        if (!StoreStatements::exec(query, QLatin1String(creates[i])))
             return -(i + 1);
-        }
     }
     return 0;
 }
@@ -60,7 +58,7 @@ void EventPlanFile::load(QList<EPDATA> &plans, QList<EPCHANNEL> &channels, QList
         return;
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
-    if (query.exec(QStringLiteral("select * from EventPlan"))) {
+    if (StoreStatements::exec(query, QStringLiteral("select * from EventPlan"))) {
         while (query.next()) {
             EPDATA plan;
             plan.ID = query.value(0).toInt();
@@ -73,7 +71,7 @@ void EventPlanFile::load(QList<EPDATA> &plans, QList<EPCHANNEL> &channels, QList
             plans.append(plan);
         }
     }
-    if (query.exec(QStringLiteral("select * from EPChannel"))) {
+    if (StoreStatements::exec(query, QStringLiteral("select * from EPChannel"))) {
         while (query.next()) {
             EPCHANNEL channel;
             channel.ID = query.value(0).toInt();
@@ -87,7 +85,7 @@ void EventPlanFile::load(QList<EPDATA> &plans, QList<EPCHANNEL> &channels, QList
             channels.append(channel);
         }
     }
-    if (query.exec(QStringLiteral("select * from EPLinkChannel"))) {
+    if (StoreStatements::exec(query, QStringLiteral("select * from EPLinkChannel"))) {
         while (query.next()) {
             linkchannel link;
             link.ID = query.value(0).toInt();
@@ -104,15 +102,7 @@ void EventPlanFile::load(QList<EPDATA> &plans, QList<EPCHANNEL> &channels, QList
 bool EventPlanFile::isPlanTableEmpty()
 {
     QSqlQuery query(m_database);
-    return !(query.exec(QStringLiteral("select * from EventPlan")) && query.next());
-}
-
-bool EventPlanFile::run(QSqlQuery &query)
-{
-    if (query.exec())
-        return true;
-    qCDebug(lcPlan).noquote() << "\x1b[35mEventPlan_DB_error:" << query.lastError().text() << "\x1b[0m";
-    return false;
+    return !(StoreStatements::exec(query, QStringLiteral("select * from EventPlan")) && query.next());
 }
 
 bool EventPlanFile::insertPlan(const EPDATA &plan)
@@ -127,7 +117,7 @@ bool EventPlanFile::insertPlan(const EPDATA &plan)
     query.bindValue(QStringLiteral(":time"), QByteArray(reinterpret_cast<const char *>(plan.Time), sizeof plan.Time));
     query.bindValue(QStringLiteral(":active"), plan.Active);
     query.bindValue(QStringLiteral(":description"), plan.description());
-    return run(query);
+    return StoreStatements::exec(query);
 }
 
 bool EventPlanFile::updatePlan(const EPDATA &plan)
@@ -142,7 +132,7 @@ bool EventPlanFile::updatePlan(const EPDATA &plan)
     query.bindValue(QStringLiteral(":active"), plan.Active);
     query.bindValue(QStringLiteral(":description"), plan.description());
     query.bindValue(QStringLiteral(":sn"), plan.ID);
-    return run(query);
+    return StoreStatements::exec(query);
 }
 
 bool EventPlanFile::insertChannel(const EPCHANNEL &channel)
@@ -158,7 +148,7 @@ bool EventPlanFile::insertChannel(const EPCHANNEL &channel)
     query.bindValue(QStringLiteral(":alarmtype"), channel.AlarmType);
     query.bindValue(QStringLiteral(":linkout"), reservedBlob(channel.LinkOut));
     query.bindValue(QStringLiteral(":times"), reservedBlob(channel.Times));
-    return run(query);
+    return StoreStatements::exec(query);
 }
 
 bool EventPlanFile::insertLink(const linkchannel &link)
@@ -171,7 +161,7 @@ bool EventPlanFile::insertLink(const linkchannel &link)
     query.bindValue(QStringLiteral(":deviceid"), link.DeviceId);
     query.bindValue(QStringLiteral(":num"), link.Num);
     query.bindValue(QStringLiteral(":link"), link.Link);
-    return run(query);
+    return StoreStatements::exec(query);
 }
 
 bool EventPlanFile::deleteBy(const QString &statement, const QString &parameter, int value)
@@ -179,7 +169,7 @@ bool EventPlanFile::deleteBy(const QString &statement, const QString &parameter,
     QSqlQuery query(m_database);
     query.prepare(statement);
     query.bindValue(parameter, value);
-    return run(query);
+    return StoreStatements::exec(query);
 }
 
 bool EventPlanFile::deletePlan(int planId)

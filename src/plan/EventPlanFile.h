@@ -41,7 +41,6 @@ public:
     bool deleteLinksOfDevice(int deviceId);
 
 private:
-    bool run(QSqlQuery &query);
     bool deleteBy(const QString &statement, const QString &parameter, int value);
 
     QSqlDatabase m_database;

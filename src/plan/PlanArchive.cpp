@@ -1,5 +1,7 @@
 #include "plan/PlanArchive.h"
 
+#include "db/OwnerOnlyFile.h"
+#include "db/SqliteFile.h"
 #include "plan/PlanLogging.h"
 
 #include <QCoreApplication>
@@ -13,7 +15,6 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 
-#include <atomic>
 
 namespace PlanArchive {
 
@@ -23,7 +24,6 @@ constexpr qint64 kChunk = 1024;
 const QString kStagedSuffix = QStringLiteral(".import");
 const QString kReadyMarker = QStringLiteral("plan-import.ready");
 const QString kReplacedSuffix = QStringLiteral(".replaced");
-const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 bool copyInto(QSaveFile &target, const QString &sourceName, QString *error)
 {
@@ -71,14 +71,11 @@ bool checkStore(const QByteArray &bytes, bool planStore, QString *reason)
         *reason = copy.errorString();
         return false;
     }
-    static std::atomic<int> serial{0};
-    const QString connection = QStringLiteral("plan-archive-check-%1").arg(serial++);
     bool good = false;
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        database.setDatabaseName(copy.fileName());
-        if (database.open()) {
+        const SqliteReader reader("plan-archive-check", copy.fileName());
+        const QSqlDatabase database = reader.database();
+        if (reader.isOpen()) {
             QSqlQuery integrity(database);
             good = integrity.exec(QStringLiteral("PRAGMA integrity_check")) && integrity.next()
                    && integrity.value(0).toString() == QLatin1String("ok");
@@ -91,23 +88,10 @@ bool checkStore(const QByteArray &bytes, bool planStore, QString *reason)
             for (const QString &table : requiredTables(planStore))
                 good = good && tables.contains(table);
         }
-        database.close();
     }
-    QSqlDatabase::removeDatabase(connection);
     if (!good)
         *reason = QCoreApplication::translate("PlanArchive", "%1 is damaged or is not the expected store.").arg(name);
     return good;
-}
-
-bool saveFile(const QString &name, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly) || file.write(bytes) != bytes.size()
-        || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 // The journal files of a store belong to the file they were written for.
@@ -164,7 +148,7 @@ bool write(const QString &target, const QString &planStore, const QString &devic
     const qint64 planSize = QFileInfo(planStore).size();
     const qint64 deviceSize = QFileInfo(deviceStore).size();
     QSaveFile file(target);
-    bool done = file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerOnly);
+    bool done = OwnerOnlyFile::open(file);
     if (done) {
         uchar header[kHeaderBytes];
         qToLittleEndian<qint64>(planSize, header);
@@ -244,10 +228,10 @@ bool stage(const Parts &parts, const QString &folder, QString *error)
     QString reason;
     // The marker goes last: only a complete pair is ever swapped in.
     QFile::remove(dir.filePath(kReadyMarker));
-    const bool done = saveFile(dir.filePath(QLatin1String(kPlanStore) + kStagedSuffix), parts.planStore, &reason)
-                      && saveFile(dir.filePath(QLatin1String(kDeviceStore) + kStagedSuffix), parts.deviceStore,
-                                  &reason)
-                      && saveFile(dir.filePath(kReadyMarker), QByteArray(), &reason);
+    const bool done =
+        OwnerOnlyFile::write(dir.filePath(QLatin1String(kPlanStore) + kStagedSuffix), parts.planStore, &reason)
+        && OwnerOnlyFile::write(dir.filePath(QLatin1String(kDeviceStore) + kStagedSuffix), parts.deviceStore, &reason)
+        && OwnerOnlyFile::write(dir.filePath(kReadyMarker), QByteArray(), &reason);
     if (!done) {
         QFile::remove(dir.filePath(QLatin1String(kPlanStore) + kStagedSuffix));
         QFile::remove(dir.filePath(QLatin1String(kDeviceStore) + kStagedSuffix));

@@ -1,19 +1,13 @@
 #include "plan/PlanRecords.h"
 
+#include "records/FixedText.h"
+
 #include <cstring>
 
 void copyUtf8Field(char *target, int fieldSize, const QByteArray &utf8)
 {
-    if (fieldSize <= 0)
-        return;
-    int length = qMin(utf8.size(), fieldSize - 1);
-    // Step back over continuation bytes when the cut falls inside a character.
-    if (length < utf8.size()) {
-        while (length > 0 && (static_cast<unsigned char>(utf8.at(length)) & 0xC0) == 0x80)
-            --length;
-    }
-    memcpy(target, utf8.constData(), size_t(length));
-    memset(target + length, 0, size_t(fieldSize - length));
+    if (fieldSize > 0)
+        FixedText::write(target, size_t(fieldSize), utf8);
 }
 
 void EPDATA::reset()

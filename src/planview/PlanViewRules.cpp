@@ -106,17 +106,4 @@ Refusal checkSave(const SaveRequest &request, const std::function<bool(const QSt
     return Refusal::None;
 }
 
-QByteArray utf8Prefix(const QString &text, int maxBytes)
-{
-    QByteArray bytes = text.toUtf8();
-    if (bytes.size() <= maxBytes)
-        return bytes;
-    int end = qMax(0, maxBytes);
-    // Back over continuation bytes (10xxxxxx) to the start of the cut character.
-    while (end > 0 && (static_cast<unsigned char>(bytes.at(end)) & 0xC0) == 0x80)
-        --end;
-    bytes.truncate(end);
-    return bytes;
-}
-
 } // namespace PlanViewRules

@@ -6,6 +6,8 @@
 #include "records/PlanViewRecords.h"
 #include "records/SharedRecords.h"
 
+#include "records/FixedText.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -74,6 +76,9 @@ Refusal checkSave(const SaveRequest &request, const std::function<bool(const QSt
                   const QMap<int, StoredBinds> &stored);
 
 // UTF-8 of text cut to at most maxBytes, never inside a character.
-QByteArray utf8Prefix(const QString &text, int maxBytes);
+inline QByteArray utf8Prefix(const QString &text, int maxBytes)
+{
+    return FixedText::prefix(text, maxBytes);
+}
 
 } // namespace PlanViewRules

@@ -105,11 +105,6 @@ void PlanViewSetWidget::writeAddLog(const QString &name)
 {
     const QString user = CCommon::Instance()->getLoginUserName();
     SysLogDBInfo row = OperationLog::entry(OperationLog::PlanConfiguration, user, name);
-    // Whole characters only: a text cut inside a character would not read back.
-    copyFixedText(row.user, PlanViewRules::utf8Prefix(user, sizeof(row.user) - 1).constData());
-    copyFixedText(row.log, PlanViewRules::utf8Prefix(OperationLog::text(OperationLog::PlanConfiguration, user, name),
-                                                     sizeof(row.log) - 1)
-                               .constData());
     if (!SqlNlogDatabase::instance()->addSystemLog(row))
         qCWarning(lcPlanView) << "the plan configuration log row was not written";
 }

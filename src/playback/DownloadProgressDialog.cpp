@@ -5,6 +5,7 @@
 #include "playback/PlaybackLogging.h"
 #include "playback/PlayerRules.h"
 #include "playback/WorkThread.h"
+#include "records/FixedText.h"
 #include "widgets/YMessageBox.h"
 
 #include <QDateTime>
@@ -15,19 +16,11 @@
 
 namespace {
 
+// Cut on a character boundary so the stored text stays valid UTF-8.
 template <size_t N>
 void copyText(char (&buffer)[N], const QString &text)
 {
-    QByteArray bytes = text.toUtf8();
-    // Cut on a character boundary so the stored text stays valid UTF-8.
-    while (bytes.size() > int(N) - 1) {
-        int cut = int(N) - 1;
-        while (cut > 0 && (uchar(bytes.at(cut)) & 0xC0) == 0x80)
-            --cut;
-        bytes.truncate(cut);
-    }
-    std::memset(buffer, 0, N);
-    std::memcpy(buffer, bytes.constData(), size_t(bytes.size()));
+    FixedText::write(buffer, N, text.toUtf8());
 }
 
 } // namespace

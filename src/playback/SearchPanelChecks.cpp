@@ -1,4 +1,5 @@
 #include "playback/SearchPanelChecks.h"
+#include "records/FixedText.h"
 
 #include <QCoreApplication>
 
@@ -110,16 +111,7 @@ Result buildLocalCondition(const LocalCondition &input, RecordSearchCond *out)
 
 void copyCardNumber(char (&out)[128], const QString &text)
 {
-    QByteArray bytes = text.toUtf8();
-    if (bytes.size() > kMaxCardBytes) {
-        int cut = kMaxCardBytes;
-        // Back up over continuation bytes so no character is split.
-        while (cut > 0 && (uchar(bytes.at(cut)) & 0xC0) == 0x80)
-            --cut;
-        bytes.truncate(cut);
-    }
-    std::memset(out, 0, sizeof(out));
-    std::memcpy(out, bytes.constData(), size_t(bytes.size()));
+    FixedText::write(out, sizeof(out), FixedText::prefix(text, kMaxCardBytes));
 }
 
 QString message(Verdict verdict, bool localPanel)

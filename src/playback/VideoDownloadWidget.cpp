@@ -8,6 +8,7 @@
 #include "playback/DownloadFolder.h"
 #include "playback/PlaybackLogging.h"
 #include "playback/PlayerRules.h"
+#include "records/FixedText.h"
 #include "widgets/PushButton.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
@@ -39,11 +40,7 @@ const char kTabStyle[] =
 template <size_t N>
 void putText(char (&buffer)[N], const QByteArray &bytes)
 {
-    int length = qMin(bytes.size(), int(N) - 1);
-    while (length > 0 && length < bytes.size() && (uchar(bytes.at(length)) & 0xC0) == 0x80)
-        --length;
-    std::memset(buffer, 0, N);
-    std::memcpy(buffer, bytes.constData(), size_t(length));
+    FixedText::write(buffer, N, bytes);
 }
 
 QString nowText()

@@ -2,31 +2,14 @@
 // The plain value records that travel between subsystems: in signals, in the
 // bridge's requests and replies, and as rows and filters of the local stores.
 
+#include "records/FixedText.h"
+
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
 
 #include <cstdint>
 #include <cstring>
-
-// Bounded copy into a fixed text buffer: always terminated, never overrun.
-template <size_t N>
-inline void copyFixedText(char (&target)[N], const char *source)
-{
-    if (!source) {
-        target[0] = '\0';
-        return;
-    }
-    size_t length = strnlen(source, N - 1);
-    memcpy(target, source, length);
-    target[length] = '\0';
-}
-
-template <size_t N>
-inline void copyFixedText(char (&target)[N], const QString &source)
-{
-    copyFixedText(target, source.toUtf8().constData());
-}
 
 struct DEVICE
 {

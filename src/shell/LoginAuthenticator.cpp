@@ -1,9 +1,10 @@
 #include "shell/LoginAuthenticator.h"
 
 #include "core/CCommon.h"
-#include "records/SharedRecords.h"
 #include "db/OperationLog.h"
 #include "db/SqlNlogDatabase.h"
+#include "db/StoreStatements.h"
+#include "records/SharedRecords.h"
 #include "shell/ShellLogging.h"
 
 #include <QDebug>
@@ -51,10 +52,8 @@ int LoginAuthenticator::countUsers()
     if (!database.isValid() || !database.isOpen())
         return -1;
     QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("select count(*) from table_user")) || !query.next()) {
-        qCDebug(lcShell) << Q_FUNC_INFO << query.lastError().text();
+    if (!StoreStatements::exec(query, QStringLiteral("select count(*) from table_user")) || !query.next())
         return -1;
-    }
     return query.value(0).toInt();
 }
 

@@ -1,15 +1,12 @@
 #include "shell/LoginConfigFile.h"
 
+#include "db/OwnerOnlyFile.h"
 #include "shell/ShellLogging.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
-// The line names the operator who logs in by himself: for his eyes only.
-const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 // The first line without its end (a hand-edited file may carry one). The text ends
 // at a NUL, as it does when written back, so that a logout keeps the name it read.
 QString firstLine(QFile &file)
@@ -66,12 +63,8 @@ QString LoginConfigFile::readLine() const
 {
     QFile file(m_fileName);
     if (!file.exists()) {
-        if (file.open(QIODevice::WriteOnly)) {
-            file.setPermissions(kOwnerOnly);
-            file.close();
-        } else {
+        if (!OwnerOnlyFile::createEmpty(m_fileName))
             qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName;
-        }
         return QString();
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -83,17 +76,10 @@ QString LoginConfigFile::readLine() const
 
 bool LoginConfigFile::writeLine(const QString &line) const
 {
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName;
-        return false;
-    }
-    // The new copy is made with the old file's permissions, or the process's
-    // defaults for a new one: restrict it before the line goes in.
-    file.setPermissions(kOwnerOnly);
-    file.write(line.toUtf8());
-    if (!file.commit()) {
-        qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName << file.errorString();
+    // The line names the operator who logs in by himself: for his eyes only.
+    QString error;
+    if (!OwnerOnlyFile::write(m_fileName, line.toUtf8(), &error)) {
+        qCDebug(lcShell) << Q_FUNC_INFO << "Open failed." << m_fileName << error;
         return false;
     }
     return true;

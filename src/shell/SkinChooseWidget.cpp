@@ -1,6 +1,7 @@
 #include "shell/SkinChooseWidget.h"
 
 #include "db/ConfigFile.h"
+#include "db/OwnerOnlyFile.h"
 #include "shell/ShellLogging.h"
 #include "widgets/PictureLimits.h"
 #include "widgets/Theme.h"
@@ -294,7 +295,7 @@ bool SkinChooseWidget::addCustomSkin(const QString &fileName)
     source.close();
     // The copy takes the picked file's permissions; what the client keeps in
     // its data folder is the operator's alone.
-    QFile::setPermissions(destination, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    OwnerOnlyFile::restrict(destination);
     appendSkin(destination, m_list->count() - (BuiltInCount - 1));
     m_list->setCurrentRow(m_list->count() - 1);
     previewSkin(destination);

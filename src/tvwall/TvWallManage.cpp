@@ -3,10 +3,10 @@
 #include "core/CCommon.h"
 #include "core/DeviceRemovals.h"
 #include "db/SqliteFile.h"
+#include "db/StoreStatements.h"
 #include "tvwall/TvWallLogging.h"
 #include "tvwall/TvWallMessage.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -19,25 +19,6 @@ const char *const kConnection = "tvwall";
 const char *const kFile = "tvwall.db";
 
 TvWallManage *g_instance = nullptr;
-
-bool run(QSqlQuery &query, const char *what)
-{
-    if (query.exec())
-        return true;
-    qCWarning(lcTvWall) << what << "failed:" << query.lastError().text();
-    return false;
-}
-
-// The largest stored id that another int follows, 0 when there is none. An id
-// at the largest int (or past it, or not a number) is left out: the next id
-// after it would overflow.
-int largestFollowedId(const QSqlDatabase &database, const QString &statement)
-{
-    QSqlQuery query(database);
-    if (query.exec(statement) && query.next())
-        return int(qBound<qlonglong>(0, query.value(0).toLongLong(), std::numeric_limits<int>::max() - 1));
-    return 0;
-}
 
 } // namespace
 
@@ -94,10 +75,10 @@ int TvWallManage::OpenDatabase()
     if (!m_database.isOpen())
         return 0;
     QSqlQuery query(m_database);
-    if (!query.exec(QStringLiteral("create table if not exists tvwall(ID INT PRIMARY KEY NOT NULL,Name "
+    if (!StoreStatements::exec(query, QStringLiteral("create table if not exists tvwall(ID INT PRIMARY KEY NOT NULL,Name "
                                    "VARCHAR(255),tvsize INT,active INT,note VARCHAR(255))")))
         return -1;
-    if (!query.exec(QStringLiteral("create table if not exists decoding(ID INT PRIMARY KEY NOT NULL,tvSN INT NOT "
+    if (!StoreStatements::exec(query, QStringLiteral("create table if not exists decoding(ID INT PRIMARY KEY NOT NULL,tvSN INT NOT "
                                    "NULL,deviceid INT,channel INT,planviewid INT,screen INT)")))
         return -1;
     return 0;
@@ -109,7 +90,7 @@ void TvWallManage::LoadAllData()
     m_walls.clear();
     m_bindings.clear();
     QSqlQuery query(m_database);
-    if (query.exec(QStringLiteral("select * from tvwall"))) {
+    if (StoreStatements::exec(query, QStringLiteral("select * from tvwall"))) {
         while (query.next()) {
             TVWALLDATA wall;
             wall.ID = query.value(0).toInt();
@@ -120,7 +101,7 @@ void TvWallManage::LoadAllData()
             m_walls.append(wall);
         }
     }
-    if (query.exec(QStringLiteral("select * from decoding"))) {
+    if (StoreStatements::exec(query, QStringLiteral("select * from decoding"))) {
         while (query.next()) {
             DECODINGDATA binding;
             binding.ID = query.value(0).toInt();
@@ -136,12 +117,12 @@ void TvWallManage::LoadAllData()
 
 int TvWallManage::GetMaxTvWallId()
 {
-    return largestFollowedId(m_database, QStringLiteral("select max(ID) from tvwall where ID < 2147483647"));
+    return qMax(0, StoreStatements::largestFollowedKey(m_database, QStringLiteral("tvwall"), QStringLiteral("ID")));
 }
 
 int TvWallManage::GetMaxDecodingId()
 {
-    return largestFollowedId(m_database, QStringLiteral("select max(ID) from decoding where ID < 2147483647"));
+    return qMax(0, StoreStatements::largestFollowedKey(m_database, QStringLiteral("decoding"), QStringLiteral("ID")));
 }
 
 // ---- Reading
@@ -174,14 +155,6 @@ int TvWallManage::GetTvWallDecodings(int id, QList<DECODINGDATA> &out) const
 
 // ---- Changing stored walls
 
-bool TvWallManage::commitOrReport(SqlTransaction &transaction, const QString &what)
-{
-    if (transaction.commit())
-        return true;
-    qCWarning(lcTvWall) << what << "was not committed:" << m_database.lastError().text();
-    return false;
-}
-
 bool TvWallManage::DeleteTvWall(int id)
 {
     OpenDatabase();
@@ -192,8 +165,8 @@ bool TvWallManage::DeleteTvWall(int id)
     QSqlQuery bindings(m_database);
     bindings.prepare(QStringLiteral("delete from decoding where tvSN=:pid"));
     bindings.bindValue(QStringLiteral(":pid"), id);
-    if (!transaction.isActive() || !run(wall, "delete wall") || !run(bindings, "delete wall bindings")
-        || !commitOrReport(transaction, QStringLiteral("delete wall"))) {
+    if (!transaction.isActive() || !StoreStatements::exec(wall) || !StoreStatements::exec(bindings)
+        || !transaction.commit()) {
         TvWallMessage::inform(nullptr, tr("Information"), tr("Delete error!"));
         return false;
     }
@@ -213,7 +186,7 @@ bool TvWallManage::SetTvWallActive(bool active, int id)
     query.prepare(QStringLiteral("update tvwall SET active=:active where ID=:id"));
     query.bindValue(QStringLiteral(":active"), active ? 1 : 0);
     query.bindValue(QStringLiteral(":id"), id);
-    if (!transaction.isActive() || !run(query, "switch wall") || !commitOrReport(transaction, QStringLiteral("switch")))
+    if (!transaction.isActive() || !StoreStatements::exec(query) || !transaction.commit())
         return false;
     for (TVWALLDATA &wall : m_walls) {
         if (wall.ID == id)
@@ -229,8 +202,8 @@ bool TvWallManage::DeleteTvWallDecodings(int id)
     QSqlQuery query(m_database);
     query.prepare(QStringLiteral("delete from decoding where tvSN=:tvsn"));
     query.bindValue(QStringLiteral(":tvsn"), id);
-    if (!transaction.isActive() || !run(query, "delete wall bindings")
-        || !commitOrReport(transaction, QStringLiteral("delete wall bindings")))
+    if (!transaction.isActive() || !StoreStatements::exec(query)
+        || !transaction.commit())
         return false;
     m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(),
                                     [id](const DECODINGDATA &b) { return b.tvSN == id; }),
@@ -263,9 +236,9 @@ bool TvWallManage::deleteDecodingsOf(const QList<int> &deviceIds)
         if (!ok)
             break;
         query.bindValue(QStringLiteral(":id"), deviceId);
-        ok = run(query, "delete decoder bindings");
+        ok = StoreStatements::exec(query);
     }
-    if (!ok || !commitOrReport(transaction, QStringLiteral("delete decoder bindings")))
+    if (!ok || !transaction.commit())
         return false;
     const QSet<int> deleted(deviceIds.begin(), deviceIds.end());
     m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(),
@@ -373,7 +346,7 @@ bool TvWallManage::insertBindings(int wallId, QList<DECODINGDATA> &written)
         query.bindValue(QStringLiteral(":channel"), binding.channel);
         query.bindValue(QStringLiteral(":planviewid"), binding.planviewid);
         query.bindValue(QStringLiteral(":screen"), binding.screen);
-        if (!run(query, "insert binding"))
+        if (!StoreStatements::exec(query))
             return false;
         written.append(binding);
     }
@@ -406,12 +379,12 @@ int TvWallManage::SaveCurrentTvWall()
         insert.bindValue(QStringLiteral(":tvsize"), wall.tvsize);
         insert.bindValue(QStringLiteral(":active"), wall.active);
         insert.bindValue(QStringLiteral(":note"), wall.noteText());
-        ok = ok && run(insert, "insert wall");
+        ok = ok && StoreStatements::exec(insert);
     } else {
         QSqlQuery remove(m_database);
         remove.prepare(QStringLiteral("delete from decoding where tvSN=:tvsn"));
         remove.bindValue(QStringLiteral(":tvsn"), wall.ID);
-        ok = ok && run(remove, "delete wall bindings");
+        ok = ok && StoreStatements::exec(remove);
         ok = ok && insertBindings(wall.ID, written);
         QSqlQuery update(m_database);
         update.prepare(
@@ -421,9 +394,9 @@ int TvWallManage::SaveCurrentTvWall()
         update.bindValue(QStringLiteral(":active"), wall.active);
         update.bindValue(QStringLiteral(":note"), wall.noteText());
         update.bindValue(QStringLiteral(":id"), wall.ID);
-        ok = ok && run(update, "update wall");
+        ok = ok && StoreStatements::exec(update);
     }
-    if (!ok || !commitOrReport(transaction, QStringLiteral("save wall"))) {
+    if (!ok || !transaction.commit()) {
         TvWallMessage::inform(nullptr, tr("information"), tr("Save failed!"));
         return -1;
     }

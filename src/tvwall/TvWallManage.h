@@ -84,7 +84,6 @@ private:
     bool insertBindings(int wallId, QList<DECODINGDATA> &written);
     // Deletes in one transaction and updates the list; tells nobody.
     bool deleteDecodingsOf(const QList<int> &deviceIds);
-    bool commitOrReport(class SqlTransaction &transaction, const QString &what);
 
     QSqlDatabase m_database;
     bool m_followsDevices = false;

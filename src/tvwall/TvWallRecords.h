@@ -2,6 +2,8 @@
 // The two records of the video-wall store, copied by value between the store,
 // the configuration page, the wizard and the wall view.
 
+#include "records/FixedText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -47,13 +49,7 @@ inline bool fits(const QString &text) { return text.toUtf8().size() < TVWALLDATA
 // field always keeps its terminator and never ends in half a character.
 inline void copy(char (&field)[TVWALLDATA::kTextSize], const QByteArray &utf8)
 {
-    int length = qMin(utf8.size(), TVWALLDATA::kTextSize - 1);
-    if (length < utf8.size()) {
-        while (length > 0 && (uchar(utf8.at(length)) & 0xC0) == 0x80)
-            --length;
-    }
-    memset(field, 0, sizeof field);
-    memcpy(field, utf8.constData(), size_t(length));
+    FixedText::write(field, sizeof field, utf8);
 }
 
 } // namespace TvWallText

@@ -1,18 +1,15 @@
 #include "visitor/SqlVistorDatabase.h"
 
 #include "db/SqliteFile.h"
-#include "db/SqliteStore.h"
+#include "db/StoreStatements.h"
 #include "visitor/VisitorLogging.h"
 
 #include <QAtomicInt>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
 #include <vector>
-
-SqlVistorDatabase *SqlVistorDatabase::s_instance = nullptr;
 
 namespace {
 
@@ -27,23 +24,15 @@ constexpr int kMaxOrgDepth = 64;
 
 } // namespace
 
-SqlVistorDatabase *SqlVistorDatabase::instance()
+SqlVistorDatabase *SqlVistorDatabase::newInstance()
 {
-    if (!s_instance)
-        s_instance = new SqlVistorDatabase(QString::fromLatin1(kInstanceConnection));
-    if (!s_instance->isOpen())
-        s_instance->createDatabase(QString::fromLatin1(kFileName));
-    return s_instance;
-}
-
-void SqlVistorDatabase::release()
-{
-    delete s_instance;
-    s_instance = nullptr;
+    return new SqlVistorDatabase(QString::fromLatin1(kInstanceConnection));
 }
 
 SqlVistorDatabase::SqlVistorDatabase(const QString &connectionName, Role role)
-    : m_connectionName(connectionName.isEmpty() ? ownConnectionName() : connectionName), m_role(role)
+    : SingleSqliteStore(connectionName.isEmpty() ? ownConnectionName() : connectionName,
+                        QString::fromLatin1(kFileName)),
+      m_role(role)
 {
     createDatabase(QString::fromLatin1(kFileName));
     createTable();
@@ -59,16 +48,15 @@ bool SqlVistorDatabase::createDatabase(const QString &file)
     if (isOpen())
         return true;
     m_lookup.reset();
-    m_database = QSqlDatabase();
-    m_database = SqliteFile::open(m_connectionName, file.isEmpty() ? QString::fromLatin1(kFileName) : file,
-                                  m_role == Role::Reader ? SqliteFile::Check::None : SqliteFile::Check::Pages);
-    if (!isOpen())
+    // A reader opens a file its store has already checked: on a large file the
+    // check would read it whole again.
+    setOpenCheck(m_role == Role::Reader ? SqliteFile::Check::None : SqliteFile::Check::Pages);
+    if (!SqliteStore::createDatabase(file))
         return false;
     // With a write-ahead log an export reading the whole visit log never holds
     // back the visits the desk records meanwhile.
     QSqlQuery wal(m_database);
-    if (!wal.exec(QStringLiteral("pragma journal_mode=wal")))
-        qCWarning(lcVisitor) << "guest_db_error:" << wal.lastError().text();
+    StoreStatements::exec(wal, QStringLiteral("pragma journal_mode=wal"));
     return true;
 }
 
@@ -77,17 +65,17 @@ bool SqlVistorDatabase::createTable()
     if (!isOpen())
         return false;
     QSqlQuery query(m_database);
-    const bool persons = query.exec(QStringLiteral(
+    const bool persons = StoreStatements::exec(query, QStringLiteral(
         "create table if not exists table_person (id integer primary key autoincrement,personId integer,name "
         "varchar(64) not null,sex integer not null,org integer not null,type integer not null,certificate "
         "varchar(64) not null,company varchar(255) not null default '',characterCode BLOB,picturePath "
         "varchar(512),mark varchar(255) default '')"));
-    const bool visits = query.exec(QStringLiteral(
+    const bool visits = StoreStatements::exec(query, QStringLiteral(
         "create table if not exists vistorInfoTable (id integer primary key autoincrement,personId integer,name "
         "varchar(32),sex integer,type integer,certificate varchar(64),company varchar(255) default '',tovistorName "
         "varchar(32) default '',passReason integer default '',visitReason varchar(512) default '',visitTime "
         "varchar(32),picturePath varchar(256))"));
-    query.exec(QStringLiteral("create table if not exists orgtable (id integer primary key autoincrement,orgId "
+    StoreStatements::exec(query, QStringLiteral("create table if not exists orgtable (id integer primary key autoincrement,orgId "
                               "integer,parentId integer,name varchar(128) not null,note varchar(128))"));
     // Lookups by person, by organisation and by visit time; the columns stay as they are.
     for (const char *index : {"CREATE INDEX IF NOT EXISTS table_person_personId ON table_person(personId)",
@@ -95,8 +83,7 @@ bool SqlVistorDatabase::createTable()
                               "CREATE INDEX IF NOT EXISTS vistorInfoTable_visitTime ON vistorInfoTable(visitTime)",
                               "CREATE INDEX IF NOT EXISTS vistorInfoTable_passReason ON vistorInfoTable(passReason)",
                               "CREATE INDEX IF NOT EXISTS orgtable_parentId ON orgtable(parentId)"}) {
-        if (!query.exec(QString::fromLatin1(index)))
-            qCWarning(lcVisitor) << "guest_db_error:" << query.lastError().text();
+        StoreStatements::exec(query, QString::fromLatin1(index));
     }
     return persons && visits;
 }
@@ -112,16 +99,7 @@ bool SqlVistorDatabase::connectSqlite()
 void SqlVistorDatabase::disconnectSqlite()
 {
     m_lookup.reset();
-    m_database = QSqlDatabase();
-    SqliteFile::remove(m_connectionName);
-}
-
-bool SqlVistorDatabase::runLogged(QSqlQuery &query) const
-{
-    if (query.exec())
-        return true;
-    qCWarning(lcVisitor) << "guest_db_error:" << query.lastError().text();
-    return false;
+    closeDatabase();
 }
 
 int SqlVistorDatabase::addOrg(const QByteArray &nameUtf8, int orgId, int parentId)
@@ -131,7 +109,7 @@ int SqlVistorDatabase::addOrg(const QByteArray &nameUtf8, int orgId, int parentI
     query.bindValue(QStringLiteral(":orgid"), orgId);
     query.bindValue(QStringLiteral(":parentid"), parentId);
     query.bindValue(QStringLiteral(":name"), QString::fromUtf8(nameUtf8));
-    return query.exec() ? 0 : -1;
+    return StoreStatements::exec(query) ? 0 : -1;
 }
 
 int SqlVistorDatabase::addPersonInfo(const perinfo &person, int featureCount)
@@ -152,7 +130,7 @@ int SqlVistorDatabase::addPersonInfo(const perinfo &person, int featureCount)
     query.bindValue(QStringLiteral(":characterCode"),
                     QByteArray(reinterpret_cast<const char *>(person.characterCode), count * 4));
     query.bindValue(QStringLiteral(":picturePath"), VisitorText::read(person.picturePath));
-    return runLogged(query) ? 0 : -1;
+    return StoreStatements::exec(query) ? 0 : -1;
 }
 
 bool SqlVistorDatabase::addVistorInfo(const vistorinfo &visit)
@@ -173,7 +151,7 @@ bool SqlVistorDatabase::addVistorInfo(const vistorinfo &visit)
     query.bindValue(QStringLiteral(":visitReason"), VisitorText::read(visit.visitReason));
     query.bindValue(QStringLiteral(":visitTime"), VisitorText::read(visit.visitTime));
     query.bindValue(QStringLiteral(":picturePath"), VisitorText::read(visit.picturePath));
-    return runLogged(query);
+    return StoreStatements::exec(query);
 }
 
 int SqlVistorDatabase::delOrg(int orgId)
@@ -182,7 +160,7 @@ int SqlVistorDatabase::delOrg(int orgId)
     QSqlQuery query(m_database);
     query.prepare(QStringLiteral("delete from orgtable where orgId = :id"));
     query.bindValue(QStringLiteral(":id"), orgId);
-    return runLogged(query) ? 0 : -1;
+    return StoreStatements::exec(query) ? 0 : -1;
 }
 
 void SqlVistorDatabase::delOrgBelow(int orgId, int depth)
@@ -199,7 +177,7 @@ void SqlVistorDatabase::delOrgBelow(int orgId, int depth)
         QSqlQuery query(m_database);
         query.prepare(QStringLiteral("delete from orgtable where orgId = :id"));
         query.bindValue(QStringLiteral(":id"), child.orgId);
-        runLogged(query);
+        StoreStatements::exec(query);
     }
 }
 
@@ -236,8 +214,8 @@ int SqlVistorDatabase::delOrgWithPersons(int orgId)
 {
     const QList<int> ids = orgSubtree(orgId);
     // All or nothing: persons without an organisation could be admitted but never listed.
-    m_database.transaction();
-    bool done = true;
+    SqlTransaction transaction(m_database);
+    bool done = transaction.isActive();
     for (int id : ids) {
         QSqlQuery persons(m_database);
         persons.prepare(QStringLiteral("delete from table_person where org = :org"));
@@ -245,12 +223,9 @@ int SqlVistorDatabase::delOrgWithPersons(int orgId)
         QSqlQuery org(m_database);
         org.prepare(QStringLiteral("delete from orgtable where orgId = :id"));
         org.bindValue(QStringLiteral(":id"), id);
-        done = done && runLogged(persons) && runLogged(org);
+        done = done && StoreStatements::exec(persons) && StoreStatements::exec(org);
     }
-    if (done && m_database.commit())
-        return 0;
-    m_database.rollback();
-    return -1;
+    return done && transaction.commit() ? 0 : -1;
 }
 
 int SqlVistorDatabase::delPersonInfo(int personId)
@@ -258,7 +233,7 @@ int SqlVistorDatabase::delPersonInfo(int personId)
     QSqlQuery query(m_database);
     query.prepare(QStringLiteral("delete from table_person where personId = :id"));
     query.bindValue(QStringLiteral(":id"), personId);
-    return runLogged(query) ? 0 : -1;
+    return StoreStatements::exec(query) ? 0 : -1;
 }
 
 namespace {
@@ -268,7 +243,7 @@ namespace {
 int nextKey(const QSqlDatabase &database, const QString &statement)
 {
     QSqlQuery query(database);
-    if (!query.exec(statement) || !query.next())
+    if (!StoreStatements::exec(query, statement) || !query.next())
         return 1;
     return std::max<qlonglong>(query.value(0).toLongLong(), 0) + 1;
 }
@@ -281,7 +256,7 @@ bool SqlVistorDatabase::hasOrg(int orgId)
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("select 1 from orgtable where orgId = :id limit 1"));
     query.bindValue(QStringLiteral(":id"), orgId);
-    return runLogged(query) && query.next();
+    return StoreStatements::exec(query) && query.next();
 }
 
 int SqlVistorDatabase::getNextOrgId()
@@ -299,7 +274,7 @@ void SqlVistorDatabase::getOrgList(QList<ginfo> &out)
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("select orgId, parentId, name from orgtable order by id"));
-    if (!runLogged(query))
+    if (!StoreStatements::exec(query))
         return;
     while (query.next())
         out.append(ginfo{query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString()});
@@ -311,7 +286,7 @@ void SqlVistorDatabase::getOrgListByParentId(QList<ginfo> &out, int parentId)
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("select orgId, parentId, name from orgtable where parentId = :pid order by id"));
     query.bindValue(QStringLiteral(":pid"), parentId);
-    if (!runLogged(query))
+    if (!StoreStatements::exec(query))
         return;
     while (query.next())
         out.append(ginfo{query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString()});
@@ -345,7 +320,7 @@ bool SqlVistorDatabase::getPersonInfoById(perinfo &out, int personId)
     }
     QSqlQuery &query = *m_lookup;
     query.bindValue(QStringLiteral(":id"), personId);
-    const bool found = runLogged(query) && query.next();
+    const bool found = StoreStatements::exec(query) && query.next();
     if (found)
         readPerson(query, out, true, true);
     query.finish();
@@ -362,7 +337,7 @@ int SqlVistorDatabase::forEachPerson(const std::function<void(const perinfo &)> 
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("select * from table_person order by id"));
-    if (!runLogged(query))
+    if (!StoreStatements::exec(query))
         return -1;
     auto person = std::make_unique<perinfo>();
     while (query.next()) {
@@ -411,7 +386,7 @@ int SqlVistorDatabase::getPersonRecord(QList<perinfo> &out, int org)
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("select * from table_person where org = :org order by id"));
     query.bindValue(QStringLiteral(":org"), org);
-    if (!runLogged(query))
+    if (!StoreStatements::exec(query))
         return -1;
     perinfo person;
     while (query.next()) {
@@ -428,7 +403,7 @@ int SqlVistorDatabase::countPersons(int org)
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("select count(*) from table_person where org = :org"));
     query.bindValue(QStringLiteral(":org"), org);
-    if (!runLogged(query) || !query.next())
+    if (!StoreStatements::exec(query) || !query.next())
         return 0;
     return query.value(0).toInt();
 }
@@ -444,7 +419,7 @@ int SqlVistorDatabase::getPersonPage(QList<perinfo> &out, int org, int offset, i
     query.bindValue(QStringLiteral(":org"), org);
     query.bindValue(QStringLiteral(":limit"), std::max(0, limit));
     query.bindValue(QStringLiteral(":offset"), std::max(0, offset));
-    if (!runLogged(query))
+    if (!StoreStatements::exec(query))
         return -1;
     auto person = std::make_unique<perinfo>();
     while (query.next()) {
@@ -494,10 +469,7 @@ bool SqlVistorDatabase::queryVisits(QSqlQuery &query, const VistorDBInfo &filter
     query.prepare(statement);
     for (const QVariant &value : values)
         query.addBindValue(value);
-    if (query.exec())
-        return true;
-    qCDebug(lcVisitor) << query.lastError().text();
-    return false;
+    return StoreStatements::exec(query);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // "sqlite_vistor"), so one object opening or closing never invalidates the
 // handle of another. Outside text only ever travels as bound values.
 
+#include "db/SqliteStore.h"
 #include "visitor/VisitorRecords.h"
 
 #include <QList>
@@ -17,17 +18,14 @@
 
 class QSqlQuery;
 
-class SqlVistorDatabase
+class SqlVistorDatabase : public SingleSqliteStore<SqlVistorDatabase>
 {
 public:
     static constexpr const char *kFileName = "vistorsystem.db";
     static constexpr const char *kInstanceConnection = "sqlite_vistor";
 
-    // The process-wide store, created on first use and re-opened whenever its
-    // handle is not open.
-    static SqlVistorDatabase *instance();
-    static void release();
-    static bool hasInstance() { return s_instance != nullptr; }
+    // instance(), release() and hasInstance(): the process-wide store, created
+    // on first use and re-opened whenever its handle is not open.
 
     // A reader is a second connection that only reads a file the store has
     // opened already, such as an export on its own thread: it skips the damage
@@ -37,12 +35,8 @@ public:
     // An empty connection name gives the object a name of its own.
     explicit SqlVistorDatabase(const QString &connectionName = QString(), Role role = Role::Store);
     ~SqlVistorDatabase();
-    SqlVistorDatabase(const SqlVistorDatabase &) = delete;
-    SqlVistorDatabase &operator=(const SqlVistorDatabase &) = delete;
 
-    QString connectionName() const { return m_connectionName; }
-    QSqlDatabase database() const { return m_database; }
-    bool isOpen() const { return m_database.isValid() && m_database.isOpen(); }
+    bool isOpen() const { return isReady(); }
 
     bool createDatabase(const QString &file);
     bool createTable();
@@ -99,7 +93,9 @@ public:
     bool selectVisits(QSqlQuery &query, const VistorDBInfo &filter);
 
 private:
-    bool runLogged(QSqlQuery &query) const;
+    friend class SingleSqliteStore<SqlVistorDatabase>;
+    static SqlVistorDatabase *newInstance();
+
     // Reads columns 1 to 7 (and the feature and picture path when asked) of a table_person row.
     static void readPerson(const QSqlQuery &query, perinfo &out, bool withFeature, bool withPicture);
     void delOrgBelow(int orgId, int depth);
@@ -108,11 +104,7 @@ private:
     bool queryVisits(QSqlQuery &query, const VistorDBInfo &filter, const QString &columns, const QString &tail);
     static VistorDBInfo visitRow(const QSqlQuery &query);
 
-    QString m_connectionName;
     Role m_role = Role::Store;
-    QSqlDatabase m_database;
     // The lookup by person id, prepared once per open connection.
     std::unique_ptr<QSqlQuery> m_lookup;
-
-    static SqlVistorDatabase *s_instance;
 };

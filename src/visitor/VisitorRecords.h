@@ -3,6 +3,8 @@
 // fields hold zero-terminated UTF-8; copies into them are cut at a character
 // boundary so that a long text never overruns its field.
 
+#include "records/FixedText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -62,7 +64,10 @@ struct VistorDBInfo
 namespace VisitorText {
 
 // The longest prefix of utf8 that fits in limit bytes without splitting a character.
-QByteArray cutUtf8(const QByteArray &utf8, int limit);
+inline QByteArray cutUtf8(const QByteArray &utf8, int limit)
+{
+    return FixedText::prefix(utf8, limit);
+}
 
 // Writes text as UTF-8 into a field of fieldSize bytes: at most fieldSize - 1
 // bytes, cut at a character boundary, the rest zero-filled.

@@ -1,0 +1,31 @@
+#pragma once
+// Files the client keeps for the operator alone (its stores, settings, login
+// line, exported plans, imported pictures): readable and writable by their
+// owner only, made so before anything is written into them.
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+class QSaveFile;
+
+namespace OwnerOnlyFile {
+
+constexpr QFileDevice::Permissions kPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Restricts an existing file to its owner.
+bool restrict(const QString &fileName);
+
+// Creates the file empty and owner-only unless it exists; false when it could
+// not be created.
+bool createEmpty(const QString &fileName);
+
+// Opens the save file for writing and restricts its new copy before anything
+// goes in (a new copy takes the old file's permissions or the process's defaults).
+bool open(QSaveFile &file);
+
+// Replaces the file's content with the bytes, atomically, owner-only; error
+// (when given) gets the reason of a failure.
+bool write(const QString &fileName, const QByteArray &bytes, QString *error = nullptr);
+
+} // namespace OwnerOnlyFile

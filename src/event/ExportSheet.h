@@ -1,0 +1,54 @@
+#pragma once
+// The workbook an event or log export writes: a header line, numbered lines
+// below it, its texts translated in the context of the table it exports, and
+// the reasons a write fails or is cancelled.
+
+#include "widgets/Workbook.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <initializer_list>
+
+// How an export reports the lines it has written and learns of a cancel.
+struct ExportProgress
+{
+    std::function<void(int rowsWritten)> report;
+    const std::atomic<bool> *cancel = nullptr;
+};
+
+// The messages of one export, untranslated, and the context they are translated in.
+struct ExportTexts
+{
+    const char *context;
+    const char *notWritten;  // the workbook could not be written
+    const char *cannotWrite; // the file (%1) cannot be written
+    const char *cancelled;   // the export was cancelled
+};
+
+class ExportSheet
+{
+public:
+    explicit ExportSheet(const ExportTexts &texts) : m_texts(texts) {}
+
+    QString translated(const char *text) const;
+    void setColumnWidth(int column, double width) { m_book.setColumnWidth(column, width); }
+    // The header line in row 1, each text translated.
+    void header(std::initializer_list<const char *> headers);
+    // Numbers the next line (from 1) in its first cell and answers its row.
+    int newLine();
+    // An empty text leaves its cell empty.
+    void text(int row, int column, const QString &value);
+    int lines() const { return m_lines; }
+    // False, error saying why, when a cell could not be written or the file not saved.
+    bool save(const QString &path, QString *error);
+    // True, error saying so, once the export has been cancelled.
+    bool cancelled(const ExportProgress &progress, QString *error) const;
+
+private:
+    ExportTexts m_texts;
+    Workbook m_book;
+    int m_lines = 0;
+    bool m_ok = true;
+};
