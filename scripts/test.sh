@@ -11,16 +11,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 jobs=$(nproc 2>/dev/null || echo 2)
-# Most cases spend their time waiting for the simulator's replies and the event
-# loop's timers, so the suite runs two of them per core.
-ctest_jobs=$((jobs * 2))
 status=0
 phase() { echo "== $* ($(date +%T))"; }
 
 phase build
 TALVEX_TARGETS="" "$top/scripts/build.sh" "$top/build"
 phase suite
-ctest --test-dir "$top/build" --output-on-failure --parallel "$ctest_jobs" || status=1
+ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" || status=1
 
 # The build compiles in unity batches, which can hide a missing include.
 phase header check
@@ -31,7 +28,7 @@ python3 "$top/scripts/check-includes.py" "$top/build" "$jobs" || status=1
 midnight="$(date -d tomorrow +%F) 00:00:20"
 phase "suite again at $midnight"
 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$midnight" \
-  ctest --test-dir "$top/build" --output-on-failure --parallel "$ctest_jobs" || status=1
+  ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" || status=1
 
 # Only the test runners (and what they link) of the core and the simulator.
 phase sanitizer tree
@@ -39,7 +36,7 @@ TALVEX_TARGETS="talvex_test_runners talvex_data" \
   "$top/scripts/build.sh" "$top/build-asan" -DTALVEX_ASAN=ON -DTALVEX_CORE_ONLY=ON
 # Memory errors (double frees, use after free, overflows) fail a test; leak
 # reports are left to the contract tests' own counts of live blocks.
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$top/build-asan" --output-on-failure --parallel "$ctest_jobs" || status=1
+ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$top/build-asan" --output-on-failure --parallel "$jobs" || status=1
 
 # A finding of any target fails the command; the input is kept in build-fuzz/findings/.
 phase fuzz
