@@ -62,14 +62,22 @@ function(talvex_subsystem name)
   target_link_libraries(talvex_${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# talvex_tests(LIBS ...): one CTest case per tst_*.cpp in the calling folder; the label
-# is the folder's path under tests/. The folder's shared helpers (*_fixture.cpp/h) are
-# built once, as a static library the tests link. All cases of a folder share one
-# executable, tests_<label>, so the subsystem libraries are linked once per folder
-# rather than once per case: each case stays its own object (target tst_<name>, whose
-# main() is renamed) and its own CTest case, run alone in its own process.
+# talvex_tests(LIBS ... [ENV ...] [OWN_CASES tst_x ...]): one CTest case per tst_*.cpp in the
+# calling folder; the label is the folder's path under tests/. The folder's shared helpers
+# (*_fixture.cpp/h) are built once, as a static library the tests link. All cases of a folder
+# share one executable, tests_<label>, so the subsystem libraries are linked once per folder
+# rather than once per case; each case is still its own CTest case, run alone in its own
+# process as `tests_<label> tst_<name>` (its main() is renamed to tst_<name>_main).
+#
+# The cases are compiled in batches of TALVEX_TEST_BATCH (one object library per folder,
+# cases_<label>, with one moc step), so the fixture and the product headers they share are
+# parsed once per batch. OWN_CASES are compiled alone, each as an object library of its own
+# name: those that share a file-local name with another case of the folder, and those the
+# folder's list adds sources or definitions to. Every case also has a target of its own name
+# that builds the folder's runner.
+set(TALVEX_TEST_BATCH 8)
 function(talvex_tests)
-  cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENV;OWN_CASES" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(RELATIVE_PATH label ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_LABEL)
@@ -90,29 +98,39 @@ function(talvex_tests)
   set(TEST_DECLARATIONS "")
   set(TEST_ENTRIES "")
   set(case_targets "")
+  set(batched_sources "")
+  set(batch_files "")
+  set(batch_text "")
+  set(batch_count 0)
+  set(batch_index 0)
+  set(case_names "")
+  # A case is included through a wrapper that renames its main() after <QtTest>; the source
+  # itself stays in its target, uncompiled, for moc and the IDE. No precompiled header: with
+  # the cases in batches a folder has few units, and writing the header (150 MB) cost more
+  # than it saved.
   foreach(test_source ${tests})
     get_filename_component(test_name ${test_source} NAME_WE)
-    # The case is compiled through a wrapper that renames its main() after the
-    # precompiled <QtTest>, which every case of the folder shares. The source itself
-    # stays in the target, uncompiled, for moc and the IDE.
-    set(case_source ${CMAKE_CURRENT_BINARY_DIR}/${test_name}_case.cpp)
-    file(CONFIGURE OUTPUT ${case_source} CONTENT "#define main ${test_name}_main\n#include \"${test_source}\"\n")
+    list(APPEND case_names ${test_name})
     set_source_files_properties(${test_source} PROPERTIES HEADER_FILE_ONLY ON)
-    add_library(${test_name} OBJECT ${case_source} ${test_source})
-    target_link_libraries(${test_name} PRIVATE ${folder_libs})
-    target_include_directories(${test_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-    # Included through the wrapper, a case's file-local types would count as a header's.
-    # The cases themselves need no full optimisation: the code they test is in the libraries.
-    target_compile_options(${test_name} PRIVATE -Wno-subobject-linkage $<$<CONFIG:Release>:-O1>)
-    if(NOT case_targets)
-      target_precompile_headers(${test_name} PRIVATE <QtTest>)
+    set(wrapped "#define main ${test_name}_main\n#include \"${test_source}\"\n#undef main\n")
+    if(test_name IN_LIST ARG_OWN_CASES)
+      set(case_source ${CMAKE_CURRENT_BINARY_DIR}/${test_name}_case.cpp)
+      file(CONFIGURE OUTPUT ${case_source} CONTENT "#include <QtTest>\n${wrapped}")
+      add_library(${test_name} OBJECT ${case_source} ${test_source})
+      list(APPEND case_targets ${test_name})
     else()
-      list(GET case_targets 0 first_case)
-      target_precompile_headers(${test_name} REUSE_FROM ${first_case})
+      list(APPEND batched_sources ${test_source})
+      string(APPEND batch_text "${wrapped}")
+      math(EXPR batch_count "${batch_count} + 1")
+      if(batch_count EQUAL TALVEX_TEST_BATCH)
+        set(batch_file ${CMAKE_CURRENT_BINARY_DIR}/cases_batch_${batch_index}.cpp)
+        file(CONFIGURE OUTPUT ${batch_file} CONTENT "#include <QtTest>\n${batch_text}")
+        list(APPEND batch_files ${batch_file})
+        math(EXPR batch_index "${batch_index} + 1")
+        set(batch_text "")
+        set(batch_count 0)
+      endif()
     endif()
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${test_name}_autogen/mocs_compilation.cpp
-                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    list(APPEND case_targets ${test_name})
     string(APPEND TEST_DECLARATIONS "int ${test_name}_main(int, char **);\n")
     string(APPEND TEST_ENTRIES "    {\"${test_name}\", ${test_name}_main},\n")
     add_test(NAME ${test_name} COMMAND ${runner} ${test_name})
@@ -124,10 +142,34 @@ function(talvex_tests)
       TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;QT_LOGGING_RULES=qt.qpa.*=false;VELLIX_SIM_SITE=;${ARG_ENV}")
   endforeach()
-  if(case_targets)
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/TestRunner.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/${runner}.cpp @ONLY)
-    add_executable(${runner} ${CMAKE_CURRENT_BINARY_DIR}/${runner}.cpp)
-    set_target_properties(${runner} PROPERTIES AUTOMOC OFF)
-    target_link_libraries(${runner} PRIVATE ${case_targets} ${folder_libs})
+  if(batch_count GREATER 0)
+    set(batch_file ${CMAKE_CURRENT_BINARY_DIR}/cases_batch_${batch_index}.cpp)
+    file(CONFIGURE OUTPUT ${batch_file} CONTENT "#include <QtTest>\n${batch_text}")
+    list(APPEND batch_files ${batch_file})
   endif()
+  if(batch_files)
+    add_library(cases_${folder_name} OBJECT ${batch_files} ${batched_sources})
+    list(INSERT case_targets 0 cases_${folder_name})
+  endif()
+  if(NOT case_targets)
+    return()
+  endif()
+  foreach(case_target ${case_targets})
+    target_link_libraries(${case_target} PRIVATE ${folder_libs})
+    target_include_directories(${case_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    # Included through the wrapper, a case's file-local types would count as a header's.
+    # The cases themselves need no full optimisation: the code they test is in the libraries.
+    target_compile_options(${case_target} PRIVATE -Wno-subobject-linkage $<$<CONFIG:Release>:-O1>)
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/TestRunner.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/${runner}.cpp @ONLY)
+  add_executable(${runner} ${CMAKE_CURRENT_BINARY_DIR}/${runner}.cpp)
+  set_target_properties(${runner} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${runner} PRIVATE ${case_targets} ${folder_libs})
+  set_property(GLOBAL APPEND PROPERTY TALVEX_TEST_RUNNERS ${runner})
+  foreach(test_name ${case_names})
+    if(NOT test_name IN_LIST ARG_OWN_CASES)
+      add_custom_target(${test_name})
+      add_dependencies(${test_name} ${runner})
+    endif()
+  endforeach()
 endfunction()

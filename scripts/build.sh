@@ -7,6 +7,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-$top/build}
 shift || true
 jobs=$(nproc 2>/dev/null || echo 2)
+# On a miss the compiler cache would otherwise run the preprocessor once more just to
+# look the object up; in depend mode it reads the compiler's own dependency file instead.
+export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 # Optimised without debug information: the tests link some eighty executables, and
 # debug sections made up most of what the compiler and the linker wrote.
 cmake -S "$top" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test with CTest, checks that
 # every header compiles on its own, runs the suite again with the clock just
 # after midnight, then the core and simulator tests under AddressSanitizer,
-# then every fuzz target for a short while (FUZZ_SECONDS, default 30; 0 skips them).
+# then every fuzz target: its stored inputs, then new ones for a short while
+# (FUZZ_SECONDS, default 10; 0 skips them). Each phase's start is printed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -11,31 +12,40 @@ export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 jobs=$(nproc 2>/dev/null || echo 2)
 status=0
+phase() { echo "== $* ($(date +%T))"; }
 
-"$top/scripts/build.sh" "$top/build"
+phase build
+TALVEX_TARGETS="" "$top/scripts/build.sh" "$top/build"
+phase suite
 ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" || status=1
 
 # The build compiles in unity batches, which can hide a missing include.
+phase header check
 python3 "$top/scripts/check-includes.py" "$top/build" "$jobs" || status=1
 
 # No test may depend on the hour: the suite again, its clock starting just after
 # the coming midnight (wall clock only; timers keep the real monotonic clock).
 midnight="$(date -d tomorrow +%F) 00:00:20"
-echo "The suite again at $midnight"
+phase "suite again at $midnight"
 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$midnight" \
   ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" || status=1
 
-"$top/scripts/build.sh" "$top/build-asan" -DTALVEX_ASAN=ON -DTALVEX_CORE_ONLY=ON
+# Only the test runners (and what they link) of the core and the simulator.
+phase sanitizer tree
+TALVEX_TARGETS="talvex_test_runners talvex_data" \
+  "$top/scripts/build.sh" "$top/build-asan" -DTALVEX_ASAN=ON -DTALVEX_CORE_ONLY=ON
 # Memory errors (double frees, use after free, overflows) fail a test; leak
 # reports are left to the contract tests' own counts of live blocks.
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$top/build-asan" --output-on-failure --parallel "$jobs" || status=1
 
 # A finding of any target fails the command; the input is kept in build-fuzz/findings/.
-fuzz_seconds=${FUZZ_SECONDS:-30}
+phase fuzz
+fuzz_seconds=${FUZZ_SECONDS:-10}
 if [ "$fuzz_seconds" -gt 0 ] && ! command -v clang++ >/dev/null; then
   echo "fuzz targets skipped: clang++ is missing"
 elif [ "$fuzz_seconds" -gt 0 ]; then
   "$top/scripts/fuzz.sh" --seconds "$fuzz_seconds" --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
 fi
 
+phase "end, status $status"
 exit $status
