@@ -1388,7 +1388,7 @@
 <context>
     <name>DownloadProgressDialog</name>
     <message>
-        <location filename="../../src/playback/DownloadProgressDialog.cpp" line="+41"/>
+        <location filename="../../src/playback/DownloadProgressDialog.cpp" line="+34"/>
         <source>Please wait...</source>
         <translation>请稍候...</translation>
     </message>
@@ -3339,7 +3339,7 @@
 <context>
     <name>HistoryWidget</name>
     <message>
-        <location filename="../../src/event/HistoryWidget.cpp" line="+108"/>
+        <location filename="../../src/event/HistoryWidget.cpp" line="+109"/>
         <source>Message Title</source>
         <translation>提示</translation>
     </message>
@@ -3782,12 +3782,12 @@
 <context>
     <name>LeftEventListWidget</name>
     <message>
-        <location filename="../../src/event/EventExport.cpp" line="+35"/>
+        <location filename="../../src/event/EventExport.cpp" line="+42"/>
         <source>Order</source>
         <translation>序号</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <location filename="../../src/event/LeftEventListWidget.cpp" line="+163"/>
         <source>Time</source>
         <translation>时间</translation>
@@ -3798,7 +3798,7 @@
         <translation>事件</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Level</source>
         <translation>级别</translation>
     </message>
@@ -3815,22 +3815,22 @@
         <translation>状态</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="-15"/>
         <source>The workbook could not be written.</source>
         <translation>工作簿写入失败。</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+1"/>
         <source>Cannot write the file %1.</source>
         <translation>无法写入文件 %1。</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+1"/>
         <source>The export was cancelled.</source>
         <translation>导出已取消。</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+91"/>
         <location filename="../../src/event/LeftEventListWidget.cpp" line="+20"/>
         <source>out alarm port-%1</source>
         <translation>报警输出端口-%1</translation>
@@ -3949,8 +3949,8 @@
         <translation>未处理</translation>
     </message>
     <message>
-        <location line="+36"/>
-        <location line="+31"/>
+        <location line="+32"/>
+        <location line="+30"/>
         <source>The alarm store cannot be read.</source>
         <translation>无法读取报警数据库。</translation>
     </message>
@@ -4220,7 +4220,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../../src/event/LogExport.cpp" line="+31"/>
+        <location filename="../../src/event/LogExport.cpp" line="+37"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -4276,17 +4276,17 @@
         <translation>导出成功！</translation>
     </message>
     <message>
-        <location filename="../../src/event/LogExport.cpp" line="-1"/>
+        <location filename="../../src/event/LogExport.cpp" line="+0"/>
         <source>Order</source>
         <translation>序号</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Log</source>
         <translation>日志</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Log detail</source>
         <translation>日志详情</translation>
     </message>
@@ -4296,22 +4296,22 @@
         <translation>用户</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="-15"/>
         <source>The workbook could not be written.</source>
         <translation>工作簿写入失败。</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+1"/>
         <source>Cannot write the file %1.</source>
         <translation>无法写入文件 %1。</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+1"/>
         <source>The export was cancelled.</source>
         <translation>导出已取消。</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+30"/>
         <source>User Login</source>
         <translation>用户登录</translation>
     </message>
@@ -4346,7 +4346,7 @@
         <translation>未知</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+25"/>
         <source>The log store cannot be read.</source>
         <translation>无法读取日志库。</translation>
     </message>
@@ -4453,7 +4453,7 @@
 <context>
     <name>LiveMediaCommands</name>
     <message>
-        <location filename="../../src/videogrid/LiveMediaCommands.cpp" line="+85"/>
+        <location filename="../../src/videogrid/LiveMediaCommands.cpp" line="+86"/>
         <source>Alarm</source>
         <translation>报警</translation>
     </message>
@@ -4987,7 +4987,7 @@
 <context>
     <name>MatchResultWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+227"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+245"/>
         <source>Match result:</source>
         <translation>比对结果:</translation>
     </message>
@@ -5454,12 +5454,12 @@
         <translation>%1 不是数据库。</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+27"/>
         <source>%1 is damaged or is not the expected store.</source>
         <translation>%1 已损坏或不是所需的数据库。</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+17"/>
         <source>%1 could not be renamed to %2: %3</source>
         <translation>%1 无法重命名为 %2：%3</translation>
     </message>
@@ -6209,7 +6209,7 @@ Now the program will restart</source>
         <translation>该视图预案重复！</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+40"/>
         <location line="+31"/>
         <source>Save Viewer</source>
         <translation>保存视图</translation>
@@ -6804,20 +6804,20 @@ Now the program will restart</source>
         <location line="+11"/>
         <location line="+5"/>
         <location line="+13"/>
-        <location line="+33"/>
+        <location line="+26"/>
         <location line="+19"/>
         <location line="+13"/>
         <source>Notice</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-94"/>
-        <location line="+62"/>
+        <location line="-87"/>
+        <location line="+55"/>
         <source>The prepoint is empty!</source>
         <translation>预置点为空！</translation>
     </message>
     <message>
-        <location line="-59"/>
+        <location line="-52"/>
         <source>Repeat Name</source>
         <translation>名称重复</translation>
     </message>
@@ -6842,7 +6842,7 @@ Now the program will restart</source>
         <translation>预置点保存失败！</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+45"/>
         <source>The prepoint can&apos;t be empty, please input again!</source>
         <translation>预置点不能为空，请重新输入！</translation>
     </message>
@@ -7131,7 +7131,7 @@ Now the program will restart</source>
 <context>
     <name>RealTimeScreen</name>
     <message>
-        <location filename="../../src/videogrid/RealTimeScreen.cpp" line="+73"/>
+        <location filename="../../src/videogrid/RealTimeScreen.cpp" line="+74"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -7149,7 +7149,7 @@ Now the program will restart</source>
         <translation>还原</translation>
     </message>
     <message>
-        <location line="+291"/>
+        <location line="+293"/>
         <source>Main: </source>
         <translation>主码流: </translation>
     </message>
@@ -7214,12 +7214,12 @@ Now the program will restart</source>
 <context>
     <name>RegisterIcon</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-124"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-137"/>
         <source>Time:</source>
         <translation>时间:</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+25"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -7613,14 +7613,14 @@ Now the program will restart</source>
 <context>
     <name>SearchBusyOverlay</name>
     <message>
-        <location filename="../../src/playback/SearchBusyOverlay.cpp" line="+36"/>
-        <location line="+42"/>
+        <location filename="../../src/playback/SearchBusyOverlay.cpp" line="+38"/>
+        <location line="+43"/>
         <source>Searching...</source>
         <translation>正在搜索...</translation>
     </message>
     <message>
-        <location line="-41"/>
-        <location line="+42"/>
+        <location line="-42"/>
+        <location line="+43"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -7637,7 +7637,7 @@ Now the program will restart</source>
 <context>
     <name>SearchPanelChecks</name>
     <message>
-        <location filename="../../src/playback/SearchPanelChecks.cpp" line="+132"/>
+        <location filename="../../src/playback/SearchPanelChecks.cpp" line="+124"/>
         <source>Card can&apos;t be empty!</source>
         <translation>卡号不能为空！</translation>
     </message>
@@ -7821,8 +7821,8 @@ Now the program will restart</source>
 <context>
     <name>SingleScreen</name>
     <message>
-        <location filename="../../src/videogrid/SingleScreen.cpp" line="+385"/>
-        <location line="+116"/>
+        <location filename="../../src/videogrid/SingleScreen.cpp" line="+386"/>
+        <location line="+119"/>
         <source>No record found!</source>
         <translation>未找到录像！</translation>
     </message>
@@ -7848,7 +7848,7 @@ Now the program will restart</source>
 <context>
     <name>SkinChooseWidget</name>
     <message>
-        <location filename="../../src/shell/SkinChooseWidget.cpp" line="+34"/>
+        <location filename="../../src/shell/SkinChooseWidget.cpp" line="+35"/>
         <source>default skin 1</source>
         <translation>默认皮肤1</translation>
     </message>
@@ -8248,7 +8248,7 @@ Now the program will restart</source>
 <context>
     <name>TvWallManage</name>
     <message>
-        <location filename="../../src/tvwall/TvWallManage.cpp" line="+191"/>
+        <location filename="../../src/tvwall/TvWallManage.cpp" line="+170"/>
         <location line="+52"/>
         <source>Information</source>
         <translation>提示</translation>
@@ -8594,7 +8594,7 @@ Now the program will restart</source>
 <context>
     <name>VideoDownloadWidget</name>
     <message>
-        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+80"/>
+        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+77"/>
         <source>downloading</source>
         <translation>正在下载</translation>
     </message>
@@ -8711,7 +8711,7 @@ Now the program will restart</source>
 <context>
     <name>VisitorCaptureWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-78"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-86"/>
         <source>Capture:</source>
         <translation>抓拍:</translation>
     </message>
@@ -8941,7 +8941,7 @@ Now the program will restart</source>
         <translation>出</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+81"/>
         <source>No pass,please manually release!</source>
         <translation>未通过,请人工放行!</translation>
     </message>

@@ -80,7 +80,7 @@ QSqlDatabase openReadOnly(const QString &connectionName, const QString &fileName
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     database.setDatabaseName(fileName);
     database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-    openChecked(database, connectionName);
+    openChecked(database, connectionName, Check::Pages);
     return database;
 }
 

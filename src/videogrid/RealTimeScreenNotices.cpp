@@ -10,6 +10,7 @@
 #include "videogrid/PtzArrowPad.h"
 #include "videogrid/SingleCtrlBar.h"
 #include "videogrid/SingleScreen.h"
+#include "videogrid/VideoGridLogging.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -290,7 +291,7 @@ void RealTimeScreen::expireOverdueOpens()
         int handle = window->videoHwnd();
         int stream = play.stream;
         int waynum = play.waynum;
-        qCWarning(lcLive) << "window" << window->wndIndex() << "had no reply to its open of device" << play.deviceId
+        qCWarning(lcVideoGrid) << "window" << window->wndIndex() << "had no reply to its open of device" << play.deviceId
                           << "channel" << play.waynum << "in" << m_openReplyTimeoutMs << "ms; it is given up";
         if (state.awaitedOpen() == GridWindowState::OpenKind::InstantPlayback) {
             // Should the device open it late, it is closed at once.

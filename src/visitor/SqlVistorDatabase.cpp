@@ -357,7 +357,7 @@ int SqlVistorDatabase::forPersonsAfter(int afterRow, int lastRow, int limit,
     query.bindValue(QStringLiteral(":after"), afterRow);
     query.bindValue(QStringLiteral(":last"), lastRow);
     query.bindValue(QStringLiteral(":n"), limit);
-    if (!runLogged(query))
+    if (!StoreStatements::exec(query))
         return -1;
     auto person = std::make_unique<perinfo>();
     int read = 0;
@@ -375,7 +375,7 @@ int SqlVistorDatabase::lastPersonRow()
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("select max(id) from table_person"));
-    if (!runLogged(query) || !query.next())
+    if (!StoreStatements::exec(query) || !query.next())
         return -1;
     return query.value(0).toInt();
 }
