@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
@@ -102,43 +103,6 @@ void runForEachDevice(sqlite3 *handle, const char *statement)
     }
     sqlite3_finalize(prepared);
 }
-
-// The longest time the GUI thread's event loop did not turn: every block in
-// the stretch, whoever caused it (the pump, a listener's refill, painting).
-class StallMeter : public QObject
-{
-public:
-    StallMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longestNs = std::max(m_longestNs, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_longestNs = 0;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    double stop()
-    {
-        m_timer.stop();
-        const qint64 now = m_clock.nsecsElapsed();
-        m_longestNs = std::max(m_longestNs, now - m_last);
-        return m_longestNs / 1e6;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longestNs = 0;
-};
 
 // Turns the event loop until done, or false after the limit.
 bool spinUntil(const std::function<bool()> &done, int limitMs)
@@ -277,7 +241,7 @@ static int deviceTable(QTextStream &out)
         return true;
     };
     bridge->startNoticeTimer(20);
-    StallMeter stalls;
+    bench::StallMeter stalls;
     stalls.start();
     bool burstDone = false;
     const double burstMs = bench::timeMs([&] {
@@ -357,7 +321,7 @@ static int deviceTable(QTextStream &out)
         bareTable.item(d - 1, 7)->setText(QStringLiteral("Online"));
         ++bareDone;
     });
-    StallMeter bareStalls;
+    bench::StallMeter bareStalls;
     bareStalls.start();
     bool bareBurstDone = false;
     const double bareBurstMs = bench::timeMs([&] {

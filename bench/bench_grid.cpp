@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
@@ -70,43 +71,6 @@ void spinFor(int ms)
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
-
-// The longest gap between ticks of a 1 ms timer while the work runs its course.
-class StallProbe : public QObject
-{
-public:
-    StallProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        connect(&m_timer, &QTimer::timeout, this, &StallProbe::tick);
-    }
-    void start()
-    {
-        m_worstNs = 0;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    double stop()
-    {
-        m_timer.stop();
-        tick();
-        return m_worstNs / 1e6;
-    }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_worstNs = std::max(m_worstNs, now - m_last);
-        m_last = now;
-    }
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_worstNs = 0;
-};
 
 qint64 framesOf(int handle)
 {
@@ -477,7 +441,7 @@ int gridBenchmark(QTextStream &out)
     const double fpsRatio = double(framesPainted) / (double(kWindows) * kSubFramesPerSecond * kWatchSeconds);
 
     // The longest stall with a maximise, a restore and a stream switch, the grid alone.
-    StallProbe probe;
+    bench::StallMeter probe;
     probe.start();
     QTimer::singleShot(2000, grid.get(), [&] { grid->hideAndShowSetSlot(10); });
     QTimer::singleShot(5000, grid.get(), [&] { grid->hideAndShowSetSlot(10); });

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "core/GlobalDataCenter.h"
 #include "db/ConfigFile.h"
@@ -22,36 +23,6 @@ constexpr int kFiles = 100000;
 constexpr int kChannels = 100;
 // One recording every 30 minutes per channel: 48 in a day, 1,000 over about three weeks.
 constexpr int kStepSeconds = 1800;
-
-// The longest gap between ticks of a 1 ms timer while it runs.
-class LocalScanStalls : public QObject
-{
-public:
-    LocalScanStalls()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longestNs = std::max(m_longestNs, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-    double longestMs() const { return m_longestNs / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longestNs = 0;
-};
 
 bool writeNames(const QString &folder, const QDateTime &first)
 {
@@ -122,7 +93,7 @@ int localfiles(QTextStream &out)
     // Both sides read the folders once before they are timed, then take turns.
     search();
     bareList();
-    LocalScanStalls stalls;
+    bench::StallMeter stalls;
     std::vector<double> stallRounds;
     const bench::Pair times = bench::alternate(
         bench::kRounds,

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
@@ -38,36 +39,6 @@ const char *site()
                "devices": [{"address": "192.168.1.20", "port": 8000, "user": "admin", "password": "907385",
                             "serial": "SIM-IPC-0020", "typeText": "IPC-FACE", "channels": 1}]})";
 }
-
-// The longest gap between two turns of the GUI thread's event loop.
-class StallMeter : public QObject
-{
-public:
-    StallMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longestNs = std::max(m_longestNs, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-    double longestMs() const { return m_longestNs / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longestNs = 0;
-};
 
 void fillStore(SqlVistorDatabase &store, int featureCount, int firstId = 1, int org = 0)
 {
@@ -129,7 +100,7 @@ static int personLibrary(QTextStream &out)
         postedPersons = persons;
         syncMs = limit.nsecsElapsed() / 1e6;
     });
-    StallMeter stalls;
+    bench::StallMeter stalls;
     bridge->startNoticeTimer(20);
     stalls.start();
     limit.start();

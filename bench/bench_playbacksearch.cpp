@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
@@ -21,36 +22,6 @@ constexpr int kRecordsPerChannel = 10000;
 constexpr int kBatch = 64;
 // One minute every 86.4 s: 1,000 records a day over ten days.
 constexpr int kStepSeconds = 864 / 10;
-
-// The longest gap between ticks of a 1 ms timer while it runs.
-class SearchStalls : public QObject
-{
-public:
-    SearchStalls()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longestNs = std::max(m_longestNs, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-    double longestMs() const { return m_longestNs / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longestNs = 0;
-};
 
 // The records of one channel as the library's answers carry them.
 std::vector<RecordAttribute> channelRecords(int64_t first)
@@ -103,7 +74,7 @@ int playbacksearch(QTextStream &out)
     for (int channel = 0; channel < kChannels; ++channel)
         answers.push_back(channelRecords(begin.toSecsSinceEpoch() + channel));
 
-    SearchStalls stalls;
+    bench::StallMeter stalls;
     stalls.start();
     double refreshMaxMs = 0;
     QElapsedTimer ingest;

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
@@ -40,37 +41,6 @@ LogicMessage replyBlock(int index)
     qstrcpy(block.text1, "1");
     return block;
 }
-
-// Records the longest gap between ticks of a 1 ms timer: how long the event loop
-// was kept from running anything else.
-class StallMeter : public QObject
-{
-public:
-    StallMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longestNs = std::max(m_longestNs, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-    double longestMs() const { return m_longestNs / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longestNs = 0;
-};
 
 // The pump's own work on one queued block without the bridge around it: take it,
 // build its notice, keep the notice for ageing and hand it on.
@@ -166,7 +136,7 @@ static int pumpThroughput(QTextStream &out)
                 failure = QStringLiteral("%1 of %2 notices queued").arg(queued).arg(kNotices);
             emitted = 0;
             lastEmitNs = 0;
-            StallMeter stalls;
+            bench::StallMeter stalls;
             clock.start();
             stalls.start();
             pumpTimer.start(20);

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
@@ -43,35 +44,6 @@ const char *site()
                             "serial": "SIM-IPC-0020", "typeText": "IPC-FACE", "channels": 1, "online": true,
                             "faceCapture": true}]})";
 }
-
-class StallMeter : public QObject
-{
-public:
-    StallMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longestNs = std::max(m_longestNs, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-    double longestMs() const { return m_longestNs / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longestNs = 0;
-};
 
 void waitFor(const std::function<bool()> &done, int limitMs)
 {
@@ -238,7 +210,7 @@ static int visitorDesk(QTextStream &out)
 
     std::atomic<int> injected{0};
     std::atomic<bool> stormDone{false};
-    StallMeter stalls;
+    bench::StallMeter stalls;
     stalls.start();
     std::thread storm([&] {
         const auto start = std::chrono::steady_clock::now();
@@ -329,7 +301,7 @@ static int visitorDesk(QTextStream &out)
         ++admissions;
         admissionsStored += store->addVistorInfo(visit) ? 1 : 0;
     });
-    StallMeter togetherStalls;
+    bench::StallMeter togetherStalls;
     togetherStalls.start();
     desk.start();
     std::thread exporter([&] {

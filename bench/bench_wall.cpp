@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
@@ -72,42 +73,6 @@ double rssMb()
     }
     return 0;
 }
-
-class StallProbe : public QObject
-{
-public:
-    StallProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        connect(&m_timer, &QTimer::timeout, this, &StallProbe::tick);
-    }
-    void start()
-    {
-        m_worstNs = 0;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    double stop()
-    {
-        m_timer.stop();
-        tick();
-        return m_worstNs / 1e6;
-    }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_worstNs = std::max(m_worstNs, now - m_last);
-        m_last = now;
-    }
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_worstNs = 0;
-};
 
 // The same requests as a wall load, into a receiver that only counts the replies.
 class CountingReceiver : public QObject
@@ -268,7 +233,7 @@ int wallBenchmark(QTextStream &out)
     // 64 screens and loads the wall, as when the operator first opens it
     settle();
     const double firstRssBefore = rssMb();
-    StallProbe probe;
+    bench::StallMeter probe;
     probe.start();
     QElapsedTimer firstTimer;
     firstTimer.start();

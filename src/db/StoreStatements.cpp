@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
 
 #include <limits>
 
@@ -128,34 +129,35 @@ bool isTableName(QSqlDatabase database, const QString &name)
     return database.isOpen() && isIdentifier(name) && database.tables().contains(name);
 }
 
-int largestKey(QSqlDatabase database, const QString &table, const QString &column)
+namespace {
+// The largest value of a column of one of the file's tables, with a condition
+// appended; invalid when there is none or the names are not the file's.
+QVariant maxOf(QSqlDatabase database, const QString &table, const QString &column, const QString &condition)
 {
     if (!database.isOpen())
-        return 0;
+        return QVariant();
     if (!isTableName(database, table) || !isIdentifier(column)) {
         qCWarning(lcDb) << Q_FUNC_INFO << "unknown table" << table;
-        return 0;
+        return QVariant();
     }
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!exec(query, QStringLiteral("select max(%1) from %2").arg(column, table)) || !query.next())
-        return 0;
-    return query.value(0).toInt();
+    if (!exec(query, QStringLiteral("select max(%1) from %2").arg(column, table) + condition) || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+} // namespace
+
+int largestKey(QSqlDatabase database, const QString &table, const QString &column)
+{
+    return maxOf(database, table, column, QString()).toInt();
 }
 
 int largestFollowedKey(QSqlDatabase database, const QString &table, const QString &column)
 {
-    if (!database.isOpen())
-        return 0;
-    if (!isTableName(database, table) || !isIdentifier(column)) {
-        qCWarning(lcDb) << Q_FUNC_INFO << "unknown table" << table;
-        return 0;
-    }
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!exec(query, QStringLiteral("select max(%1) from %2 where %1 < 2147483647").arg(column, table)) || !query.next())
-        return 0;
-    return int(qBound<qlonglong>(0, query.value(0).toLongLong(), std::numeric_limits<int>::max() - 1));
+    const qlonglong largest =
+        maxOf(database, table, column, QStringLiteral(" where %1 < 2147483647").arg(column)).toLongLong();
+    return int(qBound<qlonglong>(0, largest, std::numeric_limits<int>::max() - 1));
 }
 
 int insertedId(QSqlDatabase database, const QSqlQuery &query, const QString &table)

@@ -1,6 +1,7 @@
 #include "event/EventDealwithWidget.h"
 
 #include "db/SqlDeviceDatabase.h"
+#include "event/AlarmPictureFile.h"
 #include "event/EventFieldLimit.h"
 #include "event/EventMessages.h"
 #include "event/EventText.h"
@@ -166,8 +167,7 @@ void EventDealwithWidget::setEventInfo(EventDBInfo *info)
     m_contact->setText(QString::fromUtf8(event.link_info));
     m_result->setCurrentIndex(event.dealresult == 1002 ? 1 : 0);
     m_opinion->setPlainText(QString::fromUtf8(event.dealview));
-    const QPixmap picture(QString::fromUtf8(event.picture));
-    m_picture->setPixmap(picture);
+    m_picture->setPixmap(AlarmPictureFile::read(QString::fromUtf8(event.picture)));
     m_markButton->setChecked(event.marked > 0);
     update();
 }

@@ -1,5 +1,6 @@
 #include "event/EventPlayWidget.h"
 
+#include "event/AlarmPictureFile.h"
 #include "shell/MainWindow.h"
 #include "widgets/IrRegularButton.h"
 #include "widgets/PushButton.h"
@@ -104,7 +105,7 @@ void EventPlayWidget::resizeEvent(QResizeEvent *event)
 void EventPlayWidget::setPicture(const QString &path)
 {
     m_picturePath = path;
-    const QPixmap picture(path);
+    const QPixmap picture = AlarmPictureFile::read(path);
     m_picture->setPixmap(picture.isNull() ? QPixmap()
                                           : picture.scaled(m_picture->size(), Qt::IgnoreAspectRatio,
                                                            Qt::FastTransformation));
@@ -121,7 +122,7 @@ void EventPlayWidget::resetPlayState(bool hideMark)
 {
     m_playing = false;
     m_saving = false;
-    m_picture->setPixmap(QPixmap(m_picturePath));
+    m_picture->setPixmap(AlarmPictureFile::read(m_picturePath));
     if (hideMark)
         m_recordMark->hide();
     if (m_videoEnabled) {

@@ -1,5 +1,6 @@
 #include "event/LayoutLabel.h"
 
+#include "event/AlarmPictureFile.h"
 #include "event/EventChannelText.h"
 #include "event/EventLogging.h"
 #include "event/EventTypeTexts.h"
@@ -9,20 +10,6 @@
 #include <QDateTime>
 #include <QImage>
 #include <QPainter>
-
-namespace {
-
-// Alarm pictures come from devices, as bytes in the notice or as files they
-// wrote; one past the picture limit is not decoded.
-QImage judged(const PictureLimits::Picture &picture, const QString &source)
-{
-    if (picture.verdict == PictureLimits::TooLarge)
-        qCWarning(lcEvent) << "alarm picture refused, larger decoded than the picture limit:" << source
-                           << picture.declared;
-    return picture.image;
-}
-
-} // namespace
 
 LayoutLabel::LayoutLabel(QWidget *parent) : QLabel(parent) {}
 
@@ -47,7 +34,7 @@ void LayoutLabel::setEventInfo(EventDBInfo &info)
     if (m_event.datalen > 0 && m_event.data) {
         const QByteArray bytes =
             QByteArray::fromRawData(reinterpret_cast<const char *>(m_event.data), m_event.datalen);
-        raw = judged(PictureLimits::readData(bytes, "JPEG"), QStringLiteral("(the notice's bytes)"));
+        raw = AlarmPictureFile::judged(PictureLimits::readData(bytes, "JPEG"), QStringLiteral("(the notice's bytes)"));
     }
     if (!raw.isNull()) {
         setPixmap(QPixmap::fromImage(raw.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
@@ -66,7 +53,7 @@ QImage LayoutLabel::readPictureFile()
     const PictureLimits::Picture picture = PictureLimits::readFile(m_picturePath);
     // A picture past the limit stays past it: it is not read again on each paint.
     m_pictureRefused = picture.verdict == PictureLimits::TooLarge;
-    return judged(picture, m_picturePath);
+    return AlarmPictureFile::judged(picture, m_picturePath);
 }
 
 void LayoutLabel::paintEvent(QPaintEvent *event)

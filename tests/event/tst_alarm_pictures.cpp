@@ -4,6 +4,8 @@
 
 #include "PictureFiles.h"
 #include "TestDataFolder.h"
+#include "event/AlarmPictureFile.h"
+#include "event/EventPlayWidget.h"
 #include "event/LayoutLabel.h"
 #include "widgets/PictureLimits.h"
 
@@ -36,6 +38,9 @@ class TestAlarmPictures : public QObject
 private slots:
     void pictureWithinTheLimit_data();
     void pictureWithinTheLimit();
+    // The processing dialog's picture and the alarm player's still read the file the same way.
+    void processingViewsReadWithinTheLimit_data();
+    void processingViewsReadWithinTheLimit();
 };
 
 void TestAlarmPictures::pictureWithinTheLimit_data()
@@ -87,6 +92,42 @@ void TestAlarmPictures::pictureWithinTheLimit()
     // but never one found past the limit.
     card.grab();
     QCOMPARE(card.pixmap(Qt::ReturnByValue).isNull(), !shown);
+}
+
+void TestAlarmPictures::processingViewsReadWithinTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("lowered");
+    QTest::addColumn<bool>("shown");
+    using namespace PictureFiles;
+    QTest::newRow("just within") << real(withinTestLimit()) << true << true;
+    QTest::newRow("just past") << real(pastTestLimit()) << true << false;
+    QTest::newRow("past the real limit, 8192 x 8193") << claimingJpeg(QSize(8192, 8193)) << false << false;
+}
+
+void TestAlarmPictures::processingViewsReadWithinTheLimit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, lowered);
+    QFETCH(bool, shown);
+    TestDataFolder folder;
+    std::unique_ptr<PictureLimits::ScopedLimit> limit;
+    if (lowered)
+        limit = std::make_unique<PictureLimits::ScopedLimit>(PictureFiles::kTestLimit);
+    const QString path = folder.filePath("alarm.jpg");
+    QVERIFY(PictureFiles::write(path, bytes));
+
+    if (!shown)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^alarm picture refused, larger decoded than"));
+    QCOMPARE(AlarmPictureFile::read(path).isNull(), !shown);
+
+    if (!shown)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^alarm picture refused, larger decoded than"));
+    EventPlayWidget player;
+    player.resize(320, 240);
+    player.pictureArea()->resize(320, 200);
+    player.setPicture(path);
+    QCOMPARE(player.pictureArea()->pixmap(Qt::ReturnByValue).isNull(), !shown);
 }
 
 QTEST_MAIN(TestAlarmPictures)

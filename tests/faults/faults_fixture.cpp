@@ -7,6 +7,7 @@
 #include "app/ClientSession.h"
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
+#include "core/TreeItemKey.h"
 #include "plan/EventPlanManage.h"
 #include "widgets/WidgetSetup.h"
 #include "db/SourceDatabase.h"
@@ -14,6 +15,9 @@
 #include "shell/LoginAuthenticator.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -23,6 +27,8 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QtTest>
+
+#include "VellixSim.h"
 
 #include <csignal>
 
@@ -147,6 +153,37 @@ qint64 scalar(const QString &file, const QString &sql)
             return qint64(-1);
         return query.value(0).toLongLong();
     });
+}
+
+QTreeWidgetItem *channelItem(QTreeWidget *tree, const QString &name)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0) == name
+            && TreeItemKey::kind((*it)->data(0, TreeItemKey::Role).toString()) == TreeItemKey::Channel)
+            return *it;
+    }
+    return nullptr;
+}
+
+int requestCount(int code)
+{
+    const int size = VellixSim_requestLog(nullptr, 0);
+    QByteArray text(size + 1, '\0');
+    VellixSim_requestLog(text.data(), text.size());
+    text.truncate(size);
+    int found = 0;
+    for (const QByteArray &line : text.split('\n'))
+        found += QJsonDocument::fromJson(line).object().value(QStringLiteral("code")).toInt() == code;
+    return found;
+}
+
+int filesIn(const QString &folder, const QString &suffix)
+{
+    int count = 0;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        count += files.next().endsWith(suffix);
+    return count;
 }
 
 } // namespace Faults

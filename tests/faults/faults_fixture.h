@@ -15,6 +15,8 @@
 #include <sys/resource.h>
 
 class ClientSession;
+class QTreeWidget;
+class QTreeWidgetItem;
 class MainWindow;
 class TestDataFolder;
 
@@ -45,6 +47,13 @@ QString integrity(const QString &file);
 bool execute(const QString &file, const QString &sql);
 // The first column of the first row of a query on a store, -1 when it fails.
 qint64 scalar(const QString &file, const QString &sql);
+
+// The channel row of that name in a device tree, or null.
+QTreeWidgetItem *channelItem(QTreeWidget *tree, const QString &name);
+// How many requests of that code the simulator has logged so far.
+int requestCount(int code);
+// How many files below the folder end with the suffix.
+int filesIn(const QString &folder, const QString &suffix);
 
 } // namespace Faults
 

@@ -40,37 +40,6 @@
 
 namespace {
 
-QTreeWidgetItem *channelItem(QTreeWidget *tree, const QString &name)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->text(0) == name
-            && TreeItemKey::kind((*it)->data(0, TreeItemKey::Role).toString()) == TreeItemKey::Channel)
-            return *it;
-    }
-    return nullptr;
-}
-
-int requestCount(int code)
-{
-    const int size = VellixSim_requestLog(nullptr, 0);
-    QByteArray text(size + 1, '\0');
-    VellixSim_requestLog(text.data(), text.size());
-    text.truncate(size);
-    int found = 0;
-    for (const QByteArray &line : text.split('\n'))
-        found += QJsonDocument::fromJson(line).object().value(QStringLiteral("code")).toInt() == code;
-    return found;
-}
-
-int filesIn(const QString &folder, const QString &suffix)
-{
-    int count = 0;
-    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        count += files.next().endsWith(suffix);
-    return count;
-}
-
 // Waits until the simulator has answered (or dropped) every request made so far.
 void settle()
 {
@@ -115,7 +84,7 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     DeviceTree *tree = monitor->livePage()->videoPanel()->deviceTree();
     // The item is looked up where it is used: a device notice refills the tree.
     QTRY_VERIFY_WITH_TIMEOUT(treeShowsModelChannels(tree), 10000);
-    QVERIFY(channelItem(tree, QStringLiteral("NVR-2")));
+    QVERIFY(Faults::channelItem(tree, QStringLiteral("NVR-2")));
     RealTimeScreen *screen = monitor->grid()->screen();
     SingleScreen *first = screen->singleScreen(1);
     StallMeter stalls;
@@ -124,8 +93,8 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     // Live open refused: the window stays empty and takes the next play.
     VellixSim_clearLog();
     VellixSim_override(201, -1, 0, 1);
-    doubleClickItem(tree, channelItem(tree, QStringLiteral("NVR-2")));
-    QTRY_COMPARE(requestCount(201), 1);
+    doubleClickItem(tree, Faults::channelItem(tree, QStringLiteral("NVR-2")));
+    QTRY_COMPARE(Faults::requestCount(201), 1);
     settle();
     QVERIFY(!first->isLive());
     QCOMPARE(int(first->windowState().openState()), int(GridWindowState::Idle));
@@ -133,7 +102,7 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTRY_COMPARE(monitor->grid()->selectedWnd(), 1);
-    doubleClickItem(tree, channelItem(tree, QStringLiteral("NVR-2")));
+    doubleClickItem(tree, Faults::channelItem(tree, QStringLiteral("NVR-2")));
     QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
     figures << QStringLiteral("live open refused, next play live");
 
@@ -145,18 +114,18 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     VellixSim_clearLog();
     VellixSim_override(208, -1, 0, 1);
     screen->toolBar()->button(SingleCtrlBar::Capture)->click();
-    QTRY_COMPARE(requestCount(208), 1);
+    QTRY_COMPARE(Faults::requestCount(208), 1);
     settle();
-    QCOMPARE(filesIn(captureFolder, QStringLiteral(".jpg")), 0);
+    QCOMPARE(Faults::filesIn(captureFolder, QStringLiteral(".jpg")), 0);
     screen->toolBar()->button(SingleCtrlBar::Capture)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(filesIn(captureFolder, QStringLiteral(".jpg")), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Faults::filesIn(captureFolder, QStringLiteral(".jpg")), 1, 10000);
     figures << QStringLiteral("capture refused, next capture written");
 
     // Talk refused: not talking; the next talk starts.
     VellixSim_clearLog();
     VellixSim_override(701, -1, 0, 1);
     screen->toolBar()->button(SingleCtrlBar::Talk)->click();
-    QTRY_COMPARE(requestCount(701), 1);
+    QTRY_COMPARE(Faults::requestCount(701), 1);
     settle();
     QVERIFY(!first->isTalking());
     screen->toolBar()->button(SingleCtrlBar::Talk)->click();
@@ -174,7 +143,7 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTRY_COMPARE(monitor->grid()->selectedWnd(), 1);
-    doubleClickItem(tree, channelItem(tree, QStringLiteral("NVR-2")));
+    doubleClickItem(tree, Faults::channelItem(tree, QStringLiteral("NVR-2")));
     QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
     figures << QStringLiteral("device dropped mid-live: window closed, plays again once back");
     QCOMPARE(boxes.titles, QStringList());

@@ -65,37 +65,6 @@ namespace {
 // own time-out is longer; what is tested is that it comes).
 constexpr int kOpenTimeoutMs = 1500;
 
-QTreeWidgetItem *channelItem(QTreeWidget *tree, const QString &name)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->text(0) == name
-            && TreeItemKey::kind((*it)->data(0, TreeItemKey::Role).toString()) == TreeItemKey::Channel)
-            return *it;
-    }
-    return nullptr;
-}
-
-int requestCount(int code)
-{
-    const int size = VellixSim_requestLog(nullptr, 0);
-    QByteArray text(size + 1, '\0');
-    VellixSim_requestLog(text.data(), text.size());
-    text.truncate(size);
-    int found = 0;
-    for (const QByteArray &line : text.split('\n'))
-        found += QJsonDocument::fromJson(line).object().value(QStringLiteral("code")).toInt() == code;
-    return found;
-}
-
-int filesIn(const QString &folder, const QString &suffix)
-{
-    int count = 0;
-    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        count += files.next().endsWith(suffix);
-    return count;
-}
-
 int simulatedKind(SingleScreen *window)
 {
     VellixSimWindowInfo info{};
@@ -240,7 +209,7 @@ void SilentDevicesTest::selectFirstWindow()
 void SilentDevicesTest::playInFirstWindow()
 {
     selectFirstWindow();
-    doubleClickItem(m_tree, channelItem(m_tree, QStringLiteral("NVR-2")));
+    doubleClickItem(m_tree, Faults::channelItem(m_tree, QStringLiteral("NVR-2")));
     QTRY_VERIFY_WITH_TIMEOUT(m_first->isLive(), 10000);
     QCOMPARE(m_first->openState(), int(GridWindowState::Idle));
 }
@@ -292,8 +261,8 @@ void SilentDevicesTest::requestWithoutAnswerOrRefused()
 
     if (kind == QLatin1String("live")) {
         selectFirstWindow();
-        doubleClickItem(m_tree, channelItem(m_tree, QStringLiteral("NVR-3")));
-        QTRY_COMPARE(requestCount(201), 1);
+        doubleClickItem(m_tree, Faults::channelItem(m_tree, QStringLiteral("NVR-3")));
+        QTRY_COMPARE(Faults::requestCount(201), 1);
         // The window waits for its reply and takes no other play meanwhile.
         QCOMPARE(m_first->openState(), int(GridWindowState::LiveOpenRequested));
         // It gives the open up, closing what the device may have opened.
@@ -303,7 +272,7 @@ void SilentDevicesTest::requestWithoutAnswerOrRefused()
         playInFirstWindow();
     } else if (kind == QLatin1String("playback")) {
         press(SingleCtrlBar::Playback);
-        QTRY_COMPARE(requestCount(503), 1);
+        QTRY_COMPARE(Faults::requestCount(503), 1);
         // Given up or refused, the window returns to live video.
         QTRY_VERIFY_WITH_TIMEOUT(m_first->isLive() && m_first->openState() == GridWindowState::Idle, 15000);
         QVERIFY(!m_first->isPlayback());
@@ -328,7 +297,7 @@ void SilentDevicesTest::requestWithoutAnswerOrRefused()
             return record ? state.recording == 1 : state.talking == 1;
         };
         press(button);
-        QTRY_COMPARE(requestCount(code), 1);
+        QTRY_COMPARE(Faults::requestCount(code), 1);
         settle();
         // The indicator tells what the device does: on when it started it
         // without a word, off when it refused.
@@ -350,13 +319,13 @@ void SilentDevicesTest::requestWithoutAnswerOrRefused()
     } else if (kind == QLatin1String("capture")) {
         QString captureFolder;
         GlobalDataCenter::instance()->getCaptureFilePath(captureFolder);
-        const int before = filesIn(captureFolder, QStringLiteral(".jpg"));
+        const int before = Faults::filesIn(captureFolder, QStringLiteral(".jpg"));
         press(SingleCtrlBar::Capture);
-        QTRY_COMPARE(requestCount(208), 1);
+        QTRY_COMPARE(Faults::requestCount(208), 1);
         settle();
-        const int afterSilent = filesIn(captureFolder, QStringLiteral(".jpg"));
+        const int afterSilent = Faults::filesIn(captureFolder, QStringLiteral(".jpg"));
         press(SingleCtrlBar::Capture);
-        QTRY_COMPARE_WITH_TIMEOUT(filesIn(captureFolder, QStringLiteral(".jpg")), afterSilent + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Faults::filesIn(captureFolder, QStringLiteral(".jpg")), afterSilent + 1, 10000);
         QVERIFY(afterSilent >= before);
     } else {
         QFAIL("unknown kind");
