@@ -2,6 +2,7 @@
 // A benchmark prints its figures as "key=value" lines, each beside a baseline
 // measured in the same run, so that the figures compare across machines.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QString>
@@ -86,6 +87,19 @@ Pair alternate(int rounds, Measured &&measured, Bare &&bare)
 }
 
 constexpr int kRounds = 5;
+
+// Turns the event loop until done() holds; false once the limit passed first.
+inline bool spinUntil(const std::function<bool()> &done, int limitMs = 10000)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!done()) {
+        if (limit.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
 
 } // namespace bench
 

@@ -104,19 +104,6 @@ void runForEachDevice(sqlite3 *handle, const char *statement)
     sqlite3_finalize(prepared);
 }
 
-// Turns the event loop until done, or false after the limit.
-bool spinUntil(const std::function<bool()> &done, int limitMs)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done()) {
-        if (limit.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 // A few idle turns, so that refills deferred to the next turn have run.
 void settle()
 {
@@ -247,7 +234,7 @@ static int deviceTable(QTextStream &out)
     const double burstMs = bench::timeMs([&] {
         for (int d = 1; d <= kDevices; ++d)
             login(bridge, d, d);
-        burstDone = spinUntil([&] { return online() && bridge->getMaxChannelId() == kDevices * kChannels; }, 300000);
+        burstDone = bench::spinUntil([&] { return online() && bridge->getMaxChannelId() == kDevices * kChannels; }, 300000);
         settle();
     });
     const double maxStall = stalls.stop();
@@ -327,7 +314,7 @@ static int deviceTable(QTextStream &out)
     const double bareBurstMs = bench::timeMs([&] {
         for (int d = 1; d <= kDevices; ++d)
             login(bridge, kDevices + d, kDevices + d);
-        bareBurstDone = spinUntil([&] { return bareDone >= kDevices && !inStep; }, 300000);
+        bareBurstDone = bench::spinUntil([&] { return bareDone >= kDevices && !inStep; }, 300000);
         settle();
     });
     const double bareMaxStall = bareStalls.stop();

@@ -52,19 +52,6 @@ QByteArray siteJson()
     return QJsonDocument(site).toJson(QJsonDocument::Compact);
 }
 
-// Runs the event loop until done() holds or the time-out passes; true when it held.
-bool spinUntil(const std::function<bool()> &done, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 void spinFor(int ms)
 {
     QEventLoop loop;
@@ -195,7 +182,7 @@ public:
         }
         m_bridge->startNoticeTimer(20);
         m_bridge->reloginDevices();
-        online = spinUntil([this] {
+        online = bench::spinUntil([this] {
             for (int d = 1; d <= kDevices; ++d) {
                 if (m_bridge->getDeviceStatus(d) != 1)
                     return false;
@@ -380,14 +367,14 @@ int gridBenchmark(QTextStream &out)
     const double openMs = bench::timeMs([&] {
         for (int i = 1; i <= kWindows; ++i)
             grid->playDataSlot(GridSite::channel(i));
-        spinUntil([&] { return everyWindowPainted(*grid, kWindows); });
+        bench::spinUntil([&] { return everyWindowPainted(*grid, kWindows); });
     });
     if (!everyWindowPainted(*grid, kWindows))
         return bench::fail(out, QStringLiteral("not every window painted a frame within 10 s"));
     showOnly(*grid, *bare, false);
     const double bareOpenMs = bench::timeMs([&] {
         playBare(*bare, true);
-        spinUntil([&] {
+        bench::spinUntil([&] {
             return std::all_of(bare->windows().begin(), bare->windows().end(),
                                [](BareWindow *w) { return w->frames > 0; });
         });
@@ -456,7 +443,7 @@ int gridBenchmark(QTextStream &out)
     bool stopped = false;
     const double stopAllMs = bench::timeMs([&] {
         grid->closeAllVideoSlot();
-        stopped = spinUntil([&] {
+        stopped = bench::spinUntil([&] {
             for (SingleScreen *window : grid->gridWindows()) {
                 if (window->isPlaying() || window->openState() != 0)
                     return false;

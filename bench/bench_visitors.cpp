@@ -45,6 +45,16 @@ const char *site()
                             "faceCapture": true}]})";
 }
 
+// One face capture of the storm's camera, its person picked by the index.
+bool injectCapture(int index)
+{
+    VellixSimSmart smart = {};
+    smart.personSeed = index % 500 + 1;
+    smart.raw = 1;
+    smart.noSnapshot = 1;
+    return VellixSim_injectSmart(kCamera, 8000, 1, 151, &smart) > 0;
+}
+
 void waitFor(const std::function<bool()> &done, int limitMs)
 {
     QElapsedTimer limit;
@@ -216,11 +226,7 @@ static int visitorDesk(QTextStream &out)
         const auto start = std::chrono::steady_clock::now();
         for (int index = 0; index < kCapturesPerSecond * kStormSeconds; ++index) {
             std::this_thread::sleep_until(start + std::chrono::milliseconds(index * 1000 / kCapturesPerSecond));
-            VellixSimSmart smart = {};
-            smart.personSeed = index % 500 + 1;
-            smart.raw = 1;
-            smart.noSnapshot = 1;
-            if (VellixSim_injectSmart(kCamera, 8000, 1, 151, &smart) > 0)
+            if (injectCapture(index))
                 ++injected;
         }
         stormDone = true;
@@ -312,11 +318,7 @@ static int visitorDesk(QTextStream &out)
         const auto start = std::chrono::steady_clock::now();
         for (int index = 0; !stopStorm.load(); ++index) {
             std::this_thread::sleep_until(start + std::chrono::milliseconds(index * 1000 / kCapturesPerSecond));
-            VellixSimSmart smart = {};
-            smart.personSeed = index % 500 + 1;
-            smart.raw = 1;
-            smart.noSnapshot = 1;
-            if (VellixSim_injectSmart(kCamera, 8000, 1, 151, &smart) > 0)
+            if (injectCapture(index))
                 ++togetherInjected;
         }
     });

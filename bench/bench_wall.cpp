@@ -32,6 +32,8 @@ constexpr int kDecoders = 64;
 constexpr int kWindows = 36;
 constexpr int kSources = 4;
 constexpr int kFirstDecoderId = 101;
+// How long a wall of 64 decoders may take to come online or to load.
+constexpr int kWaitMs = 30000;
 
 QByteArray siteJson()
 {
@@ -48,18 +50,6 @@ QByteArray siteJson()
     }
     const QJsonObject site{{"seed", 7}, {"clock", QJsonObject{{"mode", "realtime"}}}, {"devices", devices}};
     return QJsonDocument(site).toJson(QJsonDocument::Compact);
-}
-
-bool spinUntil(const std::function<bool()> &done, int timeoutMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 double rssMb()
@@ -147,13 +137,13 @@ int wallBenchmark(QTextStream &out)
     }
     bridge->startNoticeTimer(20);
     bridge->reloginDevices();
-    const bool online = spinUntil([bridge] {
+    const bool online = bench::spinUntil([bridge] {
         for (int d = 0; d < kDecoders; ++d) {
             if (bridge->getDeviceStatus(kFirstDecoderId + d) != 1)
                 return false;
         }
         return bridge->getDeviceStatus(1) == 1;
-    });
+    }, kWaitMs);
     if (!online)
         return bench::fail(out, QStringLiteral("the simulated decoders did not come online"));
 
@@ -176,7 +166,7 @@ int wallBenchmark(QTextStream &out)
             }
         }
     }
-    spinUntil([] { return false; }, 2000);
+    bench::spinUntil([] { return false; }, 2000);
 
     TvWallManage *store = TvWallManage::Instance();
     store->SetEditMode(TvWallManage::AddMode);
@@ -197,12 +187,12 @@ int wallBenchmark(QTextStream &out)
     CountingReceiver bare(bridge);
     const int expected = kDecoders * kWindows;
     bare.start();
-    if (!spinUntil([&bare, expected] { return bare.windows >= expected; }))
+    if (!bench::spinUntil([&bare, expected] { return bare.windows >= expected; }, kWaitMs))
         return bench::fail(out, QStringLiteral("the warm-up baseline saw %1 of %2 windows").arg(bare.windows).arg(expected));
     // Every measured load starts as the notices of the load before fall due for
     // release, on a trimmed heap.
     auto settle = [] {
-        spinUntil([] { return false; }, 11000);
+        bench::spinUntil([] { return false; }, 11000);
         malloc_trim(0);
     };
     bool bareComplete = true;
@@ -213,7 +203,7 @@ int wallBenchmark(QTextStream &out)
         QElapsedTimer timer;
         timer.start();
         bare.start();
-        bareComplete = spinUntil([&bare, expected] { return bare.windows >= expected; }) && bareComplete;
+        bareComplete = bench::spinUntil([&bare, expected] { return bare.windows >= expected; }, kWaitMs) && bareComplete;
         const double ms = timer.nsecsElapsed() / 1e6;
         bareGrowth = std::max(bareGrowth, rssMb() - rssBefore);
         return ms;
@@ -244,7 +234,7 @@ int wallBenchmark(QTextStream &out)
     view.splitScreen(64);
     view.refreshTvWallList();
     view.setShowMode(1);
-    const bool firstLoaded = spinUntil([&view] { return wallLoaded(view); });
+    const bool firstLoaded = bench::spinUntil([&view] { return wallLoaded(view); }, kWaitMs);
     const double firstMs = firstTimer.nsecsElapsed() / 1e6;
     const double firstStallMs = probe.stop();
     const double firstGrowth = rssMb() - firstRssBefore;
@@ -263,7 +253,7 @@ int wallBenchmark(QTextStream &out)
         QElapsedTimer timer;
         timer.start();
         view.loadTvWall(view.currentWall().ID);
-        loaded = spinUntil([&view] { return wallLoaded(view); }) && loaded;
+        loaded = bench::spinUntil([&view] { return wallLoaded(view); }, kWaitMs) && loaded;
         const double ms = timer.nsecsElapsed() / 1e6;
         stallMs = std::max(stallMs, probe.stop());
         growth = std::max(growth, rssMb() - rssBefore);
