@@ -9,6 +9,7 @@
 #include "SimLiveService.h"
 #include "SimMessageText.h"
 #include "SimOutputService.h"
+#include "SimPictures.h"
 #include "SimPlaybackService.h"
 #include "SimPtzService.h"
 #include "SimRecorderService.h"
@@ -341,6 +342,24 @@ bool SimCore::failureReply(const LogicMessage &request, int result, SimNotice *r
     }
     *reply = notice;
     return true;
+}
+
+void SimCore::writePictureLater(const QString &folder, const QString &base, const SimPatternSpec &spec,
+                                qint64 stampSeconds, std::function<void(const QString &)> done)
+{
+    auto written = std::make_shared<QString>();
+    m_schedule.atOffLock(
+        m_clock.nowMs(),
+        [folder, base, spec, stampSeconds, written] {
+            // The name is chosen here: an earlier picture of the same second
+            // is on the disk by now.
+            const QString path = SimFiles::uniquePath(folder, base, QStringLiteral(".jpg"));
+            if (SimFiles::writeWhole(path, SimPictures::jpeg(SimPictures::pattern(spec)))) {
+                SimFiles::stampTime(path, stampSeconds);
+                *written = path;
+            }
+        },
+        [written, done] { done(*written); });
 }
 
 void SimCore::endSession(const QByteArray &id)

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,14 @@ public:
     bool failureReply(const LogicMessage &request, int result, SimNotice *reply) const;
     // Key that keeps a session's (or decoder's) replies in request order.
     static QString orderKey(const LogicMessage &request);
+
+    // Draws the picture and writes it as a JPEG "<folder>/<base>.jpg" (or a
+    // free name beside it) on the worker, outside the lock: a device makes
+    // its picture apart from the client's calls. Then done runs under the
+    // lock with the path written, empty when nothing could be written.
+    // Pictures are written in the order they were asked for.
+    void writePictureLater(const QString &folder, const QString &base, const SimPatternSpec &spec,
+                           qint64 stampSeconds, std::function<void(const QString &)> done);
 
     // Sessions and devices.
     void endSession(const QByteArray &id);

@@ -1,5 +1,7 @@
 #include "SimLiveService.h"
 
+#include <memory>
+
 #include "SimCore.h"
 #include "SimPtzService.h"
 #include "SimRecorderService.h"
@@ -83,13 +85,17 @@ void SimLiveService::capture(const LogicMessage &request)
         const qint64 seconds = core().deviceTimeMs(device) / 1000;
         const QString base = QStringLiteral("%1_%2_%3").arg(QString::fromUtf8(id)).arg(channel0)
                                  .arg(QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyyMMddhhmmss")));
-        const QString path = SimFiles::uniquePath(folder, base, QStringLiteral(".jpg"));
-        const QByteArray jpeg = SimPictures::jpeg(SimPictures::pattern(pattern(view)));
-        if (SimFiles::writeWhole(path, jpeg)) {
-            SimFiles::stampTime(path, core().nowMs() / 1000);
-            core().files().add({path, QStringLiteral("capture"), true, seconds, seconds});
-            reply.block.param1 = 0;
-        }
+        // The reply keeps its place among the session's replies; what it
+        // says is known once the picture is written.
+        auto result = std::make_shared<int>(-1);
+        core().writePictureLater(folder, base, pattern(view), core().nowMs() / 1000,
+                                 [this, result, seconds](const QString &path) {
+                                     if (path.isEmpty())
+                                         return;
+                                     core().files().add({path, QStringLiteral("capture"), true, seconds, seconds});
+                                     *result = 0;
+                                 });
+        reply.complete = [result](LogicMessage &block) { block.param1 = *result; };
     }
     core().send(reply, QString::fromUtf8(id), core().latency(CMD_CAPTURE, device, 20));
 }

@@ -18,6 +18,9 @@ struct SimNotice
     // Checked under the lock right before delivery: a notice that lost its
     // reason (a stopped download's progress) is dropped.
     std::function<bool()> stillWanted;
+    // Run under the lock right before delivery: fills in what the work done
+    // after the request found out (a capture's result).
+    std::function<void(LogicMessage &)> complete;
     // malloc'd blocks that the receiver frees; freed here when never delivered.
     QVector<void *> handOff;
 

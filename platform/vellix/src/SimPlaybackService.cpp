@@ -327,13 +327,11 @@ void SimPlaybackService::capture(const LogicMessage &request)
         return;
     const qint64 now = core().nowMs() / 1000;
     const QString base = QStringLiteral("%1_%2_%3").arg(QString::fromUtf8(playback->id)).arg(playback->channel0).arg(timeName(now));
-    const QString path = SimFiles::uniquePath(folder, base, QStringLiteral(".jpg"));
-    const QByteArray jpeg = SimPictures::jpeg(SimPictures::pattern(pattern(*playback)));
-    if (!SimFiles::writeWhole(path, jpeg))
-        return;
-    SimFiles::stampTime(path, now);
     const qint64 position = playback->clock.positionMs() / 1000;
-    core().files().add({path, QStringLiteral("capture"), true, position, position});
+    core().writePictureLater(folder, base, pattern(*playback), now, [this, position](const QString &path) {
+        if (!path.isEmpty())
+            core().files().add({path, QStringLiteral("capture"), true, position, position});
+    });
 }
 
 void SimPlaybackService::stop(int window)

@@ -200,6 +200,18 @@ void SimRuntime::workerLoop()
             SimEntry entry = m_core.schedule().take();
             if (clock.isManual())
                 clock.moveTo(entry.dueMs);
+            if (entry.work) {
+                // Counts as a delivery: waiting for idle waits for it too.
+                m_delivering = true;
+                lock.unlock();
+                entry.work();
+                lock.lock();
+                m_delivering = false;
+                if (entry.action)
+                    entry.action();
+                m_idle.notify_all();
+                continue;
+            }
             if (entry.action) {
                 entry.action();
                 continue;
@@ -208,6 +220,8 @@ void SimRuntime::workerLoop()
                 entry.notice->releaseHandOff();
                 continue;
             }
+            if (entry.notice->complete)
+                entry.notice->complete(entry.notice->block);
             VellixNotifyCallback callback = m_callback;
             void *user = m_user;
             m_delivering = true;
@@ -253,6 +267,8 @@ void SimRuntime::runInline(qint64 limitMs)
     while (m_core.schedule().hasDue(limitMs)) {
         SimEntry entry = m_core.schedule().take();
         clock.moveTo(entry.dueMs);
+        if (entry.work)
+            entry.work();
         if (entry.action)
             entry.action();
         else

@@ -22,6 +22,16 @@ void SimSchedule::at(qint64 dueMs, std::function<void()> action)
     m_heap.push(std::move(entry));
 }
 
+void SimSchedule::atOffLock(qint64 dueMs, std::function<void()> work, std::function<void()> done)
+{
+    SimEntry entry;
+    entry.dueMs = dueMs;
+    entry.sequence = ++m_sequence;
+    entry.work = std::move(work);
+    entry.action = std::move(done);
+    m_heap.push(std::move(entry));
+}
+
 SimEntry SimSchedule::take()
 {
     SimEntry entry = m_heap.top();

@@ -19,6 +19,10 @@ struct SimEntry
     quint64 sequence = 0;
     std::shared_ptr<SimNotice> notice;   // set for a notice
     std::function<void()> action;        // set for an internal step
+    // Set for slow work (drawing and writing a picture): the worker runs it
+    // without the lock, as a device works apart from the client, then the
+    // action under the lock.
+    std::function<void()> work;
 };
 
 class SimSchedule
@@ -27,6 +31,8 @@ public:
     // Queues a notice due after latency, but never before the last entry of the same key.
     void send(SimNotice notice, qint64 nowMs, qint64 latencyMs, const QString &key);
     void at(qint64 dueMs, std::function<void()> action);
+    // work runs on the worker outside the lock, then done under it.
+    void atOffLock(qint64 dueMs, std::function<void()> work, std::function<void()> done);
     bool hasDue(qint64 limitMs) const { return !m_heap.empty() && m_heap.top().dueMs <= limitMs; }
     bool isEmpty() const { return m_heap.empty(); }
     qint64 nextDue() const { return m_heap.empty() ? -1 : m_heap.top().dueMs; }

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -14,6 +15,13 @@ QList<ReceivedNotice> received;
 std::atomic<bool> shutDown{false};
 std::atomic<int> late{0};
 
+// A notice code the library never sends by itself: the worker waits in its callback.
+constexpr int kHoldCode = 704;
+std::mutex holdMutex;
+std::condition_variable holdChanged;
+bool holding = false;
+bool held = false;
+
 QByteArray copyOf(const void *data, qint64 bytes)
 {
     return data && bytes > 0 ? QByteArray(static_cast<const char *>(data), int(bytes)) : QByteArray();
@@ -23,6 +31,14 @@ void recordNotice(const LogicMessage *message, void *)
 {
     if (shutDown)
         ++late;
+    if (message->code == kHoldCode) {
+        std::unique_lock<std::mutex> lock(holdMutex);
+        held = true;
+        holdChanged.notify_all();
+        holdChanged.wait(lock, [] { return !holding; });
+        held = false;
+        return;
+    }
     ReceivedNotice notice;
     notice.block = *message;
     notice.thread = std::this_thread::get_id();
@@ -143,6 +159,25 @@ void SimHarness::shutdown()
 {
     m_logic->shutdown();
     shutDown = true;
+}
+
+void SimHarness::holdWorker()
+{
+    {
+        std::lock_guard<std::mutex> lock(holdMutex);
+        holding = true;
+    }
+    LogicMessage hold = block(kHoldCode);
+    VellixSim_injectRaw(&hold);
+    std::unique_lock<std::mutex> lock(holdMutex);
+    holdChanged.wait(lock, [] { return held; });
+}
+
+void SimHarness::releaseWorker()
+{
+    std::lock_guard<std::mutex> lock(holdMutex);
+    holding = false;
+    holdChanged.notify_all();
 }
 
 int SimHarness::lateCallbacks()

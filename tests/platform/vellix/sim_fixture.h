@@ -40,6 +40,10 @@ public:
     // Shuts the object down; afterwards any callback counts as a violation.
     void shutdown();
     static int lateCallbacks();
+    // Keeps the library's worker inside the callback of a notice of its own
+    // until released: the library can then do nothing apart from the caller.
+    void holdWorker();
+    void releaseWorker();
 
     // Request builders.
     static LogicMessage block(int code);

@@ -95,6 +95,8 @@ private slots:
     void decoderWindowRoundTrip();
     void overridesForceFailuresAndDropReplies();
     void liveWindowState();
+    void picturesAreMadeApartFromTheRequest_data();
+    void picturesAreMadeApartFromTheRequest();
 };
 
 void TestSimContract::replies_data()
@@ -601,6 +603,53 @@ void TestSimContract::liveWindowState()
     QCOMPARE(VellixSim_windowInfo(70, nullptr), 0);
     logic->getSoundState(&kind, &reserved, &on, id, &channel, &window, &reserved2);
     QCOMPARE(on, 0);
+}
+
+// Drawing and encoding a picture takes a good part of a second: a request
+// made on the client's GUI thread returns at once and the picture follows, as
+// a device makes it apart from the client; the capture reply still says
+// whether it was written, and two pictures of one second get two names.
+void TestSimContract::picturesAreMadeApartFromTheRequest_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("208 live capture") << 208;
+    QTest::newRow("517 playback capture") << 517;
+}
+
+void TestSimContract::picturesAreMadeApartFromTheRequest()
+{
+    QFETCH(int, code);
+    Logged site;
+    const int window = 62;
+    if (code == CMD_CAPTURE_PLAYBACK) {
+        LogicMessage start = request(503, 0, 0, window, 0, "1");
+        putRange(start, at("2024-05-01 07:00:00"), at("2024-05-01 07:59:00"));
+        site.sim.post(start);
+        QCOMPARE(site.sim.takeCode(503).first().block.param1, 0);
+    }
+    const QString folder = site.folder.filePath("shots");
+    const LogicMessage capture = code == CMD_CAPTURE ? request(code, 1, 0, window, 0, "1", folder.toUtf8())
+                                                     : request(code, 0, 0, window, 0, "1", folder.toUtf8());
+
+    site.sim.holdWorker();
+    site.sim.post(capture);
+    site.sim.post(capture);
+    const int writtenAtReturn = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files).size();
+    site.sim.releaseWorker();
+    QCOMPARE(writtenAtReturn, 0);
+
+    const QList<ReceivedNotice> replies = site.sim.takeCode(code);
+    const QStringList written = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    QCOMPARE(written.size(), 2);
+    for (const QString &name : written) {
+        QImage picture;
+        QVERIFY(picture.load(QDir(folder).filePath(name)));
+    }
+    if (code == CMD_CAPTURE) {
+        QCOMPARE(replies.size(), 2);
+        QCOMPARE(replies.at(0).block.param1, 0);
+        QCOMPARE(replies.at(1).block.param1, 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSimContract)
