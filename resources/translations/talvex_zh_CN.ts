@@ -1713,7 +1713,7 @@
 <context>
     <name>EventDealwithWidget</name>
     <message>
-        <location filename="../../src/event/EventDealwithWidget.cpp" line="+44"/>
+        <location filename="../../src/event/EventDealwithWidget.cpp" line="+45"/>
         <source>Channel:</source>
         <translation>通道：</translation>
     </message>
@@ -1769,12 +1769,12 @@
     </message>
     <message>
         <location line="+11"/>
-        <location line="+97"/>
+        <location line="+96"/>
         <source>Mark</source>
         <translation>标记</translation>
     </message>
     <message>
-        <location line="-94"/>
+        <location line="-93"/>
         <source>Update</source>
         <translation>升级</translation>
     </message>
@@ -1864,7 +1864,7 @@
         <translation>车牌检测</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+28"/>
         <source>Unmark</source>
         <translation>取消标记</translation>
     </message>
@@ -2407,7 +2407,7 @@
 <context>
     <name>EventPlayWidget</name>
     <message>
-        <location filename="../../src/event/EventPlayWidget.cpp" line="+35"/>
+        <location filename="../../src/event/EventPlayWidget.cpp" line="+36"/>
         <location line="+1"/>
         <source>Capture</source>
         <translation>抓图</translation>
@@ -6373,7 +6373,7 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+397"/>
+        <location line="+404"/>
         <location line="+326"/>
         <location line="+11"/>
         <location line="+394"/>
@@ -7139,7 +7139,7 @@ Now the program will restart</source>
     <message>
         <location line="+7"/>
         <location line="+1"/>
-        <location line="+394"/>
+        <location line="+395"/>
         <source>Max</source>
         <translation>最大化</translation>
     </message>
@@ -7821,10 +7821,29 @@ Now the program will restart</source>
 <context>
     <name>SingleScreen</name>
     <message>
-        <location filename="../../src/videogrid/SingleScreen.cpp" line="+386"/>
-        <location line="+119"/>
+        <location filename="../../src/videogrid/SingleScreen.cpp" line="+404"/>
         <source>No record found!</source>
         <translation>未找到录像！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The device did not answer!</source>
+        <translation>设备没有应答！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Capture failed: the picture was not taken!</source>
+        <translation>抓图失败：未能拍下图片！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Capture failed: the device did not answer!</source>
+        <translation>抓图失败：设备没有应答！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Recording stopped: its file could not be written!</source>
+        <translation>录像已停止：无法写入录像文件！</translation>
     </message>
 </context>
 <context>
@@ -8604,12 +8623,17 @@ Now the program will restart</source>
         <translation>已下载</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+67"/>
         <source>user %1 add new download(%2) task!</source>
         <translation>用户 %1 新建下载任务（%2）！</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+81"/>
+        <source>The download %1 could not start: the device did not answer.</source>
+        <translation>下载 %1 无法开始：设备没有应答。</translation>
+    </message>
+    <message>
+        <location line="+44"/>
         <location line="+23"/>
         <source>Notice Title</source>
         <translation>提示</translation>
@@ -8630,7 +8654,7 @@ Now the program will restart</source>
         <translation>设备 %1 不可用：%2 个下载已暂停，请稍后重新开始。</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+59"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
     </message>
@@ -8995,7 +9019,7 @@ Now the program will restart</source>
 <context>
     <name>WindowCapture</name>
     <message>
-        <location filename="../../src/videogrid/WindowCapture.cpp" line="+63"/>
+        <location filename="../../src/videogrid/WindowCapture.cpp" line="+72"/>
         <source>Capture failed: this window shows no device!</source>
         <translation>抓图失败：该窗口没有设备！</translation>
     </message>

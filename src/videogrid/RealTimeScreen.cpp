@@ -137,6 +137,7 @@ RealTimeScreen::RealTimeScreen(QWidget *parent) : QWidget(parent)
     m_openWatch = new QTimer(this);
     m_openWatch->setInterval(qMin(1000, m_openReplyTimeoutMs / 4));
     connect(m_openWatch, &QTimer::timeout, this, &RealTimeScreen::expireOverdueOpens);
+    connect(m_openWatch, &QTimer::timeout, this, &RealTimeScreen::checkRecordings);
     m_openWatch->start();
 
     CCommon *bridge = CCommon::Instance();

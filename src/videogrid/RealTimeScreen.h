@@ -260,12 +260,16 @@ private:
     void liveOpenReplied(const DEVICENOTICE &notice);
     // Gives up the opens whose replies are overdue.
     void expireOverdueOpens();
+    // Windows still marked recording whose channel the library no longer
+    // records (it ended the file itself: the disk is full) lose the mark and say so.
+    void checkRecordings();
     void playbackOpenFailed(SingleScreen *window);
     void liveCloseReplied(const DEVICENOTICE &notice);
     void deviceReset(const DEVICENOTICE &notice, bool loggedOut);
     void playbackOpenReplied(const DEVICENOTICE &notice);
     void playbackControlReplied(const DEVICENOTICE &notice);
     void talkReplied(const DEVICENOTICE &notice, bool open);
+    void captureReplied(const DEVICENOTICE &notice);
     void deviceWentOffline(const DEVICENOTICE &notice);
     void resetToolBar();
     void hideOverlays();
@@ -275,6 +279,8 @@ private:
 
     QList<SingleScreen *> m_windows;
     QTimer *m_openWatch;
+    // Consecutive checks that found a marked recording ended in the library.
+    QMap<SingleScreen *, int> m_recordingLost;
     int m_openReplyTimeoutMs = kOpenReplyTimeoutMs;
     QGridLayout *m_layout;
     QLabel *m_fluxLabel;

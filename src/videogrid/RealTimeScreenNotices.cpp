@@ -22,6 +22,7 @@ enum NoticeCode {
     LiveClose = 203,
     RecordStart = 206,
     RecordStop = 207,
+    CaptureReply = 208,
     DeviceInformation = 402,
     DeviceLogout = 403,
     PlaybackOpen = 503,
@@ -89,6 +90,7 @@ void RealTimeScreen::handleNotice(const DEVICENOTICE &notice)
                 rejoinTour(window);
         }
         break;
+    case CaptureReply: captureReplied(notice); break;
     case DeviceInformation: deviceReset(notice, false); break;
     case DeviceLogout:
         if (notice.result == 1)
@@ -109,6 +111,49 @@ void RealTimeScreen::handleNotice(const DEVICENOTICE &notice)
             deviceWentOffline(notice);
         break;
     default: break;
+    }
+}
+
+void RealTimeScreen::checkRecordings()
+{
+    for (SingleScreen *window : qAsConst(m_windows)) {
+        if (!window->isRecording() || !window->isPlaying()) {
+            m_recordingLost.remove(window);
+            continue;
+        }
+        const PLAYDATA play = window->playData();
+        int live = 0, playback = 0, recording = 0, talking = 0;
+        CCommon::Instance()->getChannelPlayState(play.deviceId, play.waynum, play.stream, &live, &playback, &recording,
+                                                 &talking);
+        // Twice in a row: a stop the operator asked for ends the recording in
+        // the library a moment before its reply takes the mark off.
+        if (recording > 0 || ++m_recordingLost[window] < 2) {
+            if (recording > 0)
+                m_recordingLost.remove(window);
+            continue;
+        }
+        m_recordingLost.remove(window);
+        qCWarning(lcVideoGrid) << "the library ended the recording of device" << play.deviceId << "channel"
+                               << play.waynum << "by itself; its file could not be written";
+        window->setRecording(false);
+        if (isBarWindow(window))
+            m_toolBar->setRecordOn(false);
+        window->showRecordingFailure();
+        rejoinTour(window);
+    }
+}
+
+void RealTimeScreen::captureReplied(const DEVICENOTICE &notice)
+{
+    // The reply names the channel (counted from 0), not the window: it goes
+    // to the window of that channel that awaits one.
+    const int deviceId = notice.deviceId.toInt();
+    for (SingleScreen *window : m_windows) {
+        const PLAYDATA play = window->playData();
+        if (window->capturesAwaited() > 0 && play.deviceId.toInt() == deviceId && play.waynum == notice.channel + 1) {
+            window->captureReplied(notice.result == 1);
+            return;
+        }
     }
 }
 

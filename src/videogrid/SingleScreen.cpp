@@ -31,6 +31,9 @@ constexpr int kHoverTickMs = 100;
 constexpr int kHoverTicksBeforeBar = 5;
 constexpr int kFluxTicksBeforeCheck = 10;
 constexpr int kToolBarZoneHeight = 22;
+// How long a failure stays said on the window.
+constexpr int kCaptureFailureShownMs = 4000;
+constexpr int kRecordingFailureShownMs = 15000;
 
 // The window's frame, painted by hand: a style sheet per window made building
 // and restyling 64 windows many times dearer than the windows themselves.
@@ -383,7 +386,7 @@ void SingleScreen::showNoticeText(int kind, bool show)
     if (!show && !m_noticeLabel)
         return;
     QLabel *label = noticeLabel();
-    label->setText(kind == 1 ? tr("No record found!") : QString());
+    label->setText(noticeTextOf(kind));
     if (show) {
         label->adjustSize();
         centreOverlays();
@@ -392,6 +395,18 @@ void SingleScreen::showNoticeText(int kind, bool show)
     } else {
         label->lower();
         label->hide();
+    }
+}
+
+QString SingleScreen::noticeTextOf(int kind)
+{
+    switch (kind) {
+    case 1: return tr("No record found!");
+    case 3: return tr("The device did not answer!");
+    case 4: return tr("Capture failed: the picture was not taken!");
+    case 5: return tr("Capture failed: the device did not answer!");
+    case 6: return tr("Recording stopped: its file could not be written!");
+    default: return QString();
     }
 }
 
@@ -405,6 +420,41 @@ void SingleScreen::showCaptureFlash(bool show)
         flash->raise();
     }
     flash->setVisible(show);
+}
+
+void SingleScreen::awaitCaptureReply(int timeoutMs)
+{
+    if (!m_captureWait.isSingleShot()) {
+        m_captureWait.setSingleShot(true);
+        connect(&m_captureWait, &QTimer::timeout, this, [this] {
+            m_capturesAwaited = 0;
+            showFailureNotice(5, kCaptureFailureShownMs);
+        });
+    }
+    ++m_capturesAwaited;
+    m_captureWait.start(timeoutMs);
+}
+
+void SingleScreen::captureReplied(bool written)
+{
+    if (m_capturesAwaited > 0 && --m_capturesAwaited == 0)
+        m_captureWait.stop();
+    if (!written)
+        showFailureNotice(4, kCaptureFailureShownMs);
+}
+
+void SingleScreen::showRecordingFailure()
+{
+    showFailureNotice(6, kRecordingFailureShownMs);
+}
+
+void SingleScreen::showFailureNotice(int kind, int shownMs)
+{
+    showNoticeText(kind, true);
+    QTimer::singleShot(shownMs, this, [this, kind] {
+        if (m_noticeKind == kind)
+            showNoticeText(kind, false);
+    });
 }
 
 void SingleScreen::captureShotFlash()
@@ -501,8 +551,8 @@ void SingleScreen::resizeEvent(QResizeEvent *event)
 
 void SingleScreen::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange && m_noticeKind == 1 && m_noticeLabel)
-        m_noticeLabel->setText(tr("No record found!"));
+    if (event->type() == QEvent::LanguageChange && m_noticeLabel && !noticeTextOf(m_noticeKind).isEmpty())
+        m_noticeLabel->setText(noticeTextOf(m_noticeKind));
     QWidget::changeEvent(event);
 }
 

@@ -92,8 +92,19 @@ public:
     QString imageScalText() const { return m_aspectText; }
     void setImageScalText(const QString &text) { m_aspectText = text; }
     QSizeF videoSize() const { return m_videoSize; }
+    // kind 1: no record found, 3: the device did not answer, 4 and 5: a
+    // capture refused or never answered, 6: a recording that ended because
+    // its file could not be written; others: no text.
     void showNoticeText(int kind, bool show);
+    int noticeKind() const { return m_noticeKind; }
     void showCaptureFlash(bool show);
+    // A live capture went out: its reply is awaited that long; a refusal, or
+    // no reply at all, is said on the window for a few seconds.
+    void awaitCaptureReply(int timeoutMs);
+    int capturesAwaited() const { return m_capturesAwaited; }
+    void captureReplied(bool written);
+    // The library ended this window's recording by itself.
+    void showRecordingFailure();
     void clearFlashText();
     void select();
     void unselect();
@@ -190,8 +201,14 @@ private:
     int m_fluxTicks = 0;
     IrRegularButton *m_captureFlash = nullptr;
     QList<PLAYDATA> m_streams;
+    static QString noticeTextOf(int kind);
+    // Shows a failure notice for a while (unless another notice replaced it).
+    void showFailureNotice(int kind, int shownMs);
+
     QLabel *m_noticeLabel = nullptr;
     int m_noticeKind = 0;
+    int m_capturesAwaited = 0;
+    QTimer m_captureWait;
     PlayVideoWidget *m_surface;
     std::unique_ptr<MagnifyWidget> m_magnifier;
     std::function<int64_t()> m_tourClock;

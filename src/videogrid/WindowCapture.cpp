@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kCaptureFlashMs = 300;
+int replyTimeoutMs = WindowCapture::kReplyTimeoutMs;
 
 QString captureFolder()
 {
@@ -51,9 +52,17 @@ WindowCapture::Result WindowCapture::take(SingleScreen *window, bool playback)
     }
     if (posted != 0)
         return Refused;
+    // Only the live capture has a reply that tells whether it was written.
+    if (!playback)
+        window->awaitCaptureReply(replyTimeoutMs);
     window->showCaptureFlash(true);
     QTimer::singleShot(kCaptureFlashMs, window, &SingleScreen::captureShotFlash);
     return Posted;
+}
+
+void WindowCapture::setReplyTimeoutMs(int ms)
+{
+    replyTimeoutMs = ms;
 }
 
 QString WindowCapture::failureText(Result result, const QString &folder)

@@ -20,6 +20,11 @@ public:
         Refused,        // the library did not take the request (device offline)
     };
 
+    // How long a live capture's reply is awaited before the window says it
+    // never came.
+    static constexpr int kReplyTimeoutMs = 10000;
+    static void setReplyTimeoutMs(int ms);
+
     // Posts the capture for the window (the playback capture when playback is
     // true) and shows the flash when it went out.
     static Result take(SingleScreen *window, bool playback);

@@ -3,7 +3,9 @@
 // a download whose file could not be written whole is not listed as finished,
 // says it failed, leaves no half file behind its name, and downloads whole once
 // there is room again; a capture that could not be written leaves no half
-// picture, and the next one with room is written.
+// picture, says so on its window, and the next one with room is written; a
+// recording whose file cannot grow ends as a whole file, says so on its
+// window, and the next recording with room runs.
 
 #include "faults_fixture.h"
 #include "app_fixture.h"
@@ -26,11 +28,14 @@
 #include "playback/DownloadFolder.h"
 #include "playback/DownloadTaskList.h"
 #include "playback/PlaybackWidget.h"
+#include "playback/PlayerRules.h"
 #include "playback/QueryRecordWidget.h"
 #include "playback/VideoDownloadWidget.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
+#include "shell/TitleWidget.h"
+#include "shell/ToolButton.h"
 #include "widgets/PushButton.h"
 #include "shell/SkinButtonWidget.h"
 
@@ -73,9 +78,15 @@ private slots:
     void initTestCase();
     void downloadOnAFullDiskFails();
     void captureOnAFullDiskLeavesNoHalfPicture();
+    void recordingOnAFullDiskEndsWhole();
 
 private:
+    // Monitor 1 with window 1 live and the tool bar bound to it.
+    void showLiveWindow();
+
     InProcessClient client;
+    RealTimeScreen *m_screen = nullptr;
+    SingleScreen *m_first = nullptr;
 };
 
 void DiskFullMediaTest::initTestCase()
@@ -83,28 +94,43 @@ void DiskFullMediaTest::initTestCase()
     QVERIFY(client.start("disk-full-media"));
 }
 
-void DiskFullMediaTest::captureOnAFullDiskLeavesNoHalfPicture()
+void DiskFullMediaTest::showLiveWindow()
 {
     MainWindow *window = client.mainWindow();
-    QTest::mouseClick(window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->pictureButton(),
-                      Qt::LeftButton);
+    // The home page's tile opens the first monitor; once open, its title tab brings it back.
+    if (!m_screen)
+        QTest::mouseClick(window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->pictureButton(),
+                          Qt::LeftButton);
+    else
+        QTest::mouseClick(window->titleBar()->navigationButton(TitleWidget::Real1), Qt::LeftButton);
     auto *monitor = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
     QVERIFY(monitor);
+    QTRY_VERIFY(monitor->isVisible());
     DeviceTree *tree = monitor->livePage()->videoPanel()->deviceTree();
     QTRY_VERIFY_WITH_TIMEOUT(treeShowsModelChannels(tree), 10000);
-    RealTimeScreen *screen = monitor->grid()->screen();
-    SingleScreen *first = screen->singleScreen(1);
-    QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
-    QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
-    QTRY_COMPARE(monitor->grid()->selectedWnd(), 1);
-    QTreeWidgetItem *channel = nullptr;
-    for (QTreeWidgetItemIterator it(tree); *it && !channel; ++it) {
-        if (TreeItemKey::kind((*it)->data(0, TreeItemKey::Role).toString()) == TreeItemKey::Channel)
-            channel = *it;
+    m_screen = monitor->grid()->screen();
+    m_first = m_screen->singleScreen(1);
+    if (!m_first->isLive()) {
+        QTest::mousePress(m_first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        QTest::mouseRelease(m_first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        QTRY_COMPARE(monitor->grid()->selectedWnd(), 1);
+        QTreeWidgetItem *channel = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it && !channel; ++it) {
+            if (TreeItemKey::kind((*it)->data(0, TreeItemKey::Role).toString()) == TreeItemKey::Channel)
+                channel = *it;
+        }
+        QVERIFY(channel);
+        doubleClickItem(tree, channel);
+        QTRY_VERIFY_WITH_TIMEOUT(m_first->isLive(), 10000);
     }
-    QVERIFY(channel);
-    doubleClickItem(tree, channel);
-    QTRY_VERIFY_WITH_TIMEOUT(first->isLive(), 10000);
+    m_screen->BindScreenCtrlBar(1);
+    m_screen->showBarSet(1);
+}
+
+void DiskFullMediaTest::captureOnAFullDiskLeavesNoHalfPicture()
+{
+    showLiveWindow();
+    RealTimeScreen *screen = m_screen;
     QString folder;
     GlobalDataCenter::instance()->getCaptureFilePath(folder);
     screen->BindScreenCtrlBar(1);
@@ -117,6 +143,9 @@ void DiskFullMediaTest::captureOnAFullDiskLeavesNoHalfPicture()
         QVERIFY(VellixSim_waitIdle(5000) == 1);
         QTRY_VERIFY(VellixSim_requestLog(nullptr, 0) > 0);
         QVERIFY(VellixSim_waitIdle(5000) == 1);
+        // The window the operator captured from says the picture was not taken.
+        QTRY_VERIFY(m_first->noticeLabel()->isVisible());
+        QCOMPARE(m_first->noticeLabel()->text(), QStringLiteral("Capture failed: the picture was not taken!"));
     }
     QCOMPARE(picturesIn(folder), QStringList());
     capture->click();
@@ -181,6 +210,70 @@ void DiskFullMediaTest::downloadOnAFullDiskFails()
                           QStringLiteral("failed download not listed, no row, no half file at its name, told; "
                                          "whole with room again"),
                           QStringLiteral("limit 256 KiB; told \"%1\"").arg(told));
+}
+
+void DiskFullMediaTest::recordingOnAFullDiskEndsWhole()
+{
+    showLiveWindow();
+    QString folder;
+    GlobalDataCenter::instance()->getVideoFilePath(folder);
+    auto recordings = [&folder] {
+        QStringList found;
+        QDirIterator files(folder, {QStringLiteral("*.dav")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            found << files.next();
+        return found;
+    };
+    const QStringList before = recordings();
+    SingleCtrlBar *bar = m_screen->toolBar();
+    QPushButton *record = bar->button(SingleCtrlBar::Record);
+    record->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_first->isRecording() && bar->isRecordOn(), 10000);
+    QTRY_COMPARE(recordings().size(), before.size() + 1);
+    QString file;
+    for (const QString &path : recordings()) {
+        if (!before.contains(path))
+            file = path;
+    }
+    // Some seconds on the disk first.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() >= 256 + 2 * 1024 + 16, 10000);
+    qint64 kept = 0;
+    {
+        // Room for less than one more second.
+        const FileSizeLimit full(QFileInfo(file).size() + 100);
+        // The recording ends by itself, and its window says why.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_first->isRecording(), 10000);
+        QVERIFY(!bar->isRecordOn());
+        QTRY_VERIFY(m_first->noticeLabel()->isVisible());
+        QCOMPARE(m_first->noticeLabel()->text(), QStringLiteral("Recording stopped: its file could not be written!"));
+        QVERIFY(VellixSim_waitIdle(5000) == 1);
+        kept = QFileInfo(file).size();
+    }
+    // What stands under its name is a whole recording of the seconds written.
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QCOMPARE(bytes.size(), kept);
+    QCOMPARE((bytes.size() - 256 - 16) % 1024, 0);
+    QVERIFY(bytes.size() >= 256 + 2 * 1024 + 16);
+    QCOMPARE(QByteArray(bytes.right(16).constData()), QByteArray("VXDAV:1"));
+    int type = 0;
+    QVERIFY(PlayerRules::readFileType(file, &type));
+    QCOMPARE(recordings().size(), before.size() + 1);
+
+    // With room again the next recording runs, and stops when asked.
+    record->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_first->isRecording() && bar->isRecordOn(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(recordings().size(), before.size() + 2, 10000);
+    record->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_first->isRecording() && !bar->isRecordOn(), 10000);
+    QCOMPARE(client.boxTitles(), QStringList());
+    Faults::recordFigures(QStringLiteral("disk full: recording"),
+                          QStringLiteral("recording ends itself, told on its window; a whole file under its name; "
+                                         "next recording runs"),
+                          QStringLiteral("limit its size + 100 B; kept %1 bytes (%2 s)")
+                              .arg(kept)
+                              .arg((kept - 256 - 16) / 1024));
 }
 
 QTEST_MAIN(DiskFullMediaTest)

@@ -23,7 +23,9 @@ bool SimDavWriter::open(const QString &path, const SimDavHeader &header)
     m_header.end = header.start;
     m_records = 0;
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate))
+    // Unbuffered: a write that fails (a full disk) fails where it is made,
+    // never later from a buffer at another place of the file.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
     QByteArray start(headerSize, '\0');
     m_file.write(start);
@@ -69,6 +71,16 @@ bool SimDavWriter::append(qint64 recordingSecond)
     writeHeader();
     m_file.flush();
     return true;
+}
+
+bool SimDavWriter::restore()
+{
+    if (!m_file.isOpen())
+        return false;
+    const qint64 offset = headerSize + qint64(m_records) * recordSize;
+    const QByteArray end = trailer();
+    return m_file.resize(offset + trailerSize) && m_file.seek(offset) && m_file.write(end) == end.size()
+           && m_file.size() == offset + trailerSize;
 }
 
 void SimDavWriter::close()

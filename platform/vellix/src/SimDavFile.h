@@ -30,8 +30,11 @@ public:
 
     ~SimDavWriter() { close(); }
     bool open(const QString &path, const SimDavHeader &header);
-    // One recorded second.
+    // One recorded second; false when it could not be written (a full disk).
     bool append(qint64 recordingSecond);
+    // After a failed append: cuts what it left and puts the trailer back after
+    // the last whole second. False when the file cannot be made whole again.
+    bool restore();
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     QString path() const { return m_file.fileName(); }

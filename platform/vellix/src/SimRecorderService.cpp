@@ -4,6 +4,7 @@
 #include "SimLiveService.h"
 
 #include <QDateTime>
+#include <QFile>
 
 void SimRecorderService::handle(const LogicMessage &request)
 {
@@ -70,7 +71,18 @@ void SimRecorderService::tick(const Key &key, quint64 generation)
         return;
     Job &job = it->second;
     const qint64 second = core().deviceTimeMs(job.device) / 1000;
-    job.writer->append(second);
+    if (!job.writer->append(second)) {
+        // The disk is full: the recording ends with its last whole second, as
+        // a whole file; one that cannot be made whole again is not left behind.
+        const QString path = job.writer->path();
+        const bool whole = job.writer->restore();
+        job.writer->close();
+        if (!whole)
+            QFile::remove(path);
+        core().files().update(path, whole, job.writer->header().end);
+        m_jobs.erase(it);
+        return;
+    }
     core().files().update(job.writer->path(), false, second + 1);
     core().schedule().at(core().nowMs() + 1000, [this, key, generation] { tick(key, generation); });
 }
