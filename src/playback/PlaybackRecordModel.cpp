@@ -73,8 +73,21 @@ void PlaybackRecordModel::addQuery(const Binding &binding)
     bound.searchKey = searchKey(binding.deviceId, binding.channel, binding.wndIndex);
     m_bindings.insert(binding.wndIndex, bound);
     m_records.remove(binding.wndIndex);
-    m_queries[qMakePair(binding.deviceId, binding.channel)].push_back({m_generation, binding.wndIndex});
+    std::deque<Query> &queue = m_queries[qMakePair(binding.deviceId, binding.channel)];
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [](const Query &query) { return query.givenUp; }),
+                queue.end());
+    queue.push_back({m_generation, binding.wndIndex, false});
     m_changed.insert(binding.wndIndex);
+}
+
+void PlaybackRecordModel::giveUpPendingQueries()
+{
+    for (auto &queue : m_queries) {
+        for (Query &query : queue) {
+            if (query.generation == m_generation)
+                query.givenUp = true;
+        }
+    }
 }
 
 PlaybackRecordModel::Binding PlaybackRecordModel::binding(int wndIndex) const
@@ -174,7 +187,7 @@ int PlaybackRecordModel::pendingQueries() const
     int pending = 0;
     for (const auto &queue : m_queries) {
         for (const Query &query : queue) {
-            if (query.generation == m_generation)
+            if (query.generation == m_generation && !query.givenUp)
                 ++pending;
         }
     }

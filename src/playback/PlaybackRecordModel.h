@@ -72,6 +72,11 @@ public:
     Delivery deliver(int deviceId, int channel, const RecordAttribute *records, int count);
     // Queries of the current search still waiting for their end.
     int pendingQueries() const;
+    // The page gave the current search up. Its queries still waiting keep
+    // taking a late answer, but the next query of their channel no longer
+    // waits behind them: it takes their place, so that a device that never
+    // answered one search still answers the next.
+    void giveUpPendingQueries();
 
     int recordCount(int wndIndex) const;
     // The window's records that overlap the local day, in arrival order.
@@ -88,6 +93,7 @@ private:
     {
         quint64 generation;
         int wndIndex;
+        bool givenUp = false;
     };
 
     WindowRecords &recordsOf(int wndIndex);

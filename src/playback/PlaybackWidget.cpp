@@ -35,7 +35,7 @@ PlaybackWidget *g_playbackWidget = nullptr;
 namespace {
 
 enum Kind { DevicePlayback = 1, FilePlayback = 2 };
-enum NoticeKind { NoRecordNotice = 1, HideNotice = 2 };
+enum NoticeKind { NoRecordNotice = 1, HideNotice = 2, NoAnswerNotice = 3 };
 constexpr int kNoRecordHideMs = 3000;
 const QString kTimeText = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
@@ -454,11 +454,18 @@ void PlaybackWidget::stopSearchIndicator()
 
 void PlaybackWidget::timeOutSlot()
 {
-    if (++m_waitTicks <= kSearchGiveUpSeconds)
+    if (++m_waitTicks <= m_searchGiveUpSeconds)
         return;
-    // Given up: answers arriving later are still kept and shown.
+    // Given up: answers arriving later are still kept and shown. A window
+    // whose device never ended its answer says so, so that its empty time
+    // line is not taken for a span without records.
     stopSearchIndicator();
     m_refreshTimer.stop();
+    for (int window : m_records.boundWindows()) {
+        if (!m_records.binding(window).searchDone && m_records.recordCount(window) == 0)
+            m_monitor->showNoticeText(window, NoAnswerNotice, true);
+    }
+    m_records.giveUpPendingQueries();
 }
 
 void PlaybackWidget::onSlotResetTimelineHistory()

@@ -39,6 +39,8 @@ public:
     void closePlayback(bool stopAll);
     void setWndUpdatesEnabled(bool on);
     void setDragoutFlag(bool on) { m_dragout = on; }
+    // Tests give up sooner than an operator's minute.
+    void setSearchGiveUpSeconds(int seconds) { m_searchGiveUpSeconds = seconds; }
     int wndRecordCount(int wndIndex) const;
     // The same count found through the bindings; -1 for a window without one.
     int wndRecordCountScan(int wndIndex) const;
@@ -173,6 +175,7 @@ private:
     QDateTime m_cutEnd;
     bool m_dragout = false;
     int m_waitTicks = 0;
+    int m_searchGiveUpSeconds = kSearchGiveUpSeconds;
     int m_lastWidth = 0;
     int m_lastHeight = 0;
     QTimer m_playTimeTimer;

@@ -90,6 +90,9 @@ VideoDownloadWidget::VideoDownloadWidget(QWidget *parent)
     connect(m_detail, &DownloadDetailWidget::onSignalCancelTask, this, &VideoDownloadWidget::onSlotCancelTask);
     connect(m_detail, &DownloadDetailWidget::onSignalStartAll, this, &VideoDownloadWidget::onSlotStartAll);
     connect(m_detail, &DownloadDetailWidget::onSignalCancelAll, this, &VideoDownloadWidget::onSlotCancelAll);
+    m_clock.start();
+    m_startWatch.setInterval(500);
+    connect(&m_startWatch, &QTimer::timeout, this, &VideoDownloadWidget::checkStartAnswers);
     if (CCommon::hasInstance()) {
         CCommon *bridge = CCommon::Instance();
         connect(bridge, &CCommon::signalDeviceNotice, this, &VideoDownloadWidget::onSlotNotifyMessage);
@@ -179,6 +182,52 @@ void VideoDownloadWidget::startAt(int index)
     m_requests.control(&request, true);
     m_tasks.setState(index, DownloadTaskList::State::Running);
     m_detail->updateRow(index);
+    awaitStartAnswer(request);
+}
+
+void VideoDownloadWidget::awaitStartAnswer(const TaskDownInfo &task)
+{
+    m_awaitingStart.insert(DownloadTaskList::baseName(task), m_clock.elapsed());
+    if (!m_startWatch.isActive())
+        m_startWatch.start();
+}
+
+void VideoDownloadWidget::startAnswered(const TaskDownInfo &task)
+{
+    m_awaitingStart.remove(DownloadTaskList::baseName(task));
+    if (m_awaitingStart.isEmpty())
+        m_startWatch.stop();
+}
+
+void VideoDownloadWidget::checkStartAnswers()
+{
+    // A device that never answers a start would leave its row running at
+    // nothing for good: it is stopped, waits as paused and the operator is told.
+    const qint64 now = m_clock.elapsed();
+    QList<TaskDownInfo> silent;
+    QHash<QString, qint64> stillAwaited;
+    for (const DownloadTaskList::Entry &entry : m_tasks.entries()) {
+        const QString name = DownloadTaskList::baseName(entry.task);
+        const auto it = m_awaitingStart.constFind(name);
+        // Paused, cancelled or finished meanwhile: nothing is awaited any more.
+        if (it == m_awaitingStart.constEnd() || entry.state != DownloadTaskList::State::Running)
+            continue;
+        if (now - it.value() >= m_startAnswerMs)
+            silent.append(entry.task);
+        else
+            stillAwaited.insert(name, it.value());
+    }
+    m_awaitingStart = stillAwaited;
+    for (const TaskDownInfo &task : qAsConst(silent)) {
+        const int index = m_tasks.indexOf(task);
+        if (index < 0)
+            continue;
+        stopAt(index, DownloadTaskList::State::Paused);
+        tellOperator(tr("The download %1 could not start: the device did not answer.")
+                         .arg(DownloadTaskList::baseName(task)));
+    }
+    if (m_awaitingStart.isEmpty())
+        m_startWatch.stop();
 }
 
 void VideoDownloadWidget::stopAt(int index, DownloadTaskList::State state)
@@ -347,6 +396,8 @@ void VideoDownloadWidget::onSlotNotifyMessage(void *pointer)
         task.start = QDateTime::fromSecsSinceEpoch(block.startTime());
         task.end = QDateTime::fromSecsSinceEpoch(block.endTime());
         const int index = m_tasks.indexOf(task);
+        if (notice->type != kNoticeStop)
+            startAnswered(task);
         // A reply or progress of a span that is not ours (finished, cancelled, or
         // another window's save) changes nothing here.
         if (index >= 0) {

@@ -13,6 +13,9 @@
 
 #include "playback/DownloadTaskList.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -53,6 +56,10 @@ public:
     QTabWidget *tabWidget() const { return m_tabs; }
     // The last thing the window told the operator about running downloads.
     QString noticeText() const;
+    // How long a started download may wait for the device's first word
+    // (its start reply or progress) before it is stopped and waits as paused.
+    static constexpr int kStartAnswerMs = 30000;
+    void setStartAnswerMs(int ms) { m_startAnswerMs = ms; }
 
 signals:
     // Once for every download that reaches 100 %.
@@ -87,6 +94,9 @@ private:
     void writeAddLog(const TaskDownInfo &task);
     void tellOperator(const QString &text);
     void onProgress(const DEVICENOTICE &notice, const TaskDownInfo &task);
+    void awaitStartAnswer(const TaskDownInfo &task);
+    void startAnswered(const TaskDownInfo &task);
+    void checkStartAnswers();
 
     DownloadTaskList m_tasks;
     Requests m_requests;
@@ -94,4 +104,10 @@ private:
     DownloadDetailWidget *m_detail;
     DownloadFinishedWidget *m_finished;
     QLabel *m_notice;
+    // Started downloads without a word from their device yet, by file name,
+    // with the time of their start.
+    QHash<QString, qint64> m_awaitingStart;
+    QElapsedTimer m_clock;
+    QTimer m_startWatch;
+    int m_startAnswerMs = kStartAnswerMs;
 };

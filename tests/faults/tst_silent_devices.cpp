@@ -25,6 +25,7 @@
 #include "live/RealVideoWidget.h"
 #include "videogrid/SingleCtrlBar.h"
 #include "videogrid/SingleScreen.h"
+#include "videogrid/WindowCapture.h"
 #include "plan/EventPlanManage.h"
 #include "playback/ChannelWindowWidget.h"
 #include "playback/DeviceVideoWidget.h"
@@ -35,6 +36,7 @@
 #include "playback/PlaybackWidget.h"
 #include "playback/QueryRecordWidget.h"
 #include "playback/RowGeometry.h"
+#include "playback/SearchBusyOverlay.h"
 #include "playback/VideoDownloadWidget.h"
 #include "playback/WindowLogInfoWidget.h"
 #include "playback/YKTimeLineWidget.h"
@@ -43,6 +45,8 @@
 #include "widgets/PushButton.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
+#include "shell/TitleWidget.h"
+#include "shell/ToolButton.h"
 #include "shell/SkinButtonWidget.h"
 #include "widgets/WidgetSetup.h"
 
@@ -64,6 +68,10 @@ namespace {
 // A window gives up an unanswered open after this long here (the client's
 // own time-out is longer; what is tested is that it comes).
 constexpr int kOpenTimeoutMs = 1500;
+// The GUI thread never waits for a device: no request kind may hold it this
+// long. The bound is far above the figures (reported in the table) so that a
+// loaded machine does not fail it; a wait for a reply on the GUI thread would.
+constexpr qint64 kStallBoundMs = 1000;
 
 int simulatedKind(SingleScreen *window)
 {
@@ -130,8 +138,12 @@ private slots:
     void requestWithoutAnswerOrRefused_data();
     void requestWithoutAnswerOrRefused();
     void deviceDropsMidPlaybackAndDownload();
+    void playbackPageRequestWithoutAnswerOrRefused_data();
+    void playbackPageRequestWithoutAnswerOrRefused();
 
 private:
+    PlaybackWidget *openPlaybackPage();
+    void showMonitor();
     void selectFirstWindow();
     void playInFirstWindow();
     void press(SingleCtrlBar::Button button);
@@ -177,6 +189,7 @@ void SilentDevicesTest::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(treeShowsModelChannels(m_tree), 10000);
     m_screen = m_monitor->grid()->screen();
     m_screen->setOpenReplyTimeoutMs(kOpenTimeoutMs);
+    WindowCapture::setReplyTimeoutMs(kOpenTimeoutMs);
     m_first = m_screen->singleScreen(1);
     m_stalls = std::make_unique<StallMeter>();
 }
@@ -224,6 +237,8 @@ void SilentDevicesTest::press(SingleCtrlBar::Button button)
 // Each case begins with window 1 live and nothing else running on its channel.
 void SilentDevicesTest::init()
 {
+    if (!m_monitor->isVisible())
+        showMonitor();
     if (!m_first->isLive() || m_first->isPlayback())
         playInFirstWindow();
     QTRY_VERIFY(!libraryStateOf(m_first).talking && !libraryStateOf(m_first).recording);
@@ -248,6 +263,7 @@ void SilentDevicesTest::requestWithoutAnswerOrRefused_data()
     QTest::newRow("talk, no answer") << "talk" << 701 << -1;
     QTest::newRow("talk, refused") << "talk" << 701 << 0;
     QTest::newRow("capture, no answer") << "capture" << 208 << -1;
+    QTest::newRow("capture, refused") << "capture" << 208 << 0;
 }
 
 void SilentDevicesTest::requestWithoutAnswerOrRefused()
@@ -322,19 +338,153 @@ void SilentDevicesTest::requestWithoutAnswerOrRefused()
         const int before = Faults::filesIn(captureFolder, QStringLiteral(".jpg"));
         press(SingleCtrlBar::Capture);
         QTRY_COMPARE(Faults::requestCount(208), 1);
+        // The window the operator captured from says it failed.
+        QTRY_COMPARE_WITH_TIMEOUT(m_first->noticeLabel()->text(),
+                                  silent ? QStringLiteral("Capture failed: the device did not answer!")
+                                         : QStringLiteral("Capture failed: the picture was not taken!"),
+                                  10000);
+        QVERIFY(m_first->noticeLabel()->isVisible());
+        QCOMPARE(m_first->capturesAwaited(), 0);
         settle();
-        const int afterSilent = Faults::filesIn(captureFolder, QStringLiteral(".jpg"));
+        const int afterFailure = Faults::filesIn(captureFolder, QStringLiteral(".jpg"));
+        // A refusal wrote nothing; a device that kept silent may have.
+        if (!silent)
+            QCOMPARE(afterFailure, before);
+        // The next capture is written and awaits nothing more.
         press(SingleCtrlBar::Capture);
-        QTRY_COMPARE_WITH_TIMEOUT(Faults::filesIn(captureFolder, QStringLiteral(".jpg")), afterSilent + 1, 10000);
-        QVERIFY(afterSilent >= before);
+        QTRY_COMPARE_WITH_TIMEOUT(Faults::filesIn(captureFolder, QStringLiteral(".jpg")), afterFailure + 1, 10000);
+        QTRY_COMPARE(m_first->capturesAwaited(), 0);
     } else {
         QFAIL("unknown kind");
     }
     QCOMPARE(m_boxes->titles, QStringList());
+    QVERIFY2(m_stalls->longestMs() < kStallBoundMs, qPrintable(QString::number(m_stalls->longestMs())));
     m_figures << QStringLiteral("%1 %2: freed, next works (stall %3 ms)")
                      .arg(code)
                      .arg(silent ? "silent" : "refused")
                      .arg(m_stalls->longestMs());
+}
+
+PlaybackWidget *SilentDevicesTest::openPlaybackPage()
+{
+    MainWindow *window = m_session->mainWindow();
+    window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile)->pictureButton()->click();
+    auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
+    if (!frame || !QTest::qWaitFor([frame] { return frame->isVisible(); }, 5000))
+        return nullptr;
+    return frame->playbackWidget();
+}
+
+void SilentDevicesTest::showMonitor()
+{
+    QTest::mouseClick(m_session->mainWindow()->titleBar()->navigationButton(TitleWidget::Real1), Qt::LeftButton);
+    QTRY_VERIFY(m_monitor->isVisible());
+}
+
+void SilentDevicesTest::playbackPageRequestWithoutAnswerOrRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("code");
+    // Below 0 the device never answers; otherwise it refuses with -1.
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("record search, no answer") << "search" << 501 << -1 << "The device did not answer!";
+    QTest::newRow("record search, refused") << "search" << 501 << 0 << "No record found!";
+    QTest::newRow("download start, no answer") << "download" << 510 << -1 << "did not answer";
+    QTest::newRow("download start, refused") << "download" << 510 << 0 << "could not start";
+}
+
+// The page's own waits on a device: the record search with its busy panel and
+// a download's start. Given up or refused, each says so and waits no more,
+// and the same request works next time.
+void SilentDevicesTest::playbackPageRequestWithoutAnswerOrRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, code);
+    QFETCH(int, delayMs);
+    QFETCH(QString, message);
+    PlaybackWidget *page = openPlaybackPage();
+    QVERIFY(page);
+    page->setSearchGiveUpSeconds(2);
+    DeviceVideoWidget *panel = page->deviceSearch();
+    QTRY_VERIFY(treeShowsModelChannels(panel->orgTree()));
+    // One channel: one query.
+    for (QTreeWidgetItemIterator it(panel->orgTree()); *it; ++it) {
+        if ((*it)->type() == GroupPosTree::ChannelItem)
+            (*it)->setCheckState(0, (*it)->text(0) == QLatin1String("NVR-1") ? Qt::Checked : Qt::Unchecked);
+    }
+    const QDate yesterday = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000).date().addDays(-1);
+    const QDateTime begin(yesterday, QTime(10, 0));
+    panel->beginEdit()->setDateTime(begin);
+    panel->endEdit()->setDateTime(begin.addSecs(2 * 3600));
+    settle();
+    VellixSim_clearLog();
+    m_stalls->reset();
+    // A silent download start: the device neither answers nor starts it (a
+    // device that downloads without its start reply is heard by its progress).
+    const bool keepResult = delayMs < 0 && kind == QLatin1String("search");
+    VellixSim_override(code, keepResult ? VELLIX_SIM_KEEP_RESULT : -1, delayMs, 1);
+    SingleScreen *first = page->monitor()->singleScreen(1);
+
+    if (kind == QLatin1String("search")) {
+        QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+        QTRY_COMPARE(Faults::requestCount(501), 1);
+        QVERIFY(page->busyOverlay()->isRunning());
+        // The busy panel goes, and the window tells why it shows nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isRunning(), 10000);
+        QVERIFY(!page->isSearching());
+        QTRY_VERIFY(first->noticeLabel()->isVisible());
+        QCOMPARE(first->noticeLabel()->text(), message);
+        QCOMPARE(page->wndRecordCount(1), 0);
+        // The next search finds the records.
+        QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching() && page->wndRecordCount(1) > 0, 15000);
+        QVERIFY(!page->busyOverlay()->isRunning());
+        QTRY_VERIFY(!first->noticeLabel()->isVisible());
+    } else {
+        VideoDownloadWidget *downloads = panel->downloadWidget();
+        downloads->setStartAnswerMs(2000);
+        TaskDownInfo task;
+        task.deviceId = QStringLiteral("1");
+        task.channel = 2;
+        // A minute of its own for each case: a finished span is listed once.
+        static int cases = 0;
+        task.start = begin.addSecs(120 * ++cases);
+        task.end = task.start.addSecs(60);
+        task.filePath = DownloadFolder::current();
+        downloads->newDownloadTask(task);
+        // The button shows the window, or hides it when it shows.
+        if (!downloads->isVisible())
+            QTest::mouseClick(panel->downButton(), Qt::LeftButton);
+        QTRY_VERIFY(downloads->isVisible());
+        QCOMPARE(downloads->tasks().count(), 1);
+        auto state = [downloads] {
+            return downloads->tasks().isEmpty() ? -1 : int(downloads->tasks().at(0).state);
+        };
+        QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
+        const int rowsBefore = downloadRows();
+        QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+        QTRY_COMPARE(Faults::requestCount(510), 1);
+        // Given up or refused, the task waits as paused and the window says why.
+        QTRY_COMPARE_WITH_TIMEOUT(state(), int(DownloadTaskList::State::Paused), 10000);
+        QVERIFY2(downloads->noticeText().contains(message), qPrintable(downloads->noticeText()));
+        QCOMPARE(downloads->tasks().at(0).progress, 0);
+        QCOMPARE(finished.size(), 0);
+        // The next start downloads it whole, listed once.
+        QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        QCOMPARE(downloadRows(), rowsBefore + 1);
+        QVERIFY(downloads->tasks().isEmpty());
+    }
+    QCOMPARE(m_boxes->titles, QStringList());
+    QVERIFY2(m_stalls->longestMs() < kStallBoundMs, qPrintable(QString::number(m_stalls->longestMs())));
+    m_figures << QStringLiteral("%1 %2: said \"%3\", next works (stall %4 ms)")
+                     .arg(code)
+                     .arg(delayMs < 0 ? "silent" : "refused")
+                     .arg(message)
+                     .arg(m_stalls->longestMs());
+    showMonitor();
 }
 
 void SilentDevicesTest::deviceDropsMidPlaybackAndDownload()
@@ -397,6 +547,7 @@ void SilentDevicesTest::deviceDropsMidPlaybackAndDownload()
     QCOMPARE(downloads->finishedWidget()->rowCount(), 0);
     QVERIFY(!downloads->noticeText().isEmpty());
     const qint64 dropStall = m_stalls->longestMs();
+    QVERIFY2(dropStall < kStallBoundMs, qPrintable(QString::number(dropStall)));
 
     // The window's search went with the device.
     QTRY_COMPARE(page->wndRecordCount(1), 0);

@@ -32,6 +32,7 @@ class TestPlaybackRecordModel : public QObject
 private slots:
     void answersGoToQueriesInRequestOrder();
     void lateAnswersOfAReplacedSearchAreDropped();
+    void searchGivenUpHoldsNoLaterSearchBack();
     void daysOfARecord_data();
     void daysOfARecord();
     void firstDayWithRecords();
@@ -87,6 +88,34 @@ void TestPlaybackRecordModel::lateAnswersOfAReplacedSearchAreDropped()
     QVERIFY(model.deliver(3, 2, nullptr, 0).ended);
     QCOMPARE(model.recordCount(1), 1);
     QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 3)).size(), 1);
+    QCOMPARE(model.pendingQueries(), 0);
+}
+
+// A device that never ends its answer: once the page gave that search up, a
+// late answer is still kept, and the next search of the channel gets its own
+// answers instead of waiting behind a query that is never answered.
+void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
+{
+    PlaybackRecordModel model;
+    model.addQuery(bind(1, 3, 2));
+    model.addQuery(bind(2, 3, 4));
+    QCOMPARE(model.deliver(3, 4, nullptr, 0).wndIndex, 2);
+    model.giveUpPendingQueries();
+    QCOMPARE(model.pendingQueries(), 0);
+    const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
+    QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 1);
+    QCOMPARE(model.recordCount(1), 1);
+
+    // The next search, of the same channel, with the old query still unended.
+    model.reset();
+    model.addQuery(bind(1, 3, 2));
+    QCOMPARE(model.pendingQueries(), 1);
+    const RecordAttribute next = span("2024-05-02 08:00:00", "2024-05-02 09:00:00");
+    QCOMPARE(model.deliver(3, 2, &next, 1).wndIndex, 1);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(end.wndIndex, 1);
+    QVERIFY(end.ended);
+    QCOMPARE(model.recordCount(1), 1);
     QCOMPARE(model.pendingQueries(), 0);
 }
 
