@@ -128,6 +128,10 @@ void KilledMidStormTest::committedAlarmsSurviveTheKill()
     QVERIFY(session.login());
     MainWindow *window = session.mainWindow();
     QVERIFY(window->isBuilt());
+    // The start itself (login and building every area) runs on the GUI
+    // thread before it turns; the stalls once the client is up count apart.
+    const qint64 startMs = stalls.longestMs();
+    stalls.reset();
     auto *centre = qobject_cast<EventCenterWidget *>(window->workArea(TitleWidget::EventCenter).widget);
     QVERIFY(centre);
     QCOMPARE(cardCount(centre), 0);
@@ -152,13 +156,14 @@ void KilledMidStormTest::committedAlarmsSurviveTheKill()
                           QStringLiteral("committed alarms kept, integrity_check of every store, plan store unchanged, "
                                          "restart: empty lists, zero counts, new alarm stored"),
                           QStringLiteral("storm %1 ms at 1000/s; committed before kill %2, found after %3 (rows after kill %4); "
-                                         "stores ok %5/%5 (%6); longest restart stall %7 ms")
+                                         "stores ok %5/%5 (%6); restart: start %7 ms, longest stall once up %8 ms")
                               .arg(stormMs)
                               .arg(committed)
                               .arg(found)
                               .arg(afterKill)
                               .arg(checked.size())
                               .arg(checked.join(QLatin1Char(' ')))
+                              .arg(startMs)
                               .arg(stalls.longestMs()));
 }
 

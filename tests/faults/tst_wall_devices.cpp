@@ -1,0 +1,334 @@
+// A video wall over a decoder that misbehaves: the decoder goes away while
+// the wall loads its windows, or never answers (or refuses) a split or a
+// channel sent to it. The wall screen ends its busy state by its time-out,
+// nothing stays waiting, no message box is left, and the next load or the
+// next channel works.
+
+#include "app_fixture.h"
+#include "faults_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "core/TreeItemKey.h"
+#include "db/SourceDatabase.h"
+#include "db/SqlNlogDatabase.h"
+#include "live/RealMonitorWidget.h"
+#include "plan/EventPlanManage.h"
+#include "shell/ContentWidget.h"
+#include "shell/HomeWidget.h"
+#include "shell/MainWindow.h"
+#include "shell/SkinButtonWidget.h"
+#include "tvwall/DecoderBlocks.h"
+#include "tvwall/PoorCtrBar.h"
+#include "tvwall/RichScreen.h"
+#include "tvwall/Screen.h"
+#include "tvwall/SmallScreen.h"
+#include "tvwall/Window.h"
+#include "videogrid/RealCtrlBar.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "widgets/PushButton.h"
+#include "widgets/WidgetSetup.h"
+
+#include "VellixSim.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char *const kDecoderAddress = "192.168.1.50";
+// Far above the figures (reported in the table): only a wait for the decoder
+// on the GUI thread reaches it.
+constexpr qint64 kWallStallBoundMs = 1000;
+
+void configureSite()
+{
+    const QByteArray site =
+        "{\"seed\":5,\"clock\":{\"mode\":\"realtime\"},\"devices\":["
+        "{\"address\":\"192.168.1.10\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\","
+        "\"serial\":\"SIM-NVR-0001\",\"style\":1,\"channels\":4,\"online\":true},"
+        "{\"address\":\"192.168.1.50\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\","
+        "\"serial\":\"SIM-NVD-0050\",\"typeText\":\"NVD-0404\",\"style\":2,\"channels\":4,\"online\":true,"
+        "\"decoder\":{\"split\":2}}]}";
+    QCOMPARE(VellixSim_configure(site.constData()), 0);
+}
+
+void storeSiteDevices()
+{
+    SourceDatabase store;
+    QVERIFY(store.connectSqlite());
+    QVERIFY(store.createTable());
+    const char *addresses[2] = {"192.168.1.10", kDecoderAddress};
+    for (int index = 0; index < 2; ++index) {
+        DEVICE device;
+        device.deviceId = index + 1;
+        device.name = index == 0 ? QStringLiteral("yard NVR") : QStringLiteral("wall decoder");
+        device.ip = QString::fromLatin1(addresses[index]);
+        device.port = 8000;
+        device.user = QStringLiteral("admin");
+        device.passwd = QStringLiteral("907385");
+        device.addingMode = QStringLiteral("1");
+        device.style = QString::number(index + 1);
+        device.manufactory = 1;
+        QVERIFY(store.addDevice(device));
+    }
+    for (int waynum = 1; waynum <= 4; ++waynum) {
+        CHANNEL channel;
+        channel.channelId = 10 + waynum;
+        channel.waynum = waynum;
+        channel.name = QStringLiteral("yard %1").arg(waynum);
+        channel.myDevice = 1;
+        store.addChannel(channel);
+    }
+    store.disconnectSqlite();
+}
+
+// A one-screen wall whose screen is bound to the decoder (device 2).
+void storeWall()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
+        db.setDatabaseName(QStringLiteral("tvwall.db"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("create table tvwall(ID INT PRIMARY KEY NOT NULL,Name VARCHAR(255),"
+                                          "tvsize INT,active INT,note VARCHAR(255))")));
+        QVERIFY(query.exec(QStringLiteral("create table decoding(ID INT PRIMARY KEY NOT NULL,tvSN INT NOT NULL,"
+                                          "deviceid INT,channel INT,planviewid INT,screen INT)")));
+        QVERIFY(query.exec(QStringLiteral("insert into tvwall values(1, 'Lobby', 1, 1, '')")));
+        QVERIFY(query.exec(QStringLiteral("insert into decoding values(1, 1, 2, 4, -1, 1)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+}
+
+void dropChannel(QWidget *target, const QString &key, const QPoint &pos)
+{
+    QMimeData mime;
+    mime.setData(QStringLiteral("Drag-text"), key.toUtf8());
+    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+// The channel a decoder window plays, 1-based; 0 when it plays none.
+int decoderChannel(int window)
+{
+    QByteArray block(DecoderBlocks::kWindowBlockSize, '\0');
+    if (VellixSim_decoderWindow("2", window, block.data()) != 1)
+        return 0;
+    const auto entries = DecoderBlocks::entries(block.constData());
+    return entries.isEmpty() ? 0 : entries.first().channel + 1;
+}
+
+void settleDecoder()
+{
+    QVERIFY(VellixSim_waitIdle(5000) == 1);
+    QTest::qWait(100);
+}
+
+} // namespace
+
+class WallDevicesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void decoderDropsMidLoad();
+    void channelSentWithoutAnswerOrRefused_data();
+    void channelSentWithoutAnswerOrRefused();
+
+private:
+    void reloadWall();
+
+    std::unique_ptr<TestDataFolder> m_folder;
+    std::unique_ptr<BoxAnswerer> m_boxes;
+    std::unique_ptr<LoginTyper> m_typer;
+    std::unique_ptr<ClientSession> m_session;
+    std::unique_ptr<StallMeter> m_stalls;
+    RealTimeMonitor *m_page = nullptr;
+    RichScreen *m_view = nullptr;
+    SmallScreen *m_screen = nullptr;
+    int m_channelId = 0;
+    QStringList m_figures;
+};
+
+void WallDevicesTest::initTestCase()
+{
+    m_folder = std::make_unique<TestDataFolder>();
+    seedDataFolder();
+    configureSite();
+    storeSiteDevices();
+    storeWall();
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("wall-devices").toUtf8());
+    initWidgetResources();
+    m_boxes = std::make_unique<BoxAnswerer>();
+    m_typer = std::make_unique<LoginTyper>(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    m_session = std::make_unique<ClientSession>();
+    m_session->setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(m_session->claimInstance());
+    QVERIFY(m_session->login());
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1 && CCommon::Instance()->getDeviceStatus(2) == 1,
+                             20000);
+    CHANNEL channel;
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getChannelByWaynum(&channel, 1, 2), 10000);
+    m_channelId = channel.channelId;
+
+    MainWindow *window = m_session->mainWindow();
+    window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->pictureButton()->click();
+    auto *monitor = dynamic_cast<RealMonitorWidget *>(window->monitor(1));
+    QVERIFY(monitor);
+    m_page = monitor->grid();
+    QTRY_VERIFY(m_page->isVisible());
+    QVERIFY(m_page->videoWallPage());
+    m_page->ctrlBar()->areaBox()->setCurrentIndex(1);
+    m_view = qobject_cast<RichScreen *>(m_page->videoWallPage()->widget());
+    QVERIFY(m_view);
+    m_screen = m_view->screen(1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->decoderScreen()->windowCount() == 4 && !m_screen->isBusy(), 10000);
+    m_stalls = std::make_unique<StallMeter>();
+}
+
+void WallDevicesTest::cleanupTestCase()
+{
+    if (m_session) {
+        CCommon::Instance()->setTeardownPause([](int) {});
+        m_session->tearDown();
+        EventPlanManage::Release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_session.reset();
+    }
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+    if (m_stalls)
+        Faults::recordFigures(QStringLiteral("silent and refusing decoders (video wall)"),
+                              m_figures.join(QStringLiteral("; ")),
+                              QStringLiteral("message boxes left %1").arg(m_boxes ? m_boxes->titles.size() : 0));
+}
+
+// The operator leaves the wall and picks it again: the wall loads anew.
+void WallDevicesTest::reloadWall()
+{
+    m_view->ctrlBar()->backButton()->click();
+    QTRY_VERIFY(m_page->stack()->currentWidget() != m_view);
+    m_page->ctrlBar()->areaBox()->setCurrentIndex(0);
+    m_page->ctrlBar()->areaBox()->setCurrentIndex(1);
+    QTRY_COMPARE(m_page->stack()->currentWidget(), static_cast<QWidget *>(m_view));
+    m_screen = m_view->screen(1);
+}
+
+void WallDevicesTest::decoderDropsMidLoad()
+{
+    // A channel in window 2 that the next load must show again.
+    Screen *decoder = m_screen->decoderScreen();
+    dropChannel(m_screen, TreeItemKey::channel(1, m_channelId), decoder->mapTo(m_screen, decoder->window(2)->geometry().center()));
+    QTRY_COMPARE_WITH_TIMEOUT(decoderChannel(1), 2, 10000);
+    settleDecoder();
+    VellixSim_clearLog();
+    m_stalls->reset();
+
+    // The layout is answered; the windows' contents never come: the decoder
+    // goes away between the two.
+    VellixSim_override(1001, VELLIX_SIM_KEEP_RESULT, 0, 1);
+    VellixSim_override(1001, VELLIX_SIM_KEEP_RESULT, -1, 4);
+    reloadWall();
+    QTRY_VERIFY_WITH_TIMEOUT(Faults::requestCount(1001) >= 5, 10000);
+    QVERIFY(m_screen->isBusy());
+    QVERIFY(VellixSim_setOnline(kDecoderAddress, 8000, 0) >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(2) != 1, 10000);
+
+    // The wall gives the load up by its time-out: the decoder's layout stays
+    // shown, the label beneath says "timeout", and nothing waits any more.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->isBusy(), SmallScreen::kInfoTimeoutMs + 5000);
+    QCOMPARE(m_screen->labelText(), QStringLiteral("timeout"));
+    QCOMPARE(m_screen->decoderScreen()->windowCount(), 4);
+    QVERIFY(m_screen->decoderScreen()->isVisible());
+    const qint64 dropStall = m_stalls->longestMs();
+    QVERIFY2(dropStall < kWallStallBoundMs, qPrintable(QString::number(dropStall)));
+
+    // Back again: the next load shows the decoder's windows with their channel.
+    QVERIFY(VellixSim_setOnline(kDecoderAddress, 8000, 1) >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(2) == 1, 20000);
+    settleDecoder();
+    reloadWall();
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->decoderScreen()->windowCount() == 4 && !m_screen->isBusy(), 10000);
+    QTRY_COMPARE(m_screen->decoderScreen()->window(2)->text(), QStringLiteral("192.168.1.10:2\n"));
+    QCOMPARE(m_boxes->titles, QStringList());
+    m_figures << QStringLiteral("decoder dropped mid-load: busy ended by time-out, layout kept, next load shows "
+                                "the windows (stall %1 ms)")
+                     .arg(dropStall);
+}
+
+void WallDevicesTest::channelSentWithoutAnswerOrRefused_data()
+{
+    QTest::addColumn<int>("code");
+    // Below 0 the decoder never answers; otherwise it refuses with -1.
+    QTest::addColumn<int>("delayMs");
+    // The wall window the channel goes to (refused: one no earlier row used).
+    QTest::addColumn<int>("window");
+    QTest::newRow("split, no answer") << 1002 << -1 << 1;
+    QTest::newRow("split, refused") << 1002 << 0 << 1;
+    QTest::newRow("window channel, no answer") << 1003 << -1 << 3;
+    QTest::newRow("window channel, refused") << 1003 << 0 << 4;
+}
+
+// The wall sends a split on every load and a channel on every drop; neither
+// waits for its answer. A decoder that keeps silent or refuses leaves the wall
+// usable: the next load and the next channel reach the decoder.
+void WallDevicesTest::channelSentWithoutAnswerOrRefused()
+{
+    QFETCH(int, code);
+    QFETCH(int, delayMs);
+    QFETCH(int, window);
+    settleDecoder();
+    VellixSim_clearLog();
+    m_stalls->reset();
+    VellixSim_override(code, delayMs < 0 ? VELLIX_SIM_KEEP_RESULT : -1, delayMs, 1);
+    Screen *decoder = m_screen->decoderScreen();
+    if (code == 1002) {
+        reloadWall();
+        QTRY_VERIFY_WITH_TIMEOUT(Faults::requestCount(1002) >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen->decoderScreen()->windowCount() == 4 && !m_screen->isBusy(), 10000);
+    } else {
+        dropChannel(m_screen, TreeItemKey::channel(1, m_channelId),
+                    decoder->mapTo(m_screen, decoder->window(window)->geometry().center()));
+        QTRY_COMPARE(Faults::requestCount(1003), 1);
+        settleDecoder();
+        // A refusal changed nothing on the decoder.
+        if (delayMs >= 0)
+            QCOMPARE(decoderChannel(window - 1), 0);
+    }
+    QVERIFY(!m_screen->isBusy());
+
+    // The next load answers in full, and the next channel plays on the decoder.
+    reloadWall();
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->decoderScreen()->windowCount() == 4 && !m_screen->isBusy(), 10000);
+    decoder = m_screen->decoderScreen();
+    dropChannel(m_screen, TreeItemKey::channel(1, m_channelId),
+                decoder->mapTo(m_screen, decoder->window(window)->geometry().center()));
+    QTRY_COMPARE_WITH_TIMEOUT(decoderChannel(window - 1), 2, 10000);
+    QCOMPARE(m_boxes->titles, QStringList());
+    QVERIFY2(m_stalls->longestMs() < kWallStallBoundMs, qPrintable(QString::number(m_stalls->longestMs())));
+    m_figures << QStringLiteral("%1 %2: nothing left waiting, next works (stall %3 ms)")
+                     .arg(code)
+                     .arg(delayMs < 0 ? "silent" : "refused")
+                     .arg(m_stalls->longestMs());
+}
+
+QTEST_MAIN(WallDevicesTest)
+#include "tst_wall_devices.moc"
