@@ -1,13 +1,16 @@
 #pragma once
 // The longest time the GUI thread's event loop did not turn, read from the gaps
-// between ticks of a 1 ms timer: every block in the measured stretch counts,
-// whoever caused it (the pump, a listener's refill, painting).
+// between ticks of a zero-interval timer, which fires on every turn: every block
+// in the measured stretch counts, whoever caused it (the pump, a listener's
+// refill, painting). A 1 ms timer would also count the idle wait before a block
+// (up to a whole tick) as part of it, so an 8 ms block read as up to 9 ms.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace bench {
 
@@ -17,7 +20,7 @@ public:
     StallMeter()
     {
         m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
+        m_timer.setInterval(0);
         connect(&m_timer, &QTimer::timeout, this, &StallMeter::tick);
     }
     // Starts a stretch afresh.
@@ -36,19 +39,24 @@ public:
         return longestMs();
     }
     double longestMs() const { return m_longestNs / 1e6; }
+    // Called on every tick, after the gap is counted (a benchmark's own sampling).
+    void setOnTick(std::function<void()> onTick) { m_onTick = std::move(onTick); }
 
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
         m_longestNs = std::max(m_longestNs, now - m_last);
-        m_last = now;
+        if (m_onTick)
+            m_onTick();
+        m_last = m_clock.nsecsElapsed();
     }
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longestNs = 0;
+    std::function<void()> m_onTick;
 };
 
 } // namespace bench

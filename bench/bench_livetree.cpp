@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "core/CCommon.h"
 #include "core/DeviceTrees.h"
@@ -165,20 +166,10 @@ static int liveTree(QTextStream &out)
     // The login replies: the pass posts every login, then the pump brings the
     // replies in until every tree shows every device online. The pass runs on the
     // GUI thread like every later step, so the stall counts it too.
-    QElapsedTimer clock;
-    qint64 longestGapNs = 0;
-    qint64 lastTickNs = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestGapNs = std::max(longestGapNs, now - lastTickNs);
-        lastTickNs = now;
-    });
+    bench::StallMeter probe;
     const qint64 onlineIcon = icon.cacheKey();
+    QElapsedTimer clock;
     clock.start();
-    lastTickNs = 0;
     probe.start();
     bridge->reloginDevices();
     const double passMs = clock.nsecsElapsed() / 1e6;
@@ -198,7 +189,7 @@ static int liveTree(QTextStream &out)
         }
     }
     const double stormMs = clock.nsecsElapsed() / 1e6;
-    probe.stop();
+    const double maxStallMs = probe.stop();
 
     if (filteredOut == 0 || !online) {
         panels.clear();
@@ -216,7 +207,7 @@ static int liveTree(QTextStream &out)
     bench::print(out, "filtered_items", filteredOut);
     bench::print(out, "login_pass_ms", passMs);
     bench::print(out, "login_storm_ms", stormMs);
-    bench::print(out, "max_stall_ms", longestGapNs / 1e6);
+    bench::print(out, "max_stall_ms", maxStallMs);
     bench::print(out, "all_online", online ? 1 : 0);
 
     panels.clear();
