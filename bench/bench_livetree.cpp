@@ -125,11 +125,16 @@ static int liveTree(QTextStream &out)
     bridge->setTeardownPause([](int) {});
     addModel(bridge);
 
+    // The four monitors each on a screen of their own, all in view (a tree
+    // out of view rebuilds only when shown again).
     std::vector<std::unique_ptr<RealVideoWidget>> panels;
     for (int monitor = 1; monitor <= kTrees; ++monitor) {
         panels.push_back(std::make_unique<RealVideoWidget>());
         panels.back()->setTreeType(monitor);
+        panels.back()->resize(300, 800);
+        panels.back()->show();
     }
+    QCoreApplication::processEvents();
     panels.front()->setMessageSink([](const QString &, const QString &) {});
     panels.front()->deviceSearchBox()->setText(QStringLiteral("channel 1"));
     panels.front()->searchSlot(true);
@@ -137,15 +142,20 @@ static int liveTree(QTextStream &out)
     const QIcon icon = bridge->deviceTrees().icon(DeviceTrees::ChannelIcon);
     std::vector<double> bare, rebuild;
     // Like the live trees, the bare ones replace the items they hold.
+    // Both sides are in view, and each round ends with the turn that paints them.
     QTreeWidget bareTrees[kTrees];
     for (QTreeWidget &tree : bareTrees) {
         tree.setColumnCount(3);
+        tree.resize(300, 800);
         bareFill(tree, icon);
+        tree.show();
     }
+    QCoreApplication::processEvents();
     for (int round = 0; round < bench::kRounds; ++round) {
         bare.push_back(bench::timeMs([&] {
             for (QTreeWidget &tree : bareTrees)
                 bareFill(tree, icon);
+            QCoreApplication::processEvents();
         }));
 
         std::vector<QTreeWidgetItem *> before;
@@ -157,6 +167,7 @@ static int liveTree(QTextStream &out)
                 while (panels[t]->deviceTree()->topLevelItem(0) == before[t])
                     QCoreApplication::processEvents(QEventLoop::AllEvents);
             }
+            QCoreApplication::processEvents();
         }));
     }
     int filteredOut = 0;
