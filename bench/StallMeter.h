@@ -4,13 +4,13 @@
 // in the measured stretch counts, whoever caused it (the pump, a listener's
 // refill, painting). A 1 ms timer would also count the idle wait before a block
 // (up to a whole tick) as part of it, so an 8 ms block read as up to 9 ms.
+// While it runs the event loop never sleeps, as in the benchmarks' own waits.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 
 namespace bench {
 
@@ -39,24 +39,19 @@ public:
         return longestMs();
     }
     double longestMs() const { return m_longestNs / 1e6; }
-    // Called on every tick, after the gap is counted (a benchmark's own sampling).
-    void setOnTick(std::function<void()> onTick) { m_onTick = std::move(onTick); }
 
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
         m_longestNs = std::max(m_longestNs, now - m_last);
-        if (m_onTick)
-            m_onTick();
-        m_last = m_clock.nsecsElapsed();
+        m_last = now;
     }
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longestNs = 0;
-    std::function<void()> m_onTick;
 };
 
 } // namespace bench
