@@ -1,7 +1,10 @@
 #pragma once
 // The longest time the GUI thread's event loop did not turn, read from the gaps
-// between ticks of a 1 ms timer: every block in the measured stretch counts,
-// whoever caused it (the pump, a listener's refill, painting).
+// between ticks of a zero-interval timer, which fires on every turn: every block
+// in the measured stretch counts, whoever caused it (the pump, a listener's
+// refill, painting). A 1 ms timer would also count the idle wait before a block
+// (up to a whole tick) as part of it, so an 8 ms block read as up to 9 ms.
+// While it runs the event loop never sleeps, as in the benchmarks' own waits.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,7 +20,7 @@ public:
     StallMeter()
     {
         m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
+        m_timer.setInterval(0);
         connect(&m_timer, &QTimer::timeout, this, &StallMeter::tick);
     }
     // Starts a stretch afresh.

@@ -11,8 +11,10 @@
 #include "emap/EMapGraphicsView.h"
 #include "emap/EmapDeviceTree.h"
 #include "event/DeviceChanTree.h"
+#include "live/RealVideoWidget.h"
 #include "resource/DeviceDeletion.h"
 #include "resource/FirstLoginCompletion.h"
+#include "resource/GroupManage.h"
 #include "resource/ManageDeviceTable.h"
 #include "tvwall/TvWallManage.h"
 #include "widgets/GroupPosTree.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The added-devices table and its stores with 1,000 simulated devices of 16
@@ -40,7 +43,8 @@
 // until every row is online with its channels stored, and deleting them all,
 // each beside a bare baseline doing the same work in the same run. Every
 // listener the client has follows along: the e-map's tree and view (with a
-// camera of each device on a map), the wall store, the event and playback trees.
+// camera of each device on a map), the wall store, the event and playback trees,
+// the four monitors' live trees and the group page.
 namespace {
 
 const int kDevices = 1000;
@@ -171,6 +175,13 @@ static int deviceTable(QTextStream &out)
     DeviceChanTree eventTree;
     GroupPosTree playbackTree;
     playbackTree.initTree(false, 1);
+    // The device trees of the four monitors' live areas, and the group page.
+    std::vector<std::unique_ptr<RealVideoWidget>> livePanels;
+    for (int monitor = 1; monitor <= 4; ++monitor) {
+        livePanels.push_back(std::make_unique<RealVideoWidget>());
+        livePanels.back()->setTreeType(monitor);
+    }
+    GroupManage groupPage;
 
     // ---- table fill, beside a plain fill of the same cells (the product paints
     // its row controls through a delegate, so the plain fill has no cell widgets)

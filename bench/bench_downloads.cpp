@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 
 #include <sqlite3.h>
 
@@ -80,15 +82,27 @@ int bareSelect()
     return int(rows.size());
 }
 
-TaskDownInfo benchTask(int index)
+TaskDownInfo benchTask(int index, const QString &folder)
 {
     TaskDownInfo task;
     task.deviceId = QString::number(1 + index % kChannels / 16);
     task.channel = index % kChannels % 16 + 1;
     task.start = QDateTime(QDate(2020, 5, 1), QTime(0, 0)).addSecs(qint64(index / kChannels) * 600);
     task.end = task.start.addSecs(600);
-    task.filePath = QStringLiteral("/data/down");
+    task.filePath = folder;
     return task;
+}
+
+// What the library leaves once a download has run to the end: a recording that
+// ends in its trailer (the window stores a download as finished only then).
+bool writeRecording(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray trailer(16, '\0');
+    trailer.replace(0, 7, "VXDAV:1");
+    return file.write(QByteArray(4096, '\x5a')) == 4096 && file.write(trailer) == trailer.size();
 }
 
 } // namespace
@@ -110,9 +124,11 @@ static int downloads(QTextStream &out)
         window.show();
         QCoreApplication::processEvents();
 
+        const QString folder = QDir::current().filePath(QStringLiteral("down"));
+        QDir().mkpath(folder);
         double addMaxMs = 0;
         for (int i = 0; i < kTasks; ++i) {
-            TaskDownInfo task = benchTask(i);
+            TaskDownInfo task = benchTask(i, folder);
             addMaxMs = std::max(addMaxMs, bench::timeMs([&] { window.newDownloadTask(task); }));
         }
         window.onSlotStartAll();
@@ -127,6 +143,12 @@ static int downloads(QTextStream &out)
         double progressMaxMs = 0;
         double finishMaxMs = 0;
         for (int percent = 5; percent <= 100; percent += 5) {
+            if (percent == 100) {
+                for (const TaskDownInfo &task : running) {
+                    if (!writeRecording(folder + QLatin1Char('/') + DownloadTaskList::baseName(task) + QStringLiteral(".dav")))
+                        return bench::fail(out, QStringLiteral("cannot write the downloaded files"));
+                }
+            }
             for (const TaskDownInfo &task : running) {
                 DEVICENOTICE *notice = new DEVICENOTICE;
                 notice->AddRef();
@@ -134,7 +156,7 @@ static int downloads(QTextStream &out)
                 notice->deviceId = task.deviceId;
                 notice->channel = task.channel - 1;
                 notice->value2 = percent;
-                notice->text2 = QStringLiteral("/data/down/") + DownloadTaskList::baseName(task);
+                notice->text2 = folder + QLatin1Char('/') + DownloadTaskList::baseName(task);
                 RecordAttribute span = VideoDownloadWidget::descriptorOf(task);
                 notice->data = span.bytes;
                 const double ms = bench::timeMs([&] { window.onSlotNotifyMessage(notice); });

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
@@ -275,16 +276,7 @@ static int eventCentreStorm(QTextStream &out)
 
     QElapsedTimer clock;
     std::vector<std::atomic<qint64>> injectedAt(kAlarms);
-    qint64 longestGapNs = 0;
-    qint64 lastTickNs = 0;
-    QTimer stallMeter;
-    stallMeter.setTimerType(Qt::PreciseTimer);
-    stallMeter.setInterval(1);
-    QObject::connect(&stallMeter, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestGapNs = std::max(longestGapNs, now - lastTickNs);
-        lastTickNs = now;
-    });
+    bench::StallMeter stallMeter;
     // Committed rows, looked at every 50 ms: the delay of each is measured to then.
     int committed = 0;
     qint64 maxStoreDelayNs = 0;
@@ -328,7 +320,7 @@ static int eventCentreStorm(QTextStream &out)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     injector->wait();
     delete injector;
-    stallMeter.stop();
+    const double maxStallMs = stallMeter.stop();
     storeMeter.stop();
 
     const std::vector<StoredRow> rows = readRows(SqlEventDatabase::instance()->database());
@@ -378,7 +370,7 @@ static int eventCentreStorm(QTextStream &out)
     bench::print(out, "media_rows", mediaRows);
     bench::print(out, "lost", injected.load() - stored);
     bench::print(out, "in_order", inOrder ? 1 : 0);
-    bench::print(out, "max_stall_ms", longestGapNs / 1e6);
+    bench::print(out, "max_stall_ms", maxStallMs);
     bench::print(out, "max_store_delay_ms", maxStoreDelayNs / 1e6);
     bench::print(out, "store_ms", storeMs);
     bench::print(out, "bare_insert_ms", bareMs);

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "db/SourceDatabase.h"
 #include "db/SqlDeviceDatabase.h"
@@ -230,20 +231,14 @@ static int eventExport(QTextStream &out)
     const QString storeFile = SqlEventDatabase::instance()->database().databaseName();
     const QString deviceFile = SqlDeviceDatabase::instance()->database().databaseName();
 
-    QElapsedTimer clock;
-    clock.start();
-    qint64 longestGapNs = 0;
-    qint64 lastTickNs = 0;
     double peakRss = 0;
-    QTimer stallMeter;
-    stallMeter.setTimerType(Qt::PreciseTimer);
-    stallMeter.setInterval(1);
-    QObject::connect(&stallMeter, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestGapNs = std::max(longestGapNs, now - lastTickNs);
-        lastTickNs = now;
-        peakRss = std::max(peakRss, rssMb());
-    });
+    // Resident memory sampled every millisecond while the export runs.
+    QTimer rssSampler;
+    rssSampler.setTimerType(Qt::PreciseTimer);
+    rssSampler.setInterval(1);
+    QObject::connect(&rssSampler, &QTimer::timeout, [&] { peakRss = std::max(peakRss, rssMb()); });
+    bench::StallMeter stallMeter;
+    double maxStallMs = 0;
     QCoreApplication::processEvents();
 
     QString failure;
@@ -257,10 +252,12 @@ static int eventExport(QTextStream &out)
             const double before = rssMb();
             peakRss = before;
             bool exported = false;
-            lastTickNs = clock.nsecsElapsed();
+            rssSampler.start();
             stallMeter.start();
             const double ms = bench::timeMs([&] { exported = table.exportAll(QStringLiteral("all.xlsx")); });
-            stallMeter.stop();
+            maxStallMs = std::max(maxStallMs, stallMeter.stop());
+            rssSampler.stop();
+            peakRss = std::max(peakRss, rssMb());
             rssGrowth = std::max(rssGrowth, peakRss - before);
             if (!exported)
                 failure = QStringLiteral("Export All failed");
@@ -295,7 +292,7 @@ static int eventExport(QTextStream &out)
     bench::print(out, "ratio", times.ratio());
     bench::print(out, "rss_growth_mb", rssGrowth);
     bench::print(out, "bare_rss_growth_mb", bareRssGrowth);
-    bench::print(out, "max_stall_ms", longestGapNs / 1e6);
+    bench::print(out, "max_stall_ms", maxStallMs);
     return 0;
 }
 TALVEX_BENCHMARK("eventexport", "Export All of 100,000 events beside libxlsxwriter writing the same cells", eventExport);

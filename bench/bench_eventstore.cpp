@@ -160,11 +160,17 @@ int eventStore(QTextStream &out)
     int rows = 0;
     long largestId = 0;
     EventDBInfo all = openFilter();
-    const double countMs = medianMs(5, [&] { store->getAlarmCount(all, rows, largestId); });
-    const double countBaselineMs = medianMs(5, [&] {
-        QSqlQuery query(QStringLiteral("select count(*) from table_alarm"), database);
-        query.next();
-    });
+    // Each pair below runs its two sides in turn, five rounds each; figures are medians.
+    const bench::Pair counts = bench::alternate(
+        bench::kRounds, [&] { return bench::timeMs([&] { store->getAlarmCount(all, rows, largestId); }); },
+        [&] {
+            return bench::timeMs([&] {
+                QSqlQuery query(QStringLiteral("select count(*) from table_alarm"), database);
+                query.next();
+            });
+        });
+    const double countMs = counts.measured;
+    const double countBaselineMs = counts.bare;
 
     // A page of 50 for one channel of one device in one month.
     EventDBInfo channel = openFilter();
@@ -177,18 +183,18 @@ int eventStore(QTextStream &out)
     store->getAlarmCount(channel, matching, anchor);
     channel.maxid = int(anchor);
     int pageRows = 0;
-    const double pageMs = medianMs(5, [&] {
+    auto storePage = [&] {
         EventDBInfo *page = nullptr;
         int count = 0;
         int total = 0;
         pageRows = store->getAlarmEvent(channel, &page, count, total, 0, 50);
         store->freeBuffer(page, count);
-    });
+    };
     // The same page by hand: the statement the store runs for this filter (the
     // channel's alarms and its device's own events, with each row's first media
     // row), every column read from every row.
     int pageBaselineRows = 0;
-    const double pageBaselineMs = medianMs(5, [&] {
+    auto barePage = [&] {
         QSqlQuery query(database);
         query.setForwardOnly(true);
         query.prepare(QStringLiteral(
@@ -213,25 +219,37 @@ int eventStore(QTextStream &out)
             read.push_back(std::move(row));
         }
         pageBaselineRows = int(read.size());
-    });
+    };
+    const bench::Pair pages = bench::alternate(
+        bench::kRounds, [&] { return bench::timeMs(storePage); }, [&] { return bench::timeMs(barePage); });
+    const double pageMs = pages.measured;
+    const double pageBaselineMs = pages.bare;
 
     // The home chart: five counts for a month in one grouped query, beside the
     // five single counts and a bare count of the month's rows.
     QMap<int, int> histogram;
-    const double histogramMs = medianMs(5, [&] {
-        histogram = store->getAlarmHistogramByType(QLatin1String(kMonthStart), QLatin1String(kMonthEnd));
-    });
+    const bench::Pair histograms = bench::alternate(
+        bench::kRounds,
+        [&] {
+            return bench::timeMs([&] {
+                histogram = store->getAlarmHistogramByType(QLatin1String(kMonthStart), QLatin1String(kMonthEnd));
+            });
+        },
+        [&] {
+            return bench::timeMs([&] {
+                QSqlQuery query(database);
+                query.prepare(QStringLiteral("select count(*) from table_alarm where alarmtime>=? and alarmtime<=?"));
+                query.addBindValue(QLatin1String(kMonthStart));
+                query.addBindValue(QLatin1String(kMonthEnd));
+                query.exec();
+                query.next();
+            });
+        });
+    const double histogramMs = histograms.measured;
+    const double histogramBaselineMs = histograms.bare;
     const double histogramCallsMs = medianMs(5, [&] {
         for (int type : {3, 1, 2, 7, 106})
             store->getAlarmHistogram(type, QLatin1String(kMonthStart), QLatin1String(kMonthEnd));
-    });
-    const double histogramBaselineMs = medianMs(5, [&] {
-        QSqlQuery query(database);
-        query.prepare(QStringLiteral("select count(*) from table_alarm where alarmtime>=? and alarmtime<=?"));
-        query.addBindValue(QLatin1String(kMonthStart));
-        query.addBindValue(QLatin1String(kMonthEnd));
-        query.exec();
-        query.next();
     });
 
     // A second of alarms in a storm: 1,000 alarms with media, as the event

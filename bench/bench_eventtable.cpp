@@ -7,6 +7,7 @@
 #include "event/LeftEventListWidget.h"
 #include "widgets/LayoutPushButton.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QTableWidget>
@@ -180,46 +181,48 @@ static int eventTable(QTextStream &out)
     const int unmarkedFirstPage = (kMarked + kFavourites) / EventPageSlices::kPageRows + 1;
     LayoutPushButton *next = table.pageButton(LeftEventListWidget::Next);
     LayoutPushButton *previous = table.pageButton(LeftEventListWidget::Previous);
-    while (table.currentPage() < unmarkedFirstPage && table.currentPage() < table.pages())
+    while (table.currentPage() < unmarkedFirstPage && table.currentPage() < table.pages()) {
         next->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     if (table.currentPage() != unmarkedFirstPage)
         return bench::fail(out, QStringLiteral("Next stopped at page %1").arg(table.currentPage()));
+    // Each flip runs until the widgets of the page it replaced are deleted, as the
+    // event loop does it after a click; the bare page of the same place is read
+    // right after each flip, so the two sides alternate.
     constexpr int kFlips = 20;
-    std::vector<double> flips;
+    auto flip = [&](LayoutPushButton *button) {
+        return bench::timeMs([&] {
+            button->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+    };
+    std::vector<double> flips, endFlips, bareFlips, bareEndFlips;
+    BarePager top(file, true);
+    top.next(); // the group's first page, as the table shows it before the flips
     for (int i = 0; i < kFlips; ++i) {
-        flips.push_back(bench::timeMs([&] { next->click(); }));
+        flips.push_back(flip(next));
         if (table.table()->rowCount() != EventPageSlices::kPageRows)
             return bench::fail(out, QStringLiteral("page %1 shows %2 rows").arg(table.currentPage()).arg(table.table()->rowCount()));
+        int rows = 0;
+        bareFlips.push_back(bench::timeMs([&] { rows = top.next(); }));
+        if (rows != EventPageSlices::kPageRows)
+            return bench::fail(out, QStringLiteral("a bare page read %1 rows").arg(rows));
     }
-    const double lastMs = bench::timeMs([&] { table.pageButton(LeftEventListWidget::Last)->click(); });
+    const double lastMs = flip(table.pageButton(LeftEventListWidget::Last));
     const int lastRows = table.table()->rowCount();
-    std::vector<double> endFlips;
+    BarePager bottom(file, false);
+    bottom.next(); // the last page
     for (int i = 0; i < kFlips; ++i) {
-        endFlips.push_back(bench::timeMs([&] { previous->click(); }));
+        endFlips.push_back(flip(previous));
         if (table.table()->rowCount() != EventPageSlices::kPageRows)
             return bench::fail(out, QStringLiteral("page %1 shows %2 rows").arg(table.currentPage()).arg(table.table()->rowCount()));
+        int rows = 0;
+        bareEndFlips.push_back(bench::timeMs([&] { rows = bottom.next(); }));
+        if (rows != EventPageSlices::kPageRows)
+            return bench::fail(out, QStringLiteral("a bare page read %1 rows").arg(rows));
     }
 
-    // The same pages through bare SQLite, read beside the last one the same way.
-    std::vector<double> bareFlips, bareEndFlips;
-    {
-        BarePager top(file, true);
-        top.next(); // the group's first page, as the table showed it before the flips
-        for (int i = 0; i < kFlips; ++i) {
-            int rows = 0;
-            bareFlips.push_back(bench::timeMs([&] { rows = top.next(); }));
-            if (rows != EventPageSlices::kPageRows)
-                return bench::fail(out, QStringLiteral("a bare page read %1 rows").arg(rows));
-        }
-        BarePager bottom(file, false);
-        bottom.next(); // the last page
-        for (int i = 0; i < kFlips; ++i) {
-            int rows = 0;
-            bareEndFlips.push_back(bench::timeMs([&] { rows = bottom.next(); }));
-            if (rows != EventPageSlices::kPageRows)
-                return bench::fail(out, QStringLiteral("a bare page read %1 rows").arg(rows));
-        }
-    }
     int bareRows = 0;
     const double bareFirstPageMs = bareMs(file,
                                           "select a.*, m.picture from table_alarm a not indexed left join table_alarm_media m on "

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "core/CCommon.h"
 #include "core/TreeItemKey.h"
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <sqlite3.h>
@@ -141,17 +143,29 @@ static int groupPages(QTextStream &out)
     bench::print(out, "bare_page_ms", page_.bare);
     bench::print(out, "page_ratio", page_.ratio());
 
-    // ---- a burst of device changes with the page open
-    double maxStall = 0;
-    QElapsedTimer burst;
-    burst.start();
-    for (int change = 0; change < kDevices; ++change) {
-        emit bridge->signalChangedDevice(change + 1);
-        emit bridge->deviceTableChanged();
-        if (change % 10 == 9)
-            maxStall = std::max(maxStall, bench::timeMs([] { QCoreApplication::processEvents(); }));
-    }
-    maxStall = std::max(maxStall, bench::timeMs([] { QCoreApplication::processEvents(); }));
+    // ---- a burst of device changes with the page open: ten changes in each
+    // turn of the event loop, the stall counting the changes' own listeners too
+    int changes = 0;
+    QTimer changer;
+    changer.setInterval(0);
+    QObject::connect(&changer, &QTimer::timeout, [&] {
+        for (int i = 0; i < 10 && changes < kDevices; ++i) {
+            ++changes;
+            emit bridge->signalChangedDevice(changes);
+            emit bridge->deviceTableChanged();
+        }
+        if (changes >= kDevices)
+            changer.stop();
+    });
+    bench::StallMeter stalls;
+    stalls.start();
+    changer.start();
+    const bool burstDone = bench::spinUntil([&] { return changes >= kDevices; });
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    const double maxStall = stalls.stop();
+    if (!burstDone)
+        return bench::fail(out, QStringLiteral("the burst made %1 of %2 changes").arg(changes).arg(kDevices));
     bench::print(out, "burst_max_stall_ms", maxStall);
 
     // ---- the dialog: 125 devices dropped one by one, then OK; the event loop

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "core/CCommon.h"
 #include "core/DeviceTrees.h"
@@ -124,11 +125,16 @@ static int liveTree(QTextStream &out)
     bridge->setTeardownPause([](int) {});
     addModel(bridge);
 
+    // The four monitors each on a screen of their own, all in view (a tree
+    // out of view rebuilds only when shown again).
     std::vector<std::unique_ptr<RealVideoWidget>> panels;
     for (int monitor = 1; monitor <= kTrees; ++monitor) {
         panels.push_back(std::make_unique<RealVideoWidget>());
         panels.back()->setTreeType(monitor);
+        panels.back()->resize(300, 800);
+        panels.back()->show();
     }
+    QCoreApplication::processEvents();
     panels.front()->setMessageSink([](const QString &, const QString &) {});
     panels.front()->deviceSearchBox()->setText(QStringLiteral("channel 1"));
     panels.front()->searchSlot(true);
@@ -136,15 +142,20 @@ static int liveTree(QTextStream &out)
     const QIcon icon = bridge->deviceTrees().icon(DeviceTrees::ChannelIcon);
     std::vector<double> bare, rebuild;
     // Like the live trees, the bare ones replace the items they hold.
+    // Both sides are in view, and each round ends with the turn that paints them.
     QTreeWidget bareTrees[kTrees];
     for (QTreeWidget &tree : bareTrees) {
         tree.setColumnCount(3);
+        tree.resize(300, 800);
         bareFill(tree, icon);
+        tree.show();
     }
+    QCoreApplication::processEvents();
     for (int round = 0; round < bench::kRounds; ++round) {
         bare.push_back(bench::timeMs([&] {
             for (QTreeWidget &tree : bareTrees)
                 bareFill(tree, icon);
+            QCoreApplication::processEvents();
         }));
 
         std::vector<QTreeWidgetItem *> before;
@@ -156,6 +167,7 @@ static int liveTree(QTextStream &out)
                 while (panels[t]->deviceTree()->topLevelItem(0) == before[t])
                     QCoreApplication::processEvents(QEventLoop::AllEvents);
             }
+            QCoreApplication::processEvents();
         }));
     }
     int filteredOut = 0;
@@ -165,20 +177,10 @@ static int liveTree(QTextStream &out)
     // The login replies: the pass posts every login, then the pump brings the
     // replies in until every tree shows every device online. The pass runs on the
     // GUI thread like every later step, so the stall counts it too.
-    QElapsedTimer clock;
-    qint64 longestGapNs = 0;
-    qint64 lastTickNs = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestGapNs = std::max(longestGapNs, now - lastTickNs);
-        lastTickNs = now;
-    });
+    bench::StallMeter probe;
     const qint64 onlineIcon = icon.cacheKey();
+    QElapsedTimer clock;
     clock.start();
-    lastTickNs = 0;
     probe.start();
     bridge->reloginDevices();
     const double passMs = clock.nsecsElapsed() / 1e6;
@@ -198,7 +200,7 @@ static int liveTree(QTextStream &out)
         }
     }
     const double stormMs = clock.nsecsElapsed() / 1e6;
-    probe.stop();
+    const double maxStallMs = probe.stop();
 
     if (filteredOut == 0 || !online) {
         panels.clear();
@@ -216,7 +218,7 @@ static int liveTree(QTextStream &out)
     bench::print(out, "filtered_items", filteredOut);
     bench::print(out, "login_pass_ms", passMs);
     bench::print(out, "login_storm_ms", stormMs);
-    bench::print(out, "max_stall_ms", longestGapNs / 1e6);
+    bench::print(out, "max_stall_ms", maxStallMs);
     bench::print(out, "all_online", online ? 1 : 0);
 
     panels.clear();

@@ -87,13 +87,11 @@ double barePageMs(const QString &file, int &rows)
 static int logTable(QTextStream &out)
 {
     if (!SqlNlogDatabase::instance()->createTable())
-        return 1;
+        return bench::fail(out, QStringLiteral("the log store could not be made"));
     const QString file = QDir::current().filePath(SqlNlogDatabase::instance()->database().databaseName());
     SqlNlogDatabase::release();
-    if (!fillLogs(file)) {
-        out << "error=the log store could not be filled\n";
-        return 1;
-    }
+    if (!fillLogs(file))
+        return bench::fail(out, QStringLiteral("the log store could not be filled"));
     SqlNlogDatabase::instance()->createTable();
     LeftLogListWidget table;
     table.resize(1200, 800);
@@ -113,16 +111,22 @@ static int logTable(QTextStream &out)
     int bareRows = 0;
     const double bareMs = barePageMs(file, bareRows);
 
+    const qint64 total = table.total();
+    SqlNlogDatabase::release();
+    if (firstRows != 50 || bareRows != 50 || lastRows <= 0)
+        return bench::fail(out, QStringLiteral("first page %1 rows, bare page %2 rows, last page %3 rows")
+                                    .arg(firstRows)
+                                    .arg(bareRows)
+                                    .arg(lastRows));
     bench::print(out, "rows", kLogRows);
-    bench::print(out, "total", table.total());
+    bench::print(out, "total", total);
     bench::print(out, "search_ms", searchMs);
     bench::print(out, "first_page_rows", firstRows);
     bench::print(out, "page_last_ms", lastMs);
     bench::print(out, "last_page_rows", lastRows);
     bench::print(out, "rss_growth_mb", peakRss - rssBefore);
     bench::print(out, "bare_page_ms", bareMs);
-    SqlNlogDatabase::release();
-    return firstRows == 50 && bareRows == 50 && lastRows > 0 ? 0 : 1;
+    return 0;
 }
 TALVEX_BENCHMARK("logtable", "the operation log table on a million rows: a month searched and its last page, beside bare SQLite",
                  logTable);

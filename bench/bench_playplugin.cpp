@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <vector>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -136,22 +137,25 @@ static int playPlugin(QTextStream &out)
         return 1;
     }
     const QByteArray name = path.toLocal8Bit();
-    double plugin = 0, bare = 0;
+    std::vector<double> pluginRates, bareRates;
     int pluginFrames = 0, bareFrames = 0;
-    // Alternating which side goes first, so that neither always runs on a warmer machine.
-    for (int round = 0; round < rounds * 2; ++round) {
+    // Alternating which side goes first, so that neither always runs on a warmer
+    // machine; the figures are the medians of the rounds.
+    for (int round = 0; round < std::max(rounds * 2, bench::kRounds); ++round) {
         if (round % 2 == 0)
-            bare = std::max(bare, direct(name, &bareFrames));
-        plugin = std::max(plugin, throughPlugin(name, &pluginFrames));
+            bareRates.push_back(direct(name, &bareFrames));
+        pluginRates.push_back(throughPlugin(name, &pluginFrames));
         if (round % 2 == 1)
-            bare = std::max(bare, direct(name, &bareFrames));
+            bareRates.push_back(direct(name, &bareFrames));
     }
+    const double plugin = bench::median(pluginRates);
+    const double bare = bench::median(bareRates);
     const int expected = recordedSeconds * RVPLAY_FRAMES_PER_RECORD;
-    if (pluginFrames != expected || bareFrames != expected) {
-        out << "error=frames delivered: plug-in " << pluginFrames << ", direct " << bareFrames << ", recorded "
-            << expected << '\n';
-        return 1;
-    }
+    if (pluginFrames != expected || bareFrames != expected || plugin <= 0 || bare <= 0)
+        return bench::fail(out, QStringLiteral("frames delivered: plug-in %1, direct %2, recorded %3")
+                                    .arg(pluginFrames)
+                                    .arg(bareFrames)
+                                    .arg(expected));
     bench::print(out, "frames", expected);
     bench::print(out, "frames_per_s", plugin);
     bench::print(out, "bare_frames_per_s", bare);

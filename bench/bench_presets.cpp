@@ -20,10 +20,8 @@ static int presetReads(QTextStream &out)
 
     PresetPointDatabase store;
     store.connectSqlite();
-    if (!store.createTable()) {
-        out << "error=cannot create the preset tables\n";
-        return 1;
-    }
+    if (!store.createTable())
+        return bench::fail(out, QStringLiteral("cannot create the preset tables"));
     const double fillMs = bench::timeMs([&] {
         QSqlDatabase database = QSqlDatabase::database(QStringLiteral("connect_3"), false);
         database.transaction();
@@ -58,49 +56,54 @@ static int presetReads(QTextStream &out)
             storeRows += list.size();
         }
     };
-    storePass();
-    const double storeMs = bench::timeMs(storePass);
-    store.disconnectSqlite();
-
     sqlite3 *handle = nullptr;
-    qint64 bareRows = 0;
-    double bareMs = 0;
-    if (sqlite3_open_v2("PresetPoint.db", &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(handle, "SELECT * FROM PresetPointTable WHERE myDevice=? AND waynum=? ORDER BY id", -1,
-                           &statement, nullptr);
-        struct Row
-        {
-            int id, presetPointId, myDevice, waynum;
-            std::string name, demo;
-        };
-        auto barePass = [&] {
-            bareRows = 0;
-            for (int read = 0; read < reads; ++read) {
-                const auto channel = channelOf(read);
-                std::vector<Row> rows;
-                sqlite3_bind_int(statement, 1, channel.first);
-                sqlite3_bind_int(statement, 2, channel.second);
-                while (sqlite3_step(statement) == SQLITE_ROW) {
-                    Row row;
-                    row.id = sqlite3_column_int(statement, 0);
-                    row.presetPointId = sqlite3_column_int(statement, 1);
-                    row.name = reinterpret_cast<const char *>(sqlite3_column_text(statement, 2));
-                    row.myDevice = sqlite3_column_int(statement, 3);
-                    row.waynum = sqlite3_column_int(statement, 4);
-                    const unsigned char *demo = sqlite3_column_text(statement, 5);
-                    row.demo = demo ? reinterpret_cast<const char *>(demo) : "";
-                    rows.push_back(std::move(row));
-                }
-                sqlite3_reset(statement);
-                bareRows += qint64(rows.size());
-            }
-        };
-        barePass();
-        bareMs = bench::timeMs(barePass);
-        sqlite3_finalize(statement);
+    if (sqlite3_open_v2("PresetPoint.db", &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(handle);
+        return bench::fail(out, QStringLiteral("the bare side cannot open PresetPoint.db"));
     }
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(handle, "SELECT * FROM PresetPointTable WHERE myDevice=? AND waynum=? ORDER BY id", -1,
+                       &statement, nullptr);
+    struct Row
+    {
+        int id, presetPointId, myDevice, waynum;
+        std::string name, demo;
+    };
+    qint64 bareRows = 0;
+    auto barePass = [&] {
+        bareRows = 0;
+        for (int read = 0; read < reads; ++read) {
+            const auto channel = channelOf(read);
+            std::vector<Row> rows;
+            sqlite3_bind_int(statement, 1, channel.first);
+            sqlite3_bind_int(statement, 2, channel.second);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                Row row;
+                row.id = sqlite3_column_int(statement, 0);
+                row.presetPointId = sqlite3_column_int(statement, 1);
+                row.name = reinterpret_cast<const char *>(sqlite3_column_text(statement, 2));
+                row.myDevice = sqlite3_column_int(statement, 3);
+                row.waynum = sqlite3_column_int(statement, 4);
+                const unsigned char *demo = sqlite3_column_text(statement, 5);
+                row.demo = demo ? reinterpret_cast<const char *>(demo) : "";
+                rows.push_back(std::move(row));
+            }
+            sqlite3_reset(statement);
+            bareRows += qint64(rows.size());
+        }
+    };
+    storePass();
+    barePass();
+    // The two sides take turns, five rounds each; the figures are medians.
+    const bench::Pair times = bench::alternate(
+        bench::kRounds, [&] { return bench::timeMs(storePass); }, [&] { return bench::timeMs(barePass); });
+    const double storeMs = times.measured;
+    const double bareMs = times.bare;
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+    store.disconnectSqlite();
+    if (storeRows != bareRows || storeRows == 0)
+        return bench::fail(out, QStringLiteral("the store read %1 rows, the bare query %2").arg(storeRows).arg(bareRows));
 
     bench::print(out, "presets", presets);
     bench::print(out, "reads", reads);
@@ -108,11 +111,7 @@ static int presetReads(QTextStream &out)
     bench::print(out, "fill_ms", fillMs);
     bench::print(out, "store_ms", storeMs);
     bench::print(out, "baseline_ms", bareMs);
-    bench::print(out, "read_ratio", bareMs > 0 ? storeMs / bareMs : 0);
-    if (storeRows != bareRows) {
-        out << "error=the store read " << storeRows << " rows, the bare query " << bareRows << '\n';
-        return 1;
-    }
+    bench::print(out, "read_ratio", times.ratio());
     return 0;
 }
 TALVEX_BENCHMARK("presets", "presets of one channel out of 500,000 through the store against a bare indexed SQLite query", presetReads);

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "StallMeter.h"
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
@@ -50,14 +51,24 @@ public:
         if (sequence != delivered)
             inOrder = false;
         lastDeliveryNs = m_clock.nsecsElapsed();
-        if (sequence >= 0 && sequence < int(m_injectedAt.size()))
+        if (sequence >= 0 && sequence < int(m_injectedAt.size())) {
             maxDelayNs = std::max(maxDelayNs, lastDeliveryNs - m_injectedAt[sequence].load());
+            if (takenAt) {
+                maxWaitForTakeNs = std::max(maxWaitForTakeNs, (*takenAt)[size_t(sequence)] - m_injectedAt[sequence].load());
+                maxAfterTakeNs = std::max(maxAfterTakeNs, lastDeliveryNs - (*takenAt)[size_t(sequence)]);
+            }
+        }
         ++delivered;
     }
     int delivered = 0;
     bool inOrder = true;
     qint64 maxDelayNs = 0;
     qint64 lastDeliveryNs = 0;
+    // When the delivery centre took each alarm from the bridge, where it is known:
+    // a delay splits into the wait for that take and the delivery after it.
+    const std::vector<qint64> *takenAt = nullptr;
+    qint64 maxWaitForTakeNs = 0;
+    qint64 maxAfterTakeNs = 0;
 
 private:
     const QElapsedTimer &m_clock;
@@ -115,34 +126,8 @@ struct Run
     qint64 maxStallNs = 0;
     qint64 injectionNs = 0;
     qint64 lastDeliveryNs = 0;
-};
-
-// The longest gap between ticks of a 1 ms timer on the shared clock.
-class StallMeter
-{
-public:
-    explicit StallMeter(const QElapsedTimer &clock) : m_clock(clock)
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            longestNs = std::max(longestNs, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_last = m_clock.nsecsElapsed();
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-    qint64 longestNs = 0;
-
-private:
-    const QElapsedTimer &m_clock;
-    QTimer m_timer;
-    qint64 m_last = 0;
+    qint64 maxWaitForTakeNs = 0;
+    qint64 maxAfterTakeNs = 0;
 };
 
 // One storm through the running bridge and delivery centre.
@@ -151,8 +136,21 @@ Run productStorm(CCommon *bridge, MessageCenter *center)
     QElapsedTimer clock;
     std::vector<std::atomic<qint64>> injectedAt(kAlarms);
     CountingListener listener(clock, injectedAt);
+    std::vector<qint64> takenAt(kAlarms, 0);
+    listener.takenAt = &takenAt;
+    // The centre's own take from the bridge, stamped as it happens.
+    center->setAlarmSource([&](QList<DEVICENOTICE *> &notices) {
+        const int before = notices.size();
+        bridge->takeAlarmNotices(notices);
+        const qint64 now = clock.nsecsElapsed();
+        for (int i = before; i < notices.size(); ++i) {
+            const int sequence = notices[i]->text.toInt();
+            if (sequence >= 0 && sequence < kAlarms)
+                takenAt[size_t(sequence)] = now;
+        }
+    });
     center->registerDispatcher(&listener);
-    StallMeter stalls(clock);
+    bench::StallMeter stalls;
     std::atomic<int> injected{0};
     qint64 injectionNs = 0;
     QThread *injector = pacedInjector(clock, injectedAt, injected, injectionNs, [](const LogicMessage &block) {
@@ -165,14 +163,15 @@ Run productStorm(CCommon *bridge, MessageCenter *center)
     waitForDelivery(listener);
     injector->wait();
     delete injector;
-    stalls.stop();
+    const qint64 maxStallNs = qint64(stalls.stop() * 1e6);
     center->unregisterDispatcher(&listener);
+    center->setAlarmSource([bridge](QList<DEVICENOTICE *> &notices) { bridge->takeAlarmNotices(notices); });
     // Nothing left over for the next round.
     QList<DEVICENOTICE *> late;
     bridge->takeAlarmNotices(late);
     qDeleteAll(late);
-    return {injected.load(), listener.delivered, listener.inOrder, listener.maxDelayNs, stalls.longestNs,
-            injectionNs, listener.lastDeliveryNs};
+    return {injected.load(), listener.delivered, listener.inOrder, listener.maxDelayNs, maxStallNs,
+            injectionNs, listener.lastDeliveryNs, listener.maxWaitForTakeNs, listener.maxAfterTakeNs};
 }
 
 // The same storm without the bridge or the delivery centre, over the same
@@ -185,7 +184,7 @@ Run bareStorm()
     QElapsedTimer clock;
     std::vector<std::atomic<qint64>> injectedAt(kAlarms);
     CountingListener listener(clock, injectedAt);
-    StallMeter stalls(clock);
+    bench::StallMeter stalls;
 
     QMutex hopLock;
     QWaitCondition hopReady;
@@ -245,11 +244,11 @@ Run bareStorm()
         hopReady.wakeOne();
     }
     library->wait();
-    stalls.stop();
+    const qint64 maxStallNs = qint64(stalls.stop() * 1e6);
     delete injector;
     delete library;
     qDeleteAll(waiting);
-    return {injected.load(), listener.delivered, listener.inOrder, listener.maxDelayNs, stalls.longestNs,
+    return {injected.load(), listener.delivered, listener.inOrder, listener.maxDelayNs, maxStallNs,
             injectionNs, listener.lastDeliveryNs};
 }
 
@@ -329,10 +328,13 @@ static int alarmStorm(QTextStream &out)
     bench::print(out, "delivered", product.back().delivered);
     bench::print(out, "in_order", 1);
     bench::print(out, "pump_period_ms", kPumpPeriodMs);
-    // The delivery centre takes waiting alarms once a second: no alarm can be
-    // delivered sooner than that sweep, whatever the pump does.
+    // The delivery centre takes waiting alarms once a second: an alarm waits up
+    // to that period for its take, then its batch is handed out in paced steps.
+    // max_delay_ms is the sum; the part after the take is the centre's own.
     bench::print(out, "delivery_period_ms", MessageCenter::kTakeIntervalMs);
     bench::print(out, "max_delay_ms", worst(product, &Run::maxDelayNs));
+    bench::print(out, "max_wait_for_take_ms", worst(product, &Run::maxWaitForTakeNs));
+    bench::print(out, "max_delay_after_take_ms", worst(product, &Run::maxAfterTakeNs));
     bench::print(out, "median_max_delay_ms", delays.measured);
     bench::print(out, "max_stall_ms", worst(product, &Run::maxStallNs));
     bench::print(out, "baseline_injection_seconds", medianOf(product, &Run::injectionNs));

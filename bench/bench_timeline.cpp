@@ -101,7 +101,7 @@ static int timeLine(QTextStream &out)
     const int bandHeight = kRows * RowGeometry::kRowPitch;
     QImage bare(kView, bandHeight, QImage::Format_ARGB32_Premultiplied);
     const QColor bar(QStringLiteral("#5fbb0d"));
-    const double bareFillMs = medianMs([&] {
+    const auto bareFill = [&] {
         bare.fill(Qt::white);
         QPainter painter(&bare);
         for (int row = 0; row < kRows; ++row) {
@@ -111,13 +111,17 @@ static int timeLine(QTextStream &out)
                 painter.fillRect(QRectF(x0, 31 * row + 15.5 - 6, x1 - x0, 12), bar);
             }
         }
-    });
+    };
     QImage own(kView, bandHeight, QImage::Format_ARGB32_Premultiplied);
     const auto paintView = [&](int left) {
         own.fill(Qt::white);
         area->render(&own, QPoint(), QRegion(left, 0, kView, bandHeight));
     };
-    const double paintMs = medianMs([&] { paintView(0); });
+    // The rows' own paint and the bare fills take turns, five rounds each.
+    const bench::Pair paints = bench::alternate(
+        kRepeats, [&] { return bench::timeMs([&] { paintView(0); }); }, [&] { return bench::timeMs(bareFill); });
+    const double paintMs = paints.measured;
+    const double bareFillMs = paints.bare;
     for (int y = 0; y < bandHeight; ++y)
         for (int x = 0; x < kView; ++x)
             if ((bare.pixel(x, y) == bar.rgb()) != (own.pixel(x, y) == bar.rgb())) {
@@ -147,14 +151,14 @@ static int timeLine(QTextStream &out)
         times[i] = QDateTime(day, QTime(0, 0).addSecs(random.bounded(86400)));
     }
     int indexHits = 0;
-    const double hitMs = medianMs([&] {
+    const auto indexPass = [&] {
         indexHits = 0;
         for (int i = 0; i < kQueries; ++i)
             indexHits += line.hasRecordAt(rows[i], times[i]);
-    });
+    };
     const double width = area->width();
     int scanHits = 0;
-    const double scanMs = medianMs([&] {
+    const auto scanPass = [&] {
         scanHits = 0;
         for (int i = 0; i < kQueries; ++i) {
             const double x = TimeScale::xOfTime(times[i], width);
@@ -171,7 +175,11 @@ static int timeLine(QTextStream &out)
             }
             scanHits += found;
         }
-    });
+    };
+    const bench::Pair presence = bench::alternate(
+        kRepeats, [&] { return bench::timeMs(indexPass); }, [&] { return bench::timeMs(scanPass); });
+    const double hitMs = presence.measured;
+    const double scanMs = presence.bare;
     if (indexHits != scanHits) {
         out << "error=the index found " << indexHits << " recordings, the scan " << scanHits << '\n';
         return 1;

@@ -66,6 +66,10 @@ CCommon::CCommon()
 {
     connect(&m_reloginTimer, &QTimer::timeout, this, &CCommon::reloginDevices);
     connect(&m_pumpTimer, &QTimer::timeout, this, &CCommon::onPumpTimer);
+    // The step's signal and the timer's return to the event loop take 20-30 us
+    // after the last block: kept within the budget, so the step as the event
+    // loop sees it ends inside it.
+    m_pump.setTailNs(100 * 1000);
     connect(this, &CCommon::signalSynchroTime, this, &CCommon::DevVerifyTime);
     connect(&m_previewTimer, &QTimer::timeout, this, &CCommon::onPlanViewPreviewTimer);
 
@@ -230,13 +234,22 @@ void CCommon::startNoticeTimer(int ms)
 
 void CCommon::onPumpTimer()
 {
-    pumpNotices();
-    ageNotices();
+    // One budget for the whole step: the notices that have aged first, within a
+    // quarter of it (what is left waits for the next tick), then the queued blocks.
+    const qint64 start = m_pump.nowNs();
+    const qint64 ageingShare = m_pump.budgetNs() / 4;
+    m_recentNotices.releaseExpired(m_monotonicMs(), [&] { return m_pump.nowNs() - start < ageingShare; });
+    pumpStep(start);
 }
 
 int CCommon::pumpNotices()
 {
-    const int handled = m_pump.run([this](QueuedNotice &&entry) { handlePumped(std::move(entry)); });
+    return pumpStep(m_pump.nowNs());
+}
+
+int CCommon::pumpStep(qint64 stepStartNs)
+{
+    const int handled = m_pump.run([this](QueuedNotice &&entry) { handlePumped(std::move(entry)); }, stepStartNs);
     emit signalNoticesPumped();
     return handled;
 }

@@ -406,6 +406,8 @@ public:
         m_postObserver = std::move(observer);
     }
     void setPumpBudgetNs(qint64 budget) { m_pump.setBudgetNs(budget); }
+    // Nanoseconds on a monotonic clock for the pump's budget.
+    void setPumpClock(std::function<qint64()> nowNs) { m_pump.setClock(std::move(nowNs)); }
     int queuedNoticeCount() const { return m_noticeQueue.size(); }
     int recentNoticeCount() const { return m_recentNotices.size(); }
     bool isSmartEnabled() const { return m_smartEnabled; }
@@ -470,6 +472,8 @@ private:
 
     void takeNotice(const LogicMessage &block);
     void handlePumped(QueuedNotice &&entry);
+    // The blocks of a step that began at stepStartNs on the pump's clock, then its signal.
+    int pumpStep(qint64 stepStartNs);
     void handleDeviceOffline(int deviceId);
     int post(LogicMessage &block, int wait);
     // The online check, then the post; -1 (the block's own buffers freed) when offline.

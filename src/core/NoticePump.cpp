@@ -11,10 +11,11 @@ NoticePump::NoticePump(NoticeQueue &queue) : m_queue(queue)
     m_nowNs = [clock] { return clock->nsecsElapsed(); };
 }
 
-int NoticePump::run(const std::function<void(QueuedNotice &&)> &handle)
+int NoticePump::run(const std::function<void(QueuedNotice &&)> &handle, std::optional<qint64> stepStartNs)
 {
-    const qint64 start = m_nowNs();
-    qint64 spent = 0;
+    const qint64 start = stepStartNs ? *stepStartNs : m_nowNs();
+    const qint64 room = m_budgetNs - m_tailNs;
+    qint64 spent = m_nowNs() - start;
     qint64 lastCost = 0;
     int handled = 0;
     do {
@@ -26,6 +27,6 @@ int NoticePump::run(const std::function<void(QueuedNotice &&)> &handle)
         const qint64 now = m_nowNs() - start;
         lastCost = now - spent;
         spent = now;
-    } while (spent + lastCost <= m_budgetNs);
+    } while (spent + lastCost <= room);
     return handled;
 }

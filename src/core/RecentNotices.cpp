@@ -12,17 +12,28 @@ void RecentNotices::append(DEVICENOTICE *notice, int64_t createdMs)
 
 int RecentNotices::releaseExpired(int64_t nowMs)
 {
-    QList<DEVICENOTICE *> expired;
-    {
-        QMutexLocker locker(&m_lock);
-        // Creation order is also age order: stop at the first one still young.
-        while (!m_entries.isEmpty() && nowMs - m_entries.first().createdMs > kKeepMs)
-            expired.append(m_entries.takeFirst().notice);
+    return releaseExpired(nowMs, [] { return true; });
+}
+
+int RecentNotices::releaseExpired(int64_t nowMs, const std::function<bool()> &mayGoOn)
+{
+    int released = 0;
+    for (;;) {
+        QList<DEVICENOTICE *> expired;
+        {
+            QMutexLocker locker(&m_lock);
+            // Creation order is also age order: stop at the first one still young.
+            while (expired.size() < kReleaseBatch && !m_entries.isEmpty()
+                   && nowMs - m_entries.first().createdMs > kKeepMs)
+                expired.append(m_entries.takeFirst().notice);
+        }
+        // Released outside the lock: a release may delete the notice.
+        for (DEVICENOTICE *notice : std::as_const(expired))
+            notice->Release();
+        released += expired.size();
+        if (expired.size() < kReleaseBatch || !mayGoOn())
+            return released;
     }
-    // Released outside the lock: a release may delete the notice.
-    for (DEVICENOTICE *notice : std::as_const(expired))
-        notice->Release();
-    return expired.size();
 }
 
 int RecentNotices::size() const

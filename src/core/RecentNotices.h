@@ -7,6 +7,7 @@
 #include <QMutex>
 
 #include <cstdint>
+#include <functional>
 
 class DEVICENOTICE;
 
@@ -24,10 +25,17 @@ public:
     void append(DEVICENOTICE *notice, int64_t createdMs);
     // Releases every notice older than kKeepMs at nowMs; returns how many.
     int releaseExpired(int64_t nowMs);
+    // The same, oldest first, a few at a time while mayGoOn() holds: what is
+    // left waits for the next call. Ten thousand notices of a burst fall due
+    // together, and releasing them all at once blocks for milliseconds.
+    int releaseExpired(int64_t nowMs, const std::function<bool()> &mayGoOn);
     int size() const;
     void clear();
 
 private:
+    // Notices released between two looks at mayGoOn.
+    static constexpr int kReleaseBatch = 64;
+
     struct Entry
     {
         DEVICENOTICE *notice;

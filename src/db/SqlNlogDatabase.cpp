@@ -44,6 +44,9 @@ const char *const CreateStatements[] = {
     "create index if not exists table_mark_channel_time on table_mark (devid, chanid, time)",
     // The log table pages a time range of a million rows, of one type or all.
     "create index if not exists table_log_time_type on table_log (alarmtime, type)",
+    // Each finished download is first looked for by its channel and span; without
+    // the index that look read the whole finished list (25 ms at 100,000 rows).
+    "create index if not exists table_download_span on table_download (devid, chanid, start, stop)",
 };
 
 template <size_t N>

@@ -74,7 +74,7 @@ DeviceTree::DeviceTree(QWidget *parent) : QTreeWidget(parent)
     m_rebuildTimer.setSingleShot(true);
     m_rebuildTimer.setInterval(0);
     connect(&m_refilterTimer, &QTimer::timeout, this, &DeviceTree::applyFilter);
-    connect(&m_rebuildTimer, &QTimer::timeout, this, &DeviceTree::rebuild);
+    connect(&m_rebuildTimer, &QTimer::timeout, this, &DeviceTree::rebuildIfShown);
 
     CCommon *bridge = CCommon::Instance();
     bridge->fillGroupChannelTree(this, true, true, false);
@@ -280,11 +280,34 @@ void DeviceTree::ReceiveNotice(void *p)
 
 void DeviceTree::deviceTableChangedSlot()
 {
+    // The trees of the monitors the operator is not looking at walk no
+    // channels: a thousand first logins change the model many times over.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
     m_rebuildTimer.start();
+}
+
+void DeviceTree::rebuildIfShown()
+{
+    if (isVisible())
+        rebuild();
+    else
+        m_stale = true;
+}
+
+void DeviceTree::showEvent(QShowEvent *event)
+{
+    QTreeWidget::showEvent(event);
+    if (m_stale)
+        rebuild();
 }
 
 void DeviceTree::rebuild()
 {
+    m_rebuildTimer.stop();
+    m_stale = false;
     // The pressed item goes with the old items.
     m_pressedItem = nullptr;
     CCommon::Instance()->fillGroupChannelTree(this, m_stateIcons, true, false);

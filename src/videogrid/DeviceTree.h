@@ -28,6 +28,8 @@ public:
     QString searchKey() const { return m_searchKey; }
     int selectedWindow() const { return m_selectedWindow; }
     QMenu *contextMenu() { return &m_menu; }
+    // A change came while the tree was hidden: it rebuilds when shown.
+    bool isStale() const { return m_stale; }
 
     // The play request for a channel key: its device as decimal text, the
     // model's channel id and number (0 and 0 for a channel the model lacks).
@@ -63,6 +65,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QPixmap dragImage(const QTreeWidgetItem *item) const;
@@ -76,10 +79,12 @@ private:
             m_refilterTimer.start();
     }
     void rebuild();
+    void rebuildIfShown();
     void applyFilter();
 
     int m_treeType = 0;
     bool m_stateIcons = true;
+    bool m_stale = false;
     int m_selectedWindow = 0;
     QTreeWidgetItem *m_pressedItem = nullptr;
     QString m_pressedKey;

@@ -314,10 +314,14 @@ void ResourceEndToEndTest::addSearchedAndTypedDevicesThenDeleteOne()
     QTRY_COMPARE_WITH_TIMEOUT(managed->rowCount(), 2, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(channelCount(1) == 4 && channelCount(2) == 1, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(managed->item(managed->rowOfDevice(1), 7)->text(), QStringLiteral("Online"), 10000);
-    // Monitor 1's tree lists their channels, online, without a restart.
+    // Monitor 1's tree lists their channels, online, without a restart, when the
+    // operator turns to it (a tree out of view is rebuilt as it is shown).
     QTRY_VERIFY(monitorOneTree(window));
     DeviceTree *liveTree = monitorOneTree(window);
+    window->showReal1();
     QTRY_VERIFY_WITH_TIMEOUT(listedOnline(liveTree, 1, 4) && listedOnline(liveTree, 2, 1), 10000);
+    window->showResourceManage();
+    QTRY_VERIFY(resources->isVisible());
 
     HasManageDeviceWidget *panel = encoders->managedDevices();
     panel->findChild<QPushButton *>("addDeviceButton")->click();
@@ -337,7 +341,10 @@ void ResourceEndToEndTest::addSearchedAndTypedDevicesThenDeleteOne()
     QTRY_COMPARE_WITH_TIMEOUT(managed->rowCount(), 3, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(managed->item(managed->rowOfDevice(porch.deviceId), 7)->text(), QStringLiteral("Online"),
                               10000);
+    window->showReal1();
     QTRY_VERIFY_WITH_TIMEOUT(listedOnline(liveTree, porch.deviceId, 2), 10000);
+    window->showResourceManage();
+    QTRY_VERIFY(resources->isVisible());
 
     {
         BoxAnswerer yes(QStringLiteral("Yes"));
@@ -347,7 +354,10 @@ void ResourceEndToEndTest::addSearchedAndTypedDevicesThenDeleteOne()
     DEVICE gone;
     QVERIFY(!CCommon::Instance()->getDevice(&gone, 2));
     QCOMPARE(channelCount(2), 0);
+    window->showReal1();
     QTRY_VERIFY(channelItemsOf(liveTree, 2).isEmpty());
+    window->showResourceManage();
+    QTRY_VERIFY(resources->isVisible());
 
     // Found again by a new search and added back: its channel comes with its first login.
     QTest::mouseClick(encoders->onlineDevices()->refreshButton(), Qt::LeftButton);
@@ -358,7 +368,10 @@ void ResourceEndToEndTest::addSearchedAndTypedDevicesThenDeleteOne()
     QTest::mouseClick(encoders->onlineDevices()->addSelectedButton(), Qt::LeftButton);
     DEVICE back;
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceByAddress(&back, QStringLiteral("192.168.1.20"), 8000), 10000);
+    window->showReal1();
     QTRY_VERIFY_WITH_TIMEOUT(listedOnline(liveTree, back.deviceId, 1), 20000);
+    window->showResourceManage();
+    QTRY_VERIFY(resources->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(managed->item(managed->rowOfDevice(back.deviceId), 7)->text(), QStringLiteral("Online"),
                               10000);
 

@@ -36,6 +36,7 @@ private slots:
     void smartNoticeFollowsSetting();
     void pumpKeepsArrivalOrderAcrossTicks();
     void ageingUsesMonotonicClock();
+    void timerStepAgesWithinItsBudget();
     void decoderWindowBlocksGoAfterTheirSlot_data();
     void decoderWindowBlocksGoAfterTheirSlot();
     void callbackUsesRegisteredBridgeOnly();
@@ -333,6 +334,41 @@ void TestCCommon::ageingUsesMonotonicClock()
     m_fixture->monotonicMs += 20000;
     QCOMPARE(bridge->ageNotices(), 2);
     QCOMPARE(bridge->recentNoticeCount(), 0);
+}
+
+void TestCCommon::timerStepAgesWithinItsBudget()
+{
+    CCommon *bridge = m_fixture->create();
+    // A burst of notices, pumped, then all of them ten seconds old at once.
+    constexpr int kAged = 3000;
+    LogicMessage message = block(NTF_CODE_ZERO);
+    for (int i = 0; i < kAged; ++i)
+        VellixSim_injectRaw(&message);
+    m_fixture->settle();
+    QCOMPARE(bridge->recentNoticeCount(), kAged);
+    m_fixture->monotonicMs += 10001;
+    // Blocks waiting for the same tick.
+    constexpr int kQueued = 5;
+    for (int i = 0; i < kQueued; ++i)
+        VellixSim_injectRaw(&message);
+    VellixSim_waitIdle(5000);
+    QCOMPARE(bridge->queuedNoticeCount(), kQueued);
+
+    // Each look at the pump's clock finds 0.1 ms more gone.
+    qint64 nowNs = 0;
+    bridge->setPumpClock([&nowNs] { return nowNs += 100 * 1000; });
+    QSignalSpy pumped(bridge, &CCommon::signalDeviceNotice);
+    bridge->onPumpTimer();
+    // The tick neither releases the whole burst at once nor leaves the queue waiting.
+    const int releasedFirst = kAged + pumped.size() - bridge->recentNoticeCount();
+    QVERIFY2(releasedFirst > 0 && releasedFirst < kAged, qPrintable(QString::number(releasedFirst)));
+    QVERIFY(pumped.size() >= 1);
+    // The next ticks release the rest, and never the young ones.
+    for (int tick = 0; tick < 1000 && bridge->recentNoticeCount() > kQueued; ++tick)
+        bridge->onPumpTimer();
+    QCOMPARE(pumped.size(), kQueued);
+    QCOMPARE(bridge->queuedNoticeCount(), 0);
+    QCOMPARE(bridge->recentNoticeCount(), kQueued);
 }
 
 void TestCCommon::decoderWindowBlocksGoAfterTheirSlot_data()

@@ -1,6 +1,7 @@
 // The notice pump's step on a clock stepped by hand: every block costs a fixed
 // time, and the step must end within its budget unless a single block alone
-// exceeds it.
+// exceeds it; time the step spent before its blocks, and the tail it keeps free
+// after them, come out of the same budget.
 
 #include "core/NoticePump.h"
 #include "core/NoticeQueue.h"
@@ -14,7 +15,23 @@ class TestNoticePump : public QObject
 private slots:
     void stepEndsWithinItsBudget_data();
     void stepEndsWithinItsBudget();
+    void stepSharesItsBudget_data();
+    void stepSharesItsBudget();
 };
+
+namespace {
+
+void fill(NoticeQueue &queue, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        LogicMessage block{};
+        block.code = 201;
+        block.param2 = i;
+        queue.push(QueuedNotice(block));
+    }
+}
+
+} // namespace
 
 void TestNoticePump::stepEndsWithinItsBudget_data()
 {
@@ -36,12 +53,7 @@ void TestNoticePump::stepEndsWithinItsBudget()
     QFETCH(qint64, budgetNs);
     QFETCH(int, handled);
     NoticeQueue queue;
-    for (int i = 0; i < 100; ++i) {
-        LogicMessage block{};
-        block.code = 201;
-        block.param2 = i;
-        queue.push(QueuedNotice(block));
-    }
+    fill(queue, 100);
     NoticePump pump(queue);
     if (budgetNs > 0)
         pump.setBudgetNs(budgetNs);
@@ -58,6 +70,43 @@ void TestNoticePump::stepEndsWithinItsBudget()
         QCOMPARE(order[i], i);
     QVERIFY(now <= std::max(costNs, pump.budgetNs()));
     QCOMPARE(queue.size(), 100 - handled);
+}
+
+void TestNoticePump::stepSharesItsBudget_data()
+{
+    QTest::addColumn<qint64>("costNs");
+    QTest::addColumn<qint64>("spentBeforeNs"); // by the step before its first block
+    QTest::addColumn<qint64>("tailNs");
+    QTest::addColumn<int>("handled");
+    constexpr qint64 ms = 1000 * 1000;
+    constexpr qint64 us = 1000;
+    QTest::newRow("nothing before, no tail") << ms << qint64(0) << qint64(0) << 8;
+    QTest::newRow("ageing took 2 ms") << ms << 2 * ms << qint64(0) << 6;
+    QTest::newRow("a tail of 100 us") << ms << qint64(0) << 100 * us << 7;
+    QTest::newRow("both") << ms << 2 * ms << 100 * us << 5;
+    QTest::newRow("budget used up before: still one block") << ms << 9 * ms << 100 * us << 1;
+    QTest::newRow("small blocks fill up to the tail") << 10 * us << qint64(0) << 100 * us << 790;
+}
+
+void TestNoticePump::stepSharesItsBudget()
+{
+    QFETCH(qint64, costNs);
+    QFETCH(qint64, spentBeforeNs);
+    QFETCH(qint64, tailNs);
+    QFETCH(int, handled);
+    NoticeQueue queue;
+    fill(queue, 1000);
+    NoticePump pump(queue);
+    pump.setTailNs(tailNs);
+    qint64 now = 5000000000;
+    const qint64 stepStart = now;
+    now += spentBeforeNs;
+    pump.setClock([&now] { return now; });
+    const int count = pump.run([&](QueuedNotice &&) { now += costNs; }, stepStart);
+    QCOMPARE(count, handled);
+    // The step with its tail ends within the budget, unless the first block alone passed it.
+    if (handled > 1)
+        QVERIFY(now - stepStart + tailNs <= pump.budgetNs());
 }
 
 QTEST_MAIN(TestNoticePump)

@@ -13,6 +13,7 @@ private slots:
     void marksRoundTripAndFilter();
     void markDeletionTakesOneMinuteEitherSide();
     void downloadsRoundTrip();
+    void finishedDownloadIsLookedUpByIndex();
     void searchHistoryRoundTrip();
     void keptFilesRoundTrip();
 };
@@ -149,6 +150,19 @@ void NlogMediaTest::downloadsRoundTrip()
     const QVector<VideoDownDBInfo> left = fixture.fetch(&SqlNlogDatabase::getVideoDownload);
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.at(0).chanid, 3);
+}
+
+void NlogMediaTest::finishedDownloadIsLookedUpByIndex()
+{
+    // Before each finished download is stored, the store looks for the same
+    // channel and span: on a long finished list that look must not read every row.
+    NlogTestStore fixture;
+    QSqlQuery plan = fixture.sql(QStringLiteral("explain query plan select * from table_download where chanid=1 "
+                                                "and devid=2 and start=3 and stop=4"));
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    QVERIFY2(steps.size() == 1 && steps.first().contains(QLatin1String("USING INDEX")), qPrintable(steps.join('|')));
 }
 
 void NlogMediaTest::searchHistoryRoundTrip()

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include <memory>
@@ -137,6 +138,7 @@ private slots:
     void noticeIcons();
     void loginStormFiltersOncePerTurn();
     void rebuildDuringSearchIsFilteredAgain();
+    void hiddenTreeRebuildsWhenShown();
     void searchIsCaseSensitive();
     void emptyKeyIsRefused();
     void typedTextEndingInSearchIsKept();
@@ -432,6 +434,41 @@ void TestDeviceTree::rebuildDuringSearchIsFilteredAgain()
     QTRY_VERIFY(channelItem(tree, 103) != before);
     QCOMPARE(visibleChannels(tree), QStringList{QStringLiteral("channel 3")});
     QVERIFY(tree->isSearchActive());
+}
+
+void TestDeviceTree::hiddenTreeRebuildsWhenShown()
+{
+    // A monitor's panel behind another page, as the client stacks them.
+    QStackedWidget areas;
+    auto *other = new QWidget;
+    auto *panel = new RealVideoWidget;
+    areas.addWidget(other);
+    areas.addWidget(panel);
+    areas.setCurrentWidget(other);
+    areas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&areas));
+    DeviceTree *tree = panel->deviceTree();
+    QTreeWidgetItem *before = channelItem(tree, 101);
+    QVERIFY(before);
+
+    // The model changes while the panel is not looked at: nothing is rebuilt ...
+    for (int i = 0; i < 5; ++i)
+        emit m_live->bridge()->deviceTableChanged();
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(channelItem(tree, 101), before);
+    QVERIFY(tree->isStale());
+
+    // ... and the tree is rebuilt the moment its panel is shown.
+    areas.setCurrentWidget(panel);
+    QTreeWidgetItem *shown = channelItem(tree, 101);
+    QVERIFY(shown && shown != before);
+    QVERIFY(!tree->isStale());
+
+    // Shown, it follows the next change by itself.
+    emit m_live->bridge()->deviceTableChanged();
+    QTRY_VERIFY(channelItem(tree, 101) != shown);
+    QVERIFY(channelItem(tree, 101));
 }
 
 void TestDeviceTree::searchIsCaseSensitive()
