@@ -113,6 +113,39 @@
     </message>
 </context>
 <context>
+    <name>AccountDialogFrame</name>
+    <message>
+        <location filename="../../src/admin/AccountDialogFrame.cpp" line="+80"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>UserRight:</source>
+        <translation>用户权限：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Can&apos;t contains special characters!</source>
+        <translation>不能包含特殊字符！</translation>
+    </message>
+</context>
+<context>
     <name>AccountListPage</name>
     <message>
         <location filename="../../src/admin/AccountListPage.h" line="+31"/>
@@ -464,7 +497,7 @@
 <context>
     <name>AreaWindowFrame</name>
     <message>
-        <location filename="../../src/widgets/AreaWindowFrame.cpp" line="+114"/>
+        <location filename="../../src/widgets/AreaWindowFrame.cpp" line="+151"/>
         <location line="+1"/>
         <source>Return</source>
         <translation>返回</translation>
@@ -1104,7 +1137,7 @@
 <context>
     <name>DeviceVideoWidget</name>
     <message>
-        <location filename="../../src/playback/DeviceVideoWidget.cpp" line="+223"/>
+        <location filename="../../src/playback/DeviceVideoWidget.cpp" line="+171"/>
         <source>Org Tree</source>
         <translation>组织树</translation>
     </message>
@@ -1124,17 +1157,9 @@
         <translation>开始时间：</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>End Time:</source>
         <translation>结束时间：</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location line="+1"/>
-        <location line="+1"/>
-        <location line="+1"/>
-        <source>Calendar</source>
-        <translation>日历</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1713,7 +1738,7 @@
 <context>
     <name>EventDealwithWidget</name>
     <message>
-        <location filename="../../src/event/EventDealwithWidget.cpp" line="+44"/>
+        <location filename="../../src/event/EventDealwithWidget.cpp" line="+45"/>
         <source>Channel:</source>
         <translation>通道：</translation>
     </message>
@@ -1769,12 +1794,12 @@
     </message>
     <message>
         <location line="+11"/>
-        <location line="+97"/>
+        <location line="+96"/>
         <source>Mark</source>
         <translation>标记</translation>
     </message>
     <message>
-        <location line="-94"/>
+        <location line="-93"/>
         <source>Update</source>
         <translation>升级</translation>
     </message>
@@ -1864,7 +1889,7 @@
         <translation>车牌检测</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+28"/>
         <source>Unmark</source>
         <translation>取消标记</translation>
     </message>
@@ -2407,7 +2432,7 @@
 <context>
     <name>EventPlayWidget</name>
     <message>
-        <location filename="../../src/event/EventPlayWidget.cpp" line="+35"/>
+        <location filename="../../src/event/EventPlayWidget.cpp" line="+36"/>
         <location line="+1"/>
         <source>Capture</source>
         <translation>抓图</translation>
@@ -3788,7 +3813,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+163"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+107"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -3831,7 +3856,7 @@
     </message>
     <message>
         <location line="+91"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+20"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+19"/>
         <source>out alarm port-%1</source>
         <translation>报警输出端口-%1</translation>
     </message>
@@ -4066,37 +4091,7 @@
         <translation>忽略</translation>
     </message>
     <message>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="-31"/>
-        <source>First</source>
-        <translation>首页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>PrevPage</source>
-        <translation>上一页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>NextPage</source>
-        <translation>下一页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Last</source>
-        <translation>尾页</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Export Page</source>
-        <translation>导出本页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Export All</source>
-        <translation>全部导出</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="-22"/>
         <source>No</source>
         <translation>序号</translation>
     </message>
@@ -4117,7 +4112,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location line="+71"/>
+        <location line="+70"/>
         <source>Favorite</source>
         <translation>收藏</translation>
     </message>
@@ -4128,27 +4123,7 @@
         <translation>通道已删除</translation>
     </message>
     <message>
-        <location line="+45"/>
-        <source>no records</source>
-        <translation>没有记录</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>page %1 of %2, total %3</source>
-        <translation>第 %1 页，共 %2 页，共 %3 条</translation>
-    </message>
-    <message>
-        <location line="+248"/>
-        <source>Save File</source>
-        <translation>保存文件</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Save Excel Files (*.xlsx)</source>
-        <translation>Excel 文件 (*.xlsx)</translation>
-    </message>
-    <message>
-        <location line="+16"/>
+        <location line="+314"/>
         <location line="+2"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
@@ -4179,39 +4154,9 @@
 <context>
     <name>LeftLogListWidget</name>
     <message>
-        <location filename="../../src/event/LeftLogListWidget.cpp" line="+121"/>
+        <location filename="../../src/event/LeftLogListWidget.cpp" line="+72"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>First</source>
-        <translation>首页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>PrevPage</source>
-        <translation>上一页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>NextPage</source>
-        <translation>下一页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Last</source>
-        <translation>尾页</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Export Page</source>
-        <translation>导出本页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Export All</source>
-        <translation>全部导出</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -4235,28 +4180,7 @@
         <translation>详情</translation>
     </message>
     <message>
-        <location line="+55"/>
-        <location line="+75"/>
-        <source>no records</source>
-        <translation>没有记录</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>page %1 of %2, total %3</source>
-        <translation>第 %1 页，共 %2 页，共 %3 条</translation>
-    </message>
-    <message>
-        <location line="+72"/>
-        <source>Save File</source>
-        <translation>保存文件</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Save Excel Files (*.xlsx)</source>
-        <translation>Excel 文件 (*.xlsx)</translation>
-    </message>
-    <message>
-        <location line="+39"/>
+        <location line="+251"/>
         <source>Exporting logs...</source>
         <translation>正在导出日志...</translation>
     </message>
@@ -4584,7 +4508,7 @@
 <context>
     <name>LocalVideoWidget</name>
     <message>
-        <location filename="../../src/playback/LocalVideoWidget.cpp" line="+156"/>
+        <location filename="../../src/playback/LocalVideoWidget.cpp" line="+110"/>
         <source>Org Tree</source>
         <translation>组织树</translation>
     </message>
@@ -4599,18 +4523,12 @@
         <translation>开始时间：</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>End Time:</source>
         <translation>结束时间：</translation>
     </message>
     <message>
-        <location line="+2"/>
         <location line="+1"/>
-        <source>Calendar</source>
-        <translation>日历</translation>
-    </message>
-    <message>
-        <location line="+2"/>
         <source>Video</source>
         <translation>录像</translation>
     </message>
@@ -7079,7 +6997,7 @@ Now the program will restart</source>
 <context>
     <name>RealTimeMonitor</name>
     <message>
-        <location filename="../../src/videogrid/RealTimeMonitor.cpp" line="+525"/>
+        <location filename="../../src/videogrid/RealTimeMonitor.cpp" line="+523"/>
         <source>View Plan_</source>
         <translation>视图方案_</translation>
     </message>
@@ -7472,42 +7390,12 @@ Now the program will restart</source>
 <context>
     <name>RoleAddWidget</name>
     <message>
-        <location filename="../../src/admin/RoleAddWidget.cpp" line="+66"/>
-        <source>Notice Message</source>
-        <translation>提示信息</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location filename="../../src/admin/RoleAddWidget.cpp" line="+27"/>
         <source>RoleName:</source>
         <translation>角色名称：</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>UserRight:</source>
-        <translation>用户权限：</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Mark:</source>
-        <translation>备注：</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <location line="+36"/>
-        <source>Can&apos;t contains special characters!</source>
-        <translation>不能包含特殊字符！</translation>
-    </message>
-    <message>
-        <location line="+7"/>
+        <location line="+32"/>
         <source>Name can&apos;t be empty!</source>
         <translation>名称不能为空！</translation>
     </message>
@@ -7690,6 +7578,15 @@ Now the program will restart</source>
         <location line="+8"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
+    </message>
+</context>
+<context>
+    <name>SearchSpanRows</name>
+    <message>
+        <location filename="../../src/playback/SearchSpanRows.cpp" line="+53"/>
+        <location line="+1"/>
+        <source>Calendar</source>
+        <translation>日历</translation>
     </message>
 </context>
 <context>
@@ -8070,8 +7967,8 @@ Now the program will restart</source>
 <context>
     <name>SystemSetupTabWidget</name>
     <message>
-        <location filename="../../src/admin/SystemSetupTabWidget.cpp" line="+16"/>
-        <location line="+31"/>
+        <location filename="../../src/admin/SystemSetupTabWidget.cpp" line="+17"/>
+        <location line="+25"/>
         <location line="+8"/>
         <location line="+8"/>
         <location line="+12"/>
@@ -8085,6 +7982,59 @@ Now the program will restart</source>
         <location line="+9"/>
         <source>File Config</source>
         <translation>文件配置</translation>
+    </message>
+</context>
+<context>
+    <name>TablePagerBar</name>
+    <message>
+        <location filename="../../src/event/TablePagerBar.cpp" line="+53"/>
+        <source>First</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Last</source>
+        <translation>尾页</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Export Page</source>
+        <translation>导出本页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export All</source>
+        <translation>全部导出</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>no records</source>
+        <translation>没有记录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>page %1 of %2, total %3</source>
+        <translation>第 %1 页，共 %2 页，共 %3 条</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save Excel Files (*.xlsx)</source>
+        <translation>Excel 文件 (*.xlsx)</translation>
     </message>
 </context>
 <context>
@@ -8354,7 +8304,7 @@ Now the program will restart</source>
 <context>
     <name>UserAddWidget</name>
     <message>
-        <location filename="../../src/admin/UserAddWidget.cpp" line="+87"/>
+        <location filename="../../src/admin/UserAddWidget.cpp" line="+55"/>
         <source>Username:</source>
         <translation>用户名：</translation>
     </message>
@@ -8370,28 +8320,8 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+1"/>
-        <source>UserRight:</source>
-        <translation>用户权限：</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Mark:</source>
-        <translation>备注：</translation>
-    </message>
-    <message>
-        <location line="+1"/>
         <source>Multiplex</source>
         <translation>复用</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Cancel</source>
-        <translation>取消</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -8399,22 +8329,12 @@ Now the program will restart</source>
         <translation>不修改</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Notice Message</source>
-        <translation>提示信息</translation>
-    </message>
-    <message>
-        <location line="+15"/>
+        <location line="+14"/>
         <source>Choose Role:</source>
         <translation>选择角色：</translation>
     </message>
     <message>
-        <location line="+74"/>
-        <source>Can&apos;t contains special characters!</source>
-        <translation>不能包含特殊字符！</translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location line="+70"/>
         <source>Username can&apos;t be empty!</source>
         <translation>用户名不能为空！</translation>
     </message>
@@ -8473,7 +8393,7 @@ Now the program will restart</source>
 <context>
     <name>UserManagerTabWidget</name>
     <message>
-        <location filename="../../src/admin/UserManagerTabWidget.cpp" line="+48"/>
+        <location filename="../../src/admin/UserManagerTabWidget.cpp" line="+49"/>
         <source>User</source>
         <translation>用户</translation>
     </message>
@@ -8583,9 +8503,9 @@ Now the program will restart</source>
 <context>
     <name>VideoDisplayWidget</name>
     <message>
-        <location filename="../../src/playback/VideoDisplayWidget.cpp" line="+34"/>
+        <location filename="../../src/playback/VideoDisplayWidget.cpp" line="+23"/>
         <location line="+1"/>
-        <location line="+131"/>
+        <location line="+108"/>
         <location line="+1"/>
         <source>close</source>
         <translation>关闭</translation>
@@ -8594,7 +8514,7 @@ Now the program will restart</source>
 <context>
     <name>VideoDownloadWidget</name>
     <message>
-        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+77"/>
+        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+69"/>
         <source>downloading</source>
         <translation>正在下载</translation>
     </message>
