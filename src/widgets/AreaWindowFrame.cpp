@@ -77,7 +77,7 @@ void AreaWindowFrame::placeDialogStrip()
     m_titleLabel->hide();
     m_maxButton->hide();
     m_returnButton->hide();
-    m_closeButton->move(width() - kDialogStripEdge - m_closeButton->width(), 0);
+    m_closeButton->move(width() - m_dialogStrip.closeInset - m_closeButton->width(), 0);
     m_closeButton->show();
     m_closeButton->raise();
 }

@@ -4,8 +4,9 @@
 // title on the left, Return, Max and Close on the right, the theme's colour (or
 // the skin's picture) behind them. It moves by dragging until it goes full screen.
 //
-// Small dialogs of the areas (the downloads window, the player) use the frame
-// with their own strip instead: a thin blue band with only a close button.
+// Small dialogs of the areas (the downloads window, the kept copies, the player)
+// use the frame with their own strip instead: a thin blue band with only a
+// close button.
 
 #include "widgets/DropShadowWidget.h"
 
@@ -44,10 +45,10 @@ public:
         QColor panel;
         QColor outline;
         bool movable = false;
+        // The close button's gap to the right edge.
+        int closeInset = 5;
     };
     static constexpr int kDialogStripHeight = 20;
-    // The close button's gap to the right edge.
-    static constexpr int kDialogStripEdge = 5;
 
     void setDragoutMode();
     void setEmbeddedMode();
