@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "db/SqlNlogDatabase.h"
 #include "playback/DownloadFolder.h"
+#include "playback/ListTableLook.h"
 #include "playback/VideoDisplayWidget.h"
 #include "playback/VisibleRowWidgets.h"
 #include "widgets/PushButton.h"
@@ -148,17 +149,8 @@ DownloadFinishedWidget::DownloadFinishedWidget(QWidget *parent)
     m_cleanAll->setStyleSheet(QLatin1String(kCleanStyle));
 
     m_table->setModel(&m_model);
-    m_table->horizontalHeader()->hide();
-    m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(30);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setAlternatingRowColors(true);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setStyleSheet(QLatin1String(kTableStyle));
+    ListTableLook::apply(m_table, QLatin1String(kTableStyle), true);
     m_rowControls = new VisibleRowWidgets(m_table, OperatorColumn, [this](int row) { return makeOperator(row); });
 
     auto *layout = new QVBoxLayout(this);
