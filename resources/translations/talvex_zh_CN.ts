@@ -1302,7 +1302,7 @@
 <context>
     <name>DownOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+71"/>
+        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+72"/>
         <source>Start</source>
         <translation>开始</translation>
     </message>
@@ -1355,7 +1355,7 @@
         <translation>下载进度：</translation>
     </message>
     <message>
-        <location line="+140"/>
+        <location line="+132"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -1368,7 +1368,7 @@
 <context>
     <name>DownloadFinishedWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+114"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+115"/>
         <source>Downloaded</source>
         <translation>已下载</translation>
     </message>
@@ -1383,7 +1383,7 @@
         <translation>全部清除</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+49"/>
         <location line="+8"/>
         <source>downloaded %1</source>
         <translation>已下载 %1</translation>
@@ -2632,7 +2632,7 @@
 <context>
     <name>FinishedOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-255"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-246"/>
         <source>Play</source>
         <translation>播放</translation>
     </message>
@@ -6294,29 +6294,28 @@ Now the program will restart</source>
         <location line="+397"/>
         <location line="+326"/>
         <location line="+11"/>
-        <location line="+394"/>
+        <location line="+377"/>
         <location line="+141"/>
         <location line="+26"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-898"/>
+        <location line="-881"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
     <message>
         <location line="+301"/>
-        <location line="+291"/>
-        <location line="+23"/>
-        <location line="+218"/>
+        <location line="+267"/>
+        <location line="+248"/>
         <location line="+5"/>
         <location line="+81"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-618"/>
+        <location line="-601"/>
         <source>Device is offline already...</source>
         <translation>设备已离线...</translation>
     </message>
@@ -6327,23 +6326,22 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+404"/>
+        <location line="+387"/>
         <source>File is not exists!</source>
         <translation>文件不存在！</translation>
     </message>
     <message>
-        <location line="-394"/>
+        <location line="-377"/>
         <source>File is not a video!</source>
         <translation>文件不是录像！</translation>
     </message>
     <message>
-        <location line="+255"/>
-        <location line="+23"/>
+        <location line="+231"/>
         <source>Not playing yet...</source>
         <translation>尚未播放...</translation>
     </message>
     <message>
-        <location line="+218"/>
+        <location line="+248"/>
         <source>No records exist!</source>
         <translation>没有录像！</translation>
     </message>
@@ -8505,7 +8503,7 @@ Now the program will restart</source>
     <message>
         <location filename="../../src/playback/VideoDisplayWidget.cpp" line="+23"/>
         <location line="+1"/>
-        <location line="+108"/>
+        <location line="+113"/>
         <location line="+1"/>
         <source>close</source>
         <translation>关闭</translation>
@@ -8563,7 +8561,7 @@ Now the program will restart</source>
 <context>
     <name>VideoKeepToWidget</name>
     <message>
-        <location filename="../../src/playback/VideoKeepToWidget.cpp" line="+118"/>
+        <location filename="../../src/playback/VideoKeepToWidget.cpp" line="+102"/>
         <location line="+1"/>
         <source>close</source>
         <translation>关闭</translation>
