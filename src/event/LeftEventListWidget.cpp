@@ -11,6 +11,7 @@
 #include "event/EventText.h"
 #include "event/EventTypeTexts.h"
 #include "event/ExportWidget.h"
+#include "event/ExportProgressDialog.h"
 #include "event/ExportWorker.h"
 #include "event/TablePagerBar.h"
 #include "shell/MainWindow.h"
@@ -21,8 +22,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
-#include <QProgressDialog>
-#include <QTimer>
 #include <QHeaderView>
 #include <QSet>
 #include <QMouseEvent>
@@ -685,13 +684,9 @@ bool LeftEventListWidget::exportPage(const QString &path)
             events.push_back(*event);
     }
     const EventExport::ChannelNames names = EventExport::ChannelNames::snapshot();
-    QProgressDialog progress(tr("Exporting events..."), tr("Cancel"), 0, int(events.size()), this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    std::atomic<bool> cancel{false};
-    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
+    ExportProgressDialog progress(this, tr("Exporting events..."), tr("Cancel"), int(events.size()));
     return runExport(target, [&](const QString &file, QString *error) {
-        return EventExport::writeEvents(file, events, names, {nullptr, &cancel}, error);
+        return EventExport::writeEvents(file, events, names, progress.progress(), error);
     });
 }
 
@@ -717,18 +712,9 @@ bool LeftEventListWidget::exportAll(const QString &path)
     }
     const EventExport::ChannelNames names = EventExport::ChannelNames::snapshot();
     const QString store = SqlEventDatabase::instance()->database().databaseName();
-    QProgressDialog progress(tr("Exporting events..."), tr("Cancel"), 0, 0, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    std::atomic<bool> cancel{false};
-    std::atomic<int> written{0};
-    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this,
-            [&] { progress.setLabelText(tr("%1 events written").arg(written.load())); });
-    ticker.start(200);
+    ExportProgressDialog progress(this, tr("Exporting events..."), tr("Cancel"), 0,
+                                  [this](int written) { return tr("%1 events written").arg(written); });
     return runExport(target, [&](const QString &file, QString *error) {
-        EventExport::Progress report{[&written](int rows) { written = rows; }, &cancel};
-        return EventExport::writeStoredEvents(file, store, query, names, report, error);
+        return EventExport::writeStoredEvents(file, store, query, names, progress.progress(), error);
     });
 }

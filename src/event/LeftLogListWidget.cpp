@@ -3,6 +3,7 @@
 #include "db/SqlNlogDatabase.h"
 #include "event/EventExport.h"
 #include "event/EventMessages.h"
+#include "event/ExportProgressDialog.h"
 #include "event/ExportWorker.h"
 #include "event/LogExport.h"
 #include "event/LogItemLabel.h"
@@ -11,10 +12,8 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -321,24 +320,13 @@ bool LeftLogListWidget::exportAll(const QString &path)
 bool LeftLogListWidget::runExport(const QString &path, qint64 rows,
                                   const ExportJob &job)
 {
-    QProgressDialog progress(tr("Exporting logs..."), tr("Cancel"), 0, 0, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    std::atomic<bool> cancel{false};
-    std::atomic<int> written{0};
-    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this,
-            [&] { progress.setLabelText(tr("%1 of %2 entries written").arg(written.load()).arg(rows)); });
-    ticker.start(200);
+    ExportProgressDialog progress(this, tr("Exporting logs..."), tr("Cancel"), 0, [this, rows](int written) {
+        return tr("%1 of %2 entries written").arg(written).arg(rows);
+    });
     bool ok = false;
     QString error;
-    ExportWorker::run([&] {
-        const LogExport::Progress report{[&written](int count) { written = count; }, &cancel};
-        ok = job(path, report, &error);
-    });
-    ticker.stop();
-    progress.reset();
+    ExportWorker::run([&] { ok = job(path, progress.progress(), &error); });
+    progress.close();
     if (ok)
         EventMessages::show(this, m_titleText, tr("Succeed to export!"));
     else if (!error.isEmpty())
