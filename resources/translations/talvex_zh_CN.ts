@@ -396,7 +396,7 @@
         <translation>连接失败！</translation>
     </message>
     <message>
-        <location line="+174"/>
+        <location line="+167"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -1436,7 +1436,7 @@
 <context>
     <name>EMapEditWidget</name>
     <message>
-        <location filename="../../src/emap/EMapEditWidget.cpp" line="+93"/>
+        <location filename="../../src/emap/EMapEditWidget.cpp" line="+92"/>
         <source>Map Name:</source>
         <translation>地图名称：</translation>
     </message>
@@ -3813,7 +3813,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+107"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+106"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -4135,18 +4135,18 @@
     </message>
     <message>
         <location line="+20"/>
-        <location line="+32"/>
+        <location line="+28"/>
         <source>Exporting events...</source>
         <translation>正在导出事件……</translation>
     </message>
     <message>
-        <location line="-32"/>
-        <location line="+32"/>
+        <location line="-28"/>
+        <location line="+28"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+1"/>
         <source>%1 events written</source>
         <translation>已写入 %1 条事件</translation>
     </message>
@@ -4154,7 +4154,7 @@
 <context>
     <name>LeftLogListWidget</name>
     <message>
-        <location filename="../../src/event/LeftLogListWidget.cpp" line="+72"/>
+        <location filename="../../src/event/LeftLogListWidget.cpp" line="+71"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -4190,12 +4190,12 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+1"/>
         <source>%1 of %2 entries written</source>
         <translation>已写入 %1 / %2 条</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+7"/>
         <source>Succeed to export!</source>
         <translation>导出成功！</translation>
     </message>
@@ -4857,7 +4857,7 @@
         <translation>操作</translation>
     </message>
     <message>
-        <location line="+276"/>
+        <location line="+270"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -4905,7 +4905,7 @@
 <context>
     <name>MatchResultWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+245"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+246"/>
         <source>Match result:</source>
         <translation>比对结果:</translation>
     </message>
@@ -5043,7 +5043,7 @@
         <translation>设备搜索没有应答！</translation>
     </message>
     <message>
-        <location line="+113"/>
+        <location line="+107"/>
         <source>No Device</source>
         <translation>没有设备</translation>
     </message>
@@ -5200,7 +5200,7 @@
 <context>
     <name>OrgTree</name>
     <message>
-        <location filename="../../src/visitor/OrgTree.cpp" line="+94"/>
+        <location filename="../../src/visitor/OrgTree.cpp" line="+95"/>
         <location line="+24"/>
         <location line="+4"/>
         <source>Information</source>
@@ -7481,7 +7481,7 @@ Now the program will restart</source>
 <context>
     <name>RotateWidget</name>
     <message>
-        <location filename="../../src/emap/RotateWidget.cpp" line="+50"/>
+        <location filename="../../src/emap/RotateWidget.cpp" line="+49"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
