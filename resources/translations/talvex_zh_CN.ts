@@ -1368,7 +1368,7 @@
 <context>
     <name>DownloadFinishedWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+115"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+96"/>
         <source>Downloaded</source>
         <translation>已下载</translation>
     </message>
@@ -2632,7 +2632,7 @@
 <context>
     <name>FinishedOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-246"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-235"/>
         <source>Play</source>
         <translation>播放</translation>
     </message>
@@ -3411,7 +3411,7 @@
 <context>
     <name>KeepOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/KeepOperatorWidget.cpp" line="+42"/>
+        <location filename="../../src/playback/KeepOperatorWidget.cpp" line="+16"/>
         <location line="+1"/>
         <source>Play</source>
         <translation>播放</translation>
