@@ -113,6 +113,39 @@
     </message>
 </context>
 <context>
+    <name>AccountDialogFrame</name>
+    <message>
+        <location filename="../../src/admin/AccountDialogFrame.cpp" line="+80"/>
+        <source>Notice Message</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>UserRight:</source>
+        <translation>用户权限：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Can&apos;t contains special characters!</source>
+        <translation>不能包含特殊字符！</translation>
+    </message>
+</context>
+<context>
     <name>AccountListPage</name>
     <message>
         <location filename="../../src/admin/AccountListPage.h" line="+31"/>
@@ -363,7 +396,7 @@
         <translation>连接失败！</translation>
     </message>
     <message>
-        <location line="+174"/>
+        <location line="+167"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -464,7 +497,7 @@
 <context>
     <name>AreaWindowFrame</name>
     <message>
-        <location filename="../../src/widgets/AreaWindowFrame.cpp" line="+114"/>
+        <location filename="../../src/widgets/AreaWindowFrame.cpp" line="+151"/>
         <location line="+1"/>
         <source>Return</source>
         <translation>返回</translation>
@@ -1104,7 +1137,7 @@
 <context>
     <name>DeviceVideoWidget</name>
     <message>
-        <location filename="../../src/playback/DeviceVideoWidget.cpp" line="+223"/>
+        <location filename="../../src/playback/DeviceVideoWidget.cpp" line="+171"/>
         <source>Org Tree</source>
         <translation>组织树</translation>
     </message>
@@ -1124,17 +1157,9 @@
         <translation>开始时间：</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>End Time:</source>
         <translation>结束时间：</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location line="+1"/>
-        <location line="+1"/>
-        <location line="+1"/>
-        <source>Calendar</source>
-        <translation>日历</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1277,7 +1302,7 @@
 <context>
     <name>DownOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+71"/>
+        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+72"/>
         <source>Start</source>
         <translation>开始</translation>
     </message>
@@ -1330,7 +1355,7 @@
         <translation>下载进度：</translation>
     </message>
     <message>
-        <location line="+140"/>
+        <location line="+132"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -1343,7 +1368,7 @@
 <context>
     <name>DownloadFinishedWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+114"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+96"/>
         <source>Downloaded</source>
         <translation>已下载</translation>
     </message>
@@ -1358,7 +1383,7 @@
         <translation>全部清除</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+49"/>
         <location line="+8"/>
         <source>downloaded %1</source>
         <translation>已下载 %1</translation>
@@ -1411,7 +1436,7 @@
 <context>
     <name>EMapEditWidget</name>
     <message>
-        <location filename="../../src/emap/EMapEditWidget.cpp" line="+93"/>
+        <location filename="../../src/emap/EMapEditWidget.cpp" line="+92"/>
         <source>Map Name:</source>
         <translation>地图名称：</translation>
     </message>
@@ -2607,7 +2632,7 @@
 <context>
     <name>FinishedOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-255"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-235"/>
         <source>Play</source>
         <translation>播放</translation>
     </message>
@@ -3386,7 +3411,7 @@
 <context>
     <name>KeepOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/KeepOperatorWidget.cpp" line="+42"/>
+        <location filename="../../src/playback/KeepOperatorWidget.cpp" line="+16"/>
         <location line="+1"/>
         <source>Play</source>
         <translation>播放</translation>
@@ -3788,7 +3813,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+163"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+106"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -3831,7 +3856,7 @@
     </message>
     <message>
         <location line="+91"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+20"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+19"/>
         <source>out alarm port-%1</source>
         <translation>报警输出端口-%1</translation>
     </message>
@@ -4066,37 +4091,7 @@
         <translation>忽略</translation>
     </message>
     <message>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="-31"/>
-        <source>First</source>
-        <translation>首页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>PrevPage</source>
-        <translation>上一页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>NextPage</source>
-        <translation>下一页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Last</source>
-        <translation>尾页</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Export Page</source>
-        <translation>导出本页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Export All</source>
-        <translation>全部导出</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="-22"/>
         <source>No</source>
         <translation>序号</translation>
     </message>
@@ -4117,7 +4112,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location line="+71"/>
+        <location line="+70"/>
         <source>Favorite</source>
         <translation>收藏</translation>
     </message>
@@ -4128,27 +4123,7 @@
         <translation>通道已删除</translation>
     </message>
     <message>
-        <location line="+45"/>
-        <source>no records</source>
-        <translation>没有记录</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>page %1 of %2, total %3</source>
-        <translation>第 %1 页，共 %2 页，共 %3 条</translation>
-    </message>
-    <message>
-        <location line="+248"/>
-        <source>Save File</source>
-        <translation>保存文件</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Save Excel Files (*.xlsx)</source>
-        <translation>Excel 文件 (*.xlsx)</translation>
-    </message>
-    <message>
-        <location line="+16"/>
+        <location line="+314"/>
         <location line="+2"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
@@ -4160,18 +4135,18 @@
     </message>
     <message>
         <location line="+20"/>
-        <location line="+32"/>
+        <location line="+28"/>
         <source>Exporting events...</source>
         <translation>正在导出事件……</translation>
     </message>
     <message>
-        <location line="-32"/>
-        <location line="+32"/>
+        <location line="-28"/>
+        <location line="+28"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+1"/>
         <source>%1 events written</source>
         <translation>已写入 %1 条事件</translation>
     </message>
@@ -4179,39 +4154,9 @@
 <context>
     <name>LeftLogListWidget</name>
     <message>
-        <location filename="../../src/event/LeftLogListWidget.cpp" line="+121"/>
+        <location filename="../../src/event/LeftLogListWidget.cpp" line="+71"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>First</source>
-        <translation>首页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>PrevPage</source>
-        <translation>上一页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>NextPage</source>
-        <translation>下一页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Last</source>
-        <translation>尾页</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Export Page</source>
-        <translation>导出本页</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Export All</source>
-        <translation>全部导出</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -4235,28 +4180,7 @@
         <translation>详情</translation>
     </message>
     <message>
-        <location line="+55"/>
-        <location line="+75"/>
-        <source>no records</source>
-        <translation>没有记录</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>page %1 of %2, total %3</source>
-        <translation>第 %1 页，共 %2 页，共 %3 条</translation>
-    </message>
-    <message>
-        <location line="+72"/>
-        <source>Save File</source>
-        <translation>保存文件</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Save Excel Files (*.xlsx)</source>
-        <translation>Excel 文件 (*.xlsx)</translation>
-    </message>
-    <message>
-        <location line="+39"/>
+        <location line="+251"/>
         <source>Exporting logs...</source>
         <translation>正在导出日志...</translation>
     </message>
@@ -4266,12 +4190,12 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+1"/>
         <source>%1 of %2 entries written</source>
         <translation>已写入 %1 / %2 条</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+7"/>
         <source>Succeed to export!</source>
         <translation>导出成功！</translation>
     </message>
@@ -4584,7 +4508,7 @@
 <context>
     <name>LocalVideoWidget</name>
     <message>
-        <location filename="../../src/playback/LocalVideoWidget.cpp" line="+156"/>
+        <location filename="../../src/playback/LocalVideoWidget.cpp" line="+110"/>
         <source>Org Tree</source>
         <translation>组织树</translation>
     </message>
@@ -4599,18 +4523,12 @@
         <translation>开始时间：</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>End Time:</source>
         <translation>结束时间：</translation>
     </message>
     <message>
-        <location line="+2"/>
         <location line="+1"/>
-        <source>Calendar</source>
-        <translation>日历</translation>
-    </message>
-    <message>
-        <location line="+2"/>
         <source>Video</source>
         <translation>录像</translation>
     </message>
@@ -4939,7 +4857,7 @@
         <translation>操作</translation>
     </message>
     <message>
-        <location line="+276"/>
+        <location line="+270"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -4987,7 +4905,7 @@
 <context>
     <name>MatchResultWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+245"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+246"/>
         <source>Match result:</source>
         <translation>比对结果:</translation>
     </message>
@@ -5125,7 +5043,7 @@
         <translation>设备搜索没有应答！</translation>
     </message>
     <message>
-        <location line="+113"/>
+        <location line="+107"/>
         <source>No Device</source>
         <translation>没有设备</translation>
     </message>
@@ -5282,7 +5200,7 @@
 <context>
     <name>OrgTree</name>
     <message>
-        <location filename="../../src/visitor/OrgTree.cpp" line="+94"/>
+        <location filename="../../src/visitor/OrgTree.cpp" line="+95"/>
         <location line="+24"/>
         <location line="+4"/>
         <source>Information</source>
@@ -6376,29 +6294,28 @@ Now the program will restart</source>
         <location line="+404"/>
         <location line="+326"/>
         <location line="+11"/>
-        <location line="+394"/>
+        <location line="+377"/>
         <location line="+141"/>
         <location line="+26"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-898"/>
+        <location line="-881"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
     <message>
         <location line="+301"/>
-        <location line="+291"/>
-        <location line="+23"/>
-        <location line="+218"/>
+        <location line="+267"/>
+        <location line="+248"/>
         <location line="+5"/>
         <location line="+81"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-618"/>
+        <location line="-601"/>
         <source>Device is offline already...</source>
         <translation>设备已离线...</translation>
     </message>
@@ -6409,23 +6326,22 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+404"/>
+        <location line="+387"/>
         <source>File is not exists!</source>
         <translation>文件不存在！</translation>
     </message>
     <message>
-        <location line="-394"/>
+        <location line="-377"/>
         <source>File is not a video!</source>
         <translation>文件不是录像！</translation>
     </message>
     <message>
-        <location line="+255"/>
-        <location line="+23"/>
+        <location line="+231"/>
         <source>Not playing yet...</source>
         <translation>尚未播放...</translation>
     </message>
     <message>
-        <location line="+218"/>
+        <location line="+248"/>
         <source>No records exist!</source>
         <translation>没有录像！</translation>
     </message>
@@ -7079,7 +6995,7 @@ Now the program will restart</source>
 <context>
     <name>RealTimeMonitor</name>
     <message>
-        <location filename="../../src/videogrid/RealTimeMonitor.cpp" line="+525"/>
+        <location filename="../../src/videogrid/RealTimeMonitor.cpp" line="+523"/>
         <source>View Plan_</source>
         <translation>视图方案_</translation>
     </message>
@@ -7472,42 +7388,12 @@ Now the program will restart</source>
 <context>
     <name>RoleAddWidget</name>
     <message>
-        <location filename="../../src/admin/RoleAddWidget.cpp" line="+66"/>
-        <source>Notice Message</source>
-        <translation>提示信息</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location filename="../../src/admin/RoleAddWidget.cpp" line="+27"/>
         <source>RoleName:</source>
         <translation>角色名称：</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>UserRight:</source>
-        <translation>用户权限：</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Mark:</source>
-        <translation>备注：</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <location line="+36"/>
-        <source>Can&apos;t contains special characters!</source>
-        <translation>不能包含特殊字符！</translation>
-    </message>
-    <message>
-        <location line="+7"/>
+        <location line="+32"/>
         <source>Name can&apos;t be empty!</source>
         <translation>名称不能为空！</translation>
     </message>
@@ -7595,7 +7481,7 @@ Now the program will restart</source>
 <context>
     <name>RotateWidget</name>
     <message>
-        <location filename="../../src/emap/RotateWidget.cpp" line="+50"/>
+        <location filename="../../src/emap/RotateWidget.cpp" line="+49"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -7690,6 +7576,15 @@ Now the program will restart</source>
         <location line="+8"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
+    </message>
+</context>
+<context>
+    <name>SearchSpanRows</name>
+    <message>
+        <location filename="../../src/playback/SearchSpanRows.cpp" line="+53"/>
+        <location line="+1"/>
+        <source>Calendar</source>
+        <translation>日历</translation>
     </message>
 </context>
 <context>
@@ -8089,8 +7984,8 @@ Now the program will restart</source>
 <context>
     <name>SystemSetupTabWidget</name>
     <message>
-        <location filename="../../src/admin/SystemSetupTabWidget.cpp" line="+16"/>
-        <location line="+31"/>
+        <location filename="../../src/admin/SystemSetupTabWidget.cpp" line="+17"/>
+        <location line="+25"/>
         <location line="+8"/>
         <location line="+8"/>
         <location line="+12"/>
@@ -8104,6 +7999,59 @@ Now the program will restart</source>
         <location line="+9"/>
         <source>File Config</source>
         <translation>文件配置</translation>
+    </message>
+</context>
+<context>
+    <name>TablePagerBar</name>
+    <message>
+        <location filename="../../src/event/TablePagerBar.cpp" line="+53"/>
+        <source>First</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Last</source>
+        <translation>尾页</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Export Page</source>
+        <translation>导出本页</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export All</source>
+        <translation>全部导出</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>no records</source>
+        <translation>没有记录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>page %1 of %2, total %3</source>
+        <translation>第 %1 页，共 %2 页，共 %3 条</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save Excel Files (*.xlsx)</source>
+        <translation>Excel 文件 (*.xlsx)</translation>
     </message>
 </context>
 <context>
@@ -8373,7 +8321,7 @@ Now the program will restart</source>
 <context>
     <name>UserAddWidget</name>
     <message>
-        <location filename="../../src/admin/UserAddWidget.cpp" line="+87"/>
+        <location filename="../../src/admin/UserAddWidget.cpp" line="+55"/>
         <source>Username:</source>
         <translation>用户名：</translation>
     </message>
@@ -8389,28 +8337,8 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+1"/>
-        <source>UserRight:</source>
-        <translation>用户权限：</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Mark:</source>
-        <translation>备注：</translation>
-    </message>
-    <message>
-        <location line="+1"/>
         <source>Multiplex</source>
         <translation>复用</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Cancel</source>
-        <translation>取消</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -8418,22 +8346,12 @@ Now the program will restart</source>
         <translation>不修改</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Notice Message</source>
-        <translation>提示信息</translation>
-    </message>
-    <message>
-        <location line="+15"/>
+        <location line="+14"/>
         <source>Choose Role:</source>
         <translation>选择角色：</translation>
     </message>
     <message>
-        <location line="+74"/>
-        <source>Can&apos;t contains special characters!</source>
-        <translation>不能包含特殊字符！</translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location line="+70"/>
         <source>Username can&apos;t be empty!</source>
         <translation>用户名不能为空！</translation>
     </message>
@@ -8492,7 +8410,7 @@ Now the program will restart</source>
 <context>
     <name>UserManagerTabWidget</name>
     <message>
-        <location filename="../../src/admin/UserManagerTabWidget.cpp" line="+48"/>
+        <location filename="../../src/admin/UserManagerTabWidget.cpp" line="+49"/>
         <source>User</source>
         <translation>用户</translation>
     </message>
@@ -8602,9 +8520,9 @@ Now the program will restart</source>
 <context>
     <name>VideoDisplayWidget</name>
     <message>
-        <location filename="../../src/playback/VideoDisplayWidget.cpp" line="+34"/>
+        <location filename="../../src/playback/VideoDisplayWidget.cpp" line="+23"/>
         <location line="+1"/>
-        <location line="+131"/>
+        <location line="+113"/>
         <location line="+1"/>
         <source>close</source>
         <translation>关闭</translation>
@@ -8613,7 +8531,7 @@ Now the program will restart</source>
 <context>
     <name>VideoDownloadWidget</name>
     <message>
-        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+77"/>
+        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+69"/>
         <source>downloading</source>
         <translation>正在下载</translation>
     </message>
@@ -8667,7 +8585,7 @@ Now the program will restart</source>
 <context>
     <name>VideoKeepToWidget</name>
     <message>
-        <location filename="../../src/playback/VideoKeepToWidget.cpp" line="+118"/>
+        <location filename="../../src/playback/VideoKeepToWidget.cpp" line="+102"/>
         <location line="+1"/>
         <source>close</source>
         <translation>关闭</translation>

@@ -13,6 +13,22 @@
 #include <QLineEdit>
 #include <QVector>
 
+namespace {
+
+// A row of the tree: its name, its node and an empty check box.
+void setUpRow(QTreeWidgetItem *item, const char *name, int nodeType, int id)
+{
+    item->setText(0, QString::fromUtf8(name));
+    OrgTreeNode node;
+    node.nodeType = nodeType;
+    node.id = id;
+    item->setData(0, Qt::UserRole, QVariant::fromValue(node));
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    item->setCheckState(0, Qt::Unchecked);
+}
+
+} // namespace
+
 OrgnizationTree::OrgnizationTree(QDialog *parent) : QTreeWidget(parent)
 {
     m_searchLine = new QLineEdit(this);
@@ -52,13 +68,7 @@ void OrgnizationTree::initTree()
     store->getGroup(groupFilter, &groups, groupCount);
     for (int g = 0; g < groupCount; ++g) {
         auto *groupItem = new QTreeWidgetItem(this);
-        groupItem->setText(0, QString::fromUtf8(groups[g].name));
-        OrgTreeNode groupNode;
-        groupNode.nodeType = OrgTreeNode::Group;
-        groupNode.id = groups[g].groupId;
-        groupItem->setData(0, Qt::UserRole, QVariant::fromValue(groupNode));
-        groupItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-        groupItem->setCheckState(0, Qt::Unchecked);
+        setUpRow(groupItem, groups[g].name, OrgTreeNode::Group, groups[g].groupId);
 
         ChanDBInfo channelFilter;
         channelFilter.myGroup = groups[g].groupId;
@@ -66,14 +76,7 @@ void OrgnizationTree::initTree()
         int channelCount = 0;
         store->getChan(channelFilter, &channels, channelCount);
         for (int c = 0; c < channelCount; ++c) {
-            auto *channelItem = new QTreeWidgetItem(groupItem);
-            channelItem->setText(0, QString::fromUtf8(channels[c].name));
-            OrgTreeNode channelNode;
-            channelNode.nodeType = OrgTreeNode::Channel;
-            channelNode.id = channels[c].waynum;
-            channelItem->setData(0, Qt::UserRole, QVariant::fromValue(channelNode));
-            channelItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-            channelItem->setCheckState(0, Qt::Unchecked);
+            setUpRow(new QTreeWidgetItem(groupItem), channels[c].name, OrgTreeNode::Channel, channels[c].waynum);
         }
         SqlDeviceDatabase::freeBuffer(channels, channelCount);
         if (groupItem->childCount() == 0)

@@ -1,5 +1,6 @@
 #include "admin/SystemSetupTabWidget.h"
 
+#include "admin/AdminTabLook.h"
 #include "admin/BasicDeviceWidget.h"
 #include "admin/FileConfigWidget.h"
 
@@ -30,13 +31,7 @@ SystemSetupTabWidget::SystemSetupTabWidget(QWidget *parent) : AreaWindowFrame(pa
     m_tabs->addTab(m_filePage, QString());
     initTabText();
     m_container->setStyleSheet(QStringLiteral("QWidget{ background-color:#f2f6fc; }"));
-    m_tabs->setStyleSheet(QStringLiteral(
-        "QTabWidget{}QTabWidget::tab-bar{ alignment:left; }"
-        "QTabWidget::pane{ border-top:1px solid #c8c9cd; margin-top:-1px; padding:1px; }"
-        "QTabWidget>QTabBar::tab{ background:#f2f6fc;color:#4f5a5e;min-width:96px;min-height:30px; }"
-        "QTabWidget>QTabBar::tab:hover{}"
-        "QTabWidget>QTabBar::tab:selected{ background:#ffffff;color:#333333;border-top:2px solid #32B334; }"
-        "QTabWidget>QTabBar::tab:!selected{ border-bottom:1px solid #c8c9cd; }"));
+    m_tabs->setStyleSheet(AdminTabLook::tabWidgetStyle());
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &SystemSetupTabWidget::changeTitleSlot, Qt::QueuedConnection);
     setPageLayout(m_outerLayout, QMargins(5, 5, 5, 5), QMargins(5, TitleStripHeight + 5, 5, 5));

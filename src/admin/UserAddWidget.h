@@ -8,13 +8,10 @@
 #include "admin/AccountDialogFrame.h"
 #include "db/NlogRecords.h"
 
-class OrgnizationTree;
-class PermissionTree;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 class UserAddWidget : public AccountDialogFrame
 {
@@ -22,20 +19,11 @@ class UserAddWidget : public AccountDialogFrame
 public:
     explicit UserAddWidget(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
-    enum Mode { AddMode = 0, ModifyMode = 1 };
-
     void setUserInfo(const UserDBInfo &record);
-    Mode mode() const { return m_mode; }
     const UserDBInfo &workingRecord() const { return m_record; }
 
-    QLineEdit *nameEdit() const { return m_nameEdit; }
     QLineEdit *passwordEdit() const { return m_passwordEdit; }
-    QLineEdit *markEdit() const { return m_markEdit; }
     QComboBox *roleCombo() const { return m_roleCombo; }
-    PermissionTree *menuTree() const { return m_menuTree; }
-    OrgnizationTree *channelTree() const { return m_channelTree; }
-    QPushButton *saveButton() const { return m_saveButton; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
 
 public slots:
     void translateLanguage();
@@ -54,21 +42,11 @@ private:
     QString refusal(const QString &name, const QString &password, int rights) const;
     bool storeRecord();
 
-    QLabel *m_nameLabel = nullptr;
     QLabel *m_passwordLabel = nullptr;
     QLabel *m_roleLabel = nullptr;
-    QLabel *m_rightLabel = nullptr;
-    QLabel *m_markLabel = nullptr;
-    QLineEdit *m_nameEdit = nullptr;
     QLineEdit *m_passwordEdit = nullptr;
     QCheckBox *m_multiplexBox = nullptr;
     QComboBox *m_roleCombo = nullptr;
-    PermissionTree *m_menuTree = nullptr;
-    OrgnizationTree *m_channelTree = nullptr;
-    QLineEdit *m_markEdit = nullptr;
-    QPushButton *m_saveButton = nullptr;
-    QPushButton *m_cancelButton = nullptr;
 
     UserDBInfo m_record;
-    Mode m_mode = AddMode;
 };

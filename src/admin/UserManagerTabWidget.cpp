@@ -1,5 +1,6 @@
 #include "admin/UserManagerTabWidget.h"
 
+#include "admin/AdminTabLook.h"
 #include "admin/RoleManagerWidget.h"
 #include "admin/UserManagerWidget.h"
 #include "shell/BottomWidget.h"
@@ -61,13 +62,7 @@ void UserManagerTabWidget::initStyle()
 {
     m_content->setStyleSheet(QStringLiteral("QWidget{ background:#dfe0e2; }"));
     m_inner->setStyleSheet(QStringLiteral("QWidget{ background:#f2f6fc; }"));
-    m_tabs->setStyleSheet(QStringLiteral(
-        "QTabWidget{}QTabWidget::tab-bar{ alignment:left; }"
-        "QTabWidget::pane{ border-top:1px solid #c8c9cd; margin-top:-1px; padding:1px; }"
-        "QTabWidget>QTabBar::tab{ background:#f2f6fc;color:#4f5a5e;min-width:96px;min-height:30px; }"
-        "QTabWidget>QTabBar::tab:hover{}"
-        "QTabWidget>QTabBar::tab:selected{ background:#ffffff;color:#333333;border-top:2px solid #32B334; }"
-        "QTabWidget>QTabBar::tab:!selected{ border-bottom:1px solid #c8c9cd; }"));
+    m_tabs->setStyleSheet(AdminTabLook::tabWidgetStyle());
 }
 
 void UserManagerTabWidget::initConnections()

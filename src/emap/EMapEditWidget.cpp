@@ -1,5 +1,6 @@
 #include "emap/EMapEditWidget.h"
 
+#include "emap/EMapPanelLook.h"
 #include "emap/MapPicture.h"
 #include "emap/MapPictureFolder.h"
 #include "emap/MapText.h"
@@ -14,10 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -212,14 +211,7 @@ void EMapEditWidget::onSlotClickedCancel()
 
 void EMapEditWidget::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(QStringLiteral("#888888")));
-    painter.setBrush(QColor(QStringLiteral("#f1f1f1")));
-    painter.drawRoundedRect(QRectF(0, 0, width() - 1, height() - 1), 2, 2);
+    EMapPanelLook::paint(this);
     QDialog::paintEvent(event);
 }
 

@@ -1,10 +1,9 @@
 #include "emap/RotateWidget.h"
 
+#include "emap/EMapPanelLook.h"
 #include <QEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyleOption>
 
 namespace {
 
@@ -61,13 +60,6 @@ void RotateWidget::changeEvent(QEvent *event)
 
 void RotateWidget::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(QStringLiteral("#888888")));
-    painter.setBrush(QColor(QStringLiteral("#f1f1f1")));
-    painter.drawRoundedRect(QRectF(0, 0, width() - 1, height() - 1), 2, 2);
+    EMapPanelLook::paint(this);
     QWidget::paintEvent(event);
 }

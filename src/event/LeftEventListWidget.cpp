@@ -11,7 +11,9 @@
 #include "event/EventText.h"
 #include "event/EventTypeTexts.h"
 #include "event/ExportWidget.h"
+#include "event/ExportProgressDialog.h"
 #include "event/ExportWorker.h"
+#include "event/TablePagerBar.h"
 #include "shell/MainWindow.h"
 #include "widgets/EventChangeStore.h"
 #include "widgets/LayoutPushButton.h"
@@ -20,17 +22,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
-#include <QFileDialog>
-#include <QProgressDialog>
-#include <QTimer>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSet>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QMutexLocker>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -69,56 +64,12 @@ LeftEventListWidget::LeftEventListWidget(QWidget *parent)
     layout->setSpacing(0);
     layout->setContentsMargins(1, 1, 1, 1);
     m_table = new QTableWidget(0, kColumns, this);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->verticalHeader()->setVisible(false);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setAlternatingRowColors(true);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setStyleSheet(QStringLiteral(
-        "QHeaderView::section{ min-height:33px; background:#f2f5fc; border:none; border-right:1px solid #c8c9cd;"
-        " border-bottom:1px solid #c8c9cd; color:#333333; }"
-        "QTableWidget{ alternate-background-color:#eeeff1; selection-background-color:#228833;"
-        " selection-color:#ffffff; }"
-        "QTableWidget QPushButton{ background:transparent; }"));
+    TablePagerBar::setUpTable(m_table, QStringLiteral("QTableWidget QPushButton{ background:transparent; }"));
     m_table->viewport()->installEventFilter(this);
     layout->addWidget(m_table);
-
-    m_pagerBar = new QWidget(this);
-    m_pagerBar->setStyleSheet(QStringLiteral("QWidget{ background:#f2f5fc; }"));
-    auto *pager = new QHBoxLayout(m_pagerBar);
-    const char *icons[4] = {":/common/first-page", ":/common/prev-page", ":/common/next-page", ":/common/last-page"};
-    for (int i = 0; i < 4; ++i) {
-        m_pageButtons[i] = new LayoutPushButton(m_pagerBar);
-        m_pageButtons[i]->setImages(QStringLiteral(":/common/pageto"), QString::fromLatin1(icons[i]));
-        m_pageButtons[i]->setShowIcon(true);
-    }
-    m_pageBox = new QLineEdit(QStringLiteral("1"), m_pagerBar);
-    m_pageBox->setFixedWidth(50);
-    m_pageBox->setAlignment(Qt::AlignCenter);
-    m_pageBox->setEnabled(false);
-    m_pageLabel = new QLabel(m_pagerBar);
-    m_exportPage = new QPushButton(m_pagerBar);
-    m_exportPage->setFixedWidth(86);
-    m_exportAll = new QPushButton(m_pagerBar);
-    m_exportAll->setFixedWidth(74);
-    for (QPushButton *button : {m_exportPage, m_exportAll})
-        button->setStyleSheet(QStringLiteral("QPushButton{ background:#ffffff; border:1px solid #c8c9cd;"
-                                             "border-radius:3px;min-height:23px; }QPushButton::hover{ color:#ff0000; }"));
-    pager->addWidget(m_pageButtons[First]);
-    pager->addWidget(m_pageButtons[Previous]);
-    pager->addWidget(m_pageBox);
-    pager->addWidget(m_pageButtons[Next]);
-    pager->addWidget(m_pageButtons[Last]);
-    pager->addWidget(m_pageLabel);
-    pager->addStretch();
-    pager->addWidget(m_exportPage);
-    pager->addWidget(m_exportAll);
-    layout->addWidget(m_pagerBar);
+    m_pager = new TablePagerBar(this);
+    m_pager->showCount(0, 0, 0);
+    layout->addWidget(m_pager);
     m_dialog = new DealwithTabWidget(this);
     m_dialog->hide();
     m_exportDialog = new ExportWidget(this);
@@ -127,12 +78,12 @@ LeftEventListWidget::LeftEventListWidget(QWidget *parent)
     connect(m_dialog, &DealwithTabWidget::eventInfoChanged, this, &LeftEventListWidget::updateSelectedItemInfo);
     connect(m_dialog, &DealwithTabWidget::upgradeEventInfo, this, &LeftEventListWidget::upgradeSelectedItemInfo);
 
-    connect(m_pageButtons[Previous], &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedChangePage);
-    connect(m_pageButtons[Next], &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedChangePage);
-    connect(m_pageButtons[First], &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedJumpToPage);
-    connect(m_pageButtons[Last], &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedJumpToPage);
-    connect(m_exportPage, &QPushButton::clicked, this, &LeftEventListWidget::onClickedExportThisPage);
-    connect(m_exportAll, &QPushButton::clicked, this, &LeftEventListWidget::onClickedExportThisPage);
+    connect(pageButton(Previous), &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedChangePage);
+    connect(pageButton(Next), &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedChangePage);
+    connect(pageButton(First), &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedJumpToPage);
+    connect(pageButton(Last), &LayoutPushButton::clicked, this, &LeftEventListWidget::onClickedJumpToPage);
+    connect(exportPageButton(), &QPushButton::clicked, this, &LeftEventListWidget::onClickedExportThisPage);
+    connect(exportAllButton(), &QPushButton::clicked, this, &LeftEventListWidget::onClickedExportThisPage);
     connect(m_table, &QTableWidget::cellDoubleClicked, this, &LeftEventListWidget::onDoubleClickedTableItem);
     if (CCommon::hasInstance()) {
         CCommon *bridge = CCommon::Instance();
@@ -152,19 +103,10 @@ LeftEventListWidget::~LeftEventListWidget()
 
 void LeftEventListWidget::translateLanguage()
 {
-    m_pageButtons[First]->setToolTip(tr("First"));
-    m_pageButtons[Previous]->setToolTip(tr("PrevPage"));
-    m_pageButtons[Next]->setToolTip(tr("NextPage"));
-    m_pageButtons[Last]->setToolTip(tr("Last"));
-    for (int i = 0; i < 4; ++i)
-        m_pageButtons[i]->setAccessibleName(m_pageButtons[i]->toolTip());
-    m_exportPage->setText(tr("Export Page"));
-    m_exportAll->setText(tr("Export All"));
     m_table->setHorizontalHeaderLabels({tr("No"), tr("Time"), tr("Type"), tr("Category"), tr("Channel"),
                                         tr("Status"), tr("Opinion"), tr("Favorite")});
     for (int column = 1; column < kColumns; ++column)
         m_table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
-    showPageText();
 }
 
 void LeftEventListWidget::changeEvent(QEvent *event)
@@ -267,7 +209,7 @@ void LeftEventListWidget::clearEventList()
     m_pages = 0;
     m_currentPage = 0;
     m_searchMode = 0;
-    m_pageBox->setText(QStringLiteral("1"));
+    m_pager->setPageNumber(1);
     showPageText();
 }
 
@@ -441,21 +383,33 @@ void LeftEventListWidget::loadPage()
     m_loading = false;
     renumber();
     m_table->setUpdatesEnabled(true);
-    m_pageBox->setText(QString::number(m_currentPage));
+    m_pager->setPageNumber(m_currentPage);
     showPageText();
+}
+
+LayoutPushButton *LeftEventListWidget::pageButton(int index) const
+{
+    return m_pager->pageButton(index);
+}
+
+QPushButton *LeftEventListWidget::exportPageButton() const
+{
+    return m_pager->exportPageButton();
+}
+
+QPushButton *LeftEventListWidget::exportAllButton() const
+{
+    return m_pager->exportAllButton();
 }
 
 QString LeftEventListWidget::pageText() const
 {
-    return m_pageLabel->text();
+    return m_pager->pageText();
 }
 
 void LeftEventListWidget::showPageText()
 {
-    if (m_total <= 0)
-        m_pageLabel->setText(tr("no records"));
-    else
-        m_pageLabel->setText(tr("page %1 of %2, total %3").arg(m_currentPage).arg(m_pages).arg(m_total));
+    m_pager->showCount(m_currentPage, m_pages, m_total);
 }
 
 void LeftEventListWidget::stepPage(int page, int direction)
@@ -472,15 +426,15 @@ void LeftEventListWidget::stepPage(int page, int direction)
 
 void LeftEventListWidget::onClickedChangePage()
 {
-    if (sender() == m_pageButtons[Next] && m_currentPage < m_pages)
+    if (sender() == pageButton(Next) && m_currentPage < m_pages)
         stepPage(m_currentPage, 1);
-    else if (sender() == m_pageButtons[Previous] && m_currentPage > 1)
+    else if (sender() == pageButton(Previous) && m_currentPage > 1)
         stepPage(m_currentPage, -1);
 }
 
 void LeftEventListWidget::onClickedJumpToPage()
 {
-    const int target = sender() == m_pageButtons[Last] ? m_pages : 1;
+    const int target = sender() == pageButton(Last) ? m_pages : 1;
     if (target < 1)
         return;
     m_currentPage = target;
@@ -682,12 +636,7 @@ void LeftEventListWidget::resizeEvent(QResizeEvent *event)
 
 void LeftEventListWidget::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.setPen(QColor(QStringLiteral("#c8c9cd")));
-    painter.drawRect(0, 0, width() - 1, height() - 1);
-    const int y = m_pagerBar->geometry().top();
-    painter.drawLine(m_pagerBar->geometry().left(), y, m_pagerBar->geometry().right(), y);
+    m_pager->paintOutline(this);
 }
 
 void LeftEventListWidget::setFileChooser(FileChooser chooser)
@@ -700,17 +649,12 @@ void LeftEventListWidget::onClickedExportThisPage()
     auto *button = qobject_cast<QPushButton *>(sender());
     if (!button)
         return;
-    const QString proposed =
-        QStringLiteral("./%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
-    const QString answer = fileChooser() ? fileChooser()(this, proposed)
-                                         : QFileDialog::getSaveFileName(this, tr("Save File"), proposed,
-                                                                        tr("Save Excel Files (*.xlsx)"));
-    if (answer.isEmpty())
+    const QString path = TablePagerBar::askExportPath(this, fileChooser());
+    if (path.isEmpty())
         return;
-    const QString path = EventExport::withSuffix(answer);
-    if (button == m_exportPage)
+    if (button == exportPageButton())
         exportPage(path);
-    else if (button == m_exportAll)
+    else if (button == exportAllButton())
         exportAll(path);
 }
 
@@ -740,13 +684,9 @@ bool LeftEventListWidget::exportPage(const QString &path)
             events.push_back(*event);
     }
     const EventExport::ChannelNames names = EventExport::ChannelNames::snapshot();
-    QProgressDialog progress(tr("Exporting events..."), tr("Cancel"), 0, int(events.size()), this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    std::atomic<bool> cancel{false};
-    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
+    ExportProgressDialog progress(this, tr("Exporting events..."), tr("Cancel"), int(events.size()));
     return runExport(target, [&](const QString &file, QString *error) {
-        return EventExport::writeEvents(file, events, names, {nullptr, &cancel}, error);
+        return EventExport::writeEvents(file, events, names, progress.progress(), error);
     });
 }
 
@@ -772,18 +712,9 @@ bool LeftEventListWidget::exportAll(const QString &path)
     }
     const EventExport::ChannelNames names = EventExport::ChannelNames::snapshot();
     const QString store = SqlEventDatabase::instance()->database().databaseName();
-    QProgressDialog progress(tr("Exporting events..."), tr("Cancel"), 0, 0, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    std::atomic<bool> cancel{false};
-    std::atomic<int> written{0};
-    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this,
-            [&] { progress.setLabelText(tr("%1 events written").arg(written.load())); });
-    ticker.start(200);
+    ExportProgressDialog progress(this, tr("Exporting events..."), tr("Cancel"), 0,
+                                  [this](int written) { return tr("%1 events written").arg(written); });
     return runExport(target, [&](const QString &file, QString *error) {
-        EventExport::Progress report{[&written](int rows) { written = rows; }, &cancel};
-        return EventExport::writeStoredEvents(file, store, query, names, report, error);
+        return EventExport::writeStoredEvents(file, store, query, names, progress.progress(), error);
     });
 }

@@ -20,10 +20,9 @@
 class DealwithTabWidget;
 class ExportWidget;
 class LayoutPushButton;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TablePagerBar;
 
 class LeftEventListWidget : public QWidget
 {
@@ -43,8 +42,8 @@ public:
     // Who asks for the file name (the save dialog unless a test stands in).
     using FileChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
     static void setFileChooser(FileChooser chooser);
-    QPushButton *exportPageButton() const { return m_exportPage; }
-    QPushButton *exportAllButton() const { return m_exportAll; }
+    QPushButton *exportPageButton() const;
+    QPushButton *exportAllButton() const;
 
     // The channel words of a row (device name for the device's own events).
     static QString channelText(const EventDBInfo &event);
@@ -58,8 +57,9 @@ public:
     int selectedRow() const { return m_selectedRow; }
     // The event of a row (its order cell's copy); null for none.
     EventDBInfo *rowEvent(int row) const;
-    LayoutPushButton *pageButton(int index) const { return m_pageButtons[index]; }
+    LayoutPushButton *pageButton(int index) const;
     DealwithTabWidget *handlingDialog() const { return m_dialog; }
+    // The pager's buttons, in its order.
     enum PageButton { First, Previous, Next, Last };
 
 signals:
@@ -106,12 +106,7 @@ private:
     bool runExport(const QString &path, const std::function<bool(const QString &, QString *)> &job);
 
     QTableWidget *m_table = nullptr;
-    QWidget *m_pagerBar = nullptr;
-    LayoutPushButton *m_pageButtons[4] = {};
-    QLineEdit *m_pageBox = nullptr;
-    QLabel *m_pageLabel = nullptr;
-    QPushButton *m_exportPage = nullptr;
-    QPushButton *m_exportAll = nullptr;
+    TablePagerBar *m_pager = nullptr;
     DealwithTabWidget *m_dialog = nullptr;
     ExportWidget *m_exportDialog = nullptr;
     QMutex m_listLock;

@@ -3,23 +3,17 @@
 #include "db/SqlNlogDatabase.h"
 #include "event/EventExport.h"
 #include "event/EventMessages.h"
+#include "event/ExportProgressDialog.h"
 #include "event/ExportWorker.h"
 #include "event/LogExport.h"
 #include "event/LogItemLabel.h"
+#include "event/TablePagerBar.h"
 #include "widgets/LayoutPushButton.h"
 
-#include <QDateTime>
 #include <QEvent>
-#include <QFileDialog>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -51,63 +45,19 @@ LeftLogListWidget::LeftLogListWidget(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->setContentsMargins(1, 1, 1, 1);
     m_table = new QTableWidget(0, kColumns, this);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->verticalHeader()->setVisible(false);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    TablePagerBar::setUpTable(m_table);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setAlternatingRowColors(true);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setStyleSheet(QStringLiteral(
-        "QHeaderView::section{ min-height:33px; background:#f2f5fc; border:none; border-right:1px solid #c8c9cd;"
-        " border-bottom:1px solid #c8c9cd; color:#333333; }"
-        "QTableWidget{ alternate-background-color:#eeeff1; selection-background-color:#228833;"
-        " selection-color:#ffffff; }"));
     layout->addWidget(m_table);
-
-    m_pagerBar = new QWidget(this);
-    m_pagerBar->setStyleSheet(QStringLiteral("QWidget{ background:#f2f5fc; }"));
-    auto *pager = new QHBoxLayout(m_pagerBar);
-    const char *icons[4] = {":/common/first-page", ":/common/prev-page", ":/common/next-page", ":/common/last-page"};
-    for (int i = 0; i < 4; ++i) {
-        m_pageButtons[i] = new LayoutPushButton(m_pagerBar);
-        m_pageButtons[i]->setImages(QStringLiteral(":/common/pageto"), QString::fromLatin1(icons[i]));
-        m_pageButtons[i]->setShowIcon(true);
-    }
-    m_pageBox = new QLineEdit(QStringLiteral("1"), m_pagerBar);
-    m_pageBox->setFixedWidth(50);
-    m_pageBox->setAlignment(Qt::AlignCenter);
-    m_pageBox->setEnabled(false);
-    m_pageLabel = new QLabel(m_pagerBar);
-    m_exportPage = new QPushButton(m_pagerBar);
-    m_exportPage->setFixedWidth(86);
-    m_exportAll = new QPushButton(m_pagerBar);
-    m_exportAll->setFixedWidth(74);
-    for (QPushButton *button : {m_exportPage, m_exportAll})
-        button->setStyleSheet(QStringLiteral("QPushButton{ background:#ffffff; border:1px solid #c8c9cd;"
-                                             "border-radius:3px;min-height:23px; }QPushButton::hover{ color:#ff0000; }"));
-    pager->addWidget(m_pageButtons[First]);
-    pager->addWidget(m_pageButtons[Previous]);
-    pager->addWidget(m_pageBox);
-    pager->addWidget(m_pageButtons[Next]);
-    pager->addWidget(m_pageButtons[Last]);
-    pager->addWidget(m_pageLabel);
-    pager->addStretch();
-    pager->addWidget(m_exportPage);
-    pager->addWidget(m_exportAll);
-    layout->addWidget(m_pagerBar);
+    m_pager = new TablePagerBar(this);
+    layout->addWidget(m_pager);
     translateLanguage();
 
-    connect(m_pageButtons[First], &LayoutPushButton::clicked, this, &LeftLogListWidget::onClickedJumpToPage);
-    connect(m_pageButtons[Last], &LayoutPushButton::clicked, this, &LeftLogListWidget::onClickedJumpToPage);
-    connect(m_pageButtons[Previous], &LayoutPushButton::clicked, this, &LeftLogListWidget::onClickedChangePage);
-    connect(m_pageButtons[Next], &LayoutPushButton::clicked, this, &LeftLogListWidget::onClickedChangePage);
-    connect(m_exportPage, &QPushButton::clicked, this, &LeftLogListWidget::onClickedExportThisPage);
-    connect(m_exportAll, &QPushButton::clicked, this, &LeftLogListWidget::onClickedExportThisPage);
+    connect(pageButton(First), &LayoutPushButton::clicked, this, &LeftLogListWidget::onClickedJumpToPage);
+    connect(pageButton(Last), &LayoutPushButton::clicked, this, &LeftLogListWidget::onClickedJumpToPage);
+    connect(pageButton(Previous), &LayoutPushButton::clicked, this, &LeftLogListWidget::onClickedChangePage);
+    connect(pageButton(Next), &LayoutPushButton::clicked, this, &LeftLogListWidget::onClickedChangePage);
+    connect(exportPageButton(), &QPushButton::clicked, this, &LeftLogListWidget::onClickedExportThisPage);
+    connect(exportAllButton(), &QPushButton::clicked, this, &LeftLogListWidget::onClickedExportThisPage);
     connect(m_table, &QTableWidget::pressed, this, &LeftLogListWidget::onSlotCurrentChanged);
 }
 
@@ -119,14 +69,6 @@ LeftLogListWidget::~LeftLogListWidget()
 void LeftLogListWidget::translateLanguage()
 {
     m_titleText = tr("Notice Message");
-    m_pageButtons[First]->setToolTip(tr("First"));
-    m_pageButtons[Previous]->setToolTip(tr("PrevPage"));
-    m_pageButtons[Next]->setToolTip(tr("NextPage"));
-    m_pageButtons[Last]->setToolTip(tr("Last"));
-    for (LayoutPushButton *button : m_pageButtons)
-        button->setAccessibleName(button->toolTip());
-    m_exportPage->setText(tr("Export Page"));
-    m_exportAll->setText(tr("Export All"));
     m_table->setHorizontalHeaderLabels({tr("No"), tr("Time"), tr("Type"), tr("Detail")});
 }
 
@@ -138,8 +80,6 @@ void LeftLogListWidget::changeEvent(QEvent *event)
             if (SysLogDBInfo *record = rowRecord(row))
                 m_table->item(row, 2)->setText(LogExport::typeText(record->type));
         }
-        if (!m_pageLabel->text().isEmpty())
-            showPageText();
     }
     QWidget::changeEvent(event);
 }
@@ -169,7 +109,7 @@ void LeftLogListWidget::onClickedSearchLog(SearchEventInfo &condition)
     m_pages = int(std::ceil(double(m_total) / PageRows));
     m_currentPage = 1;
     loadPage(1);
-    m_pageBox->setText(QStringLiteral("1"));
+    m_pager->setPageNumber(1);
     showPageText();
 }
 
@@ -181,8 +121,8 @@ void LeftLogListWidget::clearLogList()
     m_currentPage = 0;
     m_pages = 0;
     m_filter = SysLogDBInfo();
-    m_pageBox->setText(QStringLiteral("1"));
-    m_pageLabel->setText(tr("no records"));
+    m_pager->setPageNumber(1);
+    m_pager->showCount(0, 0, 0);
 }
 
 void LeftLogListWidget::clearTable()
@@ -245,27 +185,41 @@ SysLogDBInfo *LeftLogListWidget::rowRecord(int row) const
     return label ? label->record() : nullptr;
 }
 
+LayoutPushButton *LeftLogListWidget::pageButton(PageButton button) const
+{
+    return m_pager->pageButton(button);
+}
+
+QPushButton *LeftLogListWidget::exportPageButton() const
+{
+    return m_pager->exportPageButton();
+}
+
+QPushButton *LeftLogListWidget::exportAllButton() const
+{
+    return m_pager->exportAllButton();
+}
+
 QString LeftLogListWidget::pageText() const
 {
-    return m_pageLabel->text();
+    return m_pager->pageText();
 }
 
 QString LeftLogListWidget::pageBoxText() const
 {
-    return m_pageBox->text();
+    return m_pager->pageBoxText();
 }
 
 void LeftLogListWidget::showPageText()
 {
-    m_pageLabel->setText(m_total == 0 ? tr("no records")
-                                      : tr("page %1 of %2, total %3").arg(m_currentPage).arg(m_pages).arg(m_total));
+    m_pager->showCount(m_currentPage, m_pages, m_total);
 }
 
 void LeftLogListWidget::onClickedChangePage()
 {
-    if (sender() == m_pageButtons[Next] && m_currentPage < m_pages)
+    if (sender() == pageButton(Next) && m_currentPage < m_pages)
         showPage(m_currentPage, +1);
-    else if (sender() == m_pageButtons[Previous] && m_currentPage > 1)
+    else if (sender() == pageButton(Previous) && m_currentPage > 1)
         showPage(m_currentPage, -1);
 }
 
@@ -275,21 +229,22 @@ void LeftLogListWidget::showPage(int page, int direction)
         return;
     m_currentPage = page + direction;
     loadPage(m_currentPage);
-    m_pageBox->setText(QString::number(m_currentPage));
+    m_pager->setPageNumber(m_currentPage);
     showPageText();
 }
 
 void LeftLogListWidget::onClickedJumpToPage()
 {
-    const int target = sender() == m_pageButtons[Last] ? m_pages : 1;
-    if (target < 1 && sender() == m_pageButtons[Last])
+    const bool last = sender() == pageButton(Last);
+    const int target = last ? m_pages : 1;
+    if (target < 1 && last)
         return;
     m_currentPage = qMax(1, target);
     if (m_total > 0)
         loadPage(m_currentPage);
     else
         clearTable();
-    m_pageBox->setText(QString::number(m_currentPage));
+    m_pager->setPageNumber(m_currentPage);
     showPageText();
 }
 
@@ -327,17 +282,12 @@ void LeftLogListWidget::onClickedExportThisPage()
     auto *button = qobject_cast<QPushButton *>(sender());
     if (!button)
         return;
-    const QString proposed =
-        QStringLiteral("./%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
-    const QString answer = fileChooser() ? fileChooser()(this, proposed)
-                                         : QFileDialog::getSaveFileName(this, tr("Save File"), proposed,
-                                                                        tr("Save Excel Files (*.xlsx)"));
-    if (answer.isEmpty())
+    const QString path = TablePagerBar::askExportPath(this, fileChooser());
+    if (path.isEmpty())
         return;
-    const QString path = EventExport::withSuffix(answer);
-    if (button == m_exportPage)
+    if (button == exportPageButton())
         exportPage(path);
-    else if (button == m_exportAll)
+    else if (button == exportAllButton())
         exportAll(path);
 }
 
@@ -370,24 +320,13 @@ bool LeftLogListWidget::exportAll(const QString &path)
 bool LeftLogListWidget::runExport(const QString &path, qint64 rows,
                                   const ExportJob &job)
 {
-    QProgressDialog progress(tr("Exporting logs..."), tr("Cancel"), 0, 0, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    std::atomic<bool> cancel{false};
-    std::atomic<int> written{0};
-    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this,
-            [&] { progress.setLabelText(tr("%1 of %2 entries written").arg(written.load()).arg(rows)); });
-    ticker.start(200);
+    ExportProgressDialog progress(this, tr("Exporting logs..."), tr("Cancel"), 0, [this, rows](int written) {
+        return tr("%1 of %2 entries written").arg(written).arg(rows);
+    });
     bool ok = false;
     QString error;
-    ExportWorker::run([&] {
-        const LogExport::Progress report{[&written](int count) { written = count; }, &cancel};
-        ok = job(path, report, &error);
-    });
-    ticker.stop();
-    progress.reset();
+    ExportWorker::run([&] { ok = job(path, progress.progress(), &error); });
+    progress.close();
     if (ok)
         EventMessages::show(this, m_titleText, tr("Succeed to export!"));
     else if (!error.isEmpty())
@@ -398,12 +337,7 @@ bool LeftLogListWidget::runExport(const QString &path, qint64 rows,
 void LeftLogListWidget::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.setPen(QColor(QStringLiteral("#c8c9cd")));
-    painter.drawRect(0, 0, width() - 1, height() - 1);
-    const QRect bar = m_pagerBar->geometry();
-    painter.drawLine(bar.left(), bar.top(), bar.right(), bar.top());
+    m_pager->paintOutline(this);
 }
 
 void LeftLogListWidget::resizeEvent(QResizeEvent *event)

@@ -14,11 +14,10 @@
 #include <vector>
 
 class LayoutPushButton;
-class QLabel;
-class QLineEdit;
 class QModelIndex;
 class QPushButton;
 class QTableWidget;
+class TablePagerBar;
 
 class LeftLogListWidget : public QWidget
 {
@@ -50,10 +49,11 @@ public:
     int pages() const { return m_pages; }
     qint64 total() const { return m_total; }
     SysLogDBInfo *rowRecord(int row) const;
+    // The pager's buttons, in its order.
     enum PageButton { First, Previous, Next, Last };
-    LayoutPushButton *pageButton(PageButton button) const { return m_pageButtons[button]; }
-    QPushButton *exportPageButton() const { return m_exportPage; }
-    QPushButton *exportAllButton() const { return m_exportAll; }
+    LayoutPushButton *pageButton(PageButton button) const;
+    QPushButton *exportPageButton() const;
+    QPushButton *exportAllButton() const;
 
 public slots:
     void onClickedJumpToPage();
@@ -78,12 +78,7 @@ private:
     bool runExport(const QString &path, qint64 rows, const ExportJob &job);
 
     QTableWidget *m_table = nullptr;
-    QWidget *m_pagerBar = nullptr;
-    LayoutPushButton *m_pageButtons[4] = {};
-    QLineEdit *m_pageBox = nullptr;
-    QLabel *m_pageLabel = nullptr;
-    QPushButton *m_exportPage = nullptr;
-    QPushButton *m_exportAll = nullptr;
+    TablePagerBar *m_pager = nullptr;
     QString m_titleText;
     SearchEventInfo m_condition;
     SysLogDBInfo m_filter;

@@ -3,6 +3,7 @@
 #include "playback/ContentTitleWidget.h"
 #include "playback/PlaybackLogging.h"
 #include "playback/SearchPanelLayout.h"
+#include "playback/SearchSpanRows.h"
 #include "playback/VideoDownloadWidget.h"
 #include "shell/HCalendarWidget.h"
 #include "shell/MainWindow.h"
@@ -13,7 +14,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCursor>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QGridLayout>
@@ -23,30 +23,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString kEditFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
 // Record type codes of the "Event Search:" list, in list order.
 const int kRecordTypes[] = {0, 8, 3, 7};
-
-QDateTimeEdit *makeTimeEdit()
-{
-    auto *edit = new QDateTimeEdit;
-    edit->setDisplayFormat(kEditFormat);
-    return edit;
-}
-
-PushButton *makeCalendarButton()
-{
-    auto *button = new PushButton;
-    button->setImageName(QStringLiteral(":/iconButton/rili-icon"));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 } // namespace
 
@@ -58,20 +40,10 @@ DeviceVideoWidget::DeviceVideoWidget(QWidget *parent)
     // The download window is a window of its own: it goes when the client exits.
     if (g_mainWindow)
         connect(g_mainWindow, &MainWindow::exitApp, m_download, &QWidget::close);
-    m_splitter = new QSplitter(Qt::Vertical, this);
-    m_splitter->setHandleWidth(0);
-    m_splitter->setChildrenCollapsible(false);
     m_sections[0] = buildTrees();
     m_sections[1] = buildTimes();
     m_sections[2] = buildConditions();
-    for (QWidget *section : m_sections)
-        m_splitter->addWidget(section);
-    for (int i = 0; i < m_splitter->count(); ++i)
-        m_splitter->handle(i)->setEnabled(false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_splitter);
+    SearchPanelLayout::stackSections(this, m_sections);
 
     connect(m_orgTitle, &ContentTitleWidget::ExpandContent, this, &DeviceVideoWidget::ExpandOrgTree);
     connect(m_orgTitle, &ContentTitleWidget::CollapseContent, this, &DeviceVideoWidget::CollapseOrgTree);
@@ -87,8 +59,8 @@ DeviceVideoWidget::DeviceVideoWidget(QWidget *parent)
     connect(m_down, &QPushButton::clicked, this, &DeviceVideoWidget::onClickDownRecord);
     connect(m_clear, &QPushButton::clicked, this, &DeviceVideoWidget::onClickResetRule);
     connect(m_reset, &QPushButton::clicked, this, &DeviceVideoWidget::onClickResetRule);
-    connect(m_beginCalendar, &QPushButton::clicked, this, &DeviceVideoWidget::popCalenderStart);
-    connect(m_endCalendar, &QPushButton::clicked, this, &DeviceVideoWidget::popCalenderStop);
+    connect(m_span->beginCalendarButton(), &QPushButton::clicked, this, &DeviceVideoWidget::popCalenderStart);
+    connect(m_span->endCalendarButton(), &QPushButton::clicked, this, &DeviceVideoWidget::popCalenderStop);
     connect(m_calendar, &HCalendarWidget::clicked, this, &DeviceVideoWidget::selectCurrentCalender);
 
     retranslate();
@@ -99,9 +71,6 @@ DeviceVideoWidget::~DeviceVideoWidget() = default;
 
 QWidget *DeviceVideoWidget::buildTrees()
 {
-    auto *section = new QWidget;
-    section->setObjectName(QStringLiteral("treeSection"));
-    section->setStyleSheet(QStringLiteral("QWidget#treeSection{ background:#f2f6fc; }"));
     m_orgTitle = new ContentTitleWidget;
     m_orgTree = new GroupPosTree;
     m_orgTree->initTree(true, 1);
@@ -109,36 +78,15 @@ QWidget *DeviceVideoWidget::buildTrees()
     m_viewTitle = new ContentTitleWidget;
     m_viewTree = new ViewWidget;
     m_viewTree->setIndentation(5);
-    auto *layout = new QVBoxLayout(section);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_orgTitle);
-    layout->addWidget(m_orgTree, 1);
-    layout->addWidget(m_viewTitle);
-    layout->addWidget(m_viewTree, 1);
-    return section;
+    return SearchPanelLayout::treeSection(m_orgTitle, m_orgTree, m_viewTitle, m_viewTree);
 }
 
 QWidget *DeviceVideoWidget::buildTimes()
 {
     auto *section = new QWidget;
-    m_beginLabel = new QLabel;
-    m_endLabel = new QLabel;
-    m_begin = makeTimeEdit();
-    m_end = makeTimeEdit();
-    m_beginCalendar = makeCalendarButton();
-    m_endCalendar = makeCalendarButton();
     auto *grid = new QGridLayout(section);
     grid->setContentsMargins(3, 6, 3, 6);
-    // Label, time and calendar button side by side within the 230-pixel column.
-    grid->setHorizontalSpacing(3);
-    grid->addWidget(m_beginLabel, 0, 0);
-    grid->addWidget(m_begin, 0, 1);
-    grid->addWidget(m_beginCalendar, 0, 2);
-    grid->addWidget(m_endLabel, 1, 0);
-    grid->addWidget(m_end, 1, 1);
-    grid->addWidget(m_endCalendar, 1, 2);
-    grid->setColumnStretch(1, 1);
+    m_span = new SearchSpanRows(m_calendar, grid, 0, this);
     return section;
 }
 
@@ -223,12 +171,7 @@ void DeviceVideoWidget::retranslate()
     m_orgTitle->setTitle(tr("Org Tree"));
     m_viewTitle->setTitle(tr("View Tree"));
     m_advanceTitle->setTitle(tr("Senior Search"));
-    m_beginLabel->setText(tr("Start Time:"));
-    m_endLabel->setText(tr("End Time:"));
-    m_beginCalendar->setToolTip(tr("Calendar"));
-    m_endCalendar->setToolTip(tr("Calendar"));
-    m_beginCalendar->setAccessibleName(tr("Calendar"));
-    m_endCalendar->setAccessibleName(tr("Calendar"));
+    m_span->setLabelTexts(tr("Start Time:"), tr("End Time:"));
     m_eventOption->setText(tr("Event Search:"));
     const QString types[] = {tr("all"), tr("alarm video"), tr("motion detect"), tr("out alarm")};
     for (int i = 0; i < m_recordTypes->count(); ++i)
@@ -261,8 +204,8 @@ SearchPanelChecks::DeviceCondition DeviceVideoWidget::conditionInput() const
     input.viewMode = m_searchMode == 1;
     if (!input.viewMode)
         m_orgTree->getCheckedChannels(input.channels);
-    input.begin = m_begin->dateTime();
-    input.end = m_end->dateTime();
+    input.begin = beginEdit()->dateTime();
+    input.end = endEdit()->dateTime();
     input.recordType = m_recordTypes->currentData(Qt::UserRole).toInt();
     input.atmSearch = m_atmOption->isChecked();
     input.cardText = m_card->text();
@@ -278,9 +221,9 @@ void DeviceVideoWidget::refuse(const SearchPanelChecks::Result &result)
     if (result.focus & FocusCard)
         m_card->setFocus();
     if (result.focus & FocusEnd)
-        m_end->setFocus();
+        endEdit()->setFocus();
     if (result.focus & FocusBegin)
-        m_begin->setFocus();
+        beginEdit()->setFocus();
     YMessageBox::showMessage(nullptr, messageTitle(), message(result.verdict), YMessageBox::Ok);
 }
 
@@ -315,7 +258,7 @@ void DeviceVideoWidget::onClickSearchRecord()
     input.viewMode = m_searchMode == 1;
     input.hasCurrentView = m_viewTree->currentItem() != nullptr;
     input.checkedChannels = input.viewMode ? 0 : m_orgTree->getCheckedChannelCount();
-    input.times = {m_begin->text(), m_end->text(), m_begin->dateTime(), m_end->dateTime()};
+    input.times = m_span->times();
     const SearchPanelChecks::Result result = SearchPanelChecks::checkDeviceSearch(input);
     switch (result.verdict) {
     case SearchPanelChecks::Verdict::SearchView: {
@@ -368,29 +311,29 @@ void DeviceVideoWidget::newDownloadTask(TaskDownInfo &task)
     m_download->newDownloadTask(task);
 }
 
-void DeviceVideoWidget::popCalendar(int target, QDateTimeEdit *edit)
+QDateTimeEdit *DeviceVideoWidget::beginEdit() const
 {
-    m_calendarTarget = target;
-    m_calendar->setDateTime(QDateTime::fromString(edit->text(), kEditFormat));
-    m_calendar->movePopup(QCursor::pos());
-    if (m_calendar->isHidden())
-        m_calendar->show();
+    return m_span->beginEdit();
+}
+
+QDateTimeEdit *DeviceVideoWidget::endEdit() const
+{
+    return m_span->endEdit();
 }
 
 void DeviceVideoWidget::popCalenderStart()
 {
-    popCalendar(0, m_begin);
+    m_span->popCalendar(true);
 }
 
 void DeviceVideoWidget::popCalenderStop()
 {
-    popCalendar(1, m_end);
+    m_span->popCalendar(false);
 }
 
 void DeviceVideoWidget::selectCurrentCalender(QDateTime date)
 {
-    (m_calendarTarget == 0 ? m_begin : m_end)->setDateTime(date);
-    m_calendar->hide();
+    m_span->takePick(date);
 }
 
 void DeviceVideoWidget::hideCalendar()
@@ -439,18 +382,11 @@ void DeviceVideoWidget::CollapseAdvanceCondition()
     m_advanceTitle->setExpanded(false);
 }
 
-void DeviceVideoWidget::setTodaysSpan()
-{
-    const QDate today = QDate::currentDate();
-    m_begin->setDateTime(QDateTime(today, QTime(0, 0)));
-    m_end->setDateTime(QDateTime(today, QTime(23, 59, 59)));
-}
-
 void DeviceVideoWidget::resetCondition()
 {
     m_orgTree->clearChecks();
     m_viewTree->resetSelection();
-    setTodaysSpan();
+    m_span->setTodaysSpan();
     m_card->clear();
     m_cash->clear();
     m_eventOption->setChecked(true);
@@ -469,11 +405,5 @@ void DeviceVideoWidget::mousePressEvent(QMouseEvent *event)
 void DeviceVideoWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const int height = SearchPanelLayout::panelHeight(SearchPanelLayout::insideFullScreenMainWindow(),
-                                                      SearchPanelLayout::desktopHeight());
-    if (this->height() != height)
-        setFixedHeight(height);
-    const QVector<int> heights = SearchPanelLayout::sectionHeights(height, {3, 1, 4});
-    for (int i = 0; i < 3; ++i)
-        m_sections[i]->setFixedHeight(heights.at(i));
+    SearchPanelLayout::fitSections(this, m_sections, {3, 1, 4});
 }

@@ -22,7 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSplitter;
+class SearchSpanRows;
 class VideoDownloadWidget;
 class ViewWidget;
 
@@ -49,8 +49,8 @@ public:
     ContentTitleWidget *viewTitle() const { return m_viewTitle; }
     ContentTitleWidget *advanceTitle() const { return m_advanceTitle; }
     QWidget *advancedArea() const { return m_advanced; }
-    QDateTimeEdit *beginEdit() const { return m_begin; }
-    QDateTimeEdit *endEdit() const { return m_end; }
+    QDateTimeEdit *beginEdit() const;
+    QDateTimeEdit *endEdit() const;
     QRadioButton *eventOption() const { return m_eventOption; }
     QRadioButton *atmOption() const { return m_atmOption; }
     QComboBox *recordTypeList() const { return m_recordTypes; }
@@ -100,23 +100,14 @@ private:
     void showOrgTree(bool org);
     SearchPanelChecks::DeviceCondition conditionInput() const;
     void refuse(const SearchPanelChecks::Result &result);
-    void popCalendar(int target, QDateTimeEdit *edit);
-    void setTodaysSpan();
 
-    int m_calendarTarget = 0;
     int m_searchMode = 0;
-    QSplitter *m_splitter = nullptr;
     QWidget *m_sections[3] = {};
     ContentTitleWidget *m_orgTitle = nullptr;
     GroupPosTree *m_orgTree = nullptr;
     ContentTitleWidget *m_viewTitle = nullptr;
     ViewWidget *m_viewTree = nullptr;
-    QLabel *m_beginLabel = nullptr;
-    QLabel *m_endLabel = nullptr;
-    QDateTimeEdit *m_begin = nullptr;
-    QDateTimeEdit *m_end = nullptr;
-    PushButton *m_beginCalendar = nullptr;
-    PushButton *m_endCalendar = nullptr;
+    SearchSpanRows *m_span = nullptr;
     ContentTitleWidget *m_advanceTitle = nullptr;
     QWidget *m_advanced = nullptr;
     QRadioButton *m_eventOption = nullptr;

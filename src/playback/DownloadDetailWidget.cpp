@@ -1,6 +1,7 @@
 #include "playback/DownloadDetailWidget.h"
 
 #include "playback/DownloadFolder.h"
+#include "playback/ListTableLook.h"
 #include "playback/VisibleRowWidgets.h"
 #include "widgets/PushButton.h"
 #include "widgets/YMessageBox.h"
@@ -201,16 +202,8 @@ DownloadDetailWidget::DownloadDetailWidget(const DownloadTaskList *tasks, QWidge
 
     m_table->setModel(&m_model);
     m_table->setItemDelegateForColumn(ProgressColumn, new ProgressDelegate(m_table));
-    m_table->horizontalHeader()->hide();
-    m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(30);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setStyleSheet(QLatin1String(kTableStyle));
+    ListTableLook::apply(m_table, QLatin1String(kTableStyle), false);
     m_rowControls = new VisibleRowWidgets(
         m_table, OperatorColumn, [this](int row) { return makeOperator(row); },
         [this](QWidget *widget, int row) {

@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "db/SqlNlogDatabase.h"
 #include "playback/DownloadFolder.h"
+#include "playback/ListTableLook.h"
 #include "playback/VideoDisplayWidget.h"
 #include "playback/VisibleRowWidgets.h"
 #include "widgets/PushButton.h"
@@ -30,15 +31,6 @@ const char kTableStyle[] =
     "selection-color:#ffffff;}QHeaderView::section{min-height:33px;background:#f2f5fc;border:none;"
     "border-right:1px solid #c8c9cd;}QScrollBar:vertical{width:16px;}";
 
-PushButton *imageButton(const QString &image, const QString &tip, QWidget *parent)
-{
-    auto *button = new PushButton(parent);
-    button->setImageName(image);
-    button->setToolTip(tip);
-    button->setCheckable(true);
-    return button;
-}
-
 // Channel names of the listed downloads, one look-up per channel.
 class ChannelNames
 {
@@ -64,22 +56,12 @@ private:
 } // namespace
 
 FinishedOperatorWidget::FinishedOperatorWidget(const FinishedDownload &download, QWidget *parent)
-    : QWidget(parent), m_download(download)
+    // Direct: the page takes the signals queued, after the click has returned.
+    : RecordingRowButtons(Placement::Left, Qt::AutoConnection, parent), m_download(download)
 {
-    m_play = imageButton(QStringLiteral(":/download/start"), tr("Play"), this);
-    m_openDir = imageButton(QStringLiteral(":/download/save"), tr("Open"), this);
-    m_clear = imageButton(QStringLiteral(":/download/clear"), tr("Cancel"), this);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
-    row->addWidget(m_play);
-    row->addWidget(m_openDir);
-    row->addWidget(m_clear);
-    row->addStretch();
-    // The page takes these queued, after the click has returned.
-    connect(m_play, &QPushButton::clicked, this, &FinishedOperatorWidget::onClickedPlayButton);
-    connect(m_openDir, &QPushButton::clicked, this, &FinishedOperatorWidget::onClickedOpenDirButton);
-    connect(m_clear, &QPushButton::clicked, this, &FinishedOperatorWidget::onClickedClearButton);
+    playButton()->setToolTip(tr("Play"));
+    openDirButton()->setToolTip(tr("Open"));
+    clearButton()->setToolTip(tr("Cancel"));
 }
 
 int FinishedDownloadModel::rowCount(const QModelIndex &parent) const
@@ -148,17 +130,8 @@ DownloadFinishedWidget::DownloadFinishedWidget(QWidget *parent)
     m_cleanAll->setStyleSheet(QLatin1String(kCleanStyle));
 
     m_table->setModel(&m_model);
-    m_table->horizontalHeader()->hide();
-    m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(30);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setAlternatingRowColors(true);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setStyleSheet(QLatin1String(kTableStyle));
+    ListTableLook::apply(m_table, QLatin1String(kTableStyle), true);
     m_rowControls = new VisibleRowWidgets(m_table, OperatorColumn, [this](int row) { return makeOperator(row); });
 
     auto *layout = new QVBoxLayout(this);

@@ -4,6 +4,8 @@
 // (row and file); "clean all" deletes every one. Read once per reload; the row
 // buttons exist only for the rows in view.
 
+#include "playback/RecordingRowButtons.h"
+
 #include <QAbstractTableModel>
 #include <QVector>
 #include <QWidget>
@@ -26,27 +28,16 @@ struct FinishedDownload
     QString channelName;
 };
 
-class FinishedOperatorWidget : public QWidget
+class FinishedOperatorWidget : public RecordingRowButtons
 {
     Q_OBJECT
 
 public:
     FinishedOperatorWidget(const FinishedDownload &download, QWidget *parent = nullptr);
     const FinishedDownload &download() const { return m_download; }
-    PushButton *playButton() const { return m_play; }
-    PushButton *openDirButton() const { return m_openDir; }
-    PushButton *clearButton() const { return m_clear; }
-
-signals:
-    void onClickedPlayButton();
-    void onClickedOpenDirButton();
-    void onClickedClearButton();
 
 private:
     FinishedDownload m_download;
-    PushButton *m_play;
-    PushButton *m_openDir;
-    PushButton *m_clear;
 };
 
 class FinishedDownloadModel : public QAbstractTableModel

@@ -16,10 +16,9 @@ class HCalendarWidget;
 class PushButton;
 class QDateTimeEdit;
 class QGridLayout;
-class QLabel;
 class QPushButton;
 class QRadioButton;
-class QSplitter;
+class SearchSpanRows;
 class VideoKeepToWidget;
 class ViewWidget;
 
@@ -40,8 +39,8 @@ public:
     void hideCalendar();
 
     GroupPosTree *orgTree() const { return m_orgTree; }
-    QDateTimeEdit *beginEdit() const { return m_begin; }
-    QDateTimeEdit *endEdit() const { return m_end; }
+    QDateTimeEdit *beginEdit() const;
+    QDateTimeEdit *endEdit() const;
     QRadioButton *videoOption() const { return m_video; }
     QRadioButton *pictureOption() const { return m_picture; }
     QPushButton *searchButton() const { return m_search; }
@@ -76,23 +75,14 @@ private:
     QWidget *buildButtons();
     void retranslate();
     void refuse(const SearchPanelChecks::Result &result);
-    void setTodaysSpan();
 
-    // 1 while the calendar serves the begin edit, 0 the end edit.
-    int m_calendarTarget = 1;
-    QSplitter *m_splitter = nullptr;
     QWidget *m_sections[3] = {};
     QGridLayout *m_conditionsLayout = nullptr;
     ContentTitleWidget *m_orgTitle = nullptr;
     GroupPosTree *m_orgTree = nullptr;
     ContentTitleWidget *m_viewTitle = nullptr;
     ViewWidget *m_viewList = nullptr;
-    QLabel *m_beginLabel = nullptr;
-    QLabel *m_endLabel = nullptr;
-    QDateTimeEdit *m_begin = nullptr;
-    QDateTimeEdit *m_end = nullptr;
-    PushButton *m_beginCalendar = nullptr;
-    PushButton *m_endCalendar = nullptr;
+    SearchSpanRows *m_span = nullptr;
     QRadioButton *m_video = nullptr;
     QRadioButton *m_picture = nullptr;
     QPushButton *m_search = nullptr;

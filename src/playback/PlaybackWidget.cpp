@@ -1109,16 +1109,27 @@ void PlaybackWidget::onSlotPausePlayback()
     emit freshPlaybackButtonStatus(hwnd);
 }
 
-void PlaybackWidget::onSlotPlaybackNormal()
+int PlaybackWidget::selectedPlayingHwnd(bool noticeWhenIdle)
 {
     const int window = m_monitor->selectedWnd();
     const int hwnd = m_monitor->wndHwnd(0);
     if (window < 1 || hwnd < 1)
-        return;
+        return 0;
     if (!playState(hwnd, currentKind()).active()) {
         m_monitor->setPlayState(false, false, false);
-        return;
+        if (noticeWhenIdle && !localTab())
+            MsgBox::showAttention(tr("Notice Message"), tr("Not playing yet..."));
+        return 0;
     }
+    return hwnd;
+}
+
+void PlaybackWidget::onSlotPlaybackNormal()
+{
+    const int hwnd = selectedPlayingHwnd(false);
+    if (hwnd < 1)
+        return;
+    const int window = m_monitor->selectedWnd();
     CCommon *bridge = CCommon::Instance();
     if (localTab()) {
         bridge->normalFilePlay(hwnd);
@@ -1133,22 +1144,16 @@ void PlaybackWidget::onSlotPlaybackNormal()
     m_monitor->setPlayState(true, false, false);
 }
 
-void PlaybackWidget::onSlotNextPlayback()
+void PlaybackWidget::stepSelected(int direction)
 {
+    const int hwnd = selectedPlayingHwnd(true);
+    if (hwnd < 1)
+        return;
     const int window = m_monitor->selectedWnd();
-    const int hwnd = m_monitor->wndHwnd(0);
-    if (window < 1 || hwnd < 1)
-        return;
-    if (!playState(hwnd, currentKind()).active()) {
-        m_monitor->setPlayState(false, false, false);
-        if (!localTab())
-            MsgBox::showAttention(tr("Notice Message"), tr("Not playing yet..."));
-        return;
-    }
     if (localTab()) {
-        CCommon::Instance()->stepFilePlay(hwnd, 0);
+        CCommon::Instance()->stepFilePlay(hwnd, direction);
     } else {
-        CCommon::Instance()->stepPlayback(hwnd, 0);
+        CCommon::Instance()->stepPlayback(hwnd, direction);
         if (SingleScreen *screen = m_monitor->singleScreen(window))
             screen->setPlaybackState(false);
     }
@@ -1156,59 +1161,37 @@ void PlaybackWidget::onSlotNextPlayback()
     emit freshPlaybackButtonStatus(hwnd);
 }
 
+void PlaybackWidget::onSlotNextPlayback()
+{
+    stepSelected(0);
+}
+
 void PlaybackWidget::onSlotBackPlayback()
 {
-    const int window = m_monitor->selectedWnd();
-    const int hwnd = m_monitor->wndHwnd(0);
-    if (window < 1 || hwnd < 1)
+    stepSelected(1);
+}
+
+void PlaybackWidget::changeSpeed(bool faster)
+{
+    const int hwnd = selectedPlayingHwnd(false);
+    if (hwnd < 1)
         return;
-    if (!playState(hwnd, currentKind()).active()) {
-        m_monitor->setPlayState(false, false, false);
-        if (!localTab())
-            MsgBox::showAttention(tr("Notice Message"), tr("Not playing yet..."));
-        return;
-    }
-    if (localTab()) {
-        CCommon::Instance()->stepFilePlay(hwnd, 1);
-    } else {
-        CCommon::Instance()->stepPlayback(hwnd, 1);
-        if (SingleScreen *screen = m_monitor->singleScreen(window))
-            screen->setPlaybackState(false);
-    }
-    m_monitor->onSlotPauseScreenShot(window, true);
+    CCommon *bridge = CCommon::Instance();
+    if (localTab())
+        faster ? bridge->fastFilePlay(hwnd) : bridge->slowFilePlay(hwnd);
+    else
+        faster ? bridge->fastPlayback(hwnd) : bridge->slowPlayback(hwnd);
     emit freshPlaybackButtonStatus(hwnd);
 }
 
 void PlaybackWidget::onSlotSpeedAddPlayback()
 {
-    const int hwnd = m_monitor->wndHwnd(0);
-    if (m_monitor->selectedWnd() < 1 || hwnd < 1)
-        return;
-    if (!playState(hwnd, currentKind()).active()) {
-        m_monitor->setPlayState(false, false, false);
-        return;
-    }
-    if (localTab())
-        CCommon::Instance()->fastFilePlay(hwnd);
-    else
-        CCommon::Instance()->fastPlayback(hwnd);
-    emit freshPlaybackButtonStatus(hwnd);
+    changeSpeed(true);
 }
 
 void PlaybackWidget::onSlotSpeedSubPlayback()
 {
-    const int hwnd = m_monitor->wndHwnd(0);
-    if (m_monitor->selectedWnd() < 1 || hwnd < 1)
-        return;
-    if (!playState(hwnd, currentKind()).active()) {
-        m_monitor->setPlayState(false, false, false);
-        return;
-    }
-    if (localTab())
-        CCommon::Instance()->slowFilePlay(hwnd);
-    else
-        CCommon::Instance()->slowPlayback(hwnd);
-    emit freshPlaybackButtonStatus(hwnd);
+    changeSpeed(false);
 }
 
 void PlaybackWidget::onSlotFreshPlaybackButtonStatus(long hwnd)

@@ -139,6 +139,12 @@ private:
     bool localTab() const;
     WindowState playState(int hwnd, int kind, int stream = 0) const;
     int currentKind() const;
+    // The handle of the selected window while it plays on this tab; else 0, the
+    // tool bar shows nothing playing and, when asked, a device tab says so.
+    int selectedPlayingHwnd(bool noticeWhenIdle);
+    // One frame forward (0) or back (1) in the selected window.
+    void stepSelected(int direction);
+    void changeSpeed(bool faster);
     void searchChannel(int wndIndex, int deviceId, int channel, int type, int stream, int hwnd);
     void startSearchIndicator();
     void stopSearchIndicator();

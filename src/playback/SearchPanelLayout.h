@@ -3,6 +3,7 @@
 
 #include <QVector>
 
+class ContentTitleWidget;
 class QWidget;
 
 namespace SearchPanelLayout {
@@ -20,5 +21,16 @@ int desktopHeight();
 // Moves a window so that it is centred over the main window (else over the
 // window of `owner`).
 void centreOverMainWindow(QWidget *window, QWidget *owner);
+
+// Stacks the panel's three sections in a vertical splitter that fills it and
+// cannot be dragged.
+void stackSections(QWidget *panel, QWidget *const (&sections)[3]);
+// The top section: the organisation tree and the view tree, each under its
+// title, on the light blue ground.
+QWidget *treeSection(ContentTitleWidget *orgTitle, QWidget *orgTree, ContentTitleWidget *viewTitle,
+                     QWidget *viewTree);
+// Fixes the panel's height (panelHeight) and its sections' (sectionHeights of
+// eighths); answers whether the page sits inside a full-screen main window.
+bool fitSections(QWidget *panel, QWidget *const (&sections)[3], const QVector<int> &eighths);
 
 } // namespace SearchPanelLayout

@@ -3,57 +3,47 @@
 #include "playback/EventRealvideoWidget.h"
 #include "playback/EventRecordvideoWidget.h"
 #include "playback/PlayFileVideoWidget.h"
+#include "widgets/PushButton.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 VideoDisplayWidget::VideoDisplayWidget(QWidget *parent)
-    : QWidget(parent), m_closeButton(new QPushButton), m_pages(new QStackedWidget),
+    : AreaWindowFrame(parent), m_pages(new QStackedWidget),
       m_live(new EventRealvideoWidget), m_record(new EventRecordvideoWidget), m_file(new PlayFileVideoWidget)
 {
     resize(640, 480);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setDialogStrip({Qt::white, Qt::gray, true});
     setWindowModality(Qt::ApplicationModal);
     WindowPlacement::centreOnFirstShow(this);
-    // A top-level window is a native window already; the pages' video areas have their own.
-    setAttribute(Qt::WA_TranslucentBackground, false);
+    closeButton()->setCursor(Qt::PointingHandCursor);
+    closeButton()->setToolTip(tr("close"));
+    closeButton()->setAccessibleName(tr("close"));
 
-    m_closeButton->setFixedSize(20, 20);
-    m_closeButton->setCursor(Qt::PointingHandCursor);
-    m_closeButton->setStyleSheet(QStringLiteral(
-        "QPushButton{ background:transparent;image:url(:/sysButton/exit); }QPushButton::hover{ "
-        "image:url(:/sysButton/exit-hover); }QPushButton::pressed{ image:url(:/sysButton/exit-pressed); }"));
-    m_closeButton->setToolTip(tr("close"));
-    m_closeButton->setAccessibleName(tr("close"));
-
-    auto *top = new QHBoxLayout;
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addStretch();
-    top->addWidget(m_closeButton);
     m_pages->addWidget(m_live);
     m_pages->addWidget(m_record);
     m_pages->addWidget(m_file);
     m_pages->setCurrentIndex(0);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(1);
-    layout->setContentsMargins(5, 0, 5, 10);
-    layout->addLayout(top);
     layout->addWidget(m_pages, 1);
+    // The pages start one pixel below the strip.
+    const QMargins margins(5, kDialogStripHeight + 1, 5, 10);
+    setPageLayout(layout, margins, margins);
 
-    connect(m_closeButton, &QPushButton::clicked, this, &VideoDisplayWidget::onSlotExitDialog);
     connect(m_file, &PlayFileVideoWidget::signalUpdateList, this, &VideoDisplayWidget::signalUpdateList);
     connect(m_live, &EventRealvideoWidget::signalClosePlayingOk, this, &VideoDisplayWidget::onSlotUpdatePlayingStatus);
     connect(m_record, &EventRecordvideoWidget::signalClosePlayingOk, this,
             &VideoDisplayWidget::onSlotUpdatePlayingStatus);
     connect(m_file, &PlayFileVideoWidget::signalClosePlayingOk, this, &VideoDisplayWidget::onSlotUpdatePlayingStatus);
+}
+
+QPushButton *VideoDisplayWidget::closeButton() const
+{
+    return AreaWindowFrame::closeButton();
 }
 
 void VideoDisplayWidget::setPlayMode(int mode)
@@ -140,31 +130,11 @@ void VideoDisplayWidget::onSlotExitDialog()
     hide();
 }
 
-void VideoDisplayWidget::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(QStringLiteral("#ffffff")));
-    painter.fillRect(QRect(0, 0, width(), 20), QColor(QStringLiteral("#3b9ffc")));
-    painter.setPen(Qt::gray);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void VideoDisplayWidget::mousePressEvent(QMouseEvent *event)
-{
-    // A frameless window is moved by the window system from its empty areas.
-    if (event->button() == Qt::LeftButton && !childAt(event->pos()) && windowHandle()) {
-        windowHandle()->startSystemMove();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
 void VideoDisplayWidget::changeEvent(QEvent *event)
 {
+    AreaWindowFrame::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        m_closeButton->setToolTip(tr("close"));
-        m_closeButton->setAccessibleName(tr("close"));
+        closeButton()->setToolTip(tr("close"));
+        closeButton()->setAccessibleName(tr("close"));
     }
-    QWidget::changeEvent(event);
 }

@@ -3,7 +3,7 @@
 // live pane of a channel, the record pane of an alarm and the player of a
 // local recording file. It is dragged by its empty areas.
 
-#include <QWidget>
+#include "widgets/AreaWindowFrame.h"
 
 #include <functional>
 
@@ -13,7 +13,7 @@ class PlayFileVideoWidget;
 class QPushButton;
 class QStackedWidget;
 
-class VideoDisplayWidget : public QWidget
+class VideoDisplayWidget : public AreaWindowFrame
 {
     Q_OBJECT
 public:
@@ -31,7 +31,8 @@ public:
     EventRealvideoWidget *livePane() const { return m_live; }
     EventRecordvideoWidget *recordPane() const { return m_record; }
     PlayFileVideoWidget *filePlayer() const { return m_file; }
-    QPushButton *closeButton() const { return m_closeButton; }
+    // The strip's close button.
+    QPushButton *closeButton() const;
 
 signals:
     void signalUpdateList();
@@ -41,8 +42,8 @@ public slots:
     void onSlotUpdatePlayingStatus();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
+    // Close stops the video and hides the player.
+    void closeRequested() override { onSlotExitDialog(); }
     void changeEvent(QEvent *event) override;
 
 private:
@@ -50,7 +51,6 @@ private:
     void startWhenClosed(std::function<void()> start);
     void runPendingStart();
 
-    QPushButton *m_closeButton;
     QStackedWidget *m_pages;
     EventRealvideoWidget *m_live;
     EventRecordvideoWidget *m_record;

@@ -9,16 +9,13 @@
 #include "playback/PlaybackLogging.h"
 #include "playback/PlayerRules.h"
 #include "records/FixedText.h"
-#include "widgets/PushButton.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -58,20 +55,15 @@ bool deviceOnline(const QString &deviceId)
 } // namespace
 
 VideoDownloadWidget::VideoDownloadWidget(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), m_requests{&deviceOnline, &VideoDownloadWidget::controlTask},
+    : AreaWindowFrame(parent), m_requests{&deviceOnline, &VideoDownloadWidget::controlTask},
       m_tabs(new QTabWidget(this)),
       m_detail(new DownloadDetailWidget(&m_tasks, m_tabs)), m_finished(new DownloadFinishedWidget(m_tabs)),
       m_notice(new QLabel(this))
 {
+    setDialogStrip({QColor(0xf2, 0xf6, 0xfc), QColor(0xb5, 0xb5, 0xb5), false});
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(640, 450);
     WindowPlacement::centreOnFirstShow(this);
-    auto *close = new PushButton(this);
-    close->setImageName(QStringLiteral(":/sysButton/exit"));
-    close->setFixedSize(20, 20);
-    auto *top = new QHBoxLayout;
-    top->addStretch();
-    top->addWidget(close);
     m_tabs->setContentsMargins(1, 1, 1, 1);
     m_tabs->setStyleSheet(QLatin1String(kTabStyle));
     m_tabs->addTab(m_detail, tr("downloading"));
@@ -80,12 +72,12 @@ VideoDownloadWidget::VideoDownloadWidget(QWidget *parent)
     m_notice->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(1);
-    layout->setContentsMargins(5, 0, 5, 10);
-    layout->addLayout(top);
     layout->addWidget(m_tabs);
     layout->addWidget(m_notice);
+    // The page starts one pixel below the strip.
+    const QMargins margins(5, kDialogStripHeight + 1, 5, 10);
+    setPageLayout(layout, margins, margins);
 
-    connect(close, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_detail, &DownloadDetailWidget::onSignalSingleStartTask, this, &VideoDownloadWidget::onSlotSingleStartTask);
     connect(m_detail, &DownloadDetailWidget::onSignalCancelTask, this, &VideoDownloadWidget::onSlotCancelTask);
     connect(m_detail, &DownloadDetailWidget::onSignalStartAll, this, &VideoDownloadWidget::onSlotStartAll);
@@ -494,13 +486,4 @@ void VideoDownloadWidget::recordFinished(const DownloadTaskList::Entry &entry)
     shown.time = QString::fromLocal8Bit(row.time);
     shown.path = file;
     m_finished->appendDownloaded(shown);
-}
-
-void VideoDownloadWidget::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xf2, 0xf6, 0xfc));
-    painter.fillRect(QRect(0, 0, width(), 20), QColor(0x3b, 0x9f, 0xfc));
-    painter.setPen(QColor(0xb5, 0xb5, 0xb5));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

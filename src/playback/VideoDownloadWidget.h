@@ -12,6 +12,7 @@
 // it connects the main window's exit signal to close().
 
 #include "playback/DownloadTaskList.h"
+#include "widgets/AreaWindowFrame.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -26,7 +27,7 @@ class DownloadFinishedWidget;
 class QLabel;
 class QTabWidget;
 
-class VideoDownloadWidget : public QWidget
+class VideoDownloadWidget : public AreaWindowFrame
 {
     Q_OBJECT
 
@@ -78,7 +79,8 @@ public slots:
     void onSlotHandleCancelTask(int deviceId);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    // Close hides the window: the downloads go on.
+    void closeRequested() override { hide(); }
 
 private:
     bool isOnline(const QString &deviceId) const { return m_requests.isOnline(deviceId); }

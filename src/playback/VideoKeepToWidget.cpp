@@ -3,9 +3,11 @@
 #include "db/SqlNlogDatabase.h"
 #include "playback/DownloadFolder.h"
 #include "playback/KeepOperatorWidget.h"
+#include "playback/ListTableLook.h"
 #include "playback/LocalFileRules.h"
 #include "playback/SearchPanelLayout.h"
 #include "playback/VideoDisplayWidget.h"
+#include "widgets/PushButton.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
@@ -14,12 +16,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -45,9 +44,10 @@ QLabel *centredLabel(const QString &text)
 } // namespace
 
 VideoKeepToWidget::VideoKeepToWidget(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), m_close(new QPushButton), m_icon(new QLabel),
+    : AreaWindowFrame(parent), m_icon(new QLabel),
       m_total(new QLabel), m_cleanAll(new QPushButton), m_table(new QTableWidget), m_player(nullptr)
 {
+    setDialogStrip({Qt::white, QColor(0xb5, 0xb5, 0xb5), true, 10});
     setFixedSize(640, 450);
     WindowPlacement::centreOnFirstShow(this);
     setWindowModality(Qt::ApplicationModal);
@@ -57,33 +57,15 @@ VideoKeepToWidget::VideoKeepToWidget(QWidget *parent)
         "b5b5b5;border-radius:1px;background:transparent;padding:0px;text-align:center; }QProgressBar::chunk{ "
         "background:#60b90d;border:0px solid b5b5b5; }"));
 
-    m_close->setFixedSize(20, 20);
-    m_close->setStyleSheet(QStringLiteral(
-        "QPushButton{ image:url(:/sysButton/exit); border:none; background:transparent; }QPushButton:hover{ "
-        "image:url(:/sysButton/exit-hover); }QPushButton:pressed{ image:url(:/sysButton/exit-pressed); }"));
     m_icon->setPixmap(QPixmap(QStringLiteral(":/download/ok")));
     m_cleanAll->setStyleSheet(QStringLiteral(
         "QPushButton{ width:94px;height:26px;background:#ffffff;border:1px solid #c8c9cd;border-radius:3px; "
         "}QPushButton::hover{ color:#ff0000; }"));
 
     m_table->setColumnCount(4);
-    m_table->horizontalHeader()->hide();
-    m_table->verticalHeader()->hide();
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setAlternatingRowColors(true);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setStyleSheet(QString::fromLatin1(kTableStyle));
+    ListTableLook::apply(m_table, QString::fromLatin1(kTableStyle), true);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 0, 10, 5);
-    auto *top = new QHBoxLayout;
-    top->addStretch();
-    top->addWidget(m_close);
-    layout->addLayout(top);
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(10, 0, 10, 0);
     bar->addWidget(m_icon);
@@ -92,12 +74,14 @@ VideoKeepToWidget::VideoKeepToWidget(QWidget *parent)
     bar->addWidget(m_cleanAll);
     layout->addLayout(bar);
     layout->addWidget(m_table);
+    // The list starts one spacing below the strip.
+    const QMargins margins(10, kDialogStripHeight + layout->spacing(), 10, 5);
+    setPageLayout(layout, margins, margins);
 
     m_player = new VideoDisplayWidget(this);
     m_player->setFixedSize(640, 480);
     m_player->hide();
 
-    connect(m_close, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_cleanAll, &QPushButton::clicked, this, &VideoKeepToWidget::onSlotClearAllDownloaded);
     connect(m_player, &VideoDisplayWidget::signalUpdateList, this, &VideoKeepToWidget::freshData);
     retranslate();
@@ -115,8 +99,8 @@ KeepOperatorWidget *VideoKeepToWidget::operatorOf(int row) const
 
 void VideoKeepToWidget::retranslate()
 {
-    m_close->setToolTip(tr("close"));
-    m_close->setAccessibleName(tr("close"));
+    closeButton()->setToolTip(tr("close"));
+    closeButton()->setAccessibleName(tr("close"));
     m_cleanAll->setText(tr("clean all"));
     m_total->setText(m_loaded ? tr("total %1").arg(m_rows.size()) : tr("complete downloaded"));
 }
@@ -125,7 +109,7 @@ void VideoKeepToWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    QWidget::changeEvent(event);
+    AreaWindowFrame::changeEvent(event);
 }
 
 void VideoKeepToWidget::clearRows()
@@ -266,26 +250,7 @@ void VideoKeepToWidget::setColumnWidths()
 
 void VideoKeepToWidget::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    AreaWindowFrame::resizeEvent(event);
     setColumnWidths();
 }
 
-void VideoKeepToWidget::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(QStringLiteral("#ffffff")));
-    painter.fillRect(QRect(0, 0, width(), 20), QColor(QStringLiteral("#3b9ffc")));
-    painter.setPen(QColor(QStringLiteral("#b5b5b5")));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void VideoKeepToWidget::mousePressEvent(QMouseEvent *event)
-{
-    // A frameless window is moved by the window system from its empty areas.
-    if (event->button() == Qt::LeftButton && !childAt(event->pos()) && windowHandle()) {
-        windowHandle()->startSystemMove();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}

@@ -4,9 +4,9 @@
 // deletes every kept copy. Deleting asks first.
 
 #include "db/NlogRecords.h"
+#include "widgets/AreaWindowFrame.h"
 
 #include <QVector>
-#include <QWidget>
 
 class KeepOperatorWidget;
 class QLabel;
@@ -14,7 +14,7 @@ class QPushButton;
 class QTableWidget;
 class VideoDisplayWidget;
 
-class VideoKeepToWidget : public QWidget
+class VideoKeepToWidget : public AreaWindowFrame
 {
     Q_OBJECT
 public:
@@ -36,9 +36,9 @@ public slots:
     void onSlotToolClearButtonClicked();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    // Close hides the list.
+    void closeRequested() override { hide(); }
     void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -50,7 +50,6 @@ private:
     void retranslate();
     static void deleteKept(const VideoKeepDBInfo &keep);
 
-    QPushButton *m_close;
     QLabel *m_icon;
     QLabel *m_total;
     QPushButton *m_cleanAll;

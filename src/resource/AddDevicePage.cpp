@@ -593,27 +593,13 @@ void AddDevicePage::connectTimeOutSlot()
     }
     // A timed-out save goes on without the device's counts; a reply that comes
     // later finds nothing waiting.
-    const bool closing = m_pendingSave;
     m_queried = false;
     m_busy->hide();
     m_serialEdit->clear();
     m_videoInEdit->setText(QStringLiteral("0"));
     m_alarmInEdit->setText(QStringLiteral("0"));
     enableAfterTimeout();
-    if (!commitDevice()) {
-        m_pendingSave = false;
-        m_pendingSaveAndContinue = false;
-        m_saveButton->setEnabled(true);
-        showWriteFailure();
-        return;
-    }
-    if (closing)
-        hide();
-    m_saveButton->setEnabled(true);
-    if (!closing)
-        resetForm();
-    m_pendingSave = false;
-    m_pendingSaveAndContinue = false;
+    commitPendingSave(false);
 }
 
 void AddDevicePage::enableAfterTimeout()
@@ -743,21 +729,28 @@ void AddDevicePage::finishPendingSave()
 {
     if (!m_pendingSave && !m_pendingSaveAndContinue)
         return;
+    if (commitPendingSave(true))
+        m_queried = false;
+}
+
+bool AddDevicePage::commitPendingSave(bool resetAfterClose)
+{
     const bool closing = m_pendingSave;
     if (!commitDevice()) {
         m_pendingSave = false;
         m_pendingSaveAndContinue = false;
         m_saveButton->setEnabled(true);
         showWriteFailure();
-        return;
+        return false;
     }
     if (closing)
         hide();
     m_saveButton->setEnabled(true);
-    resetForm();
+    if (!closing || resetAfterClose)
+        resetForm();
     m_pendingSave = false;
     m_pendingSaveAndContinue = false;
-    m_queried = false;
+    return true;
 }
 
 void AddDevicePage::showWriteFailure()

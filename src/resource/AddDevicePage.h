@@ -78,6 +78,10 @@ private:
     bool passesDuplicateChecks(const DEVICE &form, bool modifying);
     void startQuery(const DEVICE &form, bool login);
     void finishPendingSave();
+    // Stores the device a waiting save asked for, then hides the page (Save) or
+    // clears the form (Save and continue; also after Save when resetAfterClose).
+    // False, the operator told, when nothing could be stored.
+    bool commitPendingSave(bool resetAfterClose);
     bool commitDevice();
     bool commitNameAndGroup();
     bool commitModification(bool replyCounts);

@@ -165,13 +165,7 @@ void ManageDeviceTable::selectItemListSlot(int index, bool checked)
 
 void ManageDeviceTable::updateHeaderState()
 {
-    const int count = m_selectedIds.size();
-    if (count == 0)
-        m_header->setCheckState(Qt::Unchecked, 0);
-    else if (count < rowCount())
-        m_header->setCheckState(Qt::PartiallyChecked, 0);
-    else if (count == rowCount())
-        m_header->setCheckState(Qt::Checked, 0);
+    m_header->showTickedRows(m_selectedIds.size(), rowCount(), 0);
 }
 
 void ManageDeviceTable::selectAllItemSlot(Qt::CheckState state, int section)

@@ -212,13 +212,7 @@ void OnlineDeviceTable::selectItemListSlot(int index, bool checked)
 
 void OnlineDeviceTable::updateHeaderState()
 {
-    const int count = m_selectedDevices.size();
-    if (count == 0)
-        m_header->setCheckState(Qt::Unchecked, 0);
-    else if (count < rowCount())
-        m_header->setCheckState(Qt::PartiallyChecked, 0);
-    else if (count == rowCount())
-        m_header->setCheckState(Qt::Checked, 0);
+    m_header->showTickedRows(m_selectedDevices.size(), rowCount(), 0);
 }
 
 void OnlineDeviceTable::selectAllItemSlot(Qt::CheckState state, int section)

@@ -10,6 +10,7 @@
 #include "videogrid/RealTimeScreen.h"
 #include "videogrid/SingleScreen.h"
 #include "videogrid/VideoGridLogging.h"
+#include "widgets/AreaWindowFrame.h"
 #include "widgets/YMessageBox.h"
 
 #include <QComboBox>
@@ -26,9 +27,6 @@ VideoWallPageMaker &videoWallPageMaker()
     static VideoWallPageMaker maker;
     return maker;
 }
-
-// Painting of the surfaces comes back this long after a full-screen switch.
-constexpr int kRepaintPauseMs = 300;
 
 enum NoticeType { LiveOpen = 201, LiveClose = 203, PlaybackOpen = 503, PlaybackControl = 505 };
 
@@ -394,7 +392,7 @@ void RealTimeMonitor::monitorFullScreeSet()
                         m_fullScreenArea.y() + m_fullScreenArea.height() - 50);
         m_ctrlBar->hide();
     }
-    QTimer::singleShot(kRepaintPauseMs, this, &RealTimeMonitor::realTimerSlot);
+    QTimer::singleShot(AreaWindowFrame::kRedrawDelayMs, this, &RealTimeMonitor::realTimerSlot);
 }
 
 void RealTimeMonitor::leaveFullScreen()
@@ -418,7 +416,7 @@ void RealTimeMonitor::escScreeSlot()
     }
     m_screen->setWndUpdatesEnabled(false);
     leaveFullScreen();
-    QTimer::singleShot(kRepaintPauseMs, this, &RealTimeMonitor::realTimerSlot);
+    QTimer::singleShot(AreaWindowFrame::kRedrawDelayMs, this, &RealTimeMonitor::realTimerSlot);
 }
 
 void RealTimeMonitor::showRealCtrlBarSlot()

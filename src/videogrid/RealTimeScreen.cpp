@@ -10,6 +10,7 @@
 #include "videogrid/SingleScreen.h"
 #include "videogrid/VideoGridLogging.h"
 #include "videogrid/VolumeSlider.h"
+#include "widgets/AreaWindowFrame.h"
 #include "widgets/IrRegularButton.h"
 #include "widgets/RaiseAboveVideo.h"
 
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr int kArrowDelayMs = 300;
-constexpr int kRepaintDelayMs = 300;
 // Height of the band above the bottom of the screen that calls the page's bar in full screen.
 constexpr int kFullScreenBarBand = 50;
 
@@ -490,7 +490,7 @@ void RealTimeScreen::hideAndShowSetSlot(int index)
     }
     if (index == m_selected && window->isPtzOn())
         m_arrows->placeAround(window);
-    QTimer::singleShot(kRepaintDelayMs, this, &RealTimeScreen::realtimeApdate);
+    QTimer::singleShot(AreaWindowFrame::kRedrawDelayMs, this, &RealTimeScreen::realtimeApdate);
 }
 
 // ---- Drag-swap

@@ -4,6 +4,7 @@
 #include "visitor/Popwindow.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorStyles.h"
+#include "widgets/ScrollBarLook.h"
 #include "widgets/YMessageBox.h"
 
 #include <QHeaderView>
@@ -29,7 +30,7 @@ OrgTree::OrgTree(QWidget *parent) : QTreeWidget(parent)
     header()->hide();
     setColumnCount(1);
     setStyleSheet(QString::fromLatin1(VisitorStyles::kTree));
-    verticalScrollBar()->setStyleSheet(QString::fromLatin1(VisitorStyles::kScrollBar));
+    verticalScrollBar()->setStyleSheet(ScrollBarLook::thinVertical());
     rebuild();
 }
 

@@ -3,6 +3,7 @@
 #include "core/GlobalDataCenter.h"
 #include "visitor/VisitorPhoto.h"
 #include "visitor/VisitorStyles.h"
+#include "widgets/ScrollBarLook.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -137,7 +138,7 @@ VisitorRegisterListWidget::VisitorRegisterListWidget(QWidget *parent) : QWidget(
     setAutoFillBackground(true);
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->verticalScrollBar()->setStyleSheet(QString::fromLatin1(VisitorStyles::kScrollBar));
+    m_scrollArea->verticalScrollBar()->setStyleSheet(ScrollBarLook::thinVertical());
     m_content = new QWidget;
     m_content->setMinimumHeight(800);
     m_scrollArea->setWidget(m_content);

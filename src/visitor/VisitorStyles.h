@@ -15,20 +15,6 @@ inline constexpr const char *kTree =
     "QTreeView::item:hover{ background-color:rgb(229,229,229); }"
     "QTreeView::item:selected{ background-color:rgb(225,255,225);color:#000000; }";
 
-inline constexpr const char *kScrollBar =
-    "QScrollBar:vertical{width:10px;background:rgba(0,0,0,0%);margin:0px,0px,0px,0px;padding-top:9px;"
-    "padding-bottom:9px;}"
-    "QScrollBar::handle:vertical{width:8px;background:rgba(0,0,0,25%); border-radius:4px;min-height:20;}"
-    "QScrollBar::handle:vertical:hover{width:8px;background:rgba(0,0,0,50%); border-radius:4px;min-height:20;}"
-    "QScrollBar::add-line:vertical{height:9px;width:8px;border-image:url(:/common/down);"
-    "subcontrol-position:bottom;}"
-    "QScrollBar::sub-line:vertical{height:9px;width:8px;border-image:url(:/common/up);subcontrol-position:top;}"
-    "QScrollBar::add-line:vertical:hover{height:9px;width:8px;border-image:url(:/common/down_hover);"
-    "subcontrol-position:bottom;}"
-    "QScrollBar::sub-line:vertical:hover{height:9px;width:8px;border-image:url(:/common/up_hover);"
-    "subcontrol-position:top;}"
-    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:rgba(0,0,0,10%);border-radius:4px;}";
-
 inline constexpr const char *kEditDialog =
     "QLineEdit{border: 1px solid rgb(200,201,204);border-radius: 1px;}"
     "QComboBox{border: 1px solid rgb(200,201,204);border-radius: 1px;}"

@@ -3,14 +3,18 @@
 #include "widgets/PushButton.h"
 #include "widgets/Theme.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 const QColor kEdgeColour(0xdd, 0xe0, 0xe0);
+const QColor kDialogStripColour(0x3b, 0x9f, 0xfc);
 constexpr int kEdgeWidth = 5;
 constexpr int kIconSize = 30;
 } // namespace
@@ -53,6 +57,31 @@ void AreaWindowFrame::setPageLayout(QLayout *layout, const QMargins &embedded, c
     updateModeLayout();
 }
 
+void AreaWindowFrame::setDialogStrip(const DialogStrip &strip)
+{
+    m_hasDialogStrip = true;
+    m_dialogStrip = strip;
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    m_closeButton->setImageName(QStringLiteral(":/sysButton/exit"));
+    m_closeButton->setFixedSize(kDialogStripHeight, kDialogStripHeight);
+    // The dialog names its close button itself.
+    m_closeButton->setToolTip(QString());
+    m_closeButton->setAccessibleName(QString());
+    m_dragout = true;
+    updateModeLayout();
+}
+
+void AreaWindowFrame::placeDialogStrip()
+{
+    m_iconLabel->hide();
+    m_titleLabel->hide();
+    m_maxButton->hide();
+    m_returnButton->hide();
+    m_closeButton->move(width() - m_dialogStrip.closeInset - m_closeButton->width(), 0);
+    m_closeButton->show();
+    m_closeButton->raise();
+}
+
 void AreaWindowFrame::setTitleText(const QString &text)
 {
     m_titleLabel->setText(text);
@@ -91,6 +120,12 @@ void AreaWindowFrame::setEmbeddedMode()
 void AreaWindowFrame::updateModeLayout()
 {
     modeLayoutChanged();
+    if (m_hasDialogStrip) {
+        if (m_pageLayout)
+            m_pageLayout->setContentsMargins(m_dragoutMargins);
+        placeDialogStrip();
+        return;
+    }
     m_iconLabel->setVisible(m_dragout);
     m_titleLabel->setVisible(m_dragout);
     if (m_pageLayout)
@@ -111,6 +146,8 @@ void AreaWindowFrame::updateModeLayout()
 
 void AreaWindowFrame::translateButtons()
 {
+    if (m_hasDialogStrip)
+        return;
     m_returnButton->setToolTip(tr("Return"));
     m_returnButton->setAccessibleName(tr("Return"));
     m_maxButton->setToolTip(m_fullScreen ? tr("Normal") : tr("Max"));
@@ -181,9 +218,21 @@ void AreaWindowFrame::onSlotChangedSkin(bool isDefault)
     update();
 }
 
+void AreaWindowFrame::paintDialogStrip(QPainter &painter)
+{
+    painter.fillRect(rect(), m_dialogStrip.panel);
+    painter.fillRect(QRect(0, 0, width(), kDialogStripHeight), kDialogStripColour);
+    painter.setPen(m_dialogStrip.outline);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 void AreaWindowFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (m_hasDialogStrip) {
+        paintDialogStrip(painter);
+        return;
+    }
     if (m_panel == Panel::White) {
         painter.fillRect(rect(), Qt::white);
     } else if (m_panel == Panel::GreyEdge) {
@@ -211,11 +260,38 @@ void AreaWindowFrame::resizeEvent(QResizeEvent *event)
     updateModeLayout();
 }
 
+void AreaWindowFrame::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_hasDialogStrip) {
+        DropShadowWidget::mousePressEvent(event);
+        return;
+    }
+    // A frameless dialog is moved by the window system from its empty areas.
+    if (m_dialogStrip.movable && event->button() == Qt::LeftButton && !childAt(event->pos()) && windowHandle()) {
+        windowHandle()->startSystemMove();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void AreaWindowFrame::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_hasDialogStrip) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
     // Embedded or full screen, the window stays put.
     if (m_dragout && !m_fullScreen)
         DropShadowWidget::mouseMoveEvent(event);
+}
+
+void AreaWindowFrame::closeEvent(QCloseEvent *event)
+{
+    if (m_hasDialogStrip)
+        QWidget::closeEvent(event);
+    else
+        DropShadowWidget::closeEvent(event);
 }
 
 void AreaWindowFrame::changeEvent(QEvent *event)

@@ -3,6 +3,10 @@
 // dragged out it is a frameless window with a title strip: the area's icon and
 // title on the left, Return, Max and Close on the right, the theme's colour (or
 // the skin's picture) behind them. It moves by dragging until it goes full screen.
+//
+// Small dialogs of the areas (the downloads window, the kept copies, the player)
+// use the frame with their own strip instead: a thin blue band with only a
+// close button.
 
 #include "widgets/DropShadowWidget.h"
 
@@ -14,6 +18,7 @@
 class PushButton;
 class QLabel;
 class QLayout;
+class QPainter;
 
 class AreaWindowFrame : public DropShadowWidget
 {
@@ -21,7 +26,7 @@ class AreaWindowFrame : public DropShadowWidget
 public:
     static constexpr int TitleStripHeight = 40;
     // Video windows draw again only this long after a move or resize (the
-    // library keeps drawing into them meanwhile); MainWindow uses it too.
+    // library keeps drawing into them meanwhile); MainWindow and the video grid use it too.
     static constexpr int kRedrawDelayMs = 300;
 
     // What the window paints around its page.
@@ -30,6 +35,20 @@ public:
         White,   // a white window
         GreyEdge // a white page inside a 5-pixel grey edge, the edge also below the strip
     };
+
+    // The strip of a small dialog: kDialogStripHeight pixels of blue under any
+    // skin with only the close button, over a panel of its own colour inside a
+    // thin outline. Such a window is a dialog window of its own, any close
+    // closes it, and, when movable, the window system moves it from its empty areas.
+    struct DialogStrip
+    {
+        QColor panel;
+        QColor outline;
+        bool movable = false;
+        // The close button's gap to the right edge.
+        int closeInset = 5;
+    };
+    static constexpr int kDialogStripHeight = 20;
 
     void setDragoutMode();
     void setEmbeddedMode();
@@ -46,6 +65,7 @@ public:
     PushButton *maxButton() const { return m_maxButton; }
     PushButton *returnButton() const { return m_returnButton; }
 
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 signals:
@@ -75,6 +95,9 @@ protected:
     void setClosesItself(bool closes) { m_closesItself = closes; }
     // Back to the normal size's Max button, as after Return or Close.
     void resetMaxButton();
+    // Makes this a small dialog with the dialog strip (see DialogStrip).
+    void setDialogStrip(const DialogStrip &strip);
+    bool hasDialogStrip() const { return m_hasDialogStrip; }
     // The area's own part of a mode or size change, run before the strip is placed.
     virtual void modeLayoutChanged() {}
     // Tells the main window that Close was clicked.
@@ -84,10 +107,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void translateButtons();
     void showMaxState();
+    void placeDialogStrip();
+    void paintDialogStrip(QPainter &painter);
 
     QLabel *m_iconLabel;
     QLabel *m_titleLabel;
@@ -101,6 +127,8 @@ private:
     QColor m_stripColour;
     std::function<void(bool)> m_videoUpdates;
     bool m_closesItself = false;
+    bool m_hasDialogStrip = false;
+    DialogStrip m_dialogStrip;
     bool m_dragout = false;
     bool m_fullScreen = false;
 };

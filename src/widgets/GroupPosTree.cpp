@@ -5,6 +5,7 @@
 #include "widgets/BridgeGroupTreeBuilder.h"
 #include "widgets/GroupCheckRules.h"
 #include "widgets/GroupTreeBuilder.h"
+#include "widgets/ScrollBarLook.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -16,20 +17,6 @@ QString keyOf(const QTreeWidgetItem *item)
 {
     return item->data(0, Qt::UserRole).toString();
 }
-
-const char *const ScrollBarStyle =
-    "QScrollBar:vertical{width:10px;background:rgba(0,0,0,0%);margin:0px,0px,0px,0px;padding-top:9px;"
-    "padding-bottom:9px;}"
-    "QScrollBar::handle:vertical{width:8px;background:rgba(0,0,0,25%); border-radius:4px;min-height:20;}"
-    "QScrollBar::handle:vertical:hover{width:8px;background:rgba(0,0,0,50%); border-radius:4px;min-height:20;}"
-    "QScrollBar::add-line:vertical{height:9px;width:8px;border-image:url(:/common/down);"
-    "subcontrol-position:bottom;}"
-    "QScrollBar::sub-line:vertical{height:9px;width:8px;border-image:url(:/common/up);subcontrol-position:top;}"
-    "QScrollBar::add-line:vertical:hover{height:9px;width:8px;border-image:url(:/common/down_hover);"
-    "subcontrol-position:bottom;}"
-    "QScrollBar::sub-line:vertical:hover{height:9px;width:8px;border-image:url(:/common/up_hover);"
-    "subcontrol-position:top;}"
-    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:rgba(0,0,0,10%);border-radius:4px;}";
 
 const char *const TreeStyle =
     "QTreeView{ background:#ffffff;color:#444444; }"
@@ -57,7 +44,7 @@ GroupPosTree::GroupPosTree(QWidget *parent) : QTreeWidget(parent)
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    verticalScrollBar()->setStyleSheet(QString::fromLatin1(ScrollBarStyle));
+    verticalScrollBar()->setStyleSheet(ScrollBarLook::thinVertical());
     setStyleSheet(QString::fromLatin1(TreeStyle));
     connect(this, &QTreeWidget::itemClicked, this, &GroupPosTree::onClickedItem);
     if (!CCommon::hasInstance())

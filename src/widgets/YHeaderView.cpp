@@ -24,6 +24,16 @@ void YHeaderView::setCheckState(int state, int section)
     updateSection(section);
 }
 
+void YHeaderView::showTickedRows(int ticked, int rows, int section)
+{
+    if (ticked == 0)
+        setCheckState(Qt::Unchecked, section);
+    else if (ticked < rows)
+        setCheckState(Qt::PartiallyChecked, section);
+    else if (ticked == rows)
+        setCheckState(Qt::Checked, section);
+}
+
 void YHeaderView::mousePressEvent(QMouseEvent *event)
 {
     const int section = logicalIndexAt(event->pos());

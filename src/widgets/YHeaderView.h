@@ -14,6 +14,9 @@ public:
     // Sets a section's state from the table (after the operator changed single rows).
     // A partial state is shown without a signal.
     void setCheckState(int state, int section);
+    // The state that ticked rows of rows make: none unchecked, some partial, all
+    // checked (more than rows changes nothing).
+    void showTickedRows(int ticked, int rows, int section);
     int checkState(int section) const { return m_states.value(section, Qt::Unchecked); }
 
 signals:
