@@ -3,8 +3,9 @@
 that AUTOMOC hands to moc in the given build folders, with the very arguments
 AUTOMOC gives, and compares the two outputs byte for byte.
 
-usage: compare-moc.py [--jobs N] [--limit N] BUILD_DIR...   (configured build folders)
-Exits 1 if any output differs or either moc fails.
+usage: compare-moc.py [--jobs N] [--every N] [--verbose] BUILD_DIR...   (configured build folders)
+Folders built with TALVEX_LEAN_MOC=OFF are left out. Exits 1 if any output differs
+or either moc fails.
 """
 import argparse
 import concurrent.futures
@@ -12,6 +13,7 @@ import glob
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -20,7 +22,7 @@ top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
-parser.add_argument("--limit", type=int, default=0, help="check only every Nth file (0: all)")
+parser.add_argument("--every", type=int, default=1, help="compare only every Nth file (a sample)")
 parser.add_argument("--verbose", action="store_true", help="name the files passed on to Qt's moc")
 parser.add_argument("build_dirs", nargs="+")
 options = parser.parse_args()
@@ -46,7 +48,6 @@ for build_dir in options.build_dirs:
             info = json.load(f)
         lean_moc = info.get("QT_MOC_EXECUTABLE")
         if not lean_moc or not lean_moc.endswith("/lean-moc/bin/moc"):
-            print(f"{info_file}: moc is not the light moc (TALVEX_LEAN_MOC=OFF?)")
             continue
         with open(lean_moc) as f:
             moc = re.search(r"--moc '([^']+)'", f.read()).group(1)
@@ -69,8 +70,7 @@ for build_dir in options.build_dirs:
             seen.add(key)
             jobs.append((moc, lean_moc, args, name))
 
-if options.limit:
-    jobs = jobs[::options.limit]
+jobs = jobs[::max(1, options.every)]
 scratch = tempfile.mkdtemp(prefix="compare-moc-")
 
 
@@ -108,6 +108,7 @@ with concurrent.futures.ThreadPoolExecutor(max_workers=options.jobs) as pool:
             print(f"{os.path.relpath(name, top)}: {problem}")
         elif options.verbose and passed_on:
             print(f"{os.path.relpath(name, top)}: identical (passed on to Qt's moc)")
+shutil.rmtree(scratch, ignore_errors=True)
 print(f"moc runs compared: {len(jobs)}, identical: {len(jobs) - different}, different: {different} "
       f"(the light moc passed {passed} of them on to Qt's moc)")
 sys.exit(1 if different else 0)
