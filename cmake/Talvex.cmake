@@ -17,10 +17,20 @@ if(TALVEX_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
-if(TALVEX_ASAN)
+if(TALVEX_ASAN OR TALVEX_FUZZ)
   # Line tables only: enough for readable reports, cheap to compile and link.
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(TALVEX_FUZZ)
+  # One clang tree serves the sanitizer cases and the fuzz targets: everything carries
+  # the fuzzer's coverage, and only the fuzz targets link libFuzzer itself (fuzz/).
+  # Undefined behaviour is reported and recovered from, as in the sanitizer cases;
+  # scripts/fuzz.sh makes the first report end a fuzz run (UBSAN_OPTIONS halt_on_error).
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
@@ -159,7 +169,7 @@ function(talvex_tests)
     target_include_directories(${case_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     # Included through the wrapper, a case's file-local types would count as a header's.
     # The cases themselves need no full optimisation: the code they test is in the libraries.
-    target_compile_options(${case_target} PRIVATE -Wno-subobject-linkage $<$<CONFIG:Release>:-O1>)
+    target_compile_options(${case_target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage> $<$<CONFIG:Release>:-O1>)
   endforeach()
   configure_file(${PROJECT_SOURCE_DIR}/cmake/TestRunner.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/${runner}.cpp @ONLY)
   add_executable(${runner} ${CMAKE_CURRENT_BINARY_DIR}/${runner}.cpp)
@@ -172,4 +182,88 @@ function(talvex_tests)
       add_dependencies(${test_name} ${runner})
     endif()
   endforeach()
+endfunction()
+
+# talvex_lean_moc(): every AUTOMOC target runs moc through cmake/lean-moc.py, which
+# gives moc the project's own include folders only, plus one header of the macros
+# Qt's headers define (prepared here, once per build folder). moc otherwise reads all
+# of Qt's and the standard library's headers a header includes, once per header,
+# which made up most of the moc steps' time. Where the output depends on which of
+# Qt's classes moc saw, the script runs Qt's moc as before (see the script);
+# scripts/compare-moc.py compares both mocs' outputs for every header.
+# TALVEX_LEAN_MOC=OFF runs Qt's moc directly.
+option(TALVEX_LEAN_MOC "Run moc without Qt's include folders where the output is the same" ON)
+function(talvex_lean_moc)
+  if(NOT TALVEX_LEAN_MOC OR NOT TARGET Qt5::moc)
+    return()
+  endif()
+  # The system's interpreter starts fastest (moc runs once per header).
+  find_program(TALVEX_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  find_program(TALVEX_PYTHON3 python3)
+  if(NOT TALVEX_PYTHON3)
+    return()
+  endif()
+  get_target_property(qt_moc Qt5::moc IMPORTED_LOCATION)
+  find_package(Qt5 QUIET COMPONENTS Concurrent)
+  pkg_check_modules(TALVEX_LEAN_QWT QUIET Qt5Qwt6)
+  # The headers and folders of every Qt module found, and of the plot widgets.
+  set(headers)
+  set(folders)
+  foreach(module Core Gui Widgets Sql Network Svg Test DBus Concurrent)
+    if(TARGET Qt5::${module})
+      list(APPEND headers Qt${module})
+      get_target_property(module_folders Qt5::${module} INTERFACE_INCLUDE_DIRECTORIES)
+      list(APPEND folders ${module_folders})
+    endif()
+  endforeach()
+  if(TALVEX_LEAN_QWT_FOUND)
+    foreach(folder ${TALVEX_LEAN_QWT_INCLUDE_DIRS})
+      file(GLOB qwt_headers RELATIVE ${folder} ${folder}/qwt*.h)
+      list(APPEND headers ${qwt_headers})
+      list(APPEND folders ${folder})
+    endforeach()
+  endif()
+  list(REMOVE_DUPLICATES folders)
+  list(TRANSFORM folders PREPEND -I)
+  set(flags -fPIC -std=c++${CMAKE_CXX_STANDARD})
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    list(APPEND flags -DQT_NO_DEBUG)
+  endif()
+  set(prepared ${PROJECT_BINARY_DIR}/CMakeFiles/lean-moc)
+  set(prepare_command ${TALVEX_PYTHON3} ${PROJECT_SOURCE_DIR}/cmake/lean-moc.py --prepare ${prepared}
+      --compiler ${CMAKE_CXX_COMPILER} ${flags} ${folders} ${headers})
+  file(SHA1 ${PROJECT_SOURCE_DIR}/cmake/lean-moc.py script_hash)
+  string(SHA1 stamp "${prepare_command};${script_hash}")
+  if(NOT EXISTS ${prepared}/stamp OR NOT EXISTS ${prepared}/qt-macros.h)
+    set(old_stamp "")
+  else()
+    file(READ ${prepared}/stamp old_stamp)
+  endif()
+  if(NOT old_stamp STREQUAL stamp)
+    execute_process(COMMAND ${prepare_command} RESULT_VARIABLE prepare_result)
+    if(NOT prepare_result EQUAL 0)
+      message(STATUS "moc runs with every include folder: Qt's macros could not be listed")
+      return()
+    endif()
+    file(WRITE ${prepared}/stamp "${stamp}")
+  endif()
+  file(WRITE ${prepared}/bin/moc.in
+       "#!/bin/sh\nexec '${TALVEX_PYTHON3}' '${PROJECT_SOURCE_DIR}/cmake/lean-moc.py' --moc '${qt_moc}' "
+       "--prepared '${prepared}' --own '${PROJECT_SOURCE_DIR}' --own '${PROJECT_BINARY_DIR}' \"$@\"\n")
+  file(COPY_FILE ${prepared}/bin/moc.in ${prepared}/bin/moc ONLY_IF_DIFFERENT)
+  file(CHMOD ${prepared}/bin/moc PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+       GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(directories ${PROJECT_SOURCE_DIR})
+  while(directories)
+    list(POP_FRONT directories directory)
+    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    list(APPEND directories ${subdirectories})
+    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(automoc ${target} AUTOMOC)
+      if(automoc)
+        set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE ${prepared}/bin/moc)
+      endif()
+    endforeach()
+  endwhile()
 endfunction()

@@ -3,12 +3,20 @@
 its folder's library, so a header that leans on an include it does not make fails
 here even when the unity batches of the build hide it.
 
+The headers are parsed by clang, which does it in about two thirds of gcc's time,
+with the build's own flags and include folders. Before that, for every folder the
+include search list clang would use is compared with the build compiler's: the same
+folders in the same order (the compilers' own folders of built-in headers aside), so
+each header finds the very files it finds in the build. Where they differ, or clang is
+missing, the build's compiler parses the headers (TALVEX_HEADER_COMPILER=build forces it).
+
 usage: check-includes.py BUILD_DIR [JOBS]   (BUILD_DIR configured with compile commands)
 """
 import concurrent.futures
 import json
 import os
 import shlex
+import shutil
 import subprocess
 import sys
 
@@ -30,6 +38,8 @@ with open(os.path.join(build_dir, "compile_commands.json")) as commands:
             continue
         kept, skip = [], False
         for word in words:
+            if not kept and os.path.basename(word) == "ccache":
+                continue
             if skip:
                 skip = False
                 continue
@@ -41,7 +51,41 @@ with open(os.path.join(build_dir, "compile_commands.json")) as commands:
             kept.append(word)
         flags_of_folder[folder] = (entry["directory"], kept)
 
+def search_list(compiler, flags, directory):
+    """The folders searched for #include <...>, the compiler's built-in headers' left out."""
+    result = subprocess.run([compiler] + flags + ["-E", "-v", "-x", "c++", "/dev/null", "-o", "/dev/null"],
+                            cwd=directory, capture_output=True, text=True)
+    builtin = subprocess.run([compiler, "-print-file-name=include"], capture_output=True,
+                             text=True).stdout.strip()
+    lines = result.stderr.splitlines()
+    try:
+        start = lines.index("#include <...> search starts here:") + 1
+        end = lines.index("End of search list.")
+    except ValueError:
+        return None
+    folders = [os.path.realpath(line.strip()) for line in lines[start:end]]
+    return [f for f in folders if f != os.path.realpath(builtin)]
+
+
+def clang_for(build_compiler):
+    if os.environ.get("TALVEX_HEADER_COMPILER") == "build":
+        return None
+    clang = shutil.which("clang++")
+    if not clang:
+        return None
+    for folder, (directory, flags) in sorted(flags_of_folder.items()):
+        own = search_list(build_compiler, flags[1:], directory)
+        theirs = search_list(clang, flags[1:], directory)
+        if own is None or own != theirs:
+            print(f"header check with {build_compiler}: clang's include folders differ for {folder}")
+            return None
+    return clang
+
+
 checks = []
+build_compilers = {flags[0] for _, flags in flags_of_folder.values()}
+clang = clang_for(build_compilers.pop()) if len(build_compilers) == 1 else None
+print(f"header check compiler: {clang or 'the build compiler'}")
 for folder, (directory, flags) in sorted(flags_of_folder.items()):
     if not (folder.startswith(os.path.join(top, "src")) or folder.startswith(os.path.join(top, "platform"))):
         continue
@@ -49,7 +93,9 @@ for folder, (directory, flags) in sorted(flags_of_folder.items()):
         for name in sorted(files):
             if name.endswith(".h"):
                 header = os.path.join(root, name)
-                command = [word for word in flags if word not in ("ccache", "/usr/bin/ccache")]
+                command = list(flags)
+                if clang:
+                    command = [clang, "-Wno-unknown-warning-option"] + command[1:]
                 checks.append((header, directory, command + ["-fsyntax-only", "-x", "c++", header]))
 
 

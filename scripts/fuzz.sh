@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ and runs each of them.
-#   scripts/fuzz.sh [MINUTES] [--seconds N] [--jobs N] [--seeds] [TARGET...]
-# MINUTES (default 10) or --seconds is the time per target; --jobs runs that many
-# targets at once (default 2); --seeds rewrites the seeds the client's own writers
-# make. Seeds come from fuzz/corpus/<target> and fuzz/regressions/<target>; what a
+#   scripts/fuzz.sh [MINUTES] [--seconds N] [--jobs N] [--seeds] [--cases] [TARGET...]
+# MINUTES (default 10) or --seconds is the time per target (0: build and run none);
+# --jobs runs that many targets at once (default 2); --seeds rewrites the seeds the
+# client's own writers make; --cases first builds and runs, in the same tree and so on
+# the same build of the libraries, the test cases of the core and the simulator under
+# AddressSanitizer and UBSan. Seeds come from fuzz/corpus/<target> and fuzz/regressions/<target>; what a
 # run adds goes to build-fuzz/corpus/<target>. Any finding (crash, leak, undefined
 # behaviour, hang, broken check) is kept in build-fuzz/findings/ and fails the run.
 set -euo pipefail
@@ -12,12 +14,14 @@ build="$top/build-fuzz"
 seconds=600
 jobs=2
 seeds=0
+cases=0
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --seeds) seeds=1; shift ;;
+    --cases) cases=1; shift ;;
     [0-9]*) seconds=$(($1 * 60)); shift ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -30,7 +34,22 @@ fi
 cmake -S "$top" -B "$build" -G Ninja -DTALVEX_FUZZ=ON -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" >/dev/null
-cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-3}"
+build_jobs=${FUZZ_BUILD_JOBS:-3}
+export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
+
+if [ "$cases" = 1 ]; then
+  echo "== sanitizer cases ($(date +%T))"
+  cmake --build "$build" --parallel "$build_jobs" --target talvex_test_runners talvex_data
+  # Memory errors (double frees, use after free, overflows) fail a test; leak reports
+  # are left to the contract tests' own counts of live blocks.
+  ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$build" --output-on-failure \
+    --parallel "$(nproc 2>/dev/null || echo 2)" || cases_status=1
+  echo "== fuzz targets ($(date +%T))"
+fi
+[ "$seconds" -gt 0 ] || exit "${cases_status:-0}"
+build_targets=(talvex_fuzz_targets)
+[ "$seeds" = 1 ] && build_targets+=(fuzz_make_seeds)
+cmake --build "$build" --parallel "$build_jobs" --target "${build_targets[@]}"
 
 if [ "$seeds" = 1 ]; then
   "$build/fuzz/fuzz_make_seeds" "$top/fuzz/corpus"
@@ -60,14 +79,15 @@ run_target() {
   # frames inside Qt, which only the slow unwinder sees (Qt keeps no frame pointers).
   local unwind=""
   grep -q "^# target: $name\$" "$top/fuzz/lsan.supp" && unwind=":fast_unwind_on_malloc=0"
-  ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1$unwind" UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1$unwind" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$top/fuzz/lsan.supp" \
     "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$name-" \
     "$corpus" ${seed_dirs[@]+"${seed_dirs[@]}"} >"$build/logs/$name.log" 2>&1
 }
 
-status=0
+status=${cases_status:-0}
 declare -A running=()
 report() {
   local pid result=0

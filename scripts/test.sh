@@ -3,7 +3,8 @@
 # every header compiles on its own, runs the suite again with the clock just
 # after midnight, then the core and simulator tests under AddressSanitizer,
 # then every fuzz target: its stored inputs, then new ones for a short while
-# (FUZZ_SECONDS, default 10; 0 skips them). Each phase's start is printed.
+# (FUZZ_SECONDS, default 10; 0 skips them); these two share one clang tree.
+# Each phase's start is printed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -16,6 +17,10 @@ phase() { echo "== $* ($(date +%T))"; }
 
 phase build
 TALVEX_TARGETS="" "$top/scripts/build.sh" "$top/build"
+# moc runs without Qt's headers (cmake/lean-moc.py): a sample of the headers
+# through both mocs, whose outputs must match byte for byte.
+phase moc check
+python3 "$top/scripts/compare-moc.py" --every 25 --jobs "$jobs" "$top/build" || status=1
 phase suite
 ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" || status=1
 
@@ -30,21 +35,20 @@ phase "suite again at $midnight"
 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$midnight" \
   ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" || status=1
 
-# Only the test runners (and what they link) of the core and the simulator.
-phase sanitizer tree
-TALVEX_TARGETS="talvex_test_runners talvex_data" \
-  "$top/scripts/build.sh" "$top/build-asan" -DTALVEX_ASAN=ON -DTALVEX_CORE_ONLY=ON
-# Memory errors (double frees, use after free, overflows) fail a test; leak
-# reports are left to the contract tests' own counts of live blocks.
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$top/build-asan" --output-on-failure --parallel "$jobs" || status=1
-
-# A finding of any target fails the command; the input is kept in build-fuzz/findings/.
-phase fuzz
+# The core and simulator cases under AddressSanitizer and UBSan, then every fuzz
+# target: its stored inputs, then new ones for a short while. Both in one clang tree,
+# so the libraries are built once for the two. A finding of any target fails the
+# command; the input is kept in build-fuzz/findings/.
 fuzz_seconds=${FUZZ_SECONDS:-10}
-if [ "$fuzz_seconds" -gt 0 ] && ! command -v clang++ >/dev/null; then
+if command -v clang++ >/dev/null; then
+  phase "sanitizer cases and fuzz targets (clang)"
+  "$top/scripts/fuzz.sh" --cases --seconds "$fuzz_seconds" --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
+else
   echo "fuzz targets skipped: clang++ is missing"
-elif [ "$fuzz_seconds" -gt 0 ]; then
-  "$top/scripts/fuzz.sh" --seconds "$fuzz_seconds" --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
+  phase sanitizer tree
+  TALVEX_TARGETS="talvex_test_runners talvex_data" \
+    "$top/scripts/build.sh" "$top/build-asan" -DTALVEX_ASAN=ON -DTALVEX_CORE_ONLY=ON
+  ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$top/build-asan" --output-on-failure --parallel "$jobs" || status=1
 fi
 
 phase "end, status $status"
