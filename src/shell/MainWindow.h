@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QVector>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -267,6 +268,8 @@ private:
     void disableMissingEntries();
 
     // The shared protocol of the work areas.
+    // The logged-in user's rights; none before the bridge exists.
+    static int currentRights();
     bool userMayOpen(int rights, TitleWidget::Area area) const;
     bool checkRight(TitleWidget::Area area);
     void openArea(TitleWidget::Area area);
@@ -279,6 +282,8 @@ private:
     void removePage(QWidget *page);
     bool isPage(QWidget *page) const;
     void afterMove(TitleWidget::Area area);
+    // Every screen together: the detached windows are placed on it.
+    static QRect wholeDesktop();
     void showEventCenterLevel(int level);
 
     // Monitors.
