@@ -526,6 +526,7 @@ void CCommon::decodeStopAll(int decoderId) { m_requests.decodeStopAll(decoderId)
 
 void CCommon::decodeStopPlay(int param3, int param4, int decoderId)
 {
+    qCDebug(lcCore) << Q_FUNC_INFO << param3 << param4 << decoderId << "________________________";
     m_requests.decodeStopPlay(param3, param4, decoderId);
 }
 

@@ -1,14 +1,18 @@
 #include "core/DeviceRequests.h"
 
-#include "core/CoreLogging.h"
 #include "core/LogicLibraryCalls.h"
 #include "core/LogicRequest.h"
 #include "core/RequestPoster.h"
 
+#include <functional>
+
 using LogicRequest::valueOf;
 
-DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls) : m_poster(poster), m_calls(calls)
-{ }
+DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls)
+    : m_poster(poster),
+      m_calls(calls)
+{
+}
 
 namespace {
 
@@ -25,6 +29,22 @@ bool timesReadable(const QString &start, const QString &end)
     LogicRequest::localTimeToSeconds(start, &startOk);
     LogicRequest::localTimeToSeconds(end, &endOk);
     return startOk && endOk;
+}
+
+// The zoom requests: the online check, then the block built around a copy of the
+// rectangle (all zero when none is given) and posted.
+int postZoom(const LogicLibraryCalls &calls, RequestPoster &poster, const QString &deviceId,
+             const int32_t *rectangle, int wait,
+             const std::function<LogicMessage(const LogicRequest::Rectangle &)> &build)
+{
+    // Checked before the rectangle block is made: an offline device gets nothing.
+    if (!calls.isOnline(deviceId))
+        return -1;
+    const int32_t *r = rectangleOrZero(rectangle);
+    const LogicRequest::Rectangle copy = {r[0], r[1], r[2], r[3]};
+    LogicMessage block = build(copy);
+    poster.post(block, LogicRequest::waitFlag(block.code, wait));
+    return 0;
 }
 
 } // namespace
@@ -76,28 +96,19 @@ int DeviceRequests::capturePlaybackPicture(const QString &deviceId, int *channel
 int DeviceRequests::openMagnify(int *stream, int *open, const QString &deviceId, int *videoWindow, int *magnifierWindow,
                                 const int32_t *rectangle, int playback, int wait)
 {
-    // Checked before the rectangle block is made: an offline device gets nothing.
-    if (!m_calls.isOnline(deviceId))
-        return -1;
-    const int32_t *r = rectangleOrZero(rectangle);
-    const LogicRequest::Rectangle copy = {r[0], r[1], r[2], r[3]};
-    LogicMessage block = LogicRequest::openMagnify(deviceId, valueOf(stream), valueOf(open), valueOf(videoWindow),
-                                                   valueOf(magnifierWindow), copy, playback == 1);
-    m_poster.post(block, LogicRequest::waitFlag(block.code, wait));
-    return 0;
+    return postZoom(m_calls, m_poster, deviceId, rectangle, wait, [&](const LogicRequest::Rectangle &copy) {
+        return LogicRequest::openMagnify(deviceId, valueOf(stream), valueOf(open), valueOf(videoWindow),
+                                         valueOf(magnifierWindow), copy, playback == 1);
+    });
 }
 
 int DeviceRequests::setMagnifyRect(const QString &deviceId, int *param2, int *param1, int *param3, int *param4,
                                    const int32_t *rectangle, int playback, int wait)
 {
-    if (!m_calls.isOnline(deviceId))
-        return -1;
-    const int32_t *r = rectangleOrZero(rectangle);
-    const LogicRequest::Rectangle copy = {r[0], r[1], r[2], r[3]};
-    LogicMessage block = LogicRequest::setMagnifyRect(deviceId, valueOf(param1), valueOf(param2), valueOf(param3),
-                                                      valueOf(param4), copy, playback == 1);
-    m_poster.post(block, LogicRequest::waitFlag(block.code, wait));
-    return 0;
+    return postZoom(m_calls, m_poster, deviceId, rectangle, wait, [&](const LogicRequest::Rectangle &copy) {
+        return LogicRequest::setMagnifyRect(deviceId, valueOf(param1), valueOf(param2), valueOf(param3),
+                                            valueOf(param4), copy, playback == 1);
+    });
 }
 
 int DeviceRequests::searchRecord(int *recordClass, int *subType, int *channel, const QString &start, const QString &end,
@@ -285,7 +296,6 @@ void DeviceRequests::decodeStopAll(int decoderId)
 
 void DeviceRequests::decodeStopPlay(int param3, int param4, int decoderId)
 {
-    qCDebug(lcCore) << Q_FUNC_INFO << param3 << param4 << decoderId << "________________________";
     LogicMessage block = LogicRequest::decodeStopPlay(decoderId, param3, param4);
     m_poster.post(block, LogicRequest::waitFlag(CMD_DECODER_PLAY));
 }

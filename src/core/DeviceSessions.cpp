@@ -40,8 +40,9 @@ void DeviceSessions::reloginDevices()
     }
 }
 
-void DeviceSessions::loginDevice(const QString &deviceId, int *style, int *addingMode, int *port, const QString &address,
-                          const QString &user, const QString &password, int *manufacturer, int option)
+void DeviceSessions::loginDevice(const QString &deviceId, int *style, int *addingMode, int *port,
+                                 const QString &address, const QString &user, const QString &password,
+                                 int *manufacturer, int option)
 {
     LogicRequest::LoginRequest request;
     request.addingMode = valueOf(addingMode);
@@ -58,7 +59,7 @@ void DeviceSessions::loginDevice(const QString &deviceId, int *style, int *addin
 }
 
 void DeviceSessions::getDeviceInfo(const QString &deviceId, int style, const QString &user, const QString &password,
-                            const QString &address, int port, int addingMode, int option)
+                                   const QString &address, int port, int addingMode, int option)
 {
     LogicRequest::LoginRequest request;
     request.addingMode = addingMode;

@@ -6,6 +6,18 @@
 
 using LogicRequest::valueOf;
 
+namespace {
+
+// A control without an answer, sent only when there is a library.
+template <typename... Params, typename... Args>
+void callIfLoaded(Vellix *library, void (Vellix::*call)(Params...), Args... args)
+{
+    if (library)
+        (library->*call)(args...);
+}
+
+} // namespace
+
 LogicLibraryCalls::LogicLibraryCalls(Vellix *const &library)
     : m_library(library)
 {
@@ -98,11 +110,7 @@ int LogicLibraryCalls::openSound(const QString &deviceId, int *channel, PLAYDATA
     return 0;
 }
 
-void LogicLibraryCalls::closeSound()
-{
-    if (m_library)
-        m_library->closeSound();
-}
+void LogicLibraryCalls::closeSound() { callIfLoaded(m_library, &Vellix::closeSound); }
 
 int LogicLibraryCalls::setVolume(const QString &deviceId, int *channel, int *window, int *volume)
 {
@@ -147,28 +155,13 @@ int LogicLibraryCalls::getSoundState(int *kind, int *reserved, int *on, QString 
     return result;
 }
 
-void LogicLibraryCalls::fastPlayback(int window)
-{
-    if (m_library)
-        m_library->fastPlayback(window);
-}
-
-void LogicLibraryCalls::slowPlayback(int window)
-{
-    if (m_library)
-        m_library->slowPlayback(window);
-}
-
-void LogicLibraryCalls::normalPlayback(int window)
-{
-    if (m_library)
-        m_library->normalPlayback(window);
-}
+void LogicLibraryCalls::fastPlayback(int window) { callIfLoaded(m_library, &Vellix::fastPlayback, window); }
+void LogicLibraryCalls::slowPlayback(int window) { callIfLoaded(m_library, &Vellix::slowPlayback, window); }
+void LogicLibraryCalls::normalPlayback(int window) { callIfLoaded(m_library, &Vellix::normalPlayback, window); }
 
 void LogicLibraryCalls::stepPlayback(int window, int backward)
 {
-    if (m_library)
-        m_library->stepPlayback(window, backward);
+    callIfLoaded(m_library, &Vellix::stepPlayback, window, backward);
 }
 
 int LogicLibraryCalls::openFilePlay(int type, const QString &path, int window)
@@ -178,40 +171,15 @@ int LogicLibraryCalls::openFilePlay(int type, const QString &path, int window)
     return m_library->openFilePlay(type, QDir::toNativeSeparators(path).toUtf8().constData(), window);
 }
 
-void LogicLibraryCalls::closeFilePlay(int window)
-{
-    if (m_library)
-        m_library->closeFilePlay(window);
-}
-
-void LogicLibraryCalls::pauseFilePlay(int window)
-{
-    if (m_library)
-        m_library->pauseFilePlay(window);
-}
-
-void LogicLibraryCalls::fastFilePlay(int window)
-{
-    if (m_library)
-        m_library->fastFilePlay(window);
-}
-
-void LogicLibraryCalls::slowFilePlay(int window)
-{
-    if (m_library)
-        m_library->slowFilePlay(window);
-}
-
-void LogicLibraryCalls::normalFilePlay(int window)
-{
-    if (m_library)
-        m_library->normalFilePlay(window);
-}
+void LogicLibraryCalls::closeFilePlay(int window) { callIfLoaded(m_library, &Vellix::closeFilePlay, window); }
+void LogicLibraryCalls::pauseFilePlay(int window) { callIfLoaded(m_library, &Vellix::pauseFilePlay, window); }
+void LogicLibraryCalls::fastFilePlay(int window) { callIfLoaded(m_library, &Vellix::fastFilePlay, window); }
+void LogicLibraryCalls::slowFilePlay(int window) { callIfLoaded(m_library, &Vellix::slowFilePlay, window); }
+void LogicLibraryCalls::normalFilePlay(int window) { callIfLoaded(m_library, &Vellix::normalFilePlay, window); }
 
 void LogicLibraryCalls::stepFilePlay(int window, int backward)
 {
-    if (m_library)
-        m_library->stepFilePlay(window, backward);
+    callIfLoaded(m_library, &Vellix::stepFilePlay, window, backward);
 }
 
 unsigned LogicLibraryCalls::getFaceFeatureLength() const

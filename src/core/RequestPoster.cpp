@@ -3,8 +3,10 @@
 #include "core/LogicLibraryCalls.h"
 #include "core/LogicRequest.h"
 
-RequestPoster::RequestPoster(const LogicLibraryCalls &calls) : m_calls(calls)
-{ }
+RequestPoster::RequestPoster(const LogicLibraryCalls &calls)
+    : m_calls(calls)
+{
+}
 
 int RequestPoster::post(LogicMessage &block, int wait)
 {
