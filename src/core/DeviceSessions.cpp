@@ -7,6 +7,27 @@
 
 using LogicRequest::valueOf;
 
+namespace {
+
+LogicRequest::LoginRequest loginRequest(const QString &deviceId, int style, int addingMode, int port, int manufacturer,
+                                        int64_t option, const QString &address, const QString &user,
+                                        const QString &password)
+{
+    LogicRequest::LoginRequest request;
+    request.addingMode = addingMode;
+    request.port = port;
+    request.manufacturer = manufacturer;
+    request.style = style;
+    request.option = option;
+    request.address = address;
+    request.user = user;
+    request.password = password;
+    request.deviceId = deviceId;
+    return request;
+}
+
+} // namespace
+
 DeviceSessions::DeviceSessions(DeviceModel &model, RequestPoster &poster, const Clock &now, const Pause &pause)
     : m_model(model),
       m_poster(poster),
@@ -21,17 +42,9 @@ void DeviceSessions::reloginDevices()
     const int64_t now = m_now();
     for (C_Device *device : devices) {
         if (m_loginLoop.shouldLogin(device->deviceId, device->status, now)) {
-            LogicRequest::LoginRequest request;
-            request.addingMode = device->addingMode.toInt();
-            request.port = device->port;
-            request.manufacturer = device->manufactory;
-            request.style = device->style.toInt();
-            request.option = 1;
-            request.address = device->ip;
-            request.user = device->user;
-            request.password = device->passwd;
-            request.deviceId = QString::number(device->deviceId);
-            LogicMessage block = LogicRequest::login(request);
+            LogicMessage block = LogicRequest::login(loginRequest(
+                QString::number(device->deviceId), device->style.toInt(), device->addingMode.toInt(), device->port,
+                device->manufactory, 1, device->ip, device->user, device->passwd));
             m_model.setDeviceStatus(device->deviceId, C_Device::kStatusLoginPending);
             m_loginLoop.loginPosted(device->deviceId, now);
             m_poster.post(block, LogicRequest::waitFlag(CMD_LOGIN));
@@ -44,33 +57,16 @@ void DeviceSessions::loginDevice(const QString &deviceId, int *style, int *addin
                                  const QString &address, const QString &user, const QString &password,
                                  int *manufacturer, int option)
 {
-    LogicRequest::LoginRequest request;
-    request.addingMode = valueOf(addingMode);
-    request.port = valueOf(port);
-    request.manufacturer = valueOf(manufacturer);
-    request.style = valueOf(style);
-    request.option = option;
-    request.address = address;
-    request.user = user;
-    request.password = password;
-    request.deviceId = deviceId;
-    LogicMessage block = LogicRequest::login(request);
+    LogicMessage block = LogicRequest::login(loginRequest(deviceId, valueOf(style), valueOf(addingMode), valueOf(port),
+                                                          valueOf(manufacturer), option, address, user, password));
     m_poster.post(block, LogicRequest::waitFlag(CMD_LOGIN));
 }
 
 void DeviceSessions::getDeviceInfo(const QString &deviceId, int style, const QString &user, const QString &password,
                                    const QString &address, int port, int addingMode, int option)
 {
-    LogicRequest::LoginRequest request;
-    request.addingMode = addingMode;
-    request.port = port;
-    request.style = style;
-    request.option = option;
-    request.address = address;
-    request.user = user;
-    request.password = password;
-    request.deviceId = deviceId;
-    LogicMessage block = LogicRequest::getDeviceInfo(request);
+    LogicMessage block = LogicRequest::getDeviceInfo(
+        loginRequest(deviceId, style, addingMode, port, 0, option, address, user, password));
     m_poster.post(block, LogicRequest::waitFlag(CMD_GET_DEVICE_INFO));
 }
 

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class EventPlanManage;
 class HomeWidget;
@@ -256,6 +257,8 @@ private:
     void loadModel();
     void splashStep(YSplashscreen *splash, const QString &message, int progress);
     void runAreaMaker(CreationStep step);
+    // A step's makers, then the wide layout for the areas it created.
+    void createStep(CreationStep step, std::initializer_list<TitleWidget::Area> wideAreas);
 
     // The build-up's one place per work area, in the order of the build.
     void createMonitors();

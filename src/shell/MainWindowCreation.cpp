@@ -94,34 +94,29 @@ void MainWindow::createMonitors()
     }
 }
 
+void MainWindow::createStep(CreationStep step, std::initializer_list<Area> wideAreas)
+{
+    runAreaMaker(step);
+    for (Area area : wideAreas)
+        placeWideArea(m_areas[area].widget);
+}
+
 void MainWindow::createEventCenterAreas()
 {
     // Visitor registration (hidden), the person library (invisible) and the
     // event centre.
-    runAreaMaker(CreationStep::EventCentre);
-    for (Area area : {TitleWidget::VistorSys, TitleWidget::Profile, TitleWidget::EventCenter})
-        placeWideArea(m_areas[area].widget);
+    createStep(CreationStep::EventCentre, {TitleWidget::VistorSys, TitleWidget::Profile, TitleWidget::EventCenter});
 }
 
-void MainWindow::createPlaybackArea()
-{
-    runAreaMaker(CreationStep::Playback);
-    placeWideArea(m_areas[TitleWidget::PlayBack].widget);
-}
+void MainWindow::createPlaybackArea() { createStep(CreationStep::Playback, {TitleWidget::PlayBack}); }
 
 void MainWindow::createEventDealAreas()
 {
     // Event processing, then plan configuration.
-    runAreaMaker(CreationStep::EventProcessing);
-    for (Area area : {TitleWidget::EventPro, TitleWidget::ConfigSet})
-        placeWideArea(m_areas[area].widget);
+    createStep(CreationStep::EventProcessing, {TitleWidget::EventPro, TitleWidget::ConfigSet});
 }
 
-void MainWindow::createResourceArea()
-{
-    runAreaMaker(CreationStep::Resources);
-    placeWideArea(m_areas[TitleWidget::ResManage].widget);
-}
+void MainWindow::createResourceArea() { createStep(CreationStep::Resources, {TitleWidget::ResManage}); }
 
 void MainWindow::createEmap()
 {
