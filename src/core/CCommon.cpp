@@ -3,30 +3,21 @@
 #include "core/AlarmFolders.h"
 #include "core/CoreLogging.h"
 #include "core/DeviceNoticeBuilder.h"
-#include "core/DeviceStatusText.h"
-#include "core/DeviceTableRows.h"
+#include "core/DeviceTableFiller.h"
 #include "core/DeviceTrees.h"
 #include "core/GlobalDataCenter.h"
 #include "core/LogicRequest.h"
 #include "core/SourceTableLoader.h"
-#include "db/PlanViewDatabase.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QTableWidget>
 #include <QThread>
 #include <QTimer>
 
 CCommon *CCommon::s_instance = nullptr;
 
 namespace {
-
-int valueOf(const int *pointer)
-{
-    return pointer ? *pointer : 0;
-}
 
 int64_t steadyMilliseconds()
 {
@@ -270,7 +261,7 @@ void CCommon::handlePumped(QueuedNotice &&entry)
         m_model.setDeviceStatus(notice->deviceId.toInt(), notice->result);
         break;
     case CMD_SEARCH_DEVICES:
-        m_searchGate.finished();
+        m_sessions.searchFinished();
         break;
     case NTF_ALARM:
         handleDeviceOffline(notice->deviceId.toInt());
@@ -288,19 +279,8 @@ void CCommon::handlePumped(QueuedNotice &&entry)
 
 void CCommon::handleDeviceOffline(int deviceId)
 {
-    bool known = false;
-    LogicMessage logout{};
-    m_model.devices().withFirst([&](const C_Device &d) { return d.deviceId == deviceId; },
-                                [&](C_Device &d) {
-                                    d.status = C_Device::kStatusOffline;
-                                    logout = LogicRequest::logoutDevice(d.style.toInt(), d.port, d.ip,
-                                                                        QString::number(d.deviceId));
-                                    known = true;
-                                });
-    if (!known)
-        return;
-    post(logout, LogicRequest::waitFlag(CMD_LOGOUT));
-    emit signalDeviceDown(deviceId);
+    if (m_sessions.takeOffline(deviceId))
+        emit signalDeviceDown(deviceId);
 }
 
 int CCommon::takeAlarmNotices(QList<DEVICENOTICE *> &notices)
@@ -331,34 +311,6 @@ void CCommon::clearDownloadProgress()
 
 // ---- Device login loop and device state
 
-int CCommon::post(LogicMessage &block, int wait)
-{
-    if (m_postObserver)
-        m_postObserver(block, wait);
-    if (!m_library) {
-        LogicRequest::discardUnposted(block);
-        return -1;
-    }
-    return m_library->postMessage(&block, wait);
-}
-
-bool CCommon::isOnline(const QString &deviceId)
-{
-    int state = 0;
-    getDeviceState(deviceId, &state);
-    return state == 1;
-}
-
-int CCommon::postIfOnline(const QString &deviceId, LogicMessage &block, int wait)
-{
-    if (!isOnline(deviceId)) {
-        LogicRequest::discardUnposted(block);
-        return -1;
-    }
-    post(block, wait);
-    return 0;
-}
-
 void CCommon::startReloginTimer(int ms)
 {
     m_model.setAllDeviceStatus(C_Device::kStatusOffline);
@@ -366,126 +318,38 @@ void CCommon::startReloginTimer(int ms)
         m_reloginTimer.start(ms);
 }
 
-void CCommon::reloginDevices()
-{
-    const QList<C_Device *> devices = m_model.devices().snapshot();
-    const int64_t now = m_monotonicMs();
-    for (C_Device *device : devices) {
-        if (m_loginLoop.shouldLogin(device->deviceId, device->status, now)) {
-            LogicRequest::LoginRequest request;
-            request.addingMode = device->addingMode.toInt();
-            request.port = device->port;
-            request.manufacturer = device->manufactory;
-            request.style = device->style.toInt();
-            request.option = 1;
-            request.address = device->ip;
-            request.user = device->user;
-            request.password = device->passwd;
-            request.deviceId = QString::number(device->deviceId);
-            LogicMessage block = LogicRequest::login(request);
-            m_model.setDeviceStatus(device->deviceId, C_Device::kStatusLoginPending);
-            m_loginLoop.loginPosted(device->deviceId, now);
-            post(block, LogicRequest::waitFlag(CMD_LOGIN));
-        }
-        device->Release();
-    }
-}
-
 void CCommon::loginDevice(const QString &deviceId, int *style, int *addingMode, int *port, const QString &address,
                           const QString &user, const QString &password, int *manufacturer, int option)
 {
-    LogicRequest::LoginRequest request;
-    request.addingMode = valueOf(addingMode);
-    request.port = valueOf(port);
-    request.manufacturer = valueOf(manufacturer);
-    request.style = valueOf(style);
-    request.option = option;
-    request.address = address;
-    request.user = user;
-    request.password = password;
-    request.deviceId = deviceId;
-    LogicMessage block = LogicRequest::login(request);
-    post(block, LogicRequest::waitFlag(CMD_LOGIN));
+    m_sessions.loginDevice(deviceId, style, addingMode, port, address, user, password, manufacturer, option);
 }
 
 void CCommon::getDeviceInfo(const QString &deviceId, int style, const QString &user, const QString &password,
                             const QString &address, int port, int addingMode, int option)
 {
-    LogicRequest::LoginRequest request;
-    request.addingMode = addingMode;
-    request.port = port;
-    request.style = style;
-    request.option = option;
-    request.address = address;
-    request.user = user;
-    request.password = password;
-    request.deviceId = deviceId;
-    LogicMessage block = LogicRequest::getDeviceInfo(request);
-    post(block, LogicRequest::waitFlag(CMD_GET_DEVICE_INFO));
+    m_sessions.getDeviceInfo(deviceId, style, user, password, address, port, addingMode, option);
 }
 
 void CCommon::logoutDevice(int *style, int *port, const QString &address, const QString &deviceId)
 {
-    LogicMessage block = LogicRequest::logoutDevice(valueOf(style), valueOf(port), address, deviceId);
-    post(block, LogicRequest::waitFlag(CMD_LOGOUT));
+    m_sessions.logoutDevice(style, port, address, deviceId);
 }
 
-void CCommon::logoutAllDevices()
+void CCommon::logoutAllDevices() { m_sessions.logoutAllDevices(); }
+bool CCommon::searchOnlineDevices(int *sequence) { return m_sessions.searchOnlineDevices(sequence); }
+
+int CCommon::getDeviceState(const QString &deviceId, int *state, int *out2, int *out3, int *out4, int *out5)
 {
-    {
-        QMutexLocker locker(&m_model.devices().lock());
-        m_model.devices().forEach([this](C_Device &d) {
-            LogicMessage block =
-                LogicRequest::logoutDevice(d.style.toInt(), d.port, d.ip, QString::number(d.deviceId));
-            post(block, LogicRequest::waitFlag(CMD_LOGOUT));
-        });
-        m_model.devices().clear();
-    }
-    // Gives the library time to deliver the logouts before it is shut down.
-    if (m_teardownPause)
-        m_teardownPause(kTeardownPauseMs);
-    m_model.channels().clear();
-    m_model.groups().clear();
+    return m_calls.getDeviceState(deviceId, state, out2, out3, out4, out5);
 }
 
-void CCommon::DevVerifyTime()
-{
-    m_model.devices().forEach([this](C_Device &d) {
-        LogicMessage block = LogicRequest::devVerifyTime(QString::number(d.deviceId));
-        post(block, LogicRequest::waitFlag(CMD_SYNC_TIME));
-    });
-}
+void CCommon::reloginDevices() { m_sessions.reloginDevices(); }
+
+void CCommon::DevVerifyTime() { m_sessions.verifyDeviceTimes(); }
 
 QStringList CCommon::synchronizeDeviceClocks(QList<QPair<QString, QString>> *asked)
 {
-    QStringList unset;
-    QList<QPair<QString, QString>> posted;
-    m_model.devices().forEach([&](C_Device &d) {
-        if (d.status != C_Device::kStatusOnline) {
-            unset << d.name;
-            return;
-        }
-        const QString id = QString::number(d.deviceId);
-        LogicMessage block = LogicRequest::devVerifyTime(id);
-        if (post(block, LogicRequest::waitFlag(CMD_SYNC_TIME)) < 0)
-            unset << d.name;
-        else
-            posted.append({id, d.name});
-    });
-    if (asked)
-        *asked = posted;
-    return unset;
-}
-
-bool CCommon::searchOnlineDevices(int *sequence)
-{
-    const int64_t now = m_monotonicMs();
-    if (m_searchGate.isPending(now))
-        return false;
-    LogicMessage block = LogicRequest::searchOnlineDevices(valueOf(sequence));
-    post(block, LogicRequest::waitFlag(CMD_SEARCH_DEVICES));
-    m_searchGate.started(now);
-    return true;
+    return m_sessions.synchronizeDeviceClocks(asked);
 }
 
 bool CCommon::setDeviceStatus(int *deviceId, int *status)
@@ -500,600 +364,254 @@ int CCommon::getDeviceStatus(int deviceId) const
     return m_model.getDeviceStatus(deviceId);
 }
 
-int CCommon::getDeviceState(const QString &deviceId, int *state, int *out2, int *out3, int *out4, int *out5)
-{
-    int values[5] = {0, 0, 0, 0, 0};
-    int result = -1;
-    if (m_library)
-        result = m_library->getDeviceState(deviceId.toUtf8().constData(), &values[0], &values[1], &values[2],
-                                           &values[3], &values[4]);
-    int *outs[5] = {state, out2, out3, out4, out5};
-    for (int i = 0; i < 5; ++i) {
-        if (outs[i])
-            *outs[i] = values[i];
-    }
-    return result;
-}
-
-// ---- Model
-
-bool CCommon::modifyDevice(int deviceId, const DEVICE &device)
-{
-    m_model.modifyDevice(deviceId, device);
-    emit signalModifyDevice(deviceId);
-    return true;
-}
-
-bool CCommon::modifyChannel(int channelId, const CHANNEL &channel)
-{
-    m_model.modifyChannel(channelId, channel);
-    return true;
-}
-
-SharedConnection *CCommon::connectionOf(int selector)
-{
-    switch (selector) {
-    case 1:
-        return &m_sourceConnection;
-    case 2:
-        return &m_planViewConnection;
-    case 3:
-        return &m_presetConnection;
-    default:
-        return nullptr;
-    }
-}
-
-bool CCommon::ConnectSqlite(int selector)
-{
-    SharedConnection *connection = connectionOf(selector);
-    if (!connection)
-        return false;
-    connection->acquire();
-    if (connection->database().isOpen())
-        return true;
-    connection->release();
-    if (selector == 1)
-        qCDebug(lcCore) << "(CCommon)S_Database failed";
-    else if (selector == 3)
-        qCDebug(lcCore) << "(CCommon)P_Database failed";
-    return false;
-}
-
-void CCommon::DisconnectSqlite(int selector)
-{
-    if (SharedConnection *connection = connectionOf(selector))
-        connection->release();
-}
-
-bool CCommon::loadDeviceTable()
-{
-    QList<C_Device *> devices;
-    if (!SourceTableLoader::loadDevices(m_sourceConnection.database(), devices))
-        return false;
-    m_model.replaceDevices(devices);
-    return true;
-}
-
-bool CCommon::loadChannelTable()
-{
-    QList<C_Channel *> channels;
-    if (!SourceTableLoader::loadChannels(m_sourceConnection.database(), channels))
-        return false;
-    m_model.replaceChannels(channels);
-    return true;
-}
-
-bool CCommon::loadGroupTable()
-{
-    QList<C_Group *> groups;
-    if (!SourceTableLoader::loadGroups(m_sourceConnection.database(), groups))
-        return false;
-    m_model.replaceGroups(groups);
-    return true;
-}
-
-bool CCommon::loadChanBindGroupTable()
-{
-    QList<C_Channel *> bindings;
-    if (!SourceTableLoader::loadBindings(m_sourceConnection.database(), bindings))
-        return false;
-    m_model.replaceBindings(bindings);
-    return true;
-}
-
-void CCommon::loadSourceTables()
-{
-    ConnectSqlite(1);
-    loadDeviceTable();
-    loadGroupTable();
-    loadChannelTable();
-    loadChanBindGroupTable();
-    DisconnectSqlite(1);
-    DEVICE nvr;
-    if (getDeviceByNameNoCase(&nvr, QStringLiteral("NVR")))
-        m_nvrDeviceId = nvr.deviceId;
-}
-
-// ---- Request operations
-
-namespace {
-
-const int32_t *rectangleOrZero(const int32_t *rectangle)
-{
-    static const int32_t zero[4] = {0, 0, 0, 0};
-    return rectangle ? rectangle : zero;
-}
-
-// An unreadable time would go out as 1970: such a request is refused instead.
-bool timesReadable(const QString &start, const QString &end)
-{
-    bool startOk = false, endOk = false;
-    LogicRequest::localTimeToSeconds(start, &startOk);
-    LogicRequest::localTimeToSeconds(end, &endOk);
-    return startOk && endOk;
-}
-
-} // namespace
+// ---- Requests
 
 int CCommon::startRealPlay(int *window, int *stream, int *channel, const QString &deviceId)
 {
-    LogicMessage block =
-        LogicRequest::startRealPlay(deviceId, valueOf(channel), valueOf(stream), valueOf(window));
-    return postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_START_REAL_PLAY));
+    return m_requests.startRealPlay(window, stream, channel, deviceId);
 }
 
 int CCommon::stopRealPlay(int *window, int *stream, int *channel, const QString &deviceId)
 {
-    LogicMessage block = LogicRequest::stopRealPlay(deviceId, valueOf(channel), valueOf(stream), valueOf(window));
-    post(block, LogicRequest::waitFlag(CMD_STOP_REAL_PLAY));
-    return 0;
+    return m_requests.stopRealPlay(window, stream, channel, deviceId);
 }
 
 int CCommon::startRecord(int *channel, int *window, const QString &deviceId, const QString &filePath, int *value,
                          int wait)
 {
-    LogicMessage block =
-        LogicRequest::startRecord(deviceId, valueOf(channel), valueOf(window), filePath, valueOf(value));
-    return postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_START_RECORD, wait));
+    return m_requests.startRecord(channel, window, deviceId, filePath, value, wait);
 }
 
 int CCommon::stopRecord(int *channel, int *window, const QString &deviceId, int wait)
 {
-    LogicMessage block = LogicRequest::stopRecord(deviceId, valueOf(channel), valueOf(window));
-    post(block, LogicRequest::waitFlag(CMD_STOP_RECORD, wait));
-    return 0;
+    return m_requests.stopRecord(channel, window, deviceId, wait);
 }
 
 int CCommon::capturePicture(int *channel, int *stream, PLAYDATA *play, const QString &deviceId,
                             const QString &picturePath)
 {
-    LogicMessage block = LogicRequest::capturePicture(deviceId, valueOf(channel), valueOf(stream),
-                                                      play ? play->hwnd : 0, picturePath);
-    return postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_CAPTURE));
+    return m_requests.capturePicture(channel, stream, play, deviceId, picturePath);
 }
 
 int CCommon::capturePlaybackPicture(const QString &deviceId, int *channel, int *window, const QString &picturePath,
                                     int stream)
 {
-    LogicMessage block =
-        LogicRequest::capturePlaybackPicture(deviceId, valueOf(channel), valueOf(window), picturePath, stream);
-    return postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_CAPTURE_PLAYBACK));
+    return m_requests.capturePlaybackPicture(deviceId, channel, window, picturePath, stream);
 }
 
 int CCommon::openMagnify(int *stream, int *open, const QString &deviceId, int *videoWindow, int *magnifierWindow,
                          const int32_t *rectangle, int playback, int wait)
 {
-    // Checked before the rectangle block is made: an offline device gets nothing.
-    if (!isOnline(deviceId))
-        return -1;
-    const int32_t *r = rectangleOrZero(rectangle);
-    const LogicRequest::Rectangle copy = {r[0], r[1], r[2], r[3]};
-    LogicMessage block = LogicRequest::openMagnify(deviceId, valueOf(stream), valueOf(open), valueOf(videoWindow),
-                                                   valueOf(magnifierWindow), copy, playback == 1);
-    post(block, LogicRequest::waitFlag(block.code, wait));
-    return 0;
+    return m_requests.openMagnify(stream, open, deviceId, videoWindow, magnifierWindow, rectangle, playback, wait);
 }
 
 int CCommon::setMagnifyRect(const QString &deviceId, int *param2, int *param1, int *param3, int *param4,
                             const int32_t *rectangle, int playback, int wait)
 {
-    if (!isOnline(deviceId))
-        return -1;
-    const int32_t *r = rectangleOrZero(rectangle);
-    const LogicRequest::Rectangle copy = {r[0], r[1], r[2], r[3]};
-    LogicMessage block = LogicRequest::setMagnifyRect(deviceId, valueOf(param1), valueOf(param2), valueOf(param3),
-                                                      valueOf(param4), copy, playback == 1);
-    post(block, LogicRequest::waitFlag(block.code, wait));
-    return 0;
+    return m_requests.setMagnifyRect(deviceId, param2, param1, param3, param4, rectangle, playback, wait);
 }
 
 int CCommon::searchRecord(int *recordClass, int *subType, int *channel, const QString &start, const QString &end,
                           const QString &deviceId, const QString &cardText, int flag)
 {
-    if (!timesReadable(start, end))
-        return -1;
-    LogicMessage block = LogicRequest::searchRecord(deviceId, valueOf(recordClass), valueOf(subType),
-                                                    valueOf(channel), start, end, cardText, flag);
-    post(block, LogicRequest::waitFlag(CMD_SEARCH_RECORD));
-    return 0;
+    return m_requests.searchRecord(recordClass, subType, channel, start, end, deviceId, cardText, flag);
 }
 
 int CCommon::startPlayback(int *window, int *channel, const QString &deviceId, const RecordAttribute &descriptor,
                            int value)
 {
-    LogicMessage block =
-        LogicRequest::startPlayback(deviceId, valueOf(channel), valueOf(window), descriptor, value);
-    return postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_START_PLAYBACK));
+    return m_requests.startPlayback(window, channel, deviceId, descriptor, value);
 }
 
 int CCommon::startPlaybackByTime(const QString &deviceId, int channel, int window, const QString &start,
                                  const QString &end)
 {
-    if (!timesReadable(start, end))
-        return -1;
-    LogicMessage block = LogicRequest::startPlaybackByTime(deviceId, channel, window, start, end);
-    return postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_START_PLAYBACK));
+    return m_requests.startPlaybackByTime(deviceId, channel, window, start, end);
 }
 
 void CCommon::stopPlayback(const QString &deviceId, int *channel, int window)
 {
-    LogicMessage block = LogicRequest::stopPlayback(deviceId, valueOf(channel), window);
-    post(block, LogicRequest::waitFlag(CMD_STOP_PLAYBACK));
+    m_requests.stopPlayback(deviceId, channel, window);
 }
 
 int CCommon::pausePlayback(int *channel, int *window, const QString &deviceId, int value)
 {
-    LogicMessage block = LogicRequest::pausePlayback(deviceId, valueOf(channel), valueOf(window), value);
-    return postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_PAUSE_PLAYBACK));
+    return m_requests.pausePlayback(channel, window, deviceId, value);
 }
 
 int CCommon::controlPlayback(const QString &deviceId, int channel, int param3, int wait, int param4)
 {
-    LogicMessage block = LogicRequest::controlPlayback(deviceId, channel, param3, param4);
-    return postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_PLAYBACK_CONTROL, wait));
+    return m_requests.controlPlayback(deviceId, channel, param3, wait, param4);
 }
 
 int CCommon::synchPlayback(const QString &deviceId, int *param3, int *channel, int *param4)
 {
-    LogicMessage block = LogicRequest::synchPlayback(deviceId, valueOf(channel), valueOf(param3), valueOf(param4));
-    return postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_SYNCH_PLAYBACK));
+    return m_requests.synchPlayback(deviceId, param3, channel, param4);
 }
 
 void CCommon::saveRecordAs(int param3, int param4, const QString &deviceId)
 {
-    LogicMessage block = LogicRequest::saveRecordAs(deviceId, param3, param4);
-    post(block, LogicRequest::waitFlag(CMD_SAVE_RECORD_AS));
+    m_requests.saveRecordAs(param3, param4, deviceId);
 }
 
-void CCommon::stopSaveRecordAs(int key)
-{
-    LogicMessage block = LogicRequest::stopSaveRecordAs(key);
-    post(block, LogicRequest::waitFlag(CMD_STOP_SAVE_RECORD_AS));
-}
+void CCommon::stopSaveRecordAs(int key) { m_requests.stopSaveRecordAs(key); }
 
 void CCommon::downloadRecord(const QString &deviceId, int channel, const RecordAttribute &descriptor,
                              const QString &targetPath)
 {
-    LogicMessage block = LogicRequest::downloadRecord(deviceId, channel, descriptor, targetPath);
-    post(block, LogicRequest::waitFlag(CMD_DOWNLOAD_RECORD));
+    m_requests.downloadRecord(deviceId, channel, descriptor, targetPath);
 }
 
 void CCommon::stopDownloadRecord(const QString &deviceId, int *channel, const RecordAttribute &descriptor)
 {
-    LogicMessage block = LogicRequest::stopDownloadRecord(deviceId, valueOf(channel), descriptor);
-    post(block, LogicRequest::waitFlag(CMD_STOP_DOWNLOAD));
+    m_requests.stopDownloadRecord(deviceId, channel, descriptor);
 }
 
 void CCommon::ptzControl(const QString &deviceId, int *direction, int *channel, int *speed, int start)
 {
-    LogicMessage block =
-        LogicRequest::ptzControl(deviceId, valueOf(channel), valueOf(direction), valueOf(speed), start);
-    post(block, LogicRequest::waitFlag(CMD_PTZ));
+    m_requests.ptzControl(deviceId, direction, channel, speed, start);
 }
 
 void CCommon::ptzLensControl(const QString &deviceId, int *channel, int *plusOrMinus, int *lensGroup, int *speed,
                              int start)
 {
-    LogicMessage block = LogicRequest::ptzLensControl(deviceId, valueOf(channel), valueOf(plusOrMinus),
-                                                      valueOf(lensGroup), valueOf(speed), start);
-    post(block, LogicRequest::waitFlag(CMD_PTZ_LENS));
+    m_requests.ptzLensControl(deviceId, channel, plusOrMinus, lensGroup, speed, start);
 }
 
 void CCommon::presetControl(const QString &deviceId, int *channel, int *command, const QString &presetName,
                             int *presetNumber)
 {
-    LogicMessage block = LogicRequest::presetControl(deviceId, valueOf(channel), valueOf(command), presetName,
-                                                     valueOf(presetNumber));
-    post(block, LogicRequest::waitFlag(CMD_PRESET));
+    m_requests.presetControl(deviceId, channel, command, presetName, presetNumber);
 }
 
 void CCommon::ptz3DPosition(const QString &deviceId, int channel, int param1, int param3, int param4)
 {
-    LogicMessage block = LogicRequest::ptz3DPosition(deviceId, channel, param1, param3, param4);
-    post(block, LogicRequest::waitFlag(CMD_PTZ_3D));
+    m_requests.ptz3DPosition(deviceId, channel, param1, param3, param4);
 }
 
 int CCommon::startTalk(const QString &deviceId, int *param1, int *channel)
 {
-    LogicMessage block = LogicRequest::startTalk(deviceId, valueOf(channel), valueOf(param1));
-    return postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_START_TALK));
+    return m_requests.startTalk(deviceId, param1, channel);
 }
 
-void CCommon::stopTalk(const QString &deviceId, int *channel)
-{
-    LogicMessage block = LogicRequest::stopTalk(deviceId, valueOf(channel));
-    post(block, LogicRequest::waitFlag(CMD_STOP_TALK));
-}
+void CCommon::stopTalk(const QString &deviceId, int *channel) { m_requests.stopTalk(deviceId, channel); }
 
 void CCommon::setAlarmOutput(int output, int value, const QString &deviceId)
 {
-    LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, value);
-    post(block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
+    m_requests.setAlarmOutput(output, value, deviceId);
 }
 
-void CCommon::initFaceLibrary(const QString &configurationFile)
-{
-    LogicMessage block = LogicRequest::initFaceLibrary(configurationFile);
-    post(block, LogicRequest::waitFlag(CMD_FACE_INIT));
-}
-
-int CCommon::resetFaceLibrary()
-{
-    LogicMessage block = LogicRequest::resetFaceLibrary();
-    return post(block, LogicRequest::waitFlag(CMD_FACE_RESET));
-}
-
-int CCommon::addFaceFeature(int personId, void *feature)
-{
-    LogicMessage block = LogicRequest::addFaceFeature(personId, feature);
-    return post(block, LogicRequest::waitFlag(CMD_FACE_ADD));
-}
+void CCommon::initFaceLibrary(const QString &configurationFile) { m_requests.initFaceLibrary(configurationFile); }
+int CCommon::resetFaceLibrary() { return m_requests.resetFaceLibrary(); }
+int CCommon::addFaceFeature(int personId, void *feature) { return m_requests.addFaceFeature(personId, feature); }
 
 int CCommon::matchFaceFeature(int param1, void *feature, int param2, int param3)
 {
-    LogicMessage block = LogicRequest::matchFaceFeature(param1, feature, param2, param3);
-    return post(block, LogicRequest::waitFlag(CMD_FACE_MATCH));
+    return m_requests.matchFaceFeature(param1, feature, param2, param3);
 }
 
 void CCommon::getDecoderInfo(int param3, int param4, int decoderId)
 {
-    LogicMessage block = LogicRequest::getDecoderInfo(decoderId, param3, param4);
-    post(block, LogicRequest::waitFlag(CMD_DECODER_INFO));
+    m_requests.getDecoderInfo(param3, param4, decoderId);
 }
 
 void CCommon::getDecoderConfig(int param3, int param4, int decoderId)
 {
-    LogicMessage block = LogicRequest::getDecoderConfig(decoderId, param3, param4);
-    post(block, LogicRequest::waitFlag(CMD_DECODER_INFO));
+    m_requests.getDecoderConfig(param3, param4, decoderId);
 }
 
 void CCommon::setDecoderSplit(int param3, int windowCount, int decoderId)
 {
-    LogicMessage block = LogicRequest::setDecoderSplit(decoderId, param3, windowCount);
-    post(block, LogicRequest::waitFlag(CMD_DECODER_SPLIT));
+    m_requests.setDecoderSplit(param3, windowCount, decoderId);
 }
 
 void CCommon::decodeSetWindow(void *windowBlock, int decoderId, int param3, int param4)
 {
-    LogicMessage block = LogicRequest::decodeSetWindow(windowBlock, decoderId, param3, param4);
-    post(block, LogicRequest::waitFlag(CMD_DECODER_PLAY));
+    m_requests.decodeSetWindow(windowBlock, decoderId, param3, param4);
 }
 
 void CCommon::decodeStartPlay(void *decoderBlock, int decoderId)
 {
-    LogicMessage block = LogicRequest::decodeStartPlay(decoderBlock, decoderId);
-    post(block, LogicRequest::waitFlag(CMD_DECODER_PLAY));
+    m_requests.decodeStartPlay(decoderBlock, decoderId);
 }
 
-void CCommon::decodeStopAll(int decoderId)
-{
-    LogicMessage block = LogicRequest::decodeStopAll(decoderId);
-    post(block, LogicRequest::waitFlag(CMD_DECODER_PLAY));
-}
+void CCommon::decodeStopAll(int decoderId) { m_requests.decodeStopAll(decoderId); }
 
 void CCommon::decodeStopPlay(int param3, int param4, int decoderId)
 {
     qCDebug(lcCore) << Q_FUNC_INFO << param3 << param4 << decoderId << "________________________";
-    LogicMessage block = LogicRequest::decodeStopPlay(decoderId, param3, param4);
-    post(block, LogicRequest::waitFlag(CMD_DECODER_PLAY));
+    m_requests.decodeStopPlay(param3, param4, decoderId);
 }
 
 // ---- Direct calls
 
-void CCommon::getChannelPlayState(const QString &deviceId, int channel, int stream, int *playing,
-                                  int *playbackOpen, int *recording, int *talking)
+void CCommon::getChannelPlayState(const QString &deviceId, int channel, int stream, int *playing, int *playbackOpen,
+                                  int *recording, int *talking)
 {
-    int values[4] = {0, 0, 0, 0};
-    if (m_library)
-        m_library->getChannelPlayState(deviceId.toUtf8().constData(), channel - 1, stream, &values[0], &values[1],
-                                       &values[2], &values[3]);
-    int *outs[4] = {playing, playbackOpen, recording, talking};
-    for (int i = 0; i < 4; ++i) {
-        if (outs[i])
-            *outs[i] = values[i];
-    }
+    m_calls.getChannelPlayState(deviceId, channel, stream, playing, playbackOpen, recording, talking);
 }
 
 void CCommon::getPlayState(int kind, int window, int *playing, int *paused, int *step, int *speed, int *sound,
                            int *stream)
 {
-    // The library leaves stream alone when nothing plays: keep what the caller preset.
-    int values[6] = {0, 0, 0, 0, 0, stream ? *stream : 0};
-    if (m_library)
-        m_library->getPlayState(kind, window, &values[0], &values[1], &values[2], &values[3], &values[4],
-                                &values[5]);
-    int *outs[6] = {playing, paused, step, speed, sound, stream};
-    for (int i = 0; i < 6; ++i) {
-        if (outs[i])
-            *outs[i] = values[i];
-    }
+    m_calls.getPlayState(kind, window, playing, paused, step, speed, sound, stream);
 }
 
 int CCommon::getStreamInfo(int window, const QString &deviceId, int channel, int *streamType, int *bytesPerSecond)
 {
-    int type = 0;
-    int rate = 0;
-    int result = -1;
-    if (m_library)
-        result = m_library->getStreamInfo(window, deviceId.toUtf8().constData(), channel, &type, &rate);
-    if (streamType)
-        *streamType = type;
-    if (bytesPerSecond)
-        *bytesPerSecond = rate;
-    return result;
+    return m_calls.getStreamInfo(window, deviceId, channel, streamType, bytesPerSecond);
 }
 
 void CCommon::getVideoSize(int window, int *reserved, int *width, int *height)
 {
-    int values[3] = {0, 0, 0};
-    if (m_library)
-        m_library->getVideoSize(window, &values[0], &values[1], &values[2]);
-    if (reserved)
-        *reserved = values[0];
-    if (width)
-        *width = values[1];
-    if (height)
-        *height = values[2];
+    m_calls.getVideoSize(window, reserved, width, height);
 }
 
 int CCommon::openSound(const QString &deviceId, int *channel, PLAYDATA *play)
 {
-    if (!isOnline(deviceId) || !m_library)
-        return -1;
-    m_library->openSound(deviceId.toUtf8().constData(), valueOf(channel) - 1, play ? play->hwnd : 0);
-    return 0;
+    return m_calls.openSound(deviceId, channel, play);
 }
 
-void CCommon::closeSound()
-{
-    if (m_library)
-        m_library->closeSound();
-}
+void CCommon::closeSound() { m_calls.closeSound(); }
 
 int CCommon::setVolume(const QString &deviceId, int *channel, int *window, int *volume)
 {
-    if (!isOnline(deviceId) || !m_library)
-        return -1;
-    m_library->setVolume(deviceId.toUtf8().constData(), valueOf(channel) - 1, valueOf(window), valueOf(volume));
-    return 0;
+    return m_calls.setVolume(deviceId, channel, window, volume);
 }
 
 void CCommon::getVolume(const QString &deviceId, int *channel, int *window, int *volume)
 {
-    int value = 0;
-    if (m_library)
-        m_library->getVolume(deviceId.toUtf8().constData(), valueOf(channel) - 1, valueOf(window), &value);
-    if (volume)
-        *volume = value;
+    m_calls.getVolume(deviceId, channel, window, volume);
 }
 
 int CCommon::getSoundState(int *kind, int *reserved, int *on, QString *deviceId, int *channel, int *window,
                            int *reserved2)
 {
-    int values[6] = {0, 0, 0, 0, 0, 0};
-    char id[64] = {};
-    int result = -1;
-    if (m_library)
-        result = m_library->getSoundState(&values[0], &values[1], &values[2], id, &values[3], &values[4],
-                                          &values[5]);
-    id[sizeof id - 1] = '\0';
-    if (kind)
-        *kind = values[0];
-    if (reserved)
-        *reserved = values[1];
-    if (on)
-        *on = values[2];
-    if (deviceId)
-        *deviceId = QString::fromUtf8(id);
-    if (channel)
-        *channel = values[3] + 1;
-    if (window)
-        *window = values[4];
-    if (reserved2)
-        *reserved2 = values[5];
-    return result;
+    return m_calls.getSoundState(kind, reserved, on, deviceId, channel, window, reserved2);
 }
 
-void CCommon::fastPlayback(int window)
-{
-    if (m_library)
-        m_library->fastPlayback(window);
-}
-
-void CCommon::slowPlayback(int window)
-{
-    if (m_library)
-        m_library->slowPlayback(window);
-}
-
-void CCommon::normalPlayback(int window)
-{
-    if (m_library)
-        m_library->normalPlayback(window);
-}
-
-void CCommon::stepPlayback(int window, int backward)
-{
-    if (m_library)
-        m_library->stepPlayback(window, backward);
-}
+void CCommon::fastPlayback(int window) { m_calls.fastPlayback(window); }
+void CCommon::slowPlayback(int window) { m_calls.slowPlayback(window); }
+void CCommon::normalPlayback(int window) { m_calls.normalPlayback(window); }
+void CCommon::stepPlayback(int window, int backward) { m_calls.stepPlayback(window, backward); }
 
 int CCommon::openFilePlay(int type, const QString &path, int window)
 {
-    if (!m_library)
-        return 0;
-    return m_library->openFilePlay(type, QDir::toNativeSeparators(path).toUtf8().constData(), window);
+    return m_calls.openFilePlay(type, path, window);
 }
 
-void CCommon::closeFilePlay(int window)
-{
-    if (m_library)
-        m_library->closeFilePlay(window);
-}
-
-void CCommon::pauseFilePlay(int window)
-{
-    if (m_library)
-        m_library->pauseFilePlay(window);
-}
-
-void CCommon::fastFilePlay(int window)
-{
-    if (m_library)
-        m_library->fastFilePlay(window);
-}
-
-void CCommon::slowFilePlay(int window)
-{
-    if (m_library)
-        m_library->slowFilePlay(window);
-}
-
-void CCommon::normalFilePlay(int window)
-{
-    if (m_library)
-        m_library->normalFilePlay(window);
-}
-
-void CCommon::stepFilePlay(int window, int backward)
-{
-    if (m_library)
-        m_library->stepFilePlay(window, backward);
-}
-
-unsigned CCommon::getFaceFeatureLength()
-{
-    return m_library ? m_library->getFaceFeatureLength() : 0;
-}
+void CCommon::closeFilePlay(int window) { m_calls.closeFilePlay(window); }
+void CCommon::pauseFilePlay(int window) { m_calls.pauseFilePlay(window); }
+void CCommon::fastFilePlay(int window) { m_calls.fastFilePlay(window); }
+void CCommon::slowFilePlay(int window) { m_calls.slowFilePlay(window); }
+void CCommon::normalFilePlay(int window) { m_calls.normalFilePlay(window); }
+void CCommon::stepFilePlay(int window, int backward) { m_calls.stepFilePlay(window, backward); }
+unsigned CCommon::getFaceFeatureLength() { return m_calls.getFaceFeatureLength(); }
 
 int CCommon::extractFaceFeature(const QString &path, const unsigned char *rgb888, int reserved1, int reserved2,
                                 int width, int height, int byteCount, void *feature)
 {
-    if (!m_library)
-        return 0;
-    return m_library->extractFaceFeature(QDir::toNativeSeparators(path).toUtf8().constData(), rgb888, reserved1,
-                                         reserved2, width, height, byteCount, feature);
+    return m_calls.extractFaceFeature(path, rgb888, reserved1, reserved2, width, height, byteCount, feature);
 }
 
 int CCommon::getPtzSpeed(int monitor) const
@@ -1109,24 +627,133 @@ void CCommon::setPtzSpeed(int monitor, int speed)
         m_ptzSpeeds[monitor - 1] = speed;
 }
 
-// ---- Device and group trees
+// ---- Model
 
-void CCommon::loadTreeIcons()
+void CCommon::addDevice(const DEVICE &device) { m_model.addDevice(device); }
+void CCommon::addChannel(const CHANNEL &channel) { m_model.addChannel(channel); }
+void CCommon::addChanBindGroup(const CHANNEL &binding) { m_model.addChanBindGroup(binding); }
+void CCommon::addGroup(const GROUP &group) { m_model.addGroup(group); }
+void CCommon::removeDevice(int deviceId) { m_model.removeDevice(deviceId); }
+void CCommon::removeChannelsOfDevice(int deviceId) { m_model.removeChannelsOfDevice(deviceId); }
+void CCommon::removeChanBindGroup(int channelId, int groupId) { m_model.removeChanBindGroup(channelId, groupId); }
+void CCommon::clearGroupOfMembers(int groupId) { m_model.clearGroupOfMembers(groupId); }
+void CCommon::removeChannel(int channelId) { m_model.removeChannel(channelId); }
+void CCommon::removeChanBindGroupOfDevice(int deviceId) { m_model.removeChanBindGroupOfDevice(deviceId); }
+void CCommon::removeDevicesWithChannels(const QSet<int> &deviceIds) { m_model.removeDevicesWithChannels(deviceIds); }
+void CCommon::removeChanBindGroupOfGroup(int groupId) { m_model.removeChanBindGroupOfGroup(groupId); }
+void CCommon::removeGroup(int groupId) { m_model.removeGroup(groupId); }
+void CCommon::removeGroupByName(const QString &name) { m_model.removeGroupByName(name); }
+bool CCommon::getDevice(DEVICE *out, int deviceId) const { return m_model.getDevice(out, deviceId); }
+
+bool CCommon::getDeviceByAddress(DEVICE *out, const QString &ip, int port) const
 {
-    // Pictures need a GUI; a bridge without one loads them on the first tree built.
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        m_trees->icon(DeviceTrees::ChannelIcon);
+    return m_model.getDeviceByAddress(out, ip, port);
 }
 
-void CCommon::fillDeviceTree(QTreeWidget *tree)
+bool CCommon::getDeviceByName(DEVICE *out, const QString &name) const { return m_model.getDeviceByName(out, name); }
+
+bool CCommon::getDeviceByNameNoCase(DEVICE *out, const QString &name) const
 {
-    m_trees->fillDeviceTree(tree);
+    return m_model.getDeviceByNameNoCase(out, name);
 }
 
-void CCommon::fillGroupTree(QTreeWidget *tree)
+bool CCommon::getChannel(CHANNEL *out, int channelId) const { return m_model.getChannel(out, channelId); }
+
+bool CCommon::getChannelByWaynum(CHANNEL *out, int deviceId, int waynum) const
 {
-    m_trees->fillGroupTree(tree);
+    return m_model.getChannelByWaynum(out, deviceId, waynum);
 }
+
+bool CCommon::getGroup(GROUP *out, int groupId) const { return m_model.getGroup(out, groupId); }
+bool CCommon::getGroupByName(GROUP *out, const QString &name) const { return m_model.getGroupByName(out, name); }
+
+bool CCommon::getChannelsOfDevice(QList<CHANNEL> &channels, int deviceId) const
+{
+    m_model.getChannelsOfDevice(channels, deviceId);
+    return true;
+}
+
+bool CCommon::getChannelsOfGroup(QList<CHANNEL> &channels, int groupId) const
+{
+    m_model.getChannelsOfGroup(channels, groupId);
+    return true;
+}
+
+void CCommon::getChannelsOfGroups(QList<CHANNEL> &channels, const QSet<int> &groupIds) const
+{
+    m_model.getChannelsOfGroups(channels, groupIds);
+}
+
+int CCommon::getChannelWaynum(int channelId) const { return m_model.getChannelWaynum(channelId); }
+int CCommon::getChannelId(int deviceId, int waynum) const { return m_model.getChannelId(deviceId, waynum); }
+int CCommon::getDeviceIdByIp(const QString &ip) const { return m_model.getDeviceIdByIp(ip); }
+QString CCommon::getDeviceName(int deviceId) const { return m_model.getDeviceName(deviceId); }
+int CCommon::getMaxDeviceId() const { return m_model.getMaxDeviceId(); }
+int CCommon::getMaxChannelId() const { return m_model.getMaxChannelId(); }
+int CCommon::getMaxGroupId() const { return m_model.getMaxGroupId(); }
+int CCommon::getMaxChanBindId() const { return m_model.getMaxChanBindId(); }
+bool CCommon::isGroupEmpty(int groupId) const { return m_model.isGroupEmpty(groupId); }
+int CCommon::getNorekChannelCount() const { return m_model.getNorekChannelCount(); }
+int CCommon::getNvrDeviceId() const { return m_nvrDeviceId; }
+void CCommon::setNvrDeviceId(int deviceId) { m_nvrDeviceId = deviceId; }
+int CCommon::getDefaultDeviceStyle() const { return kEncoderStyle; }
+
+bool CCommon::modifyDevice(int deviceId, const DEVICE &device)
+{
+    m_model.modifyDevice(deviceId, device);
+    emit signalModifyDevice(deviceId);
+    return true;
+}
+
+bool CCommon::modifyChannel(int channelId, const CHANNEL &channel)
+{
+    m_model.modifyChannel(channelId, channel);
+    return true;
+}
+
+void CCommon::getDecoderList(QList<DEVICE> &decoders) const { m_model.getDecoderList(decoders); }
+
+void CCommon::addMonitorView(RealTimeMonitor *monitor) { m_monitorViews.append(monitor); }
+void CCommon::addScreenView(RealTimeScreen *screen) { m_screenViews.append(screen); }
+void CCommon::removeMonitorView(RealTimeMonitor *monitor) { m_monitorViews.removeAll(monitor); }
+void CCommon::removeScreenView(RealTimeScreen *screen) { m_screenViews.removeAll(screen); }
+void CCommon::addTreeView(QTreeView *tree) { m_treeViews.append(tree); }
+void CCommon::removeTreeView(QTreeView *tree) { m_treeViews.removeAll(tree); }
+const QList<RealTimeMonitor *> &CCommon::monitorViews() const { return m_monitorViews; }
+const QList<RealTimeScreen *> &CCommon::screenViews() const { return m_screenViews; }
+const QList<QTreeView *> &CCommon::treeViews() const { return m_treeViews; }
+
+// ---- Database handles and the Source.db tables
+
+bool CCommon::ConnectSqlite(int selector) { return m_connections.connect(selector); }
+void CCommon::DisconnectSqlite(int selector) { m_connections.disconnect(selector); }
+bool CCommon::loadDeviceTable() { return SourceTableLoader::loadDeviceTable(m_connections.source(), m_model); }
+bool CCommon::loadChannelTable() { return SourceTableLoader::loadChannelTable(m_connections.source(), m_model); }
+bool CCommon::loadGroupTable() { return SourceTableLoader::loadGroupTable(m_connections.source(), m_model); }
+
+bool CCommon::loadChanBindGroupTable()
+{
+    return SourceTableLoader::loadChanBindGroupTable(m_connections.source(), m_model);
+}
+
+void CCommon::loadSourceTables()
+{
+    ConnectSqlite(1);
+    loadDeviceTable();
+    loadGroupTable();
+    loadChannelTable();
+    loadChanBindGroupTable();
+    DisconnectSqlite(1);
+    DEVICE nvr;
+    if (getDeviceByNameNoCase(&nvr, QStringLiteral("NVR")))
+        m_nvrDeviceId = nvr.deviceId;
+}
+
+// ---- Device and group trees, device table
+
+void CCommon::loadTreeIcons() { m_trees->loadIconsWhereShown(); }
+void CCommon::fillDeviceTree(QTreeWidget *tree) { m_trees->fillDeviceTree(tree); }
+void CCommon::fillGroupTree(QTreeWidget *tree) { m_trees->fillGroupTree(tree); }
 
 void CCommon::fillGroupChannelTree(QTreeWidget *tree, bool showStates, bool withDeviceGroups, bool checkable)
 {
@@ -1148,40 +775,17 @@ void CCommon::addGroupToTree(QTreeWidget *tree, int groupId, bool offlineLook, b
     m_trees->addGroupToTree(tree, groupId, offlineLook, checkable);
 }
 
-void CCommon::removeDeviceFromTree(QTreeWidget *tree, int deviceId)
-{
-    m_trees->removeDeviceFromTree(tree, deviceId);
-}
-
-void CCommon::removeGroupFromTree(QTreeWidget *tree, int groupId)
-{
-    m_trees->removeGroupFromTree(tree, groupId);
-}
-
-void CCommon::ModifyChannelParent(QTreeWidget *tree, int channelid)
-{
-    m_trees->modifyChannelParent(tree, channelid);
-}
+void CCommon::removeDeviceFromTree(QTreeWidget *tree, int deviceId) { m_trees->removeDeviceFromTree(tree, deviceId); }
+void CCommon::removeGroupFromTree(QTreeWidget *tree, int groupId) { m_trees->removeGroupFromTree(tree, groupId); }
+void CCommon::filterTree(QTreeWidget *tree, const QString &text) { m_trees->filterTree(tree, text); }
+void CCommon::showAllTreeItems(QTreeWidget *tree) { m_trees->showAllTreeItems(tree); }
+void CCommon::selectChannelItem(QTreeWidget *tree, int channelId) { m_trees->selectChannelItem(tree, channelId); }
+void CCommon::ModifyChannelParent(QTreeWidget *tree, int channelid) { m_trees->modifyChannelParent(tree, channelid); }
 
 void CCommon::refreshTreeState(QTreeWidget *tree, int *deviceId, int channel, int *level)
 {
     if (deviceId && level)
         m_trees->refreshTreeState(tree, *deviceId, channel, *level);
-}
-
-void CCommon::filterTree(QTreeWidget *tree, const QString &text)
-{
-    m_trees->filterTree(tree, text);
-}
-
-void CCommon::showAllTreeItems(QTreeWidget *tree)
-{
-    m_trees->showAllTreeItems(tree);
-}
-
-void CCommon::selectChannelItem(QTreeWidget *tree, int channelId)
-{
-    m_trees->selectChannelItem(tree, channelId);
 }
 
 void CCommon::SelectTreeItem(int deviceid, int waynum)
@@ -1190,82 +794,26 @@ void CCommon::SelectTreeItem(int deviceid, int waynum)
     Q_UNUSED(waynum)
 }
 
+void CCommon::setDeviceTreeSearchFlag(bool on) { m_deviceTreeSearchFlag = on; }
+DeviceTrees &CCommon::deviceTrees() { return *m_trees; }
+
 void CCommon::fillDeviceTable(QTableWidget *table)
 {
-    if (!table)
-        return;
-    table->clearContents();
-    table->setRowCount(0);
-    auto *rows = dynamic_cast<DeviceTableRows *>(table);
-    const int kind = rows ? rows->deviceKind() : 0;
-    const QList<C_Device *> devices = m_model.devices().snapshot();
-    for (const C_Device *device : devices) {
-        if (device->style.toInt() != kind)
-            continue;
-        const int row = table->rowCount();
-        table->insertRow(row);
-        auto *first = new QTableWidgetItem;
-        first->setData(Qt::UserRole, device->deviceId);
-        table->setItem(row, 0, first);
-        auto textItem = [&](int column, const QString &text, bool tip) {
-            auto *item = new QTableWidgetItem(text);
-            if (tip)
-                item->setToolTip(text);
-            table->setItem(row, column, item);
-        };
-        textItem(1, device->ip, true);
-        textItem(2, device->name, true);
-        if (device->style.toInt() == 1)
-            textItem(3, tr("encoder"), false);
-        else if (device->style.toInt() == 2)
-            textItem(3, tr("decoder"), false);
-        textItem(4, QString::number(device->vedioInNum), false);
-        textItem(5, QString::number(device->alarmInNum), false);
-        textItem(6, QString::number(device->port), false);
+    DeviceTableFiller::fillDeviceTable(table, m_model, [this](const QString &deviceId) {
         int state = 0;
-        getDeviceState(QString::number(device->deviceId), &state);
-        textItem(7, DeviceStatusText::text(state, device->status), true);
-        table->setItem(row, 8, new QTableWidgetItem);
-        for (int column = 0; column < table->columnCount(); ++column) {
-            if (QTableWidgetItem *item = table->item(row, column))
-                item->setTextAlignment(Qt::AlignCenter);
-        }
-        if (!rows)
-            continue;
-        if (QWidget *box = rows->createRowCheckBox(row + 1))
-            table->setCellWidget(row, 0, box);
-        if (QWidget *buttons = rows->createRowButtons(device->deviceId))
-            table->setCellWidget(row, 8, buttons);
-    }
-    for (C_Device *device : devices)
-        device->Release();
+        getDeviceState(deviceId, &state);
+        return state;
+    });
 }
 
 bool CCommon::ModifyChanBindGrpByChannelIdToName(int channelId, const QString &name)
 {
-    bool any = false;
-    m_model.bindings().forEach([&](C_Channel &binding) {
-        any = true;
-        if (binding.channelId != channelId)
-            return;
-        binding.name = name;
-        qCDebug(lcCore) << "CCommon::Instance() modifyname = " << name;
-    });
-    return any;
+    return m_model.renameChannelBindings(channelId, name);
 }
 
 bool CCommon::ModifyGroupFromList(int groupId, GROUP &group)
 {
-    m_model.groups().withFirst([&](const C_Group &g) { return g.groupId == groupId; },
-                               [&](C_Group &g) {
-                                   g.id = group.id;
-                                   g.groupId = group.groupId;
-                                   g.name = group.name;
-                                   g.myGroup = group.myGroup;
-                                   g.demo = group.demo;
-                                   qCDebug(lcCore) << "change   group  name = " << group.name << "groupId = "
-                                            << group.groupId;
-                               });
+    m_model.modifyGroupEntry(groupId, group);
     return true;
 }
 
@@ -1273,7 +821,7 @@ bool CCommon::ModifyGroupFromList(int groupId, GROUP &group)
 
 bool CCommon::loadPlanViewTable()
 {
-    return m_planViews.loadPlanViewTable(m_planViewConnection.database());
+    return m_planViews.loadPlanViewTable(m_connections.planView());
 }
 
 void CCommon::removePlanView(int *planviewId)
@@ -1296,47 +844,73 @@ void CCommon::getPlanView(int *planviewId, PLANVIEW *out)
 
 bool CCommon::loadPlanViewBinds(int planviewId, QMap<int, QList<CHANNELBIND>> &out)
 {
-    return m_planViews.loadPlanViewBinds(m_planViewConnection.database(), planviewId, out);
+    return m_planViews.loadPlanViewBinds(m_connections.planView(), planviewId, out);
 }
 
 bool CCommon::loadChannelBindTable()
 {
-    return m_planViews.loadChannelBindTable(m_planViewConnection.database());
+    return m_planViews.loadChannelBindTable(m_connections.planView());
 }
 
-namespace {
+void CCommon::runPlanView(int planviewId, int monitor) { m_planViews.runStoredPlanView(planviewId, monitor); }
+void CCommon::loadPlanViewEdit(int planviewId, int load) { m_planViews.loadStoredPlanViewEdit(planviewId, load); }
+void CCommon::addPlanView(const PLANVIEW &planView) { m_planViews.addPlanView(planView); }
+bool CCommon::getPlanViewByName(const QString &name, PLANVIEW *out) { return m_planViews.getPlanViewByName(name, out); }
+void CCommon::getPlanViewList(QList<PLANVIEW *> &out) { m_planViews.getPlanViewList(out); }
+int CCommon::getMaxPlanViewId() { return m_planViews.getMaxPlanViewId(); }
+bool CCommon::hasPlanViewWithWndNum(int wndNum) { return m_planViews.hasPlanViewWithWndNum(wndNum); }
+int CCommon::getPlanViewWndNum(int planviewId) { return m_planViews.getPlanViewWndNum(planviewId); }
 
-void readPlanFromStore(int planviewId, PLANVIEW *plan, QList<CHANNELBIND> *binds)
+void CCommon::getChannelBindsOfPlanView(int planviewId, QList<CHANNELBIND> &out)
 {
-    PlanViewDatabase store;
-    store.connectSqlite();
-    if (plan)
-        store.getPlanView(plan, planviewId);
-    if (binds)
-        store.getChannelBind(planviewId, *binds);
-    store.disconnectSqlite();
+    m_planViews.getChannelBindsOfPlanView(planviewId, out);
 }
 
-} // namespace
+void CCommon::setMonitorPlanViewGrid(int monitor, PlanViewGrid *grid) { m_planViews.setMonitorGrid(monitor, grid); }
+void CCommon::stopPlanView(int monitor) { m_planViews.stopPlanView(monitor); }
+void CCommon::applyMonitorPlanView1(bool start) { m_planViews.applyMonitorPlanView(1, start); }
+void CCommon::applyMonitorPlanView2(bool start) { m_planViews.applyMonitorPlanView(2, start); }
+void CCommon::applyMonitorPlanView3(bool start) { m_planViews.applyMonitorPlanView(3, start); }
+void CCommon::applyMonitorPlanView4(bool start) { m_planViews.applyMonitorPlanView(4, start); }
+bool CCommon::isMonitorPlanViewEmpty(int monitor) { return m_planViews.isMonitorPlanViewEmpty(monitor); }
 
-void CCommon::runPlanView(int planviewId, int monitor)
+void CCommon::setPlanViewWindowSuspended(int monitor, int wndIndex, int suspended)
 {
-    if (monitor < 0 || monitor >= PlanViewModel::MonitorCount)
-        return;
-    PLANVIEW plan;
-    QList<CHANNELBIND> binds;
-    readPlanFromStore(planviewId, &plan, &binds);
-    m_planViews.runPlanView(planviewId, monitor, binds);
+    m_planViews.setPlanViewWindowSuspended(monitor, wndIndex, suspended);
 }
 
-void CCommon::loadPlanViewEdit(int planviewId, int load)
+void CCommon::removeDeviceFromPlanViews(int deviceId) { m_planViews.removeDeviceFromPlanViews(deviceId); }
+int CCommon::getMonitorPlanViewId(int monitor) { return m_planViews.runningPlanViewId(monitor); }
+int CCommon::getPlanViewEditId() { return m_planViews.getPlanViewEditId(); }
+PLANVIEW CCommon::getPlanViewEdit() { return m_planViews.planViewEdit(); }
+QMap<int, QList<CHANNELBIND>> CCommon::getPlanViewEditBinds() { return m_planViews.planViewEditBinds(); }
+void CCommon::addPlanViewEditBind(int wndIndex, CHANNELBIND bind) { m_planViews.addPlanViewEditBind(wndIndex, bind); }
+
+void CCommon::setPlanViewEditStream(int wndIndex, int frameType)
 {
-    PLANVIEW plan = m_planViews.planViewEdit();
-    QList<CHANNELBIND> binds;
-    if (load == 1)
-        readPlanFromStore(planviewId, &plan, &binds);
-    m_planViews.loadPlanViewEdit(planviewId, load, plan, binds);
+    m_planViews.setPlanViewEditStream(wndIndex, frameType);
 }
+
+void CCommon::setPlanViewEditPlayTime(int wndIndex, int seconds)
+{
+    m_planViews.setPlanViewEditPlayTime(wndIndex, seconds);
+}
+
+void CCommon::setPlanViewEditBinds(const QMap<int, QList<CHANNELBIND>> &binds)
+{
+    m_planViews.setPlanViewEditBinds(binds);
+}
+
+void CCommon::removeDeviceFromPlanViewEdit(int deviceId) { m_planViews.removeDeviceFromPlanViewEdit(deviceId); }
+void CCommon::clearPlanViewEditWindow(int wndIndex) { m_planViews.clearPlanViewEditWindow(wndIndex); }
+void CCommon::clearPlanViewEdit() { m_planViews.clearPlanViewEdit(); }
+void CCommon::setPlanViewPreviewGrid(PlanViewGrid *grid) { m_planViews.setPreviewGrid(grid); }
+void CCommon::setPlanViewEditing(bool on) { m_planViews.setPlanViewEditing(on); }
+bool CCommon::isPlanViewEditing() const { return m_planViews.isPlanViewEditing(); }
+void CCommon::setPlanEditing(bool on) { m_planViews.setPlanEditing(on); }
+bool CCommon::isPlanEditing() const { return m_planViews.isPlanEditing(); }
+void CCommon::setPlanViewBarState(int state) { m_planViews.setPlanViewBarState(state); }
+int64_t CCommon::monotonicMs() const { return m_monotonicMs(); }
 
 void CCommon::startPlanViewPreview()
 {
@@ -1360,32 +934,42 @@ void CCommon::onPlanViewPreviewTimer()
     m_planViews.previewTick(m_monotonicMs(), tourActions());
 }
 
-TourRule::Actions CCommon::tourActions()
-{
-    TourRule::Actions actions;
-    actions.channelPlaying = [this](const QString &deviceId, int waynum, int stream) {
-        int playing = -1;
-        getChannelPlayState(deviceId, waynum, stream, &playing, nullptr, nullptr, nullptr);
-        return playing > 0;
-    };
-    actions.close = [this](const PLAYDATA &current) {
-        int window = current.hwnd;
-        int stream = current.stream;
-        int channel = current.waynum;
-        stopRealPlay(&window, &stream, &channel, current.deviceId);
-    };
-    actions.open = [this](const PLAYDATA &next) {
-        int window = next.hwnd;
-        int stream = next.stream;
-        int channel = next.waynum;
-        startRealPlay(&window, &stream, &channel, next.deviceId);
-    };
-    return actions;
-}
+TourRule::Actions CCommon::tourActions() { return m_requests.tourActions(); }
 
 // ---- Presets
 
-bool CCommon::loadPresetPointTable()
+bool CCommon::loadPresetPointTable() { return m_presets.loadPresetPointTable(m_connections.preset()); }
+void CCommon::addPresetPoint(const PRESETPOINT &presetPoint) { m_presets.addPresetPoint(presetPoint); }
+void CCommon::removePresetPoint(int presetPointId) { m_presets.removePresetPoint(presetPointId); }
+void CCommon::getPresetPoint(PRESETPOINT *out, int presetPointId) { m_presets.getPresetPoint(out, presetPointId); }
+
+void CCommon::getPresetPointsOfChannel(QList<PRESETPOINT> &out, int deviceId, int waynum)
 {
-    return m_presets.loadPresetPointTable(m_presetConnection.database());
+    m_presets.getPresetPointsOfChannel(out, deviceId, waynum);
 }
+
+int CCommon::getMaxPresetPointId() { return m_presets.getMaxPresetPointId(); }
+
+bool CCommon::hasPresetPoint(const QString &name, int presetPointId)
+{
+    return m_presets.hasPresetPoint(name, presetPointId);
+}
+
+// ---- Seams for tests and benchmarks
+
+void CCommon::setMonotonicClock(Clock clock) { m_monotonicMs = std::move(clock); }
+void CCommon::setWallClock(Clock clock) { m_wallSeconds = std::move(clock); }
+void CCommon::setTeardownPause(std::function<void(int ms)> pause) { m_teardownPause = std::move(pause); }
+
+void CCommon::setPostObserver(std::function<void(const LogicMessage &, int wait)> observer)
+{
+    m_poster.setObserver(std::move(observer));
+}
+
+void CCommon::setPumpBudgetNs(qint64 budget) { m_pump.setBudgetNs(budget); }
+void CCommon::setPumpClock(std::function<qint64()> nowNs) { m_pump.setClock(std::move(nowNs)); }
+int CCommon::queuedNoticeCount() const { return m_noticeQueue.size(); }
+int CCommon::recentNoticeCount() const { return m_recentNotices.size(); }
+bool CCommon::isSmartEnabled() const { return m_smartEnabled; }
+Vellix *CCommon::logicLibrary() const { return m_library; }
+void CCommon::ReveiveNotice() {}

@@ -3,21 +3,30 @@
 // library: it creates the library, posts the requests, turns the library's
 // notices into DEVICENOTICEs on the GUI thread, keeps every device logged in,
 // holds the in-memory installation and relays model changes between the views.
+// The bridge itself takes in and pumps the notices and keeps the login user;
+// every other operation is a one-line hand-over to the piece that does it:
+// DeviceRequests (requests posted to the library), LogicLibraryCalls (direct
+// calls on it), DeviceSessions (logins, logouts, clocks, device search),
+// DeviceModel, DeviceTrees and DeviceTableFiller (the installation and its
+// trees and table), BridgeConnections and SourceTableLoader (the database
+// handles and the Source.db load), PlanViewModel and PresetModel.
 
 #include "core/AlarmNoticeList.h"
+#include "core/BridgeConnections.h"
 #include "core/DEVICENOTICE.h"
-#include "core/DeviceLoginLoop.h"
 #include "core/DeviceModel.h"
+#include "core/DeviceRequests.h"
+#include "core/DeviceSessions.h"
 #include "core/IAddRefAble.h"
+#include "core/LogicLibraryCalls.h"
 #include "core/LoginUser.h"
 #include "core/NoticePump.h"
 #include "core/NoticeQueue.h"
-#include "core/OnlineSearchGate.h"
 #include "core/PlanViewModel.h"
 #include "core/PlayPositionMap.h"
 #include "core/PresetModel.h"
 #include "core/RecentNotices.h"
-#include "db/SharedConnection.h"
+#include "core/RequestPoster.h"
 #include "records/SharedRecords.h"
 
 #include "Vellix.h"
@@ -189,101 +198,62 @@ public:
     void setPtzSpeed(int monitor, int speed);
 
     // ---- Device, channel and group model
-    void addDevice(const DEVICE &device) { m_model.addDevice(device); }
-    void addChannel(const CHANNEL &channel) { m_model.addChannel(channel); }
-    void addChanBindGroup(const CHANNEL &binding) { m_model.addChanBindGroup(binding); }
-    void addGroup(const GROUP &group) { m_model.addGroup(group); }
-    void removeDevice(int deviceId) { m_model.removeDevice(deviceId); }
-    void removeChannelsOfDevice(int deviceId) { m_model.removeChannelsOfDevice(deviceId); }
-    void removeChanBindGroup(int channelId, int groupId) { m_model.removeChanBindGroup(channelId, groupId); }
+    void addDevice(const DEVICE &device);
+    void addChannel(const CHANNEL &channel);
+    void addChanBindGroup(const CHANNEL &binding);
+    void addGroup(const GROUP &group);
+    void removeDevice(int deviceId);
+    void removeChannelsOfDevice(int deviceId);
+    void removeChanBindGroup(int channelId, int groupId);
     // Devices and channels that named the group name none.
-    void clearGroupOfMembers(int groupId)
-    {
-        m_model.devices().forEach([groupId](C_Device &d) {
-            if (d.myGroup == groupId)
-                d.myGroup = 0;
-        });
-        m_model.channels().forEach([groupId](C_Channel &c) {
-            if (c.myGroup == groupId)
-                c.myGroup = 0;
-        });
-    }
+    void clearGroupOfMembers(int groupId);
     // One channel entry and every group binding of it.
-    void removeChannel(int channelId)
-    {
-        m_model.channels().removeAll([channelId](const C_Channel &c) { return c.channelId == channelId; });
-        m_model.bindings().removeAll([channelId](const C_Channel &c) { return c.channelId == channelId; });
-    }
-    void removeChanBindGroupOfDevice(int deviceId) { m_model.removeChanBindGroupOfDevice(deviceId); }
+    void removeChannel(int channelId);
+    void removeChanBindGroupOfDevice(int deviceId);
     // Several devices with their channels and the channels' group bindings, one pass over each list.
-    void removeDevicesWithChannels(const QSet<int> &deviceIds)
-    {
-        m_model.devices().removeAll([&](const C_Device &d) { return deviceIds.contains(d.deviceId); });
-        m_model.channels().removeAll([&](const C_Channel &c) { return deviceIds.contains(c.myDevice); });
-        m_model.bindings().removeAll([&](const C_Channel &c) { return deviceIds.contains(c.myDevice); });
-    }
-    void removeChanBindGroupOfGroup(int groupId) { m_model.removeChanBindGroupOfGroup(groupId); }
-    void removeGroup(int groupId) { m_model.removeGroup(groupId); }
-    void removeGroupByName(const QString &name) { m_model.removeGroupByName(name); }
-    bool getDevice(DEVICE *out, int deviceId) const { return m_model.getDevice(out, deviceId); }
-    bool getDeviceByAddress(DEVICE *out, const QString &ip, int port) const
-    {
-        return m_model.getDeviceByAddress(out, ip, port);
-    }
-    bool getDeviceByName(DEVICE *out, const QString &name) const { return m_model.getDeviceByName(out, name); }
-    bool getDeviceByNameNoCase(DEVICE *out, const QString &name) const
-    {
-        return m_model.getDeviceByNameNoCase(out, name);
-    }
-    bool getChannel(CHANNEL *out, int channelId) const { return m_model.getChannel(out, channelId); }
-    bool getChannelByWaynum(CHANNEL *out, int deviceId, int waynum) const
-    {
-        return m_model.getChannelByWaynum(out, deviceId, waynum);
-    }
-    bool getGroup(GROUP *out, int groupId) const { return m_model.getGroup(out, groupId); }
-    bool getGroupByName(GROUP *out, const QString &name) const { return m_model.getGroupByName(out, name); }
-    bool getChannelsOfDevice(QList<CHANNEL> &channels, int deviceId) const
-    {
-        m_model.getChannelsOfDevice(channels, deviceId);
-        return true;
-    }
-    bool getChannelsOfGroup(QList<CHANNEL> &channels, int groupId) const
-    {
-        m_model.getChannelsOfGroup(channels, groupId);
-        return true;
-    }
+    void removeDevicesWithChannels(const QSet<int> &deviceIds);
+    void removeChanBindGroupOfGroup(int groupId);
+    void removeGroup(int groupId);
+    void removeGroupByName(const QString &name);
+    bool getDevice(DEVICE *out, int deviceId) const;
+    bool getDeviceByAddress(DEVICE *out, const QString &ip, int port) const;
+    bool getDeviceByName(DEVICE *out, const QString &name) const;
+    bool getDeviceByNameNoCase(DEVICE *out, const QString &name) const;
+    bool getChannel(CHANNEL *out, int channelId) const;
+    bool getChannelByWaynum(CHANNEL *out, int deviceId, int waynum) const;
+    bool getGroup(GROUP *out, int groupId) const;
+    bool getGroupByName(GROUP *out, const QString &name) const;
+    bool getChannelsOfDevice(QList<CHANNEL> &channels, int deviceId) const;
+    bool getChannelsOfGroup(QList<CHANNEL> &channels, int groupId) const;
     // The bindings into any of the groups, in one pass.
-    void getChannelsOfGroups(QList<CHANNEL> &channels, const QSet<int> &groupIds) const
-    {
-        m_model.getChannelsOfGroups(channels, groupIds);
-    }
-    int getChannelWaynum(int channelId) const { return m_model.getChannelWaynum(channelId); }
-    int getChannelId(int deviceId, int waynum) const { return m_model.getChannelId(deviceId, waynum); }
-    int getDeviceIdByIp(const QString &ip) const { return m_model.getDeviceIdByIp(ip); }
-    QString getDeviceName(int deviceId) const { return m_model.getDeviceName(deviceId); }
-    int getMaxDeviceId() const { return m_model.getMaxDeviceId(); }
-    int getMaxChannelId() const { return m_model.getMaxChannelId(); }
-    int getMaxGroupId() const { return m_model.getMaxGroupId(); }
-    int getMaxChanBindId() const { return m_model.getMaxChanBindId(); }
-    bool isGroupEmpty(int groupId) const { return m_model.isGroupEmpty(groupId); }
-    int getNorekChannelCount() const { return m_model.getNorekChannelCount(); }
-    int getNvrDeviceId() const { return m_nvrDeviceId; }
-    void setNvrDeviceId(int deviceId) { m_nvrDeviceId = deviceId; }
-    int getDefaultDeviceStyle() const { return kEncoderStyle; }
+    void getChannelsOfGroups(QList<CHANNEL> &channels, const QSet<int> &groupIds) const;
+    int getChannelWaynum(int channelId) const;
+    int getChannelId(int deviceId, int waynum) const;
+    int getDeviceIdByIp(const QString &ip) const;
+    QString getDeviceName(int deviceId) const;
+    int getMaxDeviceId() const;
+    int getMaxChannelId() const;
+    int getMaxGroupId() const;
+    int getMaxChanBindId() const;
+    bool isGroupEmpty(int groupId) const;
+    int getNorekChannelCount() const;
+    int getNvrDeviceId() const;
+    void setNvrDeviceId(int deviceId);
+    int getDefaultDeviceStyle() const;
     bool modifyDevice(int deviceId, const DEVICE &device);
     bool modifyChannel(int channelId, const CHANNEL &channel);
-    void getDecoderList(QList<DEVICE> &decoders) const { m_model.getDecoderList(decoders); }
+    void getDecoderList(QList<DEVICE> &decoders) const;
 
-    void addMonitorView(RealTimeMonitor *monitor) { m_monitorViews.append(monitor); }
-    void addScreenView(RealTimeScreen *screen) { m_screenViews.append(screen); }
+    void addMonitorView(RealTimeMonitor *monitor);
+    void addScreenView(RealTimeScreen *screen);
     // A page or grid going away leaves the lists, so no reader meets a dangling pointer.
-    void removeMonitorView(RealTimeMonitor *monitor) { m_monitorViews.removeAll(monitor); }
-    void removeScreenView(RealTimeScreen *screen) { m_screenViews.removeAll(screen); }
-    void addTreeView(QTreeView *tree) { m_treeViews.append(tree); }
-    void removeTreeView(QTreeView *tree) { m_treeViews.removeAll(tree); }
-    const QList<RealTimeMonitor *> &monitorViews() const { return m_monitorViews; }
-    const QList<RealTimeScreen *> &screenViews() const { return m_screenViews; }
-    const QList<QTreeView *> &treeViews() const { return m_treeViews; }
+    void removeMonitorView(RealTimeMonitor *monitor);
+    void removeScreenView(RealTimeScreen *screen);
+    void addTreeView(QTreeView *tree);
+    void removeTreeView(QTreeView *tree);
+    const QList<RealTimeMonitor *> &monitorViews() const;
+    const QList<RealTimeScreen *> &screenViews() const;
+    const QList<QTreeView *> &treeViews() const;
 
     // Database handles: 1 "connect_1" Source.db, 2 "connect_2" PlanView.db, 3 "connect_3" PresetPoint.db.
     // Each selector is held once: connecting again keeps the open handle.
@@ -310,115 +280,103 @@ public:
     void filterTree(QTreeWidget *tree, const QString &text);
     void showAllTreeItems(QTreeWidget *tree);
     void selectChannelItem(QTreeWidget *tree, int channelId);
-    void setDeviceTreeSearchFlag(bool on) { m_deviceTreeSearchFlag = on; }
+    void setDeviceTreeSearchFlag(bool on);
     // One row per device of the kind the table lists (see DeviceTableRows).
     void fillDeviceTable(QTableWidget *table);
     bool ModifyChanBindGrpByChannelIdToName(int channelId, const QString &name);
     bool ModifyGroupFromList(int groupId, GROUP &group);
     void loadTreeIcons();
-    DeviceTrees &deviceTrees() { return *m_trees; }
+    DeviceTrees &deviceTrees();
 
     // ---- View plans and tours
     bool loadPlanViewTable();
-    void addPlanView(const PLANVIEW &planView) { m_planViews.addPlanView(planView); }
+    void addPlanView(const PLANVIEW &planView);
     void removePlanView(int *planviewId);
     void modifyPlanView(int *planviewId, const PLANVIEW &planView);
     void getPlanView(int *planviewId, PLANVIEW *out);
-    bool getPlanViewByName(const QString &name, PLANVIEW *out) { return m_planViews.getPlanViewByName(name, out); }
-    void getPlanViewList(QList<PLANVIEW *> &out) { m_planViews.getPlanViewList(out); }
-    int getMaxPlanViewId() { return m_planViews.getMaxPlanViewId(); }
-    bool hasPlanViewWithWndNum(int wndNum) { return m_planViews.hasPlanViewWithWndNum(wndNum); }
-    int getPlanViewWndNum(int planviewId) { return m_planViews.getPlanViewWndNum(planviewId); }
+    bool getPlanViewByName(const QString &name, PLANVIEW *out);
+    void getPlanViewList(QList<PLANVIEW *> &out);
+    int getMaxPlanViewId();
+    bool hasPlanViewWithWndNum(int wndNum);
+    int getPlanViewWndNum(int planviewId);
     // The caller connects selector 2 first.
     bool loadPlanViewBinds(int planviewId, QMap<int, QList<CHANNELBIND>> &out);
     bool loadChannelBindTable();
-    void getChannelBindsOfPlanView(int planviewId, QList<CHANNELBIND> &out)
-    {
-        m_planViews.getChannelBindsOfPlanView(planviewId, out);
-    }
+    void getChannelBindsOfPlanView(int planviewId, QList<CHANNELBIND> &out);
     // The grid of live-view monitor 1 to 4, set by the main window's build-up.
-    void setMonitorPlanViewGrid(int monitor, PlanViewGrid *grid) { m_planViews.setMonitorGrid(monitor, grid); }
+    void setMonitorPlanViewGrid(int monitor, PlanViewGrid *grid);
     // monitor 0 to 3.
     void runPlanView(int planviewId, int monitor);
-    void stopPlanView(int monitor) { m_planViews.stopPlanView(monitor); }
-    void applyMonitorPlanView1(bool start) { m_planViews.applyMonitorPlanView(1, start); }
-    void applyMonitorPlanView2(bool start) { m_planViews.applyMonitorPlanView(2, start); }
-    void applyMonitorPlanView3(bool start) { m_planViews.applyMonitorPlanView(3, start); }
-    void applyMonitorPlanView4(bool start) { m_planViews.applyMonitorPlanView(4, start); }
+    void stopPlanView(int monitor);
+    void applyMonitorPlanView1(bool start);
+    void applyMonitorPlanView2(bool start);
+    void applyMonitorPlanView3(bool start);
+    void applyMonitorPlanView4(bool start);
     // monitor 1 to 4 from here on.
-    bool isMonitorPlanViewEmpty(int monitor) { return m_planViews.isMonitorPlanViewEmpty(monitor); }
-    void setPlanViewWindowSuspended(int monitor, int wndIndex, int suspended)
-    {
-        m_planViews.setPlanViewWindowSuspended(monitor, wndIndex, suspended);
-    }
-    void removeDeviceFromPlanViews(int deviceId) { m_planViews.removeDeviceFromPlanViews(deviceId); }
-    int getMonitorPlanViewId(int monitor) { return m_planViews.runningPlanViewId(monitor); }
+    bool isMonitorPlanViewEmpty(int monitor);
+    void setPlanViewWindowSuspended(int monitor, int wndIndex, int suspended);
+    void removeDeviceFromPlanViews(int deviceId);
+    int getMonitorPlanViewId(int monitor);
     // load 1 reads the plan and its bindings from the store; 2 opens a new plan.
     void loadPlanViewEdit(int planviewId, int load);
-    int getPlanViewEditId() { return m_planViews.getPlanViewEditId(); }
-    PLANVIEW getPlanViewEdit() { return m_planViews.planViewEdit(); }
-    QMap<int, QList<CHANNELBIND>> getPlanViewEditBinds() { return m_planViews.planViewEditBinds(); }
-    void addPlanViewEditBind(int wndIndex, CHANNELBIND bind) { m_planViews.addPlanViewEditBind(wndIndex, bind); }
-    void setPlanViewEditStream(int wndIndex, int frameType) { m_planViews.setPlanViewEditStream(wndIndex, frameType); }
-    void setPlanViewEditPlayTime(int wndIndex, int seconds) { m_planViews.setPlanViewEditPlayTime(wndIndex, seconds); }
-    void setPlanViewEditBinds(const QMap<int, QList<CHANNELBIND>> &binds) { m_planViews.setPlanViewEditBinds(binds); }
-    void removeDeviceFromPlanViewEdit(int deviceId) { m_planViews.removeDeviceFromPlanViewEdit(deviceId); }
-    void clearPlanViewEditWindow(int wndIndex) { m_planViews.clearPlanViewEditWindow(wndIndex); }
-    void clearPlanViewEdit() { m_planViews.clearPlanViewEdit(); }
+    int getPlanViewEditId();
+    PLANVIEW getPlanViewEdit();
+    QMap<int, QList<CHANNELBIND>> getPlanViewEditBinds();
+    void addPlanViewEditBind(int wndIndex, CHANNELBIND bind);
+    void setPlanViewEditStream(int wndIndex, int frameType);
+    void setPlanViewEditPlayTime(int wndIndex, int seconds);
+    void setPlanViewEditBinds(const QMap<int, QList<CHANNELBIND>> &binds);
+    void removeDeviceFromPlanViewEdit(int deviceId);
+    void clearPlanViewEditWindow(int wndIndex);
+    void clearPlanViewEdit();
     // The editor's preview grid, set when the editor is built.
-    void setPlanViewPreviewGrid(PlanViewGrid *grid) { m_planViews.setPreviewGrid(grid); }
+    void setPlanViewPreviewGrid(PlanViewGrid *grid);
     void startPlanViewPreview();
     void stopPlanViewPreview();
     bool isPlanViewPreviewRunning() const;
-    void setPlanViewEditing(bool on) { m_planViews.setPlanViewEditing(on); }
-    bool isPlanViewEditing() const { return m_planViews.isPlanViewEditing(); }
-    void setPlanEditing(bool on) { m_planViews.setPlanEditing(on); }
-    bool isPlanEditing() const { return m_planViews.isPlanEditing(); }
-    void setPlanViewBarState(int state) { m_planViews.setPlanViewBarState(state); }
+    void setPlanViewEditing(bool on);
+    bool isPlanViewEditing() const;
+    void setPlanEditing(bool on);
+    bool isPlanEditing() const;
+    void setPlanViewBarState(int state);
     // How a window's tour opens, closes and checks its channel through the bridge.
     TourRule::Actions tourActions();
     // Monotonic milliseconds (the tours measure their dwell on it).
-    int64_t monotonicMs() const { return m_monotonicMs(); }
+    int64_t monotonicMs() const;
 
     // ---- Presets
     bool loadPresetPointTable();
-    void addPresetPoint(const PRESETPOINT &presetPoint) { m_presets.addPresetPoint(presetPoint); }
-    void removePresetPoint(int presetPointId) { m_presets.removePresetPoint(presetPointId); }
-    void getPresetPoint(PRESETPOINT *out, int presetPointId) { m_presets.getPresetPoint(out, presetPointId); }
-    void getPresetPointsOfChannel(QList<PRESETPOINT> &out, int deviceId, int waynum)
-    {
-        m_presets.getPresetPointsOfChannel(out, deviceId, waynum);
-    }
-    int getMaxPresetPointId() { return m_presets.getMaxPresetPointId(); }
-    bool hasPresetPoint(const QString &name, int presetPointId) { return m_presets.hasPresetPoint(name, presetPointId); }
+    void addPresetPoint(const PRESETPOINT &presetPoint);
+    void removePresetPoint(int presetPointId);
+    void getPresetPoint(PRESETPOINT *out, int presetPointId);
+    void getPresetPointsOfChannel(QList<PRESETPOINT> &out, int deviceId, int waynum);
+    int getMaxPresetPointId();
+    bool hasPresetPoint(const QString &name, int presetPointId);
 
     // ---- Seams for tests and benchmarks (production keeps the defaults)
     using Clock = std::function<int64_t()>;
     // Monotonic milliseconds for notice ageing and the 30 s reply time-outs.
-    void setMonotonicClock(Clock clock) { m_monotonicMs = std::move(clock); }
+    void setMonotonicClock(Clock clock);
     // Seconds since 1970 stamped on pumped notices.
-    void setWallClock(Clock clock) { m_wallSeconds = std::move(clock); }
+    void setWallClock(Clock clock);
     // What the teardown does for its pause after the logouts (3000 ms asleep by default).
-    void setTeardownPause(std::function<void(int ms)> pause) { m_teardownPause = std::move(pause); }
+    void setTeardownPause(std::function<void(int ms)> pause);
     // Sees every block posted to the library, with its wait flag.
-    void setPostObserver(std::function<void(const LogicMessage &, int wait)> observer)
-    {
-        m_postObserver = std::move(observer);
-    }
-    void setPumpBudgetNs(qint64 budget) { m_pump.setBudgetNs(budget); }
+    void setPostObserver(std::function<void(const LogicMessage &, int wait)> observer);
+    void setPumpBudgetNs(qint64 budget);
     // Nanoseconds on a monotonic clock for the pump's budget.
-    void setPumpClock(std::function<qint64()> nowNs) { m_pump.setClock(std::move(nowNs)); }
-    int queuedNoticeCount() const { return m_noticeQueue.size(); }
-    int recentNoticeCount() const { return m_recentNotices.size(); }
-    bool isSmartEnabled() const { return m_smartEnabled; }
-    Vellix *logicLibrary() const { return m_library; }
+    void setPumpClock(std::function<qint64()> nowNs);
+    int queuedNoticeCount() const;
+    int recentNoticeCount() const;
+    bool isSmartEnabled() const;
+    Vellix *logicLibrary() const;
 
     // The device page chosen last in the device management bar: 1 after
     // "Decoder", 2 after "Encoder" (the reverse of the page styles).
     int devicePage = 1;
 
     static constexpr int kEncoderStyle = 1;
-    static constexpr int kTeardownPauseMs = 3000;
+    static constexpr int kTeardownPauseMs = DeviceSessions::TeardownPauseMs;
 
 signals:
     void signalAppReboot();
@@ -456,7 +414,7 @@ signals:
     void signalCenterUpgradeEventInfo(EventDBInfo &info);
 
 public slots:
-    void ReveiveNotice() {}
+    void ReveiveNotice();
     void DevVerifyTime();
     // One login pass over the device list.
     void reloginDevices();
@@ -475,11 +433,6 @@ private:
     // The blocks of a step that began at stepStartNs on the pump's clock, then its signal.
     int pumpStep(qint64 stepStartNs);
     void handleDeviceOffline(int deviceId);
-    int post(LogicMessage &block, int wait);
-    // The online check, then the post; -1 (the block's own buffers freed) when offline.
-    int postIfOnline(const QString &deviceId, LogicMessage &block, int wait);
-    bool isOnline(const QString &deviceId);
-    SharedConnection *connectionOf(int selector);
     void setAlarmFolders();
 
     std::atomic<bool> m_accepting{false};
@@ -492,9 +445,18 @@ private:
     PlayPositionMap m_playPositions;
     RecentNotices m_recentNotices;
 
+    Clock m_monotonicMs;
+    Clock m_wallSeconds;
+    std::function<void(int)> m_teardownPause;
+
+    // The pieces the bridge's operations are made of.
+    LogicLibraryCalls m_calls{m_library};
+    RequestPoster m_poster{m_calls};
+    DeviceRequests m_requests{m_poster, m_calls};
     DeviceModel m_model;
-    DeviceLoginLoop m_loginLoop;
-    OnlineSearchGate m_searchGate;
+    DeviceSessions m_sessions{m_model, m_poster, m_monotonicMs, m_teardownPause};
+    BridgeConnections m_connections;
+
     LoginUser m_loginUser;
     int m_nvrDeviceId = 0;
     int m_ptzSpeeds[4] = {4, 4, 4, 4};
@@ -508,20 +470,9 @@ private:
     QList<RealTimeScreen *> m_screenViews;
     QList<QTreeView *> m_treeViews;
 
-    // Shared with the stores that use the same connection names, so that neither
-    // side closes a handle the other still holds.
-    SharedConnection m_sourceConnection{QStringLiteral("connect_1"), QStringLiteral("Source.db")};
-    SharedConnection m_planViewConnection{QStringLiteral("connect_2"), QStringLiteral("PlanView.db")};
-    SharedConnection m_presetConnection{QStringLiteral("connect_3"), QStringLiteral("PresetPoint.db")};
-
     QTimer m_reloginTimer;
     QTimer m_previewTimer;
     QTimer m_pumpTimer;
-
-    Clock m_monotonicMs;
-    Clock m_wallSeconds;
-    std::function<void(int)> m_teardownPause;
-    std::function<void(const LogicMessage &, int)> m_postObserver;
 
     static CCommon *s_instance;
 };

@@ -1,5 +1,7 @@
 #include "core/DeviceModel.h"
 
+#include "core/CoreLogging.h"
+
 #include <algorithm>
 
 namespace {
@@ -278,4 +280,56 @@ int32_t DeviceModel::getDeviceStatus(int deviceId) const
 void DeviceModel::setAllDeviceStatus(int32_t status)
 {
     m_devices.forEach([&](C_Device &d) { d.status = status; });
+}
+
+void DeviceModel::clearGroupOfMembers(int groupId)
+{
+    m_devices.forEach([groupId](C_Device &d) {
+        if (d.myGroup == groupId)
+            d.myGroup = 0;
+    });
+    m_channels.forEach([groupId](C_Channel &c) {
+        if (c.myGroup == groupId)
+            c.myGroup = 0;
+    });
+}
+
+void DeviceModel::removeChannel(int channelId)
+{
+    m_channels.removeAll([channelId](const C_Channel &c) { return c.channelId == channelId; });
+    m_bindings.removeAll([channelId](const C_Channel &c) { return c.channelId == channelId; });
+}
+
+void DeviceModel::removeDevicesWithChannels(const QSet<int> &deviceIds)
+{
+    m_devices.removeAll([&](const C_Device &d) { return deviceIds.contains(d.deviceId); });
+    m_channels.removeAll([&](const C_Channel &c) { return deviceIds.contains(c.myDevice); });
+    m_bindings.removeAll([&](const C_Channel &c) { return deviceIds.contains(c.myDevice); });
+}
+
+bool DeviceModel::renameChannelBindings(int channelId, const QString &name)
+{
+    bool any = false;
+    m_bindings.forEach([&](C_Channel &binding) {
+        any = true;
+        if (binding.channelId != channelId)
+            return;
+        binding.name = name;
+        qCDebug(lcCore) << "CCommon::Instance() modifyname = " << name;
+    });
+    return any;
+}
+
+void DeviceModel::modifyGroupEntry(int groupId, const GROUP &group)
+{
+    m_groups.withFirst([&](const C_Group &g) { return g.groupId == groupId; },
+                       [&](C_Group &g) {
+                           g.id = group.id;
+                           g.groupId = group.groupId;
+                           g.name = group.name;
+                           g.myGroup = group.myGroup;
+                           g.demo = group.demo;
+                           qCDebug(lcCore) << "change   group  name = " << group.name << "groupId = "
+                                           << group.groupId;
+                       });
 }

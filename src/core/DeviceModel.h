@@ -37,6 +37,12 @@ public:
     void removeChanBindGroupOfGroup(int groupId);
     void removeGroup(int groupId);
     void removeGroupByName(const QString &name);
+    // Devices and channels that named the group name none.
+    void clearGroupOfMembers(int groupId);
+    // One channel entry and every group binding of it.
+    void removeChannel(int channelId);
+    // Several devices with their channels and the channels' group bindings, one pass over each list.
+    void removeDevicesWithChannels(const QSet<int> &deviceIds);
 
     bool getDevice(DEVICE *out, int deviceId) const;
     bool getDeviceByAddress(DEVICE *out, const QString &ip, int port) const;
@@ -67,6 +73,10 @@ public:
     // Every field but manufactory; the status stays. False when no device matched.
     bool modifyDevice(int deviceId, const DEVICE &device);
     bool modifyChannel(int channelId, const CHANNEL &channel);
+    // Renames every group binding of the channel; false when there are no bindings at all.
+    bool renameChannelBindings(int channelId, const QString &name);
+    // The first group with the id takes the record's fields.
+    void modifyGroupEntry(int groupId, const GROUP &group);
 
     bool setDeviceStatus(int deviceId, int32_t status);
     int32_t getDeviceStatus(int deviceId) const;

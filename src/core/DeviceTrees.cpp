@@ -3,6 +3,7 @@
 #include "core/DeviceModel.h"
 
 #include <QAbstractItemModel>
+#include <QGuiApplication>
 #include <QMutexLocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -104,6 +105,12 @@ private:
 DeviceTrees::DeviceTrees(DeviceModel &model, StateSource states, QObject *parent)
     : QObject(parent), m_model(model), m_states(std::move(states)), m_icons(IconCount)
 {
+}
+
+void DeviceTrees::loadIconsWhereShown()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        icon(ChannelIcon);
 }
 
 const QIcon &DeviceTrees::icon(Icon which)

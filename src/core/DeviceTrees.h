@@ -65,6 +65,9 @@ public:
     DeviceTrees(DeviceModel &model, StateSource states, QObject *parent = nullptr);
 
     const QIcon &icon(Icon which);
+    // Loads the pictures now where there is a GUI to show them; without one they
+    // load with the first tree built.
+    void loadIconsWhereShown();
     static bool isCameraType(int deviceType);
 
     void fillDeviceTree(QTreeWidget *tree);

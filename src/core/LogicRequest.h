@@ -37,6 +37,12 @@ Policy policyFor(int32_t code);
 // The wait flag to pass to postMessage: the table's, or callerWait where the caller chooses.
 int waitFlag(int32_t code, int callerWait = 0);
 
+// An optional int the caller hands over by pointer: its value, 0 when none.
+inline int valueOf(const int *pointer)
+{
+    return pointer ? *pointer : 0;
+}
+
 // A block with every byte zero and the code set.
 LogicMessage cleared(int32_t code);
 

@@ -1,6 +1,7 @@
 #include "core/PlanViewModel.h"
 
 #include "core/PlanViewWindow.h"
+#include "db/PlanViewDatabase.h"
 #include "db/StoreStatements.h"
 
 #include <QMutexLocker>
@@ -373,4 +374,38 @@ void PlanViewModel::previewTick(int64_t nowMs, const TourRule::Actions &actions)
         if (lastSwitch)
             m_previewSwitches.insert(handle, *lastSwitch);
     }
+}
+
+namespace {
+
+void readPlanFromStore(int planviewId, PLANVIEW *plan, QList<CHANNELBIND> *binds)
+{
+    PlanViewDatabase store;
+    store.connectSqlite();
+    if (plan)
+        store.getPlanView(plan, planviewId);
+    if (binds)
+        store.getChannelBind(planviewId, *binds);
+    store.disconnectSqlite();
+}
+
+} // namespace
+
+void PlanViewModel::runStoredPlanView(int planviewId, int monitor)
+{
+    if (monitor < 0 || monitor >= MonitorCount)
+        return;
+    PLANVIEW plan;
+    QList<CHANNELBIND> binds;
+    readPlanFromStore(planviewId, &plan, &binds);
+    runPlanView(planviewId, monitor, binds);
+}
+
+void PlanViewModel::loadStoredPlanViewEdit(int planviewId, int load)
+{
+    PLANVIEW plan = planViewEdit();
+    QList<CHANNELBIND> binds;
+    if (load == 1)
+        readPlanFromStore(planviewId, &plan, &binds);
+    loadPlanViewEdit(planviewId, load, plan, binds);
 }

@@ -48,6 +48,8 @@ public:
     void setMonitorGrid(int monitor, PlanViewGrid *grid);
     // The plan's rows as read from the store (an unreadable plan has no bindings).
     void runPlanView(int planviewId, int monitor, const QList<CHANNELBIND> &binds);
+    // The same with the plan's rows read from PlanView.db now (monitor 0 to 3, others ignored).
+    void runStoredPlanView(int planviewId, int monitor);
     void applyMonitorPlanView(int monitor, bool start);
     void stopPlanView(int monitor);
     bool isMonitorPlanViewEmpty(int monitor) const;
@@ -59,6 +61,9 @@ public:
     // ---- Editor
     // load 1: the plan and its bindings from the store are given in planView and binds.
     void loadPlanViewEdit(int planviewId, int load, const PLANVIEW &planView, const QList<CHANNELBIND> &binds);
+    // The same with the plan and its bindings read from PlanView.db now when load is 1;
+    // load 2 opens a new plan.
+    void loadStoredPlanViewEdit(int planviewId, int load);
     int getPlanViewEditId() const;
     PLANVIEW planViewEdit() const;
     WindowBinds planViewEditBinds() const;

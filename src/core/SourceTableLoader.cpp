@@ -110,4 +110,38 @@ bool loadBindings(const QSqlDatabase &database, QList<C_Channel *> &bindings)
     });
 }
 
+namespace {
+
+template <typename Entry, typename Replace>
+bool loadInto(const QSqlDatabase &database, bool (*read)(const QSqlDatabase &, QList<Entry *> &), Replace replace)
+{
+    QList<Entry *> entries;
+    if (!read(database, entries))
+        return false;
+    replace(entries);
+    return true;
+}
+
+} // namespace
+
+bool loadDeviceTable(const QSqlDatabase &database, DeviceModel &model)
+{
+    return loadInto(database, &loadDevices, [&](const QList<C_Device *> &rows) { model.replaceDevices(rows); });
+}
+
+bool loadChannelTable(const QSqlDatabase &database, DeviceModel &model)
+{
+    return loadInto(database, &loadChannels, [&](const QList<C_Channel *> &rows) { model.replaceChannels(rows); });
+}
+
+bool loadGroupTable(const QSqlDatabase &database, DeviceModel &model)
+{
+    return loadInto(database, &loadGroups, [&](const QList<C_Group *> &rows) { model.replaceGroups(rows); });
+}
+
+bool loadChanBindGroupTable(const QSqlDatabase &database, DeviceModel &model)
+{
+    return loadInto(database, &loadBindings, [&](const QList<C_Channel *> &rows) { model.replaceBindings(rows); });
+}
+
 } // namespace SourceTableLoader

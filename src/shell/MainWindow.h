@@ -17,9 +17,11 @@
 #include <QMap>
 #include <QVector>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class EventPlanManage;
 class HomeWidget;
@@ -255,6 +257,8 @@ private:
     void loadModel();
     void splashStep(YSplashscreen *splash, const QString &message, int progress);
     void runAreaMaker(CreationStep step);
+    // A step's makers, then the wide layout for the areas it created.
+    void createStep(CreationStep step, std::initializer_list<TitleWidget::Area> wideAreas);
 
     // The build-up's one place per work area, in the order of the build.
     void createMonitors();
@@ -267,6 +271,8 @@ private:
     void disableMissingEntries();
 
     // The shared protocol of the work areas.
+    // The logged-in user's rights; none before the bridge exists.
+    static int currentRights();
     bool userMayOpen(int rights, TitleWidget::Area area) const;
     bool checkRight(TitleWidget::Area area);
     void openArea(TitleWidget::Area area);
@@ -279,6 +285,8 @@ private:
     void removePage(QWidget *page);
     bool isPage(QWidget *page) const;
     void afterMove(TitleWidget::Area area);
+    // Every screen together: the detached windows are placed on it.
+    static QRect wholeDesktop();
     void showEventCenterLevel(int level);
 
     // Monitors.

@@ -1,0 +1,324 @@
+#include "core/DeviceRequests.h"
+
+#include "core/LogicLibraryCalls.h"
+#include "core/LogicRequest.h"
+#include "core/RequestPoster.h"
+
+#include <functional>
+
+using LogicRequest::valueOf;
+
+DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls)
+    : m_poster(poster),
+      m_calls(calls)
+{
+}
+
+namespace {
+
+const int32_t *rectangleOrZero(const int32_t *rectangle)
+{
+    static const int32_t zero[4] = {0, 0, 0, 0};
+    return rectangle ? rectangle : zero;
+}
+
+// An unreadable time would go out as 1970: such a request is refused instead.
+bool timesReadable(const QString &start, const QString &end)
+{
+    bool startOk = false, endOk = false;
+    LogicRequest::localTimeToSeconds(start, &startOk);
+    LogicRequest::localTimeToSeconds(end, &endOk);
+    return startOk && endOk;
+}
+
+// The zoom requests: the online check, then the block built around a copy of the
+// rectangle (all zero when none is given) and posted.
+int postZoom(const LogicLibraryCalls &calls, RequestPoster &poster, const QString &deviceId,
+             const int32_t *rectangle, int wait,
+             const std::function<LogicMessage(const LogicRequest::Rectangle &)> &build)
+{
+    // Checked before the rectangle block is made: an offline device gets nothing.
+    if (!calls.isOnline(deviceId))
+        return -1;
+    const int32_t *r = rectangleOrZero(rectangle);
+    const LogicRequest::Rectangle copy = {r[0], r[1], r[2], r[3]};
+    LogicMessage block = build(copy);
+    poster.post(block, LogicRequest::waitFlag(block.code, wait));
+    return 0;
+}
+
+} // namespace
+
+int DeviceRequests::startRealPlay(int *window, int *stream, int *channel, const QString &deviceId)
+{
+    LogicMessage block = LogicRequest::startRealPlay(deviceId, valueOf(channel), valueOf(stream), valueOf(window));
+    return m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_START_REAL_PLAY));
+}
+
+int DeviceRequests::stopRealPlay(int *window, int *stream, int *channel, const QString &deviceId)
+{
+    LogicMessage block = LogicRequest::stopRealPlay(deviceId, valueOf(channel), valueOf(stream), valueOf(window));
+    m_poster.post(block, LogicRequest::waitFlag(CMD_STOP_REAL_PLAY));
+    return 0;
+}
+
+int DeviceRequests::startRecord(int *channel, int *window, const QString &deviceId, const QString &filePath, int *value,
+                                int wait)
+{
+    LogicMessage block =
+        LogicRequest::startRecord(deviceId, valueOf(channel), valueOf(window), filePath, valueOf(value));
+    return m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_START_RECORD, wait));
+}
+
+int DeviceRequests::stopRecord(int *channel, int *window, const QString &deviceId, int wait)
+{
+    LogicMessage block = LogicRequest::stopRecord(deviceId, valueOf(channel), valueOf(window));
+    m_poster.post(block, LogicRequest::waitFlag(CMD_STOP_RECORD, wait));
+    return 0;
+}
+
+int DeviceRequests::capturePicture(int *channel, int *stream, PLAYDATA *play, const QString &deviceId,
+                                   const QString &picturePath)
+{
+    LogicMessage block =
+        LogicRequest::capturePicture(deviceId, valueOf(channel), valueOf(stream), play ? play->hwnd : 0, picturePath);
+    return m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_CAPTURE));
+}
+
+int DeviceRequests::capturePlaybackPicture(const QString &deviceId, int *channel, int *window,
+                                           const QString &picturePath, int stream)
+{
+    LogicMessage block =
+        LogicRequest::capturePlaybackPicture(deviceId, valueOf(channel), valueOf(window), picturePath, stream);
+    return m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_CAPTURE_PLAYBACK));
+}
+
+int DeviceRequests::openMagnify(int *stream, int *open, const QString &deviceId, int *videoWindow, int *magnifierWindow,
+                                const int32_t *rectangle, int playback, int wait)
+{
+    return postZoom(m_calls, m_poster, deviceId, rectangle, wait, [&](const LogicRequest::Rectangle &copy) {
+        return LogicRequest::openMagnify(deviceId, valueOf(stream), valueOf(open), valueOf(videoWindow),
+                                         valueOf(magnifierWindow), copy, playback == 1);
+    });
+}
+
+int DeviceRequests::setMagnifyRect(const QString &deviceId, int *param2, int *param1, int *param3, int *param4,
+                                   const int32_t *rectangle, int playback, int wait)
+{
+    return postZoom(m_calls, m_poster, deviceId, rectangle, wait, [&](const LogicRequest::Rectangle &copy) {
+        return LogicRequest::setMagnifyRect(deviceId, valueOf(param1), valueOf(param2), valueOf(param3),
+                                            valueOf(param4), copy, playback == 1);
+    });
+}
+
+int DeviceRequests::searchRecord(int *recordClass, int *subType, int *channel, const QString &start, const QString &end,
+                                 const QString &deviceId, const QString &cardText, int flag)
+{
+    if (!timesReadable(start, end))
+        return -1;
+    LogicMessage block = LogicRequest::searchRecord(deviceId, valueOf(recordClass), valueOf(subType), valueOf(channel),
+                                                    start, end, cardText, flag);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_SEARCH_RECORD));
+    return 0;
+}
+
+int DeviceRequests::startPlayback(int *window, int *channel, const QString &deviceId, const RecordAttribute &descriptor,
+                                  int value)
+{
+    LogicMessage block = LogicRequest::startPlayback(deviceId, valueOf(channel), valueOf(window), descriptor, value);
+    return m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_START_PLAYBACK));
+}
+
+int DeviceRequests::startPlaybackByTime(const QString &deviceId, int channel, int window, const QString &start,
+                                        const QString &end)
+{
+    if (!timesReadable(start, end))
+        return -1;
+    LogicMessage block = LogicRequest::startPlaybackByTime(deviceId, channel, window, start, end);
+    return m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_START_PLAYBACK));
+}
+
+void DeviceRequests::stopPlayback(const QString &deviceId, int *channel, int window)
+{
+    LogicMessage block = LogicRequest::stopPlayback(deviceId, valueOf(channel), window);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_STOP_PLAYBACK));
+}
+
+int DeviceRequests::pausePlayback(int *channel, int *window, const QString &deviceId, int value)
+{
+    LogicMessage block = LogicRequest::pausePlayback(deviceId, valueOf(channel), valueOf(window), value);
+    return m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_PAUSE_PLAYBACK));
+}
+
+int DeviceRequests::controlPlayback(const QString &deviceId, int channel, int param3, int wait, int param4)
+{
+    LogicMessage block = LogicRequest::controlPlayback(deviceId, channel, param3, param4);
+    return m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_PLAYBACK_CONTROL, wait));
+}
+
+int DeviceRequests::synchPlayback(const QString &deviceId, int *param3, int *channel, int *param4)
+{
+    LogicMessage block = LogicRequest::synchPlayback(deviceId, valueOf(channel), valueOf(param3), valueOf(param4));
+    return m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_SYNCH_PLAYBACK));
+}
+
+void DeviceRequests::saveRecordAs(int param3, int param4, const QString &deviceId)
+{
+    LogicMessage block = LogicRequest::saveRecordAs(deviceId, param3, param4);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_SAVE_RECORD_AS));
+}
+
+void DeviceRequests::stopSaveRecordAs(int key)
+{
+    LogicMessage block = LogicRequest::stopSaveRecordAs(key);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_STOP_SAVE_RECORD_AS));
+}
+
+void DeviceRequests::downloadRecord(const QString &deviceId, int channel, const RecordAttribute &descriptor,
+                                    const QString &targetPath)
+{
+    LogicMessage block = LogicRequest::downloadRecord(deviceId, channel, descriptor, targetPath);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_DOWNLOAD_RECORD));
+}
+
+void DeviceRequests::stopDownloadRecord(const QString &deviceId, int *channel, const RecordAttribute &descriptor)
+{
+    LogicMessage block = LogicRequest::stopDownloadRecord(deviceId, valueOf(channel), descriptor);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_STOP_DOWNLOAD));
+}
+
+void DeviceRequests::ptzControl(const QString &deviceId, int *direction, int *channel, int *speed, int start)
+{
+    LogicMessage block =
+        LogicRequest::ptzControl(deviceId, valueOf(channel), valueOf(direction), valueOf(speed), start);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_PTZ));
+}
+
+void DeviceRequests::ptzLensControl(const QString &deviceId, int *channel, int *plusOrMinus, int *lensGroup, int *speed,
+                                    int start)
+{
+    LogicMessage block = LogicRequest::ptzLensControl(deviceId, valueOf(channel), valueOf(plusOrMinus),
+                                                      valueOf(lensGroup), valueOf(speed), start);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_PTZ_LENS));
+}
+
+void DeviceRequests::presetControl(const QString &deviceId, int *channel, int *command, const QString &presetName,
+                                   int *presetNumber)
+{
+    LogicMessage block =
+        LogicRequest::presetControl(deviceId, valueOf(channel), valueOf(command), presetName, valueOf(presetNumber));
+    m_poster.post(block, LogicRequest::waitFlag(CMD_PRESET));
+}
+
+void DeviceRequests::ptz3DPosition(const QString &deviceId, int channel, int param1, int param3, int param4)
+{
+    LogicMessage block = LogicRequest::ptz3DPosition(deviceId, channel, param1, param3, param4);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_PTZ_3D));
+}
+
+int DeviceRequests::startTalk(const QString &deviceId, int *param1, int *channel)
+{
+    LogicMessage block = LogicRequest::startTalk(deviceId, valueOf(channel), valueOf(param1));
+    return m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_START_TALK));
+}
+
+void DeviceRequests::stopTalk(const QString &deviceId, int *channel)
+{
+    LogicMessage block = LogicRequest::stopTalk(deviceId, valueOf(channel));
+    m_poster.post(block, LogicRequest::waitFlag(CMD_STOP_TALK));
+}
+
+void DeviceRequests::setAlarmOutput(int output, int value, const QString &deviceId)
+{
+    LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, value);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
+}
+
+void DeviceRequests::initFaceLibrary(const QString &configurationFile)
+{
+    LogicMessage block = LogicRequest::initFaceLibrary(configurationFile);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_FACE_INIT));
+}
+
+int DeviceRequests::resetFaceLibrary()
+{
+    LogicMessage block = LogicRequest::resetFaceLibrary();
+    return m_poster.post(block, LogicRequest::waitFlag(CMD_FACE_RESET));
+}
+
+int DeviceRequests::addFaceFeature(int personId, void *feature)
+{
+    LogicMessage block = LogicRequest::addFaceFeature(personId, feature);
+    return m_poster.post(block, LogicRequest::waitFlag(CMD_FACE_ADD));
+}
+
+int DeviceRequests::matchFaceFeature(int param1, void *feature, int param2, int param3)
+{
+    LogicMessage block = LogicRequest::matchFaceFeature(param1, feature, param2, param3);
+    return m_poster.post(block, LogicRequest::waitFlag(CMD_FACE_MATCH));
+}
+
+void DeviceRequests::getDecoderInfo(int param3, int param4, int decoderId)
+{
+    LogicMessage block = LogicRequest::getDecoderInfo(decoderId, param3, param4);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_DECODER_INFO));
+}
+
+void DeviceRequests::getDecoderConfig(int param3, int param4, int decoderId)
+{
+    LogicMessage block = LogicRequest::getDecoderConfig(decoderId, param3, param4);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_DECODER_INFO));
+}
+
+void DeviceRequests::setDecoderSplit(int param3, int windowCount, int decoderId)
+{
+    LogicMessage block = LogicRequest::setDecoderSplit(decoderId, param3, windowCount);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_DECODER_SPLIT));
+}
+
+void DeviceRequests::decodeSetWindow(void *windowBlock, int decoderId, int param3, int param4)
+{
+    LogicMessage block = LogicRequest::decodeSetWindow(windowBlock, decoderId, param3, param4);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_DECODER_PLAY));
+}
+
+void DeviceRequests::decodeStartPlay(void *decoderBlock, int decoderId)
+{
+    LogicMessage block = LogicRequest::decodeStartPlay(decoderBlock, decoderId);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_DECODER_PLAY));
+}
+
+void DeviceRequests::decodeStopAll(int decoderId)
+{
+    LogicMessage block = LogicRequest::decodeStopAll(decoderId);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_DECODER_PLAY));
+}
+
+void DeviceRequests::decodeStopPlay(int param3, int param4, int decoderId)
+{
+    LogicMessage block = LogicRequest::decodeStopPlay(decoderId, param3, param4);
+    m_poster.post(block, LogicRequest::waitFlag(CMD_DECODER_PLAY));
+}
+
+TourRule::Actions DeviceRequests::tourActions()
+{
+    TourRule::Actions actions;
+    actions.channelPlaying = [this](const QString &deviceId, int waynum, int stream) {
+        int playing = -1;
+        m_calls.getChannelPlayState(deviceId, waynum, stream, &playing, nullptr, nullptr, nullptr);
+        return playing > 0;
+    };
+    actions.close = [this](const PLAYDATA &current) {
+        int window = current.hwnd;
+        int stream = current.stream;
+        int channel = current.waynum;
+        stopRealPlay(&window, &stream, &channel, current.deviceId);
+    };
+    actions.open = [this](const PLAYDATA &next) {
+        int window = next.hwnd;
+        int stream = next.stream;
+        int channel = next.waynum;
+        startRealPlay(&window, &stream, &channel, next.deviceId);
+    };
+    return actions;
+}

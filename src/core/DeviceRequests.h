@@ -1,0 +1,86 @@
+#pragma once
+// The requests the client posts to the logic library, one operation each: the
+// block is built by LogicRequest and posted through the RequestPoster with the
+// wait flag of its code. Channels are 1-based; operations marked "online" ask
+// the library for the device state first and return -1, posting nothing, unless
+// it is 1.
+
+#include "core/TourRule.h"
+#include "records/SharedRecords.h"
+
+#include "Vellix.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class LogicLibraryCalls;
+class RequestPoster;
+
+class DeviceRequests
+{
+public:
+    DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls);
+
+    int startRealPlay(int *window, int *stream, int *channel, const QString &deviceId); // online
+    int stopRealPlay(int *window, int *stream, int *channel, const QString &deviceId);
+    int startRecord(int *channel, int *window, const QString &deviceId, const QString &filePath, int *value,
+                    int wait); // online
+    int stopRecord(int *channel, int *window, const QString &deviceId, int wait);
+    int capturePicture(int *channel, int *stream, PLAYDATA *play, const QString &deviceId,
+                       const QString &picturePath); // online
+    int capturePlaybackPicture(const QString &deviceId, int *channel, int *window, const QString &picturePath,
+                               int stream); // online
+    // rectangle: four int32 values (16 bytes). 219, or 515 when playback is 1.
+    int openMagnify(int *stream, int *open, const QString &deviceId, int *videoWindow, int *magnifierWindow,
+                    const int32_t *rectangle, int playback, int wait); // online
+    // 218, or 514 when playback is 1.
+    int setMagnifyRect(const QString &deviceId, int *param2, int *param1, int *param3, int *param4,
+                       const int32_t *rectangle, int playback, int wait); // online
+    // Times as "yyyy-MM-dd hh:mm:ss" local time; -1, posting nothing, when one does not read.
+    int searchRecord(int *recordClass, int *subType, int *channel, const QString &start, const QString &end,
+                     const QString &deviceId, const QString &cardText, int flag);
+    int startPlayback(int *window, int *channel, const QString &deviceId, const RecordAttribute &descriptor,
+                      int value); // online
+    // Times as for searchRecord.
+    int startPlaybackByTime(const QString &deviceId, int channel, int window, const QString &start,
+                            const QString &end); // online
+    void stopPlayback(const QString &deviceId, int *channel, int window);
+    int pausePlayback(int *channel, int *window, const QString &deviceId, int value); // online
+    int controlPlayback(const QString &deviceId, int channel, int param3, int wait, int param4); // online
+    int synchPlayback(const QString &deviceId, int *param3, int *channel, int *param4); // online
+    void saveRecordAs(int param3, int param4, const QString &deviceId);
+    void stopSaveRecordAs(int key);
+    void downloadRecord(const QString &deviceId, int channel, const RecordAttribute &descriptor,
+                        const QString &targetPath);
+    void stopDownloadRecord(const QString &deviceId, int *channel, const RecordAttribute &descriptor);
+    void ptzControl(const QString &deviceId, int *direction, int *channel, int *speed, int start);
+    void ptzLensControl(const QString &deviceId, int *channel, int *plusOrMinus, int *lensGroup, int *speed, int start);
+    void presetControl(const QString &deviceId, int *channel, int *command, const QString &presetName,
+                       int *presetNumber);
+    void ptz3DPosition(const QString &deviceId, int channel, int param1, int param3, int param4);
+    int startTalk(const QString &deviceId, int *param1, int *channel); // online
+    void stopTalk(const QString &deviceId, int *channel);
+    // output is 1-based.
+    void setAlarmOutput(int output, int value, const QString &deviceId);
+    void initFaceLibrary(const QString &configurationFile);
+    int resetFaceLibrary();
+    // The feature block stays the caller's; the reply hands it back.
+    int addFaceFeature(int personId, void *feature);
+    int matchFaceFeature(int param1, void *feature, int param2, int param3);
+    void getDecoderInfo(int param3, int param4, int decoderId);
+    void getDecoderConfig(int param3, int param4, int decoderId);
+    void setDecoderSplit(int param3, int windowCount, int decoderId);
+    // The block (from LogicBuffer::allocate) goes with the request; the reply frees it.
+    void decodeSetWindow(void *windowBlock, int decoderId, int param3, int param4);
+    void decodeStartPlay(void *decoderBlock, int decoderId);
+    void decodeStopAll(int decoderId);
+    void decodeStopPlay(int param3, int param4, int decoderId);
+
+    // How a window's tour opens, closes and checks its channel.
+    TourRule::Actions tourActions();
+
+private:
+    RequestPoster &m_poster;
+    const LogicLibraryCalls &m_calls;
+};

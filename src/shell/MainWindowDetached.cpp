@@ -1,0 +1,113 @@
+// The work areas' own windows: dragging an area out of the main window, taking
+// it back, and drawing its video again once it has settled.
+
+#include "shell/MainWindow.h"
+
+#include "shell/WorkAreaRules.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+
+using Area = TitleWidget::Area;
+
+QRect MainWindow::wholeDesktop()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void MainWindow::afterMove(Area area)
+{
+    if (!m_areas[area].setScreenUpdatesEnabled)
+        return;
+    QTimer::singleShot(kRedrawDelayMs, this, [this, area] { m_areas[area].updatesEnabled(true); });
+}
+
+void MainWindow::detachArea(Area area)
+{
+    const WorkArea &workArea = m_areas[area];
+    if (!workArea.exists())
+        return;
+    QWidget *widget = workArea.widget;
+    workArea.updatesEnabled(false);
+    if (area == TitleWidget::EventCenter)
+        emit winFullStatusNow(false);
+    titleWidget->removeArea(area);
+    removePage(widget);
+    workArea.run(workArea.setDragoutMode);
+    widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    const QSize size = WorkAreaRules::detachedSize(area);
+    widget->resize(size);
+    widget->showNormal();
+    widget->move(WorkAreaRules::detachedPosition(wholeDesktop(), size));
+    m_dragout[area] = true;
+    stackedWidget->setCurrentIndex(0);
+    titleWidget->setHomeSelected();
+    afterMove(area);
+    if (area == TitleWidget::EventCenter)
+        emit winFullStatusNow(true);
+}
+
+void MainWindow::returnArea(Area area)
+{
+    const WorkArea &workArea = m_areas[area];
+    if (!workArea.exists())
+        return;
+    QWidget *widget = workArea.widget;
+    if (m_dragout[area]) {
+        widget->setWindowFlags(Qt::Widget);
+        titleWidget->openArea(area);
+        workArea.run(workArea.setEmbeddedMode);
+        const bool added = !isPage(widget);
+        addPage(widget);
+        if (area == TitleWidget::EventPro) {
+            if (added)
+                widget->adjustSize();
+            widget->show();
+        } else if (area != TitleWidget::PlayBack) {
+            widget->showNormal();
+        }
+    }
+    workArea.updatesEnabled(false);
+    if (isPage(widget))
+        stackedWidget->setCurrentWidget(widget);
+    m_dragout[area] = false;
+    if (area == TitleWidget::EventPro)
+        workArea.run(workArea.beforeOpen);
+    if (area != TitleWidget::VistorSys && area != TitleWidget::Profile && isPage(widget))
+        showStackPage(widget);
+    afterMove(area);
+}
+
+// ---- Drag out
+
+void MainWindow::showEventCenter_widget() { detachArea(TitleWidget::EventCenter); }
+void MainWindow::showPlayback_widget() { detachArea(TitleWidget::PlayBack); }
+void MainWindow::showEventDealwith_widget() { detachArea(TitleWidget::EventPro); }
+void MainWindow::showPlanConfig_widget() { detachArea(TitleWidget::ConfigSet); }
+void MainWindow::showResourceManage_widget() { detachArea(TitleWidget::ResManage); }
+void MainWindow::showUserManage_widget() { detachArea(TitleWidget::UserManage); }
+void MainWindow::showVisitorSys_widget() { detachArea(TitleWidget::VistorSys); }
+void MainWindow::showProfileSys_widget() { detachArea(TitleWidget::Profile); }
+void MainWindow::showBasicSetup_widget() { detachArea(TitleWidget::BasicManage); }
+void MainWindow::showFileSetup_widget() { detachArea(TitleWidget::FileManage); }
+void MainWindow::showVersionSetup_widget() { detachArea(TitleWidget::VersionManage); }
+
+// ---- Return
+
+void MainWindow::returnEventCenter() { returnArea(TitleWidget::EventCenter); }
+void MainWindow::returnPlayback() { returnArea(TitleWidget::PlayBack); }
+void MainWindow::returnEventDeal() { returnArea(TitleWidget::EventPro); }
+void MainWindow::returnPlanConfig() { returnArea(TitleWidget::ConfigSet); }
+void MainWindow::returnResManage() { returnArea(TitleWidget::ResManage); }
+void MainWindow::returnUserManage() { returnArea(TitleWidget::UserManage); }
+void MainWindow::returnVisitorSys() { returnArea(TitleWidget::VistorSys); }
+void MainWindow::returnProfile() { returnArea(TitleWidget::Profile); }
+void MainWindow::returnBasicManage() { returnArea(TitleWidget::BasicManage); }
+void MainWindow::returnFileManage() { returnArea(TitleWidget::FileManage); }
+void MainWindow::returnVersionManage() { returnArea(TitleWidget::VersionManage); }
+
+void MainWindow::playbackSlot() { m_areas[TitleWidget::PlayBack].updatesEnabled(true); }
+void MainWindow::planConfigSlot() { m_areas[TitleWidget::ConfigSet].updatesEnabled(true); }
