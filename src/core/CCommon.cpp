@@ -10,6 +10,7 @@
 #include "core/LogicRequest.h"
 #include "core/SourceTableLoader.h"
 #include "db/PlanViewDatabase.h"
+#include "db/SingletonLife.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -42,8 +43,10 @@ int64_t steadyMilliseconds()
 
 CCommon *CCommon::Instance()
 {
-    if (!s_instance)
+    if (!s_instance) {
+        SingletonLife::admitMaking("CCommon");
         s_instance = new CCommon;
+    }
     return s_instance;
 }
 
