@@ -25,8 +25,9 @@ void buildUpSession()
 {
     if (SingletonLife::phase() != SingletonLife::Phase::BuildingUp)
         SingletonLife::beginBuildUp();
-    // The application set-up made it; a session started without it makes it here.
+    // The application set-up made these; a session started without it makes them here.
     GlobalDataCenter::instance();
+    LanguageManage::instance();
     SqlNlogDatabase::instance();
     SqlDeviceDatabase::instance();
     SqlEventDatabase::instance();

@@ -25,7 +25,8 @@ namespace ClientServices {
 // Part of the application set-up, before the data folder is checked.
 void buildUpApplication();
 // Before the login, once the data folder is the client's alone (after the
-// single-instance claim, which puts a staged plan import in place first).
+// single-instance claim, which puts a staged plan import in place first); also
+// makes the settings and languages when the application set-up did not.
 void buildUpSession();
 // The main window has built its areas: nothing is made on demand any more.
 void endBuildUp();

@@ -6,9 +6,16 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 
 TestServices::TestServices()
 {
+    // The languages read their list at the build-up, and tell the user when it is
+    // missing: a folder without one gets the one language that needs no files.
+    QFile list(QStringLiteral("language.ini"));
+    if (!list.exists() && list.open(QIODevice::WriteOnly))
+        list.write("English\n");
+    list.close();
     ClientServices::buildUpSession();
     // Tests do not wait for the devices to log out.
     CCommon::Instance()->setTeardownPause([](int) {});
