@@ -7,7 +7,9 @@
 #include "core/CCommon.h"
 #include "records/SharedRecords.h"
 #include "db/OperationLog.h"
+#include "db/SingletonLife.h"
 #include "plan/PlanArchive.h"
+#include "shell/ClientServices.h"
 #include "shell/LanguageManage.h"
 #include "shell/LoginWindow.h"
 #include "app/AreaMakers.h"
@@ -30,6 +32,9 @@ ClientSession::ClientSession() : m_restartLauncher(&RestartLauncher::restartAppl
 ClientSession::~ClientSession()
 {
     tearDown();
+    // The session is over: a piece used alone afterwards (a test between two
+    // sessions seeding a store) is made on first use again.
+    SingletonLife::loosen();
 }
 
 void ClientSession::registerMetaTypes()
@@ -46,7 +51,8 @@ void ClientSession::prepareApplication(QApplication &application)
 {
     registerMetaTypes();
     installFontSubstitutions();
-    // Reading the language creates the settings and sound service.
+    // The build-up's first part: the settings and sound service, the languages.
+    ClientServices::buildUpApplication();
     LanguageManage::instance()->loadLanguage();
     application.setStyleSheet(loadStyleSheet());
     ToolTipLook::install();
@@ -94,6 +100,9 @@ void ClientSession::tellPendingCrash()
 bool ClientSession::login()
 {
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    // The stores, the bridge, the alarm delivery and the plan engine, before the
+    // login asks for a user; the main window's build-up adds what its areas own.
+    ClientServices::buildUpSession();
     MainWindow *window = &m_mainWindow.emplace();
     g_mainWindow = window;
     registerAreaMakers(*window);
@@ -110,6 +119,7 @@ bool ClientSession::login()
     if (!loggedIn || m_terminated)
         return false;
     window->showMainWidget();
+    ClientServices::endBuildUp();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "core/GlobalDataCenter.h"
 #include "core/LogicRequest.h"
 #include "core/SourceTableLoader.h"
+#include "db/SingletonLife.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,8 +34,10 @@ int64_t steadyMilliseconds()
 
 CCommon *CCommon::Instance()
 {
-    if (!s_instance)
+    if (!s_instance) {
+        SingletonLife::admitMaking("CCommon");
         s_instance = new CCommon;
+    }
     return s_instance;
 }
 

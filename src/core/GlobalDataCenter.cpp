@@ -1,6 +1,7 @@
 #include "core/GlobalDataCenter.h"
 
 #include "core/CoreLogging.h"
+#include "db/SingletonLife.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,8 +39,10 @@ const char *const kFilePathKeys[] = {"capturefile", "videofile", "downfile", "co
 
 GlobalDataCenter *GlobalDataCenter::instance()
 {
-    if (!s_instance)
+    if (!s_instance) {
+        SingletonLife::admitMaking("GlobalDataCenter");
         s_instance = new GlobalDataCenter;
+    }
     return s_instance;
 }
 

@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/GlobalDataCenter.h"
+#include "db/SingletonLife.h"
 
 #include <QElapsedTimer>
 
@@ -19,8 +20,10 @@ constexpr qint64 kStepBudgetNs = 8 * 1000 * 1000;
 
 MessageCenter *MessageCenter::instance()
 {
-    if (!s_instance)
+    if (!s_instance) {
+        SingletonLife::admitMaking("MessageCenter");
         s_instance = new MessageCenter;
+    }
     return s_instance;
 }
 

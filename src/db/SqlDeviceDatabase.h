@@ -55,6 +55,8 @@ public:
 
 private:
     friend class SingleSqliteStore<SqlDeviceDatabase>;
+    // How a use outside the session's life names it.
+    static constexpr const char *kSingletonName = "SqlDeviceDatabase";
     SqlDeviceDatabase();
     ~SqlDeviceDatabase() = default;
 

@@ -94,6 +94,8 @@ public:
 
 private:
     friend class SingleSqliteStore<SqlEventDatabase>;
+    // How a use outside the session's life names it.
+    static constexpr const char *kSingletonName = "SqlEventDatabase";
     SqlEventDatabase();
     ~SqlEventDatabase() = default;
 

@@ -118,6 +118,8 @@ public:
 
 private:
     friend class SingleSqliteStore<SqlNlogDatabase>;
+    // How a use outside the session's life names it.
+    static constexpr const char *kSingletonName = "SqlNlogDatabase";
     SqlNlogDatabase();
     ~SqlNlogDatabase() = default;
 

@@ -7,6 +7,7 @@
 
 #include "db/DbLogging.h"
 #include "db/SqlConditions.h"
+#include "db/SingletonLife.h"
 #include "db/SqliteFile.h"
 
 #include <QSqlDatabase>
@@ -116,14 +117,17 @@ private:
 
 // instance() and release() of a store that exists once per process and is used
 // from the GUI thread only. The store befriends this class for its constructor.
+// The session makes it in its build-up and releases it in its teardown
+// (SingletonLife says when it may be made).
 template <class Store>
 class SingleSqliteStore : public SqliteStore
 {
 public:
-    // Made, opened and given its tables on first use; reopened once closed.
+    // Made, opened and given its tables when first asked for; reopened once closed.
     static Store *instance()
     {
         if (!s_instance) {
+            SingletonLife::admitMaking(Store::kSingletonName);
             s_instance = Store::newInstance();
             s_instance->createDatabase(QString());
             s_instance->createTable();

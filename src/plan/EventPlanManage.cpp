@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/MessageCenter.h"
+#include "db/SingletonLife.h"
 #include "db/SqliteFile.h"
 #include "plan/AlarmPlanMatcher.h"
 #include "plan/AlarmTypeNames.h"
@@ -66,6 +67,7 @@ int removeByDevice(QList<Record> &list, int deviceId)
 EventPlanManage *EventPlanManage::Instance()
 {
     if (!g_engine) {
+        SingletonLife::admitMaking("EventPlanManage");
         g_engine = new EventPlanManage;
         g_engine->attachToBridge();
     }

@@ -1,6 +1,7 @@
 #include "shell/LanguageManage.h"
 
 #include "core/GlobalDataCenter.h"
+#include "db/SingletonLife.h"
 #include "shell/LanguageList.h"
 #include "shell/ShellLogging.h"
 #include "widgets/YMessageBox.h"
@@ -16,8 +17,10 @@ LanguageManage *s_instance = nullptr;
 
 LanguageManage *LanguageManage::instance()
 {
-    if (!s_instance)
+    if (!s_instance) {
+        SingletonLife::admitMaking("LanguageManage");
         s_instance = new LanguageManage;
+    }
     return s_instance;
 }
 

@@ -8,12 +8,14 @@
 #include "db/ClearLogs.h"
 #include "db/OperationLog.h"
 #include "db/PresetPointDatabase.h"
+#include "db/SingletonLife.h"
 #include "db/SourceDatabase.h"
 #include "db/SqlDeviceDatabase.h"
 #include "db/SqlEventDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "plan/EventPlanManage.h"
 #include "shell/AlarmLevelStatistic.h"
+#include "shell/ClientServices.h"
 #include "shell/HomeWidget.h"
 #include "shell/LanguageManage.h"
 #include "shell/LoginConfigFile.h"
@@ -31,6 +33,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScreen>
 #include <QStackedWidget>
@@ -59,6 +62,18 @@ void teardownStep(const char *name, const std::function<void()> &step)
     step();
     if (teardownObserver())
         teardownObserver()(QString::fromLatin1(name));
+}
+
+// The teardown's first part: every child of the window (the work areas and what
+// they own), in the order a widget's own destructor would take them.
+void deleteChildren(QObject *window)
+{
+    QList<QPointer<QObject>> parts;
+    for (QObject *child : window->children())
+        parts.append(child);
+    // A part may take another with it.
+    for (const QPointer<QObject> &part : parts)
+        delete part.data();
 }
 
 QRect desktopArea()
@@ -112,6 +127,8 @@ MainWindow::MainWindow(QWidget *parent) : DropShadowWidget(parent), m_tours(Plan
 
 MainWindow::~MainWindow()
 {
+    // From here on no process-wide service is made again (see ClientServices).
+    SingletonLife::beginTearDown();
     // Alarms taken in the last second reach their listeners (the event centre
     // writes them) before the alarm store goes.
     teardownStep("pending alarms", [this] {
@@ -124,16 +141,12 @@ MainWindow::~MainWindow()
         for (const WorkArea &area : m_areas)
             area.run(area.writePending);
     });
-    teardownStep("stores", [] {
-        SqlEventDatabase::release();
-        SqlDeviceDatabase::release();
-        SqlNlogDatabase::release();
+    // The areas, and the stores they own, go while the services they use still stand.
+    deleteChildren(this);
+    ClientServices::tearDown([](const QString &step) {
+        if (teardownObserver())
+            teardownObserver()(step);
     });
-    teardownStep("alarm delivery", [] { MessageCenter::release(); });
-    teardownStep("bridge", [] { CCommon::destroyInstance(); });
-    teardownStep("settings", [] { GlobalDataCenter::release(); });
-    teardownStep("plan engine", [] { EventPlanManage::Release(); });
-    teardownStep("languages", [] { LanguageManage::release(); });
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
 }

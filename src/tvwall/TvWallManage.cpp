@@ -2,6 +2,7 @@
 
 #include "core/CCommon.h"
 #include "core/DeviceRemovals.h"
+#include "db/SingletonLife.h"
 #include "db/SqliteFile.h"
 #include "db/StoreStatements.h"
 #include "tvwall/TvWallLogging.h"
@@ -31,8 +32,10 @@ TvWallManage *TvWallManage::Instance()
 
 TvWallManage *TvWallManage::InstanceWithoutBridge()
 {
-    if (!g_instance)
+    if (!g_instance) {
+        SingletonLife::admitMaking("TvWallManage");
         g_instance = new TvWallManage;
+    }
     return g_instance;
 }
 

@@ -94,6 +94,8 @@ public:
 
 private:
     friend class SingleSqliteStore<SqlVistorDatabase>;
+    // How a use outside the session's life names it.
+    static constexpr const char *kSingletonName = "SqlVistorDatabase";
     static SqlVistorDatabase *newInstance();
 
     // Reads columns 1 to 7 (and the feature and picture path when asked) of a table_person row.

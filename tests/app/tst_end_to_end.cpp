@@ -12,6 +12,7 @@
 #include "core/GlobalDataCenter.h"
 #include "core/InstanceSegment.h"
 #include "db/SourceDatabase.h"
+#include "db/SingletonLife.h"
 #include "db/SqlNlogDatabase.h"
 #include "shell/AlarmLevelStatistic.h"
 #include "shell/BarChart.h"
@@ -160,6 +161,8 @@ void EndToEndTest::firstLoginToRestart()
     CCommon::Instance()->setTeardownPause([](int) {});
     session.tearDown();
     QVERIFY(!CCommon::hasInstance());
+    // The session is over: the logs store is read as a piece alone.
+    SingletonLife::loosen();
     QVERIFY(logTypes().contains(1001));
     QVERIFY(logTypes().contains(1002));
     SqlNlogDatabase::release();

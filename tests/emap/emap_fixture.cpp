@@ -3,12 +3,12 @@
 #include "emap/EMapEditWidget.h"
 
 #include "core/CCommon.h"
-#include "core/GlobalDataCenter.h"
 #include "db/SqlDeviceDatabase.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
 #include "TestDataFolder.h"
+#include "services_fixture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -72,8 +72,8 @@ MapFixture::MapFixture() : m_folder(std::make_unique<TestDataFolder>())
 {
     static const bool resources = (initWidgetResources(), true);
     Q_UNUSED(resources);
+    m_services = std::make_unique<TestServices>();
     CCommon *bridge = CCommon::Instance();
-    bridge->setTeardownPause([](int) {});
     for (const SiteChannel &site : kChannels) {
         CHANNEL channel;
         channel.id = site.channelId;
@@ -83,15 +83,12 @@ MapFixture::MapFixture() : m_folder(std::make_unique<TestDataFolder>())
         channel.name = QString::fromUtf8(site.name);
         bridge->addChannel(channel);
     }
-    SqlDeviceDatabase::instance();
 }
 
 MapFixture::~MapFixture()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqlDeviceDatabase::release();
-    CCommon::destroyInstance();
-    GlobalDataCenter::release();
+    m_services.reset();
 }
 
 QString MapFixture::folder() const

@@ -50,6 +50,8 @@ struct SiteChannel
     const char *name;
 };
 
+class TestServices;
+
 class MapFixture
 {
 public:
@@ -76,6 +78,8 @@ public:
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
+    // The session's services, made and deleted as the client does.
+    std::unique_ptr<TestServices> m_services;
 };
 
 // The mime data a device tree puts on a drag of one item.
