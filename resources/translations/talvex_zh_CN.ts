@@ -2932,7 +2932,7 @@
 <context>
     <name>GuestEditWindow</name>
     <message>
-        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+65"/>
+        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+66"/>
         <source>Add Guest</source>
         <translation>添加人员</translation>
     </message>
@@ -2969,12 +2969,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+291"/>
+        <location line="+336"/>
         <source>Please Select</source>
         <translation>请选择</translation>
     </message>
     <message>
-        <location line="-287"/>
+        <location line="-332"/>
         <source>Cred:</source>
         <translation>证件:</translation>
     </message>
@@ -3091,12 +3091,22 @@
         <translation>人员保存失败!</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+14"/>
+        <source>The face library did not answer: the person was not added!</source>
+        <translation>人脸库未应答：人员未添加！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The face library refused the face: the person was not added!</source>
+        <translation>人脸库拒绝了该人脸：人员未添加！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Add Successfull!</source>
         <translation>添加成功!</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+71"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>

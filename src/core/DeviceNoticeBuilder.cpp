@@ -242,6 +242,8 @@ bool DeviceNoticeBuilder::fill(DEVICENOTICE &notice, QueuedNotice entry)
     case CMD_FACE_ADD:
         // The requester's feature block, handed back; its receiver frees it.
         notice.data = block.data1;
+        // 1 when the library took the feature: an enrolment waits for this.
+        notice.result = plusOne(block.param1);
         return true;
     case NTF_FACE:
         notice.count = block.param2;

@@ -4,6 +4,7 @@
 #include "core/DEVICENOTICE.h"
 #include "core/LogicBuffer.h"
 #include "Vellix.h"
+#include "visitor/FaceFeatureAdd.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorLogging.h"
 
@@ -85,7 +86,8 @@ void FaceLibrarySync::onDeviceNotice(void *pointer)
     if (!notice)
         return;
     notice->AddRef();
-    if (notice->type == CMD_FACE_ADD && notice->data) {
+    // A feature whose poster waits for the answer is freed by that poster.
+    if (notice->type == CMD_FACE_ADD && notice->data && !FaceFeatureAdd::isAwaited(notice->data)) {
         LogicBuffer::release(notice->data);
         // A second handler must not free it again.
         notice->data = nullptr;

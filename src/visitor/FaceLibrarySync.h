@@ -42,7 +42,8 @@ public:
     // reports it now (none when the field cannot hold them).
     static int postFeature(int personId, const uint8_t *characterCode);
 
-    // Frees the feature block a 903 reply hands back.
+    // Frees the feature block a 903 reply hands back, unless its poster still
+    // awaits that reply (FaceFeatureAdd).
     void onDeviceNotice(void *notice);
 
 signals:

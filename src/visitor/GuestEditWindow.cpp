@@ -3,7 +3,7 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/MessageCenter.h"
-#include "visitor/FaceLibrarySync.h"
+#include "visitor/FaceFeatureAdd.h"
 #include "visitor/OrganisationKey.h"
 #include "visitor/VisitorPhoto.h"
 #include "visitor/SqlVistorDatabase.h"
@@ -16,6 +16,7 @@
 
 #include "Vellix.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -345,11 +346,56 @@ int GuestEditWindow::save(bool keepOpen)
         inform(tr("The person could not be stored!"));
         return -1;
     }
-    FaceLibrarySync::postFeature(m_record.personId, m_record.characterCode);
+    QPointer<GuestEditWindow> alive(this);
+    const FaceFeatureAdd::Outcome outcome = addToFaceLibrary();
+    if (!alive)
+        return -1;
+    if (outcome != FaceFeatureAdd::Accepted) {
+        // Not in the face library, the person could never be matched at the door:
+        // nothing of them stays stored, the form keeps what was entered for another try.
+        if (store->delPersonInfo(m_record.personId) != 0)
+            qCWarning(lcVisitor) << "person" << m_record.personId << "not taken back after the face library failed";
+        QFile::remove(photoPath);
+        inform(outcome == FaceFeatureAdd::NoAnswer
+                   ? tr("The face library did not answer: the person was not added!")
+                   : tr("The face library refused the face: the person was not added!"));
+        return -1;
+    }
     inform(tr("Add Successfull!"));
     if (!keepOpen)
         closeDialog();
     return 0;
+}
+
+FaceFeatureAdd::Outcome GuestEditWindow::addToFaceLibrary()
+{
+    // Busy until the library answered: no second save, no capture, no close.
+    m_awaitingFaceLibrary = true;
+    const QList<QPushButton *> buttons{m_saveButton, m_saveContinueButton, m_closeButton, m_takePicButton};
+    QList<bool> enabled;
+    for (QPushButton *button : buttons) {
+        enabled << button->isEnabled();
+        button->setEnabled(false);
+    }
+    QPointer<GuestEditWindow> alive(this);
+    FaceFeatureAdd add;
+    const FaceFeatureAdd::Outcome outcome = add.addAndWait(m_record.personId, m_record.characterCode);
+    if (!alive)
+        return outcome;
+    m_awaitingFaceLibrary = false;
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons[i]->setEnabled(enabled[i]);
+    return outcome;
+}
+
+void GuestEditWindow::closeEvent(QCloseEvent *event)
+{
+    // The person is half stored until the face library answered.
+    if (m_awaitingFaceLibrary) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void GuestEditWindow::saveAndContinue()

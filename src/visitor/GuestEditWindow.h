@@ -2,12 +2,14 @@
 // The modal dialog that enrols one person: name, sex, organisation, credential,
 // unit and a face photo taken from the next face capture of any camera, whose
 // feature the logic library extracts. Saving stores the person, writes the
-// photo into "facedb" in the data folder and pushes the feature (903).
+// photo into "facedb" in the data folder and pushes the feature (903); the person
+// counts as added only once the face library took the feature.
 //
 // Captures arrive through the alarm delivery centre; the dialog never opens a
 // modal box inside a delivery, it shows its messages once the delivery returned.
 
 #include "core/MessageDispatcher.h"
+#include "visitor/FaceFeatureAdd.h"
 #include "visitor/VisitorRecords.h"
 
 #include <QImage>
@@ -44,6 +46,7 @@ public:
     // For tests and the screenshots.
     bool isCaptureArmed() const { return m_captureArmed; }
     bool isFeatureReady() const { return m_featureReady; }
+    bool isAwaitingFaceLibrary() const { return m_awaitingFaceLibrary; }
     const perinfo &record() const { return m_record; }
     QLineEdit *nameEdit() const { return m_nameEdit; }
     QLineEdit *numberEdit() const { return m_numberEdit; }
@@ -60,6 +63,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -68,6 +72,8 @@ private:
     void buildOrganisationMenu();
     void addChildMenus(YMenu *menu, int orgId, int depth);
     void closeDialog();
+    // Posts the stored person's feature and waits for the library's answer, busy meanwhile.
+    FaceFeatureAdd::Outcome addToFaceLibrary();
     void resetForm();
     void inform(const QString &text);
     void informLater(const QString &text);
@@ -78,6 +84,7 @@ private:
     bool m_captureArmed = false;
     bool m_featureReady = false;
     bool m_blackMode = false;
+    bool m_awaitingFaceLibrary = false;
     QList<struct ginfo> m_orgList;
     int m_featureLength = 0;
     QString m_sourcePicturePath;

@@ -406,6 +406,15 @@ void DeviceNoticeTest::faceFeaturesStayTheRequesters()
         added.data1 = feature;
         auto notice = pump(added);
         QCOMPARE(notice->data, static_cast<void *>(feature));
+        // The outcome tells an enrolment whether the library took the feature.
+        QCOMPARE(notice->result, 1);
+    }
+    {
+        LogicMessage refused = Block(903).params(-1);
+        refused.data1 = feature;
+        auto notice = pump(refused);
+        QCOMPARE(notice->data, static_cast<void *>(feature));
+        QCOMPARE(notice->result, 0);
     }
     {
         LogicMessage matched = Block(905).params(0, 2, 12);

@@ -2,6 +2,9 @@
 // start and one per person enrolled later: a feature that gets no answer, or
 // is refused, holds nothing up. The client starts, stays responsive and leaves
 // no message box waiting, and the next person enrolled reaches the library.
+// A person whose own feature is refused or never answered is not reported as
+// added: the dialog says so and keeps the form, nothing of the person stays
+// stored, and saving again once the library answers enrols them.
 
 #include "app_fixture.h"
 #include "faults_fixture.h"
@@ -17,6 +20,7 @@
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
 #include "shell/TitleWidget.h"
+#include "visitor/FaceFeatureAdd.h"
 #include "visitor/GuestEditWindow.h"
 #include "visitor/GuestInfoWindow.h"
 #include "visitor/OrgTree.h"
@@ -34,6 +38,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QFile>
+#include <QTimer>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QtTest>
@@ -84,6 +90,38 @@ QMap<int, int> simulatedFaces()
     return persons;
 }
 
+// Opens the person-library's add dialog and fills it for one visitor whose face
+// the camera then captures; null when the dialog did not open.
+QPointer<GuestEditWindow> openFilledDialog(MainWindow *window, QObject *context, int seed)
+{
+    QPointer<GuestEditWindow> dialog;
+    auto *profile = qobject_cast<ProFileWidget *>(window->workArea(TitleWidget::Profile).widget);
+    if (!profile)
+        return dialog;
+    emit window->homePage()->showProfileDlg();
+    if (!QTest::qWaitFor([&] { return profile->isVisible(); }, 5000))
+        return dialog;
+    GuestInfoWindow *guests = profile->guestPage();
+    guests->orgTree()->addGroup(QStringLiteral("Visitors"));
+    QObject::connect(guests, &GuestInfoWindow::editWindowOpened, context,
+                     [&](QWidget *opened) { dialog = qobject_cast<GuestEditWindow *>(opened); });
+    guests->addButton()->click();
+    if (dialog.isNull())
+        return dialog;
+    dialog->nameEdit()->setText(QStringLiteral("Walker"));
+    dialog->numberEdit()->setText(QStringLiteral("ID-%1").arg(seed));
+    dialog->unitEdit()->setText(QStringLiteral("Acme"));
+    dialog->onOrgPicked(QStringLiteral("Visitors"), OrganisationKey::make(0, 1));
+    dialog->takePicButton()->click();
+    VellixSimSmart smart = {};
+    smart.personSeed = seed;
+    smart.raw = 1;
+    if (VellixSim_injectSmart(kFaceCamera, 8000, 1, 151, &smart) < 1)
+        return QPointer<GuestEditWindow>();
+    QTest::qWaitFor([&] { return dialog.isNull() || dialog->isFeatureReady(); }, 10000);
+    return dialog;
+}
+
 } // namespace
 
 class SilentFaceLibraryTest : public QObject
@@ -92,6 +130,8 @@ class SilentFaceLibraryTest : public QObject
 
 private slots:
     void featureWithoutAnswerOrRefused();
+    void enrolledFeatureRefusedOrUnanswered_data();
+    void enrolledFeatureRefusedOrUnanswered();
 };
 
 void SilentFaceLibraryTest::featureWithoutAnswerOrRefused()
@@ -183,6 +223,112 @@ void SilentFaceLibraryTest::featureWithoutAnswerOrRefused()
                           QStringLiteral("start not held up, no box, the next enrolled person reaches the library"),
                           QStringLiteral("903 silent 1, refused 1; longest stall after login %1 ms; boxes: %2")
                               .arg(startStall)
+                              .arg(boxes.texts.join(QStringLiteral(", "))));
+}
+
+void SilentFaceLibraryTest::enrolledFeatureRefusedOrUnanswered_data()
+{
+    QTest::addColumn<int>("result");  // the 903 reply's outcome
+    QTest::addColumn<int>("delayMs"); // < 0: no reply at all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused") << -1 << 0 << "The face library refused the face: the person was not added!";
+    QTest::newRow("no answer") << int(VELLIX_SIM_KEEP_RESULT) << -1
+                               << "The face library did not answer: the person was not added!";
+}
+
+void SilentFaceLibraryTest::enrolledFeatureRefusedOrUnanswered()
+{
+    QFETCH(int, result);
+    QFETCH(int, delayMs);
+    QFETCH(QString, message);
+    TestDataFolder folder;
+    seedDataFolder();
+    configureFaceSite();
+    storeFaceCamera();
+    {
+        QSettings config(folder.filePath("config.ini"), QSettings::IniFormat);
+        config.setValue("system/enablesmart", 1);
+        config.setValue("system/syslayout", 1);
+    }
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("silent-face-enrolment").toUtf8());
+    initWidgetResources();
+    VellixSim_clearLog();
+    // The wait is the client's own; shortened so the silent row does not idle for long.
+    FaceFeatureAdd::setReplyTimeoutMs(1500);
+
+    BoxAnswerer boxes;
+    StallMeter stalls;
+    ClientSession session;
+    session.setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    QVERIFY(session.claimInstance());
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    QVERIFY(session.login());
+    MainWindow *window = session.mainWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
+
+    QPointer<GuestEditWindow> dialog = openFilledDialog(window, this, 202);
+    QVERIFY(!dialog.isNull());
+    QVERIFY(dialog->isFeatureReady());
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("Recognition Successfull!")});
+    VellixSim_override(CMD_FACE_ADD, result, delayMs, 1);
+    const int addsBefore = Faults::requestCount(CMD_FACE_ADD);
+    // While the answer is awaited the dialog is busy: no second save, no close.
+    bool busySeen = false;
+    QObject busyProbe;
+    QTimer::singleShot(delayMs < 0 ? 200 : 0, &busyProbe, [&] {
+        busySeen = dialog && dialog->isAwaitingFaceLibrary() && !dialog->saveButton()->isEnabled()
+                   && !dialog->closeButton()->isEnabled();
+    });
+    stalls.reset();
+    dialog->saveButton()->click();
+    QCOMPARE(Faults::requestCount(CMD_FACE_ADD), addsBefore + 1);
+    QCOMPARE(boxes.texts.last(), message);
+    QVERIFY(!boxes.texts.contains(QStringLiteral("Add Successfull!")));
+    if (delayMs < 0)
+        QVERIFY(busySeen);
+    const qint64 waitStall = stalls.longestMs();
+    QVERIFY2(waitStall < kFaceStallBoundMs, qPrintable(QString::number(waitStall)));
+
+    // The form is kept for another try; nothing of the person stays stored.
+    QCoreApplication::processEvents();
+    QVERIFY(!dialog.isNull());
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isAwaitingFaceLibrary());
+    QVERIFY(dialog->saveButton()->isEnabled());
+    QVERIFY(dialog->closeButton()->isEnabled());
+    QCOMPARE(dialog->nameEdit()->text(), QStringLiteral("Walker"));
+    QVERIFY(dialog->isFeatureReady());
+    QList<perinfo> persons;
+    SqlVistorDatabase::instance()->getPersonRecord(persons);
+    QCOMPARE(persons.size(), 0);
+    QVERIFY(!QFile::exists(GuestEditWindow::photoFolder() + QStringLiteral("/1.jpg")));
+    // A silent library may still have taken the feature; saving again replaces it.
+    if (delayMs >= 0)
+        QVERIFY(!simulatedFaces().contains(1));
+
+    // The library answers again: the same form enrols the person.
+    dialog->saveButton()->click();
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Add Successfull!"));
+    QTRY_VERIFY(dialog.isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(simulatedFaces().value(1), 202, 10000);
+    persons.clear();
+    SqlVistorDatabase::instance()->getPersonRecord(persons);
+    QCOMPARE(persons.size(), 1);
+    QCOMPARE(VisitorText::read(persons.first().name), QStringLiteral("Walker"));
+    QVERIFY(QFile::exists(GuestEditWindow::photoFolder() + QStringLiteral("/1.jpg")));
+
+    FaceFeatureAdd::setReplyTimeoutMs(FaceFeatureAdd::kReplyTimeoutMs);
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    EventPlanManage::Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+    Faults::recordFigures(QStringLiteral("face of an enrolled person %1 (903)").arg(QTest::currentDataTag()),
+                          QStringLiteral("no \"Add Successfull!\", a message, form kept, nothing stored; next save enrols"),
+                          QStringLiteral("longest stall while waiting %1 ms; boxes: %2")
+                              .arg(waitStall)
                               .arg(boxes.texts.join(QStringLiteral(", "))));
 }
 

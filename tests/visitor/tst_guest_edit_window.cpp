@@ -109,6 +109,8 @@ void TestGuestEditWindow::captureEnrolsPerson()
     QFETCH(bool, raw);
     QFETCH(bool, snapshot);
     VisitorFixture fixture;
+    // The notice pump runs as in the client: a save waits for the face library's answer.
+    fixture.bridge()->startNoticeTimer(20);
     fixture.loginSite();
     SqlVistorDatabase *store = SqlVistorDatabase::instance();
     QCOMPARE(store->addOrg("Staff", 1, 0), 0);
@@ -334,6 +336,8 @@ void TestGuestEditWindow::refusingStoreKeepsDialogOpen()
 void TestGuestEditWindow::blacklistSaveAndContinue()
 {
     VisitorFixture fixture;
+    // The notice pump runs as in the client: a save waits for the face library's answer.
+    fixture.bridge()->startNoticeTimer(20);
     BoxAnswerer boxes;
     GuestEditWindow dialog;
     dialog.setBlackMode(true);
@@ -381,6 +385,8 @@ void TestGuestEditWindow::organisationMenuFollowsTree()
 void TestGuestEditWindow::saveAndContinueNeedsNewCapture()
 {
     VisitorFixture fixture;
+    // The notice pump runs as in the client: a save waits for the face library's answer.
+    fixture.bridge()->startNoticeTimer(20);
     QCOMPARE(SqlVistorDatabase::instance()->addOrg("Staff", 1, 0), 0);
     BoxAnswerer boxes;
     GuestEditWindow dialog;
@@ -495,6 +501,8 @@ void TestGuestEditWindow::clickedOrganisationIsStored()
     QFETCH(QString, path);
     QFETCH(int, org);
     VisitorFixture fixture;
+    // The notice pump runs as in the client: a save waits for the face library's answer.
+    fixture.bridge()->startNoticeTimer(20);
     SqlVistorDatabase *store = SqlVistorDatabase::instance();
     QCOMPARE(store->addOrg("A", 1, 0), 0);
     QCOMPARE(store->addOrg("A1", 2, 1), 0);
