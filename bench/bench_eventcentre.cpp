@@ -4,7 +4,9 @@
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
 #include "core/MessageCenter.h"
+#include "db/SqlDeviceDatabase.h"
 #include "db/SqlEventDatabase.h"
+#include "db/SqlNlogDatabase.h"
 #include "event/EventCenterWidget.h"
 #include "plan/EventPlanManage.h"
 #include "plan/WeekSchedule.h"
@@ -16,11 +18,13 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -183,29 +187,38 @@ QStringList schemaOf(QSqlDatabase database)
 
 // The same rows and media through bare SQLite into a fresh file in the store's
 // journal mode (a write-ahead log), as the writer does it: per second's batch one
-// transaction for the alarms, then one for their media rows.
+// transaction for the alarms, then one for their media rows. -1 when the file
+// cannot be opened or any statement fails: a half-done insert is no baseline.
 double bareInsertMs(const std::vector<StoredRow> &rows, const QStringList &schema, const QString &file)
 {
     QFile::remove(file);
     QFile::remove(file + QStringLiteral("-wal"));
     QFile::remove(file + QStringLiteral("-shm"));
     sqlite3 *db = nullptr;
-    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
         return -1;
-    sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
+    }
+    bool ok = sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const QString &statement : schema)
-        sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr);
+        ok = ok && sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt *alarm = nullptr;
     sqlite3_stmt *media = nullptr;
-    sqlite3_prepare_v2(db,
-                       "insert into table_alarm (alarmtime, alarmtype, alarmsubtype, alarmlevel, dev, chan, "
-                       "dealstate, dealresult) values (?,?,?,?,?,?,0,0)",
-                       -1, &alarm, nullptr);
-    sqlite3_prepare_v2(db, "insert into table_alarm_media (alarmid, alarmtime, picture, video, hispicture) "
-                           "values (?,?,?,?,?)", -1, &media, nullptr);
-    const double ms = bench::timeMs([&] {
-        for (size_t start = 0; start < rows.size(); start += kPerSecond) {
-            sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    ok = ok
+         && sqlite3_prepare_v2(db,
+                               "insert into table_alarm (alarmtime, alarmtype, alarmsubtype, alarmlevel, dev, chan, "
+                               "dealstate, dealresult) values (?,?,?,?,?,?,0,0)",
+                               -1, &alarm, nullptr) == SQLITE_OK
+         && sqlite3_prepare_v2(db, "insert into table_alarm_media (alarmid, alarmtime, picture, video, hispicture) "
+                                   "values (?,?,?,?,?)", -1, &media, nullptr) == SQLITE_OK;
+    auto exec = [&](const char *sql) { ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    auto step = [&](sqlite3_stmt *statement) {
+        ok = ok && sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
+    };
+    const double ms = !ok ? 0 : bench::timeMs([&] {
+        for (size_t start = 0; ok && start < rows.size(); start += kPerSecond) {
+            exec("begin");
             const size_t end = std::min(rows.size(), start + kPerSecond);
             std::vector<sqlite3_int64> ids;
             for (size_t i = start; i < end; ++i) {
@@ -216,11 +229,11 @@ double bareInsertMs(const std::vector<StoredRow> &rows, const QStringList &schem
                 sqlite3_bind_int(alarm, 4, rows[i].level);
                 sqlite3_bind_int(alarm, 5, rows[i].dev);
                 sqlite3_bind_int(alarm, 6, rows[i].chan);
-                sqlite3_step(alarm);
-                sqlite3_reset(alarm);
+                step(alarm);
                 ids.push_back(sqlite3_last_insert_rowid(db));
             }
-            sqlite3_exec(db, "commit; begin", nullptr, nullptr, nullptr);
+            exec("commit");
+            exec("begin");
             for (size_t i = start; i < end; ++i) {
                 const QByteArray time = rows[i].alarmtime.toUtf8();
                 const QByteArray picture = rows[i].picture.toUtf8();
@@ -231,25 +244,51 @@ double bareInsertMs(const std::vector<StoredRow> &rows, const QStringList &schem
                 sqlite3_bind_text(media, 3, picture.constData(), picture.size(), SQLITE_TRANSIENT);
                 sqlite3_bind_text(media, 4, video.constData(), video.size(), SQLITE_TRANSIENT);
                 sqlite3_bind_text(media, 5, history.constData(), history.size(), SQLITE_TRANSIENT);
-                sqlite3_step(media);
-                sqlite3_reset(media);
+                step(media);
             }
-            sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+            exec("commit");
         }
     });
     sqlite3_finalize(alarm);
     sqlite3_finalize(media);
     sqlite3_close(db);
-    return ms;
+    return ok ? ms : -1;
 }
 
-} // namespace
-
-// 1,000 alarms a second for ten seconds through the simulator, the bridge, the
-// delivery centre and the event centre with the status bar, the plan engine and
-// its push window listening, beside the same rows written through bare SQLite.
-static int eventCentreStorm(QTextStream &out)
+// What one storm of the product left: its figures, the stored rows (the next
+// bare round inserts them) and, when it could not measure, why.
+struct StormRound
 {
+    QString error;
+    int injected = 0;
+    int stored = 0;
+    int mediaRows = 0;
+    bool inOrder = false;
+    double maxStallMs = 0;
+    double maxStoreDelayMs = 0;
+    double storeMs = 0;
+    double writerMs = 0;
+    int pushReopens = 0;
+    int pushPlays = 0;
+    int pushOpens = 0;
+    std::vector<StoredRow> rows;
+    QStringList schema;
+};
+
+// One storm from a cold start, in a data folder of its own so that every round
+// begins with the same empty stores: the site logged in, the plans stored, the
+// push window, status bar and event centre made, the storm injected and
+// stored, then everything released again.
+StormRound productStorm()
+{
+    StormRound round;
+    const QString home = QDir::currentPath();
+    QTemporaryDir folder(home + QStringLiteral("/round-XXXXXX"));
+    if (!folder.isValid() || !QDir::setCurrent(folder.path())) {
+        round.error = QStringLiteral("no data folder for a storm round");
+        return round;
+    }
+
     VellixSim_configure(manualSite());
     CCommon *bridge = CCommon::Instance();
     bridge->setTeardownPause([](int) {});
@@ -320,23 +359,27 @@ static int eventCentreStorm(QTextStream &out)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     injector->wait();
     delete injector;
-    const double maxStallMs = stallMeter.stop();
+    round.maxStallMs = stallMeter.stop();
     storeMeter.stop();
+    round.maxStoreDelayMs = maxStoreDelayNs / 1e6;
 
-    const std::vector<StoredRow> rows = readRows(SqlEventDatabase::instance()->database());
-    const QStringList schema = schemaOf(SqlEventDatabase::instance()->database());
-    bool inOrder = int(rows.size()) == kAlarms;
-    for (size_t i = 0; inOrder && i < rows.size(); ++i)
-        inOrder = rows[i].alarmtime == kFirstAlarm.addSecs(qint64(i)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    round.rows = readRows(SqlEventDatabase::instance()->database());
+    round.schema = schemaOf(SqlEventDatabase::instance()->database());
+    round.inOrder = int(round.rows.size()) == kAlarms;
+    for (size_t i = 0; round.inOrder && i < round.rows.size(); ++i)
+        round.inOrder = round.rows[i].alarmtime
+                        == kFirstAlarm.addSecs(qint64(i)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     QSqlQuery count(SqlEventDatabase::instance()->database());
     count.exec(QStringLiteral("select (select count(*) from table_alarm), (select count(*) from table_alarm_media)"));
     count.next();
-    const int stored = count.value(0).toInt();
-    const int mediaRows = count.value(1).toInt();
-    const double storeMs = centre->storeNanoseconds() / 1e6;
-    const double writerMs = centre->writerNanoseconds() / 1e6;
-    const int pushReopens = push->reopenCount();
-    const int pushOpens = openLiveRequests();
+    round.injected = injected.load();
+    round.stored = count.value(0).toInt();
+    round.mediaRows = count.value(1).toInt();
+    round.storeMs = centre->storeNanoseconds() / 1e6;
+    round.writerMs = centre->writerNanoseconds() / 1e6;
+    round.pushReopens = push->reopenCount();
+    round.pushOpens = openLiveRequests();
+    round.pushPlays = pushPlays;
 
     delete centre;
     delete pushHost;
@@ -346,47 +389,120 @@ static int eventCentreStorm(QTextStream &out)
     EventPlanManage::Release();
     GlobalDataCenter::release();
     SqlEventDatabase::release();
+    SqlDeviceDatabase::release();
+    SqlNlogDatabase::release();
+    // The plan engine goes by deleteLater: gone before the next round starts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QDir::setCurrent(home);
 
     if (!siteUp)
-        return bench::fail(out, QStringLiteral("the simulated recorder did not log in"));
-    if (stored != kAlarms || mediaRows != kAlarms)
-        return bench::fail(out, QStringLiteral("%1 alarms and %2 media rows stored of %3").arg(stored).arg(mediaRows).arg(kAlarms));
-    if (!inOrder)
-        return bench::fail(out, QStringLiteral("the stored alarms are out of order"));
-    if (pushPlays == 0)
-        return bench::fail(out, QStringLiteral("the push window never played during the storm"));
-    // The bare insert five times, each into a fresh file; its median stands beside
-    // the writer's time in the one storm.
+        round.error = QStringLiteral("the simulated recorder did not log in");
+    else if (round.injected != kAlarms)
+        round.error = QStringLiteral("%1 of %2 alarms injected").arg(round.injected).arg(kAlarms);
+    else if (round.stored != kAlarms || round.mediaRows != kAlarms)
+        round.error = QStringLiteral("%1 alarms and %2 media rows stored of %3")
+                          .arg(round.stored)
+                          .arg(round.mediaRows)
+                          .arg(kAlarms);
+    else if (!round.inOrder)
+        round.error = QStringLiteral("the stored alarms are out of order");
+    else if (round.pushPlays == 0)
+        round.error = QStringLiteral("the push window never played during the storm");
+    else if (round.writerMs <= 0)
+        round.error = QStringLiteral("the writer reported no time for its batch writes");
+    return round;
+}
+
+} // namespace
+
+// 1,000 alarms a second for ten seconds through the simulator, the bridge, the
+// delivery centre and the event centre with the status bar, the plan engine and
+// its push window listening, beside the same rows written through bare SQLite
+// in the same journal mode (WAL), batch by batch as the writer writes them.
+// The two alternate, five rounds each, every round from a cold start into
+// fresh files. Times and ratios are the medians of the rounds; max_stall_ms and
+// max_store_delay_ms are the worst of all rounds (what an operator can meet).
+// Five full ten-second storms keep the writer's rhythm (one batch a second)
+// unchanged; the run takes about a minute.
+static int eventCentreStorm(QTextStream &out)
+{
+    std::vector<StormRound> storms;
     std::vector<double> bareRounds;
-    for (int round = 0; round < bench::kRounds; ++round) {
-        const double ms = bareInsertMs(rows, schema, QStringLiteral("bare.db"));
-        if (ms < 0)
-            return bench::fail(out, QStringLiteral("the bare store could not be opened"));
-        bareRounds.push_back(ms);
+    QString error;
+    const bench::Pair store = bench::alternate(
+        bench::kRounds,
+        [&] {
+            if (!error.isEmpty())
+                return 0.0;
+            storms.push_back(productStorm());
+            error = storms.back().error;
+            return storms.back().writerMs;
+        },
+        [&] {
+            if (!error.isEmpty())
+                return 0.0;
+            const double ms = bareInsertMs(storms.back().rows, storms.back().schema, QStringLiteral("bare.db"));
+            if (ms < 0)
+                error = QStringLiteral("the bare insert failed");
+            bareRounds.push_back(ms);
+            return ms;
+        });
+    if (!error.isEmpty())
+        return bench::fail(out, QStringLiteral("round %1: %2").arg(storms.size()).arg(error));
+    // Each round's own figures on the error stream, to judge how far they spread.
+    QTextStream rounds(stderr);
+    for (size_t i = 0; i < storms.size(); ++i) {
+        rounds << "round " << i + 1 << ": writer_store_ms=" << storms[i].writerMs << " bare_insert_ms=" << bareRounds[i]
+               << " max_stall_ms=" << storms[i].maxStallMs << " max_store_delay_ms=" << storms[i].maxStoreDelayMs << '\n';
     }
-    const double bareMs = bench::median(bareRounds);
-    bench::print(out, "injected", injected.load());
-    bench::print(out, "stored", stored);
-    bench::print(out, "media_rows", mediaRows);
-    bench::print(out, "lost", injected.load() - stored);
-    bench::print(out, "in_order", inOrder ? 1 : 0);
-    bench::print(out, "max_stall_ms", maxStallMs);
-    bench::print(out, "max_store_delay_ms", maxStoreDelayNs / 1e6);
+
+    auto medianOf = [&storms](double StormRound::*field) {
+        std::vector<double> values;
+        for (const StormRound &round : storms)
+            values.push_back(round.*field);
+        return bench::median(values);
+    };
+    auto worstOf = [&storms](double StormRound::*field) {
+        double most = 0;
+        for (const StormRound &round : storms)
+            most = std::max(most, round.*field);
+        return most;
+    };
+    auto medianCount = [&storms](int StormRound::*field) {
+        std::vector<double> values;
+        for (const StormRound &round : storms)
+            values.push_back(round.*field);
+        return bench::median(values);
+    };
+    const double storeMs = medianOf(&StormRound::storeMs);
+    const double writerMs = store.measured;
+    const double bareMs = store.bare;
+    const StormRound &last = storms.back();
+    bench::print(out, "rounds", bench::kRounds);
+    bench::print(out, "injected", last.injected);
+    bench::print(out, "stored", last.stored);
+    bench::print(out, "media_rows", last.mediaRows);
+    bench::print(out, "lost", last.injected - last.stored);
+    bench::print(out, "in_order", 1);
+    bench::print(out, "max_stall_ms", worstOf(&StormRound::maxStallMs));
+    bench::print(out, "median_stall_ms", medianOf(&StormRound::maxStallMs));
+    bench::print(out, "max_store_delay_ms", worstOf(&StormRound::maxStoreDelayMs));
     bench::print(out, "store_ms", storeMs);
     bench::print(out, "bare_insert_ms", bareMs);
     // Posting a batch to the writer only, beside a whole bare insert: not a cost comparison.
     bench::print(out, "store_ratio", bareMs > 0 ? storeMs / bareMs : 0);
-    // The writer thread's own time in the same batch writes, beside the same baseline.
+    // The writer thread's own time in the same batch writes, beside the bare insert.
     bench::print(out, "writer_store_ms", writerMs);
-    bench::print(out, "writer_store_ratio", bareMs > 0 ? writerMs / bareMs : 0);
-    // The push window in the storm: plans shown, channels played, open requests at the device.
-    bench::print(out, "site_logged_in", siteUp ? 1 : 0);
-    bench::print(out, "push_reopens", pushReopens);
-    bench::print(out, "push_plays", pushPlays);
-    bench::print(out, "push_open_requests", pushOpens);
+    bench::print(out, "writer_store_ratio", store.ratio());
+    // The push window in the storm (medians of the rounds; every round played):
+    // plans shown, channels played, open requests at the device.
+    bench::print(out, "site_logged_in", 1);
+    bench::print(out, "push_reopens", medianCount(&StormRound::pushReopens));
+    bench::print(out, "push_plays", medianCount(&StormRound::pushPlays));
+    bench::print(out, "push_open_requests", medianCount(&StormRound::pushOpens));
     return 0;
 }
 TALVEX_BENCHMARK("eventcentre",
                  "1,000 alarms a second for ten seconds stored and shown by the event centre, beside bare SQLite "
-                 "inserts of the same rows",
+                 "inserts of the same rows; five alternating rounds each",
                  eventCentreStorm);
