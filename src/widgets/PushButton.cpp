@@ -50,10 +50,11 @@ void PushButton::setState(int state)
 QPixmap PushButton::pictureFor(int state) const
 {
     QPixmap picture;
-    if (state == Hover)
-        picture.load(m_imageName + QStringLiteral("_hover"));
-    else if (state == Pressed)
-        picture.load(m_imageName + QStringLiteral("_pressed"));
+    // Some picture sets name their variants with a dash ("exit-hover"), the rest
+    // with an underscore ("close_hover"); either is the button's variant.
+    const QString variant = state == Hover ? QStringLiteral("hover") : state == Pressed ? QStringLiteral("pressed") : QString();
+    if (!variant.isEmpty() && !picture.load(m_imageName + QLatin1Char('_') + variant))
+        picture.load(m_imageName + QLatin1Char('-') + variant);
     if (picture.isNull())
         picture.load(m_imageName);
     return picture;

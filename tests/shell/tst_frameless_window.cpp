@@ -160,6 +160,9 @@ void FramelessWindowTest::missingVariantsShowTheBasePicture_data()
     QTest::newRow("hover variant present") << ":/sysButton/close" << int(PushButton::Hover) << ":/sysButton/close_hover";
     QTest::newRow("pressed variant present")
         << ":/sysButton/close" << int(PushButton::Pressed) << ":/sysButton/close_pressed";
+    QTest::newRow("dash-named hover variant") << ":/sysButton/exit" << int(PushButton::Hover) << ":/sysButton/exit-hover";
+    QTest::newRow("dash-named pressed variant")
+        << ":/sysButton/exit" << int(PushButton::Pressed) << ":/sysButton/exit-pressed";
     QTest::newRow("no hover variant") << ":/toolWidget/home" << int(PushButton::Hover) << ":/toolWidget/home";
     QTest::newRow("no pressed variant") << ":/toolWidget/home" << int(PushButton::Pressed) << ":/toolWidget/home";
     QTest::newRow("unknown state") << ":/sysButton/close" << 7 << ":/sysButton/close";
