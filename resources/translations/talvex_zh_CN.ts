@@ -761,7 +761,7 @@
 <context>
     <name>CCommon</name>
     <message>
-        <location filename="../../src/core/CCommon.cpp" line="+1206"/>
+        <location filename="../../src/core/DeviceTableFiller.cpp" line="+38"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -826,14 +826,14 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+64"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+70"/>
         <location line="+16"/>
-        <location line="+86"/>
+        <location line="+93"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-101"/>
+        <location line="-108"/>
         <source>Another VANTOR instance is already running.Wait until it finishes or close it.</source>
         <translation>另一个VANTOR程序正在运行。请等待它结束或将其关闭。</translation>
     </message>
@@ -848,7 +848,7 @@
         <translation> 异常!!!</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+82"/>
         <source>The client ends now.</source>
         <translation>客户端现在退出。</translation>
     </message>
@@ -3442,7 +3442,7 @@
 <context>
     <name>LanguageManage</name>
     <message>
-        <location filename="../../src/shell/LanguageManage.cpp" line="+57"/>
+        <location filename="../../src/shell/LanguageManage.cpp" line="+60"/>
         <source>error</source>
         <translation>错误</translation>
     </message>
@@ -4695,14 +4695,14 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/shell/MainWindow.cpp" line="+77"/>
-        <location line="+208"/>
+        <location filename="../../src/shell/MainWindow.cpp" line="+92"/>
+        <location line="+206"/>
         <location line="+117"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-307"/>
+        <location line="-305"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -4712,7 +4712,7 @@
         <translation>没有足够的权限!</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+84"/>
         <source>Loading Database...</source>
         <translation>正在加载数据库...</translation>
     </message>
@@ -4774,7 +4774,7 @@
         <translation>退出程序?</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowAreas.cpp" line="+104"/>
+        <location filename="../../src/shell/MainWindowCreation.cpp" line="+84"/>
         <source>Monitor 1</source>
         <translation>监控1</translation>
     </message>
@@ -4794,7 +4794,7 @@
         <translation>监控4</translation>
     </message>
     <message>
-        <location line="+448"/>
+        <location filename="../../src/shell/MainWindowPages.cpp" line="+111"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
@@ -8225,7 +8225,7 @@ Now the program will restart</source>
 <context>
     <name>TvWallManage</name>
     <message>
-        <location filename="../../src/tvwall/TvWallManage.cpp" line="+170"/>
+        <location filename="../../src/tvwall/TvWallManage.cpp" line="+173"/>
         <location line="+52"/>
         <source>Information</source>
         <translation>提示</translation>

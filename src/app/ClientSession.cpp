@@ -100,9 +100,9 @@ void ClientSession::tellPendingCrash()
 bool ClientSession::login()
 {
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    // The stores, the bridge, the alarm delivery and the plan engine, before the
-    // login asks for a user; the main window's build-up adds what its areas own.
-    ClientServices::buildUpSession();
+    // The login reads the users: their store is made now, the rest of the
+    // session's services only once someone has logged in.
+    ClientServices::buildUpLogin();
     MainWindow *window = &m_mainWindow.emplace();
     g_mainWindow = window;
     registerAreaMakers(*window);
@@ -118,6 +118,9 @@ bool ClientSession::login()
     closeLoginWindow();
     if (!loggedIn || m_terminated)
         return false;
+    // The stores, the bridge, the alarm delivery and the plan engine; the main
+    // window's build-up adds what its areas own.
+    ClientServices::buildUpSession();
     window->showMainWidget();
     ClientServices::endBuildUp();
     return true;

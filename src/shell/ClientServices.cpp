@@ -21,6 +21,13 @@ void buildUpApplication()
     LanguageManage::instance();
 }
 
+void buildUpLogin()
+{
+    if (SingletonLife::phase() != SingletonLife::Phase::BuildingUp)
+        SingletonLife::beginBuildUp();
+    SqlNlogDatabase::instance();
+}
+
 void buildUpSession()
 {
     if (SingletonLife::phase() != SingletonLife::Phase::BuildingUp)

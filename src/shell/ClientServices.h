@@ -3,10 +3,11 @@
 // teardown, in the order docs/ARCHITECTURE.md states:
 //
 //   application set-up: settings (GlobalDataCenter), languages (LanguageManage)
-//   before the login:   the logs store (SqlNlogDatabase), the device store
-//                       (SqlDeviceDatabase), the alarm store (SqlEventDatabase),
-//                       the bridge (CCommon), the alarm delivery (MessageCenter),
-//                       the plan engine (EventPlanManage)
+//   before the login:   the logs and users store (SqlNlogDatabase), which the
+//                       login reads
+//   after the login:    the device store (SqlDeviceDatabase), the alarm store
+//                       (SqlEventDatabase), the bridge (CCommon), the alarm
+//                       delivery (MessageCenter), the plan engine (EventPlanManage)
 //   the main window's build-up: the stores the areas own (TvWallManage,
 //                       SqlVistorDatabase), made by their areas' makers
 //
@@ -25,8 +26,10 @@ namespace ClientServices {
 // Part of the application set-up, before the data folder is checked.
 void buildUpApplication();
 // Before the login, once the data folder is the client's alone (after the
-// single-instance claim, which puts a staged plan import in place first); also
-// makes the settings and languages when the application set-up did not.
+// single-instance claim, which puts a staged plan import in place first).
+void buildUpLogin();
+// Once a user has logged in, before the main window builds its areas; also
+// makes the settings, languages and logs store when nothing made them before.
 void buildUpSession();
 // The main window has built its areas: nothing is made on demand any more.
 void endBuildUp();

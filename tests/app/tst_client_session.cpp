@@ -111,6 +111,8 @@ void ClientSessionTest::closingTheLoginDialogEndsWithoutRestart()
     closer.start(10);
     QVERIFY(!session.login());
     QVERIFY(!session.mainWindow()->isBuilt());
+    // Nobody logged in: the session's devices and stores were never started.
+    QVERIFY(!CCommon::hasInstance());
     session.tearDown();
     QCOMPARE(g_mainWindow, nullptr);
     QVERIFY(!CCommon::hasInstance());
