@@ -191,57 +191,34 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
     {
         const SqliteReader reader("event_export", storeFile);
         const QSqlDatabase database = reader.database();
+        const QString unreadable =
+            QCoreApplication::translate("LeftEventListWidget", "The alarm store cannot be read.");
         if (!reader.isOpen()) {
             if (error)
-                *error = QCoreApplication::translate("LeftEventListWidget", "The alarm store cannot be read.");
+                *error = unreadable;
             ok = false;
         }
         Sheet sheet;
         for (const EventDBInfo &filter : query.filters) {
             if (!ok)
                 break;
-            // Newest alarm time first, in pages after the last row read: no statement
-            // stays open between pages, so the event centre's writes go on meanwhile.
             const SqlStatement rows = AlarmEventFilter::select(
                 filter, AlarmEventFilter::Export,
                 accessFor(database, filter, AlarmEventFilter::select(filter, AlarmEventFilter::Export)));
-            QString lastTime;
-            int lastId = 0;
-            bool started = false;
-            while (ok) {
-                if (sheet.cancelled(progress, error)) {
-                    ok = false;
-                    break;
-                }
-                SqlStatement page{QStringLiteral("select * from (") + rows.text + QStringLiteral(")"), rows.values};
-                if (started) {
-                    page.text += QStringLiteral(" where (alarmtime, id) < (?, ?)");
-                    page.values << lastTime << lastId;
-                }
-                page.text += QStringLiteral(" order by alarmtime desc, id desc limit %1").arg(kStreamPage);
-                QSqlQuery read(database);
-                read.setForwardOnly(true);
-                if (!page.run(read)) {
-                    if (error)
-                        *error = QCoreApplication::translate("LeftEventListWidget", "The alarm store cannot be read.");
-                    ok = false;
-                    break;
-                }
+            const auto readPage = [&sheet, &names](QSqlQuery &page, QVariantList &lastRow) {
                 int count = 0;
                 EventDBInfo event;
-                while (read.next()) {
-                    readRow(read, event);
+                while (page.next()) {
+                    readRow(page, event);
                     sheet.line(event, names);
-                    lastTime = QString::fromUtf8(event.alarmtime);
-                    lastId = event.id;
+                    lastRow = {QString::fromUtf8(event.alarmtime), event.id};
                     ++count;
                 }
-                started = true;
-                if (progress.report)
-                    progress.report(sheet.lines());
-                if (count < kStreamPage)
-                    break;
-            }
+                return count;
+            };
+            ok = sheet.writePages(database, rows, QStringLiteral(" where (alarmtime, id) < (?, ?)"),
+                                  QStringLiteral(" order by alarmtime desc, id desc"), kStreamPage, readPage, progress,
+                                  error, unreadable);
         }
         if (ok)
             ok = sheet.save(path, error);

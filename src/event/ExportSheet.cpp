@@ -1,7 +1,11 @@
 #include "event/ExportSheet.h"
 
+#include "db/SqlConditions.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 QString ExportSheet::translated(const char *text) const
 {
@@ -51,4 +55,35 @@ bool ExportSheet::cancelled(const ExportProgress &progress, QString *error) cons
         return true;
     }
     return false;
+}
+
+bool ExportSheet::writePages(const QSqlDatabase &database, const SqlStatement &rows, const QString &after,
+                             const QString &order, int pageSize, const PageReader &readPage,
+                             const ExportProgress &progress, QString *error, const QString &unreadable)
+{
+    QVariantList lastRow;
+    bool started = false;
+    for (;;) {
+        if (cancelled(progress, error))
+            return false;
+        SqlStatement page{QStringLiteral("select * from (") + rows.text + QStringLiteral(")"), rows.values};
+        if (started) {
+            page.text += after;
+            page.values += lastRow;
+        }
+        page.text += order + QStringLiteral(" limit %1").arg(pageSize);
+        QSqlQuery read(database);
+        read.setForwardOnly(true);
+        if (!page.run(read)) {
+            if (error)
+                *error = unreadable;
+            return false;
+        }
+        const int count = readPage(read, lastRow);
+        started = true;
+        if (progress.report)
+            progress.report(lines());
+        if (count < pageSize)
+            return true;
+    }
 }

@@ -6,10 +6,15 @@
 #include "widgets/Workbook.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <atomic>
 #include <functional>
 #include <initializer_list>
+
+class QSqlDatabase;
+class QSqlQuery;
+struct SqlStatement;
 
 // How an export reports the lines it has written and learns of a cancel.
 struct ExportProgress
@@ -45,6 +50,17 @@ public:
     bool save(const QString &path, QString *error);
     // True, error saying so, once the export has been cancelled.
     bool cancelled(const ExportProgress &progress, QString *error) const;
+
+    // Writes the stored rows newest first, read in pages of pageSize after the last
+    // row read: no statement stays open between pages, so the store's writers go on
+    // meanwhile. `after` is the condition on the last row read (its placeholders
+    // take lastRow), `order` the order it follows. readPage writes a page's rows,
+    // answers how many and sets lastRow. False, error saying why (`unreadable` when
+    // a page cannot be read), on a failed read or a cancel.
+    using PageReader = std::function<int(QSqlQuery &page, QVariantList &lastRow)>;
+    bool writePages(const QSqlDatabase &database, const SqlStatement &rows, const QString &after,
+                    const QString &order, int pageSize, const PageReader &readPage,
+                    const ExportProgress &progress, QString *error, const QString &unreadable);
 
 private:
     ExportTexts m_texts;

@@ -92,46 +92,22 @@ bool writeStoredLogs(const QString &path, const QString &storeFile, const SysLog
         }
         Sheet sheet;
         const SqlStatement rows = NlogFilter::systemLog(filter).after(QStringLiteral("select * from table_log"));
-        // Pages after the last row read: no statement stays open between pages,
-        // so the log writers go on meanwhile.
-        QString lastTime;
-        int lastId = 0;
-        bool started = false;
-        while (ok) {
-            if (sheet.cancelled(progress, error)) {
-                ok = false;
-                break;
-            }
-            SqlStatement page{QStringLiteral("select * from (") + rows.text + QStringLiteral(")"), rows.values};
-            if (started) {
-                page.text += QStringLiteral(" where alarmtime < ? or (alarmtime = ? and id < ?)");
-                page.values << lastTime << lastTime << lastId;
-            }
-            page.text += SqlNlogDatabase::systemLogOrder() + QStringLiteral(" limit %1").arg(kStreamPage);
-            QSqlQuery read(database);
-            read.setForwardOnly(true);
-            if (!page.run(read)) {
-                if (error)
-                    *error = unreadable;
-                ok = false;
-                break;
-            }
+        const auto readPage = [&sheet](QSqlQuery &page, QVariantList &lastRow) {
             int count = 0;
             SysLogDBInfo entry;
-            while (read.next()) {
+            while (page.next()) {
                 entry = SysLogDBInfo();
-                SqlNlogDatabase::readSystemLogRow(read, entry);
+                SqlNlogDatabase::readSystemLogRow(page, entry);
                 sheet.line(entry);
-                lastTime = recordText(entry.alarmtime);
-                lastId = entry.id;
+                const QString time = recordText(entry.alarmtime);
+                lastRow = {time, time, entry.id};
                 ++count;
             }
-            started = true;
-            if (progress.report)
-                progress.report(sheet.lines());
-            if (count < kStreamPage)
-                break;
-        }
+            return count;
+        };
+        ok = ok && sheet.writePages(database, rows, QStringLiteral(" where alarmtime < ? or (alarmtime = ? and id < ?)"),
+                                    SqlNlogDatabase::systemLogOrder(), kStreamPage, readPage, progress, error,
+                                    unreadable);
         if (ok)
             ok = sheet.save(path, error);
     }

@@ -85,6 +85,7 @@ private slots:
     void workbookReadsBack();
     void exportPageWritesTheRowsShown();
     void exportAllStreamsMarkedAndSearchedEvents();
+    void storedExportReadsEveryRowAcrossPages();
     void unwritableFolderLeavesNoFile();
     void cancelledExportLeavesNoFile();
 
@@ -225,6 +226,43 @@ void EventExportTest::exportAllStreamsMarkedAndSearchedEvents()
         QCOMPARE(rows.at(line).toArray().at(0).toInt(), line);
     // The marked events lead, outside the search's day included.
     QCOMPARE(rows.at(5).toArray().at(1).toString(), QStringLiteral("2020-01-01 00:00:00"));
+}
+
+void EventExportTest::storedExportReadsEveryRowAcrossPages()
+{
+    // More rows than one read page holds, most of them sharing their second: the
+    // page boundaries fall inside runs of equal times.
+    const int count = 10007;
+    std::vector<EventDBInfo> stored;
+    for (int i = 0; i < count; ++i) {
+        EventDBInfo e = makeEvent(0, 3, 2, 1, 0);
+        copyFixedText(e.alarmtime, QStringLiteral("2026-12-14 10:0%1:00").arg(i % 3));
+        stored.push_back(e);
+    }
+    QList<EventDBInfo *> batch;
+    for (EventDBInfo &e : stored)
+        batch.append(&e);
+    QVERIFY(SqlEventDatabase::instance()->batAddAlarmEvent(batch));
+    QSqlQuery mark(EventStoreFixture::database());
+    QVERIFY(mark.exec(QStringLiteral("update table_alarm set marked=1")));
+    EventDBInfo marked;
+    marked.marked = 1;
+    marked.dealresult = -1;
+    QString error;
+    QVERIFY2(EventExport::writeStoredEvents("paged.xlsx", QStringLiteral("zozarudaz.db"), {{marked}},
+                                            EventExport::ChannelNames(), {}, &error),
+             qPrintable(error));
+    const WorkbookCells cells = WorkbookCells::read("paged.xlsx");
+    QVERIFY(cells.isValid());
+    QCOMPARE(cells.lastRow(), 1 + count);
+    // Each line once, newest first.
+    QString previous = QStringLiteral("9999");
+    for (int line = 1; line <= count; ++line) {
+        QCOMPARE(cells.value(line + 1, 1).toInt(), line);
+        const QString time = cells.text(line + 1, 2);
+        QVERIFY(!time.isEmpty() && time <= previous);
+        previous = time;
+    }
 }
 
 void EventExportTest::unwritableFolderLeavesNoFile()
