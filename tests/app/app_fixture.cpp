@@ -21,7 +21,11 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStyle>
@@ -285,6 +289,30 @@ bool storeSimulatedNvr()
     for (CHANNEL &channel : channels)
         channel.chanBindId = channel.waynum;
     return storeSite({{device}, {group}, channels});
+}
+
+bool setUpFaceCameraSite(const char *address, const QString &configFile)
+{
+    SimulatedDevice camera{address, "SIM-IPC-0020", 1, true};
+    if (!configureSimulatedSite(5, {camera})
+        || !storeSite({{addedDevice(1, QStringLiteral("gate camera"), QString::fromLatin1(address))}}))
+        return false;
+    QSettings config(configFile, QSettings::IniFormat);
+    config.setValue("system/enablesmart", 1);
+    config.setValue("system/syslayout", 1);
+    config.sync();
+    return config.status() == QSettings::NoError;
+}
+
+void dropChannelKey(QWidget *target, const QString &key, const QPoint &pos)
+{
+    QMimeData mime;
+    mime.setData(QStringLiteral("Drag-text"), key.toUtf8());
+    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
 }
 
 bool configureWallSite()

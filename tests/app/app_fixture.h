@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QModelIndex>
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 #include <QTimer>
 
@@ -67,6 +68,11 @@ QMap<int, int> simulatedFaceLibrary();
 bool configureSimulatedNvr();
 bool storeSimulatedNvr();
 
+// A site of one face camera at that address (one channel, face capture, seed 5),
+// stored as device 1 "gate camera", with the smart features and their layout
+// turned on in that config.ini.
+bool setUpFaceCameraSite(const char *address, const QString &configFile);
+
 // The simulated site of a video wall (seed 5): the recorder "192.168.1.10" (four
 // channels) and the decoder "192.168.1.50" ("NVD-0404", four outputs, split in two),
 // stored as device 1 "yard NVR" with its channels "yard 1".."4" (ids 11..14) and
@@ -76,6 +82,10 @@ bool storeWallSite();
 // A one-screen wall "Lobby" in tvwall.db, its screen bound to output 4 of the
 // decoder (device 2), as an earlier run stored it.
 bool storeLobbyWall();
+
+// Drops a channel's tree key on the target, as a drag from the device tree ends
+// there (the target must accept the drag).
+void dropChannelKey(QWidget *target, const QString &key, const QPoint &pos);
 
 class ClientSession;
 
@@ -89,6 +99,7 @@ void tearDownSession(ClientSession &session);
 void releaseStores();
 
 class QAbstractItemView;
+class QWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 

@@ -69,17 +69,6 @@ void dropMime(QWidget *target, QMimeData *mime, const QPoint &pos)
     QApplication::sendEvent(target, &drop);
 }
 
-void dropChannel(QWidget *target, const QString &key, const QPoint &pos)
-{
-    QMimeData mime;
-    mime.setData(QStringLiteral("Drag-text"), key.toUtf8());
-    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
-
 } // namespace
 
 class TvWallEndToEndTest : public QObject
@@ -133,7 +122,7 @@ void TvWallEndToEndTest::storedWallDrivesTheSimulatedDecoder()
     // A channel dropped on window 2 plays there on the decoder.
     Screen *decoder = screen->decoderScreen();
     const QPoint at = decoder->mapTo(screen, decoder->window(2)->geometry().center());
-    dropChannel(screen, TreeItemKey::channel(1, channel.channelId), at);
+    dropChannelKey(screen, TreeItemKey::channel(1, channel.channelId), at);
     QCOMPARE(decoder->window(2)->text(), QStringLiteral("192.168.1.10:2\n"));
     QByteArray block(DecoderBlocks::kWindowBlockSize, '\0');
     QTRY_VERIFY_WITH_TIMEOUT(VellixSim_decoderWindow("2", 1, block.data()) == 1, 10000);

@@ -105,13 +105,7 @@ void VisitorEndToEndTest::enrolSimulatedPersonsAndAdmitAtDesk()
 {
     TestDataFolder folder;
     seedDataFolder();
-    QVERIFY(configureSimulatedSite(5, {{kCamera, "SIM-IPC-0020", 1, true}}));
-    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("gate camera"), QString::fromLatin1(kCamera))}}));
-    {
-        QSettings config(folder.filePath("config.ini"), QSettings::IniFormat);
-        config.setValue("system/enablesmart", 1);
-        config.setValue("system/syslayout", 1);
-    }
+    QVERIFY(setUpFaceCameraSite(kCamera, folder.filePath("config.ini")));
     {
         // A person enrolled in an earlier run.
         SqlVistorDatabase earlier;

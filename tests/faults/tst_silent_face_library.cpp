@@ -97,13 +97,7 @@ void SilentFaceLibraryTest::featureWithoutAnswerOrRefused()
 {
     TestDataFolder folder;
     seedDataFolder();
-    QVERIFY(configureSimulatedSite(5, {{kFaceCamera, "SIM-IPC-0020", 1, true}}));
-    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("gate camera"), QString::fromLatin1(kFaceCamera))}}));
-    {
-        QSettings config(folder.filePath("config.ini"), QSettings::IniFormat);
-        config.setValue("system/enablesmart", 1);
-        config.setValue("system/syslayout", 1);
-    }
+    QVERIFY(setUpFaceCameraSite(kFaceCamera, folder.filePath("config.ini")));
     {
         // Two persons enrolled in an earlier run.
         SqlVistorDatabase earlier;
@@ -194,13 +188,7 @@ void SilentFaceLibraryTest::enrolledFeatureRefusedOrUnanswered()
     QFETCH(QString, message);
     TestDataFolder folder;
     seedDataFolder();
-    QVERIFY(configureSimulatedSite(5, {{kFaceCamera, "SIM-IPC-0020", 1, true}}));
-    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("gate camera"), QString::fromLatin1(kFaceCamera))}}));
-    {
-        QSettings config(folder.filePath("config.ini"), QSettings::IniFormat);
-        config.setValue("system/enablesmart", 1);
-        config.setValue("system/syslayout", 1);
-    }
+    QVERIFY(setUpFaceCameraSite(kFaceCamera, folder.filePath("config.ini")));
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("silent-face-enrolment").toUtf8());
     initWidgetResources();
     VellixSim_clearLog();

@@ -52,18 +52,6 @@ const char *const kDecoderAddress = "192.168.1.50";
 // on the GUI thread reaches it.
 constexpr qint64 kWallStallBoundMs = 1000;
 
-void dropChannel(QWidget *target, const QString &key, const QPoint &pos)
-{
-    QMimeData mime;
-    mime.setData(QStringLiteral("Drag-text"), key.toUtf8());
-    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
-
-// The channel a decoder window plays, 1-based; 0 when it plays none.
 int decoderChannel(int window)
 {
     QByteArray block(DecoderBlocks::kWindowBlockSize, '\0');
@@ -167,7 +155,7 @@ void WallDevicesTest::decoderDropsMidLoad()
 {
     // A channel in window 2 that the next load must show again.
     Screen *decoder = m_screen->decoderScreen();
-    dropChannel(m_screen, TreeItemKey::channel(1, m_channelId), decoder->mapTo(m_screen, decoder->window(2)->geometry().center()));
+    dropChannelKey(m_screen, TreeItemKey::channel(1, m_channelId), decoder->mapTo(m_screen, decoder->window(2)->geometry().center()));
     QTRY_COMPARE_WITH_TIMEOUT(decoderChannel(1), 2, 10000);
     settleDecoder();
     VellixSim_clearLog();
@@ -236,7 +224,7 @@ void WallDevicesTest::channelSentWithoutAnswerOrRefused()
         QTRY_VERIFY_WITH_TIMEOUT(Faults::requestCount(1002) >= 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_screen->decoderScreen()->windowCount() == 4 && !m_screen->isBusy(), 10000);
     } else {
-        dropChannel(m_screen, TreeItemKey::channel(1, m_channelId),
+        dropChannelKey(m_screen, TreeItemKey::channel(1, m_channelId),
                     decoder->mapTo(m_screen, decoder->window(window)->geometry().center()));
         QTRY_COMPARE(Faults::requestCount(1003), 1);
         settleDecoder();
@@ -250,7 +238,7 @@ void WallDevicesTest::channelSentWithoutAnswerOrRefused()
     reloadWall();
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->decoderScreen()->windowCount() == 4 && !m_screen->isBusy(), 10000);
     decoder = m_screen->decoderScreen();
-    dropChannel(m_screen, TreeItemKey::channel(1, m_channelId),
+    dropChannelKey(m_screen, TreeItemKey::channel(1, m_channelId),
                 decoder->mapTo(m_screen, decoder->window(window)->geometry().center()));
     QTRY_COMPARE_WITH_TIMEOUT(decoderChannel(window - 1), 2, 10000);
     QCOMPARE(m_boxes->titles, QStringList());
