@@ -1,6 +1,10 @@
 #include "app_fixture.h"
 
+#include "app/ClientSession.h"
 #include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
+#include "db/SqlNlogDatabase.h"
+#include "plan/EventPlanManage.h"
 #include "core/TreeItemKey.h"
 #include "db/SourceDatabase.h"
 
@@ -13,9 +17,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -179,45 +191,187 @@ void doubleClickItem(QTreeWidget *tree, QTreeWidgetItem *item)
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
-bool configureSimulatedNvr()
+bool configureSimulatedSite(int seed, const QList<SimulatedDevice> &devices)
 {
-    const QByteArray site =
-        "{\"seed\":7,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"192.168.1.10\",\"port\":8000,"
-        "\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-NVR-0001\",\"style\":1,\"channels\":4,"
-        "\"online\":true}]}";
-    return VellixSim_configure(site.constData()) == 0;
+    QJsonArray described;
+    for (const SimulatedDevice &device : devices) {
+        QJsonObject entry = device.extra;
+        entry.insert(QStringLiteral("address"), QString::fromLatin1(device.address));
+        entry.insert(QStringLiteral("port"), 8000);
+        entry.insert(QStringLiteral("user"), QStringLiteral("admin"));
+        entry.insert(QStringLiteral("password"), QStringLiteral("907385"));
+        entry.insert(QStringLiteral("serial"), QString::fromLatin1(device.serial));
+        entry.insert(QStringLiteral("style"), device.style);
+        entry.insert(QStringLiteral("channels"), device.channels);
+        entry.insert(QStringLiteral("online"), true);
+        if (device.faceCapture)
+            entry.insert(QStringLiteral("faceCapture"), true);
+        described.append(entry);
+    }
+    const QJsonObject site{{QStringLiteral("seed"), seed},
+                           {QStringLiteral("clock"), QJsonObject{{QStringLiteral("mode"), QStringLiteral("realtime")}}},
+                           {QStringLiteral("devices"), described}};
+    return VellixSim_configure(QJsonDocument(site).toJson(QJsonDocument::Compact).constData()) == 0;
 }
 
-bool storeSimulatedNvr()
+DEVICE addedDevice(int deviceId, const QString &name, const QString &address, int style)
 {
-    SourceDatabase store;
-    if (!store.connectSqlite() || !store.createTable())
-        return false;
     DEVICE device;
-    device.deviceId = 1;
-    device.name = QStringLiteral("NVR");
-    device.ip = QStringLiteral("192.168.1.10");
+    device.deviceId = deviceId;
+    device.name = name;
+    device.ip = address;
     device.port = 8000;
     device.user = QStringLiteral("admin");
     device.passwd = QStringLiteral("907385");
     device.addingMode = QStringLiteral("1");
-    device.style = QStringLiteral("1");
+    device.style = QString::number(style);
     device.manufactory = 1;
+    return device;
+}
+
+QList<CHANNEL> deviceChannels(int deviceId, int count, int firstId, const QString &nameFormat, int groupId)
+{
+    QList<CHANNEL> channels;
+    for (int waynum = 1; waynum <= count; ++waynum) {
+        CHANNEL channel;
+        channel.channelId = firstId + waynum;
+        channel.waynum = waynum;
+        channel.name = nameFormat.arg(waynum);
+        channel.myDevice = deviceId;
+        if (groupId != 0)
+            channel.myGroup = groupId;
+        channels.append(channel);
+    }
+    return channels;
+}
+
+bool storeSite(const StoredSite &site)
+{
+    SourceDatabase store;
+    if (!store.connectSqlite() || !store.createTable())
+        return false;
+    bool stored = true;
+    for (const GROUP &group : site.groups)
+        stored = stored && store.addGroup(group);
+    for (const DEVICE &device : site.devices)
+        stored = stored && store.addDevice(device);
+    for (const CHANNEL &channel : site.channels)
+        stored = stored && store.addChannel(channel) && (!site.bindChannels || store.addChanBindGroup(channel));
+    store.disconnectSqlite();
+    return stored;
+}
+
+QMap<int, int> simulatedFaceLibrary()
+{
+    const int size = VellixSim_faceLibrary(nullptr, 0);
+    QByteArray text(size + 1, '\0');
+    VellixSim_faceLibrary(text.data(), text.size());
+    text.truncate(size);
+    QMap<int, int> persons;
+    for (const QJsonValue &entry : QJsonDocument::fromJson(text).array())
+        persons.insert(entry.toObject().value("person").toInt(), entry.toObject().value("seed").toInt());
+    return persons;
+}
+
+bool configureSimulatedNvr()
+{
+    return configureSimulatedSite(7, {{"192.168.1.10", "SIM-NVR-0001"}});
+}
+
+bool storeSimulatedNvr()
+{
+    DEVICE device = addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"));
     device.myGroup = 1;
     GROUP group;
     group.groupId = 1;
     group.name = QStringLiteral("Site");
-    bool stored = store.addDevice(device) && store.addGroup(group);
-    for (int waynum = 1; stored && waynum <= 4; ++waynum) {
-        CHANNEL channel;
-        channel.channelId = 100 + waynum;
-        channel.waynum = waynum;
-        channel.name = QStringLiteral("NVR channel %1").arg(waynum);
-        channel.myDevice = 1;
-        channel.myGroup = 1;
-        channel.chanBindId = waynum;
-        stored = store.addChannel(channel) && store.addChanBindGroup(channel);
+    QList<CHANNEL> channels = deviceChannels(1, 4, 100, QStringLiteral("NVR channel %1"), 1);
+    for (CHANNEL &channel : channels)
+        channel.chanBindId = channel.waynum;
+    return storeSite({{device}, {group}, channels});
+}
+
+bool setUpFaceCameraSite(const char *address, const QString &configFile)
+{
+    SimulatedDevice camera{address, "SIM-IPC-0020", 1, true};
+    if (!configureSimulatedSite(5, {camera})
+        || !storeSite({{addedDevice(1, QStringLiteral("gate camera"), QString::fromLatin1(address))}}))
+        return false;
+    QSettings config(configFile, QSettings::IniFormat);
+    config.setValue("system/enablesmart", 1);
+    config.setValue("system/syslayout", 1);
+    config.sync();
+    return config.status() == QSettings::NoError;
+}
+
+void dropChannelKey(QWidget *target, const QString &key, const QPoint &pos)
+{
+    QMimeData mime;
+    mime.setData(QStringLiteral("Drag-text"), key.toUtf8());
+    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+bool configureWallSite()
+{
+    SimulatedDevice decoder{"192.168.1.50", "SIM-NVD-0050"};
+    decoder.style = 2;
+    decoder.extra = {{QStringLiteral("typeText"), QStringLiteral("NVD-0404")},
+                     {QStringLiteral("decoder"), QJsonObject{{QStringLiteral("split"), 2}}}};
+    return configureSimulatedSite(5, {{"192.168.1.10", "SIM-NVR-0001"}, decoder});
+}
+
+bool storeWallSite()
+{
+    return storeSite({{addedDevice(1, QStringLiteral("yard NVR"), QStringLiteral("192.168.1.10")),
+                       addedDevice(2, QStringLiteral("wall decoder"), QStringLiteral("192.168.1.50"), 2)},
+                      {},
+                      deviceChannels(1, 4, 10, QStringLiteral("yard %1")),
+                      false});
+}
+
+bool storeLobbyWall()
+{
+    bool stored = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
+        db.setDatabaseName(QStringLiteral("tvwall.db"));
+        QSqlQuery query(db);
+        stored = db.open()
+                 && query.exec(QStringLiteral("create table tvwall(ID INT PRIMARY KEY NOT NULL,Name VARCHAR(255),"
+                                              "tvsize INT,active INT,note VARCHAR(255))"))
+                 && query.exec(QStringLiteral("create table decoding(ID INT PRIMARY KEY NOT NULL,tvSN INT NOT NULL,"
+                                              "deviceid INT,channel INT,planviewid INT,screen INT)"))
+                 && query.exec(QStringLiteral("insert into tvwall values(1, 'Lobby', 1, 1, '')"))
+                 && query.exec(QStringLiteral("insert into decoding values(1, 1, 2, 4, -1, 1)"));
     }
-    store.disconnectSqlite();
+    QSqlDatabase::removeDatabase(QStringLiteral("seed"));
     return stored;
+}
+
+bool logInAsAdmin(ClientSession &session)
+{
+    session.setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    if (!session.claimInstance())
+        return false;
+    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
+    return session.login();
+}
+
+void tearDownSession(ClientSession &session)
+{
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    EventPlanManage::Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void releaseStores()
+{
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
 }

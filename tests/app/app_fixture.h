@@ -3,8 +3,14 @@
 // seeds it, a hand that answers message boxes and one that types into the
 // login dialog.
 
+#include "core/CCommon.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
 #include <QModelIndex>
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 #include <QTimer>
 
@@ -18,13 +24,82 @@ QString uniqueInstanceKey(const char *name);
 // ("gate NVR", its own user and password), as device management adds it.
 bool storeSiteRecorder(const QString &address);
 
+// One online device of a simulated site, answering on port 8000 to "admin" /
+// "907385". Further fields of its description (a decoder's, a type text) go in extra.
+struct SimulatedDevice
+{
+    QByteArray address;
+    QByteArray serial;
+    int channels = 4;
+    bool faceCapture = false;
+    int style = 1;
+    QJsonObject extra = {};
+};
+
+// Configures the simulator with a site of those devices, running in real time
+// from that seed.
+bool configureSimulatedSite(int seed, const QList<SimulatedDevice> &devices);
+
+// The record device management stores for a device added at that address
+// (port 8000, "admin" / "907385", added by address).
+DEVICE addedDevice(int deviceId, const QString &name, const QString &address, int style = 1);
+
+// Channels 1..count of a stored device: ids firstId + 1.., named by nameFormat
+// with the channel's number, in that group (0: none).
+QList<CHANNEL> deviceChannels(int deviceId, int count, int firstId, const QString &nameFormat, int groupId = 0);
+
+// What a test stores in Source.db before the client starts; each channel is also
+// entered in its group's binding when bindChannels.
+struct StoredSite
+{
+    QList<DEVICE> devices;
+    QList<GROUP> groups = {};
+    QList<CHANNEL> channels = {};
+    bool bindChannels = true;
+};
+bool storeSite(const StoredSite &site);
+
+// The simulated face library: person id -> seed of the face stored for them.
+QMap<int, int> simulatedFaceLibrary();
+
 // A simulated site of one NVR ("192.168.1.10", four channels, online) running in
 // real time, stored in Source.db as device 1 "NVR" with its channels
 // "NVR channel 1".."4" (ids 101..104) in the group "Site".
 bool configureSimulatedNvr();
 bool storeSimulatedNvr();
 
+// A site of one face camera at that address (one channel, face capture, seed 5),
+// stored as device 1 "gate camera", with the smart features and their layout
+// turned on in that config.ini.
+bool setUpFaceCameraSite(const char *address, const QString &configFile);
+
+// The simulated site of a video wall (seed 5): the recorder "192.168.1.10" (four
+// channels) and the decoder "192.168.1.50" ("NVD-0404", four outputs, split in two),
+// stored as device 1 "yard NVR" with its channels "yard 1".."4" (ids 11..14) and
+// device 2 "wall decoder".
+bool configureWallSite();
+bool storeWallSite();
+// A one-screen wall "Lobby" in tvwall.db, its screen bound to output 4 of the
+// decoder (device 2), as an earlier run stored it.
+bool storeLobbyWall();
+
+// Drops a channel's tree key on the target, as a drag from the device tree ends
+// there (the target must accept the drag).
+void dropChannelKey(QWidget *target, const QString &key, const QPoint &pos);
+
+class ClientSession;
+
+// Starts the client's session and logs in as "admin" with the first password,
+// typed into the login dialog: whether the instance was claimed and the login done.
+bool logInAsAdmin(ClientSession &session);
+// Ends the session as the client does on quit, with no pause between devices,
+// and releases the event plans and what the window left for deletion.
+void tearDownSession(ClientSession &session);
+// Releases the log and data stores that outlive a session.
+void releaseStores();
+
 class QAbstractItemView;
+class QWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 

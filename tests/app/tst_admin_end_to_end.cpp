@@ -169,11 +169,7 @@ void AdminEndToEndTest::secondUserLogsInWithItsRoleRights()
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("admin-end-to-end-1").toUtf8());
     {
         ClientSession session;
-        session.setRestartLauncher([] { return true; });
-        ClientSession::prepareApplication(*qApp);
-        QVERIFY(session.claimInstance());
-        LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-        QVERIFY(session.login());
+        QVERIFY(logInAsAdmin(session));
         MainWindow *window = session.mainWindow();
         ContentWidget *dashboard = window->homePage()->dashboard();
         QVERIFY(dashboard->toolkitTile(ContentWidget::UserTile)->isEnabled());
@@ -296,11 +292,7 @@ void AdminEndToEndTest::everyAreaOutsideTheRightsIsRefused()
     {
         // The first start sets up the administrator and its role.
         ClientSession first;
-        first.setRestartLauncher([] { return true; });
-        ClientSession::prepareApplication(*qApp);
-        QVERIFY(first.claimInstance());
-        LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-        QVERIFY(first.login());
+        QVERIFY(logInAsAdmin(first));
         tearDown(first);
     }
     {

@@ -35,34 +35,6 @@
 
 namespace {
 
-void configureSite()
-{
-    const QByteArray site =
-        "{\"seed\":7,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"192.168.1.10\",\"port\":8000,"
-        "\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-NVR-0001\",\"style\":1,\"channels\":4,"
-        "\"online\":true}]}";
-    QCOMPARE(VellixSim_configure(site.constData()), 0);
-}
-
-void storeSiteDevice()
-{
-    SourceDatabase store;
-    QVERIFY(store.connectSqlite());
-    QVERIFY(store.createTable());
-    DEVICE device;
-    device.deviceId = 1;
-    device.name = QStringLiteral("NVR");
-    device.ip = QStringLiteral("192.168.1.10");
-    device.port = 8000;
-    device.user = QStringLiteral("admin");
-    device.passwd = QStringLiteral("907385");
-    device.addingMode = QStringLiteral("1");
-    device.style = QStringLiteral("1");
-    device.manufactory = 1;
-    QVERIFY(store.addDevice(device));
-    store.disconnectSqlite();
-}
-
 } // namespace
 
 class DownloadEndToEndTest : public QObject
@@ -77,17 +49,13 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
 {
     TestDataFolder folder;
     seedDataFolder();
-    configureSite();
-    storeSiteDevice();
+    QVERIFY(configureSimulatedNvr());
+    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))}}));
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("download-end-to-end").toUtf8());
     initWidgetResources();
 
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    QVERIFY(session.login());
+    QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);

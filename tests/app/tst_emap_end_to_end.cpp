@@ -100,11 +100,7 @@ void EmapEndToEndTest::mapFromNothingToLiveVideo()
     initWidgetResources();
 
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    QVERIFY(session.login());
+    QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);

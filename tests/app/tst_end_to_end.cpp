@@ -31,47 +31,7 @@
 
 namespace {
 
-struct SiteDevice
-{
-    const char *address;
-    const char *serial;
-};
-const SiteDevice kDevices[2] = {{"192.168.1.10", "SIM-NVR-0001"}, {"192.168.1.20", "SIM-IPC-0020"}};
-
-void configureSite()
-{
-    QByteArray devices;
-    for (const SiteDevice &device : kDevices) {
-        if (!devices.isEmpty())
-            devices += ',';
-        devices += QByteArray("{\"address\":\"") + device.address
-                   + "\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"" + device.serial
-                   + "\",\"style\":1,\"channels\":4,\"online\":true}";
-    }
-    const QByteArray site = "{\"seed\":7,\"clock\":{\"mode\":\"realtime\"},\"devices\":[" + devices + "]}";
-    QCOMPARE(VellixSim_configure(site.constData()), 0);
-}
-
-void storeSiteDevices()
-{
-    SourceDatabase store;
-    QVERIFY(store.connectSqlite());
-    QVERIFY(store.createTable());
-    for (int index = 0; index < 2; ++index) {
-        DEVICE device;
-        device.deviceId = index + 1;
-        device.name = QStringLiteral("device %1").arg(index + 1);
-        device.ip = QString::fromLatin1(kDevices[index].address);
-        device.port = 8000;
-        device.user = QStringLiteral("admin");
-        device.passwd = QStringLiteral("907385");
-        device.addingMode = QStringLiteral("1");
-        device.style = QStringLiteral("1");
-        device.manufactory = 1;
-        QVERIFY(store.addDevice(device));
-    }
-    store.disconnectSqlite();
-}
+const char *const kRecorder = "192.168.1.10";
 
 QList<int> logTypes()
 {
@@ -102,8 +62,9 @@ void EndToEndTest::firstLoginToRestart()
 {
     TestDataFolder folder;
     seedDataFolder();
-    configureSite();
-    storeSiteDevices();
+    QVERIFY(configureSimulatedSite(7, {{kRecorder, "SIM-NVR-0001"}, {"192.168.1.20", "SIM-IPC-0020"}}));
+    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("device 1"), QString::fromLatin1(kRecorder)),
+                        addedDevice(2, QStringLiteral("device 2"), QStringLiteral("192.168.1.20"))}}));
     const QString key = uniqueInstanceKey("end-to-end");
     qputenv("TALVEX_INSTANCE_KEY", key.toUtf8());
     initWidgetResources();
@@ -145,7 +106,7 @@ void EndToEndTest::firstLoginToRestart()
 
     // An alarm of the site reaches the status bar.
     const int before = AlarmLevelStatistic::instance()->count(AlarmLevelStatistic::Total);
-    QVERIFY(VellixSim_injectAlarm(kDevices[0].address, 8000, 1, 1, 1) >= 1);
+    QVERIFY(VellixSim_injectAlarm(kRecorder, 8000, 1, 1, 1) >= 1);
     QTRY_COMPARE_WITH_TIMEOUT(AlarmLevelStatistic::instance()->count(AlarmLevelStatistic::Total), before + 1, 10000);
     QPushButton *total = window->homePage()->bottomBar()->button(BottomWidget::TotalButton);
     QVERIFY2(total->text().endsWith(QStringLiteral(" %1").arg(before + 1)), qPrintable(total->text()));

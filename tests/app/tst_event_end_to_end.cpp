@@ -41,34 +41,6 @@ namespace {
 
 const char *const kAddress = "192.168.1.40";
 
-void configureSite()
-{
-    const QByteArray site = QByteArray("{\"seed\":5,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"")
-                            + kAddress
-                            + "\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-NVR-0040\","
-                              "\"style\":1,\"channels\":4,\"online\":true}]}";
-    QCOMPARE(VellixSim_configure(site.constData()), 0);
-}
-
-void storeSiteDevice()
-{
-    SourceDatabase store;
-    QVERIFY(store.connectSqlite());
-    QVERIFY(store.createTable());
-    DEVICE device;
-    device.deviceId = 1;
-    device.name = QStringLiteral("gate NVR");
-    device.ip = QString::fromLatin1(kAddress);
-    device.port = 8000;
-    device.user = QStringLiteral("admin");
-    device.passwd = QStringLiteral("907385");
-    device.addingMode = QStringLiteral("1");
-    device.style = QStringLiteral("1");
-    device.manufactory = 1;
-    QVERIFY(store.addDevice(device));
-    store.disconnectSqlite();
-}
-
 // The rows of "zozarudaz.db", read through a connection of the test's own.
 QList<QList<QVariant>> storedAlarms()
 {
@@ -108,17 +80,13 @@ void EventEndToEndTest::injectedAlarmBecomesStoredCard()
 {
     TestDataFolder folder;
     seedDataFolder();
-    configureSite();
-    storeSiteDevice();
+    QVERIFY(configureSimulatedSite(5, {{kAddress, "SIM-NVR-0040"}}));
+    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("gate NVR"), QString::fromLatin1(kAddress))}}));
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("event-end-to-end").toUtf8());
     initWidgetResources();
 
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    QVERIFY(session.login());
+    QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
     auto *centre = qobject_cast<EventCenterWidget *>(window->workArea(TitleWidget::EventCenter).widget);
     QVERIFY(centre);
@@ -166,12 +134,8 @@ void EventEndToEndTest::injectedAlarmBecomesStoredCard()
     QCOMPARE(table->rowEvent(table->selectedRow())->id, id);
     handling->exitButton()->click();
 
-    CCommon::Instance()->setTeardownPause([](int) {});
-    session.tearDown();
-    EventPlanManage::Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    tearDownSession(session);
+    releaseStores();
 }
 
 QTEST_MAIN(EventEndToEndTest)

@@ -44,50 +44,6 @@ namespace {
 
 const char *const kAddress = "192.168.1.41";
 
-void configureSite()
-{
-    const QByteArray site = QByteArray("{\"seed\":7,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"")
-                            + kAddress
-                            + "\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-NVR-0041\","
-                              "\"style\":1,\"channels\":4,\"online\":true}]}";
-    QCOMPARE(VellixSim_configure(site.constData()), 0);
-}
-
-// The recorder and its four channels, in one group.
-void storeSite()
-{
-    SourceDatabase store;
-    QVERIFY(store.connectSqlite());
-    QVERIFY(store.createTable());
-    GROUP group;
-    group.groupId = 5;
-    group.name = QStringLiteral("Gate");
-    QVERIFY(store.addGroup(group));
-    DEVICE device;
-    device.deviceId = 1;
-    device.name = QStringLiteral("gate NVR");
-    device.ip = QString::fromLatin1(kAddress);
-    device.port = 8000;
-    device.user = QStringLiteral("admin");
-    device.passwd = QStringLiteral("907385");
-    device.addingMode = QStringLiteral("1");
-    device.style = QStringLiteral("1");
-    device.manufactory = 1;
-    QVERIFY(store.addDevice(device));
-    for (int waynum = 1; waynum <= 4; ++waynum) {
-        CHANNEL channel;
-        channel.channelId = 70 + waynum;
-        channel.chanBindId = 70 + waynum;
-        channel.waynum = waynum;
-        channel.name = QStringLiteral("gate %1").arg(waynum);
-        channel.myDevice = 1;
-        channel.myGroup = 5;
-        QVERIFY(store.addChannel(channel));
-        QVERIFY(store.addChanBindGroup(channel));
-    }
-    store.disconnectSqlite();
-}
-
 QTreeWidgetItem *itemNamed(QTreeWidget *tree, const QString &name, int type)
 {
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
@@ -111,8 +67,15 @@ void EventTableEndToEndTest::searchHandleAndExport()
 {
     TestDataFolder folder;
     seedDataFolder();
-    configureSite();
-    storeSite();
+    QVERIFY(configureSimulatedSite(7, {{kAddress, "SIM-NVR-0041"}}));
+    // The recorder and its four channels, in one group.
+    GROUP gate;
+    gate.groupId = 5;
+    gate.name = QStringLiteral("Gate");
+    QList<CHANNEL> channels = deviceChannels(1, 4, 70, QStringLiteral("gate %1"), gate.groupId);
+    for (CHANNEL &channel : channels)
+        channel.chanBindId = channel.channelId;
+    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("gate NVR"), QString::fromLatin1(kAddress))}, {gate}, channels}));
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("event-table-end-to-end").toUtf8());
     initWidgetResources();
     BoxAnswerer boxes;
@@ -120,11 +83,7 @@ void EventTableEndToEndTest::searchHandleAndExport()
     EventMessages::setShower([&](QWidget *, const QString &, const QString &text) { messages << text; });
 
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    QVERIFY(session.login());
+    QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
 
@@ -219,12 +178,8 @@ void EventTableEndToEndTest::searchHandleAndExport()
 
     LeftLogListWidget::setFileChooser({});
     EventMessages::setShower({});
-    CCommon::Instance()->setTeardownPause([](int) {});
-    session.tearDown();
-    EventPlanManage::Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    tearDownSession(session);
+    releaseStores();
 }
 
 QTEST_MAIN(EventTableEndToEndTest)

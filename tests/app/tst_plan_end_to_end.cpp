@@ -50,15 +50,6 @@ namespace {
 
 const char *const kAddress = "192.168.1.30";
 
-void configureSite()
-{
-    const QByteArray site = QByteArray("{\"seed\":11,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"")
-                            + kAddress
-                            + "\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-NVR-0030\","
-                              "\"style\":1,\"channels\":4,\"online\":true}]}";
-    QCOMPARE(VellixSim_configure(site.constData()), 0);
-}
-
 // The device store as an earlier run's plan import left it staged: one device
 // with four channels in one group.
 QByteArray stagedDeviceStore()
@@ -117,7 +108,7 @@ void PlanEndToEndTest::importedSitePlanMadeInWizardMatchesAlarm()
 {
     TestDataFolder folder;
     seedDataFolder();
-    configureSite();
+    QVERIFY(configureSimulatedSite(11, {{kAddress, "SIM-NVR-0030"}}));
     PlanArchive::Parts staged;
     staged.deviceStore = stagedDeviceStore();
     QVERIFY(!staged.deviceStore.isEmpty());
@@ -177,12 +168,8 @@ void PlanEndToEndTest::importedSitePlanMadeInWizardMatchesAlarm()
     QCOMPARE(pushed.first().at(0).toInt(), planId);
     QCOMPARE(pushed.first().at(2).toInt(), 2);
 
-    CCommon::Instance()->setTeardownPause([](int) {});
-    session.tearDown();
-    EventPlanManage::Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    tearDownSession(session);
+    releaseStores();
 }
 
 QTEST_MAIN(PlanEndToEndTest)

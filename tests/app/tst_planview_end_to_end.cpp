@@ -88,11 +88,7 @@ void PlanViewEndToEndTest::viewPlanAndAlarmPlanFromPlanConfig()
     initWidgetResources();
 
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    QVERIFY(session.login());
+    QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
     QVERIFY(window);
     CCommon *bridge = CCommon::Instance();
@@ -169,12 +165,8 @@ void PlanViewEndToEndTest::viewPlanAndAlarmPlanFromPlanConfig()
     QVERIFY(area->ctrlBar()->exportPlanFile(exported));
     QVERIFY(QFile(exported).size() > 0);
 
-    CCommon::Instance()->setTeardownPause([](int) {});
-    session.tearDown();
-    EventPlanManage::Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    tearDownSession(session);
+    releaseStores();
 }
 
 QTEST_MAIN(PlanViewEndToEndTest)

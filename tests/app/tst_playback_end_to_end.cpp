@@ -51,48 +51,6 @@
 
 namespace {
 
-void configureSite()
-{
-    const QByteArray site =
-        "{\"seed\":7,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"192.168.1.10\",\"port\":8000,"
-        "\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-NVR-0001\",\"style\":1,\"channels\":4,"
-        "\"online\":true}]}";
-    QCOMPARE(VellixSim_configure(site.constData()), 0);
-}
-
-void storeSiteDevice()
-{
-    SourceDatabase store;
-    QVERIFY(store.connectSqlite());
-    QVERIFY(store.createTable());
-    DEVICE device;
-    device.deviceId = 1;
-    device.name = QStringLiteral("NVR");
-    device.ip = QStringLiteral("192.168.1.10");
-    device.port = 8000;
-    device.user = QStringLiteral("admin");
-    device.passwd = QStringLiteral("907385");
-    device.addingMode = QStringLiteral("1");
-    device.style = QStringLiteral("1");
-    device.manufactory = 1;
-    QVERIFY(store.addDevice(device));
-    GROUP group;
-    group.groupId = 7;
-    group.name = QStringLiteral("Gate");
-    QVERIFY(store.addGroup(group));
-    for (int waynum = 1; waynum <= 2; ++waynum) {
-        CHANNEL channel;
-        channel.channelId = 100 + waynum;
-        channel.waynum = waynum;
-        channel.myDevice = 1;
-        channel.name = QStringLiteral("camera %1").arg(waynum);
-        channel.myGroup = group.groupId;
-        QVERIFY(store.addChannel(channel));
-        QVERIFY(store.addChanBindGroup(channel));
-    }
-    store.disconnectSqlite();
-}
-
 bool playsBack(int handle)
 {
     VellixSimWindowInfo info;
@@ -131,17 +89,18 @@ void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
 {
     TestDataFolder folder;
     seedDataFolder();
-    configureSite();
-    storeSiteDevice();
+    QVERIFY(configureSimulatedNvr());
+    GROUP gate;
+    gate.groupId = 7;
+    gate.name = QStringLiteral("Gate");
+    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))},
+                       {gate},
+                       deviceChannels(1, 2, 100, QStringLiteral("camera %1"), gate.groupId)}));
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("playback-end-to-end").toUtf8());
     initWidgetResources();
 
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    QVERIFY(session.login());
+    QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);

@@ -32,42 +32,6 @@ namespace {
 
 const char *const kAddress = "192.168.1.40";
 
-void configureSite()
-{
-    const QByteArray site = QByteArray("{\"seed\":5,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"")
-                            + kAddress
-                            + "\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-NVR-0040\","
-                              "\"style\":1,\"channels\":4,\"online\":true}]}";
-    QCOMPARE(VellixSim_configure(site.constData()), 0);
-}
-
-void storeSiteDevice()
-{
-    SourceDatabase store;
-    QVERIFY(store.connectSqlite());
-    QVERIFY(store.createTable());
-    DEVICE device;
-    device.deviceId = 1;
-    device.name = QStringLiteral("dock NVR");
-    device.ip = QString::fromLatin1(kAddress);
-    device.port = 8000;
-    device.user = QStringLiteral("admin");
-    device.passwd = QStringLiteral("907385");
-    device.addingMode = QStringLiteral("1");
-    device.style = QStringLiteral("1");
-    device.manufactory = 1;
-    QVERIFY(store.addDevice(device));
-    for (int waynum = 1; waynum <= 4; ++waynum) {
-        CHANNEL channel;
-        channel.channelId = 60 + waynum;
-        channel.waynum = waynum;
-        channel.name = QStringLiteral("dock %1").arg(waynum);
-        channel.myDevice = 1;
-        QVERIFY(store.addChannel(channel));
-    }
-    store.disconnectSqlite();
-}
-
 // Motion on channel 2 shows channel 2 live, at level 1.
 int storePlan(EventPlanManage *engine)
 {
@@ -122,17 +86,16 @@ void PushEndToEndTest::alarmOpensPushWindow()
 {
     TestDataFolder folder;
     seedDataFolder();
-    configureSite();
-    storeSiteDevice();
+    QVERIFY(configureSimulatedSite(5, {{kAddress, "SIM-NVR-0040"}}));
+    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("dock NVR"), QString::fromLatin1(kAddress))},
+                       {},
+                       deviceChannels(1, 4, 60, QStringLiteral("dock %1")),
+                       false}));
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("push-end-to-end").toUtf8());
     initWidgetResources();
 
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    QVERIFY(session.login());
+    QVERIFY(logInAsAdmin(session));
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
     MainWindow *window = session.mainWindow();
     auto *push = window->findChild<PushVideoWindow *>();
@@ -175,12 +138,8 @@ void PushEndToEndTest::alarmOpensPushWindow()
     QVERIFY(!push->isVisible());
     QCOMPARE(push->decision().shown().planId, -1);
 
-    CCommon::Instance()->setTeardownPause([](int) {});
-    session.tearDown();
-    EventPlanManage::Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    tearDownSession(session);
+    releaseStores();
 }
 
 QTEST_MAIN(PushEndToEndTest)

@@ -169,14 +169,7 @@ private:
 
 MainWindow *ResourceEndToEndTest::startClient(ClientSession &session)
 {
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    if (!session.claimInstance())
-        return nullptr;
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    if (!session.login())
-        return nullptr;
-    return session.mainWindow();
+    return logInAsAdmin(session) ? session.mainWindow() : nullptr;
 }
 
 void ResourceEndToEndTest::stopClient(ClientSession &session)
@@ -289,11 +282,7 @@ void ResourceEndToEndTest::addSearchedAndTypedDevicesThenDeleteOne()
     initWidgetResources();
 
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    QVERIFY(session.login());
+    QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
     QVERIFY(window);
     auto *resources = window->findChild<ResourceManege *>();

@@ -60,83 +60,12 @@
 
 namespace {
 
-void configureSite()
-{
-    const QByteArray site =
-        "{\"seed\":5,\"clock\":{\"mode\":\"realtime\"},\"devices\":["
-        "{\"address\":\"192.168.1.10\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\","
-        "\"serial\":\"SIM-NVR-0001\",\"style\":1,\"channels\":4,\"online\":true},"
-        "{\"address\":\"192.168.1.50\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\","
-        "\"serial\":\"SIM-NVD-0050\",\"typeText\":\"NVD-0404\",\"style\":2,\"channels\":4,\"online\":true,"
-        "\"decoder\":{\"split\":2}}]}";
-    QCOMPARE(VellixSim_configure(site.constData()), 0);
-}
-
-void storeSiteDevices()
-{
-    SourceDatabase store;
-    QVERIFY(store.connectSqlite());
-    QVERIFY(store.createTable());
-    const char *addresses[2] = {"192.168.1.10", "192.168.1.50"};
-    for (int index = 0; index < 2; ++index) {
-        DEVICE device;
-        device.deviceId = index + 1;
-        device.name = index == 0 ? QStringLiteral("yard NVR") : QStringLiteral("wall decoder");
-        device.ip = QString::fromLatin1(addresses[index]);
-        device.port = 8000;
-        device.user = QStringLiteral("admin");
-        device.passwd = QStringLiteral("907385");
-        device.addingMode = QStringLiteral("1");
-        device.style = QString::number(index + 1);
-        device.manufactory = 1;
-        QVERIFY(store.addDevice(device));
-    }
-    for (int waynum = 1; waynum <= 4; ++waynum) {
-        CHANNEL channel;
-        channel.channelId = 10 + waynum;
-        channel.waynum = waynum;
-        channel.name = QStringLiteral("yard %1").arg(waynum);
-        channel.myDevice = 1;
-        store.addChannel(channel);
-    }
-    store.disconnectSqlite();
-}
-
-// A one-screen wall whose screen is bound to the decoder (device 2), as an earlier run stored it.
-void storeWall()
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
-        db.setDatabaseName(QStringLiteral("tvwall.db"));
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("create table tvwall(ID INT PRIMARY KEY NOT NULL,Name VARCHAR(255),"
-                                          "tvsize INT,active INT,note VARCHAR(255))")));
-        QVERIFY(query.exec(QStringLiteral("create table decoding(ID INT PRIMARY KEY NOT NULL,tvSN INT NOT NULL,"
-                                          "deviceid INT,channel INT,planviewid INT,screen INT)")));
-        QVERIFY(query.exec(QStringLiteral("insert into tvwall values(1, 'Lobby', 1, 1, '')")));
-        QVERIFY(query.exec(QStringLiteral("insert into decoding values(1, 1, 2, 4, -1, 1)")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("seed"));
-}
-
 void dropMime(QWidget *target, QMimeData *mime, const QPoint &pos)
 {
     QDragEnterEvent enter(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
-
-void dropChannel(QWidget *target, const QString &key, const QPoint &pos)
-{
-    QMimeData mime;
-    mime.setData(QStringLiteral("Drag-text"), key.toUtf8());
-    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
 }
 
@@ -154,18 +83,14 @@ void TvWallEndToEndTest::storedWallDrivesTheSimulatedDecoder()
 {
     TestDataFolder folder;
     seedDataFolder();
-    configureSite();
-    storeSiteDevices();
-    storeWall();
+    QVERIFY(configureWallSite());
+    QVERIFY(storeWallSite());
+    QVERIFY(storeLobbyWall());
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("tvwall-end-to-end").toUtf8());
     initWidgetResources();
 
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    QVERIFY(session.login());
+    QVERIFY(logInAsAdmin(session));
     // The build-up made the store and read the wall.
     QVERIFY(TvWallManage::hasInstance());
     QCOMPARE(TvWallManage::Instance()->GetTvWallCount(), 1);
@@ -197,7 +122,7 @@ void TvWallEndToEndTest::storedWallDrivesTheSimulatedDecoder()
     // A channel dropped on window 2 plays there on the decoder.
     Screen *decoder = screen->decoderScreen();
     const QPoint at = decoder->mapTo(screen, decoder->window(2)->geometry().center());
-    dropChannel(screen, TreeItemKey::channel(1, channel.channelId), at);
+    dropChannelKey(screen, TreeItemKey::channel(1, channel.channelId), at);
     QCOMPARE(decoder->window(2)->text(), QStringLiteral("192.168.1.10:2\n"));
     QByteArray block(DecoderBlocks::kWindowBlockSize, '\0');
     QTRY_VERIFY_WITH_TIMEOUT(VellixSim_decoderWindow("2", 1, block.data()) == 1, 10000);

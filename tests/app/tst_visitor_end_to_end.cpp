@@ -47,48 +47,6 @@ namespace {
 
 const char *const kCamera = "192.168.1.20";
 
-void configureSite()
-{
-    const QByteArray site = QByteArray("{\"seed\":5,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"")
-                            + kCamera
-                            + "\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-IPC-0020\","
-                              "\"style\":1,\"channels\":1,\"online\":true,\"faceCapture\":true}]}";
-    QCOMPARE(VellixSim_configure(site.constData()), 0);
-}
-
-void storeCamera()
-{
-    SourceDatabase store;
-    QVERIFY(store.connectSqlite());
-    QVERIFY(store.createTable());
-    DEVICE device;
-    device.deviceId = 1;
-    device.name = QStringLiteral("gate camera");
-    device.ip = QString::fromLatin1(kCamera);
-    device.port = 8000;
-    device.user = QStringLiteral("admin");
-    device.passwd = QStringLiteral("907385");
-    device.addingMode = QStringLiteral("1");
-    device.style = QStringLiteral("1");
-    device.manufactory = 1;
-    QVERIFY(store.addDevice(device));
-    store.disconnectSqlite();
-}
-
-// Person id -> seed of the simulated face library.
-QMap<int, int> faceLibrary()
-{
-    const int size = VellixSim_faceLibrary(nullptr, 0);
-    QByteArray text(size + 1, '\0');
-    VellixSim_faceLibrary(text.data(), text.size());
-    text.truncate(size);
-    QMap<int, int> persons;
-    for (const QJsonValue &entry : QJsonDocument::fromJson(text).array())
-        persons.insert(entry.toObject().value("person").toInt(), entry.toObject().value("seed").toInt());
-    return persons;
-}
-
-// Output switches of the simulated site: (output, value) in order.
 QList<QPair<int, int>> outputHistory()
 {
     const int size = VellixSim_outputHistory(nullptr, 0);
@@ -147,13 +105,7 @@ void VisitorEndToEndTest::enrolSimulatedPersonsAndAdmitAtDesk()
 {
     TestDataFolder folder;
     seedDataFolder();
-    configureSite();
-    storeCamera();
-    {
-        QSettings config(folder.filePath("config.ini"), QSettings::IniFormat);
-        config.setValue("system/enablesmart", 1);
-        config.setValue("system/syslayout", 1);
-    }
+    QVERIFY(setUpFaceCameraSite(kCamera, folder.filePath("config.ini")));
     {
         // A person enrolled in an earlier run.
         SqlVistorDatabase earlier;
@@ -170,13 +122,9 @@ void VisitorEndToEndTest::enrolSimulatedPersonsAndAdmitAtDesk()
     initWidgetResources();
 
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    QVERIFY(session.login());
+    QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(faceLibrary().contains(1), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(simulatedFaceLibrary().contains(1), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
 
     // The home page's "Profile" tile opens the person library.
@@ -202,7 +150,7 @@ void VisitorEndToEndTest::enrolSimulatedPersonsAndAdmitAtDesk()
     QCOMPARE(VisitorText::read(stored.name), QStringLiteral("Walker"));
     QCOMPARE(stored.org, 1);
     QVERIFY(!QImage(folder.filePath("facedb/2.jpg")).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(faceLibrary().value(2), 202, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(simulatedFaceLibrary().value(2), 202, 10000);
 
     // A blacklisted person, enrolled from the "Black" page.
     QPointer<GuestEditWindow> black;
@@ -210,7 +158,7 @@ void VisitorEndToEndTest::enrolSimulatedPersonsAndAdmitAtDesk()
             [&](QWidget *opened) { black = qobject_cast<GuestEditWindow *>(opened); });
     profile->blackPage()->addButton()->click();
     QVERIFY(enrol(black, QStringLiteral("Mallory"), 303, false));
-    QTRY_COMPARE_WITH_TIMEOUT(faceLibrary().value(3), 303, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(simulatedFaceLibrary().value(3), 303, 10000);
 
     // The desk: the enrolled person walks in and is let through.
     auto *desk = qobject_cast<VisitorSystemWidget *>(window->workArea(TitleWidget::VistorSys).widget);

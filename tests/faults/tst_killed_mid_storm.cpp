@@ -143,12 +143,8 @@ void KilledMidStormTest::committedAlarmsSurviveTheKill()
     QCOMPARE(AlarmLevelStatistic::instance()->count(AlarmLevelStatistic::Total), 1);
     QTRY_COMPARE(Faults::scalar(kAlarmStore, QStringLiteral("select count(*) from table_alarm where id > %1").arg(afterKill)), qint64(1));
 
-    CCommon::Instance()->setTeardownPause([](int) {});
-    session.tearDown();
-    EventPlanManage::Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    tearDownSession(session);
+    releaseStores();
     for (const QString &store : Faults::storeFiles(folder.path()))
         QCOMPARE(Faults::integrity(store), QStringLiteral("ok"));
 

@@ -68,13 +68,9 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("refusing-devices").toUtf8());
     initWidgetResources();
     BoxAnswerer boxes;
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
 
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    QVERIFY(session.login());
+    QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
     QTest::mouseClick(window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->pictureButton(),
@@ -148,12 +144,8 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     figures << QStringLiteral("device dropped mid-live: window closed, plays again once back");
     QCOMPARE(boxes.titles, QStringList());
 
-    CCommon::Instance()->setTeardownPause([](int) {});
-    session.tearDown();
-    EventPlanManage::Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    tearDownSession(session);
+    releaseStores();
     Faults::recordFigures(QStringLiteral("refusing devices (Monitor 1)"), figures.join(QStringLiteral("; ")),
                           QStringLiteral("message boxes left 0; longest GUI stall %1 ms").arg(stalls.longestMs()));
 }

@@ -150,7 +150,6 @@ private:
 
     std::unique_ptr<TestDataFolder> m_folder;
     std::unique_ptr<BoxAnswerer> m_boxes;
-    std::unique_ptr<LoginTyper> m_typer;
     std::unique_ptr<ClientSession> m_session;
     std::unique_ptr<StallMeter> m_stalls;
     RealMonitorWidget *m_monitor = nullptr;
@@ -171,13 +170,9 @@ void SilentDevicesTest::initTestCase()
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("silent-devices").toUtf8());
     initWidgetResources();
     m_boxes = std::make_unique<BoxAnswerer>();
-    m_typer = std::make_unique<LoginTyper>(QStringLiteral("admin"), QStringLiteral("first-secret"));
 
     m_session = std::make_unique<ClientSession>();
-    m_session->setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(m_session->claimInstance());
-    QVERIFY(m_session->login());
+    QVERIFY(logInAsAdmin(*m_session));
     MainWindow *window = m_session->mainWindow();
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
     QTest::mouseClick(window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->pictureButton(),
@@ -197,14 +192,10 @@ void SilentDevicesTest::initTestCase()
 void SilentDevicesTest::cleanupTestCase()
 {
     if (m_session) {
-        CCommon::Instance()->setTeardownPause([](int) {});
-        m_session->tearDown();
-        EventPlanManage::Release();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tearDownSession(*m_session);
         m_session.reset();
     }
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    releaseStores();
     if (m_stalls)
         Faults::recordFigures(QStringLiteral("silent and refusing devices (Monitor 1)"),
                               m_figures.join(QStringLiteral("; ")),

@@ -49,47 +49,6 @@ namespace {
 const char *const kFaceCamera = "192.168.1.20";
 constexpr qint64 kFaceStallBoundMs = 1000;
 
-void configureFaceSite()
-{
-    const QByteArray site = QByteArray("{\"seed\":5,\"clock\":{\"mode\":\"realtime\"},\"devices\":[{\"address\":\"")
-                            + kFaceCamera
-                            + "\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\",\"serial\":\"SIM-IPC-0020\","
-                              "\"style\":1,\"channels\":1,\"online\":true,\"faceCapture\":true}]}";
-    QCOMPARE(VellixSim_configure(site.constData()), 0);
-}
-
-void storeFaceCamera()
-{
-    SourceDatabase store;
-    QVERIFY(store.connectSqlite());
-    QVERIFY(store.createTable());
-    DEVICE device;
-    device.deviceId = 1;
-    device.name = QStringLiteral("gate camera");
-    device.ip = QString::fromLatin1(kFaceCamera);
-    device.port = 8000;
-    device.user = QStringLiteral("admin");
-    device.passwd = QStringLiteral("907385");
-    device.addingMode = QStringLiteral("1");
-    device.style = QStringLiteral("1");
-    device.manufactory = 1;
-    QVERIFY(store.addDevice(device));
-    store.disconnectSqlite();
-}
-
-// Person id -> seed of the simulated face library.
-QMap<int, int> simulatedFaces()
-{
-    const int size = VellixSim_faceLibrary(nullptr, 0);
-    QByteArray text(size + 1, '\0');
-    VellixSim_faceLibrary(text.data(), text.size());
-    text.truncate(size);
-    QMap<int, int> persons;
-    for (const QJsonValue &entry : QJsonDocument::fromJson(text).array())
-        persons.insert(entry.toObject().value("person").toInt(), entry.toObject().value("seed").toInt());
-    return persons;
-}
-
 // Opens the person-library's add dialog and fills it for one visitor whose face
 // the camera then captures; null when the dialog did not open.
 QPointer<GuestEditWindow> openFilledDialog(MainWindow *window, QObject *context, int seed)
@@ -138,13 +97,7 @@ void SilentFaceLibraryTest::featureWithoutAnswerOrRefused()
 {
     TestDataFolder folder;
     seedDataFolder();
-    configureFaceSite();
-    storeFaceCamera();
-    {
-        QSettings config(folder.filePath("config.ini"), QSettings::IniFormat);
-        config.setValue("system/enablesmart", 1);
-        config.setValue("system/syslayout", 1);
-    }
+    QVERIFY(setUpFaceCameraSite(kFaceCamera, folder.filePath("config.ini")));
     {
         // Two persons enrolled in an earlier run.
         SqlVistorDatabase earlier;
@@ -169,17 +122,13 @@ void SilentFaceLibraryTest::featureWithoutAnswerOrRefused()
     BoxAnswerer boxes;
     StallMeter stalls;
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    QVERIFY(session.login());
+    QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
     stalls.reset();
     QTRY_VERIFY_WITH_TIMEOUT(Faults::requestCount(CMD_FACE_ADD) >= 2, 10000);
     QVERIFY(VellixSim_waitIdle(5000) == 1);
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
-    QCOMPARE(simulatedFaces().keys(), QList<int>());
+    QCOMPARE(simulatedFaceLibrary().keys(), QList<int>());
     QCOMPARE(boxes.titles, QStringList());
     const qint64 startStall = stalls.longestMs();
     QVERIFY2(startStall < kFaceStallBoundMs, qPrintable(QString::number(startStall)));
@@ -208,17 +157,13 @@ void SilentFaceLibraryTest::featureWithoutAnswerOrRefused()
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isFeatureReady(), 10000);
     dialog->saveButton()->click();
     QTRY_VERIFY(dialog.isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(simulatedFaces().value(3), 202, 10000);
-    QCOMPARE(simulatedFaces().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(simulatedFaceLibrary().value(3), 202, 10000);
+    QCOMPARE(simulatedFaceLibrary().size(), 1);
     // The dialog's own words: the face read, the person stored.
     QCOMPARE(boxes.texts, QStringList({QStringLiteral("Recognition Successfull!"), QStringLiteral("Add Successfull!")}));
 
-    CCommon::Instance()->setTeardownPause([](int) {});
-    session.tearDown();
-    EventPlanManage::Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    tearDownSession(session);
+    releaseStores();
     Faults::recordFigures(QStringLiteral("silent and refusing face library (903)"),
                           QStringLiteral("start not held up, no box, the next enrolled person reaches the library"),
                           QStringLiteral("903 silent 1, refused 1; longest stall after login %1 ms; boxes: %2")
@@ -243,13 +188,7 @@ void SilentFaceLibraryTest::enrolledFeatureRefusedOrUnanswered()
     QFETCH(QString, message);
     TestDataFolder folder;
     seedDataFolder();
-    configureFaceSite();
-    storeFaceCamera();
-    {
-        QSettings config(folder.filePath("config.ini"), QSettings::IniFormat);
-        config.setValue("system/enablesmart", 1);
-        config.setValue("system/syslayout", 1);
-    }
+    QVERIFY(setUpFaceCameraSite(kFaceCamera, folder.filePath("config.ini")));
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("silent-face-enrolment").toUtf8());
     initWidgetResources();
     VellixSim_clearLog();
@@ -259,11 +198,7 @@ void SilentFaceLibraryTest::enrolledFeatureRefusedOrUnanswered()
     BoxAnswerer boxes;
     StallMeter stalls;
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    QVERIFY(session.login());
+    QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
 
@@ -305,13 +240,13 @@ void SilentFaceLibraryTest::enrolledFeatureRefusedOrUnanswered()
     QVERIFY(!QFile::exists(GuestEditWindow::photoFolder() + QStringLiteral("/1.jpg")));
     // A silent library may still have taken the feature; saving again replaces it.
     if (delayMs >= 0)
-        QVERIFY(!simulatedFaces().contains(1));
+        QVERIFY(!simulatedFaceLibrary().contains(1));
 
     // The library answers again: the same form enrols the person.
     dialog->saveButton()->click();
     QCOMPARE(boxes.texts.last(), QStringLiteral("Add Successfull!"));
     QTRY_VERIFY(dialog.isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(simulatedFaces().value(1), 202, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(simulatedFaceLibrary().value(1), 202, 10000);
     persons.clear();
     SqlVistorDatabase::instance()->getPersonRecord(persons);
     QCOMPARE(persons.size(), 1);
@@ -319,12 +254,8 @@ void SilentFaceLibraryTest::enrolledFeatureRefusedOrUnanswered()
     QVERIFY(QFile::exists(GuestEditWindow::photoFolder() + QStringLiteral("/1.jpg")));
 
     FaceFeatureAdd::setReplyTimeoutMs(FaceFeatureAdd::kReplyTimeoutMs);
-    CCommon::Instance()->setTeardownPause([](int) {});
-    session.tearDown();
-    EventPlanManage::Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    tearDownSession(session);
+    releaseStores();
     Faults::recordFigures(QStringLiteral("face of an enrolled person %1 (903)").arg(QTest::currentDataTag()),
                           QStringLiteral("no \"Add Successfull!\", a message, form kept, nothing stored; next save enrols"),
                           QStringLiteral("longest stall while waiting %1 ms; boxes: %2")

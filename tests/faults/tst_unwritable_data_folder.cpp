@@ -203,12 +203,8 @@ void UnwritableDataFolderTest::damagedConfigKeepsTheSite()
     QVERIFY(session.mainWindow()->isBuilt());
     // The recorder of Source.db is there and logs in.
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
-    CCommon::Instance()->setTeardownPause([](int) {});
-    session.tearDown();
-    EventPlanManage::Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    tearDownSession(session);
+    releaseStores();
     Faults::recordFigures(QStringLiteral("data folder: damaged config.ini"),
                           QStringLiteral("starts with default settings, the site's recorder logs in"),
                           QStringLiteral("device online; boxes %1").arg(boxes.boxes.size()));

@@ -52,78 +52,6 @@ const char *const kDecoderAddress = "192.168.1.50";
 // on the GUI thread reaches it.
 constexpr qint64 kWallStallBoundMs = 1000;
 
-void configureSite()
-{
-    const QByteArray site =
-        "{\"seed\":5,\"clock\":{\"mode\":\"realtime\"},\"devices\":["
-        "{\"address\":\"192.168.1.10\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\","
-        "\"serial\":\"SIM-NVR-0001\",\"style\":1,\"channels\":4,\"online\":true},"
-        "{\"address\":\"192.168.1.50\",\"port\":8000,\"user\":\"admin\",\"password\":\"907385\","
-        "\"serial\":\"SIM-NVD-0050\",\"typeText\":\"NVD-0404\",\"style\":2,\"channels\":4,\"online\":true,"
-        "\"decoder\":{\"split\":2}}]}";
-    QCOMPARE(VellixSim_configure(site.constData()), 0);
-}
-
-void storeSiteDevices()
-{
-    SourceDatabase store;
-    QVERIFY(store.connectSqlite());
-    QVERIFY(store.createTable());
-    const char *addresses[2] = {"192.168.1.10", kDecoderAddress};
-    for (int index = 0; index < 2; ++index) {
-        DEVICE device;
-        device.deviceId = index + 1;
-        device.name = index == 0 ? QStringLiteral("yard NVR") : QStringLiteral("wall decoder");
-        device.ip = QString::fromLatin1(addresses[index]);
-        device.port = 8000;
-        device.user = QStringLiteral("admin");
-        device.passwd = QStringLiteral("907385");
-        device.addingMode = QStringLiteral("1");
-        device.style = QString::number(index + 1);
-        device.manufactory = 1;
-        QVERIFY(store.addDevice(device));
-    }
-    for (int waynum = 1; waynum <= 4; ++waynum) {
-        CHANNEL channel;
-        channel.channelId = 10 + waynum;
-        channel.waynum = waynum;
-        channel.name = QStringLiteral("yard %1").arg(waynum);
-        channel.myDevice = 1;
-        store.addChannel(channel);
-    }
-    store.disconnectSqlite();
-}
-
-// A one-screen wall whose screen is bound to the decoder (device 2).
-void storeWall()
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
-        db.setDatabaseName(QStringLiteral("tvwall.db"));
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("create table tvwall(ID INT PRIMARY KEY NOT NULL,Name VARCHAR(255),"
-                                          "tvsize INT,active INT,note VARCHAR(255))")));
-        QVERIFY(query.exec(QStringLiteral("create table decoding(ID INT PRIMARY KEY NOT NULL,tvSN INT NOT NULL,"
-                                          "deviceid INT,channel INT,planviewid INT,screen INT)")));
-        QVERIFY(query.exec(QStringLiteral("insert into tvwall values(1, 'Lobby', 1, 1, '')")));
-        QVERIFY(query.exec(QStringLiteral("insert into decoding values(1, 1, 2, 4, -1, 1)")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("seed"));
-}
-
-void dropChannel(QWidget *target, const QString &key, const QPoint &pos)
-{
-    QMimeData mime;
-    mime.setData(QStringLiteral("Drag-text"), key.toUtf8());
-    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
-
-// The channel a decoder window plays, 1-based; 0 when it plays none.
 int decoderChannel(int window)
 {
     QByteArray block(DecoderBlocks::kWindowBlockSize, '\0');
@@ -157,7 +85,6 @@ private:
 
     std::unique_ptr<TestDataFolder> m_folder;
     std::unique_ptr<BoxAnswerer> m_boxes;
-    std::unique_ptr<LoginTyper> m_typer;
     std::unique_ptr<ClientSession> m_session;
     std::unique_ptr<StallMeter> m_stalls;
     RealTimeMonitor *m_page = nullptr;
@@ -171,18 +98,14 @@ void WallDevicesTest::initTestCase()
 {
     m_folder = std::make_unique<TestDataFolder>();
     seedDataFolder();
-    configureSite();
-    storeSiteDevices();
-    storeWall();
+    QVERIFY(configureWallSite());
+    QVERIFY(storeWallSite());
+    QVERIFY(storeLobbyWall());
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("wall-devices").toUtf8());
     initWidgetResources();
     m_boxes = std::make_unique<BoxAnswerer>();
-    m_typer = std::make_unique<LoginTyper>(QStringLiteral("admin"), QStringLiteral("first-secret"));
     m_session = std::make_unique<ClientSession>();
-    m_session->setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(m_session->claimInstance());
-    QVERIFY(m_session->login());
+    QVERIFY(logInAsAdmin(*m_session));
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1 && CCommon::Instance()->getDeviceStatus(2) == 1,
                              20000);
     CHANNEL channel;
@@ -207,14 +130,10 @@ void WallDevicesTest::initTestCase()
 void WallDevicesTest::cleanupTestCase()
 {
     if (m_session) {
-        CCommon::Instance()->setTeardownPause([](int) {});
-        m_session->tearDown();
-        EventPlanManage::Release();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tearDownSession(*m_session);
         m_session.reset();
     }
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    releaseStores();
     if (m_stalls)
         Faults::recordFigures(QStringLiteral("silent and refusing decoders (video wall)"),
                               m_figures.join(QStringLiteral("; ")),
@@ -236,7 +155,7 @@ void WallDevicesTest::decoderDropsMidLoad()
 {
     // A channel in window 2 that the next load must show again.
     Screen *decoder = m_screen->decoderScreen();
-    dropChannel(m_screen, TreeItemKey::channel(1, m_channelId), decoder->mapTo(m_screen, decoder->window(2)->geometry().center()));
+    dropChannelKey(m_screen, TreeItemKey::channel(1, m_channelId), decoder->mapTo(m_screen, decoder->window(2)->geometry().center()));
     QTRY_COMPARE_WITH_TIMEOUT(decoderChannel(1), 2, 10000);
     settleDecoder();
     VellixSim_clearLog();
@@ -305,7 +224,7 @@ void WallDevicesTest::channelSentWithoutAnswerOrRefused()
         QTRY_VERIFY_WITH_TIMEOUT(Faults::requestCount(1002) >= 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_screen->decoderScreen()->windowCount() == 4 && !m_screen->isBusy(), 10000);
     } else {
-        dropChannel(m_screen, TreeItemKey::channel(1, m_channelId),
+        dropChannelKey(m_screen, TreeItemKey::channel(1, m_channelId),
                     decoder->mapTo(m_screen, decoder->window(window)->geometry().center()));
         QTRY_COMPARE(Faults::requestCount(1003), 1);
         settleDecoder();
@@ -319,7 +238,7 @@ void WallDevicesTest::channelSentWithoutAnswerOrRefused()
     reloadWall();
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->decoderScreen()->windowCount() == 4 && !m_screen->isBusy(), 10000);
     decoder = m_screen->decoderScreen();
-    dropChannel(m_screen, TreeItemKey::channel(1, m_channelId),
+    dropChannelKey(m_screen, TreeItemKey::channel(1, m_channelId),
                 decoder->mapTo(m_screen, decoder->window(window)->geometry().center()));
     QTRY_COMPARE_WITH_TIMEOUT(decoderChannel(window - 1), 2, 10000);
     QCOMPARE(m_boxes->titles, QStringList());
