@@ -61,9 +61,10 @@ CCommon::CCommon()
     connect(&m_reloginTimer, &QTimer::timeout, this, &CCommon::reloginDevices);
     connect(&m_pumpTimer, &QTimer::timeout, this, &CCommon::onPumpTimer);
     // The step's signal and the timer's return to the event loop take 20-30 us
-    // after the last block: kept within the budget, so the step as the event
+    // after the last block, and a block now and then runs 0.1 ms long when the
+    // thread is pre-empted: kept within the budget, so the step as the event
     // loop sees it ends inside it.
-    m_pump.setTailNs(100 * 1000);
+    m_pump.setTailNs(200 * 1000);
     connect(this, &CCommon::signalSynchroTime, this, &CCommon::DevVerifyTime);
     connect(&m_previewTimer, &QTimer::timeout, this, &CCommon::onPlanViewPreviewTimer);
 

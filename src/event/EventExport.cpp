@@ -211,9 +211,10 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
                 while (page.next()) {
                     readRow(page, event);
                     sheet.line(event, names);
-                    lastRow = {QString::fromUtf8(event.alarmtime), event.id};
                     ++count;
                 }
+                if (count > 0)
+                    lastRow = {QString::fromUtf8(event.alarmtime), event.id};
                 return count;
             };
             ok = sheet.writePages(database, rows, QStringLiteral(" where (alarmtime, id) < (?, ?)"),

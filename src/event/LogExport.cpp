@@ -99,9 +99,11 @@ bool writeStoredLogs(const QString &path, const QString &storeFile, const SysLog
                 entry = SysLogDBInfo();
                 SqlNlogDatabase::readSystemLogRow(page, entry);
                 sheet.line(entry);
+                ++count;
+            }
+            if (count > 0) {
                 const QString time = recordText(entry.alarmtime);
                 lastRow = {time, time, entry.id};
-                ++count;
             }
             return count;
         };
