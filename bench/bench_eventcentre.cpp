@@ -404,6 +404,9 @@ StormRound productStorm()
                           .arg(round.stored)
                           .arg(round.mediaRows)
                           .arg(kAlarms);
+    else if (committed < kAlarms)
+        // Stored only after the wait gave up: their delay is not in max_store_delay_ms.
+        round.error = QStringLiteral("%1 of %2 alarms committed within the wait").arg(committed).arg(kAlarms);
     else if (!round.inOrder)
         round.error = QStringLiteral("the stored alarms are out of order");
     else if (round.pushPlays == 0)

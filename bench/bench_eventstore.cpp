@@ -151,7 +151,7 @@ int eventStore(QTextStream &out)
     bool generated = false;
     generateMs = bench::timeMs([&] { generated = generate(kRows); });
     if (!generated)
-        return 1;
+        return bench::fail(out, QStringLiteral("the million alarms could not be generated"));
     SqlEventDatabase *store = nullptr;
     const double openMs = bench::timeMs([&] { store = SqlEventDatabase::instance(); });
     QSqlDatabase database = store->database();
@@ -298,7 +298,9 @@ int eventStore(QTextStream &out)
             << '\n';
         return 1;
     }
-    return batchOk ? 0 : 1;
+    if (!batchOk)
+        return bench::fail(out, QStringLiteral("the batch insert failed"));
+    return 0;
 }
 
 } // namespace

@@ -379,6 +379,8 @@ int gridBenchmark(QTextStream &out)
                                [](BareWindow *w) { return w->frames > 0; });
         });
     });
+    if (!std::all_of(bare->windows().begin(), bare->windows().end(), [](BareWindow *w) { return w->frames > 0; }))
+        return bench::fail(out, QStringLiteral("not every bare window painted a frame within 10 s"));
 
     // Layout switches with the side's windows playing, each until repainted; a
     // round is the whole cycle of splits, its figure the mean switch.

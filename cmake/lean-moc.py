@@ -22,8 +22,10 @@ import os
 import re
 import sys
 
+# A class or namespace being defined (its name followed by a base list or a brace,
+# after any number of attributes), not one declared ahead or named in a friend.
 DECLARATION_OR_META = re.compile(
-    rb"\b(?:class|struct|namespace)\s+(?:__attribute__\s*\(\(.*?\)\)\s*)?([A-Za-z_]\w*)"
+    rb"\b(?:class|struct|namespace)\s+(?:__attribute__\s*\(\(.*?\)\)\s*)*([A-Za-z_]\w*)(?=\s*(?:final\s*)?[:{])"
     rb"|\b(?:Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_NAMESPACE_EXPORT)\b")
 INTERFACE = re.compile(rb"Q_DECLARE_INTERFACE\s*\(\s*([\w:]+)")
 IDENTIFIER = re.compile(r"[A-Za-z_]\w*")

@@ -112,4 +112,5 @@ with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             failed += 1
             print(f"{os.path.relpath(header, top)} does not compile on its own:\n{errors}")
 print(f"headers checked: {len(checks)}, not self-contained: {failed}")
-sys.exit(1 if failed else 0)
+# No header found proves nothing: the compile commands did not cover the sources.
+sys.exit(1 if failed or not checks else 0)

@@ -111,4 +111,5 @@ with concurrent.futures.ThreadPoolExecutor(max_workers=options.jobs) as pool:
 shutil.rmtree(scratch, ignore_errors=True)
 print(f"moc runs compared: {len(jobs)}, identical: {len(jobs) - different}, different: {different} "
       f"(the light moc passed {passed} of them on to Qt's moc)")
-sys.exit(1 if different else 0)
+# Nothing found to compare proves nothing: the trees' moc settings were not read.
+sys.exit(1 if different or not jobs else 0)

@@ -376,7 +376,6 @@ public:
     int devicePage = 1;
 
     static constexpr int kEncoderStyle = 1;
-    static constexpr int kTeardownPauseMs = DeviceSessions::TeardownPauseMs;
 
 signals:
     void signalAppReboot();

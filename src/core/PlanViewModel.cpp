@@ -395,9 +395,8 @@ void PlanViewModel::runStoredPlanView(int planviewId, int monitor)
 {
     if (monitor < 0 || monitor >= MonitorCount)
         return;
-    PLANVIEW plan;
     QList<CHANNELBIND> binds;
-    readPlanFromStore(planviewId, &plan, &binds);
+    readPlanFromStore(planviewId, nullptr, &binds);
     runPlanView(planviewId, monitor, binds);
 }
 

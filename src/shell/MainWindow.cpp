@@ -76,12 +76,6 @@ void deleteChildren(QObject *window)
         delete part.data();
 }
 
-QRect desktopArea()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
-}
-
 QString loggedInUser()
 {
     return CCommon::hasInstance() ? CCommon::Instance()->getLoginUserName() : QString();
@@ -285,7 +279,7 @@ void MainWindow::showMainWidget()
     titleWidget->setHomeSelected();
     stackedWidget->setCurrentIndex(0);
 
-    const QRect desktop = desktopArea();
+    const QRect desktop = wholeDesktop();
     move((desktop.width() - this->width()) / 2, (desktop.height() - this->height()) / 2);
     show();
 

@@ -252,7 +252,9 @@ bool GuestEditWindow::decodeCapture(DEVICENOTICE *notice, QImage &image)
 
 void GuestEditWindow::dispatchAlarmMessage(DEVICENOTICE *notice)
 {
-    if (!m_captureArmed || !notice || notice->type != NTF_SMART_ALARM || notice->subType < kFirstFaceType
+    // A capture arriving while a save waits for the face library would change the
+    // person being saved under it.
+    if (!m_captureArmed || m_awaitingFaceLibrary || !notice || notice->type != NTF_SMART_ALARM || notice->subType < kFirstFaceType
         || notice->subType > kLastFaceType)
         return;
     QImage picture;
@@ -346,21 +348,26 @@ int GuestEditWindow::save(bool keepOpen)
         inform(tr("The person could not be stored!"));
         return -1;
     }
+    const int personId = m_record.personId;
     QPointer<GuestEditWindow> alive(this);
     const FaceFeatureAdd::Outcome outcome = addToFaceLibrary();
-    if (!alive)
-        return -1;
     if (outcome != FaceFeatureAdd::Accepted) {
         // Not in the face library, the person could never be matched at the door:
-        // nothing of them stays stored, the form keeps what was entered for another try.
-        if (store->delPersonInfo(m_record.personId) != 0)
-            qCWarning(lcVisitor) << "person" << m_record.personId << "not taken back after the face library failed";
+        // nothing of them stays stored (even when the window went meanwhile), the
+        // form keeps what was entered for another try.
+        // The store goes with the visitor area: ask again rather than trust `store`.
+        if (SqlVistorDatabase::hasInstance() && SqlVistorDatabase::instance()->delPersonInfo(personId) != 0)
+            qCWarning(lcVisitor) << "person" << personId << "not taken back after the face library failed";
         QFile::remove(photoPath);
+        if (!alive)
+            return -1;
         inform(outcome == FaceFeatureAdd::NoAnswer
                    ? tr("The face library did not answer: the person was not added!")
                    : tr("The face library refused the face: the person was not added!"));
         return -1;
     }
+    if (!alive)
+        return -1;
     inform(tr("Add Successfull!"));
     if (!keepOpen)
         closeDialog();
