@@ -1,9 +1,8 @@
 # Shared build helpers: compiler cache, sanitizers, one static library per
 # subsystem folder and one CTest case per test file.
 #
-# No precompiled header: measured here, a header of all of Qt made each compile
-# slower (every object mapped 271 MB), and a small one saved less than the
-# second build it would need to prove that every file includes what it uses.
+# Precompiled headers only with clang (talvex_precompiled_qt below): with gcc, a header
+# of all of Qt made each compile slower (every object mapped 271 MB).
 
 find_program(TALVEX_CCACHE ccache)
 if(TALVEX_CCACHE)
@@ -263,6 +262,57 @@ function(talvex_lean_moc)
       get_target_property(automoc ${target} AUTOMOC)
       if(automoc)
         set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE ${prepared}/bin/moc)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
+# talvex_precompiled_qt(): with clang, the Qt headers nearly every unit includes are
+# compiled once per build folder, into one precompiled header for the libraries, tools
+# and benchmarks and one with QtTest for the tests, and every unit reads them instead of
+# parsing them again (a quarter of a unit's compile). Like the unity batches this can
+# hide an include a source forgot; the header check compiles each header without them.
+# Units built with hidden visibility (the shared stand-ins, the play plug-in) cannot read
+# them and parse as before. TALVEX_PCH=OFF turns them off.
+option(TALVEX_PCH "Precompile the Qt headers every unit uses (clang)" ON)
+set(TALVEX_PCH_HEADERS
+    <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QVector>
+    <QtCore/QMap> <QtCore/QHash> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QTimer>
+    <QtCore/QDebug> <QtCore/QLoggingCategory> <QtCore/QFile> <QtCore/QDir>
+    <QtGui/QPainter> <QtGui/QPixmap> <QtGui/QIcon>
+    <QtWidgets/QWidget> <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QBoxLayout>)
+function(talvex_precompiled_qt)
+  if(NOT TALVEX_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  set(empty ${PROJECT_BINARY_DIR}/CMakeFiles/talvex_pch.cpp)
+  file(CONFIGURE OUTPUT ${empty} CONTENT "// The precompiled headers' own unit.\n")
+  add_library(talvex_pch_qt OBJECT ${empty})
+  target_link_libraries(talvex_pch_qt PRIVATE Qt5::Widgets)
+  target_precompile_headers(talvex_pch_qt PRIVATE ${TALVEX_PCH_HEADERS})
+  add_library(talvex_pch_test OBJECT ${empty})
+  target_link_libraries(talvex_pch_test PRIVATE Qt5::Widgets Qt5::Test)
+  target_precompile_headers(talvex_pch_test PRIVATE ${TALVEX_PCH_HEADERS} <QtTest/QtTest>)
+  set_target_properties(talvex_pch_qt talvex_pch_test PROPERTIES AUTOMOC OFF)
+
+  set(directories ${PROJECT_SOURCE_DIR})
+  while(directories)
+    list(POP_FRONT directories directory)
+    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    list(APPEND directories ${subdirectories})
+    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+      if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" OR visibility STREQUAL "hidden"
+         OR target MATCHES "^talvex_pch_")
+        continue()
+      endif()
+      get_target_property(source_dir ${target} SOURCE_DIR)
+      if(source_dir MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)")
+        target_precompile_headers(${target} REUSE_FROM talvex_pch_test)
+      else()
+        target_precompile_headers(${target} REUSE_FROM talvex_pch_qt)
       endif()
     endforeach()
   endwhile()

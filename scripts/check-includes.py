@@ -24,6 +24,25 @@ build_dir = os.path.abspath(sys.argv[1])
 jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count() or 2
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
+def without_precompiled_headers(words):
+    """The command without CMake's precompiled header: clang's '-Xclang -include-pch
+    -Xclang X -Xclang -include -Xclang Y', gcc's '-include Y' (Y: cmake_pch.hxx)."""
+    kept, i = [], 0
+    while i < len(words):
+        if words[i:i + 2] in (["-Xclang", "-include-pch"], ["-Xclang", "-include"]) and \
+                i + 3 < len(words) and words[i + 2] == "-Xclang":
+            i += 4
+            continue
+        if words[i] == "-include" and i + 1 < len(words) and "cmake_pch" in words[i + 1]:
+            i += 2
+            continue
+        kept.append(words[i])
+        i += 1
+    if any("cmake_pch" in word for word in kept):
+        sys.exit("header check: a precompiled header is left in the command: " + " ".join(kept))
+    return kept
+
+
 # One compile command per source folder: the first object built for it.
 flags_of_folder = {}
 with open(os.path.join(build_dir, "compile_commands.json")) as commands:
@@ -36,6 +55,8 @@ with open(os.path.join(build_dir, "compile_commands.json")) as commands:
         folder = os.path.join(top, output[:marker])
         if folder in flags_of_folder:
             continue
+        # The precompiled Qt headers go too: they would stand in for a missing include.
+        words = without_precompiled_headers(words)
         kept, skip = [], False
         for word in words:
             if not kept and os.path.basename(word) == "ccache":

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ and runs each of them.
-#   scripts/fuzz.sh [MINUTES] [--seconds N] [--jobs N] [--seeds] [--cases] [TARGET...]
+#   scripts/fuzz.sh [MINUTES] [--seconds N] [--jobs N] [--seeds] [--cases] [--build-only] [TARGET...]
 # MINUTES (default 10) or --seconds is the time per target (0: build and run none);
 # --jobs runs that many targets at once (default 2); --seeds rewrites the seeds the
 # client's own writers make; --cases first builds and runs, in the same tree and so on
 # the same build of the libraries, the test cases of the core and the simulator under
-# AddressSanitizer and UBSan. Seeds come from fuzz/corpus/<target> and fuzz/regressions/<target>; what a
+# AddressSanitizer and UBSan; --build-only builds what the other options would run, and
+# runs nothing. Seeds come from fuzz/corpus/<target> and fuzz/regressions/<target>; what a
 # run adds goes to build-fuzz/corpus/<target>. Any finding (crash, leak, undefined
 # behaviour, hang, broken check) is kept in build-fuzz/findings/ and fails the run.
 set -euo pipefail
@@ -15,6 +16,7 @@ seconds=600
 jobs=2
 seeds=0
 cases=0
+build_only=0
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -22,6 +24,7 @@ while [ $# -gt 0 ]; do
     --jobs) jobs=$2; shift 2 ;;
     --seeds) seeds=1; shift ;;
     --cases) cases=1; shift ;;
+    --build-only) build_only=1; shift ;;
     [0-9]*) seconds=$(($1 * 60)); shift ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -36,10 +39,13 @@ cmake -S "$top" -B "$build" -G Ninja -DTALVEX_FUZZ=ON -DCMAKE_BUILD_TYPE=Release
   -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" >/dev/null
 build_jobs=${FUZZ_BUILD_JOBS:-3}
 export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
 if [ "$cases" = 1 ]; then
-  echo "== sanitizer cases ($(date +%T))"
+  [ "$build_only" = 1 ] || echo "== sanitizer cases ($(date +%T))"
   cmake --build "$build" --parallel "$build_jobs" --target talvex_test_runners talvex_data
+fi
+if [ "$cases" = 1 ] && [ "$build_only" = 0 ]; then
   # Memory errors (double frees, use after free, overflows) fail a test; leak reports
   # are left to the contract tests' own counts of live blocks.
   ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$build" --output-on-failure \
@@ -50,6 +56,7 @@ fi
 build_targets=(talvex_fuzz_targets)
 [ "$seeds" = 1 ] && build_targets+=(fuzz_make_seeds)
 cmake --build "$build" --parallel "$build_jobs" --target "${build_targets[@]}"
+[ "$build_only" = 0 ] || exit 0
 
 if [ "$seeds" = 1 ]; then
   "$build/fuzz/fuzz_make_seeds" "$top/fuzz/corpus"

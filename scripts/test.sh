@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test with CTest, checks that
-# every header compiles on its own, runs the suite again with the clock just
-# after midnight, then the core and simulator tests under AddressSanitizer,
-# then every fuzz target: its stored inputs, then new ones for a short while
-# (FUZZ_SECONDS, default 10; 0 skips them); these two share one clang tree.
-# Each phase's start is printed.
+# Installs what is missing, builds and runs every test with CTest, runs the suite
+# again with the clock just after midnight, checks that every header compiles on
+# its own, then runs the core and simulator tests under AddressSanitizer and every
+# fuzz target: its stored inputs, then new ones for a short while (FUZZ_SECONDS,
+# default 10; 0 skips them); these two share one clang tree. Each phase's start
+# is printed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -21,25 +21,49 @@ TALVEX_TARGETS="" "$top/scripts/build.sh" "$top/build"
 # through both mocs, whose outputs must match byte for byte.
 phase moc check
 python3 "$top/scripts/compare-moc.py" --every 25 --jobs "$jobs" "$top/build" || status=1
-phase suite
-ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" || status=1
+# The header check and the clang tree's build need nothing but the processor: they
+# run at the idle priority beside the two suites, whose cases spend much of their
+# time waiting on timers and the simulated devices, so they take only what the suites
+# leave. Their output follows the suites.
+fuzz_seconds=${FUZZ_SECONDS:-10}
+idle=(nice -n 19)
+chrt --idle 0 true 2>/dev/null && idle=(chrt --idle 0)
+background_log="$top/build/background.log"
+(
+  result=0
+  # The build compiles in unity batches, which can hide a missing include.
+  echo "== header check ($(date +%T))"
+  "${idle[@]}" python3 "$top/scripts/check-includes.py" "$top/build" "$jobs" || result=1
+  if command -v clang++ >/dev/null; then
+    echo "== clang tree build ($(date +%T))"
+    "${idle[@]}" "$top/scripts/fuzz.sh" --cases --build-only --seconds "$fuzz_seconds" || result=1
+  fi
+  echo "== header check and clang tree build done ($(date +%T))"
+  exit $result
+) >"$background_log" 2>&1 &
+background=$!
 
-# The build compiles in unity batches, which can hide a missing include.
-phase header check
-python3 "$top/scripts/check-includes.py" "$top/build" "$jobs" || status=1
+# Two cases more than cores: a case mostly waits; on two cores the suite then ends in
+# two thirds of the time.
+suite_jobs=$(( jobs + 2 ))
+phase suite
+ctest --test-dir "$top/build" --output-on-failure --parallel "$suite_jobs" || status=1
 
 # No test may depend on the hour: the suite again, its clock starting just after
 # the coming midnight (wall clock only; timers keep the real monotonic clock).
 midnight="$(date -d tomorrow +%F) 00:00:20"
 phase "suite again at $midnight"
 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$midnight" \
-  ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" || status=1
+  ctest --test-dir "$top/build" --output-on-failure --parallel "$suite_jobs" || status=1
+
+phase "header check and clang tree build (beside the suites)"
+wait "$background" || status=1
+cat "$background_log"
 
 # The core and simulator cases under AddressSanitizer and UBSan, then every fuzz
 # target: its stored inputs, then new ones for a short while. Both in one clang tree,
 # so the libraries are built once for the two. A finding of any target fails the
 # command; the input is kept in build-fuzz/findings/.
-fuzz_seconds=${FUZZ_SECONDS:-10}
 if command -v clang++ >/dev/null; then
   phase "sanitizer cases and fuzz targets (clang)"
   "$top/scripts/fuzz.sh" --cases --seconds "$fuzz_seconds" --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1

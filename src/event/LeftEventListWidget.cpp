@@ -713,7 +713,7 @@ bool LeftEventListWidget::exportAll(const QString &path)
     const EventExport::ChannelNames names = EventExport::ChannelNames::snapshot();
     const QString store = SqlEventDatabase::instance()->database().databaseName();
     ExportProgressDialog progress(this, tr("Exporting events..."), tr("Cancel"), 0,
-                                  [this](int written) { return tr("%1 events written").arg(written); });
+                                  [](int written) { return tr("%1 events written").arg(written); });
     return runExport(target, [&](const QString &file, QString *error) {
         return EventExport::writeStoredEvents(file, store, query, names, progress.progress(), error);
     });

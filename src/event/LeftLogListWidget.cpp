@@ -320,7 +320,7 @@ bool LeftLogListWidget::exportAll(const QString &path)
 bool LeftLogListWidget::runExport(const QString &path, qint64 rows,
                                   const ExportJob &job)
 {
-    ExportProgressDialog progress(this, tr("Exporting logs..."), tr("Cancel"), 0, [this, rows](int written) {
+    ExportProgressDialog progress(this, tr("Exporting logs..."), tr("Cancel"), 0, [rows](int written) {
         return tr("%1 of %2 entries written").arg(written).arg(rows);
     });
     bool ok = false;
