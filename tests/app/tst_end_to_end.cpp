@@ -33,7 +33,7 @@ namespace {
 
 const char *const kRecorder = "192.168.1.10";
 
-QList<int> logTypes()
+QList<int> sortedLogTypes()
 {
     SysLogDBInfo filter;
     SysLogDBInfo *rows = nullptr;
@@ -124,8 +124,8 @@ void EndToEndTest::firstLoginToRestart()
     QVERIFY(!CCommon::hasInstance());
     // The session is over: the logs store is read as a piece alone.
     SingletonLife::loosen();
-    QVERIFY(logTypes().contains(1001));
-    QVERIFY(logTypes().contains(1002));
+    QVERIFY(sortedLogTypes().contains(1001));
+    QVERIFY(sortedLogTypes().contains(1002));
     SqlNlogDatabase::release();
     GlobalDataCenter::release();
 }

@@ -42,7 +42,7 @@
 
 namespace {
 
-const char *const kAddress = "192.168.1.41";
+const char *const kGateRecorderAddress = "192.168.1.41";
 
 QTreeWidgetItem *itemNamed(QTreeWidget *tree, const QString &name, int type)
 {
@@ -67,7 +67,7 @@ void EventTableEndToEndTest::searchHandleAndExport()
 {
     TestDataFolder folder;
     seedDataFolder();
-    QVERIFY(configureSimulatedSite(7, {{kAddress, "SIM-NVR-0041"}}));
+    QVERIFY(configureSimulatedSite(7, {{kGateRecorderAddress, "SIM-NVR-0041"}}));
     // The recorder and its four channels, in one group.
     GROUP gate;
     gate.groupId = 5;
@@ -75,7 +75,7 @@ void EventTableEndToEndTest::searchHandleAndExport()
     QList<CHANNEL> channels = deviceChannels(1, 4, 70, QStringLiteral("gate %1"), gate.groupId);
     for (CHANNEL &channel : channels)
         channel.chanBindId = channel.channelId;
-    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("gate NVR"), QString::fromLatin1(kAddress))}, {gate}, channels}));
+    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("gate NVR"), QString::fromLatin1(kGateRecorderAddress))}, {gate}, channels}));
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("event-table-end-to-end").toUtf8());
     initWidgetResources();
     BoxAnswerer boxes;
@@ -89,7 +89,7 @@ void EventTableEndToEndTest::searchHandleAndExport()
 
     // Motion on channel 3, stored by the event centre.
     const QDateTime injected = QDateTime::currentDateTime();
-    QVERIFY(VellixSim_injectAlarm(kAddress, 8000, 3, 2, 1) >= 1);
+    QVERIFY(VellixSim_injectAlarm(kGateRecorderAddress, 8000, 3, 2, 1) >= 1);
 
     SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::HandleTile);
     QVERIFY(tile->isEnabled());

@@ -48,7 +48,7 @@
 
 namespace {
 
-const char *const kAddress = "192.168.1.30";
+const char *const kPlanRecorderAddress = "192.168.1.30";
 
 // The device store as an earlier run's plan import left it staged: one device
 // with four channels in one group.
@@ -61,7 +61,7 @@ QByteArray stagedDeviceStore()
         DEVICE device;
         device.deviceId = 1;
         device.name = QStringLiteral("imported NVR");
-        device.ip = QString::fromLatin1(kAddress);
+        device.ip = QString::fromLatin1(kPlanRecorderAddress);
         device.port = 8000;
         device.user = QStringLiteral("admin");
         device.passwd = QStringLiteral("907385");
@@ -108,7 +108,7 @@ void PlanEndToEndTest::importedSitePlanMadeInWizardMatchesAlarm()
 {
     TestDataFolder folder;
     seedDataFolder();
-    QVERIFY(configureSimulatedSite(11, {{kAddress, "SIM-NVR-0030"}}));
+    QVERIFY(configureSimulatedSite(11, {{kPlanRecorderAddress, "SIM-NVR-0030"}}));
     PlanArchive::Parts staged;
     staged.deviceStore = stagedDeviceStore();
     QVERIFY(!staged.deviceStore.isEmpty());
@@ -163,7 +163,7 @@ void PlanEndToEndTest::importedSitePlanMadeInWizardMatchesAlarm()
     // The simulated device raises motion detection on channel 2: the plan takes it.
     MessageCenter::instance()->setPopupStatus(true);
     QSignalSpy pushed(engine, &EventPlanManage::signalPushAlarm);
-    QVERIFY(VellixSim_injectAlarm(kAddress, 8000, 2, 2, 1) >= 1);
+    QVERIFY(VellixSim_injectAlarm(kPlanRecorderAddress, 8000, 2, 2, 1) >= 1);
     QTRY_VERIFY_WITH_TIMEOUT(!pushed.isEmpty(), 10000);
     QCOMPARE(pushed.first().at(0).toInt(), planId);
     QCOMPARE(pushed.first().at(2).toInt(), 2);

@@ -55,7 +55,7 @@
 
 namespace {
 
-QTreeWidgetItem *channelItem(QTreeWidget *tree, const QString &name)
+QTreeWidgetItem *firstItemNamed(QTreeWidget *tree, const QString &name)
 {
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         if ((*it)->text(0) == name)
@@ -110,10 +110,10 @@ void PlanViewEndToEndTest::viewPlanAndAlarmPlanFromPlanConfig()
     QCOMPARE(editor->leftPanel()->planName(), QStringLiteral("View Plan_00001"));
     DeviceTree *picker = editor->rightPanel()->tree();
     // Items are looked up where they are used: a device notice refills the tree.
-    QTRY_VERIFY(channelItem(picker, QStringLiteral("NVR-1")) && channelItem(picker, QStringLiteral("NVR-2")));
-    doubleClickItem(picker, channelItem(picker, QStringLiteral("NVR-1")));
+    QTRY_VERIFY(firstItemNamed(picker, QStringLiteral("NVR-1")) && firstItemNamed(picker, QStringLiteral("NVR-2")));
+    doubleClickItem(picker, firstItemNamed(picker, QStringLiteral("NVR-1")));
     QTRY_COMPARE(editor->leftPanel()->table()->item(0, 1)->text(), QStringLiteral("NVR-1"));
-    doubleClickItem(picker, channelItem(picker, QStringLiteral("NVR-2")));
+    doubleClickItem(picker, firstItemNamed(picker, QStringLiteral("NVR-2")));
     QTRY_COMPARE(editor->leftPanel()->table()->item(1, 1)->text(), QStringLiteral("NVR-2"));
     editor->leftPanel()->setPlanName(QStringLiteral("Gate and yard"));
     editor->rightPanel()->saveButton()->click();

@@ -30,7 +30,7 @@
 
 namespace {
 
-const char *const kAddress = "192.168.1.40";
+const char *const kDockRecorderAddress = "192.168.1.40";
 
 // Motion on channel 2 shows channel 2 live, at level 1.
 int storePlan(EventPlanManage *engine)
@@ -86,8 +86,8 @@ void PushEndToEndTest::alarmOpensPushWindow()
 {
     TestDataFolder folder;
     seedDataFolder();
-    QVERIFY(configureSimulatedSite(5, {{kAddress, "SIM-NVR-0040"}}));
-    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("dock NVR"), QString::fromLatin1(kAddress))},
+    QVERIFY(configureSimulatedSite(5, {{kDockRecorderAddress, "SIM-NVR-0040"}}));
+    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("dock NVR"), QString::fromLatin1(kDockRecorderAddress))},
                        {},
                        deviceChannels(1, 4, 60, QStringLiteral("dock %1")),
                        false}));
@@ -116,7 +116,7 @@ void PushEndToEndTest::alarmOpensPushWindow()
     const int before = statistic->count(counter);
     VellixSim_clearLog();
 
-    QVERIFY(VellixSim_injectAlarm(kAddress, 8000, 2, 2, 1) >= 1);
+    QVERIFY(VellixSim_injectAlarm(kDockRecorderAddress, 8000, 2, 2, 1) >= 1);
     QTRY_VERIFY_WITH_TIMEOUT(push->isVisible(), 10000);
     QString motionSound;
     GlobalDataCenter::instance()->getMotionDetectSound(motionSound);
@@ -132,7 +132,7 @@ void PushEndToEndTest::alarmOpensPushWindow()
 
     // Popups off: the alarm is counted, the window stays shut.
     center->setPopupStatus(false);
-    QVERIFY(VellixSim_injectAlarm(kAddress, 8000, 2, 2, 1) >= 1);
+    QVERIFY(VellixSim_injectAlarm(kDockRecorderAddress, 8000, 2, 2, 1) >= 1);
     QTRY_COMPARE_WITH_TIMEOUT(statistic->count(counter), before + 2, 10000);
     QCoreApplication::processEvents();
     QVERIFY(!push->isVisible());

@@ -19,7 +19,7 @@ namespace {
 const QString kDevice = QStringLiteral("1");
 const int32_t kRectangle[4] = {10, 20, 110, 220};
 
-struct RequestCase
+struct BridgeRequestCase
 {
     const char *name;
     int code;
@@ -35,9 +35,9 @@ int window7 = 7;
 int stream1 = 1;
 int one = 1;
 
-const QList<RequestCase> &requestCases()
+const QList<BridgeRequestCase> &requestCases()
 {
-    static const QList<RequestCase> cases = {
+    static const QList<BridgeRequestCase> cases = {
         {"startRealPlay", 201, true, 0, "p2", [](CCommon *b) { return b->startRealPlay(&window7, &stream1, &ch3, kDevice); }},
         {"stopRealPlay", 203, false, 1, "p2", [](CCommon *b) { return b->stopRealPlay(&window7, &stream1, &ch3, kDevice); }},
         {"startRecord", 206, true, 1, "p1",
@@ -214,7 +214,7 @@ void TestRequests::requestTable()
 {
     QFETCH(int, index);
     QFETCH(bool, online);
-    const RequestCase &request = requestCases()[index];
+    const BridgeRequestCase &request = requestCases()[index];
     if (online)
         logIn();
     const int blocksBefore = LogicBuffer::liveBlocks();

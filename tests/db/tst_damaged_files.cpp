@@ -11,6 +11,7 @@
 #include "db/SqliteFile.h"
 
 #include "TestDataFolder.h"
+#include "files_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,12 +84,6 @@ const StoreCase kStores[] = {
      }},
 };
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class DamagedFilesTest : public QObject
@@ -117,7 +112,7 @@ void DamagedFilesTest::damagedFileIsLeftUnused_data()
     const QStringList names = kept.entryList(QDir::Files);
     QVERIFY(!names.isEmpty());
     for (const QString &name : names)
-        files.append({QStringLiteral("kept ") + name, readAll(kept.filePath(name)).mid(1)});
+        files.append({QStringLiteral("kept ") + name, StoreFiles::readAll(kept.filePath(name)).mid(1)});
 
     for (int store = 0; store < int(std::size(kStores)); ++store) {
         for (const auto &file : qAsConst(files))
@@ -138,7 +133,7 @@ void DamagedFilesTest::damagedFileIsLeftUnused()
     }
 
     QVERIFY(!kStores[store].open());
-    QCOMPARE(readAll(fileName), bytes);
+    QCOMPARE(StoreFiles::readAll(fileName), bytes);
 }
 
 void DamagedFilesTest::healthyFileIsUsed()
@@ -168,7 +163,7 @@ void DamagedFilesTest::readerGoesWithoutThePageCheck()
     QVERIFY(SqliteFile::open(QStringLiteral("reader"), fileName, SqliteFile::Check::None).isOpen());
     for (const char *name : {"checked", "checked again", "reader"})
         SqliteFile::remove(QString::fromLatin1(name));
-    QCOMPARE(readAll(fileName), bytes);
+    QCOMPARE(StoreFiles::readAll(fileName), bytes);
 }
 
 QTEST_MAIN(DamagedFilesTest)

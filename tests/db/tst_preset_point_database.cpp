@@ -42,14 +42,14 @@ CRUISEPATH path(int pathId, const QString &name, int deviceId, int waynum, int c
     return record;
 }
 
-struct ConnectedStore
+struct ConnectedPresetStore
 {
-    ConnectedStore()
+    ConnectedPresetStore()
     {
         store.connectSqlite();
         store.createTable();
     }
-    ~ConnectedStore() { store.disconnectSqlite(); }
+    ~ConnectedPresetStore() { store.disconnectSqlite(); }
     int rows(const QString &sql)
     {
         QSqlQuery query(QSqlDatabase::database(QStringLiteral("connect_3"), false));
@@ -90,7 +90,7 @@ private slots:
 void PresetPointDatabaseTest::largestNumbers()
 {
     TestDataFolder folder;
-    ConnectedStore db;
+    ConnectedPresetStore db;
     QCOMPARE(db.store.lastCruisePathId(), 0);
     QCOMPARE(db.store.lastPresetPointBindId(), 0);
 
@@ -110,7 +110,7 @@ void PresetPointDatabaseTest::largestNumbers()
 void PresetPointDatabaseTest::presetsOfOneChannel()
 {
     TestDataFolder folder;
-    ConnectedStore db;
+    ConnectedPresetStore db;
     for (const PRESETPOINT &record : {preset(5, 1, 1), preset(2, 1, 2), preset(7, 2, 1), preset(3, 1, 1)})
         QVERIFY(db.store.addPresetPoint(record));
 
@@ -131,7 +131,7 @@ void PresetPointDatabaseTest::presetsOfOneChannel()
 void PresetPointDatabaseTest::stepsRoundTrip()
 {
     TestDataFolder folder;
-    ConnectedStore db;
+    ConnectedPresetStore db;
     for (const PRESETPOINTBIND &record : {step(1, 2, 5), step(2, 1, 6), step(3, 2, 7)})
         QVERIFY(db.store.addPresetPointBind(record));
 
@@ -162,7 +162,7 @@ void PresetPointDatabaseTest::stepsRoundTrip()
 void PresetPointDatabaseTest::modifyStepKeepsItsNumber()
 {
     TestDataFolder folder;
-    ConnectedStore db;
+    ConnectedPresetStore db;
     QVERIFY(db.store.addPresetPointBind(step(1, 2, 5)));
     PRESETPOINTBIND changed = step(77, 3, 6);
     changed.myTime = 30;
@@ -181,7 +181,7 @@ void PresetPointDatabaseTest::modifyStepKeepsItsNumber()
 void PresetPointDatabaseTest::pathLookups()
 {
     TestDataFolder folder;
-    ConnectedStore db;
+    ConnectedPresetStore db;
     QVERIFY(db.store.addCruisePath(path(1, "Tour", 1, 2, 12)));
     QVERIFY(db.store.addCruisePath(path(2, "Tour", 1, 3, 13)));
     QVERIFY(db.store.addCruisePath(path(3, QString(), 1, 2, 12)));
@@ -208,7 +208,7 @@ void PresetPointDatabaseTest::pathLookups()
 void PresetPointDatabaseTest::deletePresetRemovesStepsOfEveryPath()
 {
     TestDataFolder folder;
-    ConnectedStore db;
+    ConnectedPresetStore db;
     QVERIFY(db.store.addPresetPoint(preset(5, 1, 1)));
     QVERIFY(db.store.addPresetPoint(preset(6, 1, 1)));
     for (const PRESETPOINTBIND &record : {step(1, 1, 5), step(2, 2, 5), step(3, 2, 6)})
@@ -221,7 +221,7 @@ void PresetPointDatabaseTest::deletePresetRemovesStepsOfEveryPath()
 void PresetPointDatabaseTest::deleteDevicePresets()
 {
     TestDataFolder folder;
-    ConnectedStore db;
+    ConnectedPresetStore db;
     for (int deviceId : {1, 2}) {
         QVERIFY(db.store.addPresetPoint(preset(deviceId, deviceId, 1)));
         QVERIFY(db.store.addPresetPointBind(step(deviceId, deviceId, deviceId, deviceId)));
@@ -250,7 +250,7 @@ void PresetPointDatabaseTest::interruptedDeletesKeepOldRows()
     QFETCH(QString, operation);
     QFETCH(QString, failingTable);
     TestDataFolder folder;
-    ConnectedStore db;
+    ConnectedPresetStore db;
     QVERIFY(db.store.addPresetPoint(preset(5, 1, 1)));
     QVERIFY(db.store.addPresetPointBind(step(1, 1, 5)));
     QVERIFY(db.store.addCruisePath(path(1, "1", 1, 1, 11)));
@@ -267,7 +267,7 @@ void PresetPointDatabaseTest::unconnectedStoreFindsNothing()
 {
     TestDataFolder folder;
     {
-        ConnectedStore db;
+        ConnectedPresetStore db;
         QVERIFY(db.store.addPresetPoint(preset(5, 1, 1)));
         QVERIFY(db.store.addCruisePath(path(4, "1", 1, 1, 11)));
         QVERIFY(db.store.addPresetPointBind(step(3, 4, 5)));
@@ -304,7 +304,7 @@ void PresetPointDatabaseTest::pathAndFirstStepStoredTogether()
     QFETCH(QString, failingTable);
     QFETCH(int, expectedRows);
     TestDataFolder folder;
-    ConnectedStore db;
+    ConnectedPresetStore db;
     if (!failingTable.isEmpty())
         QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
                             .arg(failingTable)));

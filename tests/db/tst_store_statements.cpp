@@ -7,6 +7,7 @@
 #include "db/StoreStatements.h"
 
 #include "TestDataFolder.h"
+#include "files_fixture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,12 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The owner's, the group's and the others' permissions (the user's mirror the owner's).
 QFileDevice::Permissions ownerGroupOther(const QString &path)
@@ -85,7 +80,7 @@ void StoreStatementsTest::readerLeavesDamagedAndMissingFilesAlone()
         const SqliteReader reader("statements_test", damaged);
         QVERIFY(!reader.isOpen());
     }
-    QCOMPARE(readAll(damaged), bytes);
+    QCOMPARE(StoreFiles::readAll(damaged), bytes);
 
     const QString missing = folder.filePath(QStringLiteral("missing.db"));
     {
@@ -130,7 +125,7 @@ void StoreStatementsTest::ownerOnlyFilesAreTheOwnersAlone()
     TestDataFolder folder;
     const QString written = folder.filePath(QStringLiteral("login.cfg"));
     QVERIFY(OwnerOnlyFile::write(written, QByteArrayLiteral("10admin")));
-    QCOMPARE(readAll(written), QByteArrayLiteral("10admin"));
+    QCOMPARE(StoreFiles::readAll(written), QByteArrayLiteral("10admin"));
     QCOMPARE(ownerGroupOther(written), OwnerOnlyFile::kPermissions);
 
     const QString created = folder.filePath(QStringLiteral("config.ini"));

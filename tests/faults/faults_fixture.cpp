@@ -31,6 +31,7 @@
 #include "VellixSim.h"
 
 #include <csignal>
+#include <cstdio>
 
 namespace Faults {
 
@@ -357,3 +358,33 @@ QStringList InProcessClient::boxTitles() const
 {
     return m_parts->boxes.titles;
 }
+
+namespace Faults {
+
+const QString kAlarmStore = QStringLiteral("zozarudaz.db");
+const char *const kChildRole = "TALVEX_FAULT_CHILD";
+
+void tell(const QByteArray &line)
+{
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int finishedRows()
+{
+    VideoDownDBInfo filter;
+    VideoDownDBInfo *rows = nullptr;
+    int count = 0;
+    SqlNlogDatabase::instance()->getVideoDownload(filter, &rows, count);
+    SqlNlogDatabase::instance()->freeBuffer(rows, count);
+    return count;
+}
+
+void settleSimulator()
+{
+    QVERIFY(VellixSim_waitIdle(5000) == 1);
+    QTest::qWait(100);
+}
+
+} // namespace Faults

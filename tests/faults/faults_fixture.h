@@ -140,3 +140,18 @@ private:
     struct Parts;
     std::unique_ptr<Parts> m_parts;
 };
+
+namespace Faults {
+
+// The alarm store's file name in a data folder.
+extern const QString kAlarmStore;
+// The environment variable that names the role a case's child process plays.
+extern const char *const kChildRole;
+// One line to the parent on the child's standard output, flushed at once.
+void tell(const QByteArray &line);
+// The finished downloads the logs store holds.
+int finishedRows();
+// Waits until the simulator has answered (or dropped) every request made so far.
+void settleSimulator();
+
+} // namespace Faults

@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString kAlarmStore = QStringLiteral("zozarudaz.db");
-
 EventDBInfo alarm(int index)
 {
     EventDBInfo record;
@@ -55,7 +53,7 @@ private slots:
 void DiskFullTest::alarmIntakeKeepsAlarmsUntilTheDiskTakesThem()
 {
     TestDataFolder folder;
-    QVERIFY(SqlEventDatabase::instance()->createDatabase(kAlarmStore));
+    QVERIFY(SqlEventDatabase::instance()->createDatabase(Faults::kAlarmStore));
     QVERIFY(SqlEventDatabase::instance()->createTable());
     SqlEventDatabase::release();
     const int alarms = Faults::fullForm() ? 5000 : 600;
@@ -65,11 +63,11 @@ void DiskFullTest::alarmIntakeKeepsAlarmsUntilTheDiskTakesThem()
     QSignalSpy written(&writer, &EventBatchWriter::batchWritten);
     int refusedWrites = 0;
     {
-        FileSizeLimit full(rlim_t(fileSize(kAlarmStore)));
+        FileSizeLimit full(rlim_t(fileSize(Faults::kAlarmStore)));
         for (int index = 0; index < alarms; ++index)
             queue.append(alarm(index));
         for (int attempt = 0; attempt < 3; ++attempt) {
-            writer.requestWrite(kAlarmStore);
+            writer.requestWrite(Faults::kAlarmStore);
             QTRY_COMPARE(written.count(), attempt + 1);
             QVERIFY(written.last().first().value<StoredEventBatch>()->empty());
             ++refusedWrites;
@@ -77,26 +75,26 @@ void DiskFullTest::alarmIntakeKeepsAlarmsUntilTheDiskTakesThem()
         // Still counted while nothing could be written.
         QCOMPARE(queue.pendingCount(), alarms);
         QVERIFY(queue.isFailing());
-        QCOMPARE(Faults::scalar(kAlarmStore, QStringLiteral("select count(*) from table_alarm")), qint64(0));
-        QCOMPARE(Faults::integrity(kAlarmStore), QStringLiteral("ok"));
+        QCOMPARE(Faults::scalar(Faults::kAlarmStore, QStringLiteral("select count(*) from table_alarm")), qint64(0));
+        QCOMPARE(Faults::integrity(Faults::kAlarmStore), QStringLiteral("ok"));
     }
 
-    writer.requestWrite(kAlarmStore);
+    writer.requestWrite(Faults::kAlarmStore);
     QTRY_COMPARE(written.count(), refusedWrites + 1);
     const StoredEventBatch stored = written.last().first().value<StoredEventBatch>();
     QCOMPARE(int(stored->size()), alarms);
     QCOMPARE(queue.pendingCount(), 0);
     QVERIFY(!queue.isFailing());
     // In the order they came, each with its own media row.
-    QCOMPARE(Faults::scalar(kAlarmStore, QStringLiteral("select count(*) from table_alarm")), qint64(alarms));
-    QCOMPARE(Faults::scalar(kAlarmStore, QStringLiteral("select count(*) from table_alarm a join table_alarm_media m "
+    QCOMPARE(Faults::scalar(Faults::kAlarmStore, QStringLiteral("select count(*) from table_alarm")), qint64(alarms));
+    QCOMPARE(Faults::scalar(Faults::kAlarmStore, QStringLiteral("select count(*) from table_alarm a join table_alarm_media m "
                                                         "on m.alarmid = a.id")),
              qint64(alarms));
-    QCOMPARE(Faults::scalar(kAlarmStore, QStringLiteral("select count(*) from table_alarm a join table_alarm b "
+    QCOMPARE(Faults::scalar(Faults::kAlarmStore, QStringLiteral("select count(*) from table_alarm a join table_alarm b "
                                                         "on b.id = a.id + 1 where b.alarmtime < a.alarmtime "
                                                         "and b.alarmtime > '2024-05-01 10:00:59'")),
              qint64(0));
-    QCOMPARE(Faults::integrity(kAlarmStore), QStringLiteral("ok"));
+    QCOMPARE(Faults::integrity(Faults::kAlarmStore), QStringLiteral("ok"));
 
     Faults::recordFigures(QStringLiteral("disk full: alarm intake"),
                           QStringLiteral("alarms kept and counted while writes fail, all written in order afterwards, "

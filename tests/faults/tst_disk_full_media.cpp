@@ -49,16 +49,6 @@
 
 namespace {
 
-int finishedRows()
-{
-    VideoDownDBInfo filter;
-    VideoDownDBInfo *rows = nullptr;
-    int count = 0;
-    SqlNlogDatabase::instance()->getVideoDownload(filter, &rows, count);
-    SqlNlogDatabase::instance()->freeBuffer(rows, count);
-    return count;
-}
-
 QStringList picturesIn(const QString &folder)
 {
     QStringList found;
@@ -181,7 +171,7 @@ void DiskFullMediaTest::downloadOnAFullDiskFails()
     QTest::mouseClick(panel->downButton(), Qt::LeftButton);
     QTRY_VERIFY(downloads->isVisible());
     QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
-    const int rowsBefore = finishedRows();
+    const int rowsBefore = Faults::finishedRows();
     QString told;
     {
         const FileSizeLimit full(256 * 1024);
@@ -193,7 +183,7 @@ void DiskFullMediaTest::downloadOnAFullDiskFails()
         told = downloads->noticeText();
     }
     QCOMPARE(finished.size(), 0);
-    QCOMPARE(finishedRows(), rowsBefore);
+    QCOMPARE(Faults::finishedRows(), rowsBefore);
     QCOMPARE(downloads->tasks().count(), 1);
     QCOMPARE(downloads->finishedWidget()->rowCount(), 0);
     QVERIFY(downloads->tasks().at(0).progress < 100);
@@ -203,7 +193,7 @@ void DiskFullMediaTest::downloadOnAFullDiskFails()
     // With room again the same task downloads whole.
     QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 40000);
-    QCOMPARE(finishedRows(), rowsBefore + 1);
+    QCOMPARE(Faults::finishedRows(), rowsBefore + 1);
     QCOMPARE(QFileInfo(file).size(), 256 + 1024 * (task.start.secsTo(task.end) + 1) + 16);
     QCOMPARE(client.boxTitles(), QStringList());
     Faults::recordFigures(QStringLiteral("disk full: download"),

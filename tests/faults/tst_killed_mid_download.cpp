@@ -41,15 +41,6 @@
 
 namespace {
 
-const char *const kChildRole = "TALVEX_FAULT_CHILD";
-
-void tell(const QByteArray &line)
-{
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 // The client in the current folder downloads an hour of channel 1, telling
 // "file <path>" and then each progress it shows, until it is killed.
 int downloadUntilKilled()
@@ -80,7 +71,7 @@ int downloadUntilKilled()
     task.end = task.start.addSecs(3600);
     task.filePath = DownloadFolder::current();
     downloads->newDownloadTask(task);
-    tell("file " + QFile::encodeName(DownloadFolder::current() + QLatin1Char('/') + DownloadTaskList::baseName(task)
+    Faults::tell("file " + QFile::encodeName(DownloadFolder::current() + QLatin1Char('/') + DownloadTaskList::baseName(task)
                                      + QLatin1String(".dav")));
     downloads->onSlotStartAll();
     int told = -1;
@@ -89,26 +80,16 @@ int downloadUntilKilled()
         const int progress = downloads->tasks().isEmpty() ? -1 : downloads->tasks().at(0).progress;
         if (progress != told) {
             told = progress;
-            tell(QByteArray::number(progress));
+            Faults::tell(QByteArray::number(progress));
         }
     }
 }
 
-int runChild(const QByteArray &role)
+int runDownloadChild(const QByteArray &role)
 {
     if (role == "download")
         return downloadUntilKilled();
     return 2;
-}
-
-int finishedRows()
-{
-    VideoDownDBInfo filter;
-    VideoDownDBInfo *rows = nullptr;
-    int count = 0;
-    SqlNlogDatabase::instance()->getVideoDownload(filter, &rows, count);
-    SqlNlogDatabase::instance()->freeBuffer(rows, count);
-    return count;
 }
 
 } // namespace
@@ -134,7 +115,7 @@ void KilledMidDownloadTest::partialDownloadIsNotListedAsFinished()
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildRole), QStringLiteral("download"));
+    environment.insert(QString::fromLatin1(Faults::kChildRole), QStringLiteral("download"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
@@ -164,7 +145,7 @@ void KilledMidDownloadTest::partialDownloadIsNotListedAsFinished()
     // ... and the next start lists no finished download.
     for (const QString &store : Faults::storeFiles(folder.path()))
         QCOMPARE(Faults::integrity(store), QStringLiteral("ok"));
-    QCOMPARE(finishedRows(), 0);
+    QCOMPARE(Faults::finishedRows(), 0);
     {
         // What the download window's finished page shows at the next start.
         DownloadFinishedWidget finished;
@@ -183,10 +164,10 @@ void KilledMidDownloadTest::partialDownloadIsNotListedAsFinished()
 
 int main(int argc, char *argv[])
 {
-    const QByteArray role = qgetenv(kChildRole);
+    const QByteArray role = qgetenv(Faults::kChildRole);
     QApplication application(argc, argv);
     if (!role.isEmpty())
-        return runChild(role);
+        return runDownloadChild(role);
     KilledMidDownloadTest test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -31,8 +31,6 @@
 
 namespace {
 
-const QString kAlarmStore = QStringLiteral("zozarudaz.db");
-
 // What a store holds, table by table, as one digest.
 QByteArray storeDigest(const QString &file)
 {
@@ -81,7 +79,7 @@ void KilledMidStormTest::committedAlarmsSurviveTheKill()
     ClientProcess client(folder.path(), "storm");
     QVERIFY(client.start());
     // The storm reaches the store once the recorder is logged in.
-    QTRY_VERIFY_WITH_TIMEOUT(Faults::scalar(kAlarmStore, QStringLiteral("select count(*) from table_alarm")) > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(Faults::scalar(Faults::kAlarmStore, QStringLiteral("select count(*) from table_alarm")) > 0, 30000);
     const QString planStore = folder.filePath(QStringLiteral("EPDB.db"));
     const QByteArray planBefore = storeDigest(planStore);
 
@@ -92,7 +90,7 @@ void KilledMidStormTest::committedAlarmsSurviveTheKill()
     storm.start();
     while (storm.elapsed() < stormMs) {
         // Count and newest id of one snapshot of the store.
-        const qint64 both = Faults::scalar(kAlarmStore, QStringLiteral("select count(*) * 4294967296 + "
+        const qint64 both = Faults::scalar(Faults::kAlarmStore, QStringLiteral("select count(*) * 4294967296 + "
                                                                        "ifnull(max(id), 0) from table_alarm"));
         const qint64 count = both >> 32;
         const qint64 maxId = both & 0xffffffff;
@@ -109,10 +107,10 @@ void KilledMidStormTest::committedAlarmsSurviveTheKill()
         QCOMPARE(Faults::integrity(store), QStringLiteral("ok"));
         checked << QFileInfo(store).fileName();
     }
-    QVERIFY(checked.contains(kAlarmStore));
-    const qint64 found = Faults::scalar(kAlarmStore, QStringLiteral("select count(*) from table_alarm where id <= %1").arg(lastId));
+    QVERIFY(checked.contains(Faults::kAlarmStore));
+    const qint64 found = Faults::scalar(Faults::kAlarmStore, QStringLiteral("select count(*) from table_alarm where id <= %1").arg(lastId));
     QCOMPARE(found, committed);
-    const qint64 afterKill = Faults::scalar(kAlarmStore, QStringLiteral("select count(*) from table_alarm"));
+    const qint64 afterKill = Faults::scalar(Faults::kAlarmStore, QStringLiteral("select count(*) from table_alarm"));
     QVERIFY(afterKill >= committed);
     QCOMPARE(storeDigest(planStore), planBefore);
 
@@ -141,7 +139,7 @@ void KilledMidStormTest::committedAlarmsSurviveTheKill()
     QVERIFY(VellixSim_injectAlarm(Faults::kAddress, 8000, 3, 2, 1) >= 1);
     QTRY_COMPARE_WITH_TIMEOUT(cardCount(centre) > 0, true, 10000);
     QCOMPARE(AlarmLevelStatistic::instance()->count(AlarmLevelStatistic::Total), 1);
-    QTRY_COMPARE(Faults::scalar(kAlarmStore, QStringLiteral("select count(*) from table_alarm where id > %1").arg(afterKill)), qint64(1));
+    QTRY_COMPARE(Faults::scalar(Faults::kAlarmStore, QStringLiteral("select count(*) from table_alarm where id > %1").arg(afterKill)), qint64(1));
 
     tearDownSession(session);
     releaseStores();

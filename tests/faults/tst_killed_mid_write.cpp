@@ -25,7 +25,6 @@
 
 namespace {
 
-const char *const kChildRole = "TALVEX_FAULT_CHILD";
 const int kWindows = 64;
 
 PLANVIEW viewPlan(int round)
@@ -54,13 +53,6 @@ QList<CHANNELBIND> bindsOf(int round)
     return binds;
 }
 
-void tell(const QByteArray &line)
-{
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 // Saves the view plan again and again, telling each committed round.
 int saveViewPlansForever()
 {
@@ -69,7 +61,7 @@ int saveViewPlansForever()
         return 2;
     for (int round = 2;; ++round) {
         if (store.modifyPlanViewWithBinds(1, viewPlan(round), bindsOf(round)))
-            tell(QByteArray::number(round));
+            Faults::tell(QByteArray::number(round));
     }
 }
 
@@ -81,14 +73,14 @@ int exportForever()
     marked.dealresult = -1;
     QString error;
     EventExport::Progress progress;
-    progress.report = [](int rows) { tell(QByteArray::number(rows)); };
+    progress.report = [](int rows) { Faults::tell(QByteArray::number(rows)); };
     EventExport::writeStoredEvents(QStringLiteral("events.xlsx"), QStringLiteral("zozarudaz.db"), {{marked}},
                                    EventExport::ChannelNames(), progress, &error);
-    tell("done");
+    Faults::tell("done");
     return 0;
 }
 
-int runChild(const QByteArray &role)
+int runWriterChild(const QByteArray &role)
 {
     if (role == "view-plan")
         return saveViewPlansForever();
@@ -144,7 +136,7 @@ QList<QByteArray> KilledMidWriteTest::runAndKill(const QByteArray &role, int lin
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildRole), QString::fromLatin1(role));
+    environment.insert(QString::fromLatin1(Faults::kChildRole), QString::fromLatin1(role));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
@@ -276,10 +268,10 @@ void KilledMidWriteTest::cutImportSwapIsCompleted()
 
 int main(int argc, char *argv[])
 {
-    const QByteArray role = qgetenv(kChildRole);
+    const QByteArray role = qgetenv(Faults::kChildRole);
     if (!role.isEmpty()) {
         QCoreApplication application(argc, argv);
-        return runChild(role);
+        return runWriterChild(role);
     }
     QCoreApplication application(argc, argv);
     KilledMidWriteTest test;

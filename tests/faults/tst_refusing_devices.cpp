@@ -38,17 +38,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-namespace {
-
-// Waits until the simulator has answered (or dropped) every request made so far.
-void settle()
-{
-    QVERIFY(VellixSim_waitIdle(5000) == 1);
-    QTest::qWait(100);
-}
-
-} // namespace
-
 class RefusingDevicesTest : public QObject
 {
     Q_OBJECT
@@ -91,7 +80,7 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     VellixSim_override(201, -1, 0, 1);
     doubleClickItem(tree, Faults::channelItem(tree, QStringLiteral("NVR-2")));
     QTRY_COMPARE(Faults::requestCount(201), 1);
-    settle();
+    Faults::settleSimulator();
     QVERIFY(!first->isLive());
     QCOMPARE(int(first->windowState().openState()), int(GridWindowState::Idle));
     // The selection moved on with the play; the operator picks window 1 again.
@@ -111,7 +100,7 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     VellixSim_override(208, -1, 0, 1);
     screen->toolBar()->button(SingleCtrlBar::Capture)->click();
     QTRY_COMPARE(Faults::requestCount(208), 1);
-    settle();
+    Faults::settleSimulator();
     QCOMPARE(Faults::filesIn(captureFolder, QStringLiteral(".jpg")), 0);
     screen->toolBar()->button(SingleCtrlBar::Capture)->click();
     QTRY_COMPARE_WITH_TIMEOUT(Faults::filesIn(captureFolder, QStringLiteral(".jpg")), 1, 10000);
@@ -122,7 +111,7 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     VellixSim_override(701, -1, 0, 1);
     screen->toolBar()->button(SingleCtrlBar::Talk)->click();
     QTRY_COMPARE(Faults::requestCount(701), 1);
-    settle();
+    Faults::settleSimulator();
     QVERIFY(!first->isTalking());
     screen->toolBar()->button(SingleCtrlBar::Talk)->click();
     QTRY_VERIFY_WITH_TIMEOUT(first->isTalking(), 10000);

@@ -118,13 +118,6 @@ void tickChannels(GroupPosTree *tree)
     }
 }
 
-// Waits until the simulator has answered (or dropped) every request made so far.
-void settle()
-{
-    QVERIFY(VellixSim_waitIdle(5000) == 1);
-    QTest::qWait(100);
-}
-
 } // namespace
 
 class SilentDevicesTest : public QObject
@@ -234,7 +227,7 @@ void SilentDevicesTest::init()
         playInFirstWindow();
     QTRY_VERIFY(!libraryStateOf(m_first).talking && !libraryStateOf(m_first).recording);
     QTRY_VERIFY(!m_screen->toolBar()->isDebouncing());
-    settle();
+    Faults::settleSimulator();
     VellixSim_clearLog();
     m_stalls->reset();
 }
@@ -284,7 +277,7 @@ void SilentDevicesTest::requestWithoutAnswerOrRefused()
         QTRY_VERIFY_WITH_TIMEOUT(m_first->isLive() && m_first->openState() == GridWindowState::Idle, 15000);
         QVERIFY(!m_first->isPlayback());
         QVERIFY(!bar->isPlaybackOn());
-        settle();
+        Faults::settleSimulator();
         QTRY_COMPARE(simulatedKind(m_first), int(VELLIX_SIM_WINDOW_LIVE));
         // The next instant playback opens, and ends back in live video.
         // The playback button takes no press for a second after one.
@@ -305,7 +298,7 @@ void SilentDevicesTest::requestWithoutAnswerOrRefused()
         };
         press(button);
         QTRY_COMPARE(Faults::requestCount(code), 1);
-        settle();
+        Faults::settleSimulator();
         // The indicator tells what the device does: on when it started it
         // without a word, off when it refused.
         QCOMPARE(barOn(), deviceOn());
@@ -315,7 +308,7 @@ void SilentDevicesTest::requestWithoutAnswerOrRefused()
             // The next press stops it there.
             press(button);
             QTRY_VERIFY_WITH_TIMEOUT(!deviceOn(), 10000);
-            settle();
+            Faults::settleSimulator();
             QVERIFY(!barOn());
         }
         // The next start works and shows, and stops again.
@@ -336,7 +329,7 @@ void SilentDevicesTest::requestWithoutAnswerOrRefused()
                                   10000);
         QVERIFY(m_first->noticeLabel()->isVisible());
         QCOMPARE(m_first->capturesAwaited(), 0);
-        settle();
+        Faults::settleSimulator();
         const int afterFailure = Faults::filesIn(captureFolder, QStringLiteral(".jpg"));
         // A refusal wrote nothing; a device that kept silent may have.
         if (!silent)
@@ -409,7 +402,7 @@ void SilentDevicesTest::playbackPageRequestWithoutAnswerOrRefused()
     const QDateTime begin(yesterday, QTime(10, 0));
     panel->beginEdit()->setDateTime(begin);
     panel->endEdit()->setDateTime(begin.addSecs(2 * 3600));
-    settle();
+    Faults::settleSimulator();
     VellixSim_clearLog();
     m_stalls->reset();
     // A silent download start: the device neither answers nor starts it (a

@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString kAlarmStore = QStringLiteral("zozarudaz.db");
-
 QJsonObject alarmOn(int channel)
 {
     return {{QStringLiteral("cmd"), QStringLiteral("injectAlarm")},
@@ -42,7 +40,7 @@ bool probeUntilDelivered(const ClientProcess &client, int channel)
 qint64 rowsOf(int channel)
 {
     // The store counts channels from 0.
-    return Faults::scalar(kAlarmStore, QStringLiteral("select count(*) from table_alarm where chan = %1").arg(channel - 1));
+    return Faults::scalar(Faults::kAlarmStore, QStringLiteral("select count(*) from table_alarm where chan = %1").arg(channel - 1));
 }
 
 } // namespace
@@ -87,7 +85,7 @@ void TwoClientsOneFolderTest::bothClientsKeepEveryAlarm()
     QStringList refusals;
     {
         QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
-        holder.setDatabaseName(folder.filePath(kAlarmStore));
+        holder.setDatabaseName(folder.filePath(Faults::kAlarmStore));
         QVERIFY(holder.open());
         QSqlQuery lock(holder);
         QVERIFY(lock.exec(QStringLiteral("begin exclusive")));

@@ -12,6 +12,9 @@
 
 class TestDataFolder;
 
+// How long the simulated devices take to answer a request.
+constexpr int kReplyMs = 200;
+
 class LiveFixture
 {
 public:

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kReplyMs = 200;
-
 }  // namespace
 
 class TestGridPage : public QObject

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kReplyMs = 200;
-
 int postedCount(int code, int handle)
 {
     int count = 0;

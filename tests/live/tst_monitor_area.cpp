@@ -27,7 +27,7 @@
 
 namespace {
 
-void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &global, Qt::MouseButton button,
+void sendMouseAtGlobal(QWidget *widget, QEvent::Type type, const QPoint &global, Qt::MouseButton button,
                Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, widget->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
@@ -135,13 +135,13 @@ void TestMonitorArea::moves()
         area.minAndMaxClicked();
     const QPoint before = area.pos();
     const QPoint press = area.mapToGlobal(QPoint(300, 20));
-    sendMouse(&area, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(&area, QEvent::MouseMove, press + QPoint(40, 30), Qt::NoButton, Qt::LeftButton);
-    sendMouse(&area, QEvent::MouseButtonRelease, press + QPoint(40, 30), Qt::LeftButton, Qt::NoButton);
+    sendMouseAtGlobal(&area, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    sendMouseAtGlobal(&area, QEvent::MouseMove, press + QPoint(40, 30), Qt::NoButton, Qt::LeftButton);
+    sendMouseAtGlobal(&area, QEvent::MouseButtonRelease, press + QPoint(40, 30), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(area.pos(), moves ? before + QPoint(40, 30) : before);
     // After the release, moves go nowhere.
     const QPoint after = area.pos();
-    sendMouse(&area, QEvent::MouseMove, press + QPoint(80, 80), Qt::NoButton, Qt::NoButton);
+    sendMouseAtGlobal(&area, QEvent::MouseMove, press + QPoint(80, 80), Qt::NoButton, Qt::NoButton);
     QCOMPARE(area.pos(), after);
 }
 

@@ -40,7 +40,7 @@ namespace {
 const QSize kDefaultArea(1024, 690);
 const QSize kMaximisedArea(1920, 990);
 
-QTreeWidgetItem *channelItem(QTreeWidget *tree, int channelId)
+QTreeWidgetItem *channelItemOfDevice1(QTreeWidget *tree, int channelId)
 {
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         if ((*it)->data(0, TreeItemKey::Role).toString() == TreeItemKey::channel(1, channelId))
@@ -184,7 +184,7 @@ void TestMonitorLayout::selectedTreeRowsRead()
     RealVideoWidget *panel = area.livePage()->videoPanel();
 
     DeviceTree *devices = panel->deviceTree();
-    QTreeWidgetItem *channel = channelItem(devices, 102);
+    QTreeWidgetItem *channel = channelItemOfDevice1(devices, 102);
     QVERIFY(channel);
     ViewWidget *views = panel->viewList();
     auto *view = views->topLevelItemCount() > 0 ? views->topLevelItem(0)

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int Gate = 102; // channel id of waynum 2
+constexpr int kGateChannelId = 102; // channel id of waynum 2
 
 // The preset numbers of the go-to requests so far.
 QList<int> goToNumbers()
@@ -56,7 +56,7 @@ QList<int> rowStepIds(const CruiseRouteTable &table)
 // A tour page on channel 2, as the panel hands it over.
 void showGate(PointPatroWidget &page)
 {
-    page.setChannel(1, 2, Gate);
+    page.setChannel(1, 2, kGateChannelId);
     page.setControlsEnabled(true);
     page.refreshRouteTable();
 }
@@ -91,12 +91,12 @@ void PtzToursTest::stepsGoOutAfterTheFirstSecondThenEachDwell()
 {
     PtzFixture site;
     PtzTourService *tours = PtzTourService::instance();
-    QVERIFY(tours->start(Gate, 1, 1, {PtzFixture::step(1, 1, 11, 5), PtzFixture::step(2, 1, 12, 7),
+    QVERIFY(tours->start(kGateChannelId, 1, 1, {PtzFixture::step(1, 1, 11, 5), PtzFixture::step(2, 1, 12, 7),
                                       PtzFixture::step(3, 1, 13, 9)}));
-    CruiseTimer *timer = tours->timerOf(Gate);
+    CruiseTimer *timer = tours->timerOf(kGateChannelId);
     QVERIFY(timer && timer->isActive());
     QVERIFY(!timer->isSingleShot());
-    QCOMPARE(timer->id(), Gate);
+    QCOMPARE(timer->id(), kGateChannelId);
 
     // Each tick sends the next step and waits that step's dwell.
     QList<int> intervals{timer->interval()};
@@ -115,11 +115,11 @@ void PtzToursTest::oneStepPathRepeats()
 {
     PtzFixture site;
     PtzTourService *tours = PtzTourService::instance();
-    QVERIFY(tours->start(Gate, 1, 3, {PtzFixture::step(1, 1, 11, 6)}));
+    QVERIFY(tours->start(kGateChannelId, 1, 3, {PtzFixture::step(1, 1, 11, 6)}));
     for (int tick = 0; tick < 3; ++tick)
-        tours->timerOf(Gate)->timeoutSlot();
+        tours->timerOf(kGateChannelId)->timeoutSlot();
     QCOMPARE(goToNumbers(), QList<int>({11, 11, 11}));
-    QCOMPARE(tours->timerOf(Gate)->interval(), 6000);
+    QCOMPARE(tours->timerOf(kGateChannelId)->interval(), 6000);
 }
 
 void PtzToursTest::stopAndStartReusesTheTimerWithEditedSteps()
@@ -130,13 +130,13 @@ void PtzToursTest::stopAndStartReusesTheTimerWithEditedSteps()
     showGate(page);
     page.startPatroClickedSlot();
     PtzTourService *tours = PtzTourService::instance();
-    CruiseTimer *timer = tours->timerOf(Gate);
+    CruiseTimer *timer = tours->timerOf(kGateChannelId);
     QVERIFY(timer && timer->isActive());
     QCOMPARE(page.startButton()->toolTip(), QStringLiteral("Stop cruising"));
 
     page.startPatroClickedSlot();
     QVERIFY(!timer->isActive());
-    QCOMPARE(tours->runningPath(Gate), 0);
+    QCOMPARE(tours->runningPath(kGateChannelId), 0);
     QCOMPARE(page.startButton()->toolTip(), QStringLiteral("Start cruising"));
 
     PresetPointDatabase store;
@@ -145,7 +145,7 @@ void PtzToursTest::stopAndStartReusesTheTimerWithEditedSteps()
     QVERIFY(store.modifyPresetPointBind(1, edited));
     store.disconnectSqlite();
     page.startPatroClickedSlot();
-    QCOMPARE(tours->timerOf(Gate), timer);
+    QCOMPARE(tours->timerOf(kGateChannelId), timer);
     QCOMPARE(timer->interval(), 1000);
     timer->timeoutSlot();
     QCOMPARE(timer->interval(), 8000);
@@ -170,7 +170,7 @@ void PtzToursTest::secondPathRefusedFromAnyPage()
     QCOMPARE(site.messages.size(), 1);
     QCOMPARE(site.messages.first().first, QStringLiteral("Cruising"));
     QCOMPARE(site.messages.first().second, QStringLiteral("The path 1 is cruising!"));
-    QCOMPARE(PtzTourService::instance()->runningPath(Gate), 1);
+    QCOMPARE(PtzTourService::instance()->runningPath(kGateChannelId), 1);
 
     // Another channel tours at the same time.
     PtzFixture::storePath(3, 1, {PtzFixture::step(3, 3, 13, 5, 3)}, 3);
@@ -178,7 +178,7 @@ void PtzToursTest::secondPathRefusedFromAnyPage()
     secondPage.pathBox()->setCurrentIndex(0);
     secondPage.startPatroClickedSlot();
     QCOMPARE(PtzTourService::instance()->runningPath(103), 1);
-    QCOMPARE(PtzTourService::instance()->runningPath(Gate), 1);
+    QCOMPARE(PtzTourService::instance()->runningPath(kGateChannelId), 1);
 }
 
 void PtzToursTest::tourStopsOnlyWhenNoWindowShowsTheChannel()
@@ -195,34 +195,34 @@ void PtzToursTest::tourStopsOnlyWhenNoWindowShowsTheChannel()
     QCOMPARE(site.bridge()->startRealPlay(&window, &stream, &waynum, QStringLiteral("1")), 0);
     site.simulator().settle();
     PtzTourService *tours = PtzTourService::instance();
-    QVERIFY(tours->start(Gate, 1, 1, {PtzFixture::step(1, 1, 11, 5)}));
+    QVERIFY(tours->start(kGateChannelId, 1, 1, {PtzFixture::step(1, 1, 11, 5)}));
 
     // The first window switches its stream: closed, then opened on the other one.
     site.screen().closeStream(LiveFixture::channel(2, 0));
     site.screen().openStream(LiveFixture::channel(2, 1));
     site.simulator().settle();
-    QCOMPARE(tours->runningPath(Gate), 1);
+    QCOMPARE(tours->runningPath(kGateChannelId), 1);
     // One of the two windows closes.
     site.screen().closeStream(LiveFixture::channel(2, 1));
     site.simulator().settle();
-    QCOMPARE(tours->runningPath(Gate), 1);
+    QCOMPARE(tours->runningPath(kGateChannelId), 1);
     // The last one closes.
     QCOMPARE(site.bridge()->stopRealPlay(&window, &stream, &waynum, QStringLiteral("1")), 0);
     site.simulator().settle();
-    QTRY_COMPARE(tours->runningPath(Gate), 0);
-    QVERIFY(!tours->timerOf(Gate)->isActive());
+    QTRY_COMPARE(tours->runningPath(kGateChannelId), 0);
+    QVERIFY(!tours->timerOf(kGateChannelId)->isActive());
 }
 
 void PtzToursTest::tourStopsWhenItsDeviceIsDeleted()
 {
     PtzFixture site;
     PtzTourService *tours = PtzTourService::instance();
-    QVERIFY(tours->start(Gate, 1, 1, {PtzFixture::step(1, 1, 11, 5)}));
+    QVERIFY(tours->start(kGateChannelId, 1, 1, {PtzFixture::step(1, 1, 11, 5)}));
     emit site.bridge()->signalDeleteDevice(2);
-    QCOMPARE(tours->runningPath(Gate), 1);
+    QCOMPARE(tours->runningPath(kGateChannelId), 1);
     emit site.bridge()->signalDeleteDevice(1);
-    QCOMPARE(tours->runningPath(Gate), 0);
-    QVERIFY(!tours->timerOf(Gate)->isActive());
+    QCOMPARE(tours->runningPath(kGateChannelId), 0);
+    QVERIFY(!tours->timerOf(kGateChannelId)->isActive());
 }
 
 void PtzToursTest::startWithoutStepsIsRefused()
@@ -234,7 +234,7 @@ void PtzToursTest::startWithoutStepsIsRefused()
     showGate(page);
     page.startPatroClickedSlot();
     QCOMPARE(site.messageTitles(), QStringList({"Preset point blank"}));
-    QCOMPARE(PtzTourService::instance()->runningPath(Gate), 0);
+    QCOMPARE(PtzTourService::instance()->runningPath(kGateChannelId), 0);
     QCOMPARE(page.startButton()->toolTip(), QStringLiteral("Start cruising"));
 }
 
@@ -320,7 +320,7 @@ void PtzToursTest::addDialogDefaultsAndBounds()
     QCOMPARE(dialog.speedSpinBox()->value(), 30);
 
     // A channel without presets: saving names the empty choice and stores nothing.
-    dialog.setChannel(1, 2, Gate);
+    dialog.setChannel(1, 2, kGateChannelId);
     dialog.loadPresetPoints();
     dialog.show();
     QSignalSpy added(&dialog, &AddCruisePointWidget::addPresetPointBind);
@@ -368,7 +368,7 @@ void PtzToursTest::firstStepCreatesThePathRow()
 
     store.connectSqlite();
     CRUISEPATH path;
-    QVERIFY(store.getCruisePathByChannel(&path, QStringLiteral("3"), Gate));
+    QVERIFY(store.getCruisePathByChannel(&path, QStringLiteral("3"), kGateChannelId));
     QList<PRESETPOINTBIND> steps;
     store.getPresetPointBinds(steps, path.pathId);
     store.disconnectSqlite();

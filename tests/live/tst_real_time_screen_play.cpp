@@ -20,10 +20,8 @@
 
 namespace {
 
-constexpr int kReplyMs = 200;
-
 // The live opens and closes posted since the last clear, as "open|close <window> <stream>".
-QStringList liveRequests(const QList<SingleScreen *> &windows)
+QStringList windowRequests(const QList<SingleScreen *> &windows)
 {
     auto indexOf = [&windows](int handle) {
         for (SingleScreen *window : windows) {
@@ -107,7 +105,7 @@ private slots:
 private:
     RealTimeScreen &makeGrid(int split);
     void deliver(int ms = kReplyMs);
-    QStringList requests() { return liveRequests(m_grid->gridWindows()); }
+    QStringList requests() { return windowRequests(m_grid->gridWindows()); }
 
     std::unique_ptr<LiveFixture> m_live;
     std::unique_ptr<RealTimeScreen> m_grid;

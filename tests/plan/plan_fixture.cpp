@@ -8,6 +8,7 @@
 #include "TestDataFolder.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QSqlDatabase>
 
@@ -180,6 +181,12 @@ bool execOnFile(const QString &statement)
         return true;
     qWarning() << statement << query.lastError().text();
     return false;
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace PlanFixture

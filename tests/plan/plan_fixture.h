@@ -65,6 +65,9 @@ struct PlanSpec
 
 namespace PlanFixture {
 
+// The whole file, or nothing when it cannot be read.
+QByteArray fileContents(const QString &path);
+
 QByteArray armedAllWeek();
 // Only the slot holding (day 1-7, hh:mm) is armed.
 QByteArray armedSlot(int dayOfWeek, int hour, int minute);

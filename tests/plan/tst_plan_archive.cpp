@@ -1,6 +1,7 @@
 #include "plan/PlanArchive.h"
 
 #include "TestDataFolder.h"
+#include "plan_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,12 +56,6 @@ QByteArray makeStore(const QString &path, const QStringList &tables, const QStri
     return file.readAll();
 }
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -106,7 +101,7 @@ void PlanArchiveTest::roundTripIsByteExact()
     const QString target = folder.filePath("EPDB.ep");
     QString error;
     QVERIFY2(PlanArchive::write(target, "EPDB.db", "Source.db", &error), qPrintable(error));
-    const QByteArray file = contents(target);
+    const QByteArray file = PlanFixture::fileContents(target);
     QCOMPARE(file, header(plans.size(), devices.size()) + plans + devices);
     QCOMPARE(QFile::permissions(target) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
 
@@ -131,7 +126,7 @@ void PlanArchiveTest::exportFailureKeepsOlderFile()
     QString error;
     QVERIFY(!PlanArchive::write(target, "EPDB.db", "Source.db", &error)); // no device store
     QVERIFY(!error.isEmpty());
-    QCOMPARE(contents(target), QByteArray("an older export"));
+    QCOMPARE(PlanFixture::fileContents(target), QByteArray("an older export"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
     error.clear();
@@ -177,13 +172,13 @@ void PlanArchiveTest::ownStoresAreRefused()
     QString error;
     QCOMPARE(PlanArchive::write(target, "EPDB.db", "Source.db", &error), !refused);
     QCOMPARE(error.isEmpty(), !refused);
-    QCOMPARE(contents(folder.filePath("EPDB.db")), plans);
-    QCOMPARE(contents(folder.filePath("Source.db")), devices);
-    QCOMPARE(contents(folder.filePath("zozarudaz.db")), QByteArray("events"));
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("EPDB.db")), plans);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("Source.db")), devices);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("zozarudaz.db")), QByteArray("events"));
     if (refused)
         QCOMPARE(files(), before);
     else
-        QCOMPARE(contents(folder.filePath(target)), header(plans.size(), devices.size()) + plans + devices);
+        QCOMPARE(PlanFixture::fileContents(folder.filePath(target)), header(plans.size(), devices.size()) + plans + devices);
 }
 
 void PlanArchiveTest::refusedFiles_data()
@@ -236,8 +231,8 @@ void PlanArchiveTest::refusedFiles()
     QVERIFY(!PlanArchive::read(folder.filePath("bad.ep"), &parts, &reason));
     QVERIFY(!reason.isEmpty());
     QVERIFY(parts.planStore.isEmpty() && parts.deviceStore.isEmpty());
-    QCOMPARE(contents(folder.filePath("EPDB.db")), plans);
-    QCOMPARE(contents(folder.filePath("Source.db")), devices);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("EPDB.db")), plans);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("Source.db")), devices);
 }
 
 void PlanArchiveTest::stagedImportSwappedAtNextStart()
@@ -252,15 +247,15 @@ void PlanArchiveTest::stagedImportSwappedAtNextStart()
 
     QString error;
     QVERIFY2(PlanArchive::stage(parts, folder.path(), &error), qPrintable(error));
-    QCOMPARE(contents(folder.filePath("EPDB.db")), oldPlans);
-    QCOMPARE(contents(folder.filePath("Source.db")), oldDevices);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("EPDB.db")), oldPlans);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("Source.db")), oldDevices);
 
     QCOMPARE(PlanArchive::swapStaged(folder.path()), PlanArchive::SwapResult::Swapped);
-    QCOMPARE(contents(folder.filePath("EPDB.db")), parts.planStore);
-    QCOMPARE(contents(folder.filePath("Source.db")), parts.deviceStore);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("EPDB.db")), parts.planStore);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("Source.db")), parts.deviceStore);
     QVERIFY(!QFile::exists(folder.filePath("EPDB.db-journal")));
     QCOMPARE(PlanArchive::swapStaged(folder.path()), PlanArchive::SwapResult::NothingStaged);
-    QCOMPARE(contents(folder.filePath("EPDB.db")), parts.planStore);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("EPDB.db")), parts.planStore);
 }
 
 void PlanArchiveTest::incompleteStageIsThrownAway()
@@ -272,8 +267,8 @@ void PlanArchiveTest::incompleteStageIsThrownAway()
     writeFile(folder.filePath("EPDB.db.import"), "half an import");
 
     QCOMPARE(PlanArchive::swapStaged(folder.path()), PlanArchive::SwapResult::NothingStaged);
-    QCOMPARE(contents(folder.filePath("EPDB.db")), oldPlans);
-    QCOMPARE(contents(folder.filePath("Source.db")), oldDevices);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("EPDB.db")), oldPlans);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("Source.db")), oldDevices);
     QVERIFY(!QFile::exists(folder.filePath("EPDB.db.import")));
 }
 
@@ -292,13 +287,13 @@ void PlanArchiveTest::failedSwapKeepsBothStores()
     QString reason;
     QCOMPARE(PlanArchive::swapStaged(folder.path(), &reason), PlanArchive::SwapResult::Failed);
     QVERIFY(reason.contains("Source.db"));
-    QCOMPARE(contents(folder.filePath("EPDB.db")), oldPlans);
-    QCOMPARE(contents(folder.filePath("Source.db")), oldDevices);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("EPDB.db")), oldPlans);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("Source.db")), oldDevices);
     // The failed stage is gone: the next start does not try it again.
     for (const char *staged : {"EPDB.db.import", "Source.db.import", "plan-import.ready"})
         QVERIFY2(!QFile::exists(folder.filePath(staged)), staged);
     QCOMPARE(PlanArchive::swapStaged(folder.path()), PlanArchive::SwapResult::NothingStaged);
-    QCOMPARE(contents(folder.filePath("EPDB.db")), oldPlans);
+    QCOMPARE(PlanFixture::fileContents(folder.filePath("EPDB.db")), oldPlans);
 }
 
 QTEST_GUILESS_MAIN(PlanArchiveTest)

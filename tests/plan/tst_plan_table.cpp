@@ -45,12 +45,6 @@ private slots:
 
 namespace {
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList planNames(EventPlanManage *engine)
 {
     QList<EPDATA> plans;
@@ -274,8 +268,8 @@ void PlanTableTest::exportDialogWritesAPlanFile()
     EngineFolder folder;
     PlanFixture::savePlan(*folder.engine(), PlanSpec{"one"});
     makeDeviceStore();
-    const QByteArray plans = contents("EPDB.db");
-    const QByteArray devices = contents("Source.db");
+    const QByteArray plans = PlanFixture::fileContents("EPDB.db");
+    const QByteArray devices = PlanFixture::fileContents("Source.db");
     PlanConfigCtrlBar bar;
     BoxAnswerer answerer;
     bar.exportPlanSlot();
@@ -299,8 +293,8 @@ void PlanTableTest::exportDialogWritesAPlanFile()
     QVERIFY2(answerer.texts.first().startsWith(message), qPrintable(answerer.texts.first()));
     const QStringList planFiles = QDir::current().entryList({QStringLiteral("*.ep")}, QDir::Files);
     QCOMPARE(planFiles, written.isEmpty() ? QStringList() : QStringList{written});
-    QCOMPARE(contents("EPDB.db"), plans);
-    QCOMPARE(contents("Source.db"), devices);
+    QCOMPARE(PlanFixture::fileContents("EPDB.db"), plans);
+    QCOMPARE(PlanFixture::fileContents("Source.db"), devices);
     QVERIFY(!QFile::exists("PlanView.db"));
 }
 
@@ -312,13 +306,13 @@ void PlanTableTest::refusedImportChangesNothing()
     PlanConfigCtrlBar bar;
     BoxAnswerer answerer("Yes");
     QVERIFY(bar.exportPlanFile("EPDB.ep"));
-    const QByteArray exported = contents("EPDB.ep");
+    const QByteArray exported = PlanFixture::fileContents("EPDB.ep");
     QFile truncated("cut.ep");
     QVERIFY(truncated.open(QIODevice::WriteOnly));
     truncated.write(exported.left(exported.size() - 10));
     truncated.close();
-    const QByteArray plans = contents("EPDB.db");
-    const QByteArray devices = contents("Source.db");
+    const QByteArray plans = PlanFixture::fileContents("EPDB.db");
+    const QByteArray devices = PlanFixture::fileContents("Source.db");
 
     QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
     answerer.texts.clear();
@@ -326,8 +320,8 @@ void PlanTableTest::refusedImportChangesNothing()
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY(answerer.texts.first().startsWith("Import Failed!\n"));
     QCOMPARE(reboot.count(), 0);
-    QCOMPARE(contents("EPDB.db"), plans);
-    QCOMPARE(contents("Source.db"), devices);
+    QCOMPARE(PlanFixture::fileContents("EPDB.db"), plans);
+    QCOMPARE(PlanFixture::fileContents("Source.db"), devices);
     QCOMPARE(PlanArchive::swapStaged(QDir::currentPath()), PlanArchive::SwapResult::NothingStaged);
 }
 
@@ -351,9 +345,9 @@ void PlanTableTest::acceptedImportIsStagedAndRestarts()
     PlanConfigCtrlBar bar;
     BoxAnswerer answerer(answer.isEmpty() ? "Ok" : answer);
     QVERIFY(bar.exportPlanFile("EPDB.ep"));
-    const QByteArray exportedPlans = contents("EPDB.db");
+    const QByteArray exportedPlans = PlanFixture::fileContents("EPDB.db");
     PlanFixture::savePlan(*folder.engine(), PlanSpec{"added later"});
-    const QByteArray laterPlans = contents("EPDB.db");
+    const QByteArray laterPlans = PlanFixture::fileContents("EPDB.db");
     QVERIFY(laterPlans != exportedPlans);
 
     answerer.setButton(answer);
@@ -361,11 +355,11 @@ void PlanTableTest::acceptedImportIsStagedAndRestarts()
     QCOMPARE(bar.importPlanFile("EPDB.ep"), staged);
     // The segment of this test does not exist: the restart is asked for all the same.
     QCOMPARE(reboot.count(), staged ? 1 : 0);
-    QCOMPARE(contents("EPDB.db"), laterPlans);
+    QCOMPARE(PlanFixture::fileContents("EPDB.db"), laterPlans);
 
     const auto swapped = PlanArchive::swapStaged(QDir::currentPath());
     QCOMPARE(swapped, staged ? PlanArchive::SwapResult::Swapped : PlanArchive::SwapResult::NothingStaged);
-    QCOMPARE(contents("EPDB.db"), staged ? exportedPlans : laterPlans);
+    QCOMPARE(PlanFixture::fileContents("EPDB.db"), staged ? exportedPlans : laterPlans);
 }
 
 QTEST_MAIN(PlanTableTest)

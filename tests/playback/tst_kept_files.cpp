@@ -27,14 +27,14 @@ void keep(const QString &path, const char *time = "2024-03-01 08:00:00")
     QVERIFY(SqlNlogDatabase::instance()->addKeepHistory(row));
 }
 
-void writeBytes(const QString &path, int size)
+void writeKeptFile(const QString &path, int size)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(QByteArray(size, 'k')), qint64(size));
 }
 
-int storedRows()
+int keptRows()
 {
     VideoKeepDBInfo filter;
     VideoKeepDBInfo *rows = nullptr;
@@ -138,7 +138,7 @@ void TestKeptFiles::picturesAreNotPlayed()
     QFETCH(QString, name);
     QFETCH(QString, message);
     if (!name.startsWith(QLatin1String("gone")))
-        writeBytes(file(name), 100);
+        writeKeptFile(file(name), 100);
     keep(file(name));
     m_list->freshData();
     BoxAnswerer answerer;
@@ -151,8 +151,8 @@ void TestKeptFiles::deleteAsksFirst()
 {
     const QString kept = file("1_1_x.dav");
     const QString other = file("1_1_y.dav");
-    writeBytes(kept, 100);
-    writeBytes(other, 100);
+    writeKeptFile(kept, 100);
+    writeKeptFile(other, 100);
     // A read-only copy is deleted all the same.
     QVERIFY(QFile::setPermissions(kept, QFileDevice::ReadOwner));
     keep(kept);
@@ -166,14 +166,14 @@ void TestKeptFiles::deleteAsksFirst()
     QCoreApplication::processEvents();
     QCOMPARE(m_list->rowCount(), 2);
     QVERIFY(QFileInfo::exists(kept));
-    QCOMPARE(storedRows(), 2);
+    QCOMPARE(keptRows(), 2);
 
     BoxAnswerer answerer(QStringLiteral("Yes"));
     m_list->operatorOf(0)->clearButton()->click();
     QTRY_COMPARE(m_list->rowCount(), 1);
     QVERIFY(!QFileInfo::exists(kept));
     QVERIFY(QFileInfo::exists(other));
-    QCOMPARE(storedRows(), 1);
+    QCOMPARE(keptRows(), 1);
     QCOMPARE(recordText(m_list->rows().first().path), other);
     QCOMPARE(m_list->totalLabel()->text(), QStringLiteral("total 1"));
 }
@@ -182,8 +182,8 @@ void TestKeptFiles::cleanAllAsksFirst()
 {
     const QString first = file("1_1_a.dav");
     const QString second = file("1_1_b.dav");
-    writeBytes(first, 100);
-    writeBytes(second, 100);
+    writeKeptFile(first, 100);
+    writeKeptFile(second, 100);
     QVERIFY(QFile::setPermissions(second, QFileDevice::ReadOwner));
     keep(first);
     keep(second);
@@ -201,7 +201,7 @@ void TestKeptFiles::cleanAllAsksFirst()
     BoxAnswerer answerer(QStringLiteral("Yes"));
     m_list->cleanAllButton()->click();
     QCOMPARE(m_list->rowCount(), 0);
-    QCOMPARE(storedRows(), 0);
+    QCOMPARE(keptRows(), 0);
     QVERIFY(!QFileInfo::exists(first));
     QVERIFY(!QFileInfo::exists(second));
     QCOMPARE(m_list->totalLabel()->text(), QStringLiteral("total 0"));

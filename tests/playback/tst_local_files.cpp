@@ -12,6 +12,7 @@
 #include "playback/RecordSearchCond.h"
 #include "playback/WorkThread.h"
 #include "players_fixture.h"
+#include "records_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,12 +24,11 @@
 
 namespace {
 
-const QString kNameTime = QStringLiteral("yyyyMMddhhmmss");
+using PlaybackRecords::at;
+using PlaybackRecords::keptPaths;
+using PlaybackRecords::readFile;
 
-QDateTime at(const char *text)
-{
-    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+const QString kNameTime = QStringLiteral("yyyyMMddhhmmss");
 
 void writeBytes(const QString &path, int size, const QDateTime &modified = QDateTime())
 {
@@ -39,25 +39,6 @@ void writeBytes(const QString &path, int size, const QDateTime &modified = QDate
     QVERIFY(file.flush());
     if (modified.isValid())
         QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList keptPaths()
-{
-    VideoKeepDBInfo filter;
-    VideoKeepDBInfo *rows = nullptr;
-    int count = 0;
-    SqlNlogDatabase::instance()->getKeepHistory(filter, &rows, count);
-    QStringList paths;
-    for (int i = 0; i < count; ++i)
-        paths << recordText(rows[i].path);
-    SqlNlogDatabase::instance()->freeBuffer(rows, count);
-    return paths;
 }
 
 QVariant condition(int deviceId, int channel, int fileType, const QDateTime &begin, const QDateTime &end)

@@ -1,13 +1,11 @@
 #include "playback/PlaybackRecordModel.h"
+#include "records_fixture.h"
 
 #include <QtTest>
 
 namespace {
 
-QDateTime at(const char *text)
-{
-    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+using PlaybackRecords::at;
 
 RecordAttribute span(const char *begin, const char *end)
 {

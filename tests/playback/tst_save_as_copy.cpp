@@ -4,6 +4,7 @@
 #include "playback/DownloadProgressDialog.h"
 #include "playback/WorkThread.h"
 #include "players_fixture.h"
+#include "records_fixture.h"
 
 #include <QFile>
 #include <QProgressDialog>
@@ -13,6 +14,9 @@
 
 namespace {
 
+using PlaybackRecords::keptPaths;
+using PlaybackRecords::readFile;
+
 QByteArray pattern(qint64 size)
 {
     QByteArray bytes(int(size), '\0');
@@ -21,30 +25,11 @@ QByteArray pattern(qint64 size)
     return bytes;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
+void writeContents(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList keptPaths()
-{
-    VideoKeepDBInfo filter;
-    VideoKeepDBInfo *rows = nullptr;
-    int count = 0;
-    SqlNlogDatabase::instance()->getKeepHistory(filter, &rows, count);
-    QStringList paths;
-    for (int i = 0; i < count; ++i)
-        paths << recordText(rows[i].path);
-    SqlNlogDatabase::instance()->freeBuffer(rows, count);
-    return paths;
 }
 
 } // namespace
@@ -96,7 +81,7 @@ void TestSaveAsCopy::completedCopy()
     const QString source = m_folder->filePath("1_0_20240101080000.dav");
     const QString target = m_folder->filePath("1_0_copy.dav");
     const QByteArray bytes = pattern(size);
-    writeFile(source, bytes);
+    writeContents(source, bytes);
 
     DownloadProgressDialog dialog;
     QSignalSpy progress(dialog.workThread(), &WorkThread::progress);
@@ -121,7 +106,7 @@ void TestSaveAsCopy::cancelKeepsNothing()
 {
     const QString source = m_folder->filePath("1_0_big.dav");
     const QString target = m_folder->filePath("1_0_cancelled.dav");
-    writeFile(source, pattern(16 * WorkThread::kChunkBytes));
+    writeContents(source, pattern(16 * WorkThread::kChunkBytes));
     DownloadProgressDialog dialog;
     QSignalSpy refreshed(&dialog, &DownloadProgressDialog::signalRefreshKeepFileList);
     QSignalSpy ended(&dialog, &DownloadProgressDialog::copyEnded);
@@ -159,7 +144,7 @@ void TestSaveAsCopy::unwritableTarget()
 {
     BoxAnswerer boxes;
     const QString source = m_folder->filePath("1_0_source.dav");
-    writeFile(source, pattern(5000));
+    writeContents(source, pattern(5000));
     const QString target = m_folder->filePath("no-such-folder/1_0_copy.dav");
     DownloadProgressDialog dialog;
     QSignalSpy ended(&dialog, &DownloadProgressDialog::copyEnded);
@@ -177,7 +162,7 @@ void TestSaveAsCopy::targetIsSource()
     BoxAnswerer boxes;
     const QString source = m_folder->filePath("1_0_same.dav");
     const QByteArray bytes = pattern(3000);
-    writeFile(source, bytes);
+    writeContents(source, bytes);
     DownloadProgressDialog dialog;
     dialog.startSaveAs(source, m_folder->path() + QStringLiteral("/./1_0_same.dav"));
     QCOMPARE(boxes.texts.size(), 1);
@@ -191,7 +176,7 @@ void TestSaveAsCopy::destroyedWhileCopying()
 {
     const QString source = m_folder->filePath("1_0_big.dav");
     const QString target = m_folder->filePath("1_0_abandoned.dav");
-    writeFile(source, pattern(64 * WorkThread::kChunkBytes));
+    writeContents(source, pattern(64 * WorkThread::kChunkBytes));
     {
         DownloadProgressDialog dialog;
         dialog.startSaveAs(source, target);

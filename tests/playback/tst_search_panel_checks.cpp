@@ -7,6 +7,7 @@
 #include "videogrid/ViewWidget.h"
 #include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
+#include "records_fixture.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -25,10 +26,7 @@ Q_DECLARE_METATYPE(SearchPanelChecks::Verdict)
 
 namespace {
 
-QDateTime at(const char *text)
-{
-    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+using PlaybackRecords::at;
 
 Times times(const char *begin, const char *end)
 {

@@ -4,6 +4,7 @@
 #include "playback/ChannelWindowWidget.h"
 #include "playback/RowGeometry.h"
 #include "playback/TimeScale.h"
+#include "records_fixture.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -11,7 +12,8 @@
 
 namespace {
 
-const QDate kDay(2026, 3, 10);
+using PlaybackRecords::kDay;
+
 const QColor kBar(QStringLiteral("#5fbb0d"));
 constexpr int kRows = 4;
 

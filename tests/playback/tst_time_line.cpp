@@ -10,6 +10,7 @@
 #include "playback/YKTimeLineWidget.h"
 #include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
+#include "records_fixture.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -21,7 +22,7 @@
 
 namespace {
 
-const QDate kDay(2026, 3, 10);
+using PlaybackRecords::kDay;
 
 struct Span
 {

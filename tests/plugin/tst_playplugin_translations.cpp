@@ -74,7 +74,7 @@ struct HostCalls
 };
 HostCalls host;
 
-void PLAYSDK_CALL hostDraw(int32_t p, PlaySDK_DC dc, uint32_t user, int hostId)
+void PLAYSDK_CALL noteHostDraw(int32_t p, PlaySDK_DC dc, uint32_t user, int hostId)
 {
     ++host.draws;
     host.port = p;
@@ -83,8 +83,8 @@ void PLAYSDK_CALL hostDraw(int32_t p, PlaySDK_DC dc, uint32_t user, int hostId)
     host.hostId = hostId;
 }
 
-void PLAYSDK_CALL hostDecode(int32_t p, const char *data, int32_t size, const PlaySDK_FrameInfo *frame, uint32_t user,
-                             int hostId)
+void PLAYSDK_CALL noteHostDecode(int32_t p, const char *data, int32_t size, const PlaySDK_FrameInfo *frame,
+                                 uint32_t user, int hostId)
 {
     ++host.decodes;
     host.port = p;
@@ -95,7 +95,7 @@ void PLAYSDK_CALL hostDecode(int32_t p, const char *data, int32_t size, const Pl
     host.hostId = hostId;
 }
 
-void PLAYSDK_CALL hostEnd(int32_t p, uint32_t user, int hostId)
+void PLAYSDK_CALL noteHostEnd(int32_t p, uint32_t user, int hostId)
 {
     ++host.ends;
     host.port = p;
@@ -479,7 +479,7 @@ void TestPlayPluginTranslations::frameTypes()
     QFETCH(int, hostType);
     const RVPLAY_DecodeCallBack relay = decodeRelay();
     QVERIFY(relay);
-    PlaySDK_SetGlobalDecCallBack(hostDecode);
+    PlaySDK_SetGlobalDecCallBack(noteHostDecode);
     const RVPLAY_FrameInfo frame{640, 480, 1234, libraryType, 25};
     const char data[4] = {};
     relay(port, data, 4, &frame, 11, 22);
@@ -511,10 +511,10 @@ void TestPlayPluginTranslations::relaysCarryHostIdAndUserValues()
     QVERIFY(draw && end && audio && decode);
 
     PlaySDK_Init(41);
-    PlaySDK_RigisterDrawFun(0, hostDraw, 0x1234, nullptr);
-    PlaySDK_SetGlobalFileEndCallBack(hostEnd);
+    PlaySDK_RigisterDrawFun(0, noteHostDraw, 0x1234, nullptr);
+    PlaySDK_SetGlobalFileEndCallBack(noteHostEnd);
     PlaySDK_SetGlobalAudioDataCallBack(hostAudio);
-    PlaySDK_SetGlobalDecCallBack(hostDecode);
+    PlaySDK_SetGlobalDecCallBack(noteHostDecode);
     auto *dc = reinterpret_cast<RVPLAY_DC>(quintptr(0xdc0));
     draw(port, dc, port);
     QCOMPARE(host.draws, 1);
@@ -532,7 +532,7 @@ void TestPlayPluginTranslations::relaysCarryHostIdAndUserValues()
 
     // A new host id and callback take effect with the next call.
     PlaySDK_Init(42);
-    PlaySDK_RigisterDrawFun(0, hostDraw, 0x99, nullptr);
+    PlaySDK_RigisterDrawFun(0, noteHostDraw, 0x99, nullptr);
     draw(port, dc, port);
     QCOMPARE(host.hostId, 42);
     QCOMPARE(host.user, 0x99u);
@@ -555,9 +555,9 @@ void TestPlayPluginTranslations::relaysWithoutHostCallbackCallNothing()
     const auto decode = decodeRelay();
     QVERIFY(draw && end && audio && decode);
     // Set, then taken away again.
-    PlaySDK_RigisterDrawFun(0, hostDraw, 1, nullptr);
-    PlaySDK_SetGlobalDecCallBack(hostDecode);
-    PlaySDK_SetGlobalFileEndCallBack(hostEnd);
+    PlaySDK_RigisterDrawFun(0, noteHostDraw, 1, nullptr);
+    PlaySDK_SetGlobalDecCallBack(noteHostDecode);
+    PlaySDK_SetGlobalFileEndCallBack(noteHostEnd);
     PlaySDK_SetGlobalAudioDataCallBack(hostAudio);
     PlaySDK_RigisterDrawFun(0, nullptr, 1, nullptr);
     PlaySDK_SetGlobalDecCallBack(nullptr);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <QDir>
@@ -65,3 +66,14 @@ MessageBoxCatcher::MessageBoxCatcher()
     });
     m_poll.start();
 }
+
+namespace ShellWidgets {
+
+void sendMouse(QWidget *target, QEvent::Type type, const QPoint &pos)
+{
+    QMouseEvent event(type, pos, target->mapToGlobal(pos), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace ShellWidgets

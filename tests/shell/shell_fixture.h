@@ -2,13 +2,13 @@
 // Set-up shared by the shell tests: the embedded pictures, the font mapping and
 // the shipped theme in the test's data folder (read once, at the theme's first use).
 
+#include <QEvent>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-
-class QWidget;
+#include <QWidget>
 
 void prepareShellTests();
 
@@ -33,3 +33,17 @@ public:
 private:
     QTimer m_poll;
 };
+
+namespace ShellWidgets {
+
+// The window's child of that type and object name, or null.
+template <class T>
+T *child(QWidget *window, const char *name)
+{
+    return window->findChild<T *>(QString::fromLatin1(name));
+}
+
+// A left-button press, move or release at pos in target; the button is held except on release.
+void sendMouse(QWidget *target, QEvent::Type type, const QPoint &pos);
+
+} // namespace ShellWidgets

@@ -12,7 +12,7 @@
 
 namespace {
 
-void sendMouse(QWidget *target, QEvent::Type type, const QPoint &localPos, Qt::MouseButtons held,
+void sendMouseHeld(QWidget *target, QEvent::Type type, const QPoint &localPos, Qt::MouseButtons held,
                Qt::MouseButton button = Qt::LeftButton)
 {
     QMouseEvent event(type, localPos, target->mapToGlobal(localPos), button, held, Qt::NoModifier);
@@ -25,7 +25,7 @@ void pressDragRelease(PushButton *button, const QPoint &offset)
 {
     const QPoint start(button->width() / 2, button->height() / 2);
     const QPoint globalStart = button->mapToGlobal(start);
-    sendMouse(button, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendMouseHeld(button, QEvent::MouseButtonPress, start, Qt::LeftButton);
     const QPoint globalEnd = globalStart + offset;
     // The pointer moved by `offset`; the button maps it after any window move.
     QMouseEvent move(QEvent::MouseMove, button->mapFromGlobal(globalEnd), globalEnd, Qt::NoButton, Qt::LeftButton,
@@ -111,9 +111,9 @@ void FramelessWindowTest::plainClickEmitsOnce()
 void FramelessWindowTest::releaseOutsideGivesNoClick()
 {
     QSignalSpy clicks(m_button, &QPushButton::clicked);
-    sendMouse(m_button, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+    sendMouseHeld(m_button, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
     QCOMPARE(m_button->state(), int(PushButton::Pressed));
-    sendMouse(m_button, QEvent::MouseButtonRelease, QPoint(-30, 5), Qt::NoButton);
+    sendMouseHeld(m_button, QEvent::MouseButtonRelease, QPoint(-30, 5), Qt::NoButton);
     QCOMPARE(clicks.count(), 0);
     QCOMPARE(m_button->state(), int(PushButton::Pressed));
 }
@@ -135,7 +135,7 @@ void FramelessWindowTest::dragOfTheWindowNeverClicks()
 void FramelessWindowTest::dragMovesTheWindow()
 {
     const QPoint start(50, 50);
-    sendMouse(m_window, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendMouseHeld(m_window, QEvent::MouseButtonPress, start, Qt::LeftButton);
     QVERIFY(m_window->isDragging());
     const QPoint global = m_window->mapToGlobal(start) + QPoint(-40, 25);
     QMouseEvent move(QEvent::MouseMove, m_window->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
@@ -143,11 +143,11 @@ void FramelessWindowTest::dragMovesTheWindow()
     QApplication::sendEvent(m_window, &move);
     QCOMPARE(m_window->pos(), QPoint(60, 125));
     QCOMPARE(m_window->size(), QSize(400, 300)); // moved, never resized
-    sendMouse(m_window, QEvent::MouseButtonRelease, m_window->mapFromGlobal(global), Qt::NoButton);
+    sendMouseHeld(m_window, QEvent::MouseButtonRelease, m_window->mapFromGlobal(global), Qt::NoButton);
     QVERIFY(!m_window->isDragging());
 
     // A right-button press starts nothing.
-    sendMouse(m_window, QEvent::MouseButtonPress, start, Qt::RightButton, Qt::RightButton);
+    sendMouseHeld(m_window, QEvent::MouseButtonPress, start, Qt::RightButton, Qt::RightButton);
     QVERIFY(!m_window->isDragging());
 }
 
@@ -203,12 +203,12 @@ void FramelessWindowTest::moveWithoutButtonEndsAStaleDrag()
 {
     // A window that tracks the mouse hears moves without a button held.
     m_window->setMouseTracking(true);
-    sendMouse(m_window, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton);
+    sendMouseHeld(m_window, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton);
     QVERIFY(m_window->isDragging());
     // The release went elsewhere; a later move without the button must not
     // carry the window along.
     const QPoint before = m_window->pos();
-    sendMouse(m_window, QEvent::MouseMove, QPoint(90, 90), Qt::NoButton, Qt::NoButton);
+    sendMouseHeld(m_window, QEvent::MouseMove, QPoint(90, 90), Qt::NoButton, Qt::NoButton);
     QCOMPARE(m_window->pos(), before);
     QVERIFY(!m_window->isDragging());
 }

@@ -27,6 +27,8 @@
 
 namespace {
 
+using ShellWidgets::sendMouse;
+
 void addAlarm(const QString &time, int type, int device = 1, int channel = 1)
 {
     EventDBInfo alarm;
@@ -51,13 +53,6 @@ void choose(ContentWidget &dashboard, int index)
 {
     dashboard.rangeSelector()->setCurrentIndex(index);
     emit dashboard.rangeSelector()->textActivated(dashboard.rangeSelector()->itemText(index));
-}
-
-void sendMouse(QWidget *target, QEvent::Type type, const QPoint &pos)
-{
-    QMouseEvent event(type, pos, target->mapToGlobal(pos), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
 }
 
 } // namespace

@@ -23,7 +23,7 @@
 
 namespace {
 
-void addAlarm(const QDateTime &time, int type, int count)
+void addAlarmBurst(const QDateTime &time, int type, int count)
 {
     for (int i = 0; i < count; ++i) {
         EventDBInfo alarm;
@@ -67,11 +67,11 @@ void HomeScreenshotTest::homePage()
     // Each row adds its own alarms (the store refuses the same alarm twice), at hours
     // every day has: a daylight-saving change skips or repeats a night hour.
     const QDateTime today(QDate::currentDate(), QTime(size.width() == 1600 ? 10 : 11, 0, 0));
-    addAlarm(today, 1, 12);
-    addAlarm(today, 2, 4);
-    addAlarm(today, 3, 27);
-    addAlarm(today, 7, 9);
-    addAlarm(today, 104, 15);
+    addAlarmBurst(today, 1, 12);
+    addAlarmBurst(today, 2, 4);
+    addAlarmBurst(today, 3, 27);
+    addAlarmBurst(today, 7, 9);
+    addAlarmBurst(today, 104, 15);
 
     int level = 0;
     AlarmLevelStatistic::instance()->reset();

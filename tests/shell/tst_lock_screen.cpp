@@ -24,11 +24,7 @@
 
 namespace {
 
-template <class T>
-T *child(QWidget *window, const char *name)
-{
-    return window->findChild<T *>(QString::fromLatin1(name));
-}
+using ShellWidgets::child;
 
 } // namespace
 

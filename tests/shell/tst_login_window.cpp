@@ -33,6 +33,8 @@
 
 namespace {
 
+using ShellWidgets::child;
+
 QByteArray fileBytes(const QString &name)
 {
     QFile file(name);
@@ -62,12 +64,6 @@ int rowCount(const QString &table)
     if (!query.exec(QStringLiteral("select count(*) from ") + table) || !query.next())
         return -1;
     return query.value(0).toInt();
-}
-
-template <class T>
-T *child(QWidget *window, const char *name)
-{
-    return window->findChild<T *>(QString::fromLatin1(name));
 }
 
 } // namespace

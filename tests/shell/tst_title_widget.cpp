@@ -19,6 +19,8 @@
 
 namespace {
 
+using ShellWidgets::sendMouse;
+
 using Area = TitleWidget::Area;
 
 const Area kOpenOrder[] = {TitleWidget::Real1, TitleWidget::Real2, TitleWidget::Real3, TitleWidget::Real4,
@@ -43,13 +45,6 @@ QStringList menuEntries(const TitleWidget &bar)
     for (const QAction *entry : bar.overflowMenu()->actions())
         texts.append(entry->text());
     return texts;
-}
-
-void sendMouse(QWidget *target, QEvent::Type type, const QPoint &pos)
-{
-    QMouseEvent event(type, pos, target->mapToGlobal(pos), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
 }
 
 } // namespace

@@ -26,6 +26,8 @@
 
 namespace {
 
+using VisitorTexts::numbers;
+
 void storePersons(int count, int org, int firstId = 1)
 {
     SqlVistorDatabase *store = SqlVistorDatabase::instance();
@@ -40,14 +42,6 @@ QStringList column(const GuestTable &table, int col)
     QStringList texts;
     for (int row = 0; row < table.rowCount(); ++row)
         texts << (table.item(row, col) ? table.item(row, col)->text() : QString());
-    return texts;
-}
-
-QStringList numbers(int first, int last)
-{
-    QStringList texts;
-    for (int n = first; n <= last; ++n)
-        texts << QString::number(n);
     return texts;
 }
 

@@ -21,6 +21,8 @@
 
 namespace {
 
+using VisitorTexts::numbers;
+
 // count visits of type 1, one a minute before 2026-03-01 12:00, latest with the highest number.
 void storeVisits(int count, int passReason = VisitorMatch::AutoRecognition)
 {
@@ -45,19 +47,11 @@ void search(VisitorLogingQueryWidget &page, int passReason = VisitorMatch::AutoR
     page.onclickedSearchLoginInfo();
 }
 
-QStringList column(const QTableWidget &table, int col)
+QStringList tableColumn(const QTableWidget &table, int col)
 {
     QStringList texts;
     for (int row = 0; row < table.rowCount(); ++row)
         texts << table.item(row, col)->text();
-    return texts;
-}
-
-QStringList numbers(int first, int last)
-{
-    QStringList texts;
-    for (int n = first; n <= last; ++n)
-        texts << QString::number(n);
     return texts;
 }
 
@@ -101,13 +95,13 @@ void TestVisitRecords::pagesOfFifty()
     VisitorLogingQueryWidget page;
     search(page);
     QCOMPARE(page.totalLabel()->text(), QStringLiteral("3"));
-    QCOMPARE(column(*page.table(), 0), numbers(1, 50));
+    QCOMPARE(tableColumn(*page.table(), 0), numbers(1, 50));
     QCOMPARE(page.table()->item(0, 1)->text(), QStringLiteral("V120"));
     page.onclickedNextPage();
-    QCOMPARE(column(*page.table(), 0), numbers(1, 50));
+    QCOMPARE(tableColumn(*page.table(), 0), numbers(1, 50));
     QCOMPARE(page.table()->item(0, 1)->text(), QStringLiteral("V70"));
     page.onclickedNextPage();
-    QCOMPARE(column(*page.table(), 0), numbers(1, 20));
+    QCOMPARE(tableColumn(*page.table(), 0), numbers(1, 20));
     QCOMPARE(page.table()->item(19, 1)->text(), QStringLiteral("V1"));
     page.onclickedNextPage();
     QCOMPARE(page.currentPage(), 3);

@@ -29,7 +29,7 @@
 
 namespace {
 
-struct Posted
+struct PostedRequest
 {
     int code;
     int param1;
@@ -104,14 +104,14 @@ public:
     int count(int code) const
     {
         int n = 0;
-        for (const Posted &p : posted)
+        for (const PostedRequest &p : posted)
             n += p.code == code;
         return n;
     }
-    QList<Posted> outputs() const
+    QList<PostedRequest> outputs() const
     {
-        QList<Posted> list;
-        for (const Posted &p : posted) {
+        QList<PostedRequest> list;
+        for (const PostedRequest &p : posted) {
             if (p.code == 802)
                 list.append(p);
         }
@@ -126,7 +126,7 @@ public:
     }
 
     std::unique_ptr<VisitorRegisterWidget> page;
-    QList<Posted> posted;
+    QList<PostedRequest> posted;
     QList<int> scheduledMs;
     QList<std::function<void()>> scheduled;
     qint64 nowMs = 1000;

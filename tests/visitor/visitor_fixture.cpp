@@ -92,3 +92,15 @@ BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
     });
     m_poll.start();
 }
+
+namespace VisitorTexts {
+
+QStringList numbers(int first, int last)
+{
+    QStringList texts;
+    for (int n = first; n <= last; ++n)
+        texts << QString::number(n);
+    return texts;
+}
+
+} // namespace VisitorTexts

@@ -64,3 +64,10 @@ private:
     QString m_button;
     QTimer m_poll;
 };
+
+namespace VisitorTexts {
+
+// "first" .. "last", one text per number.
+QStringList numbers(int first, int last);
+
+} // namespace VisitorTexts

@@ -1,4 +1,5 @@
 #include "AdminShots.h"
+#include "ShotSupport.h"
 
 #include "admin/BasicDeviceWidget.h"
 #include "admin/FileConfigWidget.h"
@@ -16,12 +17,6 @@
 #include <QTabWidget>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 // Two roles and three users, made once in the scratch data folder.
 void makeAccounts()

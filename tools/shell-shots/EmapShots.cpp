@@ -1,4 +1,5 @@
 #include "EmapShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "db/SqlDeviceDatabase.h"
@@ -86,12 +87,6 @@ void plantMap()
         zone.posy = y;
         store->addMap(zone);
     }
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "EventShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
@@ -32,13 +33,7 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-void makeSite()
+void makeLobbyRecorder()
 {
     CCommon *bridge = CCommon::Instance();
     DEVICE existing;
@@ -108,7 +103,7 @@ void dispatch(EventCenterWidget &centre, int code, int channel, const QDateTime 
 
 bool renderEventCentre(const std::function<bool(QWidget *, const QString &)> &save)
 {
-    makeSite();
+    makeLobbyRecorder();
     SqlEventDatabase::instance()->createTable();
     {
         // Each language starts from an empty alarm store: the same alarms come in again.

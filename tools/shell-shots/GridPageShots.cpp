@@ -1,4 +1,5 @@
 #include "GridPageShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "videogrid/RealTimeMonitor.h"
@@ -11,23 +12,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QThread>
-
-namespace {
-
-bool waitFor(CCommon *bridge, const std::function<bool()> &done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        bridge->pumpNotices();
-        QThread::msleep(10);
-    }
-    return true;
-}
-
-} // namespace
 
 bool renderGridPage(const std::function<bool(const QImage &, const QString &)> &saveImage)
 {

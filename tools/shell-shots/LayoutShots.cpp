@@ -1,4 +1,5 @@
 #include "LayoutShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "live/MonitorWidget.h"
@@ -22,12 +23,6 @@
 namespace {
 
 const QSize kDefaultArea(1024, 690);
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "LiveShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "videogrid/MagnifyWidget.h"
@@ -14,24 +15,6 @@
 #include <QWidget>
 
 #include <cstdio>
-
-namespace {
-
-// Runs the event loop and the bridge's notices until done() or the time is up.
-bool waitFor(CCommon *bridge, const std::function<bool()> &done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        bridge->pumpNotices();
-        QThread::msleep(10);
-    }
-    return true;
-}
-
-} // namespace
 
 bool renderLiveWindows(const std::function<bool(QWidget *, const QString &)> &save)
 {

@@ -1,4 +1,5 @@
 #include "MonitorShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "live/MonitorWidget.h"
@@ -16,19 +17,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-bool waitFor(CCommon *bridge, const std::function<bool()> &done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        bridge->pumpNotices();
-        QThread::msleep(10);
-    }
-    return true;
-}
 
 // The NVR's group and channels as device management adds them.
 void addNvrChannels(CCommon *bridge)

@@ -1,4 +1,5 @@
 #include "PlanShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "plan/ArmPeriods.h"
@@ -20,14 +21,8 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
 // One group with four channels of one device, for the trees and tables.
-void makeSite()
+void makeWarehouseGroup()
 {
     CCommon *bridge = CCommon::Instance();
     CHANNEL probe;
@@ -69,7 +64,7 @@ void storePlan(EventPlanManage *engine, const QString &name, int level, bool act
     engine->SaveCurrentData();
 }
 
-QString key(int channelId)
+QString linkageChannelKey(int channelId)
 {
     return QString::asprintf("%06d%06d%01d", 3, channelId, 2);
 }
@@ -78,7 +73,7 @@ QString key(int channelId)
 
 bool renderPlanPages(const std::function<bool(QWidget *, const QString &)> &save)
 {
-    makeSite();
+    makeWarehouseGroup();
     EventPlanManage *engine = EventPlanManage::Instance();
     if (engine->IsPlanTableEmpty()) {
         storePlan(engine, QStringLiteral("Dock motion"), 0, true);
@@ -94,8 +89,8 @@ bool renderPlanPages(const std::function<bool(QWidget *, const QString &)> &save
         PlanNavigationWidget *navigator = wizard.navigator();
         PlanEventSelectWidget *sources = navigator->sourcesPage();
         sources->typeBox()->setCurrentIndex(sources->typeBox()->findData(2));
-        sources->tablePart()->SetChannelList(QList<QString>{key(301), key(302)});
-        navigator->linkagePage()->tablePart()->SetChannelList(QList<QString>{key(303)});
+        sources->tablePart()->SetChannelList(QList<QString>{linkageChannelKey(301), linkageChannelKey(302)});
+        navigator->linkagePage()->tablePart()->SetChannelList(QList<QString>{linkageChannelKey(303)});
         wizard.show();
         const char *names[3] = {"plan_step1", "plan_step2", "plan_step3"};
         for (int page = 0; page < 3; ++page) {

@@ -1,4 +1,5 @@
 #include "PlanViewShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "db/PlanViewDatabase.h"
@@ -18,16 +19,6 @@
 #include <QThread>
 
 namespace {
-
-void settle(CCommon *bridge, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        bridge->pumpNotices();
-        QThread::msleep(10);
-    }
-}
 
 // Four stored view plans of different splits, as the editor saves them.
 void addPlans(CCommon *bridge)
@@ -73,7 +64,7 @@ bool renderPlanViewPages(const std::function<bool(QWidget *, const QString &)> &
     PlanConfigWidget window;
     window.resize(1100, 700);
     window.show();
-    settle(bridge, 200);
+    runEventsFor(bridge, 200);
     bool ok = save(&window, QStringLiteral("planview_tiles"));
 
     // A new plan with three channels in window 2 and one in window 1.
@@ -88,17 +79,17 @@ bool renderPlanViewPages(const std::function<bool(QWidget *, const QString &)> &
         play.waynum = pair[1];
         play.wndIndex = pair[0];
         editor->leftPanel()->grid()->screen()->playDataSlot(play);
-        settle(bridge, 300);
+        runEventsFor(bridge, 300);
     }
     editor->leftPanel()->selectTableRow(2);
-    settle(bridge, 500);
+    runEventsFor(bridge, 500);
     ok = save(&window, QStringLiteral("planview_editor")) && ok;
     editor->resetEditor();
     window.cancelPlanViewSlot();
 
     window.showPlanEvent();
-    settle(bridge, 200);
+    runEventsFor(bridge, 200);
     ok = save(&window, QStringLiteral("planview_event_table")) && ok;
-    settle(bridge, 100);
+    runEventsFor(bridge, 100);
     return ok;
 }

@@ -1,4 +1,5 @@
 #include "PlaybackShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
@@ -99,20 +100,6 @@ void addKept(const QString &name, const char *time)
     qstrncpy(row.path, (QStringLiteral("/data/keep/") + name + QStringLiteral(".dav")).toUtf8().constData(),
              sizeof(row.path));
     SqlNlogDatabase::instance()->addKeepHistory(row);
-}
-
-// Runs the event loop and the bridge's notices until done() or the time is up.
-bool waitFor(CCommon *bridge, const std::function<bool()> &done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        bridge->pumpNotices();
-        QThread::msleep(10);
-    }
-    return true;
 }
 
 bool windowPlays(CCommon *bridge, int handle)

@@ -1,4 +1,5 @@
 #include "PlayerShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "playback/EventRecordvideoWidget.h"
@@ -22,19 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-bool waitFor(CCommon *bridge, const std::function<bool()> &done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        bridge->pumpNotices();
-        QThread::msleep(10);
-    }
-    return true;
-}
 
 QString completeFileIn(const QString &folder)
 {

@@ -1,4 +1,5 @@
 #include "PtzShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "db/PresetPointDatabase.h"
@@ -59,12 +60,6 @@ void plantPresets(CCommon *bridge)
         store.addPresetPointBind(bind);
     }
     store.disconnectSqlite();
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
 }
 
 } // namespace

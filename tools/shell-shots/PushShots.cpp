@@ -1,4 +1,5 @@
 #include "PushShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "planview/PushVideoWindow.h"
@@ -9,23 +10,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
-
-namespace {
-
-bool waitFor(CCommon *bridge, const std::function<bool()> &done, int ms = 8000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        bridge->pumpNotices();
-        QThread::msleep(10);
-    }
-    return true;
-}
-
-} // namespace
 
 bool renderPushWindow(const std::function<bool(QWidget *, const QString &)> &save)
 {
@@ -69,7 +53,7 @@ bool renderPushWindow(const std::function<bool(QWidget *, const QString &)> &sav
                 return false;
         }
         return true;
-    });
+    }, 8000);
     waitFor(bridge, [] { return false; }, 300);
     const bool ok = playing && save(&window, QStringLiteral("push_window"));
     window.closePushWindow();

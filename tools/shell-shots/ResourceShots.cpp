@@ -1,4 +1,5 @@
 #include "ResourceShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
@@ -21,12 +22,6 @@
 #include <QString>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 // The reply the device sends to the dialog's query, as the bridge hands it on.
 void answerQuery(int deviceId)

@@ -1,4 +1,5 @@
 #include "TvWallShots.h"
+#include "ShotSupport.h"
 
 #include "core/CCommon.h"
 #include "tvwall/DecoderBlocks.h"
@@ -29,19 +30,6 @@
 namespace {
 
 constexpr int kDecoderId = 50;
-
-bool waitFor(CCommon *bridge, const std::function<bool()> &done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        bridge->pumpNotices();
-        QThread::msleep(10);
-    }
-    return true;
-}
 
 bool decoderOnline(CCommon *bridge)
 {

@@ -1,4 +1,5 @@
 #include "VisitorShots.h"
+#include "ShotSupport.h"
 
 #include "visitor/BlackGuestWindow.h"
 #include "visitor/GuestEditWindow.h"
@@ -29,12 +30,6 @@
 #include <QString>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 // Two organisations with a sub-organisation, a dozen persons and two blacklisted ones.
 void makeLibrary()

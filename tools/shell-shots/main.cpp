@@ -23,6 +23,7 @@
 #include "PtzShots.h"
 #include "PushShots.h"
 #include "ResourceShots.h"
+#include "ShotSupport.h"
 #include "TimeLineShots.h"
 #include "TvWallShots.h"
 #include "VisitorShots.h"
@@ -73,12 +74,6 @@ bool copyFolder(const QString &from, const QString &to)
             return false;
     }
     return true;
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
 }
 
 // Stands in for the main window: the skin picture behind everything, or the

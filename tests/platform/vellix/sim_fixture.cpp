@@ -237,3 +237,9 @@ bool SimHarness::logIn(const QByteArray &id, const QByteArray &address, int port
     const QList<ReceivedNotice> replies = takeCode(CMD_LOGIN);
     return replies.size() == 1 && replies.first().block.param1 == 0 && replies.first().text3() == id;
 }
+
+namespace SimSites {
+
+const QByteArray persons = R"("persons": [{"key": "alice", "seed": 101}, {"key": "bob", "seed": 102}])";
+
+} // namespace SimSites

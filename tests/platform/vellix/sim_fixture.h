@@ -61,3 +61,10 @@ public:
 private:
     Vellix *m_logic = nullptr;
 };
+
+namespace SimSites {
+
+// The face library of two persons, "alice" and "bob", as a site's "persons" entry.
+extern const QByteArray persons;
+
+} // namespace SimSites

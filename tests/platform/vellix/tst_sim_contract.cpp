@@ -14,6 +14,8 @@
 
 namespace {
 
+using SimSites::persons;
+
 // Channel 2 recorded only a 10-second segment, channel 4 has no signal.
 const QByteArray devices = R"([
  {"address": "10.0.0.1", "port": 8000, "password": "p", "channels": 4, "noSignal": [4],
@@ -23,8 +25,6 @@ const QByteArray devices = R"([
  {"address": "10.0.0.2", "port": 8000, "password": "p", "channels": 1},
  {"address": "10.0.0.50", "port": 8000, "password": "p", "typeText": "NVD", "channels": 4, "decoder": {"split": 4}}
 ])";
-const QByteArray persons = R"("persons": [{"key": "alice", "seed": 101}, {"key": "bob", "seed": 102}])";
-
 qint64 at(const char *text)
 {
     return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm:ss")).toSecsSinceEpoch();

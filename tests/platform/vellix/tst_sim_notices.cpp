@@ -13,12 +13,12 @@
 
 namespace {
 
-const QByteArray devices = R"([
+using SimSites::persons;
+
+const QByteArray noticeDevices = R"([
  {"address": "10.0.0.1", "port": 8000, "password": "p", "channels": 4},
  {"address": "10.0.0.2", "port": 8000, "password": "p", "channels": 1, "faceCapture": true}
 ])";
-
-const QByteArray persons = R"("persons": [{"key": "alice", "seed": 101}, {"key": "bob", "seed": 102}])";
 
 struct Trace
 {
@@ -41,7 +41,7 @@ QList<Trace> scriptedRun()
       {"every": "60s", "face": {"device": "10.0.0.2", "channel": 1, "type": 151, "person": "alice", "raw": true}},
       {"every": "45s", "smart": {"device": "10.0.0.2", "channel": 1, "type": 151}},
       {"at": "+120s", "offline": {"device": "10.0.0.1", "seconds": 20}}])";
-    SimHarness sim(SimHarness::site(devices, scenario));
+    SimHarness sim(SimHarness::site(noticeDevices, scenario));
     sim.logIn("1", "10.0.0.1", 8000, "admin", "p");
     sim.logIn("2", "10.0.0.2", 8000, "admin", "p");
     QList<Trace> trace;
@@ -83,7 +83,7 @@ private slots:
 void TestSimNotices::callbackRunsOnLibraryThread()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(noticeDevices));
     sim.post(SimHarness::login("1", "10.0.0.1", 8000, "admin", "p"));
     const QList<ReceivedNotice> replies = sim.take();
     QCOMPARE(replies.size(), 1);
@@ -93,7 +93,7 @@ void TestSimNotices::callbackRunsOnLibraryThread()
 void TestSimNotices::nothingArrivesAfterShutdown()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices, R"("latency": {"401": 1, "414": 2})")
+    SimHarness sim(SimHarness::site(noticeDevices, R"("latency": {"401": 1, "414": 2})")
                        .replace("\"manual\"", "\"realtime\""));
     for (int i = 0; i < 200; ++i) {
         sim.post(SimHarness::login(QByteArray::number(i), "10.0.0.1", 8000, "admin", "p"));
@@ -120,7 +120,7 @@ void TestSimNotices::offlineReachesEverySession()
 {
     QFETCH(bool, throughInjection);
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(noticeDevices));
     QVERIFY(sim.logIn("1", "10.0.0.1", 8000, "admin", "p"));
     QVERIFY(sim.logIn("7", "10.0.0.1", 8000, "admin", "p"));
     QVERIFY(sim.logIn("2", "10.0.0.2", 8000, "admin", "p"));
@@ -145,7 +145,7 @@ void TestSimNotices::offlineReachesEverySession()
 void TestSimNotices::unreachableDeviceRefusesLogins()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(noticeDevices));
     QCOMPARE(VellixSim_setOnline("10.0.0.1", 0, 0), 0);
     sim.post(SimHarness::login("1", "10.0.0.1", 8000, "admin", "p"));
     QCOMPARE(sim.takeCode(CMD_LOGIN).first().block.param1, -9997);
@@ -157,7 +157,7 @@ void TestSimNotices::unreachableDeviceRefusesLogins()
 void TestSimNotices::alarmFields()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(noticeDevices));
     QVERIFY(sim.logIn("4", "10.0.0.1", 8000, "admin", "p"));
     VellixSim_advance(5000);
     QCOMPARE(VellixSim_injectAlarm("10.0.0.1", 0, 3, 2, 1), 1);
@@ -175,7 +175,7 @@ void TestSimNotices::alarmFields()
 void TestSimNotices::smartFacePayload()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices, persons));
+    SimHarness sim(SimHarness::site(noticeDevices, persons));
     QVERIFY(sim.logIn("2", "10.0.0.2", 8000, "admin", "p"));
     VellixSimSmart smart{};
     smart.person = "alice";
@@ -209,7 +209,7 @@ void TestSimNotices::smartFacePayload()
 void TestSimNotices::smartPlateAndItems()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(noticeDevices));
     QVERIFY(sim.logIn("1", "10.0.0.1", 8000, "admin", "p"));
     VellixSimSmart plate{};
     plate.plateNumber = "ABC123";
@@ -246,7 +246,7 @@ void TestSimNotices::scriptedRunRepeats()
 void TestSimNotices::overrideFailsDelaysAndDrops()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(noticeDevices));
     VellixSim_override(CMD_LOGIN, -9996, 0, 1);
     sim.post(SimHarness::login("1", "10.0.0.1", 8000, "admin", "p"));
     QCOMPARE(sim.takeCode(CMD_LOGIN).first().block.param1, -9996);
@@ -272,7 +272,7 @@ void TestSimNotices::overrideFailsDelaysAndDrops()
 void TestSimNotices::newSiteEndsSessionsOfVanishedDevices()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(noticeDevices));
     QVERIFY(sim.logIn("1", "10.0.0.1", 8000, "admin", "p"));
     QVERIFY(sim.logIn("2", "10.0.0.2", 8000, "admin", "p"));
     QCOMPARE(VellixSim_configure("{\"clock\": {\"mode\": \"manual\"}, \"devices\": [{\"address\": \"10.0.0.2\", \"password\": \"p\"}]}"), 0);
@@ -288,7 +288,7 @@ void TestSimNotices::newSiteEndsSessionsOfVanishedDevices()
 void TestSimNotices::requestLogHidesPasswords()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(noticeDevices));
     VellixSim_clearLog();
     sim.post(SimHarness::login("1", "10.0.0.1", 8000, "admin", "topsecret"));
     sim.take();
@@ -302,7 +302,7 @@ void TestSimNotices::requestLogHidesPasswords()
 void TestSimNotices::controlSocket()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(noticeDevices));
     QVERIFY(sim.logIn("1", "10.0.0.1", 8000, "admin", "p"));
     char name[512];
     QTRY_VERIFY(VellixSim_socketName(name, sizeof name) > 0);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QByteArray devices = R"([
+const QByteArray sessionDevices = R"([
  {"address": "10.0.0.1", "port": 8000, "user": "admin", "password": "secret", "serial": "S-A",
   "channels": 4, "alarmInputs": 2, "deviceType": 5, "discover": {"pass": 1, "mac": "00:aa"}},
  {"address": "10.0.0.2", "port": 8000, "password": "p", "locked": true},
@@ -78,7 +78,7 @@ void TestSimSessions::loginOutcome()
     QFETCH(int, channels);
 
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(sessionDevices));
     LogicMessage request = SimHarness::login("17", address, port, user, password, mode);
     request.param5 = 42;
     QCOMPARE(sim.post(request), 0);
@@ -101,7 +101,7 @@ void TestSimSessions::loginOutcome()
 void TestSimSessions::deviceInfoOpensNoSession()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(sessionDevices));
     sim.post(SimHarness::login("3", "10.0.0.1", 8000, "admin", "secret", 1, CMD_GET_DEVICE_INFO));
     QList<ReceivedNotice> replies = sim.takeCode(CMD_GET_DEVICE_INFO);
     QCOMPARE(replies.size(), 1);
@@ -120,7 +120,7 @@ void TestSimSessions::deviceInfoOpensNoSession()
 void TestSimSessions::logoutEndsSessionAndAlwaysAnswers()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(sessionDevices));
     QVERIFY(sim.logIn("1", "10.0.0.1", 8000, "admin", "secret"));
     QCOMPARE(sim.state("1"), 1);
     sim.post(SimHarness::logout("1"));
@@ -138,7 +138,7 @@ void TestSimSessions::logoutEndsSessionAndAlwaysAnswers()
 void TestSimSessions::reloginUnderSameIdReplacesSession()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(sessionDevices));
     QVERIFY(sim.logIn("1", "10.0.0.1", 8000, "admin", "secret"));
     // The same id failing on another device leaves the old session alone.
     sim.post(SimHarness::login("1", "10.0.0.2", 8000, "admin", "p"));
@@ -153,7 +153,7 @@ void TestSimSessions::reloginUnderSameIdReplacesSession()
 void TestSimSessions::emptyIdCountsAsOnline()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(sessionDevices));
     QCOMPARE(sim.state(""), 1);
     QCOMPARE(sim.state("5"), 0);
 }
@@ -161,7 +161,7 @@ void TestSimSessions::emptyIdCountsAsOnline()
 void TestSimSessions::onlineSearchRecords()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(sessionDevices));
     LogicMessage request = SimHarness::block(CMD_SEARCH_DEVICES);
     for (int pass = 1; pass <= 3; ++pass) {
         request.param1 = pass;
@@ -193,7 +193,7 @@ void TestSimSessions::onlineSearchRecords()
 void TestSimSessions::searchRecordsOutliveTheCallback()
 {
     TestDataFolder folder;
-    SimHarness sim(SimHarness::site(devices));
+    SimHarness sim(SimHarness::site(sessionDevices));
     LogicMessage request = SimHarness::block(CMD_SEARCH_DEVICES);
     request.param1 = 1;
     sim.post(request);
