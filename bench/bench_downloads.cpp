@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bench::downloads {
 
 constexpr int kChannels = 100;
 constexpr int kTasks = 1000;
@@ -104,8 +104,6 @@ bool writeRecording(const QString &path)
     trailer.replace(0, 7, "VXDAV:1");
     return file.write(QByteArray(4096, '\x5a')) == 4096 && file.write(trailer) == trailer.size();
 }
-
-} // namespace
 
 // 1,000 tasks on 100 channels added one by one to the download window, then
 // progress notices for the running ones; a finished list of 100,000 rows read
@@ -214,3 +212,5 @@ static int downloads(QTextStream &out)
 }
 TALVEX_BENCHMARK("downloads", "download window: adding 1,000 tasks, progress notices, a finished list of 100,000 rows",
                  downloads);
+
+} // namespace bench::downloads

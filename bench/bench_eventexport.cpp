@@ -23,21 +23,9 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace bench::eventexport {
 
 constexpr int kEvents = 100000;
-
-double rssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 bool storeEvents()
 {
@@ -208,8 +196,6 @@ double bareExportMs(const QString &storeFile, const QString &deviceFile, const Q
     });
 }
 
-} // namespace
-
 // Export All of 100,000 stored events from the event table, beside libxlsxwriter
 // writing the same cells straight from SQLite in the same run. The two sides
 // alternate, five rounds each; times are medians, memory and stalls the worst.
@@ -296,3 +282,5 @@ static int eventExport(QTextStream &out)
     return 0;
 }
 TALVEX_BENCHMARK("eventexport", "Export All of 100,000 events beside libxlsxwriter writing the same cells", eventExport);
+
+} // namespace bench::eventexport

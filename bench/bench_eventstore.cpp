@@ -15,7 +15,7 @@
 // 16 channels, every alarm with its media row), each figure beside a bare
 // SQLite statement over the same rows in the same run.
 
-namespace {
+namespace bench::eventstore {
 
 const int kRows = 1000000;
 const char kMonthStart[] = "2023-06-01 00:00:00";
@@ -69,16 +69,6 @@ bool generate(int rows)
     raw = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bench_raw"));
     return ok;
-}
-
-template <typename Work>
-double medianMs(int runs, Work &&work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(bench::timeMs(work));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 EventDBInfo openFilter()
@@ -303,6 +293,6 @@ int eventStore(QTextStream &out)
     return 0;
 }
 
-} // namespace
-
 TALVEX_BENCHMARK("eventstore", "alarm store on a million alarms: count, page, home chart, batch insert", eventStore);
+
+} // namespace bench::eventstore

@@ -18,7 +18,7 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace bench::eventtable {
 
 constexpr int kRows = 1000000;
 constexpr int kDevices = 1000;
@@ -132,8 +132,6 @@ private:
     sqlite3_stmt *m_page = nullptr;
     int m_anchor = 0;
 };
-
-} // namespace
 
 // The event table on a million alarms: the pinned view, a channel's day, the
 // broad search and page flips, beside bare SQLite reading a page and counting.
@@ -253,3 +251,5 @@ static int eventTable(QTextStream &out)
 }
 TALVEX_BENCHMARK("eventtable", "the event table on a million alarms: pinned view, searches and page flips beside bare SQLite",
                  eventTable);
+
+} // namespace bench::eventtable

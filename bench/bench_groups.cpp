@@ -30,7 +30,7 @@
 // The group page and the group dialog on the trees benchmark's site (1,000
 // devices of 16 channels in 1,000 groups), each beside bare Qt widgets (and
 // bare SQLite) doing the same work in the same run.
-namespace {
+namespace bench::groups {
 
 const int kDevices = 1000;
 const int kChannels = 16;
@@ -62,8 +62,6 @@ void buildSite()
         }
     }
 }
-
-} // namespace
 
 static int groupPages(QTextStream &out)
 {
@@ -305,3 +303,5 @@ static int groupPages(QTextStream &out)
 TALVEX_BENCHMARK("groups", "the group page and the group dialog on 1,000 devices of 16 channels in 1,000 groups, "
                            "against bare Qt widgets and SQLite",
                  groupPages);
+
+} // namespace bench::groups

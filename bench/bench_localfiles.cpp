@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace bench::localfiles {
 
 constexpr int kFiles = 100000;
 constexpr int kChannels = 100;
@@ -126,7 +126,7 @@ int localfiles(QTextStream &out)
     return result;
 }
 
-} // namespace
-
 TALVEX_BENCHMARK("localfiles", "local files list: a one-day search of one channel among 100,000 recordings",
                  localfiles);
+
+} // namespace bench::localfiles

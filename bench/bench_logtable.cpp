@@ -13,21 +13,9 @@
 
 #include <algorithm>
 
-namespace {
+namespace bench::logtable {
 
 constexpr int kLogRows = 1000000;
-
-double rssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // A year of operation log rows, of every type, written straight into the store's file.
 bool fillLogs(const QString &file)
@@ -80,8 +68,6 @@ double barePageMs(const QString &file, int &rows)
     return ms;
 }
 
-} // namespace
-
 // The operation log table on a million rows: one month of every type searched
 // (count and first page built), then its last page, beside bare SQLite reading a page.
 static int logTable(QTextStream &out)
@@ -130,3 +116,5 @@ static int logTable(QTextStream &out)
 }
 TALVEX_BENCHMARK("logtable", "the operation log table on a million rows: a month searched and its last page, beside bare SQLite",
                  logTable);
+
+} // namespace bench::logtable

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bench::persons {
 
 constexpr int kPersons = 10000;
 constexpr int kLookups = 2000;
@@ -68,8 +68,6 @@ int personIdOf(int lookup)
 {
     return (lookup * 7919) % kPersons + 1;
 }
-
-} // namespace
 
 // The person library's start-up refill with 10,000 persons against the
 // simulated library: the time to post every 903, the GUI thread's longest stall
@@ -270,3 +268,5 @@ TALVEX_BENCHMARK("persons",
                  "start-up refill of 10,000 persons, a lookup by id and a page turn through a 10,000-person "
                  "organisation, each against a bare indexed SQLite select",
                  personLibrary);
+
+} // namespace bench::persons

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace bench::playbacksearch {
 
 constexpr int kChannels = 16;
 constexpr int kRecordsPerChannel = 10000;
@@ -157,7 +157,7 @@ int playbacksearch(QTextStream &out)
     return result;
 }
 
-} // namespace
-
 TALVEX_BENCHMARK("playbacksearch", "playback page: 16 channels answering 10,000 records each in batches of 64",
                  playbacksearch);
+
+} // namespace bench::playbacksearch

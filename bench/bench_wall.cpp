@@ -26,7 +26,7 @@
 #include <cstring>
 #include <functional>
 
-namespace {
+namespace bench::wall {
 
 constexpr int kDecoders = 64;
 constexpr int kWindows = 36;
@@ -50,18 +50,6 @@ QByteArray siteJson()
     }
     const QJsonObject site{{"seed", 7}, {"clock", QJsonObject{{"mode", "realtime"}}}, {"devices", devices}};
     return QJsonDocument(site).toJson(QJsonDocument::Compact);
-}
-
-double rssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 // The same requests as a wall load, into a receiver that only counts the replies.
@@ -303,8 +291,8 @@ int wallBenchmark(QTextStream &out)
     return 0;
 }
 
-} // namespace
-
 TALVEX_BENCHMARK("wall", "a wall of 64 screens over 64 simulated decoders of 36 windows with 4 sources each, "
                          "against the same requests into a receiver that only counts",
                  wallBenchmark);
+
+} // namespace bench::wall
