@@ -384,11 +384,11 @@ static int deviceTable(QTextStream &out)
         settle();
     });
     sqlite3_close(handle);
+    if (!emapView.mapScene()->cameras().isEmpty())
+        return bench::fail(out, QStringLiteral("the map kept %1 cameras").arg(emapView.mapScene()->cameras().size()));
     bench::print(out, "delete_all_ms", deleteMs);
     bench::print(out, "bare_delete_ms", bareDeleteMs);
     bench::print(out, "delete_max_stall_ms", deleteStall);
-    if (!emapView.mapScene()->cameras().isEmpty())
-        return bench::fail(out, QStringLiteral("the map kept %1 cameras").arg(emapView.mapScene()->cameras().size()));
     TvWallManage::release();
     CCommon::destroyInstance();
     return 0;

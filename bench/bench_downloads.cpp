@@ -166,18 +166,18 @@ static int downloads(QTextStream &out)
             }
             QCoreApplication::processEvents();
         }
-        bench::print(out, "tasks", window.tasks().count());
-        bench::print(out, "add_max_ms", addMaxMs);
-        bench::print(out, "progress_max_ms", progressMaxMs);
-        bench::print(out, "finish_max_ms", finishMaxMs);
         const int listed = window.finishedWidget()->rowCount();
-        bench::print(out, "finished_listed", listed);
         if (running.size() != kChannels)
             return bench::fail(out, QStringLiteral("expected %1 running tasks, found %2").arg(kChannels).arg(running.size()));
         if (window.tasks().count() != kTasks - kChannels || listed != kFinishedRows + kChannels)
             return bench::fail(out, QStringLiteral("after the last step %1 tasks are left and the finished list shows %2 rows")
                                         .arg(window.tasks().count())
                                         .arg(listed));
+        bench::print(out, "tasks", window.tasks().count());
+        bench::print(out, "add_max_ms", addMaxMs);
+        bench::print(out, "progress_max_ms", progressMaxMs);
+        bench::print(out, "finish_max_ms", finishMaxMs);
+        bench::print(out, "finished_listed", listed);
     }
     DownloadFinishedWidget finished;
     finished.resize(630, 380);
@@ -196,16 +196,18 @@ static int downloads(QTextStream &out)
             });
         },
         [&] { return bench::timeMs([&] { bareRows = bareSelect(); }); });
-    bench::print(out, "finished_rows", finished.rowCount());
-    bench::print(out, "finished_load_ms", load.measured);
-    bench::print(out, "bare_select_ms", load.bare);
-    bench::print(out, "load_ratio", load.ratio());
     const int expectedRows = kFinishedRows + kChannels;
-    if (finished.rowCount() != expectedRows || bareRows != expectedRows)
+    if (finished.rowCount() != expectedRows || bareRows != expectedRows) {
         result = bench::fail(out, QStringLiteral("expected %1 finished rows, the list shows %2 and the baseline read %3")
                                       .arg(expectedRows)
                                       .arg(finished.rowCount())
                                       .arg(bareRows));
+    } else {
+        bench::print(out, "finished_rows", finished.rowCount());
+        bench::print(out, "finished_load_ms", load.measured);
+        bench::print(out, "bare_select_ms", load.bare);
+        bench::print(out, "load_ratio", load.ratio());
+    }
     SqlNlogDatabase::release();
     GlobalDataCenter::release();
     return result;

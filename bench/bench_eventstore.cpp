@@ -263,6 +263,18 @@ int eventStore(QTextStream &out)
     const double batchMs = batchTimes[batchTimes.size() / 2];
     const double batchBaselineMs = baselineTimes[baselineTimes.size() / 2];
 
+    if (pageRows != pageBaselineRows) {
+        database = QSqlDatabase();
+        SqlEventDatabase::release();
+        return bench::fail(out, QStringLiteral("the store read %1 rows of the page, the bare statement %2")
+                                    .arg(pageRows)
+                                    .arg(pageBaselineRows));
+    }
+    if (!batchOk) {
+        database = QSqlDatabase();
+        SqlEventDatabase::release();
+        return bench::fail(out, QStringLiteral("the batch insert failed"));
+    }
     bench::print(out, "rows", rows);
     bench::print(out, "generate_ms", generateMs);
     bench::print(out, "open_with_indexes_ms", openMs);
@@ -283,13 +295,6 @@ int eventStore(QTextStream &out)
     bench::print(out, "batch_ratio", batchBaselineMs > 0 ? batchMs / batchBaselineMs : 0);
     database = QSqlDatabase();
     SqlEventDatabase::release();
-    if (pageRows != pageBaselineRows) {
-        out << "error=the store read " << pageRows << " rows of the page, the bare statement " << pageBaselineRows
-            << '\n';
-        return 1;
-    }
-    if (!batchOk)
-        return bench::fail(out, QStringLiteral("the batch insert failed"));
     return 0;
 }
 

@@ -285,17 +285,17 @@ static int groupPages(QTextStream &out)
     const bench::Pair dialogTimes = bench::alternate(bench::kRounds, productDialog, bareDialog);
     sqlite3_finalize(insert);
     sqlite3_close(handle);
-    bench::print(out, "dialog_ms", dialogTimes.measured);
-    bench::print(out, "bare_dialog_ms", dialogTimes.bare);
-    bench::print(out, "dialog_ratio", dialogTimes.ratio());
-    bench::print(out, "dialog_buttons", productButtons);
-    bench::print(out, "bare_dialog_buttons", bareButtons);
     if (!stored.isEmpty())
         return bench::fail(out, stored);
     if (productButtons != bareButtons || productButtons == 0)
         return bench::fail(out, QStringLiteral("the dialog made %1 row buttons, the baseline %2")
                                     .arg(productButtons)
                                     .arg(bareButtons));
+    bench::print(out, "dialog_ms", dialogTimes.measured);
+    bench::print(out, "bare_dialog_ms", dialogTimes.bare);
+    bench::print(out, "dialog_ratio", dialogTimes.ratio());
+    bench::print(out, "dialog_buttons", productButtons);
+    bench::print(out, "bare_dialog_buttons", bareButtons);
     CCommon::destroyInstance();
     return 0;
 }

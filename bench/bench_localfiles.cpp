@@ -107,20 +107,22 @@ int localfiles(QTextStream &out)
         [&] { return bench::timeMs(bareList); });
     const int files = QDir(video).entryList(QDir::Files, QDir::NoSort).size();
 
-    bench::print(out, "files", files);
-    bench::print(out, "kept", bareKept);
-    bench::print(out, "bare_list_ms", times.bare);
-    bench::print(out, "scan_ms", times.measured);
-    bench::print(out, "scan_ratio", times.ratio());
-    bench::print(out, "max_stall_ms", *std::max_element(stallRounds.begin(), stallRounds.end()));
-    bench::print(out, "rows", list.rowCount());
     int result = 0;
-    if (files != kFiles || list.rowCount() != 48 || bareKept != 48)
+    if (files != kFiles || list.rowCount() != 48 || bareKept != 48) {
         result = bench::fail(out, QStringLiteral("expected %1 files and 48 rows on both sides, the list shows %2, "
                                                  "the baseline kept %3")
                                       .arg(kFiles)
                                       .arg(list.rowCount())
                                       .arg(bareKept));
+    } else {
+        bench::print(out, "files", files);
+        bench::print(out, "kept", bareKept);
+        bench::print(out, "bare_list_ms", times.bare);
+        bench::print(out, "scan_ms", times.measured);
+        bench::print(out, "scan_ratio", times.ratio());
+        bench::print(out, "max_stall_ms", *std::max_element(stallRounds.begin(), stallRounds.end()));
+        bench::print(out, "rows", list.rowCount());
+    }
     SqlDeviceDatabase::release();
     GlobalDataCenter::release();
     return result;

@@ -238,6 +238,15 @@ static int personLibrary(QTextStream &out)
     CCommon::destroyInstance();
     GlobalDataCenter::release();
 
+    if (posted != kPersons || replies != kPersons || leftBlocks != 0)
+        return bench::fail(out, QStringLiteral("%1 persons posted, %2 replies, %3 feature blocks not freed")
+                                    .arg(posted)
+                                    .arg(replies)
+                                    .arg(leftBlocks));
+    if (lastShown.toStdString() != bareLastShown)
+        return bench::fail(out, QStringLiteral("the person table showed another page than the bare query"));
+    if (storeSum != bareSum)
+        return bench::fail(out, QStringLiteral("the store read other rows than the bare query"));
     bench::print(out, "persons", kPersons);
     bench::print(out, "feature_values", featureCount);
     bench::print(out, "posted_903", posted);
@@ -253,15 +262,6 @@ static int personLibrary(QTextStream &out)
     bench::print(out, "page_ms", pageMs);
     bench::print(out, "bare_page_ms", barePageMs);
     bench::print(out, "page_ratio", barePageMs > 0 ? pageMs / barePageMs : 0);
-    if (posted != kPersons || replies != kPersons || leftBlocks != 0)
-        return bench::fail(out, QStringLiteral("%1 persons posted, %2 replies, %3 feature blocks not freed")
-                                    .arg(posted)
-                                    .arg(replies)
-                                    .arg(leftBlocks));
-    if (lastShown.toStdString() != bareLastShown)
-        return bench::fail(out, QStringLiteral("the person table showed another page than the bare query"));
-    if (storeSum != bareSum)
-        return bench::fail(out, QStringLiteral("the store read other rows than the bare query"));
     return 0;
 }
 TALVEX_BENCHMARK("persons",

@@ -311,6 +311,20 @@ static int visitorDesk(QTextStream &out)
     CCommon::destroyInstance();
     GlobalDataCenter::release();
 
+    if (result != VisitExport::Result::Saved || !bareOk || exportedRows != kVisits)
+        return bench::fail(out, QStringLiteral("the export or its baseline did not write every visit"));
+    if (!admitted)
+        return bench::fail(out, QStringLiteral("the admission during the export was not stored"));
+    if (captures != taken)
+        return bench::fail(out, QStringLiteral("%1 captures lost").arg(captures - taken));
+    if (togetherResult != VisitExport::Result::Saved || together.written.load() < kVisits)
+        return bench::fail(out, QStringLiteral("the export beside the storm wrote %1 rows").arg(together.written.load()));
+    if (admissions == 0 || deskRows != admissions || admissionsStored != admissions)
+        return bench::fail(out, QStringLiteral("%1 desk admissions during the export, %2 stored")
+                                    .arg(admissions)
+                                    .arg(deskRows));
+    if (togetherCaptures != togetherTaken)
+        return bench::fail(out, QStringLiteral("%1 captures lost beside the export").arg(togetherCaptures - togetherTaken));
     bench::print(out, "persons", kPersons);
     bench::print(out, "captures", captures);
     bench::print(out, "taken", taken);
@@ -332,20 +346,6 @@ static int visitorDesk(QTextStream &out)
     bench::print(out, "together_admissions_stored", deskRows);
     bench::print(out, "together_lost_visits", admissions - deskRows);
     bench::print(out, "together_max_stall_ms", togetherStall);
-    if (result != VisitExport::Result::Saved || !bareOk || exportedRows != kVisits)
-        return bench::fail(out, QStringLiteral("the export or its baseline did not write every visit"));
-    if (!admitted)
-        return bench::fail(out, QStringLiteral("the admission during the export was not stored"));
-    if (captures != taken)
-        return bench::fail(out, QStringLiteral("%1 captures lost").arg(captures - taken));
-    if (togetherResult != VisitExport::Result::Saved || together.written.load() < kVisits)
-        return bench::fail(out, QStringLiteral("the export beside the storm wrote %1 rows").arg(together.written.load()));
-    if (admissions == 0 || deskRows != admissions || admissionsStored != admissions)
-        return bench::fail(out, QStringLiteral("%1 desk admissions during the export, %2 stored")
-                                    .arg(admissions)
-                                    .arg(deskRows));
-    if (togetherCaptures != togetherTaken)
-        return bench::fail(out, QStringLiteral("%1 captures lost beside the export").arg(togetherCaptures - togetherTaken));
     return 0;
 }
 TALVEX_BENCHMARK("visitors", "a storm of face captures at the desk with 10,000 persons, an export of 100,000 visits against bare libxlsxwriter, a desk admission stored while such an export runs, and the storm, an export and an admission every 100 ms together", visitorDesk);

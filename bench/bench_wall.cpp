@@ -261,6 +261,16 @@ int wallBenchmark(QTextStream &out)
     for (int n = 1; n <= kDecoders; ++n)
         timedOut += view.screen(n)->labelText() == QLatin1String("timeout") ? 1 : 0;
 
+    if (!loaded || !bareComplete) {
+        delete viewOwner;
+        return bench::fail(out, QStringLiteral("a load did not complete (wall %1, baseline %2)")
+                                    .arg(loaded ? 1 : 0)
+                                    .arg(bareComplete ? 1 : 0));
+    }
+    if (timedOut > 0) {
+        delete viewOwner;
+        return bench::fail(out, QStringLiteral("%1 screens timed out").arg(timedOut));
+    }
     bench::print(out, "decoder_windows", expected);
     bench::print(out, "windows_preset", set);
     bench::print(out, "bare_complete", bareComplete ? 1 : 0);
@@ -278,12 +288,6 @@ int wallBenchmark(QTextStream &out)
     bench::print(out, "bare_rss_growth_mb", bareGrowth);
     bench::print(out, "rss_growth_settled_mb", settledGrowth);
     delete viewOwner;
-    if (!loaded || !bareComplete)
-        return bench::fail(out, QStringLiteral("a load did not complete (wall %1, baseline %2)")
-                                    .arg(loaded ? 1 : 0)
-                                    .arg(bareComplete ? 1 : 0));
-    if (timedOut > 0)
-        return bench::fail(out, QStringLiteral("%1 screens timed out").arg(timedOut));
 
     TvWallManage::release();
     CCommon::destroyInstance();
