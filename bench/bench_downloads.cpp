@@ -116,6 +116,11 @@ static int downloads(QTextStream &out)
     if (!fillFinished(kFinishedRows))
         return bench::fail(out, QStringLiteral("cannot fill qellogs.db"));
     int result = 0;
+    int tasksLeft = 0;
+    int listed = 0;
+    double addMaxMs = 0;
+    double progressMaxMs = 0;
+    double finishMaxMs = 0;
     {
         VideoDownloadWidget window;
         window.setRequests({[](const QString &) { return true; }, [](TaskDownInfo *, bool) {}});
@@ -124,7 +129,6 @@ static int downloads(QTextStream &out)
 
         const QString folder = QDir::current().filePath(QStringLiteral("down"));
         QDir().mkpath(folder);
-        double addMaxMs = 0;
         for (int i = 0; i < kTasks; ++i) {
             TaskDownInfo task = benchTask(i, folder);
             addMaxMs = std::max(addMaxMs, bench::timeMs([&] { window.newDownloadTask(task); }));
@@ -138,8 +142,6 @@ static int downloads(QTextStream &out)
         }
         // Every step up to 100 %, which stops the download, stores its row and
         // shows it on the finished list.
-        double progressMaxMs = 0;
-        double finishMaxMs = 0;
         for (int percent = 5; percent <= 100; percent += 5) {
             if (percent == 100) {
                 for (const TaskDownInfo &task : running) {
@@ -166,18 +168,14 @@ static int downloads(QTextStream &out)
             }
             QCoreApplication::processEvents();
         }
-        const int listed = window.finishedWidget()->rowCount();
+        listed = window.finishedWidget()->rowCount();
+        tasksLeft = window.tasks().count();
         if (running.size() != kChannels)
             return bench::fail(out, QStringLiteral("expected %1 running tasks, found %2").arg(kChannels).arg(running.size()));
         if (window.tasks().count() != kTasks - kChannels || listed != kFinishedRows + kChannels)
             return bench::fail(out, QStringLiteral("after the last step %1 tasks are left and the finished list shows %2 rows")
                                         .arg(window.tasks().count())
                                         .arg(listed));
-        bench::print(out, "tasks", window.tasks().count());
-        bench::print(out, "add_max_ms", addMaxMs);
-        bench::print(out, "progress_max_ms", progressMaxMs);
-        bench::print(out, "finish_max_ms", finishMaxMs);
-        bench::print(out, "finished_listed", listed);
     }
     DownloadFinishedWidget finished;
     finished.resize(630, 380);
@@ -203,6 +201,11 @@ static int downloads(QTextStream &out)
                                       .arg(finished.rowCount())
                                       .arg(bareRows));
     } else {
+        bench::print(out, "tasks", tasksLeft);
+        bench::print(out, "add_max_ms", addMaxMs);
+        bench::print(out, "progress_max_ms", progressMaxMs);
+        bench::print(out, "finish_max_ms", finishMaxMs);
+        bench::print(out, "finished_listed", listed);
         bench::print(out, "finished_rows", finished.rowCount());
         bench::print(out, "finished_load_ms", load.measured);
         bench::print(out, "bare_select_ms", load.bare);
