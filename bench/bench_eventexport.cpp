@@ -145,60 +145,56 @@ WrittenRows readBack(const QString &path)
 }
 
 // The same cells straight from SQLite into libxlsxwriter (constant memory), no client code between.
-double bareExportMs(const QString &storeFile, const QString &deviceFile, const QString &target, double &peakRss)
+void bareExport(const QString &storeFile, const QString &deviceFile, const QString &target)
 {
-    return bench::timeMs([&] {
-        const BareNames names(deviceFile);
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(storeFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        lxw_workbook_options options = {};
-        options.constant_memory = LXW_TRUE;
-        lxw_workbook *book = workbook_new_opt(target.toUtf8().constData(), &options);
-        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-        worksheet_set_column(sheet, 1, 1, 20, nullptr);
-        worksheet_set_column(sheet, 4, 4, 20, nullptr);
-        const char *headers[6] = {"Order", "Time", "Event", "Level", "Channel", "Status"};
-        for (int c = 0; c < 6; ++c)
-            worksheet_write_string(sheet, 0, lxw_col_t(c), headers[c], nullptr);
-        sqlite3_stmt *rows = nullptr;
-        sqlite3_prepare_v2(db,
-                           "select alarmtime, alarmtype, alarmlevel, dev, chan, dealresult, dealview, alarmsubtype "
-                           "from table_alarm "
-                           "where marked=1 order by alarmtime desc, id desc",
-                           -1, &rows, nullptr);
-        lxw_row_t row = 1;
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            worksheet_write_number(sheet, row, 0, row, nullptr);
-            worksheet_write_string(sheet, row, 1, reinterpret_cast<const char *>(sqlite3_column_text(rows, 0)), nullptr);
-            const QByteArray typeName = EventExport::typeText(sqlite3_column_int(rows, 1)).toUtf8();
-            const QByteArray level = EventExport::levelText(sqlite3_column_int(rows, 2)).toUtf8();
-            const QByteArray status = EventExport::statusText(sqlite3_column_int(rows, 5)).toUtf8();
-            worksheet_write_string(sheet, row, 2, typeName.constData(), nullptr);
-            worksheet_write_string(sheet, row, 3, level.constData(), nullptr);
-            // The device for its own events (types 4 to 6), else the channel: the
-            // store counts channels from 0, the device store's way numbers from 1.
-            const int type = sqlite3_column_int(rows, 1);
-            const int device = sqlite3_column_int(rows, 3);
-            const QByteArray channel = type >= 4 && type <= 6 ? names.devices.value(device)
-                                                              : names.channels.value({device, sqlite3_column_int(rows, 4) + 1});
-            if (!channel.isEmpty())
-                worksheet_write_string(sheet, row, 4, channel.constData(), nullptr);
-            worksheet_write_string(sheet, row, 5, status.constData(), nullptr);
-            worksheet_write_string(sheet, row, 6, reinterpret_cast<const char *>(sqlite3_column_text(rows, 6)), nullptr);
-            ++row;
-            if (row % 10000 == 0)
-                peakRss = std::max(peakRss, rssMb());
-        }
-        sqlite3_finalize(rows);
-        sqlite3_close(db);
-        workbook_close(book);
-        peakRss = std::max(peakRss, rssMb());
-    });
+    const BareNames names(deviceFile);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(storeFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *book = workbook_new_opt(target.toUtf8().constData(), &options);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    worksheet_set_column(sheet, 1, 1, 20, nullptr);
+    worksheet_set_column(sheet, 4, 4, 20, nullptr);
+    const char *headers[6] = {"Order", "Time", "Event", "Level", "Channel", "Status"};
+    for (int c = 0; c < 6; ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), headers[c], nullptr);
+    sqlite3_stmt *rows = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select alarmtime, alarmtype, alarmlevel, dev, chan, dealresult, dealview, alarmsubtype "
+                       "from table_alarm "
+                       "where marked=1 order by alarmtime desc, id desc",
+                       -1, &rows, nullptr);
+    lxw_row_t row = 1;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        worksheet_write_number(sheet, row, 0, row, nullptr);
+        worksheet_write_string(sheet, row, 1, reinterpret_cast<const char *>(sqlite3_column_text(rows, 0)), nullptr);
+        const QByteArray typeName = EventExport::typeText(sqlite3_column_int(rows, 1)).toUtf8();
+        const QByteArray level = EventExport::levelText(sqlite3_column_int(rows, 2)).toUtf8();
+        const QByteArray status = EventExport::statusText(sqlite3_column_int(rows, 5)).toUtf8();
+        worksheet_write_string(sheet, row, 2, typeName.constData(), nullptr);
+        worksheet_write_string(sheet, row, 3, level.constData(), nullptr);
+        // The device for its own events (types 4 to 6), else the channel: the
+        // store counts channels from 0, the device store's way numbers from 1.
+        const int type = sqlite3_column_int(rows, 1);
+        const int device = sqlite3_column_int(rows, 3);
+        const QByteArray channel = type >= 4 && type <= 6 ? names.devices.value(device)
+                                                          : names.channels.value({device, sqlite3_column_int(rows, 4) + 1});
+        if (!channel.isEmpty())
+            worksheet_write_string(sheet, row, 4, channel.constData(), nullptr);
+        worksheet_write_string(sheet, row, 5, status.constData(), nullptr);
+        worksheet_write_string(sheet, row, 6, reinterpret_cast<const char *>(sqlite3_column_text(rows, 6)), nullptr);
+        ++row;
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    workbook_close(book);
 }
 
 // Export All of 100,000 stored events from the event table, beside libxlsxwriter
-// writing the same cells straight from SQLite in the same run. The two sides
-// alternate, five rounds each; times are medians, memory and stalls the worst.
+// writing the same cells straight from SQLite in the same run, on a thread of its
+// own as the export runs, under the same memory sampler and stall meter. The two
+// sides alternate, five rounds each; times are medians, memory and stalls the worst.
 static int eventExport(QTextStream &out)
 {
     if (!storeEvents())
@@ -218,13 +214,14 @@ static int eventExport(QTextStream &out)
     const QString deviceFile = SqlDeviceDatabase::instance()->database().databaseName();
 
     double peakRss = 0;
-    // Resident memory sampled every millisecond while the export runs.
+    // Resident memory sampled every millisecond while either side writes.
     QTimer rssSampler;
     rssSampler.setTimerType(Qt::PreciseTimer);
     rssSampler.setInterval(1);
     QObject::connect(&rssSampler, &QTimer::timeout, [&] { peakRss = std::max(peakRss, rssMb()); });
     bench::StallMeter stallMeter;
     double maxStallMs = 0;
+    double bareMaxStallMs = 0;
     QCoreApplication::processEvents();
 
     QString failure;
@@ -253,9 +250,16 @@ static int eventExport(QTextStream &out)
         [&] {
             QFile::remove(QStringLiteral("bare.xlsx"));
             const double before = rssMb();
-            double peak = before;
-            const double ms = bareExportMs(storeFile, deviceFile, QStringLiteral("bare.xlsx"), peak);
-            bareRssGrowth = std::max(bareRssGrowth, peak - before);
+            peakRss = before;
+            rssSampler.start();
+            stallMeter.start();
+            const double ms = bench::timeMs([&] {
+                bench::runOnWorker([&] { bareExport(storeFile, deviceFile, QStringLiteral("bare.xlsx")); });
+            });
+            bareMaxStallMs = std::max(bareMaxStallMs, stallMeter.stop());
+            rssSampler.stop();
+            peakRss = std::max(peakRss, rssMb());
+            bareRssGrowth = std::max(bareRssGrowth, peakRss - before);
             bareWritten = readBack(QStringLiteral("bare.xlsx"));
             return ms;
         });
@@ -279,6 +283,7 @@ static int eventExport(QTextStream &out)
     bench::print(out, "rss_growth_mb", rssGrowth);
     bench::print(out, "bare_rss_growth_mb", bareRssGrowth);
     bench::print(out, "max_stall_ms", maxStallMs);
+    bench::print(out, "bare_max_stall_ms", bareMaxStallMs);
     return 0;
 }
 TALVEX_BENCHMARK("eventexport", "Export All of 100,000 events beside libxlsxwriter writing the same cells", eventExport);

@@ -216,8 +216,9 @@ int eventStore(QTextStream &out)
     const double pageBaselineMs = pages.bare;
 
     // The home chart: five counts for a month in one grouped query, beside the
-    // five single counts and a bare count of the month's rows.
+    // five single counts and the month's rows grouped by type in plain SQL.
     QMap<int, int> histogram;
+    QMap<int, int> bareHistogram;
     const bench::Pair histograms = bench::alternate(
         bench::kRounds,
         [&] {
@@ -228,11 +229,23 @@ int eventStore(QTextStream &out)
         [&] {
             return bench::timeMs([&] {
                 QSqlQuery query(database);
-                query.prepare(QStringLiteral("select count(*) from table_alarm where alarmtime>=? and alarmtime<=?"));
+                query.setForwardOnly(true);
+                query.prepare(QStringLiteral("select alarmtype, count(*) from table_alarm "
+                                             "where alarmtime>=? and alarmtime<=? group by alarmtype"));
                 query.addBindValue(QLatin1String(kMonthStart));
                 query.addBindValue(QLatin1String(kMonthEnd));
                 query.exec();
-                query.next();
+                QMap<int, int> counts;
+                int intelligent = 0;
+                while (query.next()) {
+                    const int type = query.value(0).toInt();
+                    const int number = query.value(1).toInt();
+                    counts.insert(type, number);
+                    if (type >= 100 && type <= 105)
+                        intelligent += number;
+                }
+                counts.insert(106, intelligent);
+                bareHistogram = counts;
             });
         });
     const double histogramMs = histograms.measured;
@@ -269,6 +282,13 @@ int eventStore(QTextStream &out)
         return bench::fail(out, QStringLiteral("the store read %1 rows of the page, the bare statement %2")
                                     .arg(pageRows)
                                     .arg(pageBaselineRows));
+    }
+    if (histogram != bareHistogram || histogram.value(106) == 0) {
+        database = QSqlDatabase();
+        SqlEventDatabase::release();
+        return bench::fail(out, QStringLiteral("the chart counted %1 types, the bare grouping %2")
+                                    .arg(histogram.size())
+                                    .arg(bareHistogram.size()));
     }
     if (!batchOk) {
         database = QSqlDatabase();

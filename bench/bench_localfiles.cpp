@@ -90,21 +90,28 @@ int localfiles(QTextStream &out)
         }
         bareKept = kept.size();
     };
+    // The baseline lists off the GUI thread too, as the client scans, under the same stall meter.
+    auto bareSearch = [&] { bench::runOnWorker(bareList); };
     // Both sides read the folders once before they are timed, then take turns.
     search();
-    bareList();
+    bareSearch();
     bench::StallMeter stalls;
     std::vector<double> stallRounds;
+    std::vector<double> bareStallRounds;
     const bench::Pair times = bench::alternate(
         bench::kRounds,
         [&] {
             stalls.start();
             const double ms = bench::timeMs(search);
-            stalls.stop();
-            stallRounds.push_back(stalls.longestMs());
+            stallRounds.push_back(stalls.stop());
             return ms;
         },
-        [&] { return bench::timeMs(bareList); });
+        [&] {
+            stalls.start();
+            const double ms = bench::timeMs(bareSearch);
+            bareStallRounds.push_back(stalls.stop());
+            return ms;
+        });
     const int files = QDir(video).entryList(QDir::Files, QDir::NoSort).size();
 
     int result = 0;
@@ -121,6 +128,7 @@ int localfiles(QTextStream &out)
         bench::print(out, "scan_ms", times.measured);
         bench::print(out, "scan_ratio", times.ratio());
         bench::print(out, "max_stall_ms", *std::max_element(stallRounds.begin(), stallRounds.end()));
+        bench::print(out, "bare_max_stall_ms", *std::max_element(bareStallRounds.begin(), bareStallRounds.end()));
         bench::print(out, "rows", list.rowCount());
     }
     SqlDeviceDatabase::release();
