@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
@@ -150,8 +151,11 @@ void bareExport(const QString &storeFile, const QString &deviceFile, const QStri
     const BareNames names(deviceFile);
     sqlite3 *db = nullptr;
     sqlite3_open_v2(storeFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // Its scratch files where the client's go.
+    const QByteArray scratchFolder = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char *>(scratchFolder.constData());
     lxw_workbook *book = workbook_new_opt(target.toUtf8().constData(), &options);
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
     worksheet_set_column(sheet, 1, 1, 20, nullptr);
@@ -193,8 +197,9 @@ void bareExport(const QString &storeFile, const QString &deviceFile, const QStri
 
 // Export All of 100,000 stored events from the event table, beside libxlsxwriter
 // writing the same cells straight from SQLite in the same run, on a thread of its
-// own as the export runs, under the same memory sampler and stall meter. The two
-// sides alternate, five rounds each; times are medians, memory and stalls the worst.
+// own as the export runs, under the same memory sampler and stall meter. After a
+// warm-up round each, the two sides alternate seven rounds; times are medians,
+// memory and stalls the worst.
 static int eventExport(QTextStream &out)
 {
     if (!storeEvents())
@@ -228,41 +233,62 @@ static int eventExport(QTextStream &out)
     double rssGrowth = 0;
     double bareRssGrowth = 0;
     WrittenRows written, bareWritten;
-    const bench::Pair times = bench::alternate(
-        bench::kRounds,
-        [&] {
-            QFile::remove(QStringLiteral("all.xlsx"));
-            const double before = rssMb();
-            peakRss = before;
-            bool exported = false;
-            rssSampler.start();
-            stallMeter.start();
-            const double ms = bench::timeMs([&] { exported = table.exportAll(QStringLiteral("all.xlsx")); });
-            maxStallMs = std::max(maxStallMs, stallMeter.stop());
-            rssSampler.stop();
-            peakRss = std::max(peakRss, rssMb());
-            rssGrowth = std::max(rssGrowth, peakRss - before);
-            if (!exported)
-                failure = QStringLiteral("Export All failed");
-            written = readBack(QStringLiteral("all.xlsx"));
-            return ms;
-        },
-        [&] {
-            QFile::remove(QStringLiteral("bare.xlsx"));
-            const double before = rssMb();
-            peakRss = before;
-            rssSampler.start();
-            stallMeter.start();
-            const double ms = bench::timeMs([&] {
-                bench::runOnWorker([&] { bareExport(storeFile, deviceFile, QStringLiteral("bare.xlsx")); });
-            });
-            bareMaxStallMs = std::max(bareMaxStallMs, stallMeter.stop());
-            rssSampler.stop();
-            peakRss = std::max(peakRss, rssMb());
-            bareRssGrowth = std::max(bareRssGrowth, peakRss - before);
-            bareWritten = readBack(QStringLiteral("bare.xlsx"));
-            return ms;
+    auto productRound = [&] {
+        QFile::remove(QStringLiteral("all.xlsx"));
+        const double before = rssMb();
+        peakRss = before;
+        bool exported = false;
+        rssSampler.start();
+        stallMeter.start();
+        const double ms = bench::timeMs([&] { exported = table.exportAll(QStringLiteral("all.xlsx")); });
+        maxStallMs = std::max(maxStallMs, stallMeter.stop());
+        rssSampler.stop();
+        peakRss = std::max(peakRss, rssMb());
+        rssGrowth = std::max(rssGrowth, peakRss - before);
+        if (!exported)
+            failure = QStringLiteral("Export All failed");
+        written = readBack(QStringLiteral("all.xlsx"));
+        return ms;
+    };
+    auto bareRound = [&] {
+        QFile::remove(QStringLiteral("bare.xlsx"));
+        const double before = rssMb();
+        peakRss = before;
+        rssSampler.start();
+        stallMeter.start();
+        const double ms = bench::timeMs([&] {
+            bench::runOnWorker([&] { bareExport(storeFile, deviceFile, QStringLiteral("bare.xlsx")); });
         });
+        bareMaxStallMs = std::max(bareMaxStallMs, stallMeter.stop());
+        rssSampler.stop();
+        peakRss = std::max(peakRss, rssMb());
+        bareRssGrowth = std::max(bareRssGrowth, peakRss - before);
+        bareWritten = readBack(QStringLiteral("bare.xlsx"));
+        return ms;
+    };
+    // The machine's pace drifts over a run (other load on the same cores), and
+    // both sides spend most of their time on the CPU: the sides swap their order
+    // each round and the ratio is the median of each round's own ratio, so a
+    // drift slower than a round shifts both sides of a round alike.
+    constexpr int kExportRounds = 7;
+    // One untimed round each first, so both read a warm store and library.
+    productRound();
+    bareRound();
+    std::vector<double> exportMs, bareMs, roundRatios;
+    for (int round = 0; round < kExportRounds; ++round) {
+        double product = 0;
+        double bare = 0;
+        if (round % 2 == 0) {
+            product = productRound();
+            bare = bareRound();
+        } else {
+            bare = bareRound();
+            product = productRound();
+        }
+        exportMs.push_back(product);
+        bareMs.push_back(bare);
+        roundRatios.push_back(bare > 0 ? product / bare : 0);
+    }
     EventMessages::setShower(nullptr);
     SqlDeviceDatabase::release();
     SqlEventDatabase::release();
@@ -277,9 +303,9 @@ static int eventExport(QTextStream &out)
 
     bench::print(out, "rows", written.rows);
     bench::print(out, "channel_cells", written.channelCells);
-    bench::print(out, "export_ms", times.measured);
-    bench::print(out, "bare_ms", times.bare);
-    bench::print(out, "ratio", times.ratio());
+    bench::print(out, "export_ms", bench::median(exportMs));
+    bench::print(out, "bare_ms", bench::median(bareMs));
+    bench::print(out, "ratio", bench::median(roundRatios));
     bench::print(out, "rss_growth_mb", rssGrowth);
     bench::print(out, "bare_rss_growth_mb", bareRssGrowth);
     bench::print(out, "max_stall_ms", maxStallMs);
