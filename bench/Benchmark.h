@@ -56,6 +56,17 @@ inline int fail(QTextStream &out, const QString &why)
     return 1;
 }
 
+// The median of `runs` timed calls of work.
+template <typename Work>
+double medianMs(int runs, Work &&work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(timeMs(work));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 inline double median(std::vector<double> values)
 {
     if (values.empty())
@@ -100,6 +111,20 @@ inline bool spinUntil(const std::function<bool()> &done, int limitMs = 10000)
     }
     return true;
 }
+
+// Resident memory of this process now, its peak since the last reset, and the
+// reset of that peak (Linux); 0 where the figures cannot be read.
+double rssMb();
+double peakRssMb();
+void resetPeakRss();
+
+// Runs work on a thread of its own while this thread's event loop turns, the
+// way the client runs its exports and scans, so a baseline meets the same
+// stall meter and samplers as the client's side.
+void runOnWorker(const std::function<void()> &work);
+
+// A simulated site of one four-channel recorder on a manual clock.
+QByteArray oneRecorderSite(int seed);
 
 } // namespace bench
 

@@ -45,7 +45,7 @@
 // listener the client has follows along: the e-map's tree and view (with a
 // camera of each device on a map), the wall store, the event and playback trees,
 // the four monitors' live trees and the group page.
-namespace {
+namespace bench::devices {
 
 const int kDevices = 1000;
 const int kChannels = 16;
@@ -114,8 +114,6 @@ void settle()
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents();
 }
-
-} // namespace
 
 static int deviceTable(QTextStream &out)
 {
@@ -386,11 +384,11 @@ static int deviceTable(QTextStream &out)
         settle();
     });
     sqlite3_close(handle);
+    if (!emapView.mapScene()->cameras().isEmpty())
+        return bench::fail(out, QStringLiteral("the map kept %1 cameras").arg(emapView.mapScene()->cameras().size()));
     bench::print(out, "delete_all_ms", deleteMs);
     bench::print(out, "bare_delete_ms", bareDeleteMs);
     bench::print(out, "delete_max_stall_ms", deleteStall);
-    if (!emapView.mapScene()->cameras().isEmpty())
-        return bench::fail(out, QStringLiteral("the map kept %1 cameras").arg(emapView.mapScene()->cameras().size()));
     TvWallManage::release();
     CCommon::destroyInstance();
     return 0;
@@ -399,3 +397,5 @@ static int deviceTable(QTextStream &out)
 TALVEX_BENCHMARK("devices", "the added-devices table and its stores with 1,000 devices of 16 channels: fill, first "
                             "logins, delete all, against bare Qt and SQLite",
                  deviceTable);
+
+} // namespace bench::devices

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bench::downloads {
 
 constexpr int kChannels = 100;
 constexpr int kTasks = 1000;
@@ -105,8 +105,6 @@ bool writeRecording(const QString &path)
     return file.write(QByteArray(4096, '\x5a')) == 4096 && file.write(trailer) == trailer.size();
 }
 
-} // namespace
-
 // 1,000 tasks on 100 channels added one by one to the download window, then
 // progress notices for the running ones; a finished list of 100,000 rows read
 // beside a raw SQLite select of the same rows.
@@ -118,6 +116,11 @@ static int downloads(QTextStream &out)
     if (!fillFinished(kFinishedRows))
         return bench::fail(out, QStringLiteral("cannot fill qellogs.db"));
     int result = 0;
+    int tasksLeft = 0;
+    int listed = 0;
+    double addMaxMs = 0;
+    double progressMaxMs = 0;
+    double finishMaxMs = 0;
     {
         VideoDownloadWidget window;
         window.setRequests({[](const QString &) { return true; }, [](TaskDownInfo *, bool) {}});
@@ -126,7 +129,6 @@ static int downloads(QTextStream &out)
 
         const QString folder = QDir::current().filePath(QStringLiteral("down"));
         QDir().mkpath(folder);
-        double addMaxMs = 0;
         for (int i = 0; i < kTasks; ++i) {
             TaskDownInfo task = benchTask(i, folder);
             addMaxMs = std::max(addMaxMs, bench::timeMs([&] { window.newDownloadTask(task); }));
@@ -140,8 +142,6 @@ static int downloads(QTextStream &out)
         }
         // Every step up to 100 %, which stops the download, stores its row and
         // shows it on the finished list.
-        double progressMaxMs = 0;
-        double finishMaxMs = 0;
         for (int percent = 5; percent <= 100; percent += 5) {
             if (percent == 100) {
                 for (const TaskDownInfo &task : running) {
@@ -168,12 +168,8 @@ static int downloads(QTextStream &out)
             }
             QCoreApplication::processEvents();
         }
-        bench::print(out, "tasks", window.tasks().count());
-        bench::print(out, "add_max_ms", addMaxMs);
-        bench::print(out, "progress_max_ms", progressMaxMs);
-        bench::print(out, "finish_max_ms", finishMaxMs);
-        const int listed = window.finishedWidget()->rowCount();
-        bench::print(out, "finished_listed", listed);
+        listed = window.finishedWidget()->rowCount();
+        tasksLeft = window.tasks().count();
         if (running.size() != kChannels)
             return bench::fail(out, QStringLiteral("expected %1 running tasks, found %2").arg(kChannels).arg(running.size()));
         if (window.tasks().count() != kTasks - kChannels || listed != kFinishedRows + kChannels)
@@ -198,19 +194,28 @@ static int downloads(QTextStream &out)
             });
         },
         [&] { return bench::timeMs([&] { bareRows = bareSelect(); }); });
-    bench::print(out, "finished_rows", finished.rowCount());
-    bench::print(out, "finished_load_ms", load.measured);
-    bench::print(out, "bare_select_ms", load.bare);
-    bench::print(out, "load_ratio", load.ratio());
     const int expectedRows = kFinishedRows + kChannels;
-    if (finished.rowCount() != expectedRows || bareRows != expectedRows)
+    if (finished.rowCount() != expectedRows || bareRows != expectedRows) {
         result = bench::fail(out, QStringLiteral("expected %1 finished rows, the list shows %2 and the baseline read %3")
                                       .arg(expectedRows)
                                       .arg(finished.rowCount())
                                       .arg(bareRows));
+    } else {
+        bench::print(out, "tasks", tasksLeft);
+        bench::print(out, "add_max_ms", addMaxMs);
+        bench::print(out, "progress_max_ms", progressMaxMs);
+        bench::print(out, "finish_max_ms", finishMaxMs);
+        bench::print(out, "finished_listed", listed);
+        bench::print(out, "finished_rows", finished.rowCount());
+        bench::print(out, "finished_load_ms", load.measured);
+        bench::print(out, "bare_select_ms", load.bare);
+        bench::print(out, "load_ratio", load.ratio());
+    }
     SqlNlogDatabase::release();
     GlobalDataCenter::release();
     return result;
 }
 TALVEX_BENCHMARK("downloads", "download window: adding 1,000 tasks, progress notices, a finished list of 100,000 rows",
                  downloads);
+
+} // namespace bench::downloads

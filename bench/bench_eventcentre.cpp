@@ -35,19 +35,12 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace bench::eventcentre {
 
 constexpr int kPerSecond = 1000;
 constexpr int kSeconds = 10;
 constexpr int kAlarms = kPerSecond * kSeconds;
 constexpr int kChannels = 4;
-
-const char *manualSite()
-{
-    return R"({"seed": 9, "clock": {"mode": "manual"},
-               "devices": [{"address": "192.168.1.10", "port": 8000, "user": "admin", "password": "907385",
-                            "serial": "SIM-NVR-0001", "typeText": "NVR-4", "channels": 4}]})";
-}
 
 // The alarm time carries the injection order: one second per alarm from a fixed start.
 const QDateTime kFirstAlarm(QDate(2026, 1, 1), QTime(0, 0, 0));
@@ -289,7 +282,7 @@ StormRound productStorm()
         return round;
     }
 
-    VellixSim_configure(manualSite());
+    VellixSim_configure(oneRecorderSite(9).constData());
     CCommon *bridge = CCommon::Instance();
     bridge->setTeardownPause([](int) {});
     MessageCenter *center = MessageCenter::instance();
@@ -416,8 +409,6 @@ StormRound productStorm()
     return round;
 }
 
-} // namespace
-
 // 1,000 alarms a second for ten seconds through the simulator, the bridge, the
 // delivery centre and the event centre with the status bar, the plan engine and
 // its push window listening, beside the same rows written through bare SQLite
@@ -509,3 +500,5 @@ TALVEX_BENCHMARK("eventcentre",
                  "1,000 alarms a second for ten seconds stored and shown by the event centre, beside bare SQLite "
                  "inserts of the same rows; five alternating rounds each",
                  eventCentreStorm);
+
+} // namespace bench::eventcentre

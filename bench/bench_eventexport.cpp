@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
@@ -23,21 +24,9 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace bench::eventexport {
 
 constexpr int kEvents = 100000;
-
-double rssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 bool storeEvents()
 {
@@ -157,62 +146,60 @@ WrittenRows readBack(const QString &path)
 }
 
 // The same cells straight from SQLite into libxlsxwriter (constant memory), no client code between.
-double bareExportMs(const QString &storeFile, const QString &deviceFile, const QString &target, double &peakRss)
+void bareExport(const QString &storeFile, const QString &deviceFile, const QString &target)
 {
-    return bench::timeMs([&] {
-        const BareNames names(deviceFile);
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(storeFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        lxw_workbook_options options = {};
-        options.constant_memory = LXW_TRUE;
-        lxw_workbook *book = workbook_new_opt(target.toUtf8().constData(), &options);
-        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-        worksheet_set_column(sheet, 1, 1, 20, nullptr);
-        worksheet_set_column(sheet, 4, 4, 20, nullptr);
-        const char *headers[6] = {"Order", "Time", "Event", "Level", "Channel", "Status"};
-        for (int c = 0; c < 6; ++c)
-            worksheet_write_string(sheet, 0, lxw_col_t(c), headers[c], nullptr);
-        sqlite3_stmt *rows = nullptr;
-        sqlite3_prepare_v2(db,
-                           "select alarmtime, alarmtype, alarmlevel, dev, chan, dealresult, dealview, alarmsubtype "
-                           "from table_alarm "
-                           "where marked=1 order by alarmtime desc, id desc",
-                           -1, &rows, nullptr);
-        lxw_row_t row = 1;
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            worksheet_write_number(sheet, row, 0, row, nullptr);
-            worksheet_write_string(sheet, row, 1, reinterpret_cast<const char *>(sqlite3_column_text(rows, 0)), nullptr);
-            const QByteArray typeName = EventExport::typeText(sqlite3_column_int(rows, 1)).toUtf8();
-            const QByteArray level = EventExport::levelText(sqlite3_column_int(rows, 2)).toUtf8();
-            const QByteArray status = EventExport::statusText(sqlite3_column_int(rows, 5)).toUtf8();
-            worksheet_write_string(sheet, row, 2, typeName.constData(), nullptr);
-            worksheet_write_string(sheet, row, 3, level.constData(), nullptr);
-            // The device for its own events (types 4 to 6), else the channel: the
-            // store counts channels from 0, the device store's way numbers from 1.
-            const int type = sqlite3_column_int(rows, 1);
-            const int device = sqlite3_column_int(rows, 3);
-            const QByteArray channel = type >= 4 && type <= 6 ? names.devices.value(device)
-                                                              : names.channels.value({device, sqlite3_column_int(rows, 4) + 1});
-            if (!channel.isEmpty())
-                worksheet_write_string(sheet, row, 4, channel.constData(), nullptr);
-            worksheet_write_string(sheet, row, 5, status.constData(), nullptr);
-            worksheet_write_string(sheet, row, 6, reinterpret_cast<const char *>(sqlite3_column_text(rows, 6)), nullptr);
-            ++row;
-            if (row % 10000 == 0)
-                peakRss = std::max(peakRss, rssMb());
-        }
-        sqlite3_finalize(rows);
-        sqlite3_close(db);
-        workbook_close(book);
-        peakRss = std::max(peakRss, rssMb());
-    });
+    const BareNames names(deviceFile);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(storeFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // Its scratch files where the client's go.
+    const QByteArray scratchFolder = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char *>(scratchFolder.constData());
+    lxw_workbook *book = workbook_new_opt(target.toUtf8().constData(), &options);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    worksheet_set_column(sheet, 1, 1, 20, nullptr);
+    worksheet_set_column(sheet, 4, 4, 20, nullptr);
+    const char *headers[6] = {"Order", "Time", "Event", "Level", "Channel", "Status"};
+    for (int c = 0; c < 6; ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), headers[c], nullptr);
+    sqlite3_stmt *rows = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select alarmtime, alarmtype, alarmlevel, dev, chan, dealresult, dealview, alarmsubtype "
+                       "from table_alarm "
+                       "where marked=1 order by alarmtime desc, id desc",
+                       -1, &rows, nullptr);
+    lxw_row_t row = 1;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        worksheet_write_number(sheet, row, 0, row, nullptr);
+        worksheet_write_string(sheet, row, 1, reinterpret_cast<const char *>(sqlite3_column_text(rows, 0)), nullptr);
+        const QByteArray typeName = EventExport::typeText(sqlite3_column_int(rows, 1)).toUtf8();
+        const QByteArray level = EventExport::levelText(sqlite3_column_int(rows, 2)).toUtf8();
+        const QByteArray status = EventExport::statusText(sqlite3_column_int(rows, 5)).toUtf8();
+        worksheet_write_string(sheet, row, 2, typeName.constData(), nullptr);
+        worksheet_write_string(sheet, row, 3, level.constData(), nullptr);
+        // The device for its own events (types 4 to 6), else the channel: the
+        // store counts channels from 0, the device store's way numbers from 1.
+        const int type = sqlite3_column_int(rows, 1);
+        const int device = sqlite3_column_int(rows, 3);
+        const QByteArray channel = type >= 4 && type <= 6 ? names.devices.value(device)
+                                                          : names.channels.value({device, sqlite3_column_int(rows, 4) + 1});
+        if (!channel.isEmpty())
+            worksheet_write_string(sheet, row, 4, channel.constData(), nullptr);
+        worksheet_write_string(sheet, row, 5, status.constData(), nullptr);
+        worksheet_write_string(sheet, row, 6, reinterpret_cast<const char *>(sqlite3_column_text(rows, 6)), nullptr);
+        ++row;
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    workbook_close(book);
 }
 
-} // namespace
-
 // Export All of 100,000 stored events from the event table, beside libxlsxwriter
-// writing the same cells straight from SQLite in the same run. The two sides
-// alternate, five rounds each; times are medians, memory and stalls the worst.
+// writing the same cells straight from SQLite in the same run, on a thread of its
+// own as the export runs, under the same memory sampler and stall meter. After a
+// warm-up round each, the two sides alternate seven rounds; times are medians,
+// memory and stalls the worst.
 static int eventExport(QTextStream &out)
 {
     if (!storeEvents())
@@ -232,47 +219,76 @@ static int eventExport(QTextStream &out)
     const QString deviceFile = SqlDeviceDatabase::instance()->database().databaseName();
 
     double peakRss = 0;
-    // Resident memory sampled every millisecond while the export runs.
+    // Resident memory sampled every millisecond while either side writes.
     QTimer rssSampler;
     rssSampler.setTimerType(Qt::PreciseTimer);
     rssSampler.setInterval(1);
     QObject::connect(&rssSampler, &QTimer::timeout, [&] { peakRss = std::max(peakRss, rssMb()); });
     bench::StallMeter stallMeter;
     double maxStallMs = 0;
+    double bareMaxStallMs = 0;
     QCoreApplication::processEvents();
 
     QString failure;
     double rssGrowth = 0;
     double bareRssGrowth = 0;
     WrittenRows written, bareWritten;
-    const bench::Pair times = bench::alternate(
-        bench::kRounds,
-        [&] {
-            QFile::remove(QStringLiteral("all.xlsx"));
-            const double before = rssMb();
-            peakRss = before;
-            bool exported = false;
-            rssSampler.start();
-            stallMeter.start();
-            const double ms = bench::timeMs([&] { exported = table.exportAll(QStringLiteral("all.xlsx")); });
-            maxStallMs = std::max(maxStallMs, stallMeter.stop());
-            rssSampler.stop();
-            peakRss = std::max(peakRss, rssMb());
-            rssGrowth = std::max(rssGrowth, peakRss - before);
-            if (!exported)
-                failure = QStringLiteral("Export All failed");
-            written = readBack(QStringLiteral("all.xlsx"));
-            return ms;
-        },
-        [&] {
-            QFile::remove(QStringLiteral("bare.xlsx"));
-            const double before = rssMb();
-            double peak = before;
-            const double ms = bareExportMs(storeFile, deviceFile, QStringLiteral("bare.xlsx"), peak);
-            bareRssGrowth = std::max(bareRssGrowth, peak - before);
-            bareWritten = readBack(QStringLiteral("bare.xlsx"));
-            return ms;
+    auto productRound = [&] {
+        QFile::remove(QStringLiteral("all.xlsx"));
+        const double before = rssMb();
+        peakRss = before;
+        bool exported = false;
+        rssSampler.start();
+        stallMeter.start();
+        const double ms = bench::timeMs([&] { exported = table.exportAll(QStringLiteral("all.xlsx")); });
+        maxStallMs = std::max(maxStallMs, stallMeter.stop());
+        rssSampler.stop();
+        peakRss = std::max(peakRss, rssMb());
+        rssGrowth = std::max(rssGrowth, peakRss - before);
+        if (!exported)
+            failure = QStringLiteral("Export All failed");
+        written = readBack(QStringLiteral("all.xlsx"));
+        return ms;
+    };
+    auto bareRound = [&] {
+        QFile::remove(QStringLiteral("bare.xlsx"));
+        const double before = rssMb();
+        peakRss = before;
+        rssSampler.start();
+        stallMeter.start();
+        const double ms = bench::timeMs([&] {
+            bench::runOnWorker([&] { bareExport(storeFile, deviceFile, QStringLiteral("bare.xlsx")); });
         });
+        bareMaxStallMs = std::max(bareMaxStallMs, stallMeter.stop());
+        rssSampler.stop();
+        peakRss = std::max(peakRss, rssMb());
+        bareRssGrowth = std::max(bareRssGrowth, peakRss - before);
+        bareWritten = readBack(QStringLiteral("bare.xlsx"));
+        return ms;
+    };
+    // The machine's pace drifts over a run (other load on the same cores), and
+    // both sides spend most of their time on the CPU: the sides swap their order
+    // each round and the ratio is the median of each round's own ratio, so a
+    // drift slower than a round shifts both sides of a round alike.
+    constexpr int kExportRounds = 7;
+    // One untimed round each first, so both read a warm store and library.
+    productRound();
+    bareRound();
+    std::vector<double> exportMs, bareMs, roundRatios;
+    for (int round = 0; round < kExportRounds; ++round) {
+        double product = 0;
+        double bare = 0;
+        if (round % 2 == 0) {
+            product = productRound();
+            bare = bareRound();
+        } else {
+            bare = bareRound();
+            product = productRound();
+        }
+        exportMs.push_back(product);
+        bareMs.push_back(bare);
+        roundRatios.push_back(bare > 0 ? product / bare : 0);
+    }
     EventMessages::setShower(nullptr);
     SqlDeviceDatabase::release();
     SqlEventDatabase::release();
@@ -287,12 +303,15 @@ static int eventExport(QTextStream &out)
 
     bench::print(out, "rows", written.rows);
     bench::print(out, "channel_cells", written.channelCells);
-    bench::print(out, "export_ms", times.measured);
-    bench::print(out, "bare_ms", times.bare);
-    bench::print(out, "ratio", times.ratio());
+    bench::print(out, "export_ms", bench::median(exportMs));
+    bench::print(out, "bare_ms", bench::median(bareMs));
+    bench::print(out, "ratio", bench::median(roundRatios));
     bench::print(out, "rss_growth_mb", rssGrowth);
     bench::print(out, "bare_rss_growth_mb", bareRssGrowth);
     bench::print(out, "max_stall_ms", maxStallMs);
+    bench::print(out, "bare_max_stall_ms", bareMaxStallMs);
     return 0;
 }
 TALVEX_BENCHMARK("eventexport", "Export All of 100,000 events beside libxlsxwriter writing the same cells", eventExport);
+
+} // namespace bench::eventexport

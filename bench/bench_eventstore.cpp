@@ -15,7 +15,7 @@
 // 16 channels, every alarm with its media row), each figure beside a bare
 // SQLite statement over the same rows in the same run.
 
-namespace {
+namespace bench::eventstore {
 
 const int kRows = 1000000;
 const char kMonthStart[] = "2023-06-01 00:00:00";
@@ -69,16 +69,6 @@ bool generate(int rows)
     raw = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bench_raw"));
     return ok;
-}
-
-template <typename Work>
-double medianMs(int runs, Work &&work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(bench::timeMs(work));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 EventDBInfo openFilter()
@@ -226,8 +216,9 @@ int eventStore(QTextStream &out)
     const double pageBaselineMs = pages.bare;
 
     // The home chart: five counts for a month in one grouped query, beside the
-    // five single counts and a bare count of the month's rows.
+    // five single counts and the month's rows grouped by type in plain SQL.
     QMap<int, int> histogram;
+    QMap<int, int> bareHistogram;
     const bench::Pair histograms = bench::alternate(
         bench::kRounds,
         [&] {
@@ -238,11 +229,23 @@ int eventStore(QTextStream &out)
         [&] {
             return bench::timeMs([&] {
                 QSqlQuery query(database);
-                query.prepare(QStringLiteral("select count(*) from table_alarm where alarmtime>=? and alarmtime<=?"));
+                query.setForwardOnly(true);
+                query.prepare(QStringLiteral("select alarmtype, count(*) from table_alarm "
+                                             "where alarmtime>=? and alarmtime<=? group by alarmtype"));
                 query.addBindValue(QLatin1String(kMonthStart));
                 query.addBindValue(QLatin1String(kMonthEnd));
                 query.exec();
-                query.next();
+                QMap<int, int> counts;
+                int intelligent = 0;
+                while (query.next()) {
+                    const int type = query.value(0).toInt();
+                    const int number = query.value(1).toInt();
+                    counts.insert(type, number);
+                    if (type >= 100 && type <= 105)
+                        intelligent += number;
+                }
+                counts.insert(106, intelligent);
+                bareHistogram = counts;
             });
         });
     const double histogramMs = histograms.measured;
@@ -273,6 +276,25 @@ int eventStore(QTextStream &out)
     const double batchMs = batchTimes[batchTimes.size() / 2];
     const double batchBaselineMs = baselineTimes[baselineTimes.size() / 2];
 
+    if (pageRows != pageBaselineRows) {
+        database = QSqlDatabase();
+        SqlEventDatabase::release();
+        return bench::fail(out, QStringLiteral("the store read %1 rows of the page, the bare statement %2")
+                                    .arg(pageRows)
+                                    .arg(pageBaselineRows));
+    }
+    if (histogram != bareHistogram || histogram.value(106) == 0) {
+        database = QSqlDatabase();
+        SqlEventDatabase::release();
+        return bench::fail(out, QStringLiteral("the chart counted %1 types, the bare grouping %2")
+                                    .arg(histogram.size())
+                                    .arg(bareHistogram.size()));
+    }
+    if (!batchOk) {
+        database = QSqlDatabase();
+        SqlEventDatabase::release();
+        return bench::fail(out, QStringLiteral("the batch insert failed"));
+    }
     bench::print(out, "rows", rows);
     bench::print(out, "generate_ms", generateMs);
     bench::print(out, "open_with_indexes_ms", openMs);
@@ -293,16 +315,9 @@ int eventStore(QTextStream &out)
     bench::print(out, "batch_ratio", batchBaselineMs > 0 ? batchMs / batchBaselineMs : 0);
     database = QSqlDatabase();
     SqlEventDatabase::release();
-    if (pageRows != pageBaselineRows) {
-        out << "error=the store read " << pageRows << " rows of the page, the bare statement " << pageBaselineRows
-            << '\n';
-        return 1;
-    }
-    if (!batchOk)
-        return bench::fail(out, QStringLiteral("the batch insert failed"));
     return 0;
 }
 
-} // namespace
-
 TALVEX_BENCHMARK("eventstore", "alarm store on a million alarms: count, page, home chart, batch insert", eventStore);
+
+} // namespace bench::eventstore

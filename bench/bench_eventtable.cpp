@@ -18,7 +18,7 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace bench::eventtable {
 
 constexpr int kRows = 1000000;
 constexpr int kDevices = 1000;
@@ -88,6 +88,19 @@ double bareMs(const QString &file, const char *sql, int &rows)
     return ms;
 }
 
+// The first column of a one-row answer, by bare SQLite; -1 without an answer.
+qint64 bareValue(const QString &file, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    const qint64 value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
 // Bare pages of the unmarked group, each read beside the last one as the table
 // flips: newer to older from the top (older=true) or older to newer from the
 // bottom, with the first media path as the table shows it. Nearly every row is
@@ -132,8 +145,6 @@ private:
     sqlite3_stmt *m_page = nullptr;
     int m_anchor = 0;
 };
-
-} // namespace
 
 // The event table on a million alarms: the pinned view, a channel's day, the
 // broad search and page flips, beside bare SQLite reading a page and counting.
@@ -211,6 +222,22 @@ static int eventTable(QTextStream &out)
     }
     const double lastMs = flip(table.pageButton(LeftEventListWidget::Last));
     const int lastRows = table.table()->rowCount();
+    // Last lands on the last page: every row counted, ending at the oldest unmarked alarm.
+    const int pages = int((total + EventPageSlices::kPageRows - 1) / EventPageSlices::kPageRows);
+    const int expectedLastRows = int(total - qint64(pages - 1) * EventPageSlices::kPageRows);
+    const EventDBInfo *lastEvent = lastRows > 0 ? table.rowEvent(lastRows - 1) : nullptr;
+    const qint64 oldest = bareValue(file, "select min(id) from table_alarm where marked=0 and favorate=0");
+    if (table.pages() != pages || table.currentPage() != pages || lastRows != expectedLastRows || !lastEvent
+        || lastEvent->id != oldest)
+        return bench::fail(out, QStringLiteral("Last showed page %1 of %2 with %3 rows ending at alarm %4; "
+                                               "expected page %5 with %6 rows ending at alarm %7")
+                                    .arg(table.currentPage())
+                                    .arg(table.pages())
+                                    .arg(lastRows)
+                                    .arg(lastEvent ? lastEvent->id : 0)
+                                    .arg(pages)
+                                    .arg(expectedLastRows)
+                                    .arg(oldest));
     BarePager bottom(file, false);
     bottom.next(); // the last page
     for (int i = 0; i < kFlips; ++i) {
@@ -232,6 +259,9 @@ static int eventTable(QTextStream &out)
     const double bareCountMs = bareMs(file, "select count(*) from table_alarm", counted);
     if (pinnedRows != EventPageSlices::kPageRows || bareRows != EventPageSlices::kPageRows)
         return bench::fail(out, QStringLiteral("pinned view %1 rows, bare first page %2 rows").arg(pinnedRows).arg(bareRows));
+    const qint64 stored = bareValue(file, "select count(*) from table_alarm");
+    if (total != stored)
+        return bench::fail(out, QStringLiteral("the table counts %1 alarms, the store holds %2").arg(total).arg(stored));
 
     bench::print(out, "rows", kRows);
     bench::print(out, "total", total);
@@ -253,3 +283,5 @@ static int eventTable(QTextStream &out)
 }
 TALVEX_BENCHMARK("eventtable", "the event table on a million alarms: pinned view, searches and page flips beside bare SQLite",
                  eventTable);
+
+} // namespace bench::eventtable

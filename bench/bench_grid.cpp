@@ -27,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench::grid {
 
 constexpr int kDevices = 16;
 constexpr int kChannelsPerDevice = 4;
@@ -486,8 +486,7 @@ int gridBenchmark(QTextStream &out)
     return 0;
 }
 
-} // namespace
-
 TALVEX_BENCHMARK("grid", "64 live windows over 16 simulated devices against 64 bare native widgets",
                  gridBenchmark);
 
+} // namespace bench::grid

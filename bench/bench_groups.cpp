@@ -30,7 +30,7 @@
 // The group page and the group dialog on the trees benchmark's site (1,000
 // devices of 16 channels in 1,000 groups), each beside bare Qt widgets (and
 // bare SQLite) doing the same work in the same run.
-namespace {
+namespace bench::groups {
 
 const int kDevices = 1000;
 const int kChannels = 16;
@@ -62,8 +62,6 @@ void buildSite()
         }
     }
 }
-
-} // namespace
 
 static int groupPages(QTextStream &out)
 {
@@ -287,17 +285,17 @@ static int groupPages(QTextStream &out)
     const bench::Pair dialogTimes = bench::alternate(bench::kRounds, productDialog, bareDialog);
     sqlite3_finalize(insert);
     sqlite3_close(handle);
-    bench::print(out, "dialog_ms", dialogTimes.measured);
-    bench::print(out, "bare_dialog_ms", dialogTimes.bare);
-    bench::print(out, "dialog_ratio", dialogTimes.ratio());
-    bench::print(out, "dialog_buttons", productButtons);
-    bench::print(out, "bare_dialog_buttons", bareButtons);
     if (!stored.isEmpty())
         return bench::fail(out, stored);
     if (productButtons != bareButtons || productButtons == 0)
         return bench::fail(out, QStringLiteral("the dialog made %1 row buttons, the baseline %2")
                                     .arg(productButtons)
                                     .arg(bareButtons));
+    bench::print(out, "dialog_ms", dialogTimes.measured);
+    bench::print(out, "bare_dialog_ms", dialogTimes.bare);
+    bench::print(out, "dialog_ratio", dialogTimes.ratio());
+    bench::print(out, "dialog_buttons", productButtons);
+    bench::print(out, "bare_dialog_buttons", bareButtons);
     CCommon::destroyInstance();
     return 0;
 }
@@ -305,3 +303,5 @@ static int groupPages(QTextStream &out)
 TALVEX_BENCHMARK("groups", "the group page and the group dialog on 1,000 devices of 16 channels in 1,000 groups, "
                            "against bare Qt widgets and SQLite",
                  groupPages);
+
+} // namespace bench::groups

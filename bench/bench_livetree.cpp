@@ -24,7 +24,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench::livetree {
 
 constexpr int kDevices = 1000;
 constexpr int kChannels = 16;
@@ -109,8 +109,6 @@ bool allOnline(const std::vector<std::unique_ptr<RealVideoWidget>> &panels, qint
     }
     return true;
 }
-
-} // namespace
 
 // The device trees of the four live areas over 1,000 simulated devices of 16
 // channels, one tree filtered by a search: one model change rebuilding all four,
@@ -229,3 +227,5 @@ static int liveTree(QTextStream &out)
 
 TALVEX_BENCHMARK("livetree", "the four live areas' device trees over 1,000 devices x 16 channels: rebuild and login storm",
                  liveTree);
+
+} // namespace bench::livetree

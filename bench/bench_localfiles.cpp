@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace bench::localfiles {
 
 constexpr int kFiles = 100000;
 constexpr int kChannels = 100;
@@ -90,43 +90,53 @@ int localfiles(QTextStream &out)
         }
         bareKept = kept.size();
     };
+    // The baseline lists off the GUI thread too, as the client scans, under the same stall meter.
+    auto bareSearch = [&] { bench::runOnWorker(bareList); };
     // Both sides read the folders once before they are timed, then take turns.
     search();
-    bareList();
+    bareSearch();
     bench::StallMeter stalls;
     std::vector<double> stallRounds;
+    std::vector<double> bareStallRounds;
     const bench::Pair times = bench::alternate(
         bench::kRounds,
         [&] {
             stalls.start();
             const double ms = bench::timeMs(search);
-            stalls.stop();
-            stallRounds.push_back(stalls.longestMs());
+            stallRounds.push_back(stalls.stop());
             return ms;
         },
-        [&] { return bench::timeMs(bareList); });
+        [&] {
+            stalls.start();
+            const double ms = bench::timeMs(bareSearch);
+            bareStallRounds.push_back(stalls.stop());
+            return ms;
+        });
     const int files = QDir(video).entryList(QDir::Files, QDir::NoSort).size();
 
-    bench::print(out, "files", files);
-    bench::print(out, "kept", bareKept);
-    bench::print(out, "bare_list_ms", times.bare);
-    bench::print(out, "scan_ms", times.measured);
-    bench::print(out, "scan_ratio", times.ratio());
-    bench::print(out, "max_stall_ms", *std::max_element(stallRounds.begin(), stallRounds.end()));
-    bench::print(out, "rows", list.rowCount());
     int result = 0;
-    if (files != kFiles || list.rowCount() != 48 || bareKept != 48)
+    if (files != kFiles || list.rowCount() != 48 || bareKept != 48) {
         result = bench::fail(out, QStringLiteral("expected %1 files and 48 rows on both sides, the list shows %2, "
                                                  "the baseline kept %3")
                                       .arg(kFiles)
                                       .arg(list.rowCount())
                                       .arg(bareKept));
+    } else {
+        bench::print(out, "files", files);
+        bench::print(out, "kept", bareKept);
+        bench::print(out, "bare_list_ms", times.bare);
+        bench::print(out, "scan_ms", times.measured);
+        bench::print(out, "scan_ratio", times.ratio());
+        bench::print(out, "max_stall_ms", *std::max_element(stallRounds.begin(), stallRounds.end()));
+        bench::print(out, "bare_max_stall_ms", *std::max_element(bareStallRounds.begin(), bareStallRounds.end()));
+        bench::print(out, "rows", list.rowCount());
+    }
     SqlDeviceDatabase::release();
     GlobalDataCenter::release();
     return result;
 }
 
-} // namespace
-
 TALVEX_BENCHMARK("localfiles", "local files list: a one-day search of one channel among 100,000 recordings",
                  localfiles);
+
+} // namespace bench::localfiles

@@ -13,21 +13,9 @@
 
 #include <algorithm>
 
-namespace {
+namespace bench::logtable {
 
 constexpr int kLogRows = 1000000;
-
-double rssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // A year of operation log rows, of every type, written straight into the store's file.
 bool fillLogs(const QString &file)
@@ -80,7 +68,37 @@ double barePageMs(const QString &file, int &rows)
     return ms;
 }
 
-} // namespace
+// What the table must show for the month, read by bare SQLite: its row count
+// and the oldest row, which closes the last page.
+struct MonthFacts
+{
+    qint64 rows = 0;
+    int oldestId = 0;
+};
+
+MonthFacts monthFacts(const QString &file)
+{
+    MonthFacts facts;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select count(*) from table_log where alarmtime>='2025-06-01 00:00:00' and "
+                       "alarmtime<='2025-06-30 23:59:59'",
+                       -1, &statement, nullptr);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        facts.rows = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_prepare_v2(db,
+                       "select id from table_log where alarmtime>='2025-06-01 00:00:00' and "
+                       "alarmtime<='2025-06-30 23:59:59' order by alarmtime asc, id asc limit 1",
+                       -1, &statement, nullptr);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        facts.oldestId = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return facts;
+}
 
 // The operation log table on a million rows: one month of every type searched
 // (count and first page built), then its last page, beside bare SQLite reading a page.
@@ -107,6 +125,9 @@ static int logTable(QTextStream &out)
     const double lastMs = bench::timeMs([&] { table.pageButton(LeftLogListWidget::Last)->click(); });
     const int lastRows = table.table()->rowCount();
     peakRss = std::max(peakRss, rssMb());
+    const SysLogDBInfo *lastRecord = lastRows > 0 ? table.rowRecord(lastRows - 1) : nullptr;
+    const int lastShownId = lastRecord ? lastRecord->id : 0;
+    const bool onLastPage = table.currentPage() == table.pages();
 
     int bareRows = 0;
     const double bareMs = barePageMs(file, bareRows);
@@ -118,6 +139,22 @@ static int logTable(QTextStream &out)
                                     .arg(firstRows)
                                     .arg(bareRows)
                                     .arg(lastRows));
+    const MonthFacts stored = monthFacts(file);
+    if (stored.rows == 0 || total != stored.rows)
+        return bench::fail(out, QStringLiteral("the table counts %1 rows of the month, the store holds %2")
+                                    .arg(total)
+                                    .arg(stored.rows));
+    const qint64 expectedLastRows = total - (total - 1) / 50 * 50;
+    if (!onLastPage || table.pages() != (total + 49) / 50 || lastRows != expectedLastRows
+        || lastShownId != stored.oldestId)
+        return bench::fail(out, QStringLiteral("Last showed page %1 of %2 with %3 rows ending at row %4; "
+                                               "expected %5 rows ending at row %6")
+                                    .arg(table.currentPage())
+                                    .arg(table.pages())
+                                    .arg(lastRows)
+                                    .arg(lastShownId)
+                                    .arg(expectedLastRows)
+                                    .arg(stored.oldestId));
     bench::print(out, "rows", kLogRows);
     bench::print(out, "total", total);
     bench::print(out, "search_ms", searchMs);
@@ -130,3 +167,5 @@ static int logTable(QTextStream &out)
 }
 TALVEX_BENCHMARK("logtable", "the operation log table on a million rows: a month searched and its last page, beside bare SQLite",
                  logTable);
+
+} // namespace bench::logtable

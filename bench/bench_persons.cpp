@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bench::persons {
 
 constexpr int kPersons = 10000;
 constexpr int kLookups = 2000;
@@ -68,8 +68,6 @@ int personIdOf(int lookup)
 {
     return (lookup * 7919) % kPersons + 1;
 }
-
-} // namespace
 
 // The person library's start-up refill with 10,000 persons against the
 // simulated library: the time to post every 903, the GUI thread's longest stall
@@ -240,6 +238,15 @@ static int personLibrary(QTextStream &out)
     CCommon::destroyInstance();
     GlobalDataCenter::release();
 
+    if (posted != kPersons || replies != kPersons || leftBlocks != 0)
+        return bench::fail(out, QStringLiteral("%1 persons posted, %2 replies, %3 feature blocks not freed")
+                                    .arg(posted)
+                                    .arg(replies)
+                                    .arg(leftBlocks));
+    if (lastShown.toStdString() != bareLastShown)
+        return bench::fail(out, QStringLiteral("the person table showed another page than the bare query"));
+    if (storeSum != bareSum)
+        return bench::fail(out, QStringLiteral("the store read other rows than the bare query"));
     bench::print(out, "persons", kPersons);
     bench::print(out, "feature_values", featureCount);
     bench::print(out, "posted_903", posted);
@@ -255,18 +262,11 @@ static int personLibrary(QTextStream &out)
     bench::print(out, "page_ms", pageMs);
     bench::print(out, "bare_page_ms", barePageMs);
     bench::print(out, "page_ratio", barePageMs > 0 ? pageMs / barePageMs : 0);
-    if (posted != kPersons || replies != kPersons || leftBlocks != 0)
-        return bench::fail(out, QStringLiteral("%1 persons posted, %2 replies, %3 feature blocks not freed")
-                                    .arg(posted)
-                                    .arg(replies)
-                                    .arg(leftBlocks));
-    if (lastShown.toStdString() != bareLastShown)
-        return bench::fail(out, QStringLiteral("the person table showed another page than the bare query"));
-    if (storeSum != bareSum)
-        return bench::fail(out, QStringLiteral("the store read other rows than the bare query"));
     return 0;
 }
 TALVEX_BENCHMARK("persons",
                  "start-up refill of 10,000 persons, a lookup by id and a page turn through a 10,000-person "
                  "organisation, each against a bare indexed SQLite select",
                  personLibrary);
+
+} // namespace bench::persons

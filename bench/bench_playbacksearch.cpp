@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace bench::playbacksearch {
 
 constexpr int kChannels = 16;
 constexpr int kRecordsPerChannel = 10000;
@@ -137,12 +137,6 @@ int playbacksearch(QTextStream &out)
     int held = 0;
     for (int window = 1; window <= kChannels; ++window)
         held += page.wndRecordCount(window);
-    bench::print(out, "records", held);
-    bench::print(out, "ingest_ms", ingestMs);
-    bench::print(out, "bare_copy_ms", bareMs);
-    bench::print(out, "refresh_max_ms", refreshMaxMs);
-    bench::print(out, "timed_refreshes", timedRefreshes);
-    bench::print(out, "max_stall_ms", stalls.longestMs());
     int result = 0;
     if (held != kChannels * kRecordsPerChannel || int(bare.size()) != held)
         result = bench::fail(out, QStringLiteral("expected %1 records, the windows hold %2")
@@ -153,11 +147,19 @@ int playbacksearch(QTextStream &out)
                                       .arg(emptyRefreshes)
                                       .arg(timedRefreshes)
                                       .arg(kChannels));
+    else {
+        bench::print(out, "records", held);
+        bench::print(out, "ingest_ms", ingestMs);
+        bench::print(out, "bare_copy_ms", bareMs);
+        bench::print(out, "refresh_max_ms", refreshMaxMs);
+        bench::print(out, "timed_refreshes", timedRefreshes);
+        bench::print(out, "max_stall_ms", stalls.longestMs());
+    }
     page.closePlayback(true);
     return result;
 }
 
-} // namespace
-
 TALVEX_BENCHMARK("playbacksearch", "playback page: 16 channels answering 10,000 records each in batches of 64",
                  playbacksearch);
+
+} // namespace bench::playbacksearch

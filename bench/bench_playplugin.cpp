@@ -16,7 +16,7 @@
 // Frames per second delivered to the host while a ".dav" recording plays as
 // fast as it decodes: through the play plug-in beside the play library called
 // directly, both on the same file in the same run, each the best of six.
-namespace {
+namespace bench::playplugin {
 
 constexpr int recordedSeconds = 120;
 constexpr int width = 704;
@@ -127,8 +127,6 @@ double direct(const QByteArray &path, int *frames)
     return run.frames * 1000.0 / ms;
 }
 
-} // namespace
-
 static int playPlugin(QTextStream &out)
 {
     const QString path = QStringLiteral("bench.dav");
@@ -165,3 +163,5 @@ static int playPlugin(QTextStream &out)
 
 TALVEX_BENCHMARK("playplugin", "a .dav recording played at full speed through RVPlayPlus against the play library called directly",
                  playPlugin);
+
+} // namespace bench::playplugin

@@ -20,16 +20,9 @@
 #include <optional>
 #include <vector>
 
-namespace {
+namespace bench::pump {
 
 constexpr int kNotices = 10000;
-
-const char *manualSite()
-{
-    return R"({"seed": 7, "clock": {"mode": "manual"},
-               "devices": [{"address": "192.168.1.10", "port": 8000, "user": "admin", "password": "907385",
-                            "serial": "SIM-NVR-0001", "typeText": "NVR-4", "channels": 4}]})";
-}
 
 // A reply the live grid would wait for: 201 of one window.
 LogicMessage replyBlock(int index)
@@ -85,8 +78,6 @@ struct BarePump
     }
 };
 
-} // namespace
-
 // 10,000 notices queued at once by the simulator and worked off by the bridge's
 // pump, beside a bare pump doing the same work on the same blocks: once paced by
 // a 20 ms timer with the same budget (wall time), once back to back (busy time).
@@ -94,7 +85,7 @@ struct BarePump
 // max_stall_ms, the worst stall of every paced round.
 static int pumpThroughput(QTextStream &out)
 {
-    VellixSim_configure(manualSite());
+    VellixSim_configure(oneRecorderSite(7).constData());
     CCommon *bridge = CCommon::Instance();
     bridge->setTeardownPause([](int) {});
     auto injectAll = [&] {
@@ -219,3 +210,5 @@ static int pumpThroughput(QTextStream &out)
 }
 TALVEX_BENCHMARK("pump", "10,000 queued notices through the notice pump against a bare pump doing the same work",
                  pumpThroughput);
+
+} // namespace bench::pump

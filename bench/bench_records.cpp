@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace bench::records {
 
 // What an alarm record's assignment does, written out by hand: its bytes in
 // one memcpy, then both owned arrays allocated afresh and copied, the old ones
@@ -34,8 +34,6 @@ struct BareRecordCopy
         delete[] data;
     }
 };
-
-} // namespace
 
 // Deep copies of alarm records. The event centre moves records into its store
 // queue without copying; what still copies them is the event table, whose grade
@@ -88,3 +86,5 @@ static int eventRecordCopy(QTextStream &out)
     return 0;
 }
 TALVEX_BENCHMARK("records", "deep copy of alarm records, as the event table's rows keep them, against the same copies by memcpy and new", eventRecordCopy);
+
+} // namespace bench::records

@@ -22,20 +22,13 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace bench::storm {
 
 constexpr int kPerSecond = 1000;
 constexpr int kSeconds = 10;
 constexpr int kAlarms = kPerSecond * kSeconds;
 // The bridge's notice pump runs every 20 ms in the client.
 constexpr int kPumpPeriodMs = 20;
-
-const char *manualSite()
-{
-    return R"({"seed": 7, "clock": {"mode": "manual"},
-               "devices": [{"address": "192.168.1.10", "port": 8000, "user": "admin", "password": "907385",
-                            "serial": "SIM-NVR-0001", "typeText": "NVR-4", "channels": 4}]})";
-}
 
 class CountingListener : public MessageDispatcher
 {
@@ -263,8 +256,6 @@ QString shortfall(const char *side, const Run &run)
     return QString();
 }
 
-} // namespace
-
 // 1,000 alarms a second for ten seconds into a running bridge (pumped every
 // 20 ms, as the client runs it) and delivery centre with one counting listener,
 // beside the same paced storm over the same thread hop, handed to the GUI thread
@@ -275,7 +266,7 @@ QString shortfall(const char *side, const Run &run)
 // construction): it shows that delivery keeps up, nothing more.
 static int alarmStorm(QTextStream &out)
 {
-    VellixSim_configure(manualSite());
+    VellixSim_configure(oneRecorderSite(7).constData());
     CCommon *bridge = CCommon::Instance();
     bridge->setTeardownPause([](int) {});
     MessageCenter *center = MessageCenter::instance();
@@ -352,3 +343,5 @@ TALVEX_BENCHMARK("storm",
                  "1,000 alarms a second for ten seconds through the bridge and the delivery centre against a bare "
                  "locked queue over the same thread hop and pump period",
                  alarmStorm);
+
+} // namespace bench::storm

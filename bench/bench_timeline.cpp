@@ -21,7 +21,7 @@
 // The record time line with 16 windows of 10,000 recordings each in a 1,590-px
 // view: loading, painting at several zoom levels and the presence test, each
 // beside a bare baseline doing the same work in the plainest way.
-namespace {
+namespace bench::timeline {
 
 constexpr int kRows = 16;
 constexpr int kPerRow = 10000;
@@ -34,18 +34,6 @@ struct Pair
     int64_t start;
     int64_t end;
 };
-
-template <typename Work>
-double medianMs(Work &&work)
-{
-    std::vector<double> runs;
-    for (int i = 0; i < kRepeats; ++i)
-        runs.push_back(bench::timeMs(work));
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
-} // namespace
 
 static int timeLine(QTextStream &out)
 {
@@ -86,11 +74,11 @@ static int timeLine(QTextStream &out)
         return 1;
     }
 
-    const double loadMs = medianMs([&] {
+    const double loadMs = medianMs(kRepeats, [&] {
         for (int row = 0; row < kRows; ++row)
             line.refreshTimeLineRecord(row + 1, lists[row]);
     });
-    const double sortMs = medianMs([&] {
+    const double sortMs = medianMs(kRepeats, [&] {
         for (int row = 0; row < kRows; ++row) {
             std::vector<Pair> copy = pairs[row];
             std::sort(copy.begin(), copy.end(), [](const Pair &a, const Pair &b) { return a.end < b.end; });
@@ -138,7 +126,7 @@ static int timeLine(QTextStream &out)
         // The view centred on midday.
         scroll->setValue(area->width() / 2 - kView / 2);
         const int left = scroll->value();
-        paintMaxMs = std::max(paintMaxMs, medianMs([&] { paintView(left); }));
+        paintMaxMs = std::max(paintMaxMs, medianMs(kRepeats, [&] { paintView(left); }));
     }
     line.resetZoom();
     QApplication::processEvents();
@@ -201,3 +189,5 @@ static int timeLine(QTextStream &out)
 TALVEX_BENCHMARK("timeline", "record time line of 16 rows x 10,000 recordings: load, paint at five zoom levels "
                              "and presence tests against bare fills, a bare sort and a linear scan",
                  timeLine);
+
+} // namespace bench::timeline

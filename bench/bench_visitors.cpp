@@ -29,7 +29,7 @@
 #include <cstring>
 #include <thread>
 
-namespace {
+namespace bench::visitors {
 
 constexpr int kPersons = 10000;
 constexpr int kCapturesPerSecond = 100;
@@ -61,38 +61,6 @@ void waitFor(const std::function<bool()> &done, int limitMs)
     limit.start();
     while (!done() && limit.elapsed() < limitMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
-
-// Peak resident memory since the last reset, and the reset (Linux).
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-double currentRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-void resetPeakRss()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
 }
 
 void fillPersons(SqlVistorDatabase &store, int featureCount)
@@ -167,8 +135,6 @@ bool bareExport(const char *path)
     sqlite3_close(handle);
     return workbook_close(book) == LXW_NO_ERROR && row == kVisits;
 }
-
-} // namespace
 
 // A storm of face captures (100/s for 10 s) at the desk with 10,000 enrolled
 // persons against the simulated library, then an export of 100,000 visits
@@ -250,7 +216,7 @@ static int visitorDesk(QTextStream &out)
         bench::kRounds,
         [&] {
             VisitExport::Progress progress;
-            const double rssBefore = currentRssMb();
+            const double rssBefore = rssMb();
             resetPeakRss();
             VisitExport::Result round = VisitExport::Result::Failed;
             const double ms = bench::timeMs(
@@ -345,6 +311,20 @@ static int visitorDesk(QTextStream &out)
     CCommon::destroyInstance();
     GlobalDataCenter::release();
 
+    if (result != VisitExport::Result::Saved || !bareOk || exportedRows != kVisits)
+        return bench::fail(out, QStringLiteral("the export or its baseline did not write every visit"));
+    if (!admitted)
+        return bench::fail(out, QStringLiteral("the admission during the export was not stored"));
+    if (captures != taken)
+        return bench::fail(out, QStringLiteral("%1 captures lost").arg(captures - taken));
+    if (togetherResult != VisitExport::Result::Saved || together.written.load() < kVisits)
+        return bench::fail(out, QStringLiteral("the export beside the storm wrote %1 rows").arg(together.written.load()));
+    if (admissions == 0 || deskRows != admissions || admissionsStored != admissions)
+        return bench::fail(out, QStringLiteral("%1 desk admissions during the export, %2 stored")
+                                    .arg(admissions)
+                                    .arg(deskRows));
+    if (togetherCaptures != togetherTaken)
+        return bench::fail(out, QStringLiteral("%1 captures lost beside the export").arg(togetherCaptures - togetherTaken));
     bench::print(out, "persons", kPersons);
     bench::print(out, "captures", captures);
     bench::print(out, "taken", taken);
@@ -366,20 +346,8 @@ static int visitorDesk(QTextStream &out)
     bench::print(out, "together_admissions_stored", deskRows);
     bench::print(out, "together_lost_visits", admissions - deskRows);
     bench::print(out, "together_max_stall_ms", togetherStall);
-    if (result != VisitExport::Result::Saved || !bareOk || exportedRows != kVisits)
-        return bench::fail(out, QStringLiteral("the export or its baseline did not write every visit"));
-    if (!admitted)
-        return bench::fail(out, QStringLiteral("the admission during the export was not stored"));
-    if (captures != taken)
-        return bench::fail(out, QStringLiteral("%1 captures lost").arg(captures - taken));
-    if (togetherResult != VisitExport::Result::Saved || together.written.load() < kVisits)
-        return bench::fail(out, QStringLiteral("the export beside the storm wrote %1 rows").arg(together.written.load()));
-    if (admissions == 0 || deskRows != admissions || admissionsStored != admissions)
-        return bench::fail(out, QStringLiteral("%1 desk admissions during the export, %2 stored")
-                                    .arg(admissions)
-                                    .arg(deskRows));
-    if (togetherCaptures != togetherTaken)
-        return bench::fail(out, QStringLiteral("%1 captures lost beside the export").arg(togetherCaptures - togetherTaken));
     return 0;
 }
 TALVEX_BENCHMARK("visitors", "a storm of face captures at the desk with 10,000 persons, an export of 100,000 visits against bare libxlsxwriter, a desk admission stored while such an export runs, and the storm, an export and an admission every 100 ms together", visitorDesk);
+
+} // namespace bench::visitors

@@ -26,7 +26,7 @@
 #include <cstring>
 #include <functional>
 
-namespace {
+namespace bench::wall {
 
 constexpr int kDecoders = 64;
 constexpr int kWindows = 36;
@@ -50,18 +50,6 @@ QByteArray siteJson()
     }
     const QJsonObject site{{"seed", 7}, {"clock", QJsonObject{{"mode", "realtime"}}}, {"devices", devices}};
     return QJsonDocument(site).toJson(QJsonDocument::Compact);
-}
-
-double rssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 // The same requests as a wall load, into a receiver that only counts the replies.
@@ -273,6 +261,16 @@ int wallBenchmark(QTextStream &out)
     for (int n = 1; n <= kDecoders; ++n)
         timedOut += view.screen(n)->labelText() == QLatin1String("timeout") ? 1 : 0;
 
+    if (!loaded || !bareComplete) {
+        delete viewOwner;
+        return bench::fail(out, QStringLiteral("a load did not complete (wall %1, baseline %2)")
+                                    .arg(loaded ? 1 : 0)
+                                    .arg(bareComplete ? 1 : 0));
+    }
+    if (timedOut > 0) {
+        delete viewOwner;
+        return bench::fail(out, QStringLiteral("%1 screens timed out").arg(timedOut));
+    }
     bench::print(out, "decoder_windows", expected);
     bench::print(out, "windows_preset", set);
     bench::print(out, "bare_complete", bareComplete ? 1 : 0);
@@ -290,12 +288,6 @@ int wallBenchmark(QTextStream &out)
     bench::print(out, "bare_rss_growth_mb", bareGrowth);
     bench::print(out, "rss_growth_settled_mb", settledGrowth);
     delete viewOwner;
-    if (!loaded || !bareComplete)
-        return bench::fail(out, QStringLiteral("a load did not complete (wall %1, baseline %2)")
-                                    .arg(loaded ? 1 : 0)
-                                    .arg(bareComplete ? 1 : 0));
-    if (timedOut > 0)
-        return bench::fail(out, QStringLiteral("%1 screens timed out").arg(timedOut));
 
     TvWallManage::release();
     CCommon::destroyInstance();
@@ -303,8 +295,8 @@ int wallBenchmark(QTextStream &out)
     return 0;
 }
 
-} // namespace
-
 TALVEX_BENCHMARK("wall", "a wall of 64 screens over 64 simulated decoders of 36 windows with 4 sources each, "
                          "against the same requests into a receiver that only counts",
                  wallBenchmark);
+
+} // namespace bench::wall
