@@ -294,6 +294,10 @@ function(talvex_precompiled_qt)
   target_link_libraries(talvex_pch_test PRIVATE Qt5::Widgets Qt5::Test)
   target_precompile_headers(talvex_pch_test PRIVATE ${TALVEX_PCH_HEADERS} <QtTest/QtTest>)
   set_target_properties(talvex_pch_qt talvex_pch_test PROPERTIES AUTOMOC OFF)
+  # Without the header's time in it, a header the compiler cache restores into another
+  # build folder (same headers, other times) still counts as current.
+  target_compile_options(talvex_pch_qt PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  target_compile_options(talvex_pch_test PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
 
   set(directories ${PROJECT_SOURCE_DIR})
   while(directories)
