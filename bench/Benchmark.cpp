@@ -1,10 +1,6 @@
 #include "Benchmark.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QThread>
-
-#include <memory>
 
 namespace bench {
 
@@ -40,16 +36,6 @@ void resetPeakRss()
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
-}
-
-void runOnWorker(const std::function<void()> &work)
-{
-    const std::unique_ptr<QThread> worker(QThread::create([&work] { work(); }));
-    QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    worker->wait();
 }
 
 QByteArray oneRecorderSite(int seed)

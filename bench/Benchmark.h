@@ -118,11 +118,6 @@ double rssMb();
 double peakRssMb();
 void resetPeakRss();
 
-// Runs work on a thread of its own while this thread's event loop turns, the
-// way the client runs its exports and scans, so a baseline meets the same
-// stall meter and samplers as the client's side.
-void runOnWorker(const std::function<void()> &work);
-
 // A simulated site of one four-channel recorder on a manual clock.
 QByteArray oneRecorderSite(int seed);
 

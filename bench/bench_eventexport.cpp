@@ -7,6 +7,7 @@
 #include "event/EventExport.h"
 #include "event/EventMessages.h"
 #include "event/LeftEventListWidget.h"
+#include "event/ExportWorker.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -257,7 +258,7 @@ static int eventExport(QTextStream &out)
         rssSampler.start();
         stallMeter.start();
         const double ms = bench::timeMs([&] {
-            bench::runOnWorker([&] { bareExport(storeFile, deviceFile, QStringLiteral("bare.xlsx")); });
+            ExportWorker::run([&] { bareExport(storeFile, deviceFile, QStringLiteral("bare.xlsx")); });
         });
         bareMaxStallMs = std::max(bareMaxStallMs, stallMeter.stop());
         rssSampler.stop();

@@ -6,6 +6,7 @@
 #include "db/SqlDeviceDatabase.h"
 #include "playback/LocalInfoWidget.h"
 #include "playback/RecordSearchCond.h"
+#include "event/ExportWorker.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -91,7 +92,7 @@ int localfiles(QTextStream &out)
         bareKept = kept.size();
     };
     // The baseline lists off the GUI thread too, as the client scans, under the same stall meter.
-    auto bareSearch = [&] { bench::runOnWorker(bareList); };
+    auto bareSearch = [&] { ExportWorker::run(bareList); };
     // Both sides read the folders once before they are timed, then take turns.
     search();
     bareSearch();

@@ -16,7 +16,6 @@
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
 #include "core/TreeItemKey.h"
-#include "db/SqlNlogDatabase.h"
 #include "videogrid/DeviceTree.h"
 #include "live/MonitorWidget.h"
 #include "live/RealMonitorWidget.h"
@@ -92,16 +91,6 @@ ChannelState libraryStateOf(SingleScreen *window)
     CCommon::Instance()->getChannelPlayState(play.deviceId, play.waynum, play.stream, &state.live, &state.playback,
                                              &state.recording, &state.talking);
     return state;
-}
-
-int downloadRows()
-{
-    VideoDownDBInfo filter;
-    VideoDownDBInfo *rows = nullptr;
-    int count = 0;
-    SqlNlogDatabase::instance()->getVideoDownload(filter, &rows, count);
-    SqlNlogDatabase::instance()->freeBuffer(rows, count);
-    return count;
 }
 
 bool playsBack(int handle)
@@ -447,7 +436,7 @@ void SilentDevicesTest::playbackPageRequestWithoutAnswerOrRefused()
             return downloads->tasks().isEmpty() ? -1 : int(downloads->tasks().at(0).state);
         };
         QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
-        const int rowsBefore = downloadRows();
+        const int rowsBefore = Faults::finishedRows();
         QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
         QTRY_COMPARE(Faults::requestCount(510), 1);
         // Given up or refused, the task waits as paused and the window says why.
@@ -458,7 +447,7 @@ void SilentDevicesTest::playbackPageRequestWithoutAnswerOrRefused()
         // The next start downloads it whole, listed once.
         QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
-        QCOMPARE(downloadRows(), rowsBefore + 1);
+        QCOMPARE(Faults::finishedRows(), rowsBefore + 1);
         QVERIFY(downloads->tasks().isEmpty());
     }
     QCOMPARE(m_boxes->titles, QStringList());
@@ -527,7 +516,7 @@ void SilentDevicesTest::deviceDropsMidPlaybackAndDownload()
     QVERIFY(downloads->tasks().at(0).state != DownloadTaskList::State::Finished);
     QVERIFY(downloads->tasks().at(0).progress < 100);
     QCOMPARE(finished.size(), 0);
-    QCOMPARE(downloadRows(), 0);
+    QCOMPARE(Faults::finishedRows(), 0);
     QCOMPARE(downloads->finishedWidget()->rowCount(), 0);
     QVERIFY(!downloads->noticeText().isEmpty());
     const qint64 dropStall = m_stalls->longestMs();
@@ -547,7 +536,7 @@ void SilentDevicesTest::deviceDropsMidPlaybackAndDownload()
     QTRY_VERIFY_WITH_TIMEOUT(playsBack(handle), 10000);
     QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 40000);
-    QCOMPARE(downloadRows(), 1);
+    QCOMPARE(Faults::finishedRows(), 1);
     QTRY_COMPARE(downloads->finishedWidget()->rowCount(), 1);
     QCOMPARE(QFileInfo(file).size(), 256 + 1024 * (task.start.secsTo(task.end) + 1) + 16);
     QCOMPARE(m_boxes->titles, QStringList());
