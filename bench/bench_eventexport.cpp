@@ -23,6 +23,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace bench::eventexport {
@@ -234,37 +235,36 @@ static int eventExport(QTextStream &out)
     double rssGrowth = 0;
     double bareRssGrowth = 0;
     WrittenRows written, bareWritten;
-    auto productRound = [&] {
-        QFile::remove(QStringLiteral("all.xlsx"));
+    // One round of either side: its file written afresh under the memory sampler and the stall meter.
+    auto meteredRound = [&](const QString &file, const std::function<void()> &write, double &maxStall,
+                            double &growth) {
+        QFile::remove(file);
         const double before = rssMb();
         peakRss = before;
-        bool exported = false;
         rssSampler.start();
         stallMeter.start();
-        const double ms = bench::timeMs([&] { exported = table.exportAll(QStringLiteral("all.xlsx")); });
-        maxStallMs = std::max(maxStallMs, stallMeter.stop());
+        const double ms = bench::timeMs(write);
+        maxStall = std::max(maxStall, stallMeter.stop());
         rssSampler.stop();
         peakRss = std::max(peakRss, rssMb());
-        rssGrowth = std::max(rssGrowth, peakRss - before);
+        growth = std::max(growth, peakRss - before);
+        return ms;
+    };
+    auto productRound = [&] {
+        const QString file = QStringLiteral("all.xlsx");
+        bool exported = false;
+        const double ms = meteredRound(file, [&] { exported = table.exportAll(file); }, maxStallMs, rssGrowth);
         if (!exported)
             failure = QStringLiteral("Export All failed");
-        written = readBack(QStringLiteral("all.xlsx"));
+        written = readBack(file);
         return ms;
     };
     auto bareRound = [&] {
-        QFile::remove(QStringLiteral("bare.xlsx"));
-        const double before = rssMb();
-        peakRss = before;
-        rssSampler.start();
-        stallMeter.start();
-        const double ms = bench::timeMs([&] {
-            ExportWorker::run([&] { bareExport(storeFile, deviceFile, QStringLiteral("bare.xlsx")); });
-        });
-        bareMaxStallMs = std::max(bareMaxStallMs, stallMeter.stop());
-        rssSampler.stop();
-        peakRss = std::max(peakRss, rssMb());
-        bareRssGrowth = std::max(bareRssGrowth, peakRss - before);
-        bareWritten = readBack(QStringLiteral("bare.xlsx"));
+        const QString file = QStringLiteral("bare.xlsx");
+        const double ms = meteredRound(
+            file, [&] { ExportWorker::run([&] { bareExport(storeFile, deviceFile, file); }); }, bareMaxStallMs,
+            bareRssGrowth);
+        bareWritten = readBack(file);
         return ms;
     };
     // The machine's pace drifts over a run (other load on the same cores), and
