@@ -1,10 +1,9 @@
 // talvex-manual-pdf <source.html> <target.pdf>
-// Renders one manual page (with manual.css beside it) to an A4 PDF.
+// Renders one manual page (with manual.css and its pictures beside it) to an A4 PDF.
 
-#include <QDir>
-#include <QFile>
+#include "ManualDocument.h"
+
 #include <QFileInfo>
-#include <QFont>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -19,19 +18,17 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "usage: talvex-manual-pdf <source.html> <target.pdf>\n";
         return 2;
     }
-    QFile source(arguments.at(1));
-    if (!source.open(QIODevice::ReadOnly)) {
+    QTextDocument document;
+    if (!ManualDocument::load(arguments.at(1), document)) {
         QTextStream(stderr) << "cannot read " << arguments.at(1) << '\n';
         return 1;
     }
-    QFile style(QFileInfo(source).dir().filePath(QStringLiteral("manual.css")));
-    style.open(QIODevice::ReadOnly);
-
-    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
-    QTextDocument document;
-    document.setDefaultFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
-    document.setDefaultStyleSheet(QString::fromUtf8(style.readAll()));
-    document.setHtml(QString::fromUtf8(source.readAll()));
+    // A manual with a hole where a picture should be is not shipped.
+    const QStringList unusable = ManualDocument::unusablePictures(document, arguments.at(1));
+    if (!unusable.isEmpty()) {
+        QTextStream(stderr) << "missing or blank pictures: " << unusable.join(QStringLiteral(", ")) << '\n';
+        return 1;
+    }
 
     QPdfWriter writer(arguments.at(2));
     writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
