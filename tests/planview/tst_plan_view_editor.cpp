@@ -154,6 +154,7 @@ private slots:
     void flowHeight_data();
     void flowHeight();
     void deleteAnsweredNoKeepsAll();
+    void failedDeleteSaysSoAndKeepsTheTile();
     void deletedDeviceLeavesTheEdit();
     void viewPlanTabAsksBeforeDiscardingTheWizard_data();
     void viewPlanTabAsksBeforeDiscardingTheWizard();
@@ -480,6 +481,32 @@ void TestPlanViewEditor::deleteAnsweredNoKeepsAll()
     QCOMPARE(rows("SELECT count(*) FROM PlanViewTable"), 0);
     QCOMPARE(m_live->bridge()->getMaxPlanViewId(), 0);
     QCOMPARE(deleted.size(), 1);
+}
+
+void TestPlanViewEditor::failedDeleteSaysSoAndKeepsTheTile()
+{
+    PlanViewDatabase store;
+    store.connectSqlite();
+    QVERIFY(store.addPlanViewWithBinds(storedPlan(1, QStringLiteral("Lobby"), 4), {}));
+    store.disconnectSqlite();
+    m_live->bridge()->addPlanView(storedPlan(1, QStringLiteral("Lobby"), 4));
+    QVERIFY(execute(QStringLiteral("CREATE TRIGGER kept BEFORE DELETE ON PlanViewTable "
+                                   "BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+    PlanViewWidget page;
+    page.setQuestion([](const QString &, const QString &) { return int(YMessageBox::Yes); });
+    page.resize(1024, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QSignalSpy deleted(&page, &PlanViewWidget::delPlanViewSignal);
+    BoxAnswerer answerer;
+    QTest::mouseClick(page.tileOf(1)->deleteButton(), Qt::LeftButton);
+    QTRY_COMPARE(answerer.texts, QStringList{QStringLiteral("The view plan could not be deleted!")});
+    // The page and the client keep what the store keeps.
+    QVERIFY(page.tileOf(1));
+    QCOMPARE(page.shownTiles().size(), 2);
+    QCOMPARE(rows("SELECT count(*) FROM PlanViewTable"), 1);
+    QCOMPARE(m_live->bridge()->getMaxPlanViewId(), 1);
+    QCOMPARE(deleted.size(), 0);
 }
 
 void TestPlanViewEditor::deletedDeviceLeavesTheEdit()
