@@ -664,11 +664,14 @@ void TestPlanViewEditor::wizardKeepsItsPlanFromEveryOperation()
     QCheckBox *tick = table->rowCheckBox(0)->findChild<QCheckBox *>();
     QTest::mouseClick(tick, Qt::LeftButton, Qt::NoModifier, tick->rect().center());
     QVERIFY(tick->isChecked());
-    QTest::mouseClick(table->rowButtons(0)->modifyButton(), Qt::LeftButton);
+    QPushButton *modify = table->rowButtons(0)->modifyButton()->findChild<QPushButton *>();
+    QVERIFY(modify);
+    QTest::mouseClick(modify, Qt::LeftButton);
     QTRY_VERIFY(window.wizard());
     QTRY_COMPARE(window.pages()->currentWidget(), static_cast<QWidget *>(window.wizard()));
     QCOMPARE(operations(), none);
 
+    QSignalSpy backOnEventTab(bar, &PlanConfigCtrlBar::planEventClicked);
     if (viaViewPlanQuestion) {
         m_answer = YMessageBox::No;
         QTest::mouseClick(bar->viewPlanButton(), Qt::LeftButton);
@@ -676,9 +679,8 @@ void TestPlanViewEditor::wizardKeepsItsPlanFromEveryOperation()
     } else {
         QTest::mouseClick(bar->eventPlanButton(), Qt::LeftButton);
     }
-    QTRY_COMPARE(bar->eventPlanButton()->styleSheet().contains(QStringLiteral("#32b431")), true);
-    QCoreApplication::processEvents();
-    QCOMPARE(window.pages()->currentWidget(), static_cast<QWidget *>(window.wizard()));
+    QTRY_COMPARE(backOnEventTab.size(), 1);
+    QTRY_COMPARE(window.pages()->currentWidget(), static_cast<QWidget *>(window.wizard()));
     // Nothing that acts on the plans is offered over the wizard.
     QCOMPARE(operations(), none);
 

@@ -42,7 +42,8 @@ private slots:
     void openMessageBoxStaysAboveTheAlarm();
 
 private:
-    void raiseMotion(int waynum);
+    // Replies not yet taken keep the grid opening.
+    void raiseMotion(int waynum, bool takeReplies = true);
     void settle();
     // What the simulator says one window of the push grid shows.
     VellixSimWindowInfo shownIn(int window) const;
@@ -126,10 +127,14 @@ void XcbPushWindowTest::cleanup()
     delete m_folder;
 }
 
-void XcbPushWindowTest::raiseMotion(int waynum)
+void XcbPushWindowTest::raiseMotion(int waynum, bool takeReplies)
 {
     QVERIFY(VellixSim_injectAlarm(kSimDevices[0].address, kSimDevices[0].port, waynum, 2, 1) >= 1);
-    m_bridge->settle();
+    // The alarm reaches the hub's list at once; the other notices wait for the pump.
+    if (takeReplies)
+        m_bridge->settle();
+    else
+        QVERIFY(VellixSim_waitIdle(5000));
     MessageCenter::instance()->onSlotDispatchAlarmMessage();
     QTRY_COMPARE(MessageCenter::instance()->pendingCount(), 0);
 }
@@ -200,7 +205,7 @@ void XcbPushWindowTest::windowManagerCloseEndsLikeTheCloseButton()
     QVERIFY(QTest::qWaitForWindowExposed(m_push));
     QTRY_COMPARE(m_push->decision().shown().planId, m_gatePlan);
     QVERIFY(!m_push->grid()->isOpenFinished());
-    raiseMotion(3);
+    raiseMotion(3, false);
     QTRY_COMPARE(m_push->decision().waiting().planId, m_vaultPlan);
     closeByWindowManager(m_push);
     QCOMPARE(m_push->decision().waiting().planId, -1);
