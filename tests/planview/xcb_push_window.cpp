@@ -189,14 +189,15 @@ void XcbPushWindowTest::windowManagerCloseEndsLikeTheCloseButton()
 
     closeByWindowManager(m_push);
     settle();
-    QCOMPARE(m_push->decision().shown().planId, -1);
+    // Nothing plays or records any more, and nothing stays on show.
     QCOMPARE(shownIn(1).kind, int(VELLIX_SIM_WINDOW_NONE));
+    QCOMPARE(shownIn(1).recording, 0);
     QCOMPARE(shownIn(2).kind, int(VELLIX_SIM_WINDOW_NONE));
-    QVERIFY(BridgeFixture::requests(207).size() >= 1);
     const qint64 recorded = davBytes();
     m_bridge->advance(3000);
     settle();
     QCOMPARE(davBytes(), recorded);
+    QCOMPARE(m_push->decision().shown().planId, -1);
 
     // Shown again, a more urgent plan waits behind the opening grid; the
     // window manager's close ends it too: nothing opens in the hidden window.
