@@ -61,7 +61,8 @@ PushActions PushDecision::decide(const QVector<PushAlarm> &alarms, bool gridBusy
         return actions;
     }
 
-    // An idle grid takes the newest plan, whatever its level.
+    // On an idle grid another plan takes the place of the one on show, whatever
+    // their levels; a plan that waits is shown unless the alarm is more urgent.
     PushAlarm candidate = best;
     if (m_waiting.isValid() && (!candidate.isValid() || !moreUrgent(candidate, m_waiting)))
         candidate = m_waiting;
