@@ -5393,8 +5393,8 @@
     </message>
     <message>
         <location line="+31"/>
-        <source>%1 is one of the client&apos;s own stores; choose another file.</source>
-        <translation>%1 是客户端自身的数据库文件，请选择其他文件。</translation>
+        <source>%1 is one of the client&apos;s own files; choose another file.</source>
+        <translation>%1 是客户端自身的文件，请选择其他文件。</translation>
     </message>
     <message>
         <location line="+22"/>
@@ -6179,6 +6179,16 @@ Now the program will restart</source>
         <location filename="../../src/planview/PlanViewWidget.cpp" line="+43"/>
         <source>View name</source>
         <translation>视图名称</translation>
+    </message>
+    <message>
+        <location line="+96"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The view plan could not be deleted!</source>
+        <translation>视图预案删除失败！</translation>
     </message>
 </context>
 <context>

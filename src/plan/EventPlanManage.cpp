@@ -539,11 +539,19 @@ bool EventPlanManage::SaveCurModifyData()
     // The plan's old rows leave the lists before the new identifiers are drawn,
     // so a new row may reuse one of them: the old rows are deleted first.
     QList<EPDATA> plans = m_plans;
+    bool stored = false;
     for (EPDATA &entry : plans) {
         if (entry.ID == plan.ID) {
             entry = plan;
+            stored = true;
             break;
         }
+    }
+    // A plan deleted meanwhile gets no rows back: they would outlive it and
+    // refuse its channels to every new plan of the type.
+    if (!stored) {
+        qCWarning(lcPlan) << "Plan" << plan.ID << "is no longer stored; its rows are not written";
+        return false;
     }
     QList<EPCHANNEL> channels = m_channels;
     QList<linkchannel> links = m_links;
@@ -564,7 +572,6 @@ bool EventPlanManage::SaveCurModifyData()
         newLinks.append(stored);
     }
     {
-        // A plan deleted meanwhile updates no row; its channels are still rewritten.
         SqlTransaction transaction(m_file.database());
         if (!transaction.isActive() || !m_file.updatePlan(plan) || DeletePlanChannels(plan.ID) != 0
             || AddItemEventPlanChannelTable(newChannels) != 0 || DeletePlanLinkChannels(plan.ID) != 0

@@ -106,7 +106,8 @@ public:
     void SetEditMode(int mode) { editMode = mode; }
     void LoadPlanForModify(int planId);
     // Store the buffer as a new plan / over the plan it was loaded from, then
-    // empty it. On failure nothing is stored and the buffer is kept.
+    // empty it. On failure nothing is stored and the buffer is kept; a plan
+    // that is no longer stored is a failure.
     bool SaveCurrentData();
     bool SaveCurModifyData();
 

@@ -114,19 +114,34 @@ bool renameFile(const QString &from, const QString &to, QString *error)
 
 } // namespace
 
-bool isOwnStore(const QString &target, const QString &storeFolder)
+bool isClientFile(const QString &target, const QString &dataFolder)
 {
     const QFileInfo info(target);
-    // The folder as it really is (links resolved); the file itself may not exist yet.
-    QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    QString name = info.fileName();
-    if (info.exists()) {
-        const QFileInfo real(info.canonicalFilePath());
-        folder = real.absolutePath();
-        name = real.fileName();
-    }
-    if (folder.isEmpty() || folder != QFileInfo(storeFolder).canonicalFilePath())
+    // The path as it really is (links resolved); the file itself may not exist yet.
+    QString path = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (path.isEmpty())
         return false;
+    path += QLatin1Char('/') + info.fileName();
+    if (info.exists())
+        path = info.canonicalFilePath();
+    const QString folder = QFileInfo(dataFolder).canonicalFilePath();
+    if (folder.isEmpty() || !path.startsWith(folder + QLatin1Char('/')))
+        return false;
+    QString name = path.mid(folder.size() + 1);
+    // Whatever the folder already holds is the client's, except earlier plan files.
+    if (QFileInfo::exists(path) && !name.endsWith(QLatin1String(".ep"), Qt::CaseInsensitive))
+        return true;
+    // Files the client makes there when it needs them.
+    const QStringList made{QStringLiteral("config.ini"), QStringLiteral("loginconfig.txt"), QStringLiteral("language.ini"),
+                           QStringLiteral("Theme/tc.ini"), kReadyMarker};
+    if (made.contains(name))
+        return true;
+    if (name.contains(QLatin1Char('/')))
+        return false;
+    for (const QString &companion : {kStagedSuffix, kReplacedSuffix}) {
+        if (name.endsWith(companion))
+            name.chop(companion.size());
+    }
     for (const char *journal : {"-journal", "-wal", "-shm"}) {
         if (name.endsWith(QLatin1String(journal)))
             name.chop(int(qstrlen(journal)));
@@ -137,8 +152,8 @@ bool isOwnStore(const QString &target, const QString &storeFolder)
 bool write(const QString &target, const QString &planStore, const QString &deviceStore, QString *error)
 {
     QString reason;
-    if (isOwnStore(target, QFileInfo(planStore).absolutePath())) {
-        reason = QCoreApplication::translate("PlanArchive", "%1 is one of the client's own stores; choose another file.")
+    if (isClientFile(target, QFileInfo(planStore).absolutePath())) {
+        reason = QCoreApplication::translate("PlanArchive", "%1 is one of the client's own files; choose another file.")
                      .arg(QFileInfo(target).fileName());
         if (error)
             *error = reason;

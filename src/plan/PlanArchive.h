@@ -24,12 +24,16 @@ struct Parts
 // Writes the two stores (read-only, byte for byte) into target through a
 // temporary file beside it, readable by the owner only; an older target stays
 // as it was unless every write succeeded. A target that is one of the client's
-// own stores (a ".db" file beside the plan store, or one of its journals) is
-// refused. error gets the reason of a failure.
+// own files in the plan store's folder is refused. error gets the reason of a
+// failure.
 bool write(const QString &target, const QString &planStore, const QString &deviceStore, QString *error);
 
-// True when target names one of the client's own stores in storeFolder.
-bool isOwnStore(const QString &target, const QString &storeFolder);
+// True when target names a file the client keeps in its data folder: anything
+// the folder (or a folder in it) already holds but earlier plan files, and,
+// made or not, its stores with their journals and staged imports, its settings
+// ("config.ini", "loginconfig.txt", "language.ini", "Theme/tc.ini") and the
+// import marker.
+bool isClientFile(const QString &target, const QString &dataFolder);
 
 // Reads and checks a file: sizes not negative, both parts inside the file, each
 // part empty or an intact SQLite file with its store's tables.

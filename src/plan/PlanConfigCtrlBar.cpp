@@ -83,6 +83,13 @@ void PlanConfigCtrlBar::showOperations(bool on)
         operation->setVisible(on);
 }
 
+void PlanConfigCtrlBar::setWizardOpen(bool open)
+{
+    m_wizardOpen = open;
+    if (open)
+        showOperations(false);
+}
+
 void PlanConfigCtrlBar::planViewSlot()
 {
     showOperations(false);
@@ -93,7 +100,8 @@ void PlanConfigCtrlBar::planViewSlot()
 
 void PlanConfigCtrlBar::planEventSlot()
 {
-    showOperations(true);
+    // A plan deleted under the wizard would come back as rows without a plan at Confirm.
+    showOperations(!m_wizardOpen);
     m_eventPlan->setStyleSheet(QLatin1String(kCurrentTab));
     m_viewPlan->setStyleSheet(QLatin1String(kOtherTab));
     emit planEventClicked();
@@ -101,17 +109,24 @@ void PlanConfigCtrlBar::planEventSlot()
 
 void PlanConfigCtrlBar::delAllPlanSlot()
 {
+    if (m_wizardOpen)
+        return;
     emit delAllPlan();
 }
 
 void PlanConfigCtrlBar::addNewPlanSlot()
 {
+    // The open wizard holds another plan; it would come back in its place.
+    if (m_wizardOpen)
+        return;
     showOperations(false);
     emit addNewPlan();
 }
 
 void PlanConfigCtrlBar::exportPlanSlot()
 {
+    if (m_wizardOpen)
+        return;
     if (EventPlanManage::Instance()->IsPlanTableEmpty()) {
         YMessageBox::showMessage(this, tr("Information"), tr("Please add a plan first!"), YMessageBox::Ok);
         return;
@@ -127,6 +142,8 @@ void PlanConfigCtrlBar::exportPlanSlot()
 
 void PlanConfigCtrlBar::importPlanSlot()
 {
+    if (m_wizardOpen)
+        return;
     QFileDialog *dialog = planFileDialog(tr("Import Event Plan"), false);
     connect(dialog, &QFileDialog::finished, this, [this, dialog](int result) {
         if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())

@@ -17,11 +17,16 @@ public:
     // Checks the file, asks, stages it for the next start and asks for the restart.
     bool importPlanFile(const QString &path);
 
+    QPushButton *viewPlanButton() const { return m_viewPlan; }
     QPushButton *eventPlanButton() const { return m_eventPlan; }
     QPushButton *deleteAllButton() const { return m_deleteAll; }
     QPushButton *newPlanButton() const { return m_newPlan; }
     QPushButton *importButton() const { return m_import; }
     QPushButton *exportButton() const { return m_export; }
+
+    // While the wizard edits a plan no operation may act on the plans: the
+    // operation buttons stay hidden and their slots do nothing.
+    void setWizardOpen(bool open);
 
 signals:
     void planViewClicked();
@@ -49,4 +54,5 @@ private:
     QPushButton *m_newPlan = nullptr;
     QPushButton *m_import = nullptr;
     QPushButton *m_export = nullptr;
+    bool m_wizardOpen = false;
 };

@@ -102,6 +102,7 @@ void PlanConfigWidget::createWizard()
         return;
     // Owned by the page stack once added; deleted when discarded.
     m_wizard = new PlanEvent;
+    m_bar->setWizardOpen(true);
     m_pages->addWidget(m_wizard);
     connect(m_wizard, &PlanEvent::cancelNavigation, this, &PlanConfigWidget::cancelNavigationSlot);
     connect(m_wizard, &PlanEvent::finishNavigation, this, &PlanConfigWidget::finishNavigationSlot);
@@ -112,6 +113,7 @@ void PlanConfigWidget::discardWizard()
     if (!m_wizard)
         return;
     CCommon::Instance()->setPlanEditing(false);
+    m_bar->setWizardOpen(false);
     m_pages->removeWidget(m_wizard);
     m_wizard->deleteLater();
     m_wizard = nullptr;
@@ -126,16 +128,17 @@ void PlanConfigWidget::addNewPlanSlot()
 
 void PlanConfigWidget::cancelNavigationSlot()
 {
-    emit signalDoneNavigation();
+    // The wizard goes first, so that the bar offers its operations again.
     discardWizard();
+    emit signalDoneNavigation();
     EventPlanManage::Instance()->SetEditMode(EventPlanManage::EditAdd);
     m_pages->setCurrentIndex(TablePage);
 }
 
 void PlanConfigWidget::finishNavigationSlot()
 {
-    emit signalDoneNavigation();
     discardWizard();
+    emit signalDoneNavigation();
     m_pages->setCurrentIndex(TablePage);
 }
 
@@ -147,7 +150,12 @@ void PlanConfigWidget::showPlanEvent()
         m_pages->setCurrentIndex(TablePage);
 }
 
-void PlanConfigWidget::delAllPlanSlot() { m_table->deleteSelectedPlans(); }
+void PlanConfigWidget::delAllPlanSlot()
+{
+    // Nothing deletes the plans while the wizard edits one of them.
+    if (!m_wizard)
+        m_table->deleteSelectedPlans();
+}
 
 // ---- View-plan pages
 

@@ -6,6 +6,7 @@
 #include "planview/PlanViewLogging.h"
 #include "planview/PlanViewRules.h"
 #include "widgets/FlowLayout.h"
+#include "widgets/YMessageBox.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -130,6 +131,7 @@ void PlanViewWidget::delPlanViewSlot(int planviewId)
     if (!deleted) {
         // The store keeps the plan, so the page and the client keep it too.
         qCWarning(lcPlanView) << "view plan" << planviewId << "could not be deleted";
+        YMessageBox::showMessage(this, tr("Information"), tr("The view plan could not be deleted!"), YMessageBox::Ok);
         return;
     }
     for (int i = m_tiles.size() - 1; i >= 0; --i) {

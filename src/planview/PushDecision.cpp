@@ -46,21 +46,23 @@ PushActions PushDecision::decide(const QVector<PushAlarm> &alarms, bool gridBusy
         if (!best.isValid() || moreUrgent(alarm, best))
             best = alarm;
     }
-    // A less urgent plan never takes the place of the one on show.
-    if (best.isValid() && m_shown.isValid() && moreUrgent(m_shown, best))
-        best = PushAlarm();
     if (m_waiting.isValid() && m_shown.isValid()
         && (m_waiting.planId == m_shown.planId || moreUrgent(m_shown, m_waiting)))
         m_waiting = PushAlarm();
 
     if (gridBusy) {
-        // The grid is still opening the shown plan: nothing closes it now.
+        // The grid is still opening the shown plan: nothing closes it now, and
+        // a less urgent plan does not queue behind it.
+        if (best.isValid() && m_shown.isValid() && moreUrgent(m_shown, best))
+            best = PushAlarm();
         if (best.isValid()
             && (!m_waiting.isValid() || moreUrgent(best, m_waiting) || best.planId == m_waiting.planId))
             m_waiting = best;
         return actions;
     }
 
+    // On an idle grid another plan takes the place of the one on show, whatever
+    // their levels; a plan that waits is shown unless the alarm is more urgent.
     PushAlarm candidate = best;
     if (m_waiting.isValid() && (!candidate.isValid() || !moreUrgent(candidate, m_waiting)))
         candidate = m_waiting;

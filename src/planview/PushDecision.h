@@ -32,8 +32,9 @@ class PushDecision
 public:
     // A burst, in arrival order; busy while the grid still waits for an open reply.
     PushActions decide(const QVector<PushAlarm> &alarms, bool gridBusy);
-    // The close button: nothing shown and nothing waiting; the next alarm is
-    // decided afresh (a plan left waiting would open its video in a hidden window).
+    // The window closed (its button or the window manager): nothing shown and
+    // nothing waiting; the next alarm is decided afresh (a plan left waiting
+    // would open its video in a hidden window).
     void close()
     {
         m_shown = PushAlarm();

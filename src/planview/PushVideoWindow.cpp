@@ -7,6 +7,7 @@
 #include "videogrid/RealTimeMonitor.h"
 #include "widgets/LayoutPushButton.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -172,6 +173,11 @@ void PushVideoWindow::showPlan(const PushAlarm &alarm)
 
 void PushVideoWindow::closePushWindow()
 {
+    close();
+}
+
+void PushVideoWindow::closeEvent(QCloseEvent *event)
+{
     // Nothing decided later may open video in the hidden window.
     m_decideTimer.stop();
     m_retryTimer.stop();
@@ -179,7 +185,7 @@ void PushVideoWindow::closePushWindow()
     m_grid->closeAllVideo();
     m_decision.close();
     m_links.clear();
-    close();
+    QWidget::closeEvent(event);
 }
 
 void PushVideoWindow::paintEvent(QPaintEvent *event)

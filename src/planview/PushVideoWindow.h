@@ -61,6 +61,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Every close (the close button, Alt+F4, the window manager's close) ends
+    // the video, the recording and what waits.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void initUi();

@@ -4,6 +4,8 @@
 #include "planview/PushVideoWindow.h"
 #include "shell/ScreenLock.h"
 
+#include <QApplication>
+
 #include <memory>
 
 namespace {
@@ -11,6 +13,15 @@ namespace {
 void bringForward(PushVideoWindow *push)
 {
     push->showNormal();
+    // An open modal box holds the input: hidden under the alarm it would leave
+    // the client looking frozen. It stays on top, where the operator answers it;
+    // the alarm's video plays beneath meanwhile.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != push && modal->isVisible()) {
+        modal->raise();
+        modal->activateWindow();
+        return;
+    }
     // A plain show does not raise a window under X11 window managers.
     push->raise();
     push->activateWindow();

@@ -18,8 +18,8 @@ private slots:
     void roundTripIsByteExact_data();
     void roundTripIsByteExact();
     void exportFailureKeepsOlderFile();
-    void ownStoresAreRefused_data();
-    void ownStoresAreRefused();
+    void ownFilesAreRefused_data();
+    void ownFilesAreRefused();
     void refusedFiles_data();
     void refusedFiles();
     void stagedImportSwappedAtNextStart();
@@ -134,7 +134,7 @@ void PlanArchiveTest::exportFailureKeepsOlderFile()
     QVERIFY(!error.isEmpty());
 }
 
-void PlanArchiveTest::ownStoresAreRefused_data()
+void PlanArchiveTest::ownFilesAreRefused_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("refused");
@@ -148,11 +148,19 @@ void PlanArchiveTest::ownStoresAreRefused_data()
     QTest::newRow("round-about path") << "elsewhere/../Source.db" << true;
     QTest::newRow("link to a store") << "link.ep" << true;
     QTest::newRow("link to the folder") << "folder-link/EPDB.db" << true;
+    QTest::newRow("settings") << "config.ini" << true;
+    QTest::newRow("login settings not made yet") << "loginconfig.txt" << true;
+    QTest::newRow("language list") << "language.ini" << true;
+    QTest::newRow("skin settings") << "Theme/tc.ini" << true;
+    QTest::newRow("staged import") << "EPDB.db.import" << true;
+    QTest::newRow("import marker") << "plan-import.ready" << true;
+    QTest::newRow("any other file of the folder") << "README" << true;
     QTest::newRow("plan file") << "EPDB.ep" << false;
+    QTest::newRow("earlier plan file") << "old.ep" << false;
     QTest::newRow("store name elsewhere") << "elsewhere/EPDB.db" << false;
 }
 
-void PlanArchiveTest::ownStoresAreRefused()
+void PlanArchiveTest::ownFilesAreRefused()
 {
     QFETCH(QString, target);
     QFETCH(bool, refused);
@@ -160,6 +168,11 @@ void PlanArchiveTest::ownStoresAreRefused()
     const QByteArray plans = makeStore(folder.filePath("EPDB.db"), kPlanTables, "plan");
     const QByteArray devices = makeStore(folder.filePath("Source.db"), kDeviceTables, "device");
     writeFile(folder.filePath("zozarudaz.db"), "events");
+    const QStringList kept{"config.ini", "language.ini", "Theme/tc.ini", "README"};
+    QVERIFY(QDir(folder.path()).mkdir("Theme"));
+    for (const QString &file : kept)
+        writeFile(folder.filePath(file), file.toUtf8());
+    writeFile(folder.filePath("old.ep"), "an older export");
     QVERIFY(QDir(folder.path()).mkdir("elsewhere"));
     QVERIFY(QFile::link(folder.filePath("Source.db"), folder.filePath("link.ep")));
     QVERIFY(QFile::link(folder.path(), folder.filePath("folder-link")));
@@ -175,6 +188,8 @@ void PlanArchiveTest::ownStoresAreRefused()
     QCOMPARE(PlanFixture::fileContents(folder.filePath("EPDB.db")), plans);
     QCOMPARE(PlanFixture::fileContents(folder.filePath("Source.db")), devices);
     QCOMPARE(PlanFixture::fileContents(folder.filePath("zozarudaz.db")), QByteArray("events"));
+    for (const QString &file : kept)
+        QCOMPARE(PlanFixture::fileContents(folder.filePath(file)), file.toUtf8());
     if (refused)
         QCOMPARE(files(), before);
     else

@@ -17,7 +17,7 @@ private slots:
     void cjkPlanRoundTripsThroughTheFile();
     void storedValuesLongerThanTheirFieldsAreCut();
     void modifyReplacesChannelsAndLinks();
-    void modifyOfADeletedPlanRewritesItsRows();
+    void modifyOfADeletedPlanStoresNothing();
     void failedWriteLeavesFileAndLists_data();
     void failedWriteLeavesFileAndLists();
     void deleteRemovesThePlanEverywhere();
@@ -215,23 +215,26 @@ void PlanStoreTest::modifyReplacesChannelsAndLinks()
     QCOMPARE(PlanFixture::listRows(reloaded), PlanFixture::listRows(engine));
 }
 
-void PlanStoreTest::modifyOfADeletedPlanRewritesItsRows()
+void PlanStoreTest::modifyOfADeletedPlanStoresNothing()
 {
     TestDataFolder folder;
     EventPlanManage engine;
     const int planId = PlanFixture::savePlan(engine, cjkPlan());
     engine.LoadPlanForModify(planId);
     QCOMPARE(engine.DeletePlan(planId), 0);
-    QVERIFY(engine.SaveCurModifyData());
+    // Its rows would outlive the plan and refuse its channels to every new plan.
+    QVERIFY(!engine.SaveCurModifyData());
+    QCOMPARE(PlanFixture::fileRows(), QStringList());
     QList<EPDATA> plans;
     QCOMPARE(engine.GetAllPlans(plans), -1);
     QList<linkchannel> links;
-    QCOMPARE(engine.GetPlanLinks(planId, links), 3);
-    // Rows without a plan never push.
-    QSignalSpy pushes(&engine, &EventPlanManage::signalPushAlarm);
-    engine.dispatchAlarm(7, 0, 4, QStringLiteral("2024-01-01 00:00:00"));
-    QCOMPARE(pushes.count(), 0);
-    QCOMPARE(engine.GetAlarmLevel(4, 7, 1), -1);
+    QCOMPARE(engine.GetPlanLinks(planId, links), -1);
+    QList<EPCHANNEL> channels;
+    engine.GetPlanChannels(planId, channels);
+    QVERIFY(channels.isEmpty());
+    QVERIFY(!engine.IsChannelInPlans(1001, 4));
+    EventPlanManage reloaded;
+    QCOMPARE(PlanFixture::listRows(reloaded), QStringList());
 }
 
 void PlanStoreTest::failedWriteLeavesFileAndLists_data()

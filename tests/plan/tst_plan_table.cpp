@@ -258,6 +258,10 @@ void PlanTableTest::exportDialogWritesAPlanFile_data()
     QTest::newRow("store name without suffix") << "EPDB" << "EPDB.ep" << "Successfully exported the event plan!";
     QTest::newRow("device store") << "Source.db" << "" << "Export Failed!";
     QTest::newRow("new store name") << "PlanView.db" << "" << "Export Failed!";
+    QTest::newRow("settings") << "config.ini" << "" << "Export Failed!";
+    QTest::newRow("login settings") << "loginconfig.txt" << "" << "Export Failed!";
+    QTest::newRow("language list") << "language.ini" << "" << "Export Failed!";
+    QTest::newRow("skin settings") << "Theme/tc.ini" << "" << "Export Failed!";
 }
 
 void PlanTableTest::exportDialogWritesAPlanFile()
@@ -270,9 +274,23 @@ void PlanTableTest::exportDialogWritesAPlanFile()
     makeDeviceStore();
     const QByteArray plans = PlanFixture::fileContents("EPDB.db");
     const QByteArray devices = PlanFixture::fileContents("Source.db");
+    // The client's settings beside the stores.
+    QVERIFY(QDir::current().mkpath("Theme"));
+    const QStringList settings{"config.ini", "loginconfig.txt", "language.ini", "Theme/tc.ini"};
+    for (const QString &file : settings) {
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::Append));
+        kept.write("\n[kept]\nline=" + file.toUtf8() + "\n");
+    }
+    QMap<QString, QByteArray> settingsBefore;
+    for (const QString &file : settings)
+        settingsBefore.insert(file, PlanFixture::fileContents(file));
     PlanConfigCtrlBar bar;
+    bar.show();
     BoxAnswerer answerer;
-    bar.exportPlanSlot();
+    QTest::mouseClick(bar.eventPlanButton(), Qt::LeftButton);
+    QTRY_VERIFY(bar.exportButton()->isVisible());
+    QTest::mouseClick(bar.exportButton(), Qt::LeftButton);
     const auto openDialog = [] {
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible())
@@ -296,6 +314,8 @@ void PlanTableTest::exportDialogWritesAPlanFile()
     QCOMPARE(PlanFixture::fileContents("EPDB.db"), plans);
     QCOMPARE(PlanFixture::fileContents("Source.db"), devices);
     QVERIFY(!QFile::exists("PlanView.db"));
+    for (const QString &file : settings)
+        QCOMPARE(PlanFixture::fileContents(file), settingsBefore.value(file));
 }
 
 void PlanTableTest::refusedImportChangesNothing()

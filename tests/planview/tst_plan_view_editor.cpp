@@ -3,6 +3,7 @@
 // tells the client, what a failed save keeps, and the pages' edges.
 
 #include "live_fixture.h"
+#include "plan_fixture.h"
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
@@ -11,6 +12,13 @@
 #include "plan/EventPlanManage.h"
 #include "plan/PlanConfigCtrlBar.h"
 #include "plan/PlanConfigTable.h"
+#include "plan/EnableRatingWidget.h"
+#include "plan/LinkageSetWidget.h"
+#include "plan/PlanEventSelectWidget.h"
+#include "plan/PlanNavigationWidget.h"
+#include "widgets/CheckBox.h"
+#include "widgets/OperateButton.h"
+#include "widgets/OperatorGroupButton.h"
 #include "planview/PlanConfigWidget.h"
 #include "planview/PlanViewBar.h"
 #include "planview/PlanViewIcon.h"
@@ -24,6 +32,7 @@
 #include "widgets/SpinBox.h"
 #include "widgets/YMessageBox.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -79,6 +88,37 @@ QStringList logLines()
     return lines;
 }
 
+// An alarm plan on the site: motion on channel 1 shows channel 2.
+int storeGatePlan()
+{
+    EventPlanManage *engine = EventPlanManage::Instance();
+    EventPlanManage::ClearCurrentData();
+    engine->SetEditMode(EventPlanManage::EditAdd);
+    const int planId = engine->GetCurrentPlanId();
+    EPCHANNEL source;
+    source.parentSN = planId;
+    source.ChannelId = 101;
+    source.DeviceId = 1;
+    source.Num = 1;
+    source.AlarmType = 2;
+    EventPlanManage::SetCurrentChannels({source});
+    EventPlanManage::SetCurrentAlarmType(2);
+    linkchannel link;
+    link.parentSN = planId;
+    link.ChannelId = 102;
+    link.DeviceId = 1;
+    link.Num = 2;
+    link.Link = PlanLinkLive;
+    EventPlanManage::SetCurrentLinks({link});
+    EventPlanManage::SetCurrentLevel(1);
+    EventPlanManage::SetCurrentActive(true);
+    EPDATA plan;
+    engine->GetCurrentEPData(plan);
+    plan.setName(QStringLiteral("Gate"));
+    EventPlanManage::SetCurrentEPData(plan);
+    return engine->SaveCurrentData() ? planId : -1;
+}
+
 PLANVIEW storedPlan(int id, const QString &name, int windows)
 {
     PLANVIEW plan;
@@ -114,12 +154,15 @@ private slots:
     void flowHeight_data();
     void flowHeight();
     void deleteAnsweredNoKeepsAll();
+    void failedDeleteSaysSoAndKeepsTheTile();
     void deletedDeviceLeavesTheEdit();
     void viewPlanTabAsksBeforeDiscardingTheWizard_data();
     void viewPlanTabAsksBeforeDiscardingTheWizard();
     void tabRoundTripKeepsTheEditor();
     void previewToursTheEditorGrid();
     void closingTheAreaEndsEveryEdit();
+    void wizardKeepsItsPlanFromEveryOperation_data();
+    void wizardKeepsItsPlanFromEveryOperation();
 
 private:
     PlanConfigWidget &makeWindow();
@@ -440,6 +483,32 @@ void TestPlanViewEditor::deleteAnsweredNoKeepsAll()
     QCOMPARE(deleted.size(), 1);
 }
 
+void TestPlanViewEditor::failedDeleteSaysSoAndKeepsTheTile()
+{
+    PlanViewDatabase store;
+    store.connectSqlite();
+    QVERIFY(store.addPlanViewWithBinds(storedPlan(1, QStringLiteral("Lobby"), 4), {}));
+    store.disconnectSqlite();
+    m_live->bridge()->addPlanView(storedPlan(1, QStringLiteral("Lobby"), 4));
+    QVERIFY(execute(QStringLiteral("CREATE TRIGGER kept BEFORE DELETE ON PlanViewTable "
+                                   "BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+    PlanViewWidget page;
+    page.setQuestion([](const QString &, const QString &) { return int(YMessageBox::Yes); });
+    page.resize(1024, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QSignalSpy deleted(&page, &PlanViewWidget::delPlanViewSignal);
+    BoxAnswerer answerer;
+    QTest::mouseClick(page.tileOf(1)->deleteButton(), Qt::LeftButton);
+    QTRY_COMPARE(answerer.texts, QStringList{QStringLiteral("The view plan could not be deleted!")});
+    // The page and the client keep what the store keeps.
+    QVERIFY(page.tileOf(1));
+    QCOMPARE(page.shownTiles().size(), 2);
+    QCOMPARE(rows("SELECT count(*) FROM PlanViewTable"), 1);
+    QCOMPARE(m_live->bridge()->getMaxPlanViewId(), 1);
+    QCOMPARE(deleted.size(), 0);
+}
+
 void TestPlanViewEditor::deletedDeviceLeavesTheEdit()
 {
     PlanConfigWidget &window = makeWindow();
@@ -564,6 +633,81 @@ void TestPlanViewEditor::closingTheAreaEndsEveryEdit()
     QVERIFY(m_live->bridge()->getPlanViewEditBinds().value(1).isEmpty());
     QTRY_COMPARE(window.pages()->currentWidget(), static_cast<QWidget *>(window.tiles()));
     QVERIFY(m_questions.isEmpty());
+}
+
+void TestPlanViewEditor::wizardKeepsItsPlanFromEveryOperation_data()
+{
+    QTest::addColumn<bool>("viaViewPlanQuestion");
+    QTest::newRow("Event Plan tab") << false;
+    QTest::newRow("No to the View Plan question") << true;
+}
+
+void TestPlanViewEditor::wizardKeepsItsPlanFromEveryOperation()
+{
+    QFETCH(bool, viaViewPlanQuestion);
+    const int planId = storeGatePlan();
+    QVERIFY(planId > 0);
+    PlanConfigWidget &window = makeWindow();
+    PlanConfigCtrlBar *bar = window.ctrlBar();
+    const auto operations = [bar] {
+        return QList<bool>{bar->deleteAllButton()->isVisible(), bar->newPlanButton()->isVisible(),
+                           bar->importButton()->isVisible(), bar->exportButton()->isVisible()};
+    };
+    const QList<bool> none{false, false, false, false};
+    const QList<bool> all{true, true, true, true};
+    QTest::mouseClick(bar->eventPlanButton(), Qt::LeftButton);
+    PlanConfigTable *table = window.planTable();
+    QTRY_COMPARE(window.pages()->currentWidget(), static_cast<QWidget *>(table));
+    QCOMPARE(operations(), all);
+    QCOMPARE(table->rowCount(), 1);
+    // The plan ticked for "Delete All", then opened for modification.
+    QCheckBox *tick = table->rowCheckBox(0)->findChild<QCheckBox *>();
+    QTest::mouseClick(tick, Qt::LeftButton, Qt::NoModifier, tick->rect().center());
+    QVERIFY(tick->isChecked());
+    QPushButton *modify = table->rowButtons(0)->modifyButton()->findChild<QPushButton *>();
+    QVERIFY(modify);
+    QTest::mouseClick(modify, Qt::LeftButton);
+    QTRY_VERIFY(window.wizard());
+    QTRY_COMPARE(window.pages()->currentWidget(), static_cast<QWidget *>(window.wizard()));
+    QCOMPARE(operations(), none);
+
+    QSignalSpy backOnEventTab(bar, &PlanConfigCtrlBar::planEventClicked);
+    if (viaViewPlanQuestion) {
+        m_answer = YMessageBox::No;
+        QTest::mouseClick(bar->viewPlanButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_questions.size(), 1);
+    } else {
+        QTest::mouseClick(bar->eventPlanButton(), Qt::LeftButton);
+    }
+    QTRY_COMPARE(backOnEventTab.size(), 1);
+    QTRY_COMPARE(window.pages()->currentWidget(), static_cast<QWidget *>(window.wizard()));
+    // Nothing that acts on the plans is offered over the wizard.
+    QCOMPARE(operations(), none);
+
+    // The operator goes on: the plan is stored over itself, with its rows.
+    BoxAnswerer answerer;
+    PlanNavigationWidget *steps = window.wizard()->navigator();
+    QTest::mouseClick(steps->sourcesPage()->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(steps->pages()->currentIndex(), 1);
+    QTest::mouseClick(steps->linkagePage()->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(steps->pages()->currentIndex(), 2);
+    QTest::mouseClick(steps->ratingPage()->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(!window.wizard());
+    QCOMPARE(answerer.texts, QStringList());
+    EventPlanManage *engine = EventPlanManage::Instance();
+    QList<EPDATA> plans;
+    engine->GetAllPlans(plans);
+    QCOMPARE(plans.size(), 1);
+    QCOMPARE(plans.first().ID, planId);
+    QCOMPARE(plans.first().name(), QStringLiteral("Gate"));
+    QList<EPCHANNEL> sources;
+    engine->GetPlanChannels(planId, sources);
+    QCOMPARE(sources.size(), 1);
+    QCOMPARE(sources.first().ChannelId, 101);
+    // Back on the table, its operations are offered again.
+    QTRY_COMPARE(window.pages()->currentWidget(), static_cast<QWidget *>(table));
+    QTRY_COMPARE(operations(), all);
+    QCOMPARE(table->rowCount(), 1);
 }
 
 QTEST_MAIN(TestPlanViewEditor)

@@ -59,7 +59,7 @@ void PushDecisionTest::decide_data()
         {"same plan: labels only", 1, 2, -1, -1, false, {alarm(1, 2, "10:05:00")}, 1, -1, false, "10:05:00", true},
         {"same plan while busy: labels only", 1, 2, -1, -1, true, {alarm(1, 2, "10:05:00")}, 1, -1, false,
          "10:05:00", true},
-        {"lower priority while idle is dropped", 1, 2, -1, -1, false, {alarm(2, 5)}, 1, -1, false, "", false},
+        {"lower priority while idle replaces", 1, 2, -1, -1, false, {alarm(2, 5)}, 2, -1, true, "10:00:00", false},
         {"lower priority while busy is dropped", 1, 2, -1, -1, true, {alarm(2, 5)}, 1, -1, false, "", false},
         {"equal level while idle replaces", 1, 2, -1, -1, false, {alarm(2, 2)}, 2, -1, true, "10:00:00", false},
         {"higher priority while idle replaces", 1, 2, -1, -1, false, {alarm(2, 0)}, 2, -1, true, "10:00:00", false},

@@ -7,9 +7,11 @@
 
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
+#include "core/MessageCenter.h"
 #include "core/bridge_fixture.h"
 #include "planview/PushDetails.h"
 #include "planview/PushVideoWindow.h"
+#include "planview/PushWindowMaker.h"
 #include "videogrid/PlayVideoWidget.h"
 #include "videogrid/RealTimeMonitor.h"
 #include "videogrid/SingleScreen.h"
@@ -70,9 +72,12 @@ private slots:
     void planPlaysItsLinks();
     void stormReopensOncePerTurn();
     void closeEndsTheWaitingPlan();
+    void lessUrgentPlanReplacesTheShownOneOnAnIdleGrid();
 
 private:
     void settle();
+    // A motion alarm of device 1's channel, through the hub as every alarm comes.
+    void raiseMotion(int waynum);
 
     TestDataFolder *m_folder = nullptr;
     BridgeFixture *m_bridge = nullptr;
@@ -95,6 +100,7 @@ void PushWindowTest::init()
 
 void PushWindowTest::cleanup()
 {
+    MessageCenter::release();
     EventPlanManage::ClearCurrentData();
     EventPlanManage::Release();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -109,6 +115,17 @@ void PushWindowTest::settle()
     QCoreApplication::processEvents();
     m_bridge->settle();
     QCoreApplication::processEvents();
+}
+
+void PushWindowTest::raiseMotion(int waynum)
+{
+    MessageCenter *hub = MessageCenter::instance();
+    hub->setSoundPlayer([](const QString &) {});
+    hub->setPopupStatus(true);
+    QVERIFY(VellixSim_injectAlarm(kSimDevices[0].address, kSimDevices[0].port, waynum, 2, 1) >= 1);
+    m_bridge->settle();
+    hub->onSlotDispatchAlarmMessage();
+    QTRY_COMPARE(hub->pendingCount(), 0);
 }
 
 void PushWindowTest::planPlaysItsLinks()
@@ -245,6 +262,47 @@ void PushWindowTest::closeEndsTheWaitingPlan()
     settle();
     QTRY_COMPARE(BridgeFixture::requests(201).size(), 2);
     QCOMPARE(window.details()->nameText(), QStringLiteral("Vault"));
+}
+
+void PushWindowTest::lessUrgentPlanReplacesTheShownOneOnAnIdleGrid()
+{
+    EventPlanManage *engine = EventPlanManage::Instance();
+    PlanSpec vault;
+    vault.name = QStringLiteral("Vault");
+    vault.level = 1;
+    vault.sources = {{1, 1}};
+    vault.links = {{1, 2, PlanLinkLive}};
+    PlanSpec yard;
+    yard.name = QStringLiteral("Yard");
+    yard.level = 3;
+    yard.sources = {{1, 3}};
+    yard.links = {{2, 4, PlanLinkLive}};
+    QVERIFY(PlanFixture::savePlan(*engine, vault) > 0);
+    QVERIFY(PlanFixture::savePlan(*engine, yard) > 0);
+
+    QWidget main;
+    main.resize(1024, 780);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    installAlarmPush(&main);
+    auto *push = main.findChild<PushVideoWindow *>();
+    QVERIFY(push);
+    raiseMotion(1);
+    QTRY_COMPARE(push->details()->nameText(), QStringLiteral("Vault"));
+    settle();
+    QTRY_VERIFY_WITH_TIMEOUT(push->grid()->isOpenFinished(), 5000);
+    const int first = push->grid()->singleScreen(1)->videoHwnd();
+    VellixSimWindowInfo shown{};
+    QVERIFY(VellixSim_windowInfo(first, &shown));
+    QCOMPARE(shown.channel, 2);
+
+    // The grid is idle: the less urgent plan's alarm takes the window.
+    raiseMotion(3);
+    QTRY_COMPARE(push->details()->nameText(), QStringLiteral("Yard"));
+    settle();
+    QTRY_VERIFY(VellixSim_windowInfo(first, &shown) && shown.channel == 4);
+    QCOMPARE(QString::fromLatin1(shown.id), QString::number(2));
+    QCOMPARE(push->details()->channelText(), QStringLiteral("channel 1-3\n"));
 }
 
 QTEST_MAIN(PushWindowTest)

@@ -1,6 +1,7 @@
 #include "xcb_windows_fixture.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -97,6 +98,37 @@ bool isStackedAbove(Window upper, Window lower)
         return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
     }
     return false;
+}
+
+bool askToClose(Window window)
+{
+    Connection connection;
+    if (!connection.ok())
+        return false;
+    const auto atom = [&connection](const char *name) -> xcb_atom_t {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection.handle,
+                                  xcb_intern_atom(connection.handle, 0, uint16_t(std::strlen(name)), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : XCB_ATOM_NONE;
+    };
+    const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = atom("WM_DELETE_WINDOW");
+    if (protocols == XCB_ATOM_NONE || deleteWindow == XCB_ATOM_NONE)
+        return false;
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = protocols;
+    message.data.data32[0] = deleteWindow;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    const xcb_void_cookie_t sent = xcb_send_event_checked(connection.handle, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                                         reinterpret_cast<const char *>(&message));
+    std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(xcb_request_check(connection.handle, sent),
+                                                                     &std::free);
+    return !error;
 }
 
 } // namespace XcbWindows

@@ -20,5 +20,8 @@ bool isViewable(Window window);
 // through which they meet under a common window, are siblings and `upper`'s
 // comes later in that window's stack (a window lies above its own ancestors).
 bool isStackedAbove(Window upper, Window lower);
+// What a window manager sends for its close (the title bar's close, Alt+F4):
+// the WM_DELETE_WINDOW message of WM_PROTOCOLS to the window. True once sent.
+bool askToClose(Window window);
 
 } // namespace XcbWindows
