@@ -59,15 +59,6 @@ void sendTreeMouse(QTreeWidget *tree, QEvent::Type type, const QPoint &at, Qt::M
     QApplication::sendEvent(tree->viewport(), &event);
 }
 
-QPushButton *dialogButton(QWidget *parent, const QString &text)
-{
-    for (QPushButton *button : parent->findChildren<QPushButton *>()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
-
 // What the tree shows left of a top-level item: its branch mark.
 QImage branchOf(QTreeWidget *tree, QTreeWidgetItem *item)
 {
@@ -571,7 +562,7 @@ void TestGroupPages::blankNameIsRefused()
     QTest::keyClicks(dialog()->nameEdit(), QStringLiteral("   "));
     QCOMPARE(dialog()->nameEdit()->text(), QStringLiteral("   "));
     dialog()->channelTable()->dropData(dragOf(TreeItemKey::channel(1, 3)).get());
-    QTest::mouseClick(dialogButton(dialog(), QStringLiteral("OK")), Qt::LeftButton);
+    QTest::mouseClick(dialog()->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
     QCOMPARE(boxes.texts, QStringList{"The group name is empty!"});
     QVERIFY(dialog()->isVisible());
     QCOMPARE(ResourceSite::count("Source.db", "select count(*) from GroupTable"), 2);
