@@ -4,6 +4,7 @@
 #include "tvwall/TvWallManage.h"
 
 #include <QDrag>
+#include <QEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -93,6 +94,13 @@ QMimeData *DecodingTree::dragData(const QTreeWidgetItem *item) const
     mime->setText(item->data(0, kNameRole).toString());
     mime->setData(QStringLiteral("Decode-text"), item->data(0, KeyRole).toString().toUtf8());
     return mime;
+}
+
+void DecodingTree::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showBoundScreens();
+    QTreeWidget::changeEvent(event);
 }
 
 void DecodingTree::mousePressEvent(QMouseEvent *event)

@@ -23,6 +23,7 @@ public:
     QMimeData *dragData(const QTreeWidgetItem *item) const;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
