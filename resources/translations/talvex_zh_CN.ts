@@ -1074,6 +1074,17 @@
     </message>
 </context>
 <context>
+    <name>DecodingTree</name>
+    <message>
+        <source>%1 (screen %2)</source>
+        <translation>%1（屏幕 %2）</translation>
+    </message>
+    <message>
+        <source>%1 is bound to screen %2</source>
+        <translation>%1 已绑定到屏幕 %2</translation>
+    </message>
+</context>
+<context>
     <name>DeviceManageLeftWidget</name>
     <message>
         <location filename="../../src/resource/DeviceManageLeftWidget.cpp" line="+40"/>
@@ -2922,6 +2933,10 @@
         <location line="-5"/>
         <source>Delete group, really?</source>
         <translation>确定删除分组吗？</translation>
+    </message>
+    <message>
+        <source>Delete group &quot;%1&quot;, really?</source>
+        <translation>确定删除分组“%1”吗？</translation>
     </message>
     <message>
         <location line="+5"/>

@@ -219,6 +219,9 @@ void DeviceTrees::fillDeviceTree(QTreeWidget *tree)
     {
         QMutexLocker deviceLocker(&m_model.devices().lock());
         m_model.devices().forEach([&](const C_Device &device) {
+            // A decoder's channels are its outputs, no cameras to group.
+            if (device.style != QLatin1String("1"))
+                return;
             auto *item = new QTreeWidgetItem(0);
             setNameAndKey(item, device.name, TreeItemKey::device(device.myGroup, device.deviceId));
             item->setIcon(0, icon(isCameraType(device.deviceType) ? CameraIcon : RecorderIcon));
@@ -560,6 +563,26 @@ void DeviceTrees::refreshTreeState(QTreeWidget *tree, int deviceId, int channel,
     for (QTreeWidgetItem *item : items) {
         if (keyOf(item) == key)
             applyChannelState(item, deviceState, live, playback);
+    }
+}
+
+int DeviceTrees::stateLevelOf(int noticeType, int result, int subType)
+{
+    switch (noticeType) {
+    case 401:
+    case 402:
+        return 2;
+    case 201:
+    case 203:
+    case 206:
+    case 207:
+    case 701:
+    case 702:
+        return result == 1 ? 3 : 0;
+    case 801:
+        return subType == 233 && (result == 1 || result == 2) ? 2 : 0;
+    default:
+        return 0;
     }
 }
 

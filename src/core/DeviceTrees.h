@@ -70,6 +70,7 @@ public:
     void loadIconsWhereShown();
     static bool isCameraType(int deviceType);
 
+    // The encoders (cameras and recorders) with their channels; decoders are left out.
     void fillDeviceTree(QTreeWidget *tree);
     void fillGroupTree(QTreeWidget *tree);
     void fillGroupChannelTree(QTreeWidget *tree, bool showStates, bool withDeviceGroups, bool checkable);
@@ -81,6 +82,10 @@ public:
     void modifyChannelParent(QTreeWidget *tree, int channelId);
     // level 2: the device changed state; 3: one channel (1-based) changed.
     void refreshTreeState(QTreeWidget *tree, int deviceId, int channel, int level);
+    // The level a notice of the library asks a state-showing tree to refresh at:
+    // 2 for a login or information reply and a device-offline alarm, 3 for a
+    // successful live, record or talk reply, 0 for anything else.
+    static int stateLevelOf(int noticeType, int result, int subType);
     void filterTree(QTreeWidget *tree, const QString &text);
     void showAllTreeItems(QTreeWidget *tree);
     void selectChannelItem(QTreeWidget *tree, int channelId);

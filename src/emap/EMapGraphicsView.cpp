@@ -496,7 +496,12 @@ void EMapGraphicsView::onSlotDelMap()
         return;
     }
     const int parent = m_mapInfo.parent;
-    MapTreeStore::deleteMapTree(m_mapInfo.id);
+    // A refused delete keeps the map in view: its rows are all still there.
+    if (!MapTreeStore::deleteMapTree(m_mapInfo.id)) {
+        notice(tr("Delete failed!"));
+        viewport()->update();
+        return;
+    }
     showMap(parent, -1, true);
     if (m_noMap) {
         emit signalMapIsNull(true);

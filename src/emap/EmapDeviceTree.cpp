@@ -1,6 +1,7 @@
 #include "emap/EmapDeviceTree.h"
 
 #include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
 #include "core/DeviceTrees.h"
 #include "core/TreeItemKey.h"
 
@@ -33,6 +34,20 @@ EmapDeviceTree::EmapDeviceTree(QWidget *parent) : QTreeWidget(parent)
     connect(bridge, &CCommon::signalDeleteDevice, this, &EmapDeviceTree::scheduleRefill);
     connect(bridge, &CCommon::signalModifyDevice, this, &EmapDeviceTree::scheduleRefill);
     connect(bridge, &CCommon::deviceTableChanged, this, &EmapDeviceTree::scheduleRefill);
+    // Filled before the devices log in, the channels follow each login, loss and stream.
+    connect(bridge, &CCommon::signalDeviceNotice, this, &EmapDeviceTree::onDeviceNotice);
+}
+
+void EmapDeviceTree::onDeviceNotice(void *pointer)
+{
+    const auto *notice = static_cast<const DEVICENOTICE *>(pointer);
+    if (!notice)
+        return;
+    int level = DeviceTrees::stateLevelOf(notice->type, notice->result, notice->subType);
+    if (level == 0)
+        return;
+    int deviceId = notice->deviceId.toInt();
+    CCommon::Instance()->refreshTreeState(this, &deviceId, notice->channel, &level);
 }
 
 void EmapDeviceTree::scheduleRefill()

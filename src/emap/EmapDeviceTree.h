@@ -1,7 +1,8 @@
 #pragma once
 // The device tree beside the map: groups with their channels, from which a
 // channel is dragged onto the map. A drag carries the item's key, UTF-8, under
-// "Drag-text" (and as plain text), as the live view's tree does.
+// "Drag-text" (and as plain text), as the live view's tree does. Its channels
+// show the devices' state as the other device trees do.
 
 #include <QTimer>
 #include <QTreeWidget>
@@ -31,6 +32,7 @@ protected:
 
 private:
     void refillIfShown();
+    void onDeviceNotice(void *notice);
 
     QTimer m_refillTimer;
     bool m_stale = false;

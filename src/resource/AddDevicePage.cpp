@@ -7,6 +7,7 @@
 #include "resource/NoticeHold.h"
 #include "resource/ResourceLogging.h"
 #include "widgets/BusyWidget.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
 #include <QCheckBox>
@@ -55,6 +56,8 @@ AddDevicePage::AddDevicePage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("addPage"));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // Made without a parent: it opens in the middle of the screen, not in its corner.
+    WindowPlacement::centreOnFirstShow(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(670, 350);
     m_formFont.setFamily(QStringLiteral("Arial"));

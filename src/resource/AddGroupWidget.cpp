@@ -1,6 +1,7 @@
 #include "resource/AddGroupWidget.h"
 
 #include "core/CCommon.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@ AddGroupWidget::AddGroupWidget(QWidget *parent) : QWidget(parent)
 {
     setFixedSize(267, 120);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // Made without a parent: it opens in the middle of the screen, not in its corner.
+    WindowPlacement::centreOnFirstShow(this);
     m_label = new QLabel(tr("Group Name:"), this);
     m_label->setFixedSize(80, 20);
     m_nameEdit = new QLineEdit(this);

@@ -130,7 +130,8 @@ DeviceWrite planModify(const CCommon &model, const DEVICE &stored, DEVICE device
         }
         keptNumbers.insert(channel.waynum);
         const CHANNEL before = channel;
-        if (renamed)
+        // A name the operator gave stays; only the generated one follows the device.
+        if (renamed && channel.name == channelName(stored.name, channel.waynum))
             channel.name = channelName(device.name, channel.waynum);
         if (groupMoved && channel.myGroup == oldGroup)
             channel.myGroup = group;

@@ -6,8 +6,9 @@
 // Modifying never recreates channels: they keep their ids and their places in
 // other groups (view plans, presets, alarm plans and maps refer to channel
 // ids). Existing numbers stay, new numbers get new channels, numbers above the
-// new count go with their bindings; channels are renamed "<name>-n" only when
-// the device's name changes.
+// new count go with their bindings; when the device's name changes, a channel
+// still named "<old name>-n" becomes "<new name>-n", and a channel the operator
+// named keeps its name.
 
 #include "db/SourceDatabase.h"
 

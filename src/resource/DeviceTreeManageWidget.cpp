@@ -20,7 +20,12 @@ DeviceTreeManageWidget::DeviceTreeManageWidget(QWidget *parent) : QTreeWidget(pa
     setStyleSheet(QStringLiteral(
         "QTreeView::branch:has-siblings:!adjoins-item{border-image:url(:/deviceTree/vline) 0;}"
         "QTreeView::branch:has-siblings:adjoins-item{border-image:url(:/deviceTree/more) 0;}"
-        "QTreeView::branch:!has-children:!has-siblings:adjoins-item{border-image:url(:/deviceTree/end) 0;}"));
+        "QTreeView::branch:!has-children:!has-siblings:adjoins-item{border-image:url(:/deviceTree/end) 0;}"
+        // Every device with channels shows its arrow, whether or not devices follow it.
+        "QTreeView::branch:has-children:!has-siblings:closed,QTreeView::branch:closed:has-children:has-siblings"
+        "{border-image:none;image:url(:/deviceTree/closed);}"
+        "QTreeView::branch:open:has-children:!has-siblings,QTreeView::branch:open:has-children:has-siblings"
+        "{border-image:none;image:url(:/deviceTree/open);}"));
     connect(this, &QTreeWidget::itemPressed, this, &DeviceTreeManageWidget::itemPressedSlot);
 }
 

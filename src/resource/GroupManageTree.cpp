@@ -5,7 +5,10 @@
 #include "db/SourceDatabase.h"
 #include "resource/ResourceLogging.h"
 
+#include <QDrag>
 #include <QHeaderView>
+#include <QMimeData>
+#include <QMouseEvent>
 
 namespace {
 const int kGroupItem = 0;
@@ -135,9 +138,18 @@ QTreeWidgetItem *GroupManageTree::targetGroupItem() const
 bool GroupManageTree::delGroupSlot()
 {
     QTreeWidgetItem *target = targetGroupItem();
+    return !target || deleteGroup(groupIdOf(target));
+}
+
+bool GroupManageTree::deleteGroup(int groupId)
+{
+    QTreeWidgetItem *target = nullptr;
+    for (int i = 0; i < topLevelItemCount() && !target; ++i) {
+        if (groupIdOf(topLevelItem(i)) == groupId)
+            target = topLevelItem(i);
+    }
     if (!target)
         return true;
-    const int groupId = groupIdOf(target);
     SourceDatabase store;
     store.connectSqlite();
     const bool stored = store.deleteGroupAndMembership(groupId);
@@ -161,6 +173,18 @@ bool GroupManageTree::delGroupSlot()
         emit selectGroupItem(-1);
     }
     return true;
+}
+
+void GroupManageTree::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() != Qt::LeftButton)
+        return;
+    auto *mime = new QMimeData;
+    mime->setText(m_dragText);
+    mime->setData(QStringLiteral("Drag-text"), m_dragText.toUtf8());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction);
 }
 
 QTreeWidgetItem *GroupManageTree::channelItem(const CHANNEL &channel) const

@@ -19,6 +19,11 @@ public:
     void scheduleRefill();
     void addChannelToCurrentGroup(int channelId);
     void removeCurrentChannel();
+    // The group Delete acts on: the current one, else the first; null in an empty tree.
+    QTreeWidgetItem *groupToDelete() const { return targetGroupItem(); }
+    // Deletes that group (model, store, item). False when the store refused;
+    // then nothing changed. A group no longer in the tree is left alone.
+    bool deleteGroup(int groupId);
 
 signals:
     void groupNumChanged();
@@ -44,9 +49,16 @@ public slots:
     void signalDeleteDeviceSlot(int deviceId);
     void moveLeftSignalSlot(const QString &channelIdText);
 
+protected:
+    // A move with the left button held starts a drag of the drag text and does
+    // nothing else: it neither extends the selection nor moves the current
+    // group, so the group pressed stays the one shown and the one Delete takes.
+    void mouseMoveEvent(QMouseEvent *event) override;
+
 private:
     QTreeWidgetItem *targetGroupItem() const;
     QTreeWidgetItem *channelItem(const CHANNEL &channel) const;
 
     QTimer m_refillTimer;
+    QString m_dragText;
 };

@@ -7,6 +7,7 @@
 #include "resource/DeviceTreeManageWidget.h"
 #include "resource/ResourceLogging.h"
 #include "widgets/SearchButton.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
 #include <QEvent>
@@ -22,6 +23,8 @@ GroupSetWidget::GroupSetWidget(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("groupSetWidget"));
     setFixedSize(665, 500);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // Made without a parent: it opens in the middle of the screen, not in its corner.
+    WindowPlacement::centreOnFirstShow(this);
     setWindowModality(Qt::ApplicationModal);
     setStyleSheet(QStringLiteral("background-color:#edf1f7;"));
     QFont font(QStringLiteral("Arial"));
@@ -157,7 +160,8 @@ void GroupSetWidget::searchSlot(bool search)
 bool GroupSetWidget::okSlot()
 {
     const QString name = m_nameEdit->text();
-    if (name.isEmpty()) {
+    // A name of blanks shows as no name in every tree.
+    if (name.trimmed().isEmpty()) {
         YMessageBox::showMessage(this, tr("Empty name!"), tr("The group name is empty!"), YMessageBox::Ok);
         return false;
     }

@@ -103,12 +103,17 @@ void GroupView::modifyGroupSlot(int groupId)
 
 void GroupView::delGroup()
 {
+    // The question names the group it deletes; that group goes, whatever the
+    // tree does while the box is open.
+    const QTreeWidgetItem *target = m_tree->groupToDelete();
+    const int groupId = GroupManageTree::groupIdOf(target);
+    const QString question = target ? tr("Delete group \"%1\", really?").arg(target->text(0))
+                                    : tr("Delete group, really?");
     // Closing the box without an answer is No.
-    if (YMessageBox::showMessage(this, tr("Notice Message"), tr("Delete group, really?"),
-                                 YMessageBox::Yes | YMessageBox::No)
+    if (YMessageBox::showMessage(this, tr("Notice Message"), question, YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return;
-    if (!m_tree->delGroupSlot())
+    if (groupId >= 0 && !m_tree->deleteGroup(groupId))
         YMessageBox::showMessage(this, tr("Notice Message"), tr("The group could not be deleted!"), YMessageBox::Ok);
 }
 

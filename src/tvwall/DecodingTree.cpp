@@ -1,8 +1,10 @@
 #include "tvwall/DecodingTree.h"
 
 #include "core/CCommon.h"
+#include "tvwall/TvWallManage.h"
 
 #include <QDrag>
+#include <QEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -23,6 +25,9 @@ DecodingTree::DecodingTree(QWidget *parent) : QTreeWidget(parent)
         "QTreeView::item:hover{background-color:rgb(229,229,229);}"
         "QTreeView::item:selected{background-color:rgb(225,255,225);color:#000000;}"));
     fill();
+    showBoundScreens();
+    connect(TvWallManage::Instance(), &TvWallManage::signalCurrentDecodingsChanged, this,
+            &DecodingTree::showBoundScreens);
 }
 
 QString DecodingTree::itemKey(int deviceId, int channel)
@@ -31,23 +36,54 @@ QString DecodingTree::itemKey(int deviceId, int channel)
            + QLatin1Char('0');
 }
 
+namespace {
+
+const int kNameRole = DecodingTree::KeyRole + 1;
+const int kScreenRole = DecodingTree::KeyRole + 2;
+
+} // namespace
+
+int DecodingTree::boundScreen(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, kScreenRole).toInt() : -1;
+}
+
 void DecodingTree::fill()
 {
     QList<DEVICE> decoders;
     CCommon::Instance()->getDecoderList(decoders);
     for (const DEVICE &decoder : qAsConst(decoders)) {
         auto *top = new QTreeWidgetItem(this);
-        top->setText(0, decoder.name);
-        top->setToolTip(0, decoder.name);
         top->setIcon(0, QIcon(QStringLiteral(":/deviceTree/device_dvr")));
         top->setData(0, KeyRole, itemKey(decoder.deviceId, decoder.vedioInNum));
-        for (int n = 1; n <= decoder.vedioInNum; ++n) {
-            auto *channel = new QTreeWidgetItem(top);
-            const QString text = decoder.name + QLatin1Char('-') + QString::number(n);
-            channel->setText(0, text);
-            channel->setToolTip(0, text);
-            channel->setIcon(0, QIcon(QStringLiteral(":/deviceTree/channel")));
-            channel->setData(0, KeyRole, itemKey(decoder.deviceId, n));
+        top->setData(0, kNameRole, decoder.name);
+    }
+}
+
+void DecodingTree::showBoundScreens()
+{
+    QList<DECODINGDATA> bindings;
+    TvWallManage::Instance()->GetCurrentDecodings(bindings);
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = topLevelItem(i);
+        const int deviceId = item->data(0, KeyRole).toString().left(6).toInt();
+        const QString name = item->data(0, kNameRole).toString();
+        int screen = -1;
+        for (const DECODINGDATA &binding : qAsConst(bindings)) {
+            if (binding.deviceid == deviceId) {
+                screen = binding.screen;
+                break;
+            }
+        }
+        item->setData(0, kScreenRole, screen);
+        if (screen < 0) {
+            item->setText(0, name);
+            item->setToolTip(0, name);
+            item->setForeground(0, QBrush());
+        } else {
+            item->setText(0, tr("%1 (screen %2)").arg(name).arg(screen));
+            item->setToolTip(0, tr("%1 is bound to screen %2").arg(name).arg(screen));
+            item->setForeground(0, QColor(0x6b, 0x6b, 0x6b));
         }
     }
 }
@@ -55,9 +91,16 @@ void DecodingTree::fill()
 QMimeData *DecodingTree::dragData(const QTreeWidgetItem *item) const
 {
     auto *mime = new QMimeData;
-    mime->setText(item->text(0));
+    mime->setText(item->data(0, kNameRole).toString());
     mime->setData(QStringLiteral("Decode-text"), item->data(0, KeyRole).toString().toUtf8());
     return mime;
+}
+
+void DecodingTree::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showBoundScreens();
+    QTreeWidget::changeEvent(event);
 }
 
 void DecodingTree::mousePressEvent(QMouseEvent *event)

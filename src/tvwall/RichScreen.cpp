@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 RichScreen::RichScreen(QWidget *parent) : QWidget(parent)
 {
     setUi();
@@ -130,6 +132,21 @@ void RichScreen::setScreenText(int screen, const QString &text)
 {
     if (SmallScreen *target = this->screen(screen))
         target->setLabelText(text);
+}
+
+void RichScreen::showEditBindings(const QList<DECODINGDATA> &bindings)
+{
+    for (SmallScreen *screen : qAsConst(m_screens)) {
+        const auto bound = std::find_if(bindings.begin(), bindings.end(), [screen](const DECODINGDATA &binding) {
+            return binding.screen == screen->number;
+        });
+        if (bound == bindings.end()) {
+            screen->unbindDecoder();
+            continue;
+        }
+        screen->setBinding(*bound);
+        screen->setLabelText(CCommon::Instance()->getDeviceName(bound->deviceid));
+    }
 }
 
 void RichScreen::clearScreens()

@@ -31,6 +31,9 @@ public:
     void setWizardMode(int mode);
     void setCtrlBarVisible(bool visible);
     void setScreenText(int screen, const QString &text);
+    // The wizard's screens show the edit buffer's bindings: a bound screen its
+    // decoder's name, every other screen unbound.
+    void showEditBindings(const QList<DECODINGDATA> &bindings);
     int screenCount() const { return m_screenCount; }
     void clearScreens();
     void stopSelectedWindow();

@@ -273,6 +273,7 @@ void TvWallManage::LoadTvWallForModify(int id)
     m_current = TVWALLDATA();
     GetTvWallById(id, m_current);
     GetTvWallDecodings(id, m_edit);
+    emit signalCurrentDecodingsChanged();
 }
 
 bool TvWallManage::SetCurrentNameNote(const QString &name, const QString &note)
@@ -289,9 +290,12 @@ void TvWallManage::SetCurrentTvSize(int screens)
     m_current.tvsize = screens;
     if (screens <= 0)
         return;
-    m_edit.erase(std::remove_if(m_edit.begin(), m_edit.end(),
-                                [screens](const DECODINGDATA &b) { return b.screen > screens; }),
-                 m_edit.end());
+    const auto lost = std::remove_if(m_edit.begin(), m_edit.end(),
+                                     [screens](const DECODINGDATA &b) { return b.screen > screens; });
+    if (lost == m_edit.end())
+        return;
+    m_edit.erase(lost, m_edit.end());
+    emit signalCurrentDecodingsChanged();
 }
 
 int TvWallManage::GetCurrentDecodings(QList<DECODINGDATA> &out) const
@@ -305,10 +309,18 @@ void TvWallManage::ReplaceCurrentDecoding(const DECODINGDATA &binding)
     for (DECODINGDATA &existing : m_edit) {
         if (existing.screen == binding.screen) {
             existing = binding;
+            emit signalCurrentDecodingsChanged();
             return;
         }
     }
     m_edit.append(binding);
+    emit signalCurrentDecodingsChanged();
+}
+
+void TvWallManage::ClearCurrentDecodings()
+{
+    m_edit.clear();
+    emit signalCurrentDecodingsChanged();
 }
 
 bool TvWallManage::IsDecoderBoundElsewhere(int deviceId, int screen) const
@@ -421,5 +433,6 @@ int TvWallManage::SaveCurrentTvWall()
     m_bindings.append(written);
     m_edit.clear();
     m_current = TVWALLDATA();
+    emit signalCurrentDecodingsChanged();
     return 0;
 }

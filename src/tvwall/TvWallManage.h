@@ -58,7 +58,7 @@ public:
     bool SetCurrentNameNote(const QString &name, const QString &note);
     int GetCurrentDecodings(QList<DECODINGDATA> &out) const;
     void ReplaceCurrentDecoding(const DECODINGDATA &binding);
-    void ClearCurrentDecodings() { m_edit.clear(); }
+    void ClearCurrentDecodings();
     bool IsDecoderBoundElsewhere(int deviceId, int screen) const;
     bool IsTvWallNameExists(const QString &name, int id) const;
     // 0 saved (the buffer is emptied), -1 refused or failed (the buffer is kept).
@@ -68,6 +68,8 @@ signals:
     void signalDeleteDevice(int deviceid);
     // Relayed from the decoder screens to the live view's PTZ panels.
     void signalPresetPointMsg(QString channelKey, int x, int y);
+    // The edit buffer's bindings changed (the decoder list shows which are bound).
+    void signalCurrentDecodingsChanged();
 
 private:
     TvWallManage();

@@ -1,6 +1,5 @@
 #include "tvwall/TvWallSteps.h"
 
-#include "core/CCommon.h"
 #include "tvwall/DecodingTree.h"
 #include "tvwall/RichScreen.h"
 #include "tvwall/TvWallManage.h"
@@ -21,11 +20,15 @@ TvWallSteps::TvWallSteps(QWidget *parent) : QWidget(parent)
     TvWallManage *store = TvWallManage::Instance();
     if (store->GetEditMode() == TvWallManage::ModifyMode) {
         m_view->splitScreen(store->GetCurrentTvSize());
-        QList<DECODINGDATA> bindings;
-        store->GetCurrentDecodings(bindings);
-        for (const DECODINGDATA &binding : qAsConst(bindings))
-            m_view->setScreenText(binding.screen, CCommon::Instance()->getDeviceName(binding.deviceid));
+        showBindings();
     }
+}
+
+void TvWallSteps::showBindings()
+{
+    QList<DECODINGDATA> bindings;
+    TvWallManage::Instance()->GetCurrentDecodings(bindings);
+    m_view->showEditBindings(bindings);
 }
 
 void TvWallSteps::initUi()
@@ -100,8 +103,10 @@ void TvWallSteps::onNext()
 {
     if (m_step == 1) {
         m_step = 2;
-        // The split is settled now: drops the bindings of screens it no longer has.
+        // The split is settled now: drops the bindings of screens it no longer has,
+        // and those screens, when the wall grows again, show no decoder.
         TvWallManage::Instance()->SetCurrentTvSize(m_view->screenCount());
+        showBindings();
         m_buttons[Previous]->show();
         m_view->setCtrlBarVisible(false);
         m_decoders->show();

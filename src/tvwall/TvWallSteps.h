@@ -34,6 +34,7 @@ private:
     void onPrevious();
     void onNext();
     void onFinish();
+    void showBindings();
     void retranslate();
 
     int m_step = 1;

@@ -249,28 +249,7 @@ void DeviceTree::ReceiveNotice(void *p)
         return;
     notice->AddRef();
     int deviceId = notice->deviceId.toInt();
-    int level = 0;
-    switch (notice->type) {
-    case 401:
-    case 402:
-        level = 2;
-        break;
-    case 201:
-    case 203:
-    case 206:
-    case 207:
-    case 701:
-    case 702:
-        if (notice->result == 1)
-            level = 3;
-        break;
-    case 801:
-        if (notice->subType == 233 && (notice->result == 1 || notice->result == 2))
-            level = 2;
-        break;
-    default:
-        break;
-    }
+    int level = DeviceTrees::stateLevelOf(notice->type, notice->result, notice->subType);
     if (level != 0 && m_stateIcons)
         CCommon::Instance()->refreshTreeState(this, &deviceId, notice->channel, &level);
     if (notice->type == 401 || notice->type == 402)

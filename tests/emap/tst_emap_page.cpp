@@ -13,6 +13,7 @@
 
 #include "core/CCommon.h"
 #include "core/TreeItemKey.h"
+#include "db/SqlDeviceDatabase.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -20,6 +21,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
@@ -49,6 +51,7 @@ private slots:
     void states_data();
     void states();
     void firstMapShowsModeButtons();
+    void refusedMapDeleteKeepsTheMap();
     void splitterIsFixed();
     void dropsOnlyInEditMode();
     void treeDragsChannelKeys();
@@ -131,6 +134,29 @@ void EmapPageTest::firstMapShowsModeButtons()
     page.button(EMapMainWidget::DeleteMap)->click();
     QVERIFY(shownButtons(page).isEmpty());
     QVERIFY(!page.view()->mapScene()->editMode());
+}
+
+// The store refuses: the operator is told, the map stays in view and in the file.
+void EmapPageTest::refusedMapDeleteKeepsTheMap()
+{
+    const int north = m_fixture->addMap(QStringLiteral("North"), 0, m_fixture->writePicture("n.png", QSize(800, 600))).id;
+    m_fixture->addMap(QStringLiteral("South"), 0, m_fixture->writePicture("s.png", QSize(800, 600)));
+    EMapMainWidget page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.view()->mapInfo().id, north);
+    QTest::mouseClick(page.button(EMapMainWidget::EditMode), Qt::LeftButton);
+    QSqlQuery refuse(SqlDeviceDatabase::instance()->database());
+    QVERIFY(refuse.exec(QStringLiteral("create trigger refuse before delete on table_emap"
+                                       " begin select raise(abort, 'refused'); end")));
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+
+    QTest::mouseClick(page.button(EMapMainWidget::DeleteMap), Qt::LeftButton);
+
+    QCOMPARE(boxes.texts, (QStringList{QStringLiteral("Delete this map,reallly?"), QStringLiteral("Delete failed!")}));
+    QCOMPARE(page.view()->mapInfo().id, north);
+    QCOMPARE(MapFixture::mapCount(), 2);
+    QVERIFY(page.view()->mapScene()->editMode());
 }
 
 void EmapPageTest::splitterIsFixed()

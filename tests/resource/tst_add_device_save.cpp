@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -53,6 +54,7 @@ private slots:
     void nvrInAnyCase();
     void passwordChangeWhileOfflineKeepsChannels();
     void sameAddressModifyKeepsChannelIds();
+    void renameKeepsTheOperatorsChannelNames();
     void addressChangeKeepsTheDevice();
     void failingStoreChangesNothing();
 
@@ -269,6 +271,35 @@ void TestAddDeviceSave::sameAddressModifyKeepsChannelIds()
     GROUP group;
     QVERIFY(m_site->bridge()->getGroup(&group, 5));
     QCOMPARE(group.name, QStringLiteral("Hall East"));
+}
+
+// The operator named channel 11 "Front door"; renaming the device in the
+// dialog renames the channels that still carry the generated name only.
+void TestAddDeviceSave::renameKeepsTheOperatorsChannelNames()
+{
+    m_site->seedDevice(storedDevice(1, "Hall", kSimDevices[0], 4), 10, 0);
+    QVERIFY(ResourceSite::exec("Source.db", "update ChannelTable set name='Front door' where channelId=11"));
+    CHANNEL named;
+    m_site->bridge()->getChannel(&named, 11);
+    named.name = QStringLiteral("Front door");
+    m_site->bridge()->modifyChannel(11, named);
+
+    openForModifying(*m_page, 1);
+    QLineEdit *name = formEdit(*m_page, "nameEdit");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Hall East"));
+    QTest::mouseClick(m_page->findChild<QPushButton *>("saveButton"), Qt::LeftButton);
+    m_site->simulator().settle();
+    QVERIFY(!m_page->isVisible());
+
+    QCOMPARE(channelRows(1), (QList<QVariantList>{{10, "Hall East-1", 0}, {11, "Front door", 0},
+                                                  {12, "Hall East-3", 0}, {13, "Hall East-4", 0}}));
+    CHANNEL channel;
+    QVERIFY(m_site->bridge()->getChannel(&channel, 11));
+    QCOMPARE(channel.name, QStringLiteral("Front door"));
+    QVERIFY(m_site->bridge()->getChannel(&channel, 12));
+    QCOMPARE(channel.name, QStringLiteral("Hall East-3"));
 }
 
 void TestAddDeviceSave::addressChangeKeepsTheDevice()

@@ -17,6 +17,7 @@
 #include "VellixSim.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -64,6 +65,7 @@ private slots:
     void deletionCascade();
     void deletingManyWritesOnce();
     void failingDeletionChangesNothing();
+    void addDialogOpensInTheMiddleOfTheScreen();
 
 private:
     void build();
@@ -422,6 +424,21 @@ void TestDevicePages::failingDeletionChangesNothing()
     QVERIFY(m_site->bridge()->getDevice(&device, 1));
     QCOMPARE(encoderTable()->rowCount(), 1);
     QCOMPARE(BridgeFixture::requests(CMD_LOGOUT).size(), 0);
+}
+
+// The device dialog has no parent; without a window manager it would open in
+// the screen's top left corner.
+void TestDevicePages::addDialogOpensInTheMiddleOfTheScreen()
+{
+    build();
+    QTest::mouseClick(encoderPanel()->findChild<QPushButton *>(QStringLiteral("addDeviceButton")), Qt::LeftButton);
+    AddDevicePage *dialog = encoderPanel()->devicePage();
+    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QRect area = dialog->screen()->availableGeometry();
+    QVERIFY(dialog->pos() != area.topLeft());
+    QVERIFY(qAbs(dialog->frameGeometry().center().x() - area.center().x()) <= 1);
+    QVERIFY(qAbs(dialog->frameGeometry().center().y() - area.center().y()) <= 1);
 }
 
 QTEST_MAIN(TestDevicePages)

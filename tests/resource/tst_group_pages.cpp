@@ -18,9 +18,12 @@
 #include "core/TreeItemKey.h"
 #include "widgets/DeleteButton.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -47,6 +50,20 @@ QList<int> tableIds(ChannelTableManageWidget *table)
     QList<int> ids;
     table->channelIds(ids);
     return ids;
+}
+
+void sendTreeMouse(QTreeWidget *tree, QEvent::Type type, const QPoint &at, Qt::MouseButton button,
+                   Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, tree->viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &event);
+}
+
+// What the tree shows left of a top-level item: its branch mark.
+QImage branchOf(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    const QRect row = tree->visualItemRect(item);
+    return tree->viewport()->grab(QRect(0, row.top(), tree->indentation(), row.height())).toImage();
 }
 
 QStringList treeNames(QTreeWidget *tree)
@@ -79,6 +96,11 @@ private slots:
     void refillEndsAsAFreshFill();
     void deleteButtonsFollowTheView();
     void deletingAGroupFreesItsMembers();
+    void dragInTheTreeKeepsThePressedGroup();
+    void groupDialogListsEncodersOnly();
+    void blankNameIsRefused();
+    void everyDeviceShowsItsArrow();
+    void dialogsOpenInTheMiddleOfTheScreen();
     void addGroupDialog();
     void treeMoves();
     void tableMoves();
@@ -466,7 +488,7 @@ void TestGroupPages::deletingAGroupFreesItsMembers()
     {
         BoxAnswerer dismiss{QString()};
         view()->delGroup();
-        QCOMPARE(dismiss.texts, QStringList{"Delete group, really?"});
+        QCOMPARE(dismiss.texts, QStringList{"Delete group \"Lobby\", really?"});
     }
     QCOMPARE(treeNames(view()->tree()).size(), 2);
     QCOMPARE(deleted.size(), 0);
@@ -492,6 +514,93 @@ void TestGroupPages::deletingAGroupFreesItsMembers()
     QVERIFY(treeNames(view()->tree()).isEmpty());
     QCOMPARE(selected.last().first().toInt(), -1);
     QCOMPARE(m_page->resources()->table()->rowCount(), 0);
+}
+
+// Press on one group, drag onto another, release, Delete, Yes: the group
+// pressed (the one the table shows) is named and deleted, the other keeps its
+// channels.
+void TestGroupPages::dragInTheTreeKeepsThePressedGroup()
+{
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    GroupManageTree *tree = view()->tree();
+    const QPoint dock = tree->visualItemRect(tree->topLevelItem(1)).center();
+    const QPoint lobby = tree->visualItemRect(tree->topLevelItem(0)).center();
+    sendTreeMouse(tree, QEvent::MouseButtonPress, dock, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        sendTreeMouse(tree, QEvent::MouseMove, dock + (lobby - dock) * step / 4, Qt::NoButton, Qt::LeftButton);
+    sendTreeMouse(tree, QEvent::MouseButtonRelease, lobby, Qt::LeftButton, Qt::NoButton);
+    QTRY_COMPARE(m_page->resources()->table()->shownGroup(), 6);
+
+    BoxAnswerer yes(QStringLiteral("Yes"));
+    QTest::mouseClick(view()->deleteButton(), Qt::LeftButton);
+    QTRY_COMPARE(yes.texts, QStringList{"Delete group \"Dock\", really?"});
+    QTRY_COMPARE(treeNames(tree), QStringList{"Lobby"});
+    QCOMPARE(ResourceSite::select("Source.db", "select name from GroupTable"), (QList<QVariantList>{{"Lobby"}}));
+    QCOMPARE(ResourceSite::select("Source.db", "select channelId from ChanBindGroupTable order by chanBindId"),
+             (QList<QVariantList>{{1}, {2}}));
+}
+
+// A decoder's outputs are no cameras: the dialog does not offer them.
+void TestGroupPages::groupDialogListsEncodersOnly()
+{
+    DEVICE decoder = BridgeFixture::device(3, kSimDevices[2]);
+    decoder.name = QStringLiteral("NVD-0404");
+    decoder.vedioInNum = 4;
+    m_site->seedDevice(decoder, 31, 0);
+    QTest::mouseClick(view()->addButton(), Qt::LeftButton);
+    QTRY_VERIFY(dialog()->isVisible());
+    QCOMPARE(treeNames(dialog()->deviceTree()), (QStringList{"Hall", "Gate"}));
+}
+
+void TestGroupPages::blankNameIsRefused()
+{
+    BoxAnswerer boxes;
+    QTest::mouseClick(view()->addButton(), Qt::LeftButton);
+    QTRY_VERIFY(dialog()->isVisible());
+    dialog()->nameEdit()->setFocus();
+    dialog()->nameEdit()->selectAll();
+    QTest::keyClicks(dialog()->nameEdit(), QStringLiteral("   "));
+    QCOMPARE(dialog()->nameEdit()->text(), QStringLiteral("   "));
+    dialog()->channelTable()->dropData(dragOf(TreeItemKey::channel(1, 3)).get());
+    QTest::mouseClick(dialog()->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+    QCOMPARE(boxes.texts, QStringList{"The group name is empty!"});
+    QVERIFY(dialog()->isVisible());
+    QCOMPARE(ResourceSite::count("Source.db", "select count(*) from GroupTable"), 2);
+}
+
+// "Hall" has a device after it, "Gate" none: both show the same closed arrow.
+void TestGroupPages::everyDeviceShowsItsArrow()
+{
+    QTest::mouseClick(view()->addButton(), Qt::LeftButton);
+    QTRY_VERIFY(dialog()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog()));
+    QTreeWidget *tree = dialog()->deviceTree();
+    QCOMPARE(treeNames(tree), (QStringList{"Hall", "Gate"}));
+    const QImage hall = branchOf(tree, tree->topLevelItem(0));
+    const QImage gate = branchOf(tree, tree->topLevelItem(1));
+    QVERIFY(!hall.isNull());
+    QCOMPARE(hall, gate);
+    // Opened, it shows the other arrow.
+    tree->topLevelItem(0)->setExpanded(true);
+    QVERIFY(branchOf(tree, tree->topLevelItem(0)) != gate);
+}
+
+// The dialogs have no parent; without a window manager they would open in the
+// screen's top left corner.
+void TestGroupPages::dialogsOpenInTheMiddleOfTheScreen()
+{
+    QTest::mouseClick(view()->addButton(), Qt::LeftButton);
+    QTRY_VERIFY(dialog()->isVisible());
+    AddGroupWidget *add = view()->addGroupDialog();
+    add->show();
+    for (QWidget *window : {static_cast<QWidget *>(dialog()), static_cast<QWidget *>(add)}) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect area = window->screen()->availableGeometry();
+        QVERIFY(window->pos() != area.topLeft());
+        QVERIFY(qAbs(window->frameGeometry().center().x() - area.center().x()) <= 1);
+        QVERIFY(qAbs(window->frameGeometry().center().y() - area.center().y()) <= 1);
+    }
+    add->hide();
 }
 
 void TestGroupPages::addGroupDialog()

@@ -399,6 +399,8 @@ void TestWallConfig::names()
     }
 }
 
+// The wall binds a screen to a whole decoder: the list offers the decoders
+// alone and shows the screen each is bound to.
 void TestWallConfig::decoderList()
 {
     DEVICE bare = BridgeFixture::device(5, {"192.168.1.55", 8000, "admin", "907385", 2});
@@ -410,14 +412,13 @@ void TestWallConfig::decoderList()
     DecodingTree *list = steps->decoderList();
     QCOMPARE(list->topLevelItemCount(), 3);
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("decoder 3"));
-    QCOMPARE(list->topLevelItem(0)->childCount(), 4);
-    QCOMPARE(list->topLevelItem(0)->child(1)->text(0), QStringLiteral("decoder 3-2"));
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        QCOMPARE(list->topLevelItem(i)->childCount(), 0);
     QTreeWidgetItem *bareItem = list->topLevelItem(2);
-    QCOMPARE(bareItem->childCount(), 0);
 
-    std::unique_ptr<QMimeData> drag(list->dragData(list->topLevelItem(0)->child(1)));
-    QCOMPARE(drag->data(QStringLiteral("Decode-text")), QByteArray("0000030000020"));
-    QCOMPARE(drag->text(), QStringLiteral("decoder 3-2"));
+    std::unique_ptr<QMimeData> drag(list->dragData(list->topLevelItem(0)));
+    QCOMPARE(drag->data(QStringLiteral("Decode-text")), QByteArray("0000030000040"));
+    QCOMPARE(drag->text(), QStringLiteral("decoder 3"));
 
     steps->button(TvWallSteps::Next)->click();
     RichScreen *view = steps->wallView();
@@ -431,6 +432,14 @@ void TestWallConfig::decoderList()
     QCOMPARE(edit.first().deviceid, 5);
     QCOMPARE(edit.first().channel, 0);
     QCOMPARE(view->screen(1)->labelText(), QStringLiteral("bare decoder"));
+    QCOMPARE(bareItem->text(0), QStringLiteral("bare decoder (screen 1)"));
+    QCOMPARE(DecodingTree::boundScreen(bareItem), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("decoder 3"));
+    QCOMPARE(DecodingTree::boundScreen(list->topLevelItem(0)), -1);
+
+    // The clear button frees them all.
+    steps->wallView()->ctrlBar()->clearButton()->click();
+    QCOMPARE(bareItem->text(0), QStringLiteral("bare decoder"));
 }
 
 void TestWallConfig::cancel_data()
