@@ -195,7 +195,7 @@ void tvWallStore()
 const Store kStores[] = {
     {"Source.db", deviceStore},        {"zozarudaz.db", eventStore},   {"qellogs.db", logStore},
     {"Source.db", sourceStore},        {"PresetPoint.db", presetStore}, {"PlanView.db", planViewStore},
-    {"EPDB.db", eventPlanFile},        {"tvwall.db", tvWallStore},
+    {"EPDB.db", eventPlanFile, true},        {"tvwall.db", tvWallStore, true},
 };
 const size_t kStoreCount = sizeof kStores / sizeof kStores[0];
 

@@ -13,6 +13,8 @@ struct Store
 {
     const char *fileName;
     void (*open)();
+    // Whether the store's open also compares each index with its table.
+    bool checksIndexes = false;
 };
 
 // A target names the store by a byte modulo the count; new stores go at the end,

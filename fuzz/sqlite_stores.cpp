@@ -12,8 +12,9 @@
 
 namespace {
 
-// What SQLite itself says of the file, opened read-only on a connection of its own.
-bool sqliteFindsDamage(const QString &fileName)
+// What SQLite itself says of the file, opened read-only on a connection of its own,
+// with the check the store makes.
+bool sqliteFindsDamage(const QString &fileName, bool checkIndexes)
 {
     const QString connection = QStringLiteral("fuzz_check");
     bool damaged = false;
@@ -23,7 +24,7 @@ bool sqliteFindsDamage(const QString &fileName)
         database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (database.open()) {
             QSqlQuery query(database);
-            if (query.exec(QStringLiteral("pragma quick_check"))) {
+            if (query.exec(checkIndexes ? QStringLiteral("pragma integrity_check") : QStringLiteral("pragma quick_check"))) {
                 damaged = query.next() && query.value(0).toString() != QLatin1String("ok");
             } else {
                 // SQLITE_CORRUPT and SQLITE_NOTADB
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString fileName = QLatin1String(store.fileName);
     StoreReads::removeFiles(fileName);
     FuzzSupport::writeFile(fileName, data + 1, size - 1);
-    const bool damaged = sqliteFindsDamage(FuzzSupport::path(fileName));
+    const bool damaged = sqliteFindsDamage(FuzzSupport::path(fileName), store.checksIndexes);
 
     store.open();
 

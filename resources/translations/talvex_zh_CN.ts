@@ -4774,6 +4774,20 @@
 %1</translation>
     </message>
     <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 已损坏：%2</translation>
+    </message>
+    <message>
+        <source>%1 can not be opened: %2</source>
+        <translation>%1 无法打开：%2</translation>
+    </message>
+    <message>
+        <source>These files are left unused and nothing is written into them; what they hold is missing until they are repaired or replaced:
+%1</source>
+        <translation>以下文件未被使用，也不会向其中写入任何内容；在修复或替换之前，其中的数据不可用：
+%1</translation>
+    </message>
+    <message>
         <location line="+84"/>
         <source>Logout current user?</source>
         <translation>注销当前用户?</translation>

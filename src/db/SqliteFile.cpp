@@ -5,6 +5,8 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -13,16 +15,37 @@ namespace SqliteFile {
 
 namespace {
 
-// SQLite's own page check. A damaged file is not used at all: writing into it
-// (even the tables a store creates at start) can spread the damage.
-bool isDamaged(QSqlDatabase &database)
+QMutex g_unusedLock;
+QList<UnusedFile> g_unused;
+
+void noteUnused(const QString &fileName, UnusedFile::Reason reason, const QString &detail)
 {
-    QSqlQuery check(database);
-    if (check.exec(QStringLiteral("pragma quick_check")))
-        return check.next() && check.value(0).toString() != QLatin1String("ok");
+    const QString absolute = QFileInfo(fileName).absoluteFilePath();
+    QMutexLocker locker(&g_unusedLock);
+    for (const UnusedFile &noted : qAsConst(g_unused)) {
+        if (noted.fileName == absolute)
+            return;
+    }
+    g_unused.append({absolute, reason, detail});
+}
+
+// SQLite's own check; its first complaint, empty when it finds none. A damaged
+// file is not used at all: writing into it (even the tables a store creates at
+// start) can spread the damage.
+QString damage(QSqlDatabase &database, Check check)
+{
+    QSqlQuery query(database);
+    const QString statement =
+        check == Check::PagesAndIndexes ? QStringLiteral("pragma integrity_check") : QStringLiteral("pragma quick_check");
+    if (query.exec(statement)) {
+        const QString answer = query.next() ? query.value(0).toString() : QString();
+        return answer == QLatin1String("ok") ? QString() : answer;
+    }
     // SQLITE_CORRUPT and SQLITE_NOTADB; a busy or locked file is not damaged.
-    const QString code = check.lastError().nativeErrorCode();
-    return code == QLatin1String("11") || code == QLatin1String("26");
+    const QString code = query.lastError().nativeErrorCode();
+    if (code == QLatin1String("11") || code == QLatin1String("26"))
+        return query.lastError().databaseText();
+    return QString();
 }
 
 // Opens the registered database unless it is open; a damaged file is closed again.
@@ -32,15 +55,29 @@ void openChecked(QSqlDatabase &database, const QString &connectionName, Check ch
         return;
     if (!database.open()) {
         qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok" << connectionName << database.lastError().text();
+        noteUnused(database.databaseName(), UnusedFile::NotOpened, database.lastError().text());
         return;
     }
-    if (check == Check::Pages && isDamaged(database)) {
-        qCWarning(lcDb) << Q_FUNC_INFO << "damaged file left unused" << connectionName << database.databaseName();
+    if (check == Check::None)
+        return;
+    const QString found = damage(database, check);
+    if (!found.isEmpty()) {
+        qCWarning(lcDb) << Q_FUNC_INFO << "damaged file left unused" << connectionName << database.databaseName()
+                        << found;
+        noteUnused(database.databaseName(), UnusedFile::Damaged, found);
         database.close();
     }
 }
 
 } // namespace
+
+QList<UnusedFile> takeUnusedFiles()
+{
+    QMutexLocker locker(&g_unusedLock);
+    QList<UnusedFile> taken;
+    taken.swap(g_unused);
+    return taken;
+}
 
 void remove(const QString &connectionName)
 {

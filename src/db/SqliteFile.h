@@ -2,6 +2,7 @@
 // Opening the client's SQLite files the same way everywhere: one named
 // connection per file, the file readable and writable by its owner only.
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -9,11 +10,27 @@ namespace SqliteFile {
 
 // Whether opening reads every page for damage first. Only a second connection
 // that reads a file its store has opened (and checked) already goes without:
-// on a large file the check reads it whole.
-enum class Check { Pages, None };
+// on a large file the check reads it whole. A small store also compares each
+// index with its table (PagesAndIndexes): an index that misses a row passes the
+// page check, yet lets a new row take the key of a stored one.
+enum class Check { Pages, PagesAndIndexes, None };
+
+// A file an open left unused, and why: SQLite found it damaged (its check's
+// first answer in detail) or could not open it (its error in detail).
+struct UnusedFile
+{
+    enum Reason { Damaged, NotOpened };
+    QString fileName; // absolute
+    Reason reason = Damaged;
+    QString detail;
+};
+
+// The files left unused since the last call, each once, oldest first; forgets them.
+QList<UnusedFile> takeUnusedFiles();
 
 // Opens (creating when missing) the SQLite file under the given connection name.
-// A file that SQLite finds damaged is logged and left closed, so nothing is written to it.
+// A file that SQLite finds damaged is logged, noted for takeUnusedFiles() and
+// left closed, so nothing is written to it.
 // A name already registered is reused when it points at the same file, so that
 // handles still in use stay valid. Returns an invalid/closed database on failure.
 QSqlDatabase open(const QString &connectionName, const QString &fileName, Check check = Check::Pages);

@@ -31,7 +31,8 @@ const ExportTexts kTexts{"LeftEventListWidget",
                         QT_TRANSLATE_NOOP("LeftEventListWidget", "Cannot write the file %1."),
                         QT_TRANSLATE_NOOP("LeftEventListWidget", "The export was cancelled.")};
 
-// The header line and the widths of the time and channel columns.
+// The header line (a title over every column a line writes) and the widths of
+// the time and channel columns.
 class Sheet : public ExportSheet
 {
 public:
@@ -41,8 +42,8 @@ public:
         setColumnWidth(5, 20);
         header({QT_TRANSLATE_NOOP("LeftEventListWidget", "Order"), QT_TRANSLATE_NOOP("LeftEventListWidget", "Time"),
                 QT_TRANSLATE_NOOP("LeftEventListWidget", "Event"), QT_TRANSLATE_NOOP("LeftEventListWidget", "Level"),
-                QT_TRANSLATE_NOOP("LeftEventListWidget", "Channel"),
-                QT_TRANSLATE_NOOP("LeftEventListWidget", "Status")});
+                QT_TRANSLATE_NOOP("LeftEventListWidget", "Channel"), QT_TRANSLATE_NOOP("LeftEventListWidget", "Status"),
+                QT_TRANSLATE_NOOP("LeftEventListWidget", "Opinion")});
     }
     void line(const EventDBInfo &event, const ChannelNames &names)
     {

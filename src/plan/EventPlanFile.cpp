@@ -33,7 +33,10 @@ int EventPlanFile::open()
 {
     if (m_database.isOpen())
         return 0;
-    m_database = SqliteFile::open(QLatin1String(kConnectionName), QLatin1String(kFileName));
+    // A few plans under keys of their own index, as in the wall store: the whole
+    // check is cheap, and an index that misses a row would hand its key out again.
+    m_database = SqliteFile::open(QLatin1String(kConnectionName), QLatin1String(kFileName),
+                                  SqliteFile::Check::PagesAndIndexes);
     if (!m_database.isOpen())
         return 1;
     const char *const creates[] = {

@@ -16,6 +16,25 @@ bool ColumnSymbol::labelFitsAbove(const QRectF &bar, const QRectF &canvas, int l
     return bar.top() - lineHeight >= canvas.top();
 }
 
+QString ColumnSymbol::countText(double value)
+{
+    // Counts are whole numbers of any size: never an exponent, never a fraction.
+    return QString::number(qRound64(value));
+}
+
+QRectF ColumnSymbol::labelBox(const QRectF &bar, const QRectF &canvas, int textWidth, int lineHeight, bool above)
+{
+    // As wide as the text where the bar is narrower, centred on the bar and
+    // kept on the canvas, so no digit is cut off.
+    const qreal width = qMax<qreal>(bar.width(), textWidth);
+    QRectF box(bar.center().x() - width / 2, above ? bar.top() - lineHeight : bar.top(), width, lineHeight);
+    if (box.right() > canvas.right())
+        box.moveRight(canvas.right());
+    if (box.left() < canvas.left())
+        box.moveLeft(canvas.left());
+    return box;
+}
+
 void ColumnSymbol::draw(QPainter *painter, const QwtColumnRect &columnRect) const
 {
     const QRectF bar = columnRect.toRect();
@@ -28,16 +47,14 @@ void ColumnSymbol::draw(QPainter *painter, const QwtColumnRect &columnRect) cons
     painter->drawRect(bar);
 
     painter->setFont(QApplication::font());
-    const int lineHeight = QFontMetrics(QApplication::font()).height();
-    const QString text = QString::number(m_value, 'g', 6);
-    QRectF textBox = bar;
-    QColor textColour = Qt::white;
-    if (labelFitsAbove(bar, m_canvasRect, lineHeight)) {
-        textBox.setTop(bar.top() - lineHeight);
-        textColour = m_labelColour;
-    }
-    painter->setPen(textColour);
-    painter->drawText(textBox, Qt::AlignHCenter | Qt::AlignTop, text);
+    // The font as the painter draws it (completed from the canvas's own font).
+    const QFontMetrics metrics = painter->fontMetrics();
+    const int lineHeight = metrics.height();
+    const QString text = countText(m_value);
+    const bool above = labelFitsAbove(bar, m_canvasRect, lineHeight);
+    const QRectF box = labelBox(bar, m_canvasRect, metrics.horizontalAdvance(text), lineHeight, above);
+    painter->setPen(above ? m_labelColour : QColor(Qt::white));
+    painter->drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, text);
     painter->restore();
     painter->setPen(Qt::black);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// One drawn bar of the alarm statistics chart, with its count printed above it
-// when there is room on the canvas, else inside its top.
+// One drawn bar of the alarm statistics chart, with its count printed whole
+// above it when there is room on the canvas, else inside its top.
 
 #include <QColor>
 #include <QRectF>
+#include <QString>
 
 #include <qwt_column_symbol.h>
 
@@ -18,6 +19,11 @@ public:
 
     // Whether a label one line high fits between the canvas top and the bar.
     static bool labelFitsAbove(const QRectF &bar, const QRectF &canvas, int lineHeight);
+    // A count as the chart prints it: every digit, no exponent.
+    static QString countText(double value);
+    // Where a label textWidth pixels wide goes, one line high, above the bar or
+    // inside its top: at least as wide as the text, on the canvas.
+    static QRectF labelBox(const QRectF &bar, const QRectF &canvas, int textWidth, int lineHeight, bool above);
 
 private:
     double m_value;

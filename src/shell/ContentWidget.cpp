@@ -182,7 +182,9 @@ QWidget *ContentWidget::createBusinessPanel()
     m_separator = new QWidget(m_businessArea);
     m_separator->setStyleSheet(QStringLiteral("background-color:#dce4eb;"));
     m_separator->setFixedHeight(1);
-    m_separator->setMinimumWidth(1000);
+    // It spans the row whatever its width; a minimum of its own would make the
+    // panel wider than the wide layout's window leaves it and squeeze the tiles.
+    m_separator->setMinimumWidth(1);
     m_separator->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_separator->hide();
 

@@ -1,5 +1,6 @@
 #include "shell/HistDistroPicker.h"
 
+#include "shell/ColumnSymbol.h"
 #include "shell/DistroChartItem.h"
 
 #include <qwt_plot.h>
@@ -38,7 +39,7 @@ QString HistDistroPicker::barText(const QPoint &pos) const
     QString text;
     if (titles.size() == int(series->dataSize()))
         text = titles[int(index)];
-    return text + QLatin1Char(' ') + QString::number(series->sample(int(index)).y(), 'g', 6);
+    return text + QLatin1Char(' ') + ColumnSymbol::countText(series->sample(int(index)).y());
 }
 
 QwtText HistDistroPicker::trackerText(const QPoint &pos) const

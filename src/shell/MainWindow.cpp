@@ -10,6 +10,7 @@
 #include "db/PresetPointDatabase.h"
 #include "db/SingletonLife.h"
 #include "db/SourceDatabase.h"
+#include "db/SqliteFile.h"
 #include "db/SqlDeviceDatabase.h"
 #include "db/SqlEventDatabase.h"
 #include "db/SqlNlogDatabase.h"
@@ -329,6 +330,25 @@ void MainWindow::loadModel()
     bridge->ConnectSqlite(3);
     bridge->loadPresetPointTable();
     bridge->DisconnectSqlite(3);
+
+    // A store whose file is damaged starts empty: the operator hears which file
+    // and why once the window shows, when every store of the build-up has opened.
+    QTimer::singleShot(0, this, [] {
+        const QList<SqliteFile::UnusedFile> unused = SqliteFile::takeUnusedFiles();
+        if (unused.isEmpty())
+            return;
+        QStringList lines;
+        for (const SqliteFile::UnusedFile &file : unused) {
+            const QString line = file.reason == SqliteFile::UnusedFile::Damaged ? tr("%1 is damaged: %2")
+                                                                                : tr("%1 can not be opened: %2");
+            lines << line.arg(QDir::toNativeSeparators(file.fileName), file.detail);
+        }
+        YMessageBox::showMessage(nullptr, tr("Tip"),
+                                 tr("These files are left unused and nothing is written into them; what they hold "
+                                    "is missing until they are repaired or replaced:\n%1")
+                                     .arg(lines.join(QStringLiteral("\n"))),
+                                 YMessageBox::Ok);
+    });
 }
 
 // ---- Window handlers

@@ -74,7 +74,10 @@ int TvWallManage::OpenDatabase()
 {
     if (m_database.isOpen())
         return 0;
-    m_database = SqliteFile::open(QString::fromLatin1(kConnection), QString::fromLatin1(kFile));
+    // A few walls and bindings: the whole check costs nothing here, and a key
+    // index that misses a wall would hand its id to the next one.
+    m_database = SqliteFile::open(QString::fromLatin1(kConnection), QString::fromLatin1(kFile),
+                                  SqliteFile::Check::PagesAndIndexes);
     if (!m_database.isOpen())
         return 0;
     QSqlQuery query(m_database);

@@ -29,7 +29,8 @@ const char *const TreeStyle =
     "{border-image: none;image:url(:/deviceTree/open); }"
     "QTreeView::item:disabled{ color:#cccccc; }"
     "QTreeView::item:hover{ background-color:rgb(0,255,0,30); }"
-    "QTreeView::item:selected{ background-color:rgb(30,0,80,80); }"
+    // Dark text on a light green, as in the live view's trees: the row reads when selected.
+    "QTreeView::item:selected{ background-color:rgb(225,255,225);color:#000000; }"
     "QTreeView::indicator{ image:url(:/common/checkbox); }"
     "QTreeView::indicator:checked{ image:url(:/common/checkbox_checked); }"
     "QTreeView::indicator:indeterminate{ image:url(:/common/checkbox_indeterm); }";

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QVector>
 
 #include <xlsxwriter.h>
 #include <zlib.h>
@@ -22,13 +23,62 @@ quint32 littleEndian(const char *bytes, int width)
     return value;
 }
 
-// Whether the sheet inside an assembled workbook ends as the writer ends every
-// sheet. The writer does not check its own file writes: on a full disk the
-// sheet is cut short and the workbook is still reported as made.
-bool sheetIsComplete(const QString &fileName)
+// Whether the sheet's stream (one zip entry at the directory record) ends as the
+// writer ends every sheet.
+bool entryEndsTheSheet(QFile &file, const char *record)
 {
-    static const QByteArray kEntry = QByteArrayLiteral("xl/worksheets/sheet1.xml");
     static const QByteArray kEnd = QByteArrayLiteral("</worksheet>");
+    const quint32 method = littleEndian(record + 10, 2);
+    const quint32 packed = littleEndian(record + 20, 4);
+    if (packed == 0xffffffffu)
+        return true; // a zip64 entry: not read here
+    char local[30];
+    if (!file.seek(littleEndian(record + 42, 4)) || file.read(local, 30) != 30)
+        return false;
+    file.seek(file.pos() + littleEndian(local + 26, 2) + littleEndian(local + 28, 2));
+    QByteArray last;
+    const auto keepLast = [&last](const char *bytes, int size) {
+        last.append(bytes, size);
+        if (last.size() > 64)
+            last.remove(0, last.size() - 64);
+    };
+    if (method == 0) {
+        file.seek(file.pos() + qMax<qint64>(0, qint64(packed) - 64));
+        keepLast(file.read(qMin<quint32>(packed, 64)).constData(), qMin<int>(int(packed), 64));
+        return last.trimmed().endsWith(kEnd);
+    }
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    if (method != 8 || inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return false;
+    QByteArray input;
+    char output[1 << 16];
+    quint32 left = packed;
+    int state = Z_OK;
+    while (state == Z_OK) {
+        if (stream.avail_in == 0 && left > 0) {
+            input = file.read(qMin<quint32>(left, 1u << 20));
+            if (input.isEmpty())
+                break;
+            left -= quint32(input.size());
+            stream.next_in = reinterpret_cast<Bytef *>(input.data());
+            stream.avail_in = uInt(input.size());
+        }
+        stream.next_out = reinterpret_cast<Bytef *>(output);
+        stream.avail_out = sizeof output;
+        state = inflate(&stream, Z_NO_FLUSH);
+        keepLast(output, int(sizeof output - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    return state == Z_STREAM_END && last.trimmed().endsWith(kEnd);
+}
+
+// Whether every one of the sheets inside an assembled workbook is there and
+// ends as the writer ends every sheet. The writer does not check its own file
+// writes: on a full disk a sheet is cut short and the workbook is still
+// reported as made.
+bool sheetsAreComplete(const QString &fileName, int sheets)
+{
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() < 22)
         return false;
@@ -42,60 +92,27 @@ bool sheetIsComplete(const QString &fileName)
     const quint32 entries = littleEndian(tail.constData() + endRecord + 10, 2);
     file.seek(littleEndian(tail.constData() + endRecord + 16, 4));
     const QByteArray directory = file.read(littleEndian(tail.constData() + endRecord + 12, 4));
+    QVector<bool> complete(sheets, false);
     int at = 0;
     for (quint32 entry = 0; entry < entries && at + 46 <= directory.size(); ++entry) {
         const char *record = directory.constData() + at;
         const int nameLength = int(littleEndian(record + 28, 2));
         const int skip = 46 + nameLength + int(littleEndian(record + 30, 2)) + int(littleEndian(record + 32, 2));
-        if (directory.mid(at + 46, nameLength) != kEntry) {
-            at += skip;
+        const QByteArray name = directory.mid(at + 46, nameLength);
+        at += skip;
+        static const QByteArray kPrefix = QByteArrayLiteral("xl/worksheets/sheet");
+        static const QByteArray kSuffix = QByteArrayLiteral(".xml");
+        if (!name.startsWith(kPrefix) || !name.endsWith(kSuffix))
             continue;
-        }
-        const quint32 method = littleEndian(record + 10, 2);
-        const quint32 packed = littleEndian(record + 20, 4);
-        if (packed == 0xffffffffu)
-            return true; // a zip64 entry: not read here
-        char local[30];
-        if (!file.seek(littleEndian(record + 42, 4)) || file.read(local, 30) != 30)
+        bool numbered = false;
+        const int sheet = name.mid(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size()).toInt(&numbered);
+        if (!numbered || sheet < 1 || sheet > sheets)
+            continue;
+        if (!entryEndsTheSheet(file, record))
             return false;
-        file.seek(file.pos() + littleEndian(local + 26, 2) + littleEndian(local + 28, 2));
-        QByteArray last;
-        const auto keepLast = [&last](const char *bytes, int size) {
-            last.append(bytes, size);
-            if (last.size() > 64)
-                last.remove(0, last.size() - 64);
-        };
-        if (method == 0) {
-            file.seek(file.pos() + qMax<qint64>(0, qint64(packed) - 64));
-            keepLast(file.read(qMin<quint32>(packed, 64)).constData(), qMin<int>(int(packed), 64));
-            return last.trimmed().endsWith(kEnd);
-        }
-        z_stream stream;
-        std::memset(&stream, 0, sizeof stream);
-        if (method != 8 || inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-            return false;
-        QByteArray input;
-        char output[1 << 16];
-        quint32 left = packed;
-        int state = Z_OK;
-        while (state == Z_OK) {
-            if (stream.avail_in == 0 && left > 0) {
-                input = file.read(qMin<quint32>(left, 1u << 20));
-                if (input.isEmpty())
-                    break;
-                left -= quint32(input.size());
-                stream.next_in = reinterpret_cast<Bytef *>(input.data());
-                stream.avail_in = uInt(input.size());
-            }
-            stream.next_out = reinterpret_cast<Bytef *>(output);
-            stream.avail_out = sizeof output;
-            state = inflate(&stream, Z_NO_FLUSH);
-            keepLast(output, int(sizeof output - stream.avail_out));
-        }
-        inflateEnd(&stream);
-        return state == Z_STREAM_END && last.trimmed().endsWith(kEnd);
+        complete[sheet - 1] = true;
     }
-    return false;
+    return !complete.contains(false);
 }
 
 // The rows of a constant-memory sheet go to a scratch stream whose write
@@ -158,6 +175,7 @@ lxw_worksheet *Workbook::addSheet()
     if (!sheet)
         return nullptr;
     ++m_sheetCount;
+    m_sheets.append(sheet);
     for (auto it = m_widths.cbegin(); it != m_widths.cend(); ++it)
         worksheet_set_column(sheet, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr);
     for (auto it = m_header.cbegin(); it != m_header.cend(); ++it) {
@@ -214,15 +232,19 @@ bool Workbook::saveAs(const QString &path)
 {
     if (!m_workbook)
         return false;
-    const bool rowsComplete = !m_sheet || rowsWritten(m_sheet);
+    // Every sheet keeps its rows in a scratch stream of its own until the close.
+    bool rowsComplete = true;
+    for (lxw_worksheet *sheet : qAsConst(m_sheets))
+        rowsComplete = rowsWritten(sheet) && rowsComplete;
     const lxw_error closed = workbook_close(m_workbook);
     m_workbook = nullptr;
     m_sheet = nullptr;
+    m_sheets.clear();
     if (closed != LXW_NO_ERROR) {
         qCWarning(lcWidgets) << "The workbook could not be assembled:" << lxw_strerror(closed);
         return false;
     }
-    if (!rowsComplete || !sheetIsComplete(m_scratch.fileName())) {
+    if (!rowsComplete || !sheetsAreComplete(m_scratch.fileName(), m_sheetCount)) {
         qCWarning(lcWidgets) << "The workbook was cut short: its scratch files could not be written";
         return false;
     }

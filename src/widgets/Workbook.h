@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTemporaryFile>
 #include <QVariant>
+#include <QVector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -47,7 +48,8 @@ private:
     QTemporaryFile m_scratch;
     QByteArray m_scratchFolder;
     lxw_workbook *m_workbook = nullptr;
-    lxw_worksheet *m_sheet = nullptr;
+    lxw_worksheet *m_sheet = nullptr; // the one rows go to
+    QVector<lxw_worksheet *> m_sheets; // every sheet so far, in order
     int m_rowsPerSheet;
     int m_sheetCount = 0;
     QMap<int, QVariant> m_header;

@@ -1,6 +1,8 @@
 // A file SQLite finds damaged where a store keeps its data is left unused: the
 // store is not ready, its reads find nothing, its writes fail, and not a byte of
-// the file changes. The inputs kept by the fuzz runs are replayed here.
+// the file changes; the file is noted for the operator. The inputs kept by the
+// fuzz runs are replayed here (those only the index check finds, by the store
+// that makes it: tests/tvwall).
 
 #include "db/PlanViewDatabase.h"
 #include "db/PresetPointDatabase.h"
@@ -15,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <functional>
@@ -84,6 +87,30 @@ const StoreCase kStores[] = {
      }},
 };
 
+void writeDamagedBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// Whether the page check alone takes the bytes as a file.
+bool pageCheckPasses(const QByteArray &bytes)
+{
+    TestDataFolder folder;
+    const QString fileName = folder.filePath(QStringLiteral("probe.db"));
+    writeDamagedBytes(fileName, bytes);
+    const bool open = SqliteFile::openReadOnly(QStringLiteral("probe"), fileName).isOpen();
+    SqliteFile::remove(QStringLiteral("probe"));
+    SqliteFile::takeUnusedFiles();
+    return open;
+}
+
+QByteArray keptStoreInput(const char *name)
+{
+    return StoreFiles::readAll(QFINDTESTDATA("../../fuzz/regressions/sqlite_stores/") + QLatin1String(name)).mid(1);
+}
+
 } // namespace
 
 class DamagedFilesTest : public QObject
@@ -95,6 +122,8 @@ private slots:
     void damagedFileIsLeftUnused();
     void healthyFileIsUsed();
     void readerGoesWithoutThePageCheck();
+    void unusedFilesAreNotedOnceWithTheirReason();
+    void indexCheckFindsAKeyMissingFromItsIndex();
 };
 
 void DamagedFilesTest::damagedFileIsLeftUnused_data()
@@ -111,8 +140,12 @@ void DamagedFilesTest::damagedFileIsLeftUnused_data()
     QVERIFY(kept.exists());
     const QStringList names = kept.entryList(QDir::Files);
     QVERIFY(!names.isEmpty());
-    for (const QString &name : names)
-        files.append({QStringLiteral("kept ") + name, StoreFiles::readAll(kept.filePath(name)).mid(1)});
+    for (const QString &name : names) {
+        const QByteArray bytes = StoreFiles::readAll(kept.filePath(name)).mid(1);
+        if (pageCheckPasses(bytes))
+            continue;
+        files.append({QStringLiteral("kept ") + name, bytes});
+    }
 
     for (int store = 0; store < int(std::size(kStores)); ++store) {
         for (const auto &file : qAsConst(files))
@@ -163,6 +196,62 @@ void DamagedFilesTest::readerGoesWithoutThePageCheck()
     QVERIFY(SqliteFile::open(QStringLiteral("reader"), fileName, SqliteFile::Check::None).isOpen());
     for (const char *name : {"checked", "checked again", "reader"})
         SqliteFile::remove(QString::fromLatin1(name));
+    QCOMPARE(StoreFiles::readAll(fileName), bytes);
+}
+
+// The operator is told which files were left unused and why: each file once,
+// by its whole path, with SQLite's own words.
+void DamagedFilesTest::unusedFilesAreNotedOnceWithTheirReason()
+{
+    TestDataFolder folder;
+    SqliteFile::takeUnusedFiles();
+    const QByteArray header = QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\x01') + QByteArray(412, '\0');
+    writeDamagedBytes(folder.filePath(QStringLiteral("Source.db")), header);
+    writeDamagedBytes(folder.filePath(QStringLiteral("PlanView.db")), keptStoreInput("bad_table_page"));
+
+    SourceDatabase sources;
+    sources.connectSqlite();
+    sources.disconnectSqlite();
+    SqlDeviceDatabase::instance();
+    SqlDeviceDatabase::release();
+    PlanViewDatabase plans;
+    plans.connectSqlite();
+    plans.disconnectSqlite();
+    PresetPointDatabase presets;
+    presets.connectSqlite();
+    presets.disconnectSqlite();
+
+    const QList<SqliteFile::UnusedFile> unused = SqliteFile::takeUnusedFiles();
+    QCOMPARE(unused.size(), 2);
+    QCOMPARE(unused.at(0).fileName, QFileInfo(folder.filePath(QStringLiteral("Source.db"))).absoluteFilePath());
+    QCOMPARE(unused.at(1).fileName, QFileInfo(folder.filePath(QStringLiteral("PlanView.db"))).absoluteFilePath());
+    for (const SqliteFile::UnusedFile &file : unused) {
+        QCOMPARE(file.reason, SqliteFile::UnusedFile::Damaged);
+        QVERIFY2(!file.detail.isEmpty(), qPrintable(file.fileName));
+    }
+    // Taken once: a second look finds nothing new.
+    QVERIFY(SqliteFile::takeUnusedFiles().isEmpty());
+}
+
+// A key index that misses a stored row: the page check passes the file, the
+// index check does not, and the file stays as it was.
+void DamagedFilesTest::indexCheckFindsAKeyMissingFromItsIndex()
+{
+    TestDataFolder folder;
+    const QString fileName = folder.filePath(QStringLiteral("walls.db"));
+    const QByteArray bytes = keptStoreInput("wall_key_missing_from_index");
+    QVERIFY(!bytes.isEmpty());
+    writeDamagedBytes(fileName, bytes);
+    SqliteFile::takeUnusedFiles();
+
+    QVERIFY(SqliteFile::open(QStringLiteral("pages"), fileName, SqliteFile::Check::Pages).isOpen());
+    SqliteFile::remove(QStringLiteral("pages"));
+    QVERIFY(SqliteFile::takeUnusedFiles().isEmpty());
+    QVERIFY(!SqliteFile::open(QStringLiteral("indexes"), fileName, SqliteFile::Check::PagesAndIndexes).isOpen());
+    SqliteFile::remove(QStringLiteral("indexes"));
+    const QList<SqliteFile::UnusedFile> unused = SqliteFile::takeUnusedFiles();
+    QCOMPARE(unused.size(), 1);
+    QVERIFY2(unused.first().detail.contains(QLatin1String("missing from index")), qPrintable(unused.first().detail));
     QCOMPARE(StoreFiles::readAll(fileName), bytes);
 }
 

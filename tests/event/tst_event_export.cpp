@@ -157,8 +157,7 @@ void EventExportTest::workbookReadsBack()
     QCOMPARE(sheet.value("E").toDouble(), 20.0 + 0.7109375);
     const QJsonArray rows = sheet.value("rows").toArray();
     QCOMPARE(rows.size(), 5);
-    QCOMPARE(part(rows.at(0).toArray(), 0, 6),
-             (QJsonArray{"Order", "Time", "Event", "Level", "Channel", "Status"}));
+    QCOMPARE(rows.at(0).toArray(), (QJsonArray{"Order", "Time", "Event", "Level", "Channel", "Status", "Opinion"}));
     QCOMPARE(rows.at(1).toArray(),
              (QJsonArray{1, "2026-12-14 10:01:00", "motion detect", "normal level", "yard", "handled", "看过了"}));
     // The device's own event names the device, as the table does.
@@ -172,17 +171,23 @@ void EventExportTest::exportPageWritesTheRowsShown()
 {
     const QList<int> ids = {EventStoreFixture::storedEvent(2, 3, 1).id, EventStoreFixture::storedEvent(3, 3, 1).id,
                             EventStoreFixture::storedEvent(4, 3, 1).id};
-    QSqlQuery(EventStoreFixture::database()).exec(QStringLiteral("update table_alarm set marked=1"));
+    QSqlQuery(EventStoreFixture::database()).exec(QStringLiteral("update table_alarm set marked=1, dealview='seen'"));
     LeftEventListWidget table;
     table.TopFixedMarkedAlarm();
     LeftEventListWidget::setFileChooser([](QWidget *, const QString &) { return QStringLiteral("page"); });
-    table.exportPageButton()->click();
+    QTest::mouseClick(table.exportPageButton(), Qt::LeftButton);
     QCOMPARE(m_messages, QStringList{"Succeed to export!"});
     const QJsonArray rows = rowsOf(readBack("page.xlsx"));
     QCOMPARE(rows.size(), 4);
+    // Every column a line fills has its title.
+    const QJsonArray titles = rows.at(0).toArray();
+    QCOMPARE(titles, (QJsonArray{"Order", "Time", "Event", "Level", "Channel", "Status", "Opinion"}));
     for (int line = 1; line <= 3; ++line) {
-        QCOMPARE(rows.at(line).toArray().at(0).toInt(), line);
-        QCOMPARE(rows.at(line).toArray().at(4).toString(), QStringLiteral("yard"));
+        const QJsonArray cells = rows.at(line).toArray();
+        QCOMPARE(cells.size(), titles.size());
+        QCOMPARE(cells.at(0).toInt(), line);
+        QCOMPARE(cells.at(4).toString(), QStringLiteral("yard"));
+        QCOMPARE(cells.at(6).toString(), QStringLiteral("seen"));
     }
     // Newest first, as the page shows them.
     QCOMPARE(rows.at(1).toArray().at(3).toString(), QStringLiteral("alarm level"));

@@ -12,6 +12,7 @@
 #include "event/EventBatchWriter.h"
 #include "event/EventExport.h"
 #include "event/EventIntakeQueue.h"
+#include "widgets/Workbook.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -48,6 +49,7 @@ private slots:
     void alarmIntakeKeepsAlarmsUntilTheDiskTakesThem();
     void viewPlanSaveFailsWhole();
     void exportFailsWithoutAWorkbook();
+    void workbookCutShortInAMiddleSheetIsNotSaved();
 };
 
 void DiskFullTest::alarmIntakeKeepsAlarmsUntilTheDiskTakesThem()
@@ -171,6 +173,40 @@ void DiskFullTest::exportFailsWithoutAWorkbook()
     Faults::recordFigures(QStringLiteral("disk full: Export All"),
                           QStringLiteral("export reports the failure, no file at the target, works with room again"),
                           QStringLiteral("rows 3000; error \"%1\"").arg(error.simplified()));
+}
+
+// The disk fills while the second of three sheets takes its rows and has room
+// again for the third: the workbook is refused, not saved with a sheet cut short.
+void DiskFullTest::workbookCutShortInAMiddleSheetIsNotSaved()
+{
+    TestDataFolder folder;
+    const int rowsPerSheet = 400;
+    const auto writeSheet = [](Workbook &workbook, int sheet) {
+        for (int line = (sheet - 1) * (rowsPerSheet - 1) + 1; line <= sheet * (rowsPerSheet - 1); ++line) {
+            workbook.write(line + 1, 1, line);
+            workbook.write(line + 1, 2, QStringLiteral("a line long enough to fill the scratch stream %1").arg(line));
+        }
+    };
+    const QString path = folder.filePath(QStringLiteral("sheets.xlsx"));
+    {
+        Workbook workbook(rowsPerSheet);
+        QVERIFY(workbook.write(1, 1, QStringLiteral("Order")));
+        writeSheet(workbook, 1);
+        {
+            FileSizeLimit full(4096);
+            writeSheet(workbook, 2);
+        }
+        writeSheet(workbook, 3);
+        QCOMPARE(workbook.sheetCount(), 3);
+        QVERIFY(!workbook.saveAs(path));
+    }
+    QVERIFY(!QFile::exists(path));
+    // The same rows with room all along make the whole workbook.
+    Workbook workbook(rowsPerSheet);
+    QVERIFY(workbook.write(1, 1, QStringLiteral("Order")));
+    for (int sheet = 1; sheet <= 3; ++sheet)
+        writeSheet(workbook, sheet);
+    QVERIFY(workbook.saveAs(path));
 }
 
 QTEST_GUILESS_MAIN(DiskFullTest)

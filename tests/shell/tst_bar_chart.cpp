@@ -11,6 +11,8 @@
 #include "shell/HistDistroPicker.h"
 
 #include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
 #include <QtTest>
 
 #include <qwt_scale_div.h>
@@ -29,6 +31,23 @@ QList<double> samples(const BarChart &chart)
     for (size_t i = 0; i < chart.series()->dataSize(); ++i)
         values.append(chart.series()->sample(int(i)).y());
     return values;
+}
+
+// The first column and the width of the dark (text) pixels in a part of a picture.
+QPair<int, int> inkColumns(const QImage &image, const QRect &part)
+{
+    int left = part.right() + 1;
+    int right = part.left() - 1;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.red() < 100 && pixel.green() < 100 && pixel.blue() < 100) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    return {left, qMax(0, right - left + 1)};
 }
 
 } // namespace
@@ -52,6 +71,12 @@ private slots:
     void scaleLabels_data();
     void scaleLabels();
     void trackerNamesTheBar();
+    void countsPrintWhole_data();
+    void countsPrintWhole();
+    void labelBoxHoldsTheText_data();
+    void labelBoxHoldsTheText();
+    void largeCountsAreDrawnWhole_data();
+    void largeCountsAreDrawnWhole();
 
 private:
     TestDataFolder m_folder;
@@ -210,6 +235,110 @@ void BarChartTest::trackerNamesTheBar()
     QCOMPARE(textAt(4), QStringLiteral("Intell 7"));
     QCOMPARE(textAt(1), QStringLiteral("Block 0"));
     QCOMPARE(textAt(0.5), QString()); // the gap between two bars
+}
+
+void BarChartTest::countsPrintWhole_data()
+{
+    QTest::addColumn<double>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << 0.0 << "0";
+    QTest::newRow("two digits") << 12.0 << "12";
+    QTest::newRow("six digits") << 355755.0 << "355755";
+    QTest::newRow("seven digits") << 1234567.0 << "1234567";
+    QTest::newRow("past the int range") << 4294967296.0 << "4294967296";
+}
+
+// Every digit of a count, on the bar and in the tracker: no exponent form.
+void BarChartTest::countsPrintWhole()
+{
+    QFETCH(double, count);
+    QFETCH(QString, text);
+    QCOMPARE(ColumnSymbol::countText(count), text);
+
+    BarChart chart;
+    chart.resize(240, 220);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.onSlotUpdateHistogram(counts(count, 0, 0, 0, 0));
+    chart.replot();
+    const QwtScaleMap map = chart.canvasMap(chart.categoryAxis());
+    const QPoint onTheBar(qRound(map.transform(0)), chart.canvas()->height() - 2);
+    QCOMPARE(chart.picker()->barText(onTheBar), QStringLiteral("Lost ") + text);
+}
+
+void BarChartTest::labelBoxHoldsTheText_data()
+{
+    QTest::addColumn<QRectF>("bar");
+    QTest::addColumn<int>("textWidth");
+    QTest::addColumn<bool>("above");
+    QTest::addColumn<QRectF>("box");
+
+    const QRectF bar(100, 50, 28, 100);
+    QTest::newRow("narrow text above") << bar << 14 << true << QRectF(100, 34, 28, 16);
+    QTest::newRow("narrow text inside") << bar << 14 << false << QRectF(100, 50, 28, 16);
+    QTest::newRow("wide text centred") << bar << 48 << true << QRectF(90, 34, 48, 16);
+    QTest::newRow("wide text at the left edge") << QRectF(10, 50, 28, 100) << 48 << true << QRectF(0, 34, 48, 16);
+    QTest::newRow("wide text at the right edge") << QRectF(162, 50, 28, 100) << 48 << true << QRectF(152, 34, 48, 16);
+}
+
+void BarChartTest::labelBoxHoldsTheText()
+{
+    QFETCH(QRectF, bar);
+    QFETCH(int, textWidth);
+    QFETCH(bool, above);
+    QFETCH(QRectF, box);
+    QCOMPARE(ColumnSymbol::labelBox(bar, QRectF(0, 0, 200, 200), textWidth, 16, above), box);
+}
+
+void BarChartTest::largeCountsAreDrawnWhole_data()
+{
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<double>("count");
+    QTest::newRow("six digits, middle bar") << 2 << 355755.0;
+    QTest::newRow("seven digits, first bar") << 0 << 1234567.0;
+    QTest::newRow("seven digits, last bar") << 4 << 9876543.0;
+}
+
+// The label drawn above a bar narrower than its count: the ink on the canvas
+// spans the whole text, also beside the canvas edges.
+void BarChartTest::largeCountsAreDrawnWhole()
+{
+    QFETCH(int, bar);
+    QFETCH(double, count);
+    BarChart chart;
+    chart.resize(240, 220);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QMap<int, double> values = counts(0, 0, 0, 0, 0);
+    values[BarChart::kBarKeys[bar]] = count;
+    chart.onSlotUpdateHistogram(values);
+    chart.replot();
+
+    const QImage canvas = chart.canvas()->grab().toImage();
+    const QFontMetrics metrics(QApplication::font());
+    const QString text = ColumnSymbol::countText(count);
+    // The same text drawn whole, on a picture of the kind a grab paints into.
+    QPixmap whole(400, 3 * metrics.height());
+    whole.fill(Qt::white);
+    {
+        QPainter painter(&whole);
+        // The font a painter on the canvas draws with (the application's, completed from the canvas's own).
+        painter.setFont(chart.canvas()->font());
+        painter.setPen(Qt::black);
+        painter.drawText(whole.rect(), Qt::AlignCenter, text);
+    }
+    const int wholeInk = inkColumns(whole.toImage(), whole.rect()).second;
+    const QwtScaleMap categories = chart.canvasMap(chart.categoryAxis());
+    const double barWidth = chart.series()->barWidth(categories, chart.canvas()->width());
+    QVERIFY2(barWidth < wholeInk, "the bar must be narrower than its count");
+    const int barTop = qRound(chart.canvasMap(chart.valueAxis()).transform(count));
+    QVERIFY(barTop > metrics.height());
+
+    const QPair<int, int> ink = inkColumns(canvas, QRect(0, 0, canvas.width(), barTop));
+    const QString shown = QStringLiteral("ink %1 px from %2, whole text %3 px, bar %4 px")
+                              .arg(ink.second).arg(ink.first).arg(wholeInk).arg(barWidth);
+    // A pixel's leeway for where the glyphs' smoothed edges fall.
+    QVERIFY2(ink.second >= wholeInk - 1, qPrintable(shown));
 }
 
 QTEST_MAIN(BarChartTest)

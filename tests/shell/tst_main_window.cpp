@@ -25,6 +25,7 @@
 #include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -148,6 +149,7 @@ private slots:
     void windowSizeFollowsTheLayout_data();
     void windowSizeFollowsTheLayout();
     void fileFoldersAreMadeOrReported();
+    void damagedStoreFileIsNamedToTheOperator();
     void keysThatWouldCloseAreaPagesAreSwallowed();
     void teardownReleasesServicesInOrder();
     void loginDialogClosedTearsDownUnbuilt();
@@ -377,6 +379,33 @@ void MainWindowTest::fileFoldersAreMadeOrReported()
     QCOMPARE(config.value("FilePath/configfile").toString(), m_folder->path() + QStringLiteral("/config"));
     // The operator hears about it once the window is up.
     QTRY_COMPARE(m_boxes->titles, QStringList{QStringLiteral("Tip")});
+}
+
+// A damaged device store leaves the site empty; the operator is told which file
+// was left unused and why, and the file stays as it was.
+void MainWindowTest::damagedStoreFileIsNamedToTheOperator()
+{
+    const QString source = m_folder->filePath(QStringLiteral("Source.db"));
+    const QByteArray damaged = QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\x01') + QByteArray(412, '\0');
+    {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(damaged), qint64(damaged.size()));
+    }
+
+    MainWindow *window = build();
+    window->showMainWidget();
+
+    QTRY_COMPARE(m_boxes->titles, QStringList{QStringLiteral("Tip")});
+    const QString text = m_boxes->texts.first();
+    QVERIFY2(text.contains(QDir::toNativeSeparators(QFileInfo(source).absoluteFilePath()) + QStringLiteral(" is damaged: ")),
+             qPrintable(text));
+    // Only the damaged file is named.
+    for (const char *healthy : {"PlanView.db", "PresetPoint.db", "zozarudaz.db", "qellogs.db"})
+        QVERIFY2(!text.contains(QLatin1String(healthy)), healthy);
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
 }
 
 void MainWindowTest::keysThatWouldCloseAreaPagesAreSwallowed()

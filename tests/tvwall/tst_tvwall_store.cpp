@@ -6,9 +6,13 @@
 #include "TestDataFolder.h"
 #include "core/CCommon.h"
 #include "core/DeviceRemovals.h"
+#include "db/SqliteFile.h"
 #include "tvwall/TvWallManage.h"
+#include "tvwall/TvWallMessage.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -121,6 +125,7 @@ private slots:
     void editListKeepsOneBindingPerScreen();
     void failureMidwayLeavesFileAndListsAlike_data();
     void failureMidwayLeavesFileAndListsAlike();
+    void keyMissingFromItsIndexLeavesTheFileUnused();
 };
 
 // Code that only reads and edits the file (the fuzz target of tvwall.db) opens
@@ -468,6 +473,59 @@ void TestTvWallStore::failureMidwayLeavesFileAndListsAlike()
     QCOMPARE(fixture.addWall(QStringLiteral("C"), 1, {}), 2);
     QList<DECODINGDATA> bindings;
     QCOMPARE(store->GetTvWallDecodings(2, bindings), 0);
+}
+
+// A file the fuzz run found: the key index misses the last wall, so the page
+// check passes it and the next wall took that wall's id. The file is left
+// unused as it is, and noted for the operator.
+void TestTvWallStore::keyMissingFromItsIndexLeavesTheFileUnused()
+{
+    TestDataFolder folder;
+    QFile kept(QFINDTESTDATA("../../fuzz/regressions/sqlite_stores/wall_key_missing_from_index"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    const QByteArray bytes = kept.readAll().mid(1);
+    {
+        QFile file(folder.filePath(QStringLiteral("tvwall.db")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+    SqliteFile::takeUnusedFiles();
+    QStringList shown;
+    TvWallMessage::setShower([&shown](QWidget *, const QString &title, const QString &text, int) {
+        shown.append(title + QLatin1Char('|') + text);
+        return 0;
+    });
+
+    TvWallManage *store = TvWallManage::InstanceWithoutBridge();
+    store->SetEditMode(TvWallManage::AddMode);
+    QVERIFY(store->SetCurrentNameNote(QStringLiteral("Gate 2"), QString()));
+    store->SetCurrentTvSize(4);
+    store->SaveCurrentTvWall();
+    store->SetEditMode(TvWallManage::NoEdit);
+    TvWallManage::release();
+    TvWallMessage::setShower({});
+
+    // Read past the key index, which misses a wall.
+    QList<int> stored;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("walls"));
+        db.setDatabaseName(folder.filePath(QStringLiteral("tvwall.db")));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("select ID from tvwall not indexed order by rowid")));
+        while (query.next())
+            stored.append(query.value(0).toInt());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("walls"));
+    QCOMPARE(QSet<int>(stored.begin(), stored.end()).size(), stored.size());
+    QCOMPARE(stored, (QList<int>{1, 2, 3}));
+    QFile after(folder.filePath(QStringLiteral("tvwall.db")));
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+    const QList<SqliteFile::UnusedFile> unused = SqliteFile::takeUnusedFiles();
+    QCOMPARE(unused.size(), 1);
+    QCOMPARE(QFileInfo(unused.first().fileName).fileName(), QStringLiteral("tvwall.db"));
+    QCOMPARE(unused.first().reason, SqliteFile::UnusedFile::Damaged);
 }
 
 QTEST_MAIN(TestTvWallStore)

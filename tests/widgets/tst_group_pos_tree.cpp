@@ -7,6 +7,9 @@
 #include "widgets/GroupCheckRules.h"
 #include "widgets/GroupPosTree.h"
 #include "widgets/GroupTreeBuilder.h"
+#include "widgets/TextContrast.h"
+#include "widgets/Theme.h"
+#include "text_fit_fixture.h"
 
 #include <QSignalSpy>
 #include <QTreeWidgetItemIterator>
@@ -161,6 +164,8 @@ private slots:
     void followsModel();
     void notices_data();
     void notices();
+    void selectedRowsRead_data();
+    void selectedRowsRead();
 };
 
 void TestGroupPosTree::propagation_data()
@@ -381,6 +386,40 @@ void TestGroupPosTree::notices()
     QCOMPARE(spy.count(), offline ? 1 : 0);
     if (offline)
         QCOMPARE(spy.at(0).at(0).toInt(), 12);
+}
+
+void TestGroupPosTree::selectedRowsRead_data()
+{
+    QTest::addColumn<QString>("skin");
+    for (const QString &skin : {QString::fromLatin1(Theme::DefaultSkinPath), QStringLiteral(":/skin/skin_1"),
+                                QStringLiteral(":/skin/skin_2"), QStringLiteral(":/skin/skin_3"),
+                                QStringLiteral(":/skin/skin_4")})
+        QTest::addRow("%s", qPrintable(skin)) << skin;
+}
+
+// A row the operator clicked reads as body text does (4.5:1) in every skin.
+void TestGroupPosTree::selectedRowsRead()
+{
+    QFETCH(QString, skin);
+    Theme::instance()->setSkinPath(skin);
+    // "Floor 2" has no check box: its row holds the name alone.
+    Fixture fixture(false);
+    fixture.tree.resize(320, 360);
+    fixture.tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.tree));
+    QTreeWidgetItem *item = fixture.items.value("G4");
+    QRect row = fixture.tree.visualItemRect(item);
+    QTest::mouseClick(fixture.tree.viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QVERIFY(item->isSelected());
+    // The pointer leaves the row, so that it shows as selected only.
+    QTest::mouseMove(fixture.tree.viewport(), QPoint(2, fixture.tree.viewport()->height() - 2));
+    QCoreApplication::processEvents();
+
+    const QImage image = fixture.tree.viewport()->grab().toImage();
+    row.setWidth(fixture.tree.fontMetrics().horizontalAdvance(item->text(0)) - 2);
+    const double contrast = TextFit::renderedContrast(image, row);
+    Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
+    QVERIFY2(contrast >= TextContrast::ReadableRatio, qPrintable(QStringLiteral("%1:1").arg(contrast, 0, 'f', 2)));
 }
 
 QTEST_MAIN(TestGroupPosTree)
