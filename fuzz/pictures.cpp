@@ -3,11 +3,15 @@
 // or the bytes. A custom skin and the pictures "Theme/tc.ini" names; an alarm
 // picture a device wrote, or handed over as bytes; a visitor photo from a file
 // (the capture panel, the capture list, the match result, the photo window) or
-// from a capture's bytes. Whatever a reader shows fits the picture limit.
+// from a capture's bytes; the version page's picture of the working folder.
+// Whatever a reader shows fits the picture limit, and a picture the limit lets
+// through takes no more than the limit decoded (16-bit channels take eight
+// bytes a pixel).
 
 #include "FuzzSupport.h"
 
 #include "event/LayoutLabel.h"
+#include "shell/VersionWidget.h"
 #include "visitor/Picwindow.h"
 #include "visitor/RegistrationPanels.h"
 #include "widgets/PictureLimits.h"
@@ -20,10 +24,18 @@
 namespace {
 
 const char *const kPicture = "picture.jpg";
+const char *const kVersionPicture = "ver_bg.png";
 
 bool fits(const QString &path)
 {
     return PictureLimits::check(path) == PictureLimits::Fits;
+}
+
+// What the limit lets through, decoded, takes no more than the limit.
+void requireDecodedWithin(const PictureLimits::Picture &picture)
+{
+    FuzzSupport::require(picture.image.sizeInBytes() <= PictureLimits::maxDecodedBytes(),
+                         "a picture the limit let through decoded past it");
 }
 
 bool fits(const QByteArray &bytes)
@@ -94,6 +106,14 @@ void visitorPhotoBytes(const QByteArray &bytes)
     list.addPictureData(QStringLiteral("12:00:00"), raw, bytes.size());
 }
 
+// The page reads "./ver_bg.png" of the working folder, the data folder here.
+void versionPage()
+{
+    VersionWidget page;
+    page.resize(320, 240);
+    page.grab();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -113,10 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), int(size - 1));
-    const QString name = QLatin1String(kPicture);
+    const int reader = data[0] % 6;
+    const QString name = QLatin1String(reader == 5 ? kVersionPicture : kPicture);
     FuzzSupport::writeFile(name, data + 1, size - 1);
     const QString path = FuzzSupport::path(name);
-    switch (data[0] % 5) {
+    // Every reader below reads through the limit.
+    requireDecodedWithin(PictureLimits::readFile(path));
+    switch (reader) {
     case 0:
         skinAndTheme(path);
         break;
@@ -128,6 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     case 3:
         visitorPhotoFile(path);
+        break;
+    case 5:
+        versionPage();
         break;
     default:
         visitorPhotoBytes(bytes);

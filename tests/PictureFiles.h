@@ -62,6 +62,38 @@ inline QByteArray claimingJpeg(const QSize &size)
     return bytes;
 }
 
+// A real PNG of 16 bits a channel, which Qt decodes to eight bytes a pixel.
+inline QByteArray real16(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGBA64);
+    image.fill(QColor(40, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A real 16 x 16 PNG of that depth (8 or 16 bits a channel) whose header claims the size.
+inline QByteArray claimingPng(const QSize &size, int bitsPerChannel)
+{
+    QByteArray bytes = bitsPerChannel == 16 ? real16(QSize(16, 16)) : real(QSize(16, 16), "PNG");
+    // The header chunk comes first: its length, "IHDR", width, height, ..., and a CRC
+    // over the type and the data, which the reader checks.
+    if (bytes.mid(12, 4) != "IHDR")
+        return QByteArray();
+    qToBigEndian<quint32>(quint32(size.width()), bytes.data() + 16);
+    qToBigEndian<quint32>(quint32(size.height()), bytes.data() + 20);
+    quint32 crc = 0xffffffffu;
+    for (int index = 12; index < 29; ++index) {
+        crc ^= quint8(bytes.at(index));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xedb88320u : crc >> 1;
+    }
+    qToBigEndian<quint32>(crc ^ 0xffffffffu, bytes.data() + 29);
+    return bytes;
+}
+
 inline bool write(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());

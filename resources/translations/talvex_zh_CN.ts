@@ -8966,6 +8966,21 @@ Now the program will restart</source>
         <source>The visit of %1 could not be recorded!</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
+    <message>
+        <location line="+9"/>
+        <source>The door is driven by the device named &quot;NVR&quot;, and no device has that name.</source>
+        <translation>门禁由名为“NVR”的设备控制，但没有设备使用该名称。</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>%1 is on the blacklist. Open the door anyway?</source>
+        <translation>%1 在黑名单中。仍要开门吗？</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Blacklist</source>
+        <translation>黑名单</translation>
+    </message>
 </context>
 <context>
     <name>VisitorSystemWidget</name>

@@ -1,10 +1,28 @@
 #include "shell/VersionWidget.h"
 
+#include "shell/ShellLogging.h"
+#include "widgets/PictureLimits.h"
 #include "widgets/Theme.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+namespace {
+
+// Anyone who can write the working folder chooses this picture: it is judged by
+// its header like every other picture from outside.
+QPixmap readWorkingFolderBackground()
+{
+    const QString path = QStringLiteral("./ver_bg.png");
+    const PictureLimits::Picture picture = PictureLimits::readFile(path);
+    if (picture.verdict == PictureLimits::TooLarge)
+        qCWarning(lcShell) << "version background refused, larger decoded than the picture limit:" << path
+                           << picture.declared;
+    return QPixmap::fromImage(picture.image);
+}
+
+} // namespace
 
 VersionWidget::VersionWidget(QWidget *parent) : AreaWindowFrame(parent)
 {
@@ -23,7 +41,7 @@ VersionWidget::VersionWidget(QWidget *parent) : AreaWindowFrame(parent)
     m_backgroundLabel->setPalette(background);
     m_backgroundLabel->setMinimumSize(1, 1);
     m_backgroundLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    m_workingFolderBackground.load(QStringLiteral("./ver_bg.png"));
+    m_workingFolderBackground = readWorkingFolderBackground();
     m_mainLayout->addWidget(m_backgroundLabel);
     m_backgroundLabel->installEventFilter(this);
 

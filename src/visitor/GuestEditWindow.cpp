@@ -3,8 +3,10 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/MessageCenter.h"
+#include "db/OwnerOnlyFile.h"
 #include "visitor/FaceFeatureAdd.h"
 #include "visitor/OrganisationKey.h"
+#include "visitor/PersonRemovals.h"
 #include "visitor/VisitorPhoto.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorLogging.h"
@@ -16,6 +18,7 @@
 
 #include "Vellix.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -47,6 +50,14 @@ QLabel *fixedLabel(const QString &text, int width, Qt::Alignment alignment)
         label->setMinimumWidth(width);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
+}
+
+// A face photo is the operator's alone, like the store that names it.
+bool writePhoto(const QImage &photo, const QString &path)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    return buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "JPG") && OwnerOnlyFile::write(path, jpeg);
 }
 
 } // namespace
@@ -333,7 +344,7 @@ int GuestEditWindow::save(bool keepOpen)
         photo = VisitorPhoto::readFile(m_sourcePicturePath);
     if (photo.isNull())
         photo = m_capturedImage;
-    if (photo.isNull() || !photo.save(photoPath, "JPG")) {
+    if (photo.isNull() || !writePhoto(photo, photoPath)) {
         // A person whose photo path names no file would show an empty face everywhere.
         qCWarning(lcVisitor) << "person photo not written" << photoPath;
         QFile::remove(photoPath);
@@ -358,6 +369,8 @@ int GuestEditWindow::save(bool keepOpen)
         // The store goes with the visitor area: ask again rather than trust `store`.
         if (SqlVistorDatabase::hasInstance() && SqlVistorDatabase::instance()->delPersonInfo(personId) != 0)
             qCWarning(lcVisitor) << "person" << personId << "not taken back after the face library failed";
+        else // an unanswered face may have gone in, under an id the next enrolment hands out again
+            emit PersonRemovals::instance()->personsRemoved();
         QFile::remove(photoPath);
         if (!alive)
             return -1;

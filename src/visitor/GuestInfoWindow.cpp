@@ -5,6 +5,7 @@
 #include "visitor/GuestTable.h"
 #include "visitor/OrgTree.h"
 #include "visitor/OrganisationKey.h"
+#include "visitor/PersonRemovals.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorStyles.h"
 #include "widgets/Label.h"
@@ -70,11 +71,10 @@ GuestInfoWindow::GuestInfoWindow(QWidget *parent) : QWidget(parent)
     connect(m_turnPage, &YTurnPage::signalNextPage, m_table, &GuestTable::nextPage);
     connect(m_turnPage, &YTurnPage::signalPrePage, m_table, &GuestTable::prevPage);
     m_sync = new FaceLibrarySync(this);
-    // Deleted persons leave the face library, and the table shows who is left.
-    connect(m_tree, &OrgTree::personsDeleted, this, [this] {
-        syncFaceLibrary();
-        m_table->showPage(true);
-    });
+    // Deleted persons leave the face library, wherever they were deleted, and
+    // the table shows who is left.
+    connect(PersonRemovals::instance(), &PersonRemovals::personsRemoved, this, &GuestInfoWindow::syncFaceLibrary);
+    connect(m_tree, &OrgTree::personsDeleted, this, [this] { m_table->showPage(true); });
     syncFaceLibrary();
 }
 

@@ -1,6 +1,7 @@
 #include "visitor/GuestTable.h"
 
 #include "visitor/PersonPaging.h"
+#include "visitor/PersonRemovals.h"
 #include "visitor/Picwindow.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "widgets/YMessageBox.h"
@@ -129,7 +130,8 @@ void GuestTable::deletePersonAtRow(int row)
     if (YMessageBox::showMessage(this, tr("Information"), tr("Delete?"), YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return;
-    SqlVistorDatabase::instance()->delPersonInfo(personId);
+    if (SqlVistorDatabase::instance()->delPersonInfo(personId) == 0)
+        emit PersonRemovals::instance()->personsRemoved();
     showPage(true);
 }
 

@@ -1,6 +1,7 @@
 #include "visitor/OrgTree.h"
 
 #include "visitor/OrganisationKey.h"
+#include "visitor/PersonRemovals.h"
 #include "visitor/Popwindow.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorStyles.h"
@@ -119,10 +120,13 @@ void OrgTree::deleteGroup(QTreeWidgetItem *item)
     if (YMessageBox::showMessage(this, tr("Information"), question, YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return;
-    if (store->delOrgWithPersons(orgId) != 0)
+    const bool deleted = store->delOrgWithPersons(orgId) == 0;
+    if (!deleted)
         YMessageBox::showMessage(this, tr("Information"), tr("The organization could not be deleted!"),
                                  YMessageBox::Ok);
     rebuild();
+    if (deleted)
+        emit PersonRemovals::instance()->personsRemoved();
     if (persons > 0)
         emit personsDeleted();
 }

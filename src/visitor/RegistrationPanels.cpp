@@ -22,6 +22,7 @@ const QSize kCaptureSize(300, 225);
 const QSize kIconPictureSize(200, 150);
 constexpr int kIconStep = 190;
 const char *const kFrameStyle = "border-style:solid;border-width:1px;border-color:#dce4eb;";
+const char *const kStatusStyle = "background-color:#edf1f7;color:%1;border-style:hidden;";
 
 QPixmap scaledTo(const QPixmap &picture, const QSize &size)
 {
@@ -258,7 +259,16 @@ MatchResultWidget::MatchResultWidget(QWidget *parent) : QWidget(parent), m_font(
     QFont statusFont(QStringLiteral("Arial"));
     statusFont.setPixelSize(30);
     m_statusLabel->setFont(statusFont);
-    m_statusLabel->setStyleSheet(QStringLiteral("background-color:#edf1f7;color:green;border-style:hidden;"));
+    m_statusLabel->setStyleSheet(QString::fromLatin1(kStatusStyle).arg(QStringLiteral("green")));
+
+    m_doorNoticeLabel = new QLabel;
+    m_doorNoticeLabel->setAlignment(Qt::AlignCenter);
+    m_doorNoticeLabel->setWordWrap(true);
+    QFont noticeFont(QStringLiteral("Arial"));
+    noticeFont.setPixelSize(16);
+    m_doorNoticeLabel->setFont(noticeFont);
+    m_doorNoticeLabel->setStyleSheet(QStringLiteral("color:#b03a2e;"));
+    m_doorNoticeLabel->hide();
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
@@ -281,11 +291,18 @@ MatchResultWidget::MatchResultWidget(QWidget *parent) : QWidget(parent), m_font(
     main->addLayout(top);
     main->addLayout(middle);
     main->addLayout(bottom);
+    // Shown whatever "system/passtip" says: it concerns the automatic door too.
+    main->addWidget(m_doorNoticeLabel);
 }
 
 void MatchResultWidget::showPersonInfo(const perinfo &person)
 {
-    m_personInfo->nameValue->setText(VisitorText::read(person.name));
+    // A long name is cut with an ellipsis where the operator sees it is cut, and shown whole on hovering.
+    const QString name = VisitorText::read(person.name);
+    QLabel *nameValue = m_personInfo->nameValue;
+    nameValue->ensurePolished();
+    nameValue->setText(nameValue->fontMetrics().elidedText(name, Qt::ElideRight, nameValue->contentsRect().width()));
+    nameValue->setToolTip(name);
     m_personInfo->sexValue->setText(person.sex == 0 ? tr("Male") : tr("Femal"));
     switch (person.type) {
     case 1:
@@ -309,9 +326,14 @@ void MatchResultWidget::setMemoText(const QString &text)
     m_personInfo->memo->setPlainText(text);
 }
 
-void MatchResultWidget::setStatusText(const QString &text)
+void MatchResultWidget::setStatusText(const QString &text, StatusTone tone)
 {
     m_statusLabel->setText(text);
+    if (tone == m_statusTone)
+        return;
+    m_statusTone = tone;
+    m_statusLabel->setStyleSheet(
+        QString::fromLatin1(kStatusStyle).arg(tone == StatusTone::Alarm ? QStringLiteral("red") : QStringLiteral("green")));
 }
 
 QString MatchResultWidget::statusText() const
@@ -322,6 +344,7 @@ QString MatchResultWidget::statusText() const
 void MatchResultWidget::clearPersonInfo()
 {
     m_personInfo->nameValue->clear();
+    m_personInfo->nameValue->setToolTip(QString());
     m_personInfo->sexValue->clear();
     m_personInfo->typeValue->clear();
     m_personInfo->companyValue->clear();
@@ -335,6 +358,12 @@ void MatchResultWidget::setPicture(const QString &path)
         return;
     m_picture = QPixmap::fromImage(loaded);
     showScaledPicture();
+}
+
+void MatchResultWidget::setDoorNotice(const QString &text)
+{
+    m_doorNoticeLabel->setText(text);
+    m_doorNoticeLabel->setVisible(!text.isEmpty());
 }
 
 QSize MatchResultWidget::pictureSize() const

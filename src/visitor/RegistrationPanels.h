@@ -105,14 +105,22 @@ class MatchResultWidget : public QWidget
 public:
     explicit MatchResultWidget(QWidget *parent = nullptr);
 
+    // A verdict the operator must not miss (a blacklist hit) shows in red.
+    enum class StatusTone { Normal, Alarm };
+
     void showPersonInfo(const perinfo &person);
     void setMemoText(const QString &text);
-    void setStatusText(const QString &text);
+    void setStatusText(const QString &text, StatusTone tone = StatusTone::Normal);
     void clearPersonInfo();
     void setPicture(const QString &path);
+    // A standing notice about the door under the verdict; hidden when empty.
+    void setDoorNotice(const QString &text);
 
     PersonalInfoWidget *personInfo() const { return m_personInfo; }
     QString statusText() const;
+    StatusTone statusTone() const { return m_statusTone; }
+    QLabel *statusLabel() const { return m_statusLabel; }
+    QLabel *doorNoticeLabel() const { return m_doorNoticeLabel; }
     QSize pictureSize() const;
     // The picture as loaded, before any scaling.
     const QPixmap &picture() const { return m_picture; }
@@ -130,4 +138,6 @@ private:
     QLabel *m_pictureLabel = nullptr;
     PersonalInfoWidget *m_personInfo = nullptr;
     QLabel *m_statusLabel = nullptr;
+    StatusTone m_statusTone = StatusTone::Normal;
+    QLabel *m_doorNoticeLabel = nullptr;
 };

@@ -48,4 +48,15 @@ vistorinfo visitOf(const perinfo &person, int passReason, const QDateTime &now)
     return visit;
 }
 
+vistorinfo withPersonOnShow(const vistorinfo &visit, const perinfo &person)
+{
+    if (visit.passReason == OutsideVisitor)
+        return visit;
+    vistorinfo carried = visitOf(person, visit.passReason, QDateTime());
+    std::memcpy(carried.tovistorName, visit.tovistorName, sizeof carried.tovistorName);
+    std::memcpy(carried.visitReason, visit.visitReason, sizeof carried.visitReason);
+    std::memcpy(carried.visitTime, visit.visitTime, sizeof carried.visitTime);
+    return carried;
+}
+
 } // namespace VisitorMatch

@@ -45,6 +45,11 @@ Verdict verdict(int candidateCount, const Candidate &chosen, bool personFound, i
 // The visit record of a recognised person at that moment.
 vistorinfo visitOf(const perinfo &person, int passReason, const QDateTime &now);
 
+// A release or refusal the operator gives while a person is on show is that
+// person's visit: the record takes the person's fields and keeps its own
+// reason, visit reason and time. A foreign visitor keeps the visitor typed in.
+vistorinfo withPersonOnShow(const vistorinfo &visit, const perinfo &person);
+
 // "yyyy-MM-dd hh:mm:ss", the form every visit time is stored and compared in.
 QString visitTimeText(const QDateTime &when);
 

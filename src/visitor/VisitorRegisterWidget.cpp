@@ -85,6 +85,14 @@ VisitorRegisterWidget::VisitorRegisterWidget(QWidget *parent) : QWidget(parent)
     connect(CCommon::Instance(), &CCommon::signalDeviceNotice, this, &VisitorRegisterWidget::receiveSignalSlot);
     connect(m_operatorPanel, &AccessOperatorWidget::passSignal, this, &VisitorRegisterWidget::passSlot);
     connect(m_operatorPanel, &AccessOperatorWidget::refuseSignal, this, &VisitorRegisterWidget::refuseSlot);
+    // Adding, renaming or deleting a device may give or take the name "NVR".
+    CCommon *bridge = CCommon::Instance();
+    connect(bridge, &CCommon::deviceTableChanged, this, &VisitorRegisterWidget::updateDoorNotice);
+    connect(bridge, &CCommon::signalAddDevice, this, &VisitorRegisterWidget::updateDoorNotice);
+    connect(bridge, &CCommon::signalModifyDevice, this, &VisitorRegisterWidget::updateDoorNotice);
+    connect(bridge, &CCommon::signalChangedDevice, this, &VisitorRegisterWidget::updateDoorNotice);
+    connect(bridge, &CCommon::signalDeleteDevice, this, &VisitorRegisterWidget::updateDoorNotice);
+    updateDoorNotice();
 }
 
 VisitorRegisterWidget::~VisitorRegisterWidget()
@@ -183,11 +191,13 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
     }
     switch (VisitorMatch::verdict(count, chosen, found, person.org)) {
     case VisitorMatch::Verdict::NoCandidates:
+        m_personOnShow.reset();
         m_matchResult->setPicture(QStringLiteral(":/vistor/match"));
         m_matchResult->clearPersonInfo();
         m_matchResult->setStatusText(tr("No pass,please manually release!"));
         return;
     case VisitorMatch::Verdict::NotFound:
+        m_personOnShow.reset();
         m_matchResult->clearPersonInfo();
         m_matchResult->setPicture(QStringLiteral(":/vistor/match"));
         m_matchResult->setStatusText(tr("No record was found!"));
@@ -200,11 +210,23 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
     m_matchResult->showPersonInfo(person);
     m_matchResult->setMemoText(tr("similarity:%%1").arg(chosen.similarity));
     m_matchResult->setPicture(VisitorText::read(person.picturePath));
-    m_matchResult->setStatusText(blacklisted ? tr("BLACK!") : tr("Audit through, please release!"));
+    if (blacklisted)
+        m_matchResult->setStatusText(tr("BLACK!"), MatchResultWidget::StatusTone::Alarm);
+    else
+        m_matchResult->setStatusText(tr("Audit through, please release!"));
+    m_personOnShow = person;
     record(VisitorMatch::visitOf(person, blacklisted ? VisitorMatch::Blacklisted : VisitorMatch::AutoRecognition,
                                  QDateTime::currentDateTime()));
     if (!blacklisted)
         m_door.pulse(doorDevice(notice->value1));
+}
+
+void VisitorRegisterWidget::updateDoorNotice()
+{
+    DEVICE recorder;
+    const bool named = CCommon::Instance()->getDeviceByNameNoCase(&recorder, QStringLiteral("NVR"));
+    m_matchResult->setDoorNotice(named ? QString()
+                                       : tr("The door is driven by the device named \"NVR\", and no device has that name."));
 }
 
 QString VisitorRegisterWidget::doorDevice(int replyDevice) const
@@ -229,15 +251,33 @@ void VisitorRegisterWidget::record(const vistorinfo &visit)
 
 void VisitorRegisterWidget::passSlot()
 {
-    record(m_operatorPanel->registerForm()->lastPass());
+    vistorinfo visit = m_operatorPanel->registerForm()->lastPass();
+    // Taken before the question: a match that arrives while it is open changes the panel.
+    const std::optional<perinfo> shown = m_personOnShow;
+    if (shown) {
+        if (shown->org == -1 && !releaseBlacklisted(*shown))
+            return;
+        visit = VisitorMatch::withPersonOnShow(visit, *shown);
+    }
+    record(visit);
     const int nvr = CCommon::Instance()->getNvrDeviceId();
     if (nvr != 0)
         m_door.pulse(QString::number(nvr));
 }
 
+bool VisitorRegisterWidget::releaseBlacklisted(const perinfo &person)
+{
+    const QString text = tr("%1 is on the blacklist. Open the door anyway?").arg(VisitorText::read(person.name));
+    return YMessageBox::showMessage(this, tr("Blacklist"), text, YMessageBox::Yes | YMessageBox::No, YMessageBox::No)
+           == YMessageBox::Yes;
+}
+
 void VisitorRegisterWidget::refuseSlot()
 {
-    record(m_operatorPanel->refuseDialog()->lastRefusal());
+    vistorinfo visit = m_operatorPanel->refuseDialog()->lastRefusal();
+    if (m_personOnShow)
+        visit = VisitorMatch::withPersonOnShow(visit, *m_personOnShow);
+    record(visit);
 }
 
 void VisitorRegisterWidget::TurnOff()

@@ -2,7 +2,8 @@
 // The registration page of the visitor desk: follows the face captures of the
 // devices, shows and lists each one, matches one face at a time against the
 // person library (905) and, on a match, shows the person, records the visit
-// and pulses the door. A blacklisted person is shown and recorded, never let in.
+// and pulses the door. A blacklisted person is shown in red and recorded; the
+// door opens to them only when the operator, asked by name, says so.
 
 #include "core/MessageDispatcher.h"
 #include "visitor/DoorOutput.h"
@@ -11,6 +12,8 @@
 
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class AccessOperatorWidget;
 class QImage;
@@ -40,6 +43,8 @@ public:
     bool isMatching() { return m_gate.isMatching(); }
     // Captures taken in, for the benchmark.
     int captureCount() const { return m_captures; }
+    // The person the match panel shows, matched or blacklisted; none after a miss.
+    const std::optional<perinfo> &personOnShow() const { return m_personOnShow; }
 
 public slots:
     void receiveSignalSlot(void *notice);
@@ -51,6 +56,10 @@ private:
     void handleMatchReply(DEVICENOTICE *notice);
     void record(const vistorinfo &visit);
     QString doorDevice(int replyDevice) const;
+    // Says under the verdict when no device is named "NVR", the door's recorder.
+    void updateDoorNotice();
+    // Whether the operator, asked by name, still opens the door to a blacklisted person.
+    bool releaseBlacklisted(const perinfo &person);
 
     int m_layoutMode = 0;
     MatchGate m_gate;
@@ -65,6 +74,7 @@ private:
     SqlVistorDatabase m_store;
     DoorOutput m_door;
     int m_captures = 0;
+    std::optional<perinfo> m_personOnShow;
     // Left on teardown only when the centre is still there.
     QPointer<MessageCenter> m_messageCenter;
 };

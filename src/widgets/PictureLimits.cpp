@@ -28,16 +28,19 @@ ScopedLimit::~ScopedLimit()
     g_maxDecodedBytes = m_previous;
 }
 
-qint64 decodedBytes(const QSize &size)
+qint64 decodedBytes(const QSize &size, QImage::Format format)
 {
     if (!size.isValid() || size.isEmpty())
         return -1;
-    return qint64(size.width()) * qint64(size.height()) * 4;
+    const int bits = format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
+    // Rows are whole 32-bit words, as QImage lays them out.
+    const qint64 rowBytes = (qint64(size.width()) * qMax(bits, 32) + 31) / 32 * 4;
+    return rowBytes * qint64(size.height());
 }
 
-Verdict check(const QSize &size)
+Verdict check(const QSize &size, QImage::Format format)
 {
-    const qint64 bytes = decodedBytes(size);
+    const qint64 bytes = decodedBytes(size, format);
     if (bytes < 0)
         return Unreadable;
     return bytes > g_maxDecodedBytes ? TooLarge : Fits;
@@ -47,7 +50,7 @@ Verdict check(QImageReader &reader)
 {
     if (!reader.canRead())
         return Unreadable;
-    return check(reader.size());
+    return check(reader.size(), reader.imageFormat());
 }
 
 Verdict check(const QString &path)

@@ -1,8 +1,9 @@
 #pragma once
 // How large a picture the client decodes: a site plan needs a few thousand
 // pixels a side, while a picture header may claim any size and its decoded
-// form (four bytes a pixel) can exhaust the memory. The size is read from the
-// header alone, before anything is decoded.
+// form can exhaust the memory. The size and the pixel format it decodes to
+// (four bytes a pixel, eight for 16-bit channels) are read from the header
+// alone, before anything is decoded.
 
 #include <QImage>
 #include <QSize>
@@ -41,10 +42,12 @@ private:
     qint64 m_previous;
 };
 
-// The bytes a picture of that size takes decoded; -1 for an invalid size.
-qint64 decodedBytes(const QSize &size);
-Verdict check(const QSize &size);
-// Reads only the header of the reader's picture.
+// The bytes a picture of that size takes decoded to that format; -1 for an
+// invalid size. Narrower formats count four bytes a pixel, as the pixmap the
+// client shows them in takes; an unknown format counts four too.
+qint64 decodedBytes(const QSize &size, QImage::Format format = QImage::Format_Invalid);
+Verdict check(const QSize &size, QImage::Format format = QImage::Format_Invalid);
+// Reads only the header of the reader's picture (its size and decoded format).
 Verdict check(QImageReader &reader);
 Verdict check(const QString &path);
 

@@ -1,5 +1,6 @@
 #include "widgets/Workbook.h"
 
+#include "db/OwnerOnlyFile.h"
 #include "widgets/WidgetsLogging.h"
 
 #include <QDir>
@@ -250,7 +251,8 @@ bool Workbook::saveAs(const QString &path)
     }
     QFile assembled(m_scratch.fileName());
     QSaveFile target(path);
-    if (!assembled.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
+    // An export holds the operator's records: readable by its owner only, like the stores.
+    if (!assembled.open(QIODevice::ReadOnly) || !OwnerOnlyFile::open(target)) {
         qCWarning(lcWidgets) << "The workbook could not be saved as" << path;
         return false;
     }

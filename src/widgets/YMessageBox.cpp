@@ -58,6 +58,32 @@ int YMessageBox::showMessage(QWidget *parent, const QString &title, const QStrin
     return box.result();
 }
 
+int YMessageBox::showMessage(QWidget *parent, const QString &title, const QString &text, int buttons,
+                             int defaultButton)
+{
+    Q_UNUSED(parent)
+    YMessageBox box;
+    box.setTitle(title);
+    box.setText(text);
+    box.addButtons(buttons);
+    box.setDefaultButton(defaultButton);
+    box.exec();
+    return box.result();
+}
+
+void YMessageBox::setDefaultButton(int code)
+{
+    QPushButton *chosen = m_buttons.value(code);
+    if (!chosen)
+        return;
+    // Every other button leaves Enter alone, also when it takes the focus.
+    for (QPushButton *button : qAsConst(m_buttons)) {
+        button->setAutoDefault(button == chosen);
+        button->setDefault(button == chosen);
+    }
+    chosen->setFocus();
+}
+
 void YMessageBox::setTitle(const QString &title)
 {
     m_titleLabel->setText(title);
@@ -86,6 +112,7 @@ void YMessageBox::addButtons(int buttons)
         auto *button = new QPushButton(tr(kind.caption), this);
         button->setFixedSize(70, 25);
         m_buttonRow->addWidget(button);
+        m_buttons.insert(kind.code, button);
         const int code = kind.code;
         connect(button, &QPushButton::clicked, this, [this, code] {
             m_result = code;

@@ -3,11 +3,13 @@
 // message, and up to three buttons (Ok, Yes, No) whose code the call returns.
 
 #include <QDialog>
+#include <QMap>
 #include <QPixmap>
 #include <QString>
 
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 class YMessageBox : public QDialog
@@ -21,6 +23,10 @@ public:
     // when it offers No, so a caller that acts unless the answer is No stays put;
     // otherwise it answers Ok.
     static int showMessage(QWidget *parent, const QString &title, const QString &text, int buttons);
+    // The same with the button that Enter presses and that has the focus, for a
+    // question whose safe answer must be the one a hasty Enter gives.
+    static int showMessage(QWidget *parent, const QString &title, const QString &text, int buttons,
+                           int defaultButton);
 
     // The answer of a box with these buttons that is closed without a button.
     static int answerWhenDismissed(int buttons);
@@ -33,6 +39,8 @@ public:
     QString text() const { return m_text; }
     // Adds the buttons whose bits are set, in the order Ok, Yes, No.
     void addButtons(int buttons);
+    // Makes the button of that code the one Enter presses, and focuses it.
+    void setDefaultButton(int code);
     int result() const { return m_result; }
 
 protected:
@@ -43,6 +51,7 @@ protected:
 
 private:
     int m_result = Ok;
+    QMap<int, QPushButton *> m_buttons;
     QVBoxLayout *m_layout = nullptr;
     QHBoxLayout *m_buttonRow = nullptr;
     QLabel *m_titleLabel = nullptr;

@@ -238,9 +238,10 @@ void SilentFaceLibraryTest::enrolledFeatureRefusedOrUnanswered()
     SqlVistorDatabase::instance()->getPersonRecord(persons);
     QCOMPARE(persons.size(), 0);
     QVERIFY(!QFile::exists(GuestEditWindow::photoFolder() + QStringLiteral("/1.jpg")));
-    // A silent library may still have taken the feature; saving again replaces it.
-    if (delayMs >= 0)
-        QVERIFY(!simulatedFaceLibrary().contains(1));
+    // A silent library may still have taken the feature: the person taken back,
+    // the library is refilled from the store, so no id the next enrolment hands
+    // out again still carries that face.
+    QTRY_VERIFY_WITH_TIMEOUT(!simulatedFaceLibrary().contains(1), 5000);
 
     // The library answers again: the same form enrols the person.
     dialog->saveButton()->click();

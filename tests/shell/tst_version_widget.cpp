@@ -3,8 +3,10 @@
 
 #include "shell_fixture.h"
 
+#include "PictureFiles.h"
 #include "TestDataFolder.h"
 #include "shell/VersionWidget.h"
+#include "widgets/PictureLimits.h"
 #include "widgets/PushButton.h"
 #include "widgets/Theme.h"
 
@@ -33,6 +35,8 @@ private slots:
     void closeAndReturnResetTheMaxButton_data();
     void closeAndReturnResetTheMaxButton();
     void embeddedPageDoesNotMove();
+    void workingFolderPictureWithinTheLimit_data();
+    void workingFolderPictureWithinTheLimit();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -161,6 +165,36 @@ void TestVersionWidget::embeddedPageDoesNotMove()
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&page, &drag);
     QCOMPARE(page.pos(), start + QPoint(60, 40));
+}
+
+void TestVersionWidget::workingFolderPictureWithinTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("refused");
+    using namespace PictureFiles;
+    QTest::newRow("JPEG within") << real(withinTestLimit()) << false;
+    QTest::newRow("JPEG past") << real(pastTestLimit()) << true;
+    QTest::newRow("16-bit PNG past") << real16(QSize(64, 64)) << true;
+}
+
+// "./ver_bg.png" is whatever the working folder holds: one past the picture
+// limit is refused with a log line before it is decoded.
+void TestVersionWidget::workingFolderPictureWithinTheLimit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, refused);
+    const PictureLimits::ScopedLimit limit(PictureFiles::kTestLimit);
+    QVERIFY(PictureFiles::write(QStringLiteral("ver_bg.png"), bytes));
+    if (refused)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^version background refused")));
+    {
+        VersionWidget page;
+        page.resize(800, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(!child<QLabel>(&page, "backgroundLabel")->pixmap(Qt::ReturnByValue).isNull());
+    }
+    QVERIFY(QFile::remove(QStringLiteral("ver_bg.png")));
 }
 
 QTEST_MAIN(TestVersionWidget)

@@ -109,6 +109,7 @@ void TestGuestEditWindow::captureEnrolsPerson()
     QFETCH(bool, raw);
     QFETCH(bool, snapshot);
     VisitorFixture fixture;
+    const OpenFileMode openFiles;
     // The notice pump runs as in the client: a save waits for the face library's answer.
     fixture.bridge()->startNoticeTimer(20);
     fixture.loginSite();
@@ -149,6 +150,8 @@ void TestGuestEditWindow::captureEnrolsPerson()
     const QString photo = QDir(fixture.dataFolder()).absoluteFilePath("facedb/1.jpg");
     QCOMPARE(VisitorText::read(stored.picturePath), photo);
     QVERIFY(!QImage(photo).isNull());
+    // A face is the operator's alone, like the store that names it.
+    QVERIFY(isOwnerOnly(photo));
     // The simulator's synthetic face code marks the feature of a recognised face.
     uint32_t marker = 0;
     std::memcpy(&marker, stored.characterCode, sizeof marker);

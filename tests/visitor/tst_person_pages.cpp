@@ -1,10 +1,12 @@
 // The person-library pages on real widgets: the person table's pages, the
 // organisation tree's keys and deletions, a name window that outlives its
-// organisation, the blacklist page and the work-area window's frame.
+// organisation, the blacklist page and the work-area window's frame, and a
+// deleted person's face that no longer opens the door.
 
 #include "visitor_fixture.h"
 
 #include "visitor/BlackGuestWindow.h"
+#include "visitor/FaceLibrarySync.h"
 #include "visitor/GuestEditWindow.h"
 #include "visitor/GuestInfoWindow.h"
 #include "visitor/GuestTable.h"
@@ -13,6 +15,8 @@
 #include "visitor/Popwindow.h"
 #include "visitor/ProFileWidget.h"
 #include "visitor/SqlVistorDatabase.h"
+#include "visitor/RegistrationPanels.h"
+#include "visitor/VisitorRegisterWidget.h"
 #include "widgets/PushButton.h"
 #include "widgets/YTabTitle.h"
 
@@ -20,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -53,6 +58,17 @@ QStringList treeKeys(const OrgTree &tree)
     return keys;
 }
 
+// Right-clicks the middle of a rectangle of the view's viewport.
+void rightClick(QAbstractItemView *view, const QRect &where)
+{
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, where.center());
+}
+
+int rowNamed(const GuestTable &table, const QString &name)
+{
+    return column(table, 1).indexOf(name);
+}
+
 } // namespace
 
 class TestPersonPages : public QObject
@@ -74,6 +90,8 @@ private slots:
     void guestPageShowsPressedOrganisation();
     void blacklistPage();
     void windowFrame();
+    void deletedFaceNoLongerOpensTheDoor_data();
+    void deletedFaceNoLongerOpensTheDoor();
 };
 
 void TestPersonPages::rowsPerPageFromTableHeight()
@@ -364,6 +382,84 @@ void TestPersonPages::windowFrame()
     profile.tabTitle()->tab(1)->click();
     QCOMPARE(profile.stack()->currentWidget(), profile.blackPage());
     fixture.simulator().settle();
+}
+
+void TestPersonPages::deletedFaceNoLongerOpensTheDoor_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("org");
+    QTest::newRow("person deleted from the guest table") << "guest" << 1;
+    QTest::newRow("person deleted from the blacklist") << "black" << -1;
+    QTest::newRow("organisation deleted with its person") << "organisation" << 2;
+}
+
+void TestPersonPages::deletedFaceNoLongerOpensTheDoor()
+{
+    QFETCH(QString, where);
+    QFETCH(int, org);
+    VisitorFixture fixture;
+    fixture.bridge()->setNvrDeviceId(1);
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat).setValue("system/syslayout", 1);
+    fixture.loginSite();
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("Staff", 1, 0), 0);
+    QCOMPARE(store->addOrg("Guests", 2, 0), 0);
+    QCOMPARE(store->addPersonInfo(VisitorFixture::facePerson(1, QStringLiteral("Alice"), 1, 101), 128), 0);
+    QCOMPARE(store->addPersonInfo(VisitorFixture::facePerson(2, QStringLiteral("Bob"), 1, 102), 128), 0);
+    // The newest person, whose id the next enrolment takes again.
+    QCOMPARE(store->addPersonInfo(VisitorFixture::facePerson(3, QStringLiteral("Carol"), org, 103), 128), 0);
+
+    ProFileWidget library;
+    library.resize(1200, 700);
+    library.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&library));
+    VisitorRegisterWidget desk;
+    fixture.simulator().settle();
+    QCOMPARE(VisitorSim::faceLibrary().size(), 3);
+
+    MenuChooser menus(where == QLatin1String("organisation") ? QStringLiteral("Del Group") : QStringLiteral("Del"));
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    if (where == QLatin1String("organisation")) {
+        OrgTree *tree = library.guestPage()->orgTree();
+        rightClick(tree, tree->visualItemRect(tree->itemOfOrg(2)));
+    } else {
+        GuestTable *table = library.guestPage()->table();
+        if (where == QLatin1String("black")) {
+            QTest::mouseClick(library.tabTitle()->tab(1), Qt::LeftButton);
+            table = library.blackPage()->table();
+            QTRY_VERIFY_WITH_TIMEOUT(rowNamed(*table, QStringLiteral("Carol")) >= 0,
+                                     BlackGuestWindow::kFirstLoadDelayMs + 2000);
+        } else {
+            OrgTree *tree = library.guestPage()->orgTree();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              tree->visualItemRect(tree->itemOfOrg(1)).center());
+        }
+        const int row = rowNamed(*table, QStringLiteral("Carol"));
+        QVERIFY(row >= 0);
+        rightClick(table, table->visualRect(table->model()->index(row, 1)));
+    }
+    QCOMPARE(menus.offered.size(), 1);
+    QCOMPARE(boxes.texts.size(), 1);
+    perinfo gone;
+    QVERIFY(!store->getPersonInfoById(gone, 3));
+    QTRY_VERIFY(!library.guestPage()->findChild<FaceLibrarySync *>()->isSyncing());
+    fixture.simulator().settle();
+    QCOMPARE(VisitorSim::faceLibrary().size(), 2);
+
+    // A newcomer takes the freed id. The simulated library keeps one face an id,
+    // and the newcomer's own face would replace the old one there; a library that
+    // keeps every face it was given would still answer with the deleted one. The
+    // newcomer's face has not reached the library here, which stands for that.
+    QCOMPARE(store->getNextPersonId(), 3);
+    QCOMPARE(store->addPersonInfo(VisitorFixture::person(3, QStringLiteral("Newcomer"), 1), 128), 0);
+    QVERIFY(fixture.injectCapture({103, true, true, 151}));
+    fixture.simulator().settle();
+    QVERIFY(!desk.isMatching());
+    QCOMPARE(desk.matchResult()->statusText(), QStringLiteral("No record was found!"));
+    QCOMPARE(VisitorSim::outputHistory().size(), 0);
+    QList<VistorDBInfo> visits;
+    QVERIFY(store->getVistorRecordPage(VistorDBInfo(), 0, 10, visits));
+    QVERIFY(visits.isEmpty());
 }
 
 QTEST_MAIN(TestPersonPages)

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -83,6 +85,8 @@ private slots:
     void suffixAppendedOnlyWhenMissing_data();
     void suffixAppendedOnlyWhenMissing();
     void failedSaveIsReported();
+    void exportIsOwnerOnly_data();
+    void exportIsOwnerOnly();
     void typeNames_data();
     void typeNames();
 };
@@ -260,6 +264,50 @@ void TestVisitRecords::typeNames()
     QFETCH(QString, workbook);
     QCOMPARE(VisitorLogingQueryWidget::typeName(code), cell);
     QCOMPARE(VisitExport::workbookTypeName(code), workbook);
+}
+
+void TestVisitRecords::exportIsOwnerOnly_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("Export all, new file") << "Export all" << false;
+    QTest::newRow("Export, replacing a file open to all") << "Export" << true;
+}
+
+void TestVisitRecords::exportIsOwnerOnly()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, replacing);
+    VisitorFixture fixture;
+    const OpenFileMode openFiles;
+    storeVisits(3);
+    VisitorLogingQueryWidget page;
+    page.resize(1000, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    search(page);
+    const QString path = QDir::current().filePath(QStringLiteral("visits.xlsx"));
+    if (replacing) {
+        QFile existing(path);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
+    }
+    page.setFileChooser([path] { return path; });
+    BoxAnswerer boxes;
+    QSignalSpy finished(&page, &VisitorLogingQueryWidget::exportFinished);
+    QPushButton *exportButton = nullptr;
+    for (QPushButton *candidate : page.findChildren<QPushButton *>()) {
+        if (candidate->text() == button)
+            exportButton = candidate;
+    }
+    QVERIFY(exportButton);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.first().first().toBool());
+    QCOMPARE(WorkbookCells::read(path).lastRow(), 3);
+    QVERIFY(isOwnerOnly(path));
 }
 
 QTEST_MAIN(TestVisitRecords)

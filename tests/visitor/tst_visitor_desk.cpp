@@ -1,7 +1,9 @@
 // The visitor desk against the simulated library: the best candidate and its
 // verdict, the visit recorded, the door pulsed and switched off, a blacklisted
 // person kept out, one match at a time with a time-out for a lost reply, the
-// capture list, and the manual pass and refusal recorded with their reasons.
+// capture list, and the manual pass and refusal recorded with their reasons and
+// the person on show; a blacklisted person let in only when the operator, asked
+// by name, says so; the desk telling when no device is named "NVR".
 
 #include "visitor_fixture.h"
 
@@ -135,6 +137,76 @@ private:
     VisitorFixture &m_fixture;
 };
 
+struct StoredVisit
+{
+    int personId = 0;
+    QString name;
+    int passReason = 0;
+};
+
+// The visits as stored, in the order they were written.
+QList<StoredVisit> storedVisits()
+{
+    QList<StoredVisit> rows;
+    QSqlQuery query(QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName()));
+    if (!query.exec("select personId, name, passReason from vistorInfoTable order by id"))
+        return rows;
+    while (query.next())
+        rows.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt()});
+    return rows;
+}
+
+// A face shown to the simulated camera that the library answers with these candidates.
+void showFace(VisitorFixture &fixture, Desk &desk, const QList<int> &ids, const QList<int> &similarities)
+{
+    const std::vector<int> idList(ids.begin(), ids.end());
+    const std::vector<int> similarityList(similarities.begin(), similarities.end());
+    VellixSim_setNextMatch(int(idList.size()), idList.data(), similarityList.data());
+    // A second apart, as captures come.
+    desk.nowMs += 1000;
+    desk.deliver(capture().get());
+    fixture.simulator().settle();
+}
+
+// "Manual release" with the pass reason at that index of the form's box, chosen
+// and filled in by keyboard, then "Ok".
+void releaseByHand(AccessOperatorWidget *panel, int reason, const QString &visitor = QString())
+{
+    QTest::mouseClick(panel->releaseButton(), Qt::LeftButton);
+    AccessRegisterWidget *form = panel->registerForm();
+    QVERIFY(form->isVisible());
+    for (int step = 0; step < reason; ++step)
+        QTest::keyClick(form->reasonBox(), Qt::Key_Down);
+    QCOMPARE(form->reasonBox()->currentIndex(), reason);
+    if (reason == AccessRegisterWidget::ForeignVisitor)
+        QTest::keyClicks(form->visitorEdit(), visitor);
+    else
+        QTest::keyClicks(form->memoEdit(), QStringLiteral("known face"));
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
+}
+
+void refuseByHand(AccessOperatorWidget *panel)
+{
+    QTest::mouseClick(panel->refuseButton(), Qt::LeftButton);
+    QVERIFY(panel->refuseDialog()->isVisible());
+    QTest::keyClicks(panel->refuseDialog()->reasonEdit(), QStringLiteral("no appointment"));
+    QTest::mouseClick(panel->refuseDialog()->okButton(), Qt::LeftButton);
+}
+
+int pixelsOfColour(const QImage &image, bool red)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const bool redPixel = c.red() > 180 && c.green() < 80 && c.blue() < 80;
+            const bool greenPixel = c.green() > 90 && c.red() < 80 && c.blue() < 80;
+            count += red ? redPixel : greenPixel;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 class TestVisitorDesk : public QObject
@@ -159,6 +231,13 @@ private slots:
     void refusalRecordedWhileTheLogIsRead_data();
     void refusalRecordedWhileTheLogIsRead();
     void visitNameCutAtCharacterBoundary();
+    void blacklistedReleaseAsksByName_data();
+    void blacklistedReleaseAsksByName();
+    void verdictLineOfAMatch_data();
+    void verdictLineOfAMatch();
+    void operatorRecordsCarryThePersonOnShow_data();
+    void operatorRecordsCarryThePersonOnShow();
+    void doorNoticeFollowsTheRecorderName();
 };
 
 void TestVisitorDesk::bestCandidate_data()
@@ -523,6 +602,188 @@ void TestVisitorDesk::visitNameCutAtCharacterBoundary()
     QCOMPARE(VisitorText::read(visit.name), QString::fromUtf8("张三丰李四"));
     QCOMPARE(VisitorText::read(visit.visitTime), QStringLiteral("2026-01-02 03:04:05"));
     QCOMPARE(visit.passReason, 1);
+}
+
+void TestVisitorDesk::blacklistedReleaseAsksByName_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("Yes opens") << "Yes" << 0 << true;
+    QTest::newRow("No keeps it shut") << "No" << 0 << false;
+    QTest::newRow("a hasty Enter keeps it shut") << "" << int(Qt::Key_Return) << false;
+    QTest::newRow("Escape keeps it shut") << "" << int(Qt::Key_Escape) << false;
+}
+
+void TestVisitorDesk::blacklistedReleaseAsksByName()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, opened);
+    VisitorFixture fixture;
+    fixture.bridge()->setNvrDeviceId(1);
+    Desk desk(fixture);
+    const QString name = QStringLiteral("Mallory Blackwood-Fitzgerald");
+    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, name, -1), 4), 0);
+    desk.page->resize(1200, 700);
+    desk.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk.page.get()));
+    showFace(fixture, desk, {4}, {95});
+    QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("BLACK!"));
+    QCOMPARE(desk.count(802), 0);
+
+    BoxAnswerer boxes(button);
+    boxes.setKey(key);
+    releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ArtificialCognition);
+    QCOMPARE(boxes.texts, QStringList{name + QStringLiteral(" is on the blacklist. Open the door anyway?")});
+    QCOMPARE(desk.count(802), opened ? 1 : 0);
+    QCOMPARE(desk.page->door().isOn(), opened);
+    QList<StoredVisit> rows = storedVisits();
+    QCOMPARE(rows.size(), opened ? 2 : 1);
+    QCOMPARE(rows[0].passReason, int(VisitorMatch::Blacklisted));
+    if (opened) {
+        QCOMPARE(rows[1].passReason, int(VisitorMatch::ManualRelease));
+        QCOMPARE(rows[1].personId, 4);
+        QCOMPARE(rows[1].name, QStringLiteral("Mallory Blackwoo"));
+    }
+}
+
+void TestVisitorDesk::verdictLineOfAMatch_data()
+{
+    QTest::addColumn<int>("personId");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("blacklisted") << 4 << "Mallory Blackwood-Fitzgerald" << "BLACK!" << true;
+    QTest::newRow("let through") << 5 << "Alexandria Montgomery-Smythe" << "Audit through, please release!" << false;
+}
+
+void TestVisitorDesk::verdictLineOfAMatch()
+{
+    QFETCH(int, personId);
+    QFETCH(QString, name);
+    QFETCH(QString, status);
+    QFETCH(bool, red);
+    VisitorFixture fixture;
+    Desk desk(fixture);
+    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(personId, name, red ? -1 : 4), 4), 0);
+    desk.page->resize(1200, 700);
+    desk.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk.page.get()));
+    showFace(fixture, desk, {personId}, {95});
+
+    MatchResultWidget *result = desk.page->matchResult();
+    QCOMPARE(result->statusText(), status);
+    const QImage line = result->statusLabel()->grab().toImage();
+    QVERIFY(pixelsOfColour(line, red) > 20);
+    QCOMPARE(pixelsOfColour(line, !red), 0);
+
+    // Cut where the operator sees it is cut, and whole under the pointer.
+    QLabel *shown = result->personInfo()->nameValue;
+    const QString text = shown->text();
+    QVERIFY2(text.endsWith(QChar(0x2026)), qPrintable(text));
+    QVERIFY(name.startsWith(text.chopped(1)));
+    QVERIFY(shown->fontMetrics().horizontalAdvance(text) <= shown->width());
+    QCOMPARE(shown->toolTip(), name);
+
+    // A miss afterwards shows neither the name nor the alarm colour.
+    showFace(fixture, desk, {}, {});
+    QCOMPARE(result->statusText(), QStringLiteral("No pass,please manually release!"));
+    QCOMPARE(pixelsOfColour(result->statusLabel()->grab().toImage(), true), 0);
+    QVERIFY(shown->toolTip().isEmpty());
+}
+
+void TestVisitorDesk::operatorRecordsCarryThePersonOnShow_data()
+{
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<QList<int>>("similarities");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("personId");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("release while Alice is on show")
+        << QList<int>{1} << QList<int>{90} << "release" << 1 << "Alice" << int(VisitorMatch::ManualRelease);
+    QTest::newRow("refusal while Alice is on show")
+        << QList<int>{1} << QList<int>{90} << "refuse" << 1 << "Alice" << int(VisitorMatch::Refused);
+    QTest::newRow("refusal while a blacklisted person is on show")
+        << QList<int>{2} << QList<int>{95} << "refuse" << 2 << "Mallory" << int(VisitorMatch::Refused);
+    QTest::newRow("foreign visitor while Alice is on show")
+        << QList<int>{1} << QList<int>{90} << "foreign" << -1 << "Walk-in" << int(VisitorMatch::OutsideVisitor);
+    QTest::newRow("release after no record was found")
+        << QList<int>{77} << QList<int>{95} << "release" << -1 << "" << int(VisitorMatch::ManualRelease);
+    QTest::newRow("refusal without candidates")
+        << QList<int>{} << QList<int>{} << "refuse" << -1 << "" << int(VisitorMatch::Refused);
+}
+
+void TestVisitorDesk::operatorRecordsCarryThePersonOnShow()
+{
+    QFETCH(QList<int>, ids);
+    QFETCH(QList<int>, similarities);
+    QFETCH(QString, action);
+    QFETCH(int, personId);
+    QFETCH(QString, name);
+    QFETCH(int, reason);
+    VisitorFixture fixture;
+    fixture.bridge()->setNvrDeviceId(1);
+    Desk desk(fixture);
+    desk.page->resize(1200, 700);
+    desk.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk.page.get()));
+    showFace(fixture, desk, ids, similarities);
+    const int before = storedVisits().size();
+
+    BoxAnswerer boxes;
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    if (action == QLatin1String("refuse"))
+        refuseByHand(panel);
+    else if (action == QLatin1String("foreign"))
+        releaseByHand(panel, AccessRegisterWidget::ForeignVisitor, QStringLiteral("Walk-in"));
+    else
+        releaseByHand(panel, AccessRegisterWidget::ArtificialCognition);
+    QVERIFY(boxes.texts.isEmpty());
+
+    const QList<StoredVisit> rows = storedVisits();
+    QCOMPARE(rows.size(), before + 1);
+    QCOMPARE(rows.last().passReason, reason);
+    QCOMPARE(rows.last().personId, personId);
+    QCOMPARE(rows.last().name, name);
+}
+
+void TestVisitorDesk::doorNoticeFollowsTheRecorderName()
+{
+    VisitorFixture fixture;
+    DEVICE recorder = BridgeFixture::device(1, kSimDevices[0]);
+    recorder.name = QStringLiteral("NVR");
+    fixture.bridge()->addDevice(recorder);
+    fixture.bridge()->addDevice(BridgeFixture::device(2, kSimDevices[1]));
+    Desk desk(fixture);
+    desk.page->resize(1200, 700);
+    desk.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk.page.get()));
+    QLabel *notice = desk.page->matchResult()->doorNoticeLabel();
+    QVERIFY(!notice->isVisible());
+
+    // Renamed as the device page does it: the model changes, then the bridge tells.
+    recorder.name = QStringLiteral("Recorder");
+    fixture.bridge()->modifyDevice(1, recorder);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("The door is driven by the device named \"NVR\", and no device has that name."));
+    // A verdict does not hide it.
+    showFace(fixture, desk, {}, {});
+    QVERIFY(notice->isVisible());
+
+    recorder.name = QStringLiteral("nvr");
+    fixture.bridge()->modifyDevice(1, recorder);
+    QVERIFY(!notice->isVisible());
+
+    // A desk built without such a device says so from the start.
+    recorder.name = QStringLiteral("Recorder");
+    fixture.bridge()->modifyDevice(1, recorder);
+    VisitorRegisterWidget another;
+    another.resize(1200, 700);
+    another.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&another));
+    QVERIFY(another.matchResult()->doorNoticeLabel()->isVisible());
 }
 
 QTEST_MAIN(TestVisitorDesk)

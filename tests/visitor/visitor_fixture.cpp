@@ -7,7 +7,13 @@
 #include "widgets/YMessageBox.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
+
+#include <sys/stat.h>
 
 VisitorFixture::VisitorFixture() : m_folder(std::make_unique<TestDataFolder>())
 {
@@ -71,6 +77,15 @@ perinfo VisitorFixture::person(int personId, const QString &name, int org, int s
     return p;
 }
 
+perinfo VisitorFixture::facePerson(int personId, const QString &name, int org, int seed)
+{
+    perinfo p = person(personId, name, org);
+    // The simulated library's mark of a synthetic face, then the seed it encodes.
+    const uint32_t feature[2] = {0x46414345u, uint32_t(seed)};
+    std::memcpy(p.characterCode, feature, sizeof feature);
+    return p;
+}
+
 BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
 {
     m_poll.setInterval(5);
@@ -82,6 +97,12 @@ BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
         texts.append(box->text());
         if (whileOpen)
             whileOpen(box->text());
+        if (m_key) {
+            // Where a key goes: the widget with the focus, when the box holds it.
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key(m_key));
+            return;
+        }
         for (QPushButton *button : box->findChildren<QPushButton *>()) {
             if (button->text() == m_button) {
                 button->click();
@@ -92,6 +113,76 @@ BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
     });
     m_poll.start();
 }
+
+MenuChooser::MenuChooser(const QString &entry) : m_entry(entry)
+{
+    m_poll.setInterval(5);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || menu->property("choosing").toBool())
+            return;
+        menu->setProperty("choosing", true);
+        QStringList entries;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            entries << action->text();
+            if (action->text() == m_entry)
+                chosen = action;
+        }
+        offered.append(entries);
+        if (!chosen) {
+            menu->close();
+            return;
+        }
+        // As the operator does: the entry under the pointer, then Enter.
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    m_poll.start();
+}
+
+OpenFileMode::OpenFileMode() : m_previous(umask(022)) {}
+
+OpenFileMode::~OpenFileMode()
+{
+    umask(mode_t(m_previous));
+}
+
+bool isOwnerOnly(const QString &path)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                            | QFileDevice::ExeOther;
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    return (permissions & QFileDevice::ReadOwner) && !(permissions & others);
+}
+
+namespace VisitorSim {
+
+namespace {
+
+QJsonArray jsonArrayOf(int (*read)(char *, int))
+{
+    const int size = read(nullptr, 0);
+    QByteArray text(size + 1, '\0');
+    read(text.data(), text.size());
+    text.truncate(size);
+    return QJsonDocument::fromJson(text).array();
+}
+
+} // namespace
+
+QJsonArray outputHistory()
+{
+    return jsonArrayOf(VellixSim_outputHistory);
+}
+
+QJsonArray faceLibrary()
+{
+    return jsonArrayOf(VellixSim_faceLibrary);
+}
+
+} // namespace VisitorSim
 
 namespace VisitorTexts {
 

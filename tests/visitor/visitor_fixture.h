@@ -7,6 +7,7 @@
 #include "core/bridge_fixture.h"
 #include "visitor/VisitorRecords.h"
 
+#include <QJsonArray>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -43,6 +44,8 @@ public:
 
     // A person with a feature whose first value is the seed.
     static perinfo person(int personId, const QString &name, int org, int seed = 0);
+    // A person with the feature the simulated library extracts from the face of that seed.
+    static perinfo facePerson(int personId, const QString &name, int org, int seed);
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -56,14 +59,54 @@ class BoxAnswerer : public QObject
 public:
     explicit BoxAnswerer(const QString &button = QStringLiteral("Ok"));
     void setButton(const QString &button) { m_button = button; }
+    // Answers with a key pressed in the box instead (Enter, Escape), or with the button again for 0.
+    void setKey(int key) { m_key = key; }
     // Runs inside the open box's event loop, before the box is answered.
     std::function<void(const QString &text)> whileOpen;
     QStringList texts;
 
 private:
     QString m_button;
+    int m_key = 0;
     QTimer m_poll;
 };
+
+// Chooses the entry of that text in every context menu that opens, and keeps
+// the entries each one offered.
+class MenuChooser : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MenuChooser(const QString &entry);
+    QList<QStringList> offered;
+
+private:
+    QString m_entry;
+    QTimer m_poll;
+};
+
+// New files readable by everybody, as the usual default is, while it lives.
+class OpenFileMode
+{
+public:
+    OpenFileMode();
+    ~OpenFileMode();
+
+private:
+    unsigned m_previous = 0;
+};
+
+// Whether only the file's owner may read or write it.
+bool isOwnerOnly(const QString &path);
+
+namespace VisitorSim {
+
+// The switches of the door outputs the simulator saw, in order.
+QJsonArray outputHistory();
+// The persons in the simulator's face library: {person, seed} each.
+QJsonArray faceLibrary();
+
+} // namespace VisitorSim
 
 namespace VisitorTexts {
 

@@ -15,6 +15,8 @@ private slots:
     void headerDecides();
     void readsWithinTheLimit_data();
     void readsWithinTheLimit();
+    void decodedFormatCounts_data();
+    void decodedFormatCounts();
 };
 
 void TestPictureLimits::headerDecides_data()
@@ -32,6 +34,11 @@ void TestPictureLimits::headerDecides_data()
         << claimingJpeg(QSize(8193, 8192)) << int(PictureLimits::TooLarge);
     QTest::newRow("JPEG 40000 x 40000") << claimingJpeg(QSize(40000, 40000)) << int(PictureLimits::TooLarge);
     QTest::newRow("not a picture") << QByteArray("just text, long enough to be looked at") << int(PictureLimits::Unreadable);
+    // Sixteen bits a channel decode to eight bytes a pixel: half the area fits.
+    QTest::newRow("PNG at the limit, 8192 x 8192") << claimingPng(QSize(8192, 8192), 8) << int(PictureLimits::Fits);
+    QTest::newRow("16-bit PNG of half the area, 8192 x 4096")
+        << claimingPng(QSize(8192, 4096), 16) << int(PictureLimits::Fits);
+    QTest::newRow("16-bit PNG 8192 x 8192") << claimingPng(QSize(8192, 8192), 16) << int(PictureLimits::TooLarge);
 }
 
 void TestPictureLimits::headerDecides()
@@ -92,6 +99,38 @@ void TestPictureLimits::readsWithinTheLimit()
     }
     if (verdict == PictureLimits::Fits)
         QCOMPARE(data.image.size(), PictureFiles::withinTestLimit());
+}
+
+// What a picture takes decoded is what its decoded format takes, whatever the
+// pixels: a picture the limit lets through never takes more.
+void TestPictureLimits::decodedFormatCounts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("verdict");
+    using namespace PictureFiles;
+    QTest::newRow("16-bit PNG 64 x 32, the limit decoded") << real16(QSize(64, 32)) << int(PictureLimits::Fits);
+    QTest::newRow("16-bit PNG 64 x 64, twice the limit decoded")
+        << real16(QSize(64, 64)) << int(PictureLimits::TooLarge);
+    QTest::newRow("8-bit PNG 64 x 64") << real(QSize(64, 64), "PNG") << int(PictureLimits::Fits);
+    // An 8-bit grey picture is shown as a 32-bit pixmap: it counts four bytes a pixel.
+    QImage grey(64, 65, QImage::Format_Grayscale8);
+    grey.fill(128);
+    QByteArray greyBytes;
+    QBuffer buffer(&greyBytes);
+    buffer.open(QIODevice::WriteOnly);
+    grey.save(&buffer, "PNG");
+    QTest::newRow("grey PNG 64 x 65") << greyBytes << int(PictureLimits::TooLarge);
+}
+
+void TestPictureLimits::decodedFormatCounts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, verdict);
+    const PictureLimits::ScopedLimit limit(PictureFiles::kTestLimit);
+    const PictureLimits::Picture picture = PictureLimits::readData(bytes);
+    QCOMPARE(int(picture.verdict), verdict);
+    QCOMPARE(picture.image.isNull(), verdict != PictureLimits::Fits);
+    QVERIFY(picture.image.sizeInBytes() <= PictureFiles::kTestLimit);
 }
 
 QTEST_MAIN(TestPictureLimits)

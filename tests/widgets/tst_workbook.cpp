@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestWorkbook : public QObject
 {
     Q_OBJECT
@@ -163,6 +165,41 @@ private slots:
             QVERIFY(saved.saveAs(m_folder.filePath(QStringLiteral("saved.xlsx"))));
         }
         QCOMPARE(QDir(m_scratch.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // An export is the operator's alone, also where it replaces a file open to everybody.
+    void savedWorkbookIsOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("replacing");
+        QTest::newRow("new file") << false;
+        QTest::newRow("replacing a file open to all") << true;
+    }
+    void savedWorkbookIsOwnerOnly()
+    {
+        QFETCH(bool, replacing);
+        const mode_t previous = umask(022);
+        const QString path = m_folder.filePath(QStringLiteral("export.xlsx"));
+        if (replacing) {
+            QFile existing(path);
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+            existing.close();
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        bool saved = false;
+        {
+            Workbook workbook;
+            workbook.write(1, 1, QStringLiteral("Order"));
+            saved = workbook.saveAs(path);
+        }
+        umask(previous);
+        QVERIFY(saved);
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
+        QVERIFY(QFile::permissions(path) & QFileDevice::ReadOwner);
+        QCOMPARE(WorkbookCells::read(path).text(1, 1), QStringLiteral("Order"));
     }
 
 private:
