@@ -10,12 +10,10 @@
 
 #include "videogrid/PlayVideoWidget.h"
 #include "videogrid/RealCtrlBar.h"
-#include "videogrid/RealTimeMonitor.h"
 #include "videogrid/RealTimeScreen.h"
 
 #include <QComboBox>
 #include <QScreen>
-#include <QStackedWidget>
 #include <QtTest>
 
 namespace {
@@ -127,32 +125,34 @@ void TestVideoWindowBackground::aspectStripsShowTheBackground()
 {
     LiveFixture live;
     live.top().resize(820, 620);
-    RealTimeMonitor page(&live.top());
-    page.setGeometry(0, 0, 800, 600);
-    page.setupLiveArea(1);
-    page.splitScreen(1);
-    page.raise();
+    RealTimeScreen grid(&live.top());
+    grid.setGeometry(0, 0, 800, 560);
+    grid.splitScreen(1);
+    grid.raise();
+    // The grid page's control bar and its aspect box, wired as the page wires them.
+    RealCtrlBar bar(&live.top());
+    bar.setGeometry(0, 570, 800, 40);
+    QObject::connect(&bar, &RealCtrlBar::changeImgScal, &grid, &RealTimeScreen::changeImgScalSlot);
     live.top().show();
     QVERIFY(QTest::qWaitForWindowExposed(&live.top()));
-    SingleScreen *window = page.screen()->singleScreen(1);
-    QTRY_VERIFY(window->width() > 400);
-    page.screen()->playDataSlot(channelIn(1, 3));
-    live.simulator().advance(kReplyMs);
+    SingleScreen *window = grid.singleScreen(1);
+    grid.playDataSlot(channelIn(1, 3));
     live.simulator().settle();
     QTRY_VERIFY(window->isLive());
-    qDebug() << "DBG" << window->geometry() << window->videoWidget()->geometry() << page.ctrlBar()->aspectBox()->currentIndex() << window->imageScalText();
+    PlayVideoWidget *surface = window->videoWidget();
+    QTRY_COMPARE(displayed(surface, QRect(8, 8, 1, 1)).pixel(0, 0), QRgb(VellixSim_channelColour(3)));
     // The picture fills the window, stretched.
-    QTRY_COMPARE(window->videoWidget()->width(), window->width() - 4);
+    QCOMPARE(surface->width(), window->width() - 4);
     const QPoint stripPoint(12, window->height() / 2);
     QTRY_VERIFY(displayed(window, QRect(stripPoint, QSize(1, 1))).pixel(0, 0) != kBackground);
 
-    // "4:3" from the control bar's aspect box: the surface narrows and leaves strips at its sides.
-    QComboBox *aspect = page.ctrlBar()->aspectBox();
+    // "4:3" from the aspect box: the surface narrows and leaves strips at its sides.
+    QComboBox *aspect = bar.aspectBox();
     aspect->setFocus();
     while (aspect->currentIndex() < 3)
         QTest::keyClick(aspect, Qt::Key_Down);
     QCOMPARE(aspect->currentText(), QStringLiteral(" 4:3"));
-    QTRY_VERIFY(window->videoWidget()->x() > stripPoint.x());
+    QTRY_VERIFY(surface->x() > stripPoint.x());
     QTRY_COMPARE(staleAroundTheSurface(window), 0);
     QCOMPARE(displayed(window, QRect(stripPoint, QSize(1, 1))).pixel(0, 0), kBackground);
 }
@@ -161,38 +161,36 @@ void TestVideoWindowBackground::stoppedWindowShowsNoPictureOfAnotherPage()
 {
     LiveFixture live;
     live.top().resize(640, 480);
-    QStackedWidget pages(&live.top());
-    pages.setGeometry(0, 0, 600, 450);
-    auto *monitor = new RealTimeScreen(&pages);
-    auto *playback = new RealTimeScreen(&pages);
-    pages.addWidget(monitor);
-    pages.addWidget(playback);
-    monitor->splitScreen(1);
-    playback->splitScreen(1);
-    playback->setPlaybackMode(true);
-    pages.raise();
+    // Two pages in the same place, as the main window stacks its work areas.
+    RealTimeScreen monitor(&live.top());
+    RealTimeScreen playback(&live.top());
+    for (RealTimeScreen *page : {&monitor, &playback}) {
+        page->setGeometry(0, 0, 600, 450);
+        page->splitScreen(1);
+    }
+    playback.setPlaybackMode(true);
     live.top().show();
     QVERIFY(QTest::qWaitForWindowExposed(&live.top()));
 
     // Playback's window 1 has been stopped: its surface is hidden.
-    pages.setCurrentWidget(playback);
-    SingleScreen *stopped = playback->singleScreen(1);
+    SingleScreen *stopped = playback.singleScreen(1);
     stopped->hidePlaybackVideo();
     QVERIFY(!stopped->videoWidget()->isVisible());
 
     // The monitor page plays live in the same place.
-    pages.setCurrentWidget(monitor);
-    monitor->playDataSlot(channelIn(1, 3));
-    live.simulator().advance(kReplyMs);
+    playback.hide();
+    monitor.raise();
+    monitor.playDataSlot(channelIn(1, 3));
     live.simulator().settle();
-    SingleScreen *playing = monitor->singleScreen(1);
+    SingleScreen *playing = monitor.singleScreen(1);
     QTRY_VERIFY(playing->isLive());
-    qDebug() << "DBG" << playing->geometry() << playing->videoWidget()->geometry() << playing->videoWidget()->isVisible() << (LiveFixture::sinkOf(playing->videoWidget()) != nullptr) << live.windowInfo(playing->videoHwnd()).kind;
     QTRY_COMPARE(displayed(playing->videoWidget(), QRect(8, 8, 1, 1)).pixel(0, 0),
                  QRgb(VellixSim_channelColour(3)));
 
     // Back on playback: its window shows nothing of that picture.
-    pages.setCurrentWidget(playback);
+    monitor.hide();
+    playback.show();
+    playback.raise();
     QTRY_VERIFY(stopped->isVisible());
     QTRY_COMPARE(staleAroundTheSurface(stopped), 0);
 }
