@@ -259,7 +259,7 @@ void LiveEndToEndTest::monitorsPlayTheSite()
     QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTRY_COMPARE(tree->selectedWindow(), 1);
     VellixSim_override(201, VELLIX_SIM_KEEP_RESULT, -1, 1);
-    doubleClickItem(tree, channelItem(tree, QStringLiteral("NVR-3")));
+    doubleClickItem(tree, channelItem(tree, QStringLiteral("NVR-4")));
     QTRY_VERIFY_WITH_TIMEOUT(!first->isLive() && first->openState() == int(GridWindowState::LiveOpenRequested),
                              10000);
 
