@@ -4407,7 +4407,12 @@
         <translation>报警</translation>
     </message>
     <message>
-        <location line="+220"/>
+        <location line="+41"/>
+        <source>Record failed: the record folder %1 cannot be written!</source>
+        <translation>录像失败：录像文件夹 %1 无法写入！</translation>
+    </message>
+    <message>
+        <location line="+184"/>
         <source>The Talkback is already open, can&apos;t turn on the talk,Please shut off the original voice intercom!</source>
         <translation>对讲已打开，无法开启对讲，请先关闭原有的语音对讲！</translation>
     </message>

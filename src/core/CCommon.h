@@ -379,6 +379,8 @@ public:
 
 signals:
     void signalAppReboot();
+    // The client is ending: windows of their own that outlive their pages close.
+    void signalAppExit();
     // The logged-in user's rights were set at login or changed since.
     void signalUserLevelChanged(int rights);
     void deviceTableChanged();

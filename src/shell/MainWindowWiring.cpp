@@ -152,6 +152,8 @@ void MainWindow::initConnections()
         hide();
         emit MainWidgetLogout();
     });
+    // Areas below the shell hear of the exit through the bridge.
+    connect(this, &MainWindow::exitApp, bridge, &CCommon::signalAppExit);
     connect(bridge, &CCommon::fullScreenSignal, this, &MainWindow::fullScreenSlot);
     connect(bridge, &CCommon::signalUserLevelChanged, this, &MainWindow::applyUserRights);
 }

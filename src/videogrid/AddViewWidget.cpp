@@ -8,6 +8,11 @@
 #include <QPainter>
 #include <QPushButton>
 
+namespace {
+// Dark blue-grey on white, as the client's other dialogs write.
+const char kText[] = "#24384f";
+} // namespace
+
 AddViewWidget::AddViewWidget(QWidget *parent) : QWidget(parent)
 {
     setFixedSize(240, 120);
@@ -15,21 +20,28 @@ AddViewWidget::AddViewWidget(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     WindowPlacement::centreOnFirstShow(this);
 
+    // The dialog is painted white, whatever the page it opens from paints its
+    // children with: each control names its own text and background colours.
     auto *label = new QLabel(tr("Add view:"), this);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setGeometry(8, 35, 75, 20);
+    label->setStyleSheet(QStringLiteral("QLabel{color:%1;background:transparent;}").arg(kText));
 
     m_name = new QLineEdit(this);
     m_name->setFrame(false);
     m_name->setGeometry(93, 35, 130, 20);
-    m_name->setStyleSheet(
-        QStringLiteral("border-style:solid;border-width:1px;border-color:lightgray;border-radius:1px;"));
+    m_name->setStyleSheet(QStringLiteral("color:%1;background-color:#ffffff;selection-background-color:#1e9bf0;"
+                                         "border-style:solid;border-width:1px;border-color:lightgray;"
+                                         "border-radius:1px;")
+                              .arg(kText));
     label->setBuddy(m_name);
 
-    const QString buttonSheet = QStringLiteral(
-        "QPushButton{border-style:solid;border-width:1px;border-color:lightgray;}"
-        "QPushButton:hover{border-style:solid;border-width:1px;border-color:lightgreen;}"
-        "QPushButton:pressed{border-style:solid;border-width:1px;border-color:blue;}");
+    const QString buttonSheet =
+        QStringLiteral("QPushButton{color:%1;background-color:#ffffff;"
+                       "border-style:solid;border-width:1px;border-color:lightgray;}"
+                       "QPushButton:hover{border-style:solid;border-width:1px;border-color:lightgreen;}"
+                       "QPushButton:pressed{border-style:solid;border-width:1px;border-color:blue;}")
+            .arg(kText);
     m_save = new QPushButton(tr("Save"), this);
     m_save->setGeometry(25, 75, 80, 23);
     m_save->setStyleSheet(buttonSheet);
@@ -47,9 +59,17 @@ void AddViewWidget::setViewName(const QString &name) { m_name->setText(name); }
 QString AddViewWidget::viewName() const { return m_name->text(); }
 void AddViewWidget::setWndNum(int) { m_name->setFocus(Qt::OtherFocusReason); }
 
+void AddViewWidget::setNameCheck(std::function<bool(const QString &)> check) { m_nameCheck = std::move(check); }
+
 void AddViewWidget::saveViewSlot()
 {
-    emit addNewPlanViewSignal(m_name->text());
+    const QString name = m_name->text();
+    if (m_nameCheck && !m_nameCheck(name)) {
+        m_name->setFocus(Qt::OtherFocusReason);
+        m_name->selectAll();
+        return;
+    }
+    emit addNewPlanViewSignal(name);
     close();
 }
 

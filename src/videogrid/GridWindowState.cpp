@@ -45,6 +45,10 @@ void GridWindowState::openPosted(bool posted, OpenKind kind, int64_t nowMs)
         leaveOpenRequested(Idle);
         return;
     }
+    // A close-after-open mark was for an earlier open, which a close reply may
+    // have left unanswered on an idle window: it must not close this one.
+    if (m_closeAfterOpen == 1)
+        m_closeAfterOpen = 0;
     m_openState = LiveOpenRequested;
     m_openKind = kind;
     m_openPostedAtMs = nowMs < 0 ? monotonicMs() : nowMs;

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -58,14 +59,13 @@ bool showsChannel(SingleScreen *window)
     return window && !window->playData().deviceId.isEmpty();
 }
 
-// A folder made with its parents; false when it cannot be made.
-bool ensureFolder(const QString &folder)
+// The library writes the record file itself and says nothing when it cannot:
+// the folder is made and tried here first.
+bool folderWritable(const QString &folder)
 {
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        qCWarning(lcVideoGrid) << "the folder" << folder << "cannot be made";
+    if (folder.isEmpty() || !QDir().mkpath(folder))
         return false;
-    }
-    return true;
+    return QFileInfo(folder).isWritable();
 }
 
 bool idle(const SingleScreen *window)
@@ -120,8 +120,13 @@ bool LiveMediaCommands::startRecording(SingleScreen *window)
         return false;
     QString folder;
     GlobalDataCenter::instance()->getVideoFilePath(folder);
-    if (!ensureFolder(folder))
+    if (!folderWritable(folder)) {
+        qCWarning(lcVideoGrid) << "the record folder" << folder << "cannot be written";
+        if (window == m_grid.barWindow() && m_grid.toolBar())
+            m_grid.toolBar()->setRecordOn(false);
+        showAlarm(tr("Record failed: the record folder %1 cannot be written!").arg(folder));
         return false;
+    }
     const PLAYDATA play = window->playData();
     int waynum = play.waynum;
     int stream = play.stream;
@@ -139,8 +144,8 @@ void LiveMediaCommands::toggleRecord()
         stopRecording(play);
         return;
     }
-    m_grid.leaveTour(window);
-    startRecording(window);
+    if (startRecording(window))
+        m_grid.leaveTour(window);
 }
 
 void LiveMediaCommands::setRecord(bool on)
@@ -153,8 +158,8 @@ void LiveMediaCommands::setRecord(bool on)
     if (!window->isPlaying())
         return;
     if (on) {
-        m_grid.leaveTour(window);
-        startRecording(window);
+        if (startRecording(window))
+            m_grid.leaveTour(window);
     } else if (showsChannel(window)) {
         stopRecording(window->playData());
     }

@@ -124,6 +124,9 @@ void MagnifyWidget::postOpenState(int state, const std::array<int, 4> &rectangle
 
 void MagnifyWidget::postRectangle()
 {
+    // Each move first stops the zoom output on the rectangle it was opened
+    // with; the new rectangle then starts it again.
+    postOpenState(0, m_chosen);
     int channel = m_channel;
     int stream = m_stream;
     int source = m_sourceHandle;

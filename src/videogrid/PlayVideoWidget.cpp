@@ -3,6 +3,7 @@
 #include "videogrid/VideoGridLogging.h"
 #include "videogrid/VideoSurfaceAttributes.h"
 #include "videogrid/ZoomSelectionFrame.h"
+#include "widgets/PictureLimits.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -47,8 +48,15 @@ QPixmap PlayVideoWidget::greyPicture()
 void PlayVideoWidget::setPicture(const QString &path)
 {
     QPixmap picture;
-    if (QFileInfo::exists(path) && !picture.load(path))
-        qCWarning(lcVideoGrid) << "cannot read the picture" << path;
+    if (QFileInfo::exists(path)) {
+        const PictureLimits::Picture read = PictureLimits::readFile(path);
+        if (read.verdict == PictureLimits::TooLarge)
+            qCWarning(lcVideoGrid) << "the picture" << path << "of" << read.declared << "is too large to show";
+        else if (read.image.isNull())
+            qCWarning(lcVideoGrid) << "cannot read the picture" << path;
+        else
+            picture = QPixmap::fromImage(read.image);
+    }
     m_still = picture.isNull() ? greyPicture() : picture;
     repaint();
 }

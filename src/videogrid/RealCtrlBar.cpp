@@ -1,5 +1,6 @@
 #include "videogrid/RealCtrlBar.h"
 
+#include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
 #include "videogrid/WindowSplitWidget.h"
 
@@ -163,6 +164,8 @@ RealCtrlBar::RealCtrlBar(QWidget *parent) : QWidget(parent)
         slotSwitch(index);
     });
     connect(m_splitPopup, &WindowSplitWidget::signalSplitWnd, this, &RealCtrlBar::onSlotSplitScreen);
+    // A window of its own: it must not stay on screen once the client exits.
+    connect(CCommon::Instance(), &CCommon::signalAppExit, m_splitPopup, &QWidget::close);
     connect(m_aspectBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &RealCtrlBar::imagScalSetSlot);
 }
 

@@ -519,6 +519,7 @@ void RealTimeMonitor::addViewSlot()
 {
     auto *dialog = new AddViewWidget(this);
     dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setNameCheck([this](const QString &name) { return planViewNameUsable(name); });
     connect(dialog, &AddViewWidget::addNewPlanViewSignal, this, &RealTimeMonitor::addNewPlanViewSlot);
     dialog->setViewName(tr("View Plan_") +
                         QString::asprintf("%05d", CCommon::Instance()->getMaxPlanViewId() + 1));
@@ -526,17 +527,24 @@ void RealTimeMonitor::addViewSlot()
     dialog->show();
 }
 
-void RealTimeMonitor::addNewPlanViewSlot(QString planName)
+bool RealTimeMonitor::planViewNameUsable(const QString &planName)
 {
     if (planName.isEmpty()) {
         showMessage(tr("NULL"), tr("The view name can't be empty,\n please input again!"));
-        return;
+        return false;
     }
     PLANVIEW existing;
     if (CCommon::Instance()->getPlanViewByName(planName, &existing)) {
         showMessage(tr("Repeat Name"), tr("The view name is repeated,\n please input again!"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void RealTimeMonitor::addNewPlanViewSlot(QString planName)
+{
+    if (!planViewNameUsable(planName))
+        return;
     if (!m_screen->hasPlayingWnd()) {
         showMessage(tr("Empty bind data"), tr("The planview does not bind any data !"));
         return;

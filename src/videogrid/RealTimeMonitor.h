@@ -163,6 +163,8 @@ private:
     QRect screenArea() const;
     Qt::WindowFlags floatingBarFlags() const;
     void showMessage(const QString &title, const QString &text);
+    // Empty or taken names are refused with a message to the operator.
+    bool planViewNameUsable(const QString &planName);
 
     QVBoxLayout *m_layout;
     QStackedWidget *m_stack;

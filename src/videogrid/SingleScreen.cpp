@@ -558,8 +558,14 @@ void SingleScreen::changeEvent(QEvent *event)
 
 void SingleScreen::paintEvent(QPaintEvent *)
 {
-    // A one-pixel border; the selected window's sits one pixel further in.
+    // The window is opaque to Qt (nothing clears it before this), so every
+    // pixel the surface leaves uncovered is painted here: the ring around it,
+    // the strips beside an aspect-fitted picture, or all of it while the
+    // surface is hidden. Otherwise those pixels keep whatever was shown there
+    // before: an old frame, another page, a picture that has stopped.
     QPainter painter(this);
+    painter.fillRect(rect(), kFrameBackground);
+    // A one-pixel border; the selected window's sits one pixel further in.
     painter.setPen(m_selected ? kSelectedBorder : kPlainBorder);
     const int inset = m_selected ? 1 : 0;
     painter.drawRect(rect().adjusted(inset, inset, -1 - inset, -1 - inset));

@@ -255,6 +255,14 @@ void LiveEndToEndTest::monitorsPlayTheSite()
                                  && screen->singleScreen(4)->isLive(),
                              10000);
 
+    // Window 1 is asked for another channel, and the device never answers that open.
+    QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTRY_COMPARE(tree->selectedWindow(), 1);
+    VellixSim_override(201, VELLIX_SIM_KEEP_RESULT, -1, 1);
+    doubleClickItem(tree, channelItem(tree, QStringLiteral("NVR-4")));
+    QTRY_VERIFY_WITH_TIMEOUT(!first->isLive() && first->openState() == int(GridWindowState::LiveOpenRequested),
+                             10000);
+
     // Closing the area: no video, four windows, window 1 selected, no tour.
     monitor1->requestClose();
     QTRY_VERIFY_WITH_TIMEOUT(!screen->singleScreen(1)->isLive() && !screen->singleScreen(3)->isLive(), 10000);
@@ -268,10 +276,13 @@ void LiveEndToEndTest::monitorsPlayTheSite()
     // Reopened, its first window plays a channel double-clicked in the tree, and keeps playing.
     window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->pictureButton()->click();
     QTRY_COMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(monitor1));
+    VellixSim_clearLog();
     doubleClickItem(tree, channelItem(tree, QStringLiteral("NVR-2")));
     QTRY_VERIFY_WITH_TIMEOUT(infoOf(first).kind == VELLIX_SIM_WINDOW_LIVE && infoOf(first).frames > 5, 10000);
     QCOMPARE(infoOf(first).channel, 2);
     QVERIFY(first->isLive());
+    // The open that went unanswered before the close left nothing to close this one.
+    QVERIFY(requests(203).isEmpty());
     monitor1->requestClose();
     QTRY_COMPARE_WITH_TIMEOUT(infoOf(first).kind, int(VELLIX_SIM_WINDOW_NONE), 10000);
 

@@ -3,9 +3,13 @@
 #include "TestDataFolder.h"
 #include "videogrid/PlayVideoWidget.h"
 #include "widgets/WidgetSetup.h"
+#include "widgets/YMessageBox.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -94,4 +98,25 @@ VellixSimWindowInfo LiveFixture::windowInfo(int handle) const
     VellixSimWindowInfo info;
     VellixSim_windowInfo(handle, &info);
     return info;
+}
+
+BoxWatcher::BoxWatcher()
+{
+    m_poll.setInterval(5);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        const QList<QLabel *> labels = box->findChildren<QLabel *>();
+        titles << (labels.isEmpty() ? QString() : labels.first()->text());
+        texts << box->text();
+        for (QPushButton *button : box->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Ok")) {
+                button->click();
+                return;
+            }
+        }
+        box->close();
+    });
+    m_poll.start();
 }

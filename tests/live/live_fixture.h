@@ -6,6 +6,8 @@
 #include "videogrid/SingleScreen.h"
 
 #include <QJsonObject>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -41,4 +43,17 @@ private:
     BridgeFixture m_bridge;
     QWidget m_top;
     SingleScreen *m_screen;
+};
+
+// Answers the modal message boxes the client shows, keeping their titles and
+// texts, with their "Ok" button.
+class BoxWatcher : public QObject
+{
+public:
+    BoxWatcher();
+    QStringList titles;
+    QStringList texts;
+
+private:
+    QTimer m_poll;
 };

@@ -17,7 +17,9 @@
 #include "videogrid/SingleScreen.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -352,14 +354,36 @@ void TestGridPage::saveViewerDialogProposesTheNextName()
     QStringList titles;
     page.setMessageSink([&titles](const QString &title, const QString &) { titles << title; });
 
-    page.ctrlBar()->saveViewButton()->click();
+    QVERIFY(play(3, 2));
+    m_live->top().show();
+    QTest::mouseClick(page.ctrlBar()->saveViewButton(), Qt::LeftButton);
     QPointer<AddViewWidget> dialog = page.findChild<AddViewWidget *>();
     QVERIFY(dialog);
     QCOMPARE(dialog->viewName(), QStringLiteral("View Plan_00008"));
     QVERIFY(dialog->isModal());
-    dialog->setViewName(QString());
-    dialog->saveButton()->click();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    // A refused name is said, and the dialog stays for another one.
+    QLineEdit *name = dialog->nameEdit();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     QCOMPARE(titles, QStringList{QStringLiteral("NULL")});
+    QCoreApplication::processEvents();
+    QVERIFY(dialog && dialog->isVisible());
+    QTest::keyClicks(name, QStringLiteral("Taken"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(titles, (QStringList{QStringLiteral("NULL"), QStringLiteral("Repeat Name")}));
+    QCoreApplication::processEvents();
+    QVERIFY(dialog && dialog->isVisible());
+
+    // A new name is saved and the dialog goes.
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Gate"));
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QCOMPARE(titles.size(), 2);
+    PLANVIEW saved;
+    QVERIFY(m_live->bridge()->getPlanViewByName(QStringLiteral("Gate"), &saved));
     QTRY_VERIFY(!dialog);
 }
 

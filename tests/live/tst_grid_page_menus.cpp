@@ -5,12 +5,15 @@
 #include "live_fixture.h"
 
 #include "core/CCommon.h"
+#include "core/GlobalDataCenter.h"
 #include "db/PlanViewDatabase.h"
 #include "videogrid/GridContextMenus.h"
 #include "videogrid/RealTimeScreen.h"
 #include "videogrid/SingleCtrlBar.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -41,6 +44,8 @@ private slots:
     void cleanup();
 
     void liveMenuOfPlayingWindow();
+    void recordIntoAnUnwritableFolderSaysSo_data();
+    void recordIntoAnUnwritableFolderSaysSo();
     void playbackGridShowsNoMenuButUpdatesIt();
     void bindMenuStreamText_data();
     void bindMenuStreamText();
@@ -126,6 +131,67 @@ void TestGridPageMenus::liveMenuOfPlayingWindow()
     deliver();
     grid.prepareContextMenu();
     QCOMPARE(liveAction(GridMenuRules::Record)->text(), QStringLiteral("Close Record"));
+}
+
+void TestGridPageMenus::recordIntoAnUnwritableFolderSaysSo_data()
+{
+    QTest::addColumn<bool>("fromMenu"); // else the window's tool bar
+    QTest::newRow("right-click menu") << true;
+    QTest::newRow("tool bar") << false;
+}
+
+void TestGridPageMenus::recordIntoAnUnwritableFolderSaysSo()
+{
+    QFETCH(bool, fromMenu);
+    // The record folder lies under a file: it can be neither made nor written.
+    QFile blocker(QDir::current().filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString folder = blocker.fileName() + QStringLiteral("/video");
+    QVERIFY(GlobalDataCenter::instance()->writeSettings({{"FilePath/videofile", folder}}));
+    RealTimeScreen &grid = makeGrid(4);
+    m_live->top().resize(800, 600);
+    m_live->top().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_live->top()));
+    QVERIFY(play(2, 1));
+    SingleScreen *window = grid.singleScreen(2);
+    // The pointer comes into window 2: its tool bar and menu act on it.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(window, &enter);
+    QCOMPARE(grid.toolBar()->index(), 2);
+    BridgeFixture::clearLog();
+    BoxWatcher boxes;
+
+    if (fromMenu) {
+        QTimer::singleShot(0, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QAction *record = nullptr;
+            for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
+                if (action->text() == QStringLiteral("Open Record"))
+                    record = action;
+            }
+            if (!record) {
+                if (menu)
+                    menu->close();
+                return;
+            }
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(record).center());
+        });
+        const QPoint at = window->mapTo(&grid, window->rect().center());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid.mapToGlobal(at));
+        QCoreApplication::sendEvent(&grid, &click);
+    } else {
+        QTest::mouseClick(grid.toolBar()->button(SingleCtrlBar::Record), Qt::LeftButton);
+    }
+
+    QTRY_COMPARE(boxes.texts,
+                 QStringList{QStringLiteral("Record failed: the record folder %1 cannot be written!").arg(folder)});
+    QCOMPARE(boxes.titles, QStringList{QStringLiteral("Alarm")});
+    deliver();
+    QVERIFY(BridgeFixture::requests(206).isEmpty());
+    QVERIFY(!window->isRecording());
+    QVERIFY(!m_live->windowInfo(window->videoHwnd()).recording);
+    QVERIFY(!grid.toolBar()->isRecordOn());
 }
 
 void TestGridPageMenus::playbackGridShowsNoMenuButUpdatesIt()

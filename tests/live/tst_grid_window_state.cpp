@@ -214,6 +214,16 @@ void tst_GridWindowState::script_data()
     QTest::newRow("open reply after the area's closes closes it again")
         << Script{E::PlaySelected, E::OpenOk, E::PlaySelected, E::AreaClose, E::CloseOk, E::CloseOk, E::OpenOk}
         << Expected{S::Idle, 0, 0, true, 2, 3, 0};
+    // The device answers the area's close but not (yet) the open before it:
+    // the mark waits for that open's reply, but not past the next open.
+    QTest::newRow("the area's close reply leaves the mark for a late open reply")
+        << Script{E::PlaySelected, E::AreaClose, E::CloseOk} << Expected{S::Idle, 1, 1, false, 1, 1, 0};
+    QTest::newRow("reopened after the area's close reply, the first picture stays")
+        << Script{E::PlaySelected, E::AreaClose, E::CloseOk, E::PlaySelected, E::OpenOk}
+        << Expected{S::Idle, 0, 0, true, 2, 1, 0};
+    QTest::newRow("a push after the area's close reply keeps its picture")
+        << Script{E::PlaySelected, E::AreaClose, E::CloseOk, E::PlayPush, E::OpenOk}
+        << Expected{S::Idle, 0, 0, true, 2, 1, 0};
     QTest::newRow("open reply ahead of the area's close is left to that close")
         << Script{E::PlaySelected, E::AreaClose, E::OpenOk, E::CloseOk} << Expected{S::Idle, 0, 0, false, 1, 1, 0};
 

@@ -56,37 +56,6 @@ void setFolder(const char *key, const QString &folder)
     config.setValue(key, folder);
 }
 
-// Answers the modal message boxes that the commands show, keeping what they said.
-class BoxWatcher : public QObject
-{
-public:
-    BoxWatcher()
-    {
-        m_poll.setInterval(5);
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            const QList<QLabel *> labels = box->findChildren<QLabel *>();
-            titles << (labels.isEmpty() ? QString() : labels.first()->text());
-            texts << box->text();
-            for (QPushButton *button : box->findChildren<QPushButton *>()) {
-                if (button->text() == QStringLiteral("Ok")) {
-                    button->click();
-                    return;
-                }
-            }
-            box->close();
-        });
-        m_poll.start();
-    }
-    QStringList titles;
-    QStringList texts;
-
-private:
-    QTimer m_poll;
-};
-
 } // namespace
 
 using Command = std::function<void(LiveMediaCommands &)>;

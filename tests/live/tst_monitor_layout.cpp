@@ -17,12 +17,17 @@
 #include "live/RightToolWidget.h"
 #include "videogrid/AddViewWidget.h"
 #include "videogrid/DeviceTree.h"
+#include "videogrid/RealCtrlBar.h"
+#include "videogrid/RealTimeMonitor.h"
 #include "videogrid/ViewWidget.h"
 #include "widgets/TextContrast.h"
 #include "widgets/Theme.h"
 #include "widgets/WidgetSetup.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -63,6 +68,8 @@ private slots:
     void selectedTreeRowsRead_data();
     void selectedTreeRowsRead();
     void addViewOpensInTheMiddleOfTheScreen();
+    void addViewReadsInEverySkin_data();
+    void addViewReadsInEverySkin();
 
 private:
     // One area per language (the panel's tab texts are translated as it is built).
@@ -233,6 +240,41 @@ void TestMonitorLayout::addViewOpensInTheMiddleOfTheScreen()
     QVERIFY(qAbs(dialog->frameGeometry().center().x() - screen.center().x()) <= 1);
     QVERIFY(qAbs(dialog->frameGeometry().center().y() - screen.center().y()) <= 1);
     dialog->close();
+}
+
+void TestMonitorLayout::addViewReadsInEverySkin_data()
+{
+    QTest::addColumn<QString>("skin");
+    for (const QString &skin : {QString::fromLatin1(Theme::DefaultSkinPath), QStringLiteral(":/skin/skin_1"),
+                                QStringLiteral(":/skin/skin_2"), QStringLiteral(":/skin/skin_3"),
+                                QStringLiteral(":/skin/skin_4")})
+        QTest::addRow("%s", qPrintable(skin)) << skin;
+}
+
+void TestMonitorLayout::addViewReadsInEverySkin()
+{
+    QFETCH(QString, skin);
+    Theme::instance()->setSkinPath(skin);
+    RealMonitorWidget &area = areaIn(false, kDefaultArea);
+    QTest::mouseClick(area.grid()->ctrlBar()->saveViewButton(), Qt::LeftButton);
+    QPointer<AddViewWidget> dialog = area.grid()->findChild<AddViewWidget *>();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QImage image = dialog->grab().toImage();
+    QList<QWidget *> texts;
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        texts << label;
+    texts << dialog->nameEdit() << dialog->saveButton() << dialog->cancelButton();
+    QCOMPARE(texts.size(), 4);
+    for (QWidget *text : qAsConst(texts)) {
+        // Inside the control's border.
+        const double contrast = TextFit::renderedContrast(image, text->geometry().adjusted(2, 2, -2, -2));
+        QVERIFY2(contrast >= TextContrast::ReadableRatio,
+                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(text->metaObject()->className()))
+                                .arg(contrast)));
+    }
+    dialog->cancelButton()->click();
+    QTRY_VERIFY(!dialog);
 }
 
 QTEST_MAIN(TestMonitorLayout)

@@ -12,6 +12,7 @@
 #include "widgets/WidgetSetup.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -585,9 +586,20 @@ void TestSingleScreen::zoomPanPostsOneRectanglePerTurn()
     m_live->simulator().settle();
     QCOMPARE(requestsOf(218).size(), 1);
     QCOMPARE(requestsOf(218).first().value("rect").toArray(), QJsonArray({112, 106, 152, 136}));
-    QVERIFY(requestsOf(219).isEmpty());
+    // The move first stops the zoom output on the rectangle it was opened with.
+    QStringList zoomRequests;
+    for (const QJsonObject &r : BridgeFixture::requestLog()) {
+        const int code = r.value("code").toInt();
+        if (code == 218 || code == 219)
+            zoomRequests << QStringLiteral("%1 %2 %3").arg(code).arg(code == 219 ? r.value("p2").toInt() : -1).arg(
+                QString::fromUtf8(QJsonDocument(r.value("rect").toArray()).toJson(QJsonDocument::Compact)));
+    }
+    QCOMPARE(zoomRequests, (QStringList{"219 0 [100,100,140,130]", "218 -1 [112,106,152,136]"}));
     const std::array<int, 4> latest{{112, 106, 152, 136}};
     QCOMPARE(magnifier->currentRectangle(), latest);
+    // The library draws the moved rectangle into the zoom window again.
+    QTRY_VERIFY(LiveFixture::sinkOf(magnifier));
+    QCOMPARE(m_live->windowInfo(WindowHandle::of(magnifier)).kind, int(VELLIX_SIM_WINDOW_ZOOM));
 
     // Ending the zoom hands back the rectangle as it is now.
     BridgeFixture::clearLog();
