@@ -813,7 +813,7 @@
         <translation>删除标记</translation>
     </message>
     <message>
-        <location line="+287"/>
+        <location line="+300"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -1148,7 +1148,7 @@
 <context>
     <name>DeviceVideoWidget</name>
     <message>
-        <location filename="../../src/playback/DeviceVideoWidget.cpp" line="+171"/>
+        <location filename="../../src/playback/DeviceVideoWidget.cpp" line="+173"/>
         <source>Org Tree</source>
         <translation>组织树</translation>
     </message>
@@ -2984,12 +2984,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+336"/>
+        <location line="+343"/>
         <source>Please Select</source>
         <translation>请选择</translation>
     </message>
     <message>
-        <location line="-332"/>
+        <location line="-339"/>
         <source>Cred:</source>
         <translation>证件:</translation>
     </message>
@@ -3025,12 +3025,12 @@
     </message>
     <message>
         <location line="+8"/>
-        <location line="+159"/>
+        <location line="+161"/>
         <source>Take Pic</source>
         <translation>抓拍</translation>
     </message>
     <message>
-        <location line="-146"/>
+        <location line="-148"/>
         <source>Save and Continue</source>
         <translation>保存并继续</translation>
     </message>
@@ -3060,7 +3060,7 @@
         <translation>图片加载失败!</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+24"/>
         <source>Feature is too long!</source>
         <translation>特征值过长！</translation>
     </message>
@@ -3106,7 +3106,7 @@
         <translation>人员保存失败!</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+17"/>
         <source>The face library did not answer: the person was not added!</source>
         <translation>人脸库未应答：人员未添加！</translation>
     </message>
@@ -3116,7 +3116,7 @@
         <translation>人脸库拒绝了该人脸：人员未添加！</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>Add Successfull!</source>
         <translation>添加成功!</translation>
     </message>
@@ -3999,8 +3999,7 @@
         <translation>未处理</translation>
     </message>
     <message>
-        <location line="+32"/>
-        <location line="+30"/>
+        <location line="+31"/>
         <source>The alarm store cannot be read.</source>
         <translation>无法读取报警数据库。</translation>
     </message>
@@ -4715,7 +4714,7 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/shell/MainWindow.cpp" line="+92"/>
+        <location filename="../../src/shell/MainWindow.cpp" line="+87"/>
         <location line="+206"/>
         <location line="+117"/>
         <source>Tip</source>
@@ -4803,7 +4802,14 @@
         <translation>确定要锁定屏幕吗?</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+33"/>
+        <source>%1 downloads are not finished. Exiting stops them and deletes their partial files.
+Exit the program?</source>
+        <translation>有 %1 个下载尚未完成。退出将停止这些下载并删除未完成的文件。
+是否退出程序？</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Exit the program?</source>
         <translation>退出程序?</translation>
     </message>
@@ -4848,7 +4854,7 @@
         <translation>请选择一个预案!</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindow.cpp" line="-8"/>
+        <location filename="../../src/shell/MainWindow.cpp" line="-14"/>
         <source>The user&apos;s manual could not be opened: %1</source>
         <translation>无法打开用户手册：%1</translation>
     </message>
@@ -6333,7 +6339,7 @@ Now the program will restart</source>
 <context>
     <name>PlaybackWidget</name>
     <message>
-        <location filename="../../src/playback/PlaybackWidget.cpp" line="+141"/>
+        <location filename="../../src/playback/PlaybackWidget.cpp" line="+142"/>
         <location line="+7"/>
         <source>Device record</source>
         <translation>设备录像</translation>
@@ -6345,31 +6351,37 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+404"/>
-        <location line="+326"/>
+        <location line="+425"/>
+        <location line="+27"/>
+        <location line="+317"/>
         <location line="+11"/>
         <location line="+377"/>
-        <location line="+141"/>
+        <location line="+140"/>
         <location line="+26"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-881"/>
+        <location line="-898"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
     <message>
-        <location line="+301"/>
+        <location line="+28"/>
+        <source>The time line has rows for windows 1-%1 only: %2 windows of this view plan are not searched.</source>
+        <translation>时间轴只有窗口 1-%1 的行：此视图预案中有 %2 个窗口不进行搜索。</translation>
+    </message>
+    <message>
+        <location line="+291"/>
         <location line="+267"/>
-        <location line="+248"/>
+        <location line="+247"/>
         <location line="+5"/>
         <location line="+81"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-601"/>
+        <location line="-600"/>
         <source>Device is offline already...</source>
         <translation>设备已离线...</translation>
     </message>
@@ -6395,7 +6407,7 @@ Now the program will restart</source>
         <translation>尚未播放...</translation>
     </message>
     <message>
-        <location line="+248"/>
+        <location line="+247"/>
         <source>No records exist!</source>
         <translation>没有录像！</translation>
     </message>
@@ -8585,7 +8597,7 @@ Now the program will restart</source>
 <context>
     <name>VideoDownloadWidget</name>
     <message>
-        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+69"/>
+        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+70"/>
         <source>downloading</source>
         <translation>正在下载</translation>
     </message>
@@ -8595,7 +8607,7 @@ Now the program will restart</source>
         <translation>已下载</translation>
     </message>
     <message>
-        <location line="+67"/>
+        <location line="+86"/>
         <source>user %1 add new download(%2) task!</source>
         <translation>用户 %1 新建下载任务（%2）！</translation>
     </message>
@@ -8605,13 +8617,19 @@ Now the program will restart</source>
         <translation>下载 %1 无法开始：设备没有应答。</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="-105"/>
+        <location line="+149"/>
         <location line="+23"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-23"/>
+        <location line="-171"/>
+        <source>The span %1 is downloaded already. Delete it from the downloaded list to download it again.</source>
+        <translation>时间段 %1 已下载。如需重新下载，请先从已下载列表中删除。</translation>
+    </message>
+    <message>
+        <location line="+148"/>
         <source>The device is offline, the download cannot start!</source>
         <translation>设备不在线，无法开始下载！</translation>
     </message>
@@ -8626,7 +8644,7 @@ Now the program will restart</source>
         <translation>设备 %1 不可用：%2 个下载已暂停，请稍后重新开始。</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+78"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
     </message>

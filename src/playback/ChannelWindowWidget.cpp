@@ -328,6 +328,19 @@ void ChannelWindowWidget::onSlotEnableCutTimeLine(bool bEnable)
     update();
 }
 
+void ChannelWindowWidget::endCutMode()
+{
+    setCursor(Qt::ArrowCursor);
+    m_cutMode = false;
+    m_cutShown = false;
+    m_leftDown = false;
+    m_cutHandle = 1;
+    m_cutStart = QPointF(-5, 0);
+    m_cutEnd = QPointF(-1, 0);
+    m_timeLabel->hide();
+    update();
+}
+
 void ChannelWindowWidget::setMarkMode(bool on)
 {
     m_markMode = on;

@@ -56,6 +56,8 @@ public:
     void setDivision(int count);
     int division() const { return m_divisions; }
     void setMarkMode(bool on);
+    // Leaves cut mode and hides the handles without cutting anything.
+    void endCutMode();
 
     double xOfTime(const QDateTime &time) const;
     QDateTime timeAtX(double x) const;

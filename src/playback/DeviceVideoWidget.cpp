@@ -38,8 +38,10 @@ DeviceVideoWidget::DeviceVideoWidget(QWidget *parent)
     m_calendar->hide();
     m_download->hide();
     // The download window is a window of its own: it goes when the client exits.
-    if (g_mainWindow)
+    if (g_mainWindow) {
+        connect(g_mainWindow, &MainWindow::exitApp, m_download, &VideoDownloadWidget::endForExit);
         connect(g_mainWindow, &MainWindow::exitApp, m_download, &QWidget::close);
+    }
     m_sections[0] = buildTrees();
     m_sections[1] = buildTimes();
     m_sections[2] = buildConditions();

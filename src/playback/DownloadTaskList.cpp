@@ -134,6 +134,16 @@ QList<int> DownloadTaskList::firstStartablePerChannel() const
     return starts;
 }
 
+int DownloadTaskList::unfinishedStarted() const
+{
+    int count = 0;
+    for (const Entry &entry : m_entries) {
+        if (entry.started && entry.state != State::Finished)
+            ++count;
+    }
+    return count;
+}
+
 QList<int> DownloadTaskList::runningOfDevice(const QString &deviceId) const
 {
     QList<int> running;

@@ -64,6 +64,8 @@ public:
     int nextQueuedOf(const QString &deviceId, int channel) const;
     // Per channel without a running task: its first task that is not running.
     QList<int> firstStartablePerChannel() const;
+    // Tasks asked for that have not finished: running, or paused with a partial file.
+    int unfinishedStarted() const;
     // Indexes of the device's tasks that run.
     QList<int> runningOfDevice(const QString &deviceId) const;
 

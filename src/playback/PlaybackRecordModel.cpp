@@ -84,10 +84,28 @@ void PlaybackRecordModel::giveUpPendingQueries()
 {
     for (auto &queue : m_queries) {
         for (Query &query : queue) {
-            if (query.generation == m_generation)
+            // A cancelled search's query (generation 0) is given up alike.
+            if (query.generation == m_generation || query.generation == 0)
                 query.givenUp = true;
         }
     }
+}
+
+QList<QPair<int, int>> PlaybackRecordModel::cancelPendingQueries()
+{
+    QList<QPair<int, int>> channels;
+    for (auto queue = m_queries.begin(); queue != m_queries.end(); ++queue) {
+        bool cancelled = false;
+        for (Query &query : *queue) {
+            if (query.generation == m_generation && !query.givenUp) {
+                query.generation = 0;
+                cancelled = true;
+            }
+        }
+        if (cancelled)
+            channels.append(queue.key());
+    }
+    return channels;
 }
 
 PlaybackRecordModel::Binding PlaybackRecordModel::binding(int wndIndex) const

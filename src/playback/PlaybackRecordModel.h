@@ -77,6 +77,10 @@ public:
     // waits behind them: it takes their place, so that a device that never
     // answered one search still answers the next.
     void giveUpPendingQueries();
+    // The operator ended the current search: its queries still waiting are
+    // answered into nothing. Gives the (device, channel) of each, whose query
+    // objects are to be released.
+    QList<QPair<int, int>> cancelPendingQueries();
 
     int recordCount(int wndIndex) const;
     // The window's records that overlap the local day, in arrival order.

@@ -13,6 +13,7 @@
 #include "playback/PlaybackLogging.h"
 #include "playback/PlaybackSearchRules.h"
 #include "playback/PlayerRules.h"
+#include "playback/RowGeometry.h"
 #include "playback/SearchBusyOverlay.h"
 #include "playback/YKTimeLineWidget.h"
 #include "shell/MainWindow.h"
@@ -53,7 +54,7 @@ PlaybackWidget::PlaybackWidget(QWidget *parent) : QWidget(parent), m_currentDay(
     buildLayout();
     initConnections();
     m_busy = new SearchBusyOverlay(this);
-    connect(m_busy, &SearchBusyOverlay::cancelled, this, &PlaybackWidget::stopSearchIndicator);
+    connect(m_busy, &SearchBusyOverlay::cancelled, this, &PlaybackWidget::cancelSearch);
     tabCurrentChanged(0);
     m_monitor->setSelectedWnd(1);
     m_timeLine->selectRow(1);
@@ -337,6 +338,7 @@ void PlaybackWidget::tabCurrentChanged(int index)
     }
     m_deviceSearch->hideCalendar();
     m_localSearch->hideCalendar();
+    endCutMode();
     m_monitor->clearPicture();
     stopTabAllWndVideoPlaying();
     resetWindowBindInfomation(0);
@@ -393,6 +395,7 @@ void PlaybackWidget::resetWindowBindInfomation(int winId)
 void PlaybackWidget::closePlayback(bool stopAll)
 {
     stopSearchIndicator();
+    endCutMode();
     if (stopAll) {
         onSlotStopAllWndVideoPlaying();
         resetWindowBindInfomation(0);
@@ -450,6 +453,24 @@ void PlaybackWidget::stopSearchIndicator()
     m_waitTicks = 0;
     m_busy->stop();
     m_waitTimer.stop();
+}
+
+void PlaybackWidget::cancelSearch()
+{
+    stopSearchIndicator();
+    CCommon *bridge = CCommon::Instance();
+    for (const QPair<int, int> &query : m_records.cancelPendingQueries()) {
+        int channel = query.second;
+        bridge->stopPlayback(QString::number(query.first), &channel, 0);
+    }
+    // What had arrived stays shown.
+    scheduleRefresh(0);
+}
+
+void PlaybackWidget::endCutMode()
+{
+    m_cutMode = false;
+    m_timeLine->endCutMode();
 }
 
 void PlaybackWidget::timeOutSlot()
@@ -510,6 +531,7 @@ void PlaybackWidget::onSlotSearchRecord(QVariant cond)
     }
     m_searchCond = cond.value<RecordSearchCond>();
     m_timeLine->setMarkMode(false);
+    endCutMode();
     onSlotStopAllWndVideoPlaying();
     resetWindowBindInfomation(0);
     if (m_searchCond.searchType != 0)
@@ -554,7 +576,14 @@ void PlaybackWidget::onSlotPlanviewDoubleClicked(QString viewIdType)
         return;
     }
     QList<CHANNELBIND> kept;
+    // Only the windows with a time-line row are searched: the records of the
+    // others could be neither shown nor picked.
+    int rowless = 0;
     for (const CHANNELBIND &bind : binds) {
+        if (bind.wndIndex > RowGeometry::kRowCount) {
+            ++rowless;
+            continue;
+        }
         bool repeated = false;
         for (const CHANNELBIND &other : kept) {
             if (other.wndIndex == bind.wndIndex
@@ -569,9 +598,20 @@ void PlaybackWidget::onSlotPlanviewDoubleClicked(QString viewIdType)
     QVariant panel;
     if (m_deviceSearch->getSearchCondition(panel) != 0)
         return;
+    if (rowless > 0) {
+        YMessageBox::showMessage(nullptr, tr("Notice Title"),
+                                 tr("The time line has rows for windows 1-%1 only: %2 windows of this view plan "
+                                    "are not searched.")
+                                     .arg(RowGeometry::kRowCount)
+                                     .arg(rowless),
+                                 YMessageBox::Ok);
+        if (kept.isEmpty())
+            return;
+    }
     m_searchCond = panel.value<RecordSearchCond>();
     m_searchCond.searchType = 1;
     m_timeLine->setMarkMode(false);
+    endCutMode();
     onSlotStopAllWndVideoPlaying();
     resetWindowBindInfomation(0);
     startSearchIndicator();
@@ -1322,9 +1362,8 @@ void PlaybackWidget::onSlotSelectedTime(QDateTime tm)
     m_timePicked = true;
     onSlotStopPlayback();
     if (m_cutMode) {
-        const int window = m_monitor->selectedWnd();
-        if (!localTab() && wndRecordCount(window) > 0)
-            startWindow(window, tm);
+        // The whole start: an offline device is said, the control bar follows.
+        onSlotStartPlaybackByPos(int(tm.toSecsSinceEpoch()));
         return;
     }
     synchStartAllPlayback(tm);

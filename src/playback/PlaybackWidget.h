@@ -148,6 +148,11 @@ private:
     void searchChannel(int wndIndex, int deviceId, int channel, int type, int stream, int hwnd);
     void startSearchIndicator();
     void stopSearchIndicator();
+    // The operator's Cancel of the busy indicator: the search ends, its queries
+    // are released and their late answers dropped.
+    void cancelSearch();
+    // Cut mode belongs to the search and the area it was started in.
+    void endCutMode();
     void scheduleRefresh(int delayMs);
     void showDay(const QDate &day, const QList<int> &windows);
     void loadAllMarks();

@@ -2,6 +2,7 @@
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
+#include "core/DownloadActivity.h"
 #include "db/SqlNlogDatabase.h"
 #include "playback/DownloadDetailWidget.h"
 #include "playback/DownloadFinishedWidget.h"
@@ -60,7 +61,7 @@ VideoDownloadWidget::VideoDownloadWidget(QWidget *parent)
       m_detail(new DownloadDetailWidget(&m_tasks, m_tabs)), m_finished(new DownloadFinishedWidget(m_tabs)),
       m_notice(new QLabel(this))
 {
-    setDialogStrip({QColor(0xf2, 0xf6, 0xfc), QColor(0xb5, 0xb5, 0xb5), false});
+    setDialogStrip({QColor(0xf2, 0xf6, 0xfc), QColor(0xb5, 0xb5, 0xb5), true});
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(640, 450);
     WindowPlacement::centreOnFirstShow(this);
@@ -93,6 +94,12 @@ VideoDownloadWidget::VideoDownloadWidget(QWidget *parent)
         connect(bridge, &CCommon::signalDeleteDevice, this, &VideoDownloadWidget::onSlotHandleCancelTask);
     }
     m_finished->loadDownloaded();
+    DownloadActivity::instance().setCounter(this, [this] { return m_tasks.unfinishedStarted(); });
+}
+
+VideoDownloadWidget::~VideoDownloadWidget()
+{
+    DownloadActivity::instance().clearCounter(this);
 }
 
 QString VideoDownloadWidget::noticeText() const
@@ -117,6 +124,19 @@ void VideoDownloadWidget::newDownloadTask(TaskDownInfo &task)
     const int place = m_tasks.placeOf(task);
     if (place < 0)
         return;
+    // The library writes a span under one name only: a second download of a
+    // finished span would truncate the file the finished list offers.
+    const QString folder = task.filePath.isEmpty() ? DownloadFolder::current() : task.filePath;
+    const QString file = folder + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
+    if (m_finished->listsFile(file)) {
+        qCInfo(lcPlayback) << "download of" << file << "refused: already downloaded";
+        YMessageBox::showMessage(isVisible() ? this : nullptr, tr("Notice Title"),
+                                 tr("The span %1 is downloaded already. Delete it from the downloaded list to "
+                                    "download it again.")
+                                     .arg(DownloadTaskList::baseName(task)),
+                                 YMessageBox::Ok);
+        return;
+    }
     m_detail->beginRowInsert(place);
     m_tasks.insert(place, task);
     m_detail->endRowInsert();
@@ -364,6 +384,25 @@ void VideoDownloadWidget::onSlotHandleCancelTask(int deviceId)
     }
     if (!gone.isEmpty())
         m_detail->reloadRows();
+}
+
+void VideoDownloadWidget::endForExit()
+{
+    m_startWatch.stop();
+    m_awaitingStart.clear();
+    const int ending = m_tasks.unfinishedStarted();
+    while (!m_tasks.isEmpty()) {
+        const DownloadTaskList::Entry entry = m_tasks.at(0);
+        if (entry.state == DownloadTaskList::State::Running) {
+            TaskDownInfo request = entry.task;
+            m_requests.control(&request, false);
+        }
+        m_tasks.removeAt(0);
+        removeWithFile(entry);
+    }
+    m_detail->reloadRows();
+    if (ending > 0)
+        qCInfo(lcPlayback) << "client ends:" << ending << "unfinished downloads stopped, partial files deleted";
 }
 
 void VideoDownloadWidget::tellOperator(const QString &text)

@@ -9,7 +9,9 @@
 // next task starts when the one before finishes, is paused or cancelled.
 //
 // The window closes when the client exits: the device search panel that makes
-// it connects the main window's exit signal to close().
+// it connects the main window's exit signal to endForExit() and close(). How
+// many downloads would end is told to the rest of the client through
+// DownloadActivity.
 
 #include "playback/DownloadTaskList.h"
 #include "widgets/AreaWindowFrame.h"
@@ -33,8 +35,10 @@ class VideoDownloadWidget : public AreaWindowFrame
 
 public:
     explicit VideoDownloadWidget(QWidget *parent = nullptr);
+    ~VideoDownloadWidget() override;
 
-    // Adds a task (its filePath the download folder); a span already listed is ignored.
+    // Adds a task (its filePath the download folder); a span already listed is
+    // ignored, one whose file the finished list holds is refused with a message.
     void newDownloadTask(TaskDownInfo &task);
     void getDownloadTasks(QList<TaskDownInfo> &tasks) const;
     void setCurrentTab(int index);
@@ -77,6 +81,9 @@ public slots:
     void onSlotPauseDeviceTasks(int deviceId);
     // The device was deleted: its downloads and their partial files go.
     void onSlotHandleCancelTask(int deviceId);
+    // The client ends: running downloads stop and, as on cancel, no partial
+    // file stays behind under the name of a whole download.
+    void endForExit();
 
 protected:
     // Close hides the window: the downloads go on.

@@ -117,6 +117,11 @@ void WindowLogInfoWidget::setMarkMode(bool on)
     m_segments->setMarkMode(on);
 }
 
+void WindowLogInfoWidget::endCutMode()
+{
+    m_segments->endCutMode();
+}
+
 void WindowLogInfoWidget::selectRow(int row)
 {
     if (row < 1 || row > 36)

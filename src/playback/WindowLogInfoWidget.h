@@ -29,6 +29,7 @@ public:
     void setPlayPosition(int row, const QDateTime &time);
     bool hasRecordAt(int row, const QDateTime &time) const;
     void setMarkMode(bool on);
+    void endCutMode();
     void selectRow(int row);
     void zoom(int step);
     void setScale(int width, int divisions);

@@ -105,6 +105,11 @@ void YKTimeLineWidget::setMarkMode(bool on)
     m_rows->setMarkMode(on);
 }
 
+void YKTimeLineWidget::endCutMode()
+{
+    m_rows->endCutMode();
+}
+
 void YKTimeLineWidget::scrollBarValue(int pos)
 {
     Q_UNUSED(pos);

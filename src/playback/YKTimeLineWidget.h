@@ -24,6 +24,8 @@ public:
 
     void setMarkMode(bool on);
     bool markMode() const { return m_markMode; }
+    // Cut mode ends without a cut: its handles go.
+    void endCutMode();
     void showPlayLine(bool on);
     void setPlayLineAllRows(bool on);
     void setPlayPosition(int row, const QDateTime &time);

@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "core/CCommon.h"
+#include "core/DownloadActivity.h"
 #include "db/ConfigFile.h"
 #include "core/GlobalDataCenter.h"
 #include "core/InstanceSegment.h"
@@ -435,7 +436,14 @@ void MainWindow::help()
 
 void MainWindow::closeApp()
 {
-    if (!askYesNo(tr("Exit the program?")))
+    // Unfinished downloads end with the client: the operator hears of them first.
+    const int downloads = DownloadActivity::instance().unfinished();
+    const QString question =
+        downloads > 0 ? tr("%1 downloads are not finished. Exiting stops them and deletes their partial files.\n"
+                           "Exit the program?")
+                            .arg(downloads)
+                      : tr("Exit the program?");
+    if (!askYesNo(question))
         return;
     OperationLog::write(OperationLog::Shutdown, loggedInUser());
     emit exitApp();

@@ -266,9 +266,11 @@ void AreaWindowFrame::mousePressEvent(QMouseEvent *event)
         DropShadowWidget::mousePressEvent(event);
         return;
     }
-    // A frameless dialog is moved by the window system from its empty areas.
-    if (m_dialogStrip.movable && event->button() == Qt::LeftButton && !childAt(event->pos()) && windowHandle()) {
-        windowHandle()->startSystemMove();
+    // A frameless dialog is moved by the window system from its empty areas;
+    // where the window system cannot (no window manager), it follows the drag itself.
+    if (m_dialogStrip.movable && event->button() == Qt::LeftButton && !childAt(event->pos())) {
+        if (!windowHandle() || !windowHandle()->startSystemMove())
+            DropShadowWidget::mousePressEvent(event);
         event->accept();
         return;
     }
@@ -278,7 +280,10 @@ void AreaWindowFrame::mousePressEvent(QMouseEvent *event)
 void AreaWindowFrame::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_hasDialogStrip) {
-        QWidget::mouseMoveEvent(event);
+        if (isDragging())
+            DropShadowWidget::mouseMoveEvent(event);
+        else
+            QWidget::mouseMoveEvent(event);
         return;
     }
     // Embedded or full screen, the window stays put.

@@ -1,7 +1,8 @@
 // The client as main runs it, with the simulated site in real time: a span of
 // one channel added to the download window is downloaded once it is started,
 // recorded as finished and listed on the finished page; the window closes with
-// the client.
+// the client. A client closed while a download runs says so first and leaves
+// no partial file under the whole span's name.
 
 #include "app_fixture.h"
 
@@ -23,6 +24,7 @@
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
 #include "shell/SkinButtonWidget.h"
+#include "shell/TitleWidget.h"
 #include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 
@@ -90,13 +92,39 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
     QVERIFY2(QFile::exists(file), qPrintable(file));
     QCOMPARE(downloads->finishedWidget()->rowAt(listedBefore).name, DownloadTaskList::baseName(task));
 
-    // The operator ends the client: the download window goes with it.
+    // Two hours of another channel take the simulator some twenty seconds.
+    TaskDownInfo running;
+    running.deviceId = QStringLiteral("1");
+    running.channel = 1;
+    running.end = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000 - 60);
+    running.start = running.end.addSecs(-2 * 3600);
+    running.filePath = DownloadFolder::current();
+    downloads->newDownloadTask(running);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+    const QString partial =
+        DownloadFolder::current() + QLatin1Char('/') + DownloadTaskList::baseName(running) + QLatin1String(".dav");
+    QTRY_VERIFY_WITH_TIMEOUT(downloads->tasks().count() == 1 && downloads->tasks().at(0).progress > 0, 15000);
+    QVERIFY2(QFile::exists(partial), qPrintable(partial));
+    QVERIFY(downloads->tasks().at(0).progress < 100);
+
+    // The operator ends the client from the title bar while it runs: the
+    // question says so, and after Yes the download window goes with the
+    // client and no partial file stays under the whole span's name.
     QVERIFY(downloads->isVisible());
     {
         BoxAnswerer yes(QStringLiteral("Yes"));
-        window->closeApp();
+        QTest::mouseClick(window->titleBar()->systemButton(TitleWidget::CloseButton), Qt::LeftButton);
+        QCOMPARE(yes.texts, QStringList{QStringLiteral("1 downloads are not finished. Exiting stops them and "
+                                                       "deletes their partial files.\nExit the program?")});
     }
     QVERIFY(!downloads->isVisible());
+    QVERIFY(downloads->tasks().isEmpty());
+    QVERIFY2(!QFile::exists(partial), qPrintable(partial));
+    // The device was told to stop: nothing writes the file again.
+    QTest::qWait(1500);
+    QVERIFY(!QFile::exists(partial));
+    // The finished download stays.
+    QVERIFY(QFile::exists(file));
 
     CCommon::Instance()->setTeardownPause([](int) {});
     session.tearDown();

@@ -31,6 +31,8 @@
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
 #include "shell/SkinButtonWidget.h"
+#include "shell/TitleWidget.h"
+#include "shell/ToolButton.h"
 #include "videogrid/RealTimeMonitor.h"
 #include "widgets/GroupPosTree.h"
 #include "widgets/PushButton.h"
@@ -83,6 +85,7 @@ class PlaybackEndToEndTest : public QObject
 
 private slots:
     void searchedChannelsPlayFromAPickedTime();
+    void cutModeEndsWhenTheAreaCloses();
 };
 
 void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
@@ -230,6 +233,83 @@ void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
     // Closing the area stops both and resets the page.
     window->closePlayBack_widget();
     QCOMPARE(page->wndRecordCount(1), 0);
+
+    CCommon::Instance()->setTeardownPause([](int) {});
+    session.tearDown();
+    QVERIFY(!CCommon::hasInstance());
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+}
+
+void PlaybackEndToEndTest::cutModeEndsWhenTheAreaCloses()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    QVERIFY(configureSimulatedNvr());
+    GROUP gate;
+    gate.groupId = 7;
+    gate.name = QStringLiteral("Gate");
+    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))},
+                       {gate},
+                       deviceChannels(1, 2, 100, QStringLiteral("camera %1"), gate.groupId)}));
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("playback-cut-close").toUtf8());
+    initWidgetResources();
+
+    ClientSession session;
+    QVERIFY(logInAsAdmin(session));
+    MainWindow *window = session.mainWindow();
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
+    SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile);
+    auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
+    QVERIFY(frame);
+    PlaybackWidget *page = frame->playbackWidget();
+    DeviceVideoWidget *panel = page->deviceSearch();
+    ChannelWindowWidget *bars = page->timeLine()->rows()->segmentArea();
+    const QDate yesterday = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000).date().addDays(-1);
+    const QDateTime begin(yesterday, QTime(10, 0));
+    const QDateTime aimed = begin.addSecs(3600);
+
+    // Opens Playback from its tile, searches both channels over two hours of
+    // yesterday and double-clicks window 1's bar.
+    const auto searchAndPick = [&] {
+        tile->pictureButton()->click();
+        QTRY_VERIFY(frame->isVisible());
+        QTRY_VERIFY(treeShowsModelChannels(panel->orgTree()));
+        QTRY_COMPARE(tickChannels(panel->orgTree()), 2);
+        panel->beginEdit()->setDateTime(begin);
+        panel->endEdit()->setDateTime(begin.addSecs(2 * 3600));
+        QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(page->wndRecordCount(1) > 0 && page->wndRecordCount(2) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching(), 10000);
+        QTRY_VERIFY(page->timeLine()->hasRecordAt(1, aimed) && page->timeLine()->hasRecordAt(2, aimed));
+        const QPoint onBar(int(bars->xOfTime(aimed)) + 1, RowGeometry::rowTop(0) + RowGeometry::kRowPitch / 2);
+        QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, onBar);
+    };
+    searchAndPick();
+    QTRY_VERIFY_WITH_TIMEOUT(playsBack(page->monitor()->wndHwnd(1)), 10000);
+    QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
+    QVERIFY(page->isCutMode());
+    QVERIFY(bars->isCutShown());
+
+    // The operator closes Playback with its close mark in the title bar.
+    QPushButton *close = window->titleBar()->navigationButton(TitleWidget::PlayBack)->closeButton();
+    QVERIFY(close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(!frame->isVisible());
+    QVERIFY(!page->isCutMode());
+    QVERIFY(!bars->isCutShown());
+
+    // Opened and searched again, a double click plays both windows ...
+    searchAndPick();
+    for (int wnd = 1; wnd <= 2; ++wnd)
+        QTRY_VERIFY_WITH_TIMEOUT(playsBack(page->monitor()->wndHwnd(wnd)), 10000);
+    QVERIFY(!bars->isCutShown());
+    // ... and the next Cut starts cutting instead of adding a download.
+    QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
+    QVERIFY(page->isCutMode());
+    QVERIFY(bars->isCutShown());
+    QVERIFY(panel->downloadWidget()->tasks().isEmpty());
 
     CCommon::Instance()->setTeardownPause([](int) {});
     session.tearDown();

@@ -93,6 +93,7 @@ private slots:
     void cancelledUnstartedTaskKeepsTheFinishedFile();
     void finishedDownloadJoinsTheListKeepingTheSelection();
     void rowsTellWhyTheyWait();
+    void windowIsDraggedByAnEmptyArea();
     void foreignNoticesChangeNothing();
 
 private:
@@ -470,11 +471,16 @@ void TestDownloadManager::cancelledUnstartedTaskKeepsTheFinishedFile()
     }();
     QVERIFY(!downloaded.isEmpty());
 
-    // The same span again, never started, then dropped.
+    // The same span again is refused, as its file is on the finished list;
+    // another span of the channel, never started, is then dropped.
+    BoxAnswerer answerer(QStringLiteral("Yes"));
     TaskDownInfo again = a1;
     m_window->newDownloadTask(again);
+    QVERIFY(m_window->tasks().isEmpty());
+    QCOMPARE(answerer.texts.size(), 1);
+    TaskDownInfo other = task(1, 3600, 600);
+    m_window->newDownloadTask(other);
     QCOMPARE(m_window->tasks().count(), 1);
-    BoxAnswerer answerer(QStringLiteral("Yes"));
     if (how == "row") {
         m_window->detailWidget()->makeVisibleRowControls();
         click(m_window->detailWidget()->operatorOf(0)->cancelButton());
@@ -530,6 +536,32 @@ void TestDownloadManager::rowsTellWhyTheyWait()
     QCOMPARE(stateText(1), QStringLiteral("Queued behind the channel's download"));
     m_window->onSlotSingleStartTask(a1, false);
     QCOMPARE(stateText(0), QStringLiteral("Paused"));
+}
+
+void TestDownloadManager::windowIsDraggedByAnEmptyArea()
+{
+    // The blue strip left of the close button holds no control.
+    const QPoint grip(m_window->width() / 2, AreaWindowFrame::kDialogStripHeight / 2);
+    QVERIFY(!m_window->childAt(grip));
+    const QPoint before = m_window->pos();
+    const QPoint by(40, 25);
+    QTest::mousePress(m_window.get(), Qt::LeftButton, Qt::NoModifier, grip);
+    for (int step = 1; step <= 2; ++step) {
+        const QPoint to = grip + by * step / 2;
+        QMouseEvent drag(QEvent::MouseMove, to, m_window->mapToGlobal(to) - (m_window->pos() - before),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &drag);
+    }
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::NoModifier, grip + by);
+    QCOMPARE(m_window->pos(), before + by);
+    // A press on a control moves nothing.
+    const QPoint onTabs = m_window->tabWidget()->geometry().center();
+    QTest::mousePress(m_window.get(), Qt::LeftButton, Qt::NoModifier, onTabs);
+    QMouseEvent drag(QEvent::MouseMove, onTabs + by, m_window->mapToGlobal(onTabs + by), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_window.get(), &drag);
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::NoModifier, onTabs + by);
+    QCOMPARE(m_window->pos(), before + by);
 }
 
 QTEST_MAIN(TestDownloadManager)

@@ -1,5 +1,11 @@
 #include "core/CCommon.h"
+#include "db/ConfigFile.h"
 #include "db/PlanViewDatabase.h"
+#include "playback/ChannelWindowWidget.h"
+#include "playback/DownloadDetailWidget.h"
+#include "playback/DownloadFinishedWidget.h"
+#include "playback/RowGeometry.h"
+#include "playback/WindowLogInfoWidget.h"
 #include "playback/DeviceVideoWidget.h"
 #include "playback/DownloadTaskList.h"
 #include "widgets/GroupPosTree.h"
@@ -18,16 +24,20 @@
 #include "videogrid/RealTimeMonitor.h"
 #include "videogrid/SingleScreen.h"
 #include "videogrid/ViewWidget.h"
+#include "widgets/MsgBox.h"
 #include "widgets/PushButton.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QFile>
 #include <QTabWidget>
 #include <QJsonObject>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -110,12 +120,28 @@ private slots:
     void cutSpanBecomesATaskOnTheShownDate_data();
     void cutSpanBecomesATaskOnTheShownDate();
     void marksPersistAndReload();
+    void cuttingADownloadedSpanAgainKeepsItsFile();
+    void cutModeEndsWithTheTabAndANewSearch_data();
+    void cutModeEndsWithTheTabAndANewSearch();
+    void timePickedInCutModeStartsLikeThePlayButton();
+    void cancelEndsTheSearch();
+    void viewPlanWindowsWithoutARowAreNotSearched();
     void frameSnapsAndAddsTheAlarmBarOnce();
 
 private:
     void search(const QVariant &cond);
+    // The operator's cut of window 1's bar: a double click at the point, then Cut twice.
+    void cutAt(const QPoint &onBar);
+    // Opens the download window with its button, starts every task and lets the
+    // simulator run until one more download has finished.
+    bool downloadAll();
     // Lets the simulator answer and waits for the end of the search.
     void answer();
+    // Stores the view plan (window, channel of device 1) unless it is stored,
+    // picks it in the view list, sets the last three hours and presses Search.
+    void searchViewPlan(int planviewId, const QList<QPair<int, int>> &windowChannels);
+    // The point of window 1's bar two hours ago.
+    QPoint pointOnFirstBar() const;
 
     std::unique_ptr<PlayersFixture> m_fixture;
     std::unique_ptr<PlaybackWidget> m_page;
@@ -141,6 +167,72 @@ void TestPlaybackPage::search(const QVariant &cond)
 {
     m_page->onSlotSearchRecord(cond);
     answer();
+}
+
+void TestPlaybackPage::cutAt(const QPoint &onBar)
+{
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, onBar);
+    QTest::mouseClick(m_page->deviceSearch()->cutButton(), Qt::LeftButton);
+    QTest::mouseClick(m_page->deviceSearch()->cutButton(), Qt::LeftButton);
+}
+
+void TestPlaybackPage::searchViewPlan(int planviewId, const QList<QPair<int, int>> &windowChannels)
+{
+    PlanViewDatabase store;
+    QVERIFY(store.connectSqlite());
+    QVERIFY(store.createTable());
+    PLANVIEW plan;
+    plan.wndNum = 0;
+    store.getPlanView(&plan, planviewId);
+    if (plan.wndNum <= 0) {
+        plan.planviewId = planviewId;
+        plan.name = QStringLiteral("Plan %1").arg(planviewId);
+        plan.wndNum = windowChannels.last().first > 36 ? 64 : 4;
+        plan.switch_ = 0;
+        QList<CHANNELBIND> binds;
+        for (const QPair<int, int> &windowChannel : windowChannels) {
+            CHANNELBIND bind;
+            bind.wndIndex = windowChannel.first;
+            bind.deviceId = 1;
+            bind.planViewId = planviewId;
+            bind.channelId = 100 + windowChannel.second;
+            bind.waynum = windowChannel.second;
+            binds.append(bind);
+        }
+        QVERIFY(store.addPlanViewWithBinds(plan, binds));
+        m_page->deviceSearch()->viewTree()->addNewPlanViewSuccessSlot(planviewId);
+    }
+    store.disconnectSqlite();
+
+    DeviceVideoWidget *panel = m_page->deviceSearch();
+    panel->ExpandViewList();
+    QTreeWidgetItem *item = panel->viewTree()->itemOfPlanView(planviewId);
+    QVERIFY(item);
+    panel->viewTree()->setCurrentItem(item);
+    const QDateTime now = simulatedNow();
+    panel->beginEdit()->setDateTime(now.addSecs(-3 * 3600));
+    panel->endEdit()->setDateTime(now);
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+}
+
+QPoint TestPlaybackPage::pointOnFirstBar() const
+{
+    const ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    const QDateTime aimed = simulatedNow().addSecs(-2 * 3600);
+    return QPoint(int(bars->xOfTime(aimed)) + 1, RowGeometry::rowTop(0) + RowGeometry::kRowPitch / 2);
+}
+
+bool TestPlaybackPage::downloadAll()
+{
+    VideoDownloadWidget *downloads = m_page->deviceSearch()->downloadWidget();
+    if (!downloads->isVisible())
+        QTest::mouseClick(m_page->deviceSearch()->downButton(), Qt::LeftButton);
+    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+    for (int step = 0; step < 120 && finished.isEmpty(); ++step)
+        m_fixture->advance(500);
+    return !finished.isEmpty();
 }
 
 void TestPlaybackPage::answer()
@@ -775,6 +867,195 @@ void TestPlaybackPage::frameSnapsAndAddsTheAlarmBarOnce()
     QSignalSpy closed(&frame, &QueryRecordWidget::closeWindow);
     frame.closeClicked();
     QCOMPARE(closed.count(), 1);
+}
+
+void TestPlaybackPage::cuttingADownloadedSpanAgainKeepsItsFile()
+{
+    const QString folder = m_fixture->dataFolder() + QStringLiteral("/down");
+    QVERIFY(QDir().mkpath(folder));
+    ConfigFile(m_fixture->dataFolder()).write(QStringLiteral("FilePath/downfile"), folder);
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}}, now.addSecs(-3 * 3600), now));
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    const QDateTime aimed = now.addSecs(-2 * 3600);
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, aimed));
+    const QPoint onBar(int(bars->xOfTime(aimed)) + 1, RowGeometry::rowTop(0) + RowGeometry::kRowPitch / 2);
+    VideoDownloadWidget *downloads = m_page->deviceSearch()->downloadWidget();
+
+    cutAt(onBar);
+    QCOMPARE(downloads->tasks().count(), 1);
+    const TaskDownInfo task = downloads->tasks().entries().first().task;
+    QVERIFY(downloadAll());
+    const QString file = folder + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
+    QVERIFY(downloads->finishedWidget()->listsFile(file));
+    const QByteArray downloaded = [&file] {
+        QFile read(file);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    }();
+    QVERIFY(downloaded.size() > 256);
+
+    // The same span cut again is refused with a word, and the finished file,
+    // still offered on the downloaded page, keeps what it holds.
+    {
+        BoxAnswerer answerer;
+        cutAt(onBar);
+        QCOMPARE(answerer.texts,
+                 QStringList{QStringLiteral("The span %1 is downloaded already. Delete it from the downloaded "
+                                            "list to download it again.")
+                                 .arg(DownloadTaskList::baseName(task))});
+    }
+    QVERIFY(downloads->tasks().isEmpty());
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+    for (int step = 0; step < 20; ++step)
+        m_fixture->advance(500);
+    QFile read(file);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QCOMPARE(read.readAll(), downloaded);
+    QCOMPARE(downloads->finishedWidget()->rowCount(), 1);
+}
+
+void TestPlaybackPage::cutModeEndsWithTheTabAndANewSearch_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("tab change") << "tab";
+    QTest::newRow("new search") << "search";
+}
+
+void TestPlaybackPage::cutModeEndsWithTheTabAndANewSearch()
+{
+    QFETCH(QString, how);
+    DeviceVideoWidget *panel = m_page->deviceSearch();
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    const QList<QPair<int, int>> plan{{1, 1}, {2, 2}};
+    searchViewPlan(6, plan);
+    answer();
+    const int windows = m_page->records().boundWindows().size();
+    QCOMPARE(windows, 2);
+    QVERIFY(m_page->timeLine()->hasRecordAt(2, simulatedNow().addSecs(-2 * 3600)));
+    QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, pointOnFirstBar());
+    QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
+    QVERIFY(m_page->isCutMode());
+    QVERIFY(bars->isCutShown());
+
+    if (how == "tab") {
+        QTabBar *tabs = m_page->tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+        QCOMPARE(m_page->tabs()->currentIndex(), 1);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+        QCOMPARE(m_page->tabs()->currentIndex(), 0);
+        QVERIFY(!m_page->isCutMode());
+        QVERIFY(!bars->isCutShown());
+    }
+    searchViewPlan(6, plan);
+    answer();
+    QVERIFY(!m_page->isCutMode());
+    QVERIFY(!bars->isCutShown());
+
+    // A double click starts every window with a record there, not only the
+    // selected one, and the play line follows it.
+    BridgeFixture::clearLog();
+    QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, pointOnFirstBar());
+    QCOMPARE(BridgeFixture::requests(503).size(), windows);
+    QVERIFY(!bars->isCutShown());
+    // The next Cut starts cutting again; nothing becomes a download on the way.
+    QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
+    QVERIFY(m_page->isCutMode());
+    QVERIFY(bars->isCutShown());
+    QVERIFY(panel->downloadWidget()->tasks().isEmpty());
+}
+
+namespace {
+
+// Reads and closes the attention boxes (MsgBox) that open.
+class AttentionReader : public QObject
+{
+public:
+    AttentionReader()
+    {
+        m_poll.setInterval(5);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<MsgBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts.append(box->textLabel()->text());
+            box->reject();
+        });
+        m_poll.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+};
+
+} // namespace
+
+void TestPlaybackPage::timePickedInCutModeStartsLikeThePlayButton()
+{
+    DeviceVideoWidget *panel = m_page->deviceSearch();
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}, {1, 2}}, now.addSecs(-3 * 3600), now));
+    QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, pointOnFirstBar());
+    QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
+    QVERIFY(m_page->isCutMode());
+
+    // The device drops; before its notice reaches the page the operator picks
+    // a time on the bar.
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+    VellixSim_waitIdle(5000);
+    BridgeFixture::clearLog();
+    AttentionReader reader;
+    QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, pointOnFirstBar() + QPoint(3, 0));
+    QCOMPARE(reader.texts, QStringList{QStringLiteral("Device is offline already...")});
+    QCOMPARE(BridgeFixture::requests(503).size(), 0);
+}
+
+void TestPlaybackPage::cancelEndsTheSearch()
+{
+    const QDateTime now = simulatedNow();
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}, {1, 2}}, now.addSecs(-3 * 3600), now));
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    BridgeFixture::clearLog();
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    QVERIFY(!m_page->isSearching());
+    // Both channels' query objects are released ...
+    const QList<QJsonObject> released = BridgeFixture::requests(502);
+    QCOMPARE(released.size(), 2);
+    QCOMPARE(released.at(0).value("p1").toInt() + released.at(1).value("p1").toInt(), 0 + 1);
+    // ... and their answers, arriving later, fill nothing.
+    m_fixture->advance(500);
+    for (int turn = 0; turn < 20; ++turn) {
+        QTest::qWait(10);
+        m_fixture->advance(100);
+    }
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    QCOMPARE(m_page->wndRecordCount(2), 0);
+    QVERIFY(!m_page->timeLine()->hasRecordAt(1, now.addSecs(-3600)));
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+
+    // The next search of the same channel gets its own answers only.
+    search(channelSearch({{1, 1}}, now.addSecs(-1800), now));
+    QVERIFY(m_page->wndRecordCount(1) > 0);
+    for (RecordAttribute *record : m_page->records().recordsOfDay(1, now.date()))
+        QVERIFY(record->endTime() > now.addSecs(-1800).toSecsSinceEpoch());
+}
+
+void TestPlaybackPage::viewPlanWindowsWithoutARowAreNotSearched()
+{
+    BridgeFixture::clearLog();
+    {
+        BoxAnswerer answerer;
+        searchViewPlan(5, {{1, 1}, {36, 2}, {40, 3}, {64, 4}});
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("The time line has rows for windows 1-36 only: 2 "
+                                                            "windows of this view plan are not searched.")});
+    }
+    // Windows 1 and 36 are searched and shown on their rows; 40 and 64 not.
+    QCOMPARE(BridgeFixture::requests(501).size(), 2);
+    QCOMPARE(m_page->records().boundWindows(), (QList<int>{1, 36}));
+    answer();
+    QVERIFY(m_page->timeLine()->hasRecordAt(36, simulatedNow().addSecs(-3600)));
 }
 
 QTEST_MAIN(TestPlaybackPage)

@@ -1,0 +1,86 @@
+// On a real X server without a window manager (run under xvfb-run with the xcb
+// platform): the download window follows the X pointer dragged from the empty
+// part of its blue strip, as an operator moves it; a drag that starts on one of
+// its controls leaves it where it is. The display shows the strip at the new place.
+
+#include "players_fixture.h"
+#include "xcb_pointer_fixture.h"
+
+#include "playback/VideoDownloadWidget.h"
+
+#include <QScreen>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+QRgb shownAtScreen(QWidget *widget, const QPoint &global)
+{
+    return widget->screen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixel(0, 0);
+}
+
+bool isStripBlue(QRgb colour)
+{
+    return qBlue(colour) > 220 && qRed(colour) < 100 && qGreen(colour) > 130 && qGreen(colour) < 190;
+}
+
+} // namespace
+
+class TestDownloadWindowDrag : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void emptyStripDragsTheWindow();
+};
+
+void TestDownloadWindowDrag::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs the xcb platform (run under xvfb-run)");
+}
+
+void TestDownloadWindowDrag::emptyStripDragsTheWindow()
+{
+    PlayersFixture fixture;
+    VideoDownloadWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    XcbPointer pointer;
+    QVERIFY(pointer.isReady());
+
+    // The blue strip left of the close button holds no control.
+    const QPoint grip(window.width() / 2, AreaWindowFrame::kDialogStripHeight / 2);
+    QVERIFY(!window.childAt(grip));
+    const QPoint before = window.pos();
+    const QPoint start = window.mapToGlobal(grip);
+    const QPoint by(-60, 90);
+    QVERIFY(pointer.hover(&window, grip));
+    pointer.press();
+    QTest::qWait(20);
+    for (int step = 1; step <= 6; ++step) {
+        pointer.moveTo(start + by * step / 6);
+        QTest::qWait(20);
+    }
+    pointer.release();
+    QTRY_COMPARE(window.pos(), before + by);
+    // The display shows the strip's blue under the pointer's new place.
+    QTRY_VERIFY2(isStripBlue(shownAtScreen(&window, start + by)),
+                 qPrintable(QColor(shownAtScreen(&window, start + by)).name()));
+
+    // A drag that begins on the tabs moves nothing.
+    const QPoint onTabs = window.tabWidget()->geometry().center();
+    const QPoint tabsAt = window.mapToGlobal(onTabs);
+    QVERIFY(pointer.hover(&window, onTabs));
+    pointer.press();
+    for (int step = 1; step <= 4; ++step) {
+        pointer.moveTo(tabsAt + by * step / 4);
+        QTest::qWait(20);
+    }
+    pointer.release();
+    QTest::qWait(100);
+    QCOMPARE(window.pos(), before + by);
+}
+
+QTEST_MAIN(TestDownloadWindowDrag)
+#include "xcb_download_window_drag.moc"
