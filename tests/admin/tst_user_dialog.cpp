@@ -279,6 +279,8 @@ void UserDialogTest::passwordsTakeEveryCharacter()
             QTest::keyClicks(m_dialog->passwordEdit(), password);
             typed = m_dialog->passwordEdit()->text();
             QTest::mouseClick(m_dialog->saveButton(), Qt::LeftButton);
+            if (m_dialog->isVisible())
+                QTest::mouseClick(m_dialog->cancelButton(), Qt::LeftButton);
         });
     QCOMPARE(typed, password);
     QCOMPARE(result, int(QDialog::Accepted));
