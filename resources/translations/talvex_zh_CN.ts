@@ -6844,7 +6844,22 @@ Now the program will restart</source>
         <translation>正在巡航！</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
+        <source>There is no preset point named %1!</source>
+        <translation>没有名为%1的预置点！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Delete preset point</source>
+        <translation>删除预置点</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete the preset point %1 and the tour steps that use it?</source>
+        <translation>删除预置点%1及使用它的巡航步骤吗？</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>The preset point could not be deleted!</source>
         <translation>预置点删除失败！</translation>
     </message>

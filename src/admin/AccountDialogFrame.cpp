@@ -1,6 +1,6 @@
 #include "admin/AccountDialogFrame.h"
 
-#include "admin/MenuRights.h"
+#include "admin/NameCharacterValidator.h"
 #include "admin/OrgnizationTree.h"
 #include "admin/PermissionTree.h"
 #include "widgets/YMessageBox.h"
@@ -48,6 +48,11 @@ void AccountDialogFrame::buildForm(const QString &kind, int extraRows, int nameC
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setObjectName(kind + QStringLiteral("NameEdit"));
     m_nameEdit->setMaxLength(32);
+    m_nameValidator = new NameCharacterValidator(m_nameEdit);
+    m_nameEdit->setValidator(m_nameValidator);
+    // The notice comes after the refused keystroke, not inside it.
+    connect(m_nameValidator, &NameCharacterValidator::characterRefused, this,
+            [this] { showNotice(tr("Can't contains special characters!")); }, Qt::QueuedConnection);
     if (makeExtras)
         makeExtras();
     m_menuTree = new PermissionTree(this);
@@ -92,7 +97,9 @@ void AccountDialogFrame::showRecord(int id, const char *name, const char *mark)
     m_menuTree->deselectAll();
     m_mode = id > 0 ? ModifyMode : AddMode;
     {
+        // A stored name is shown as it is, without a notice.
         const QSignalBlocker blocker(m_nameEdit);
+        const QSignalBlocker validatorBlocker(m_nameValidator);
         m_nameEdit->setText(QString::fromUtf8(name));
     }
     m_markEdit->setText(QString::fromUtf8(mark));
@@ -103,15 +110,6 @@ void AccountDialogFrame::clearForm()
     m_channelTree->clearChecks();
     m_nameEdit->clear();
     m_markEdit->clear();
-}
-
-void AccountDialogFrame::refuseSpecialCharacters(QLineEdit *edit, const QString &text)
-{
-    if (!MenuRights::hasForbiddenCharacter(text))
-        return;
-    showNotice(tr("Can't contains special characters!"));
-    if (edit)
-        edit->clear();
 }
 
 void AccountDialogFrame::showNotice(const QString &text)

@@ -2,13 +2,14 @@
 // What the user and role dialogs share: the frameless white dialog with its
 // thin frame and coloured top strip, dragged by the mouse, and its style sheet;
 // the form of a name, the menu and channel rights trees, a remark, Save and
-// Cancel; the add or modify mode and the check for special characters.
+// Cancel; the add or modify mode and the name's refusal of special characters.
 
 #include <QDialog>
 #include <QPoint>
 
 #include <functional>
 
+class NameCharacterValidator;
 class OrgnizationTree;
 class PermissionTree;
 class QGridLayout;
@@ -51,8 +52,6 @@ protected:
     void showRecord(int id, const char *name, const char *mark);
     // Cancel: the channel checks, name and remark go.
     void clearForm();
-    // Tells the operator and empties the edit when the text holds a character names may not.
-    void refuseSpecialCharacters(QLineEdit *edit, const QString &text);
     void setMessageTitle(const QString &title) { m_messageTitle = title; }
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -67,6 +66,7 @@ private:
     QLabel *m_rightLabel = nullptr;
     QLabel *m_markLabel = nullptr;
     QLineEdit *m_nameEdit = nullptr;
+    NameCharacterValidator *m_nameValidator = nullptr;
     PermissionTree *m_menuTree = nullptr;
     OrgnizationTree *m_channelTree = nullptr;
     QLineEdit *m_markEdit = nullptr;

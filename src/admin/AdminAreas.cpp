@@ -1,6 +1,5 @@
 #include "admin/AdminAreas.h"
 
-#include "admin/MenuRights.h"
 #include "admin/SystemSetupTabWidget.h"
 #include "admin/UserManagerTabWidget.h"
 #include "shell/MainWindow.h"
@@ -28,9 +27,6 @@ void installSystemSetup(MainWindow *window)
     for (int page : {0, 1}) {
         WorkArea area;
         area.widget = setup;
-        // A log keep time of one day and the forced restart erase the
-        // operation log: only a user manager may change these settings.
-        area.extraRight = MenuRights::UserManageBit;
         area.returnToWidget = WorkArea::signalHook(setup, &SystemSetupTabWidget::returnToWidget);
         area.closeWindow = [setup, page](QObject *context, std::function<void()> handler) {
             return QObject::connect(setup, &SystemSetupTabWidget::closeWindow, context,

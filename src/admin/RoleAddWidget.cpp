@@ -14,12 +14,11 @@ RoleAddWidget::RoleAddWidget(QWidget *parent, Qt::WindowFlags flags) : AccountDi
     Q_UNUSED(flags)
     buildForm(QStringLiteral("role"), 0, 2);
     translateLanguage();
-    // Queued: the special-character check and the buttons act one turn later.
+    // Queued: the buttons act one turn later.
     connect(menuTree(), &PermissionTree::showMoreChanTree, this, &RoleAddWidget::onClickedShowChanTree,
             Qt::QueuedConnection);
     connect(saveButton(), &QPushButton::clicked, this, &RoleAddWidget::onClickedSaveUser, Qt::QueuedConnection);
     connect(cancelButton(), &QPushButton::clicked, this, &RoleAddWidget::onClickedCancel, Qt::QueuedConnection);
-    connect(nameEdit(), &QLineEdit::textChanged, this, &RoleAddWidget::onSlotCheckText, Qt::QueuedConnection);
 }
 
 void RoleAddWidget::translateLanguage()
@@ -46,11 +45,6 @@ void RoleAddWidget::onClickedShowChanTree(int type)
     channelTree()->initTree();
     if (mode() == ModifyMode)
         channelTree()->showRoleChanRightConfig(type, m_record.id, 0);
-}
-
-void RoleAddWidget::onSlotCheckText(const QString &text)
-{
-    refuseSpecialCharacters(nameEdit(), text);
 }
 
 QString RoleAddWidget::refusal(const QString &name) const

@@ -19,7 +19,6 @@ public slots:
     void onClickedShowChanTree(int type);
     void onClickedSaveUser();
     void onClickedCancel();
-    void onSlotCheckText(const QString &text);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -45,8 +45,6 @@ UserAddWidget::UserAddWidget(QWidget *parent, Qt::WindowFlags flags) : AccountDi
     connect(cancelButton(), &QPushButton::clicked, this, &UserAddWidget::onClickedCancel);
     connect(m_roleCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &UserAddWidget::onIndexChanged);
     connect(menuTree(), &PermissionTree::showMoreChanTree, this, &UserAddWidget::onClickedShowChanTree);
-    connect(nameEdit(), &QLineEdit::textChanged, this, &UserAddWidget::onSlotCheckText);
-    connect(m_passwordEdit, &QLineEdit::textChanged, this, &UserAddWidget::onSlotCheckText);
     fillRoleCombo();
 }
 
@@ -130,11 +128,6 @@ void UserAddWidget::onClickedShowChanTree(int type)
         channelTree()->showRoleChanRightConfig(type, m_record.role, 0);
     }
     channelTree()->showUserChanRightConfig(type, m_record.role, m_record.id);
-}
-
-void UserAddWidget::onSlotCheckText(const QString &text)
-{
-    refuseSpecialCharacters(qobject_cast<QLineEdit *>(sender()), text);
 }
 
 QString UserAddWidget::refusal(const QString &name, const QString &password, int rights) const

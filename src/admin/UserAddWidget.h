@@ -31,7 +31,6 @@ public slots:
     void onClickedCancel();
     void onIndexChanged(int index);
     void onClickedShowChanTree(int type);
-    void onSlotCheckText(const QString &text);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -1,9 +1,8 @@
 #include "admin/UserManagerWidget.h"
 
-#include "core/CCommon.h"
-
 #include "admin/MenuRights.h"
 #include "admin/UserAddWidget.h"
+#include "core/CCommon.h"
 #include "db/SqlNlogDatabase.h"
 #include "widgets/YMessageBox.h"
 
@@ -66,6 +65,8 @@ void UserManagerWidget::freshData()
     UserDBInfo *users = nullptr;
     int count = 0;
     store->getUser(filter, &users, count);
+    // Only this client's own login is known to be on line.
+    const QString loggedIn = CCommon::hasInstance() ? CCommon::Instance()->getLoginUserName() : QString();
     table()->setRowCount(count);
     for (int row = 0; row < count; ++row) {
         const UserDBInfo &user = users[row];
@@ -73,7 +74,8 @@ void UserManagerWidget::freshData()
         setTextCell(row, 0, QString::fromUtf8(user.name));
         const QString role = roleName(store, user.role);
         setTextCell(row, 1, role.isEmpty() ? tr("Unknown") : role);
-        setTextCell(row, 2, user.reserved == 0 ? tr("online") : tr("offline"));
+        const bool online = !loggedIn.isEmpty() && QString::fromUtf8(user.name) == loggedIn;
+        setTextCell(row, 2, online ? tr("online") : tr("offline"));
         setTextCell(row, 3, QString::fromUtf8(user.mark));
         addRowButtons(row);
     }

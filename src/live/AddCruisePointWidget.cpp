@@ -2,6 +2,7 @@
 
 #include "live/PtzLook.h"
 #include "live/PtzMessage.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -36,6 +37,8 @@ AddCruisePointWidget::AddCruisePointWidget(QWidget *parent) : QWidget(parent)
 {
     setFixedSize(280, 200);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // A window of its own with no parent: nobody else places it.
+    WindowPlacement::centreOnFirstShow(this);
 
     auto makeLabel = [this](const QString &text) {
         auto *label = new QLabel(text, this);

@@ -2,6 +2,7 @@
 
 #include "live/PtzLook.h"
 #include "live/PtzMessage.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,8 @@ ModifyCruisePoint::ModifyCruisePoint(QWidget *parent) : QWidget(parent), m_font(
 {
     setFixedSize(180, 140);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // A window of its own with no parent: nobody else places it.
+    WindowPlacement::centreOnFirstShow(this);
 
     m_timeSpinBox = new QSpinBox(this);
     m_timeSpinBox->setFixedSize(90, 23);

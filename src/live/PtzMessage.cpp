@@ -20,6 +20,11 @@ void show(const QString &title, const QString &text)
         YMessageBox::showMessage(nullptr, title, text, YMessageBox::Ok);
 }
 
+bool ask(const QString &title, const QString &text)
+{
+    return YMessageBox::showMessage(nullptr, title, text, YMessageBox::Yes | YMessageBox::No) == YMessageBox::Yes;
+}
+
 void setHandler(Handler next)
 {
     handler() = std::move(next);

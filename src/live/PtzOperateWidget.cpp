@@ -141,6 +141,9 @@ PtzOperateWidget::PtzOperateWidget(QWidget *parent) : QWidget(parent), m_font(Pt
     auto *comboRow = new QHBoxLayout;
     m_presetBox = new QComboBox(m_presetPage);
     m_presetBox->setFixedSize(130, 23);
+    // Enter must not turn a typed name into an item: "Set" would then find it
+    // and refuse it as a repeated name.
+    m_presetBox->setInsertPolicy(QComboBox::NoInsert);
     m_presetBox->setFont(m_font);
     m_presetBox->setStyleSheet(QStringLiteral(
         "border-style:solid;border-width:1px;border-color:lightgray;border-radius:1px;"));
@@ -435,7 +438,8 @@ void PtzOperateWidget::posto_buttonClickedSlot()
 
 void PtzOperateWidget::delPresetPointSlot()
 {
-    if (m_presetBox->currentText().isEmpty()) {
+    const QString name = m_presetBox->currentText();
+    if (name.isEmpty()) {
         PtzMessage::show(tr("Notice"), tr("The prepoint can't be empty, please input again!"));
         return;
     }
@@ -444,7 +448,17 @@ void PtzOperateWidget::delPresetPointSlot()
         PtzMessage::show(tr("Cruising"), tr("The path") + QStringLiteral("%1 ").arg(path) + tr("is cruising!"));
         return;
     }
-    const int number = m_presetBox->currentData().toInt();
+    // The box may show a typed name while another item is current: what goes
+    // is the preset the operator named, never the current item behind it.
+    const int index = presetIndexNamed(name);
+    if (index < 0) {
+        PtzMessage::show(tr("Notice"), tr("There is no preset point named %1!").arg(name));
+        return;
+    }
+    if (!PtzMessage::ask(tr("Delete preset point"),
+                         tr("Delete the preset point %1 and the tour steps that use it?").arg(name)))
+        return;
+    const int number = m_presetBox->itemData(index).toInt();
     m_presetDatabase.connectSqlite();
     const bool deleted = m_presetDatabase.deletePresetPointWithSteps(number);
     m_presetDatabase.disconnectSqlite();
@@ -452,11 +466,21 @@ void PtzOperateWidget::delPresetPointSlot()
         PtzMessage::show(tr("Notice"), tr("The preset point could not be deleted!"));
         return;
     }
-    const int index = m_presetBox->findData(number);
-    if (index >= 0)
-        m_presetBox->removeItem(index);
+    m_presetBox->removeItem(index);
+    // A typed name of another item goes with its preset: the box shows its current item again.
+    m_presetBox->setEditText(m_presetBox->itemText(m_presetBox->currentIndex()));
     bridge()->removePresetPoint(number);
     m_tourPage->delPrepoint(number);
+}
+
+int PtzOperateWidget::presetIndexNamed(const QString &name) const
+{
+    // The current item first: names are unique per channel, but a store from
+    // another client may hold the same name twice.
+    const int current = m_presetBox->currentIndex();
+    if (current >= 0 && m_presetBox->itemText(current) == name)
+        return current;
+    return m_presetBox->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
 void PtzOperateWidget::showPresetPointPage()

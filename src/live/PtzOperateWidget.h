@@ -94,6 +94,8 @@ protected:
 private:
     void buildPad(QWidget *pad);
     bool channelPlays() const;
+    // The item whose text is exactly this name; -1 when none.
+    int presetIndexNamed(const QString &name) const;
     // What a press started: the release stops it on the same channel at the same
     // speed, whether the channel still plays or the panel has moved on.
     struct Motion

@@ -78,8 +78,9 @@ public:
     void setAreaMaker(CreationStep step, AreaMaker maker);
     void addAreaMaker(CreationStep step, AreaMaker maker);
 
-    // Greys the entries of the areas the logged-in user may not open and closes
-    // those that are open; runs whenever the user's rights change.
+    // Closes the open areas that the logged-in user may no longer open (their
+    // entries stay live and answer with the refusal); runs whenever the user's
+    // rights change.
     void applyUserRights();
 
     // Folders of "FilePath" that could not be made at the last build-up.

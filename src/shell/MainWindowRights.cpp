@@ -1,5 +1,5 @@
-// The logged-in user's rights over the work areas: which entries are live,
-// which open areas close when the rights shrink, and the check on opening.
+// The logged-in user's rights over the work areas: which open areas close when
+// the rights shrink, and the check on opening; and which entries are live.
 
 #include "shell/MainWindow.h"
 
@@ -19,12 +19,11 @@ using Area = TitleWidget::Area;
 
 void MainWindow::disableMissingEntries()
 {
-    // An entry is live when its area exists and the logged-in user has its right.
-    const int rights = currentRights();
-    const auto allowed = [this, rights](Area area) { return userMayOpen(rights, area); };
+    // An entry is live when its area exists. A right the user lacks leaves it
+    // live too: asked for, the area answers with its refusal.
     ContentWidget *dashboard = homeWidget->dashboard();
     const bool anyMonitor = m_monitors[0] || m_monitors[1] || m_monitors[2] || m_monitors[3];
-    dashboard->businessTile(ContentWidget::MonitorTile)->setEnabled(anyMonitor && allowed(TitleWidget::Real1));
+    dashboard->businessTile(ContentWidget::MonitorTile)->setEnabled(anyMonitor);
     const std::pair<ContentWidget::BusinessTile, Area> business[] = {
         {ContentWidget::EventTile, TitleWidget::EventCenter},   {ContentWidget::PlaybackTile, TitleWidget::PlayBack},
         {ContentWidget::HandleTile, TitleWidget::EventPro},     {ContentWidget::PlanningTile, TitleWidget::ConfigSet},
@@ -32,7 +31,7 @@ void MainWindow::disableMissingEntries()
         {ContentWidget::ProfileTile, TitleWidget::Profile},
     };
     for (const auto &entry : business)
-        dashboard->businessTile(entry.first)->setEnabled(m_areas[entry.second].exists() && allowed(entry.second));
+        dashboard->businessTile(entry.first)->setEnabled(m_areas[entry.second].exists());
     const std::pair<ContentWidget::ToolkitTile, Area> toolkit[] = {
         {ContentWidget::UserTile, TitleWidget::UserManage},
         {ContentWidget::BasicTile, TitleWidget::BasicManage},
@@ -40,8 +39,8 @@ void MainWindow::disableMissingEntries()
         {ContentWidget::VersionTile, TitleWidget::VersionManage},
     };
     for (const auto &entry : toolkit)
-        dashboard->toolkitTile(entry.first)->setEnabled(m_areas[entry.second].exists() && allowed(entry.second));
-    titleWidget->navigationButton(TitleWidget::Emap)->setEnabled(emapWidget != nullptr && allowed(TitleWidget::Emap));
+        dashboard->toolkitTile(entry.first)->setEnabled(m_areas[entry.second].exists());
+    titleWidget->navigationButton(TitleWidget::Emap)->setEnabled(emapWidget != nullptr);
 }
 
 void MainWindow::applyUserRights()
@@ -78,11 +77,9 @@ int MainWindow::currentRights()
     return CCommon::hasInstance() ? CCommon::Instance()->getUserLevel() : 0;
 }
 
-// The main window's table and the area's own extra bit, if it asks for one.
 bool MainWindow::userMayOpen(int rights, Area area) const
 {
-    return WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area))
-           && (rights & m_areas[area].extraRight) == m_areas[area].extraRight;
+    return WorkAreaRules::hasRight(rights, WorkAreaRules::requiredRight(area));
 }
 
 bool MainWindow::checkRight(Area area)

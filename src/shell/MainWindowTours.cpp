@@ -44,6 +44,8 @@ void MainWindow::pollingRealSlot(int monitor, bool on)
     } else if (!on && area->pollingPlanViewId() > 0) {
         const int running = area->pollingPlanViewId();
         area->setPollingPlanViewId(0);
+        // The grid's own tour flag too: while set, maximising keeps the sub stream.
+        area->setPolling(false);
         m_tours.stop(running, monitor - 1);
     }
 }

@@ -51,7 +51,7 @@ void SkinToolButton::setText(const QString &caption)
 
 void SkinToolButton::setTextColour(const QColor &colour)
 {
-    // A tile the user may not open is recognisably greyed, as the business tiles are.
+    // A tile whose area is missing is recognisably greyed, as the business tiles are.
     const QColor shown = colour.isValid() ? colour : QColor(0x6a, 0x72, 0x72);
     m_captionLabel->setStyleSheet(QStringLiteral("QLabel{ color:%1; }QLabel:disabled{ color:rgba(%2,%3,%4,45%); }")
                                       .arg(shown.name())

@@ -29,9 +29,6 @@ struct WorkArea
     }
 
     QWidget *widget = nullptr;
-    // A rights bit the area asks for on top of the main window's own table
-    // (0: none); its entries grey and it refuses to open without it.
-    int extraRight = 0;
 
     // The area's own return and close buttons.
     SignalHook returnToWidget;

@@ -5,6 +5,7 @@
 
 #include "admin/MenuRights.h"
 #include "admin/PermissionTree.h"
+#include "admin/RoleAddWidget.h"
 #include "admin/UserAddWidget.h"
 #include "core/CCommon.h"
 #include "db/PasswordHash.h"
@@ -37,7 +38,9 @@ private slots:
     void systemManagerKeepsUserManagement();
     void selfEditGreysNameAndAppliesAtOnce();
     void failedInsertKeepsDialogOpen();
-    void forbiddenCharacterEmptiesTheBox();
+    void passwordsTakeEveryCharacter_data();
+    void passwordsTakeEveryCharacter();
+    void nameRefusesOnlyTheKeystroke();
 
 private:
     // Runs the dialog on the record, types into it and presses Save; returns
@@ -256,17 +259,51 @@ void UserDialogTest::failedInsertKeepsDialogOpen()
     QCOMPARE(m_boxes->texts, QStringList{QStringLiteral("Failed to add user, perhaps repeat!")});
 }
 
-void UserDialogTest::forbiddenCharacterEmptiesTheBox()
+void UserDialogTest::passwordsTakeEveryCharacter_data()
 {
+    QTest::addColumn<QString>("password");
+    QTest::newRow("first-login style") << "Quartz#7519";
+    QTest::newRow("every name-refused character") << "':;\"\\/*?<>|!@#$%^&()";
+}
+
+void UserDialogTest::passwordsTakeEveryCharacter()
+{
+    QFETCH(QString, password);
     m_dialog->setUserInfo(UserDBInfo());
-    m_dialog->markEdit()->setText(QStringLiteral("ab!"));
-    QCOMPARE(m_dialog->markEdit()->text(), QStringLiteral("ab!"));
-    for (QLineEdit *edit : {m_dialog->nameEdit(), m_dialog->passwordEdit()}) {
-        edit->setText(QStringLiteral("ab"));
-        edit->setText(QStringLiteral("ab!"));
-        QCOMPARE(edit->text(), QString());
+    int result = -1;
+    QString typed;
+    whileDialogOpen(
+        m_dialog, [&] { result = m_dialog->exec(); },
+        [&] {
+            QTest::keyClicks(m_dialog->nameEdit(), QStringLiteral("guard"));
+            QTest::keyClicks(m_dialog->passwordEdit(), password);
+            typed = m_dialog->passwordEdit()->text();
+            QTest::mouseClick(m_dialog->saveButton(), Qt::LeftButton);
+            if (m_dialog->isVisible())
+                QTest::mouseClick(m_dialog->cancelButton(), Qt::LeftButton);
+        });
+    QCOMPARE(typed, password);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(m_boxes->texts, QStringList{QStringLiteral("user added successfully!")});
+    QCOMPARE(SqlNlogDatabase::instance()->checkUserPassword(QStringLiteral("guard"), password),
+             SqlNlogDatabase::PasswordCheck::Accepted);
+}
+
+void UserDialogTest::nameRefusesOnlyTheKeystroke()
+{
+    RoleAddWidget roleDialog;
+    roleDialog.setRoleInfo(RoleDBInfo());
+    m_dialog->setUserInfo(UserDBInfo());
+    for (QLineEdit *edit : {m_dialog->nameEdit(), roleDialog.nameEdit()}) {
+        m_boxes->texts.clear();
+        QTest::keyClicks(edit, QStringLiteral("gu!ar:d"));
+        QCOMPARE(edit->text(), QStringLiteral("guard"));
+        QTRY_COMPARE(m_boxes->texts, (QStringList{QStringLiteral("Can't contains special characters!"),
+                                                  QStringLiteral("Can't contains special characters!")}));
     }
-    QCOMPARE(m_boxes->texts, (QStringList{QStringLiteral("Can't contains special characters!"), QStringLiteral("Can't contains special characters!")}));
+    // Remarks take every character.
+    QTest::keyClicks(m_dialog->markEdit(), QStringLiteral("ab!"));
+    QCOMPARE(m_dialog->markEdit()->text(), QStringLiteral("ab!"));
 }
 
 QTEST_MAIN(UserDialogTest)

@@ -78,6 +78,7 @@ private slots:
     void protectedRowsStay();
     void loggedInUserCannotDeleteItself_data();
     void loggedInUserCannotDeleteItself();
+    void listShowsRolesAndStatus_data();
     void listShowsRolesAndStatus();
     void renamedRoleShowsInUserList();
     void windowButtonsFollowTheMode();
@@ -196,20 +197,38 @@ void UserListsTest::loggedInUserCannotDeleteItself()
     QCOMPARE(rowOf(page.table(), QStringLiteral("operator")) < 0, deleted);
 }
 
+void UserListsTest::listShowsRolesAndStatus_data()
+{
+    QTest::addColumn<QString>("loggedIn"); // empty: nobody
+    QTest::addColumn<QStringList>("status"); // of admin, orphan and Admin
+    QTest::newRow("admin logged in") << "admin" << QStringList({"online", "offline", "offline"});
+    QTest::newRow("orphan logged in") << "orphan" << QStringList({"offline", "online", "offline"});
+    QTest::newRow("nobody logged in") << "" << QStringList({"offline", "offline", "offline"});
+}
+
 void UserListsTest::listShowsRolesAndStatus()
 {
+    QFETCH(QString, loggedIn);
+    QFETCH(QStringList, status);
     const int roleId = addRole(QStringLiteral("gone"), 0x1);
     addUser(QStringLiteral("orphan"), QStringLiteral("pw"), roleId, 0x1);
+    // Names differing in case are other users.
+    addUser(QStringLiteral("Admin"), QStringLiteral("pw"), 1, 0x1);
     RoleDBInfo filter;
     filter.id = roleId;
     QVERIFY(SqlNlogDatabase::instance()->delRole(filter));
+    if (!loggedIn.isEmpty())
+        CCommon::Instance()->setLoginUser(loggedIn, QString(), 0x1);
     UserManagerWidget page;
-    QCOMPARE(page.table()->rowCount(), 2);
+    QCOMPARE(page.table()->rowCount(), 3);
     const int admin = rowOf(page.table(), QStringLiteral("admin"));
     const int orphan = rowOf(page.table(), QStringLiteral("orphan"));
+    const int other = rowOf(page.table(), QStringLiteral("Admin"));
     QCOMPARE(page.table()->item(admin, 1)->text(), QStringLiteral("sysmanage"));
     QCOMPARE(page.table()->item(orphan, 1)->text(), QStringLiteral("Unknown"));
-    QCOMPARE(page.table()->item(orphan, 2)->text(), QStringLiteral("online"));
+    QCOMPARE(QStringList({page.table()->item(admin, 2)->text(), page.table()->item(orphan, 2)->text(),
+                          page.table()->item(other, 2)->text()}),
+             status);
     QVERIFY(page.rowButtons(orphan));
 }
 

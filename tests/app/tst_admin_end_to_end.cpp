@@ -9,6 +9,7 @@
 #include "TestDataFolder.h"
 
 #include "admin/BasicDeviceWidget.h"
+#include "admin/FileConfigWidget.h"
 #include "admin/PermissionTree.h"
 #include "admin/SystemSetupTabWidget.h"
 #include "admin/RoleAddWidget.h"
@@ -28,6 +29,7 @@
 #include "shell/MainWindow.h"
 #include "shell/TitleWidget.h"
 #include "shell/ToolButton.h"
+#include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
@@ -123,15 +125,11 @@ QList<AreaEntry> areaEntries()
          &MainWindow::showEmap},
         {"user management", TitleWidget::UserManage, 0x1000, toolkit(ContentWidget::UserTile),
          &MainWindow::showUserManageDlg},
-        {"basic setup", TitleWidget::BasicManage, 0x1000, toolkit(ContentWidget::BasicTile),
-         &MainWindow::showBasicSetupDlg},
-        {"file setup", TitleWidget::FileManage, 0x1000, toolkit(ContentWidget::FileTile),
-         &MainWindow::showFileSetupDlg},
     };
 }
 
-// Every area the rights lack: its entry is greyed, and asked for all the same
-// it is refused with a message and does not open.
+// Every area the rights lack: its entry stays live, and asked for it is
+// refused with a message and does not open.
 void checkRefusedAreas(MainWindow *window, int rights)
 {
     int refused = 0;
@@ -139,7 +137,7 @@ void checkRefusedAreas(MainWindow *window, int rights)
         if ((rights & entry.right) != 0)
             continue;
         ++refused;
-        QVERIFY2(!entry.entry(window)->isEnabled(), entry.name);
+        QVERIFY2(entry.entry(window)->isEnabled(), entry.name);
         const QStringList texts = boxTexts([&] { (window->*entry.open)(); });
         QVERIFY2(texts.size() == 1, qPrintable(QStringLiteral("%1: %2").arg(entry.name, texts.join('|'))));
         // The e-map's tab is always in the bar; the others are not opened.
@@ -234,7 +232,7 @@ void AdminEndToEndTest::secondUserLogsInWithItsRoleRights()
     MainWindow *window = session.mainWindow();
     ContentWidget *dashboard = window->homePage()->dashboard();
     QVERIFY(dashboard->toolkitTile(ContentWidget::UserTile)->isEnabled());
-    QVERIFY(!window->titleBar()->navigationButton(TitleWidget::Emap)->isEnabled());
+    QVERIFY(window->titleBar()->navigationButton(TitleWidget::Emap)->isEnabled());
 
     // The new user takes its own user-management right away: the area closes at once.
     window->showUserManageDlg();
@@ -264,7 +262,7 @@ void AdminEndToEndTest::secondUserLogsInWithItsRoleRights()
     QVERIFY(!window->titleBar()->openAreas().contains(TitleWidget::UserManage));
     QCOMPARE(window->stackedPages()->currentWidget(), window->homePage());
     QVERIFY(!users->isVisible());
-    QVERIFY(!dashboard->toolkitTile(ContentWidget::UserTile)->isEnabled());
+    QVERIFY(dashboard->toolkitTile(ContentWidget::UserTile)->isEnabled());
 
     // Asked for all the same, user management and the e-map are refused.
     const QStringList texts = boxTexts([&] {
@@ -278,6 +276,19 @@ void AdminEndToEndTest::secondUserLogsInWithItsRoleRights()
     QVERIFY(dashboard->businessTile(ContentWidget::MonitorTile)->isEnabled());
     QVERIFY(dashboard->businessTile(ContentWidget::PlaybackTile)->isEnabled());
     checkRefusedAreas(window, 0x3);
+
+    // The settings ask for no right: without user management their tiles open them.
+    auto *setup = qobject_cast<SystemSetupTabWidget *>(window->workArea(TitleWidget::BasicManage).widget);
+    QVERIFY(setup);
+    const QStringList settingsTexts = boxTexts([&] {
+        QTest::mouseClick(dashboard->toolkitTile(ContentWidget::BasicTile)->pictureButton(), Qt::LeftButton);
+        QTRY_COMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(setup));
+        QCOMPARE(setup->tabs()->currentWidget(), setup->basicPage());
+        QTest::mouseClick(dashboard->toolkitTile(ContentWidget::FileTile)->pictureButton(), Qt::LeftButton);
+        QTRY_COMPARE(setup->tabs()->currentWidget(), static_cast<QWidget *>(setup->filePage()));
+    });
+    QCOMPARE(settingsTexts, QStringList());
+    QCOMPARE(window->stackedPages()->currentWidget(), static_cast<QWidget *>(setup));
     tearDown(session);
 }
 

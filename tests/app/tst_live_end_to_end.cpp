@@ -2,7 +2,8 @@
 // command with the simulated site, the first login, Monitor 1 opened from the
 // home page, channels played by double click and by drag, the PTZ pad, record
 // and capture from the tool bar a hover brings up, the grid saved as a view
-// plan and toured from the list, Monitor 1 closed with four windows playing
+// plan and toured from the list (stopped, it leaves maximising to the main
+// stream again), Monitor 1 closed with four windows playing
 // and reopened, and Monitor 2 dragged out and back.
 
 #include "app_fixture.h"
@@ -247,6 +248,24 @@ void LiveEndToEndTest::monitorsPlayTheSite()
     QTest::mouseClick(monitor1->grid()->ctrlBar()->pollingButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(monitor1->pollingPlanViewId(), 0, 10000);
     QCOMPARE(monitor1->grid()->ctrlBar()->pollingButton()->toolTip(), QStringLiteral("Open Polling"));
+    QVERIFY(!monitor1->isPolling());
+
+    // Stopped by its button, the tour no longer holds the grid: a window of
+    // nine plays the sub stream, and maximised it plays the main stream.
+    QTest::mouseClick(monitor1->grid()->ctrlBar()->splitButton(9), Qt::LeftButton);
+    QTRY_COMPARE(monitor1->wndNum(), 9);
+    SingleScreen *fifth = screen->singleScreen(5);
+    dropChannel(fifth, channelItem(tree, QStringLiteral("NVR-1")));
+    QTRY_VERIFY_WITH_TIMEOUT(fifth->isLive() && infoOf(fifth).kind == VELLIX_SIM_WINDOW_LIVE, 10000);
+    QCOMPARE(infoOf(fifth).stream, 1);
+    QTest::mouseDClick(fifth, Qt::LeftButton, Qt::NoModifier, fifth->rect().center());
+    QTRY_VERIFY(fifth->isMaximized());
+    QTRY_VERIFY_WITH_TIMEOUT(infoOf(fifth).kind == VELLIX_SIM_WINDOW_LIVE && infoOf(fifth).stream == 0, 10000);
+    QCOMPARE(infoOf(fifth).channel, 1);
+    QTest::mouseDClick(fifth, Qt::LeftButton, Qt::NoModifier, fifth->rect().center());
+    QTRY_VERIFY(!fifth->isMaximized());
+    QTest::mouseClick(monitor1->grid()->ctrlBar()->splitButton(4), Qt::LeftButton);
+    QTRY_COMPARE(monitor1->wndNum(), 4);
 
     // Four windows play when the area is closed.
     dropChannel(screen->singleScreen(2), channelItem(tree, QStringLiteral("NVR-1")));

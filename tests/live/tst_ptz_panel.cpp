@@ -16,6 +16,7 @@
 #include "widgets/IrRegularButton.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -50,6 +51,20 @@ QStringList fields(const QList<QJsonObject> &requests, const QStringList &keys)
 void typeName(PtzOperateWidget &panel, const QString &name)
 {
     panel.presetBox()->setEditText(name);
+}
+
+// Types into the preset box over whatever it shows, as the operator does.
+void typeOver(PtzOperateWidget &panel, const QString &name)
+{
+    QLineEdit *edit = panel.presetBox()->lineEdit();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, name);
+}
+
+void clickOn(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
 }
 
 void storePresetInModelAndFile(CCommon *bridge, int number, const QString &name, int waynum)
@@ -89,6 +104,9 @@ private slots:
     void setOnAnOfflineDeviceStoresNothing();
     void goToOnlyForAStoredNameAndNumber();
     void deleteRemovesPresetAndItsSteps();
+    void deleteTakesThePresetTheBoxNames_data();
+    void deleteTakesThePresetTheBoxNames();
+    void enterKeepsATypedNameForSet();
     void deleteRefusedWhileItsPathTours();
     void failedDeleteKeepsThePreset();
     void unknownChannelLeavesNoChannelState_data();
@@ -394,8 +412,11 @@ void PtzPanelTest::deleteRemovesPresetAndItsSteps()
     QCOMPARE(panel.tourPage()->routeTable()->rowCount(), 4);
     BridgeFixture::clearLog();
     panel.presetBox()->setCurrentIndex(0);
-    panel.deleteButton()->click();
+    site.questionAnswer = QStringLiteral("Yes");
+    clickOn(panel.deleteButton());
 
+    QCOMPARE(site.questions,
+             QStringList({"Delete preset point|Delete the preset point Door and the tour steps that use it?"}));
     QCOMPARE(panel.presetBox()->count(), 1);
     QCOMPARE(panel.presetBox()->itemData(0).toInt(), 4);
     QVERIFY(!site.bridge()->hasPresetPoint(QStringLiteral("Door"), 3));
@@ -404,6 +425,91 @@ void PtzPanelTest::deleteRemovesPresetAndItsSteps()
     QCOMPARE(panel.tourPage()->routeTable()->rowCount(), 2);
     QVERIFY(BridgeFixture::requestLog().isEmpty());
     QVERIFY(site.messages.isEmpty());
+}
+
+void PtzPanelTest::deleteTakesThePresetTheBoxNames_data()
+{
+    QTest::addColumn<QString>("typed"); // over the current item "Door"; empty: typed nothing
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("question"); // the name asked about; empty: no question
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QStringList>("left"); // the channel's presets afterwards
+    QTest::addColumn<int>("stepsLeft");
+    QTest::addColumn<QString>("shown"); // the box's text afterwards
+    QTest::newRow("another preset's name typed") << "Yard" << "Yes" << "Yard" << "" << QStringList({"Door"}) << 2
+                                                 << "Door";
+    QTest::newRow("a name of no preset") << "xyz" << "Yes" << "" << "There is no preset point named xyz!"
+                                         << QStringList({"Door", "Yard"}) << 3 << "xyz";
+    QTest::newRow("a name differing in case") << "yard" << "Yes" << ""
+                                              << "There is no preset point named yard!"
+                                              << QStringList({"Door", "Yard"}) << 3 << "yard";
+    QTest::newRow("the current item, answered No") << "" << "No" << "Door" << "" << QStringList({"Door", "Yard"})
+                                                   << 3 << "Door";
+}
+
+void PtzPanelTest::deleteTakesThePresetTheBoxNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, notice);
+    QFETCH(QStringList, left);
+    QFETCH(int, stepsLeft);
+    QFETCH(QString, shown);
+    PtzFixture site;
+    storePresetInModelAndFile(site.bridge(), 3, QStringLiteral("Door"), 2);
+    storePresetInModelAndFile(site.bridge(), 4, QStringLiteral("Yard"), 2);
+    PtzFixture::storePath(1, 1, {PtzFixture::step(1, 1, 3, 5), PtzFixture::step(2, 1, 3, 5),
+                                 PtzFixture::step(3, 1, 4, 5)});
+    PtzOperateWidget panel;
+    panel.show();
+    panel.presetPointMsgSlot(Gate, 0, 0);
+    QCOMPARE(panel.presetBox()->currentText(), QStringLiteral("Door"));
+    if (!typed.isEmpty())
+        typeOver(panel, typed);
+    site.questionAnswer = answer;
+    clickOn(panel.deleteButton());
+
+    const QStringList asked = question.isEmpty()
+                                  ? QStringList()
+                                  : QStringList({QStringLiteral("Delete preset point|Delete the preset point %1 and "
+                                                                "the tour steps that use it?")
+                                                     .arg(question)});
+    QCOMPARE(site.questions, asked);
+    QStringList notices;
+    for (const auto &message : site.messages)
+        notices << message.second;
+    QCOMPARE(notices, notice.isEmpty() ? QStringList() : QStringList({notice}));
+    QStringList items;
+    for (int i = 0; i < panel.presetBox()->count(); ++i)
+        items << panel.presetBox()->itemText(i);
+    QCOMPARE(items, left);
+    QCOMPARE(PtzFixture::storedRows(QStringLiteral("PresetPointTable")), left.size());
+    QCOMPARE(PtzFixture::storedRows(QStringLiteral("PresetPointBindTable")), stepsLeft);
+    QCOMPARE(site.bridge()->hasPresetPoint(QStringLiteral("Door"), 3), true);
+    QCOMPARE(site.bridge()->hasPresetPoint(QStringLiteral("Yard"), 4), left.contains(QStringLiteral("Yard")));
+    QCOMPARE(panel.tourPage()->routeTable()->rowCount(), stepsLeft + 1);
+    QCOMPARE(panel.presetBox()->currentText(), shown);
+}
+
+void PtzPanelTest::enterKeepsATypedNameForSet()
+{
+    PtzFixture site;
+    storePresetInModelAndFile(site.bridge(), 3, QStringLiteral("Door"), 2);
+    PtzOperateWidget panel;
+    panel.show();
+    panel.presetPointMsgSlot(Gate, 0, 0);
+    BridgeFixture::clearLog();
+    typeOver(panel, QStringLiteral("Porch"));
+    QTest::keyClick(panel.presetBox()->lineEdit(), Qt::Key_Return);
+    QCOMPARE(panel.presetBox()->count(), 1);
+    clickOn(panel.setButton());
+
+    QVERIFY(site.messages.isEmpty());
+    QCOMPARE(fields(PtzFixture::requests(603), {"p1", "t2"}), QStringList({"22 Porch"}));
+    QCOMPARE(PtzFixture::storedRows(QStringLiteral("PresetPointTable"), QStringLiteral("name='Porch'")), 1);
+    QCOMPARE(panel.presetBox()->count(), 2);
+    QCOMPARE(panel.presetBox()->currentText(), QStringLiteral("Porch"));
 }
 
 void PtzPanelTest::deleteRefusedWhileItsPathTours()
@@ -431,6 +537,7 @@ void PtzPanelTest::failedDeleteKeepsThePreset()
     QVERIFY(PtzFixture::failWritesTo(QStringLiteral("PresetPointBindTable")));
     PtzOperateWidget panel;
     panel.presetPointMsgSlot(Gate, 0, 0);
+    site.questionAnswer = QStringLiteral("Yes");
     panel.deleteButton()->click();
     QCOMPARE(site.messageTitles(), QStringList({"Notice"}));
     QCOMPARE(panel.presetBox()->count(), 1);

@@ -14,6 +14,7 @@
 #include "widgets/DeleteButton.h"
 
 #include <QComboBox>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +86,7 @@ private slots:
     void failedStepWriteKeepsTheDialog();
     void modifyDialogChangesTheDwell();
     void failedDwellWriteKeepsTheDialog();
+    void stepDialogsOpenInTheMiddleOfTheScreen();
 };
 
 void PtzToursTest::stepsGoOutAfterTheFirstSecondThenEachDwell()
@@ -455,6 +457,47 @@ void PtzToursTest::failedDwellWriteKeepsTheDialog()
     QCOMPARE(site.messageTitles(), QStringList({"Notice"}));
     QVERIFY(dialog.isVisible());
     QCOMPARE(saved.count(), 0);
+}
+
+void PtzToursTest::stepDialogsOpenInTheMiddleOfTheScreen()
+{
+    PtzFixture site;
+    PtzFixture::storePath(1, 1, {PtzFixture::step(1, 1, 11, 5, 2, QStringLiteral("Door"))});
+    PointPatroWidget page;
+    page.resize(260, 300);
+    page.show();
+    showGate(page);
+    CruiseRouteTable &table = *page.routeTable();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto centredOnScreen = [&screen](const QWidget &dialog) {
+        const QPoint offset = dialog.frameGeometry().center() - screen.center();
+        return qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1;
+    };
+
+    auto *add = qobject_cast<DeleteButton *>(table.cellWidget(table.rowCount() - 1, 0));
+    QVERIFY(add);
+    QTest::mouseClick(add->pictureButton(), Qt::LeftButton);
+    AddCruisePointWidget &addDialog = *table.addDialog();
+    QTRY_VERIFY(addDialog.isVisible());
+    QVERIFY2(centredOnScreen(addDialog), qPrintable(QStringLiteral("add dialog at %1,%2")
+                                                        .arg(addDialog.x())
+                                                        .arg(addDialog.y())));
+    for (QPushButton *button : addDialog.findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("Cancel"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QTRY_VERIFY(!addDialog.isVisible());
+
+    const QRect step = table.visualItemRect(table.item(0, 1));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, step.center());
+    QTRY_VERIFY(page.modifyButton()->isEnabled());
+    QTest::mouseClick(page.modifyButton(), Qt::LeftButton);
+    ModifyCruisePoint &modifyDialog = *page.modifyDialog();
+    QTRY_VERIFY(modifyDialog.isVisible());
+    QCOMPARE(modifyDialog.bindId(), 1);
+    QVERIFY2(centredOnScreen(modifyDialog), qPrintable(QStringLiteral("modify dialog at %1,%2")
+                                                           .arg(modifyDialog.x())
+                                                           .arg(modifyDialog.y())));
 }
 
 QTEST_MAIN(PtzToursTest)

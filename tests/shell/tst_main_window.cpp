@@ -18,6 +18,7 @@
 #include "shell/SkinButtonWidget.h"
 #include "shell/SkinChooseWidget.h"
 #include "shell/SkinToolButton.h"
+#include "shell/ToolButton.h"
 #include "shell/WorkAreaRules.h"
 #include "shell/YSplashscreen.h"
 #include "shell/lockscreen.h"
@@ -158,6 +159,8 @@ private slots:
     void workAreaProtocol();
     void settingsPagesShareOneWindow();
     void levelShortcutsAskForTheAlarmRight();
+    void forbiddenEntriesAnswerTheClick_data();
+    void forbiddenEntriesAnswerTheClick();
     void liveViewCommandPicksMonitors();
     void closingADraggedOutMonitorEmbedsIt();
 
@@ -584,6 +587,83 @@ void MainWindowTest::settingsPagesShareOneWindow()
     QCOMPARE(pages->indexOf(settings), -1);
     QVERIFY(!window->titleBar()->openAreas().contains(TitleWidget::FileManage));
     QCOMPARE(m_boxes->titles, QStringList());
+}
+
+void MainWindowTest::forbiddenEntriesAnswerTheClick_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("missing"); // the right the user lacks
+    QTest::addColumn<QString>("refusal"); // "title|text" of the box; empty: the area opens
+    const QString noRight = QStringLiteral("Notice Message|Has no enough right!");
+    QTest::newRow("live view tile") << "monitor" << int(WorkAreaRules::Preview) << noRight;
+    QTest::newRow("event centre tile") << "event" << int(WorkAreaRules::AlarmManage) << noRight;
+    QTest::newRow("resources tile") << "resources" << int(WorkAreaRules::DeviceConfig) << noRight;
+    QTest::newRow("user management tile") << "user" << int(WorkAreaRules::UserManage) << noRight;
+    QTest::newRow("e-map button") << "emap" << int(WorkAreaRules::Emap) << "Information|No Right Emap!";
+    QTest::newRow("basic settings tile, no user management") << "basic" << int(WorkAreaRules::UserManage) << "";
+    QTest::newRow("file settings tile, no user management") << "file" << int(WorkAreaRules::UserManage) << "";
+}
+
+void MainWindowTest::forbiddenEntriesAnswerTheClick()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, missing);
+    QFETCH(QString, refusal);
+    MainWindow *window = build(AllRights & ~missing);
+    installFakeAreas(window);
+    auto *settings = new FakeSettingsArea(window);
+    window->installArea(TitleWidget::BasicManage, settings->workArea(0));
+    window->installArea(TitleWidget::FileManage, settings->workArea(1));
+    window->setAreaMaker(MainWindow::CreationStep::Monitors, [](MainWindow *parent) {
+        for (int n = 1; n <= 4; ++n)
+            parent->installMonitor(n, new FakeMonitor(parent));
+    });
+    QWidget *emap = nullptr;
+    window->setAreaMaker(MainWindow::CreationStep::Emap, [&emap](MainWindow *parent) {
+        emap = new QWidget(parent);
+        parent->installEmap(emap);
+    });
+    window->showMainWidget();
+    ContentWidget *dashboard = window->homePage()->dashboard();
+    // The control clicked and the page it opens.
+    QWidget *control = nullptr;
+    QWidget *page = nullptr;
+    if (entry == "monitor") {
+        control = dashboard->businessTile(ContentWidget::MonitorTile)->pictureButton();
+        page = window->monitor(1)->areaWidget();
+    } else if (entry == "event") {
+        control = dashboard->businessTile(ContentWidget::EventTile)->pictureButton();
+        page = m_fakes.value(TitleWidget::EventCenter);
+    } else if (entry == "resources") {
+        control = dashboard->businessTile(ContentWidget::ResourceTile)->pictureButton();
+        page = m_fakes.value(TitleWidget::ResManage);
+    } else if (entry == "user") {
+        control = dashboard->toolkitTile(ContentWidget::UserTile)->pictureButton();
+        page = m_fakes.value(TitleWidget::UserManage);
+    } else if (entry == "emap") {
+        control = window->titleBar()->navigationButton(TitleWidget::Emap);
+        page = emap;
+    } else {
+        control = dashboard->toolkitTile(entry == "basic" ? ContentWidget::BasicTile : ContentWidget::FileTile)
+                      ->pictureButton();
+        page = settings;
+    }
+    QVERIFY(control && page);
+    QVERIFY(control->isEnabled());
+
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    QStackedWidget *pages = window->stackedPages();
+    if (refusal.isEmpty()) {
+        QTRY_COMPARE(pages->currentWidget(), page);
+        QCOMPARE(m_boxes->titles, QStringList());
+        QCOMPARE(settings->pagesShown, QStringList{entry == "basic" ? "0" : "1"});
+        return;
+    }
+    QTRY_COMPARE(m_boxes->texts.size(), 1);
+    QCOMPARE(m_boxes->titles.first() + QLatin1Char('|') + m_boxes->texts.first(), refusal);
+    QCOMPARE(pages->currentWidget(), window->homePage());
+    QVERIFY(!page->isVisible());
+    QVERIFY(control->isEnabled());
 }
 
 void MainWindowTest::levelShortcutsAskForTheAlarmRight()
