@@ -4809,6 +4809,12 @@ Exit the program?</source>
 是否退出程序？</translation>
     </message>
     <message>
+        <source>%1 downloads are not finished. Logging out stops them and deletes their partial files.
+Logout current user?</source>
+        <translation>有 %1 个下载尚未完成。注销将停止这些下载并删除未完成的文件。
+是否注销当前用户？</translation>
+    </message>
+    <message>
         <location line="+3"/>
         <source>Exit the program?</source>
         <translation>退出程序?</translation>

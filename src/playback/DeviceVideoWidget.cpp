@@ -37,10 +37,13 @@ DeviceVideoWidget::DeviceVideoWidget(QWidget *parent)
 {
     m_calendar->hide();
     m_download->hide();
-    // The download window is a window of its own: it goes when the client exits.
+    // The download window is a window of its own: it goes when the client exits
+    // or restarts (a logout, new settings, an imported plan), leaving no partial file.
     if (g_mainWindow) {
         connect(g_mainWindow, &MainWindow::exitApp, m_download, &VideoDownloadWidget::endForExit);
         connect(g_mainWindow, &MainWindow::exitApp, m_download, &QWidget::close);
+        connect(g_mainWindow, &MainWindow::MainWidgetLogout, m_download, &VideoDownloadWidget::endForExit);
+        connect(g_mainWindow, &MainWindow::MainWidgetLogout, m_download, &QWidget::close);
     }
     m_sections[0] = buildTrees();
     m_sections[1] = buildTimes();

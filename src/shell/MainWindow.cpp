@@ -395,7 +395,14 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::logout()
 {
-    if (!askYesNo(tr("Logout current user?")))
+    // The restart after a logout ends unfinished downloads as an exit does.
+    const int downloads = DownloadActivity::instance().unfinished();
+    const QString question =
+        downloads > 0 ? tr("%1 downloads are not finished. Logging out stops them and deletes their partial files.\n"
+                           "Logout current user?")
+                            .arg(downloads)
+                      : tr("Logout current user?");
+    if (!askYesNo(question))
         return;
     LoginConfigFile().clearAutoLogin();
     OperationLog::write(OperationLog::Logout, loggedInUser());

@@ -1,8 +1,8 @@
 // The client as main runs it, with the simulated site in real time: a span of
 // one channel added to the download window is downloaded once it is started,
 // recorded as finished and listed on the finished page; the window closes with
-// the client. A client closed while a download runs says so first and leaves
-// no partial file under the whole span's name.
+// the client. A client closed or logged out of while a download runs says so
+// first and leaves no partial file under the whole span's name.
 
 #include "app_fixture.h"
 
@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -44,16 +45,38 @@ class DownloadEndToEndTest : public QObject
     Q_OBJECT
 
 private slots:
+    void addedSpanDownloadsAndIsListed_data();
     void addedSpanDownloadsAndIsListed();
 };
 
+void DownloadEndToEndTest::addedSpanDownloadsAndIsListed_data()
+{
+    QTest::addColumn<int>("endingButton");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("exit") << int(TitleWidget::CloseButton)
+                          << QStringLiteral("1 downloads are not finished. Exiting stops them and deletes their "
+                                            "partial files.\nExit the program?")
+                          << 0;
+    QTest::newRow("logout") << int(TitleWidget::UserButton)
+                            << QStringLiteral("1 downloads are not finished. Logging out stops them and deletes "
+                                              "their partial files.\nLogout current user?")
+                            << int(ClientSession::RestartExitCode);
+}
+
 void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
 {
+    QFETCH(int, endingButton);
+    QFETCH(QString, question);
+    QFETCH(int, exitCode);
     TestDataFolder folder;
     seedDataFolder();
     QVERIFY(configureSimulatedNvr());
     QVERIFY(storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))}}));
-    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("download-end-to-end").toUtf8());
+    // Each row's client claims an instance of its own.
+    qputenv("TALVEX_INSTANCE_KEY",
+            (uniqueInstanceKey("download-end-to-end") + QLatin1Char('-') + QLatin1String(QTest::currentDataTag()))
+                .toUtf8());
     initWidgetResources();
 
     ClientSession session;
@@ -107,15 +130,16 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
     QVERIFY2(QFile::exists(partial), qPrintable(partial));
     QVERIFY(downloads->tasks().at(0).progress < 100);
 
-    // The operator ends the client from the title bar while it runs: the
-    // question says so, and after Yes the download window goes with the
-    // client and no partial file stays under the whole span's name.
+    // The operator ends the client, or logs out, from the title bar while it
+    // runs: the question says so, and after Yes the download window goes with
+    // the client and no partial file stays under the whole span's name.
     QVERIFY(downloads->isVisible());
     {
         BoxAnswerer yes(QStringLiteral("Yes"));
-        QTest::mouseClick(window->titleBar()->systemButton(TitleWidget::CloseButton), Qt::LeftButton);
-        QCOMPARE(yes.texts, QStringList{QStringLiteral("1 downloads are not finished. Exiting stops them and "
-                                                       "deletes their partial files.\nExit the program?")});
+        QWidget *button = window->titleBar()->systemButton(TitleWidget::SystemButton(endingButton));
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        QCOMPARE(session.exec(), exitCode);
+        QCOMPARE(yes.texts, QStringList{question});
     }
     QVERIFY(!downloads->isVisible());
     QVERIFY(downloads->tasks().isEmpty());
@@ -126,11 +150,9 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
     // The finished download stays.
     QVERIFY(QFile::exists(file));
 
-    CCommon::Instance()->setTeardownPause([](int) {});
-    session.tearDown();
+    tearDownSession(session);
     QVERIFY(!CCommon::hasInstance());
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    releaseStores();
 }
 
 QTEST_MAIN(DownloadEndToEndTest)
