@@ -6,6 +6,8 @@
 #include "db/SqlConditions.h"
 #include "records/SharedRecords.h"
 
+#include <vector>
+
 class AlarmEventFilter
 {
 public:
@@ -26,6 +28,18 @@ public:
     // channel of a device (any type) also that device's own events (disk full,
     // disk error, offline), which carry no channel. No ORDER BY.
     static SqlStatement select(const EventDBInfo &filter, Query query, Access access = Access::Indexed);
+
+    // The same rows as disjoint selects (see SqlParts): the channel's, read as
+    // `access` says, then one per type of the device's own events that the
+    // channel's do not hold, each read along the device and type index.
+    static std::vector<SqlStatement> parts(const EventDBInfo &filter, Query query,
+                                           Access access = Access::Indexed);
+
+    // The clause on the last row read (its alarm time twice, then its id) of
+    // pages read newest time first: " where alarmtime < ? or (alarmtime = ? and id < ?)".
+    // Written out rather than as a row value, which SQLite would not seek on
+    // beside a time range.
+    static QString afterInTime();
 
     // True when the select adds the device's own events to a channel's.
     static bool addsDeviceEvents(const EventDBInfo &filter);

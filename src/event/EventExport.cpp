@@ -202,7 +202,7 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
         for (const EventDBInfo &filter : query.filters) {
             if (!ok)
                 break;
-            const SqlStatement rows = AlarmEventFilter::select(
+            const std::vector<SqlStatement> parts = AlarmEventFilter::parts(
                 filter, AlarmEventFilter::Export,
                 accessFor(database, filter, AlarmEventFilter::select(filter, AlarmEventFilter::Export)));
             const auto readPage = [&sheet, &names](QSqlQuery &page, QVariantList &lastRow) {
@@ -214,10 +214,10 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
                     ++count;
                 }
                 if (count > 0)
-                    lastRow = {QString::fromUtf8(event.alarmtime), event.id};
+                    lastRow = {QString::fromUtf8(event.alarmtime), QString::fromUtf8(event.alarmtime), event.id};
                 return count;
             };
-            ok = sheet.writePages(database, rows, QStringLiteral(" where (alarmtime, id) < (?, ?)"),
+            ok = sheet.writePages(database, parts, AlarmEventFilter::afterInTime(),
                                   QStringLiteral(" order by alarmtime desc, id desc"), kStreamPage, readPage, progress,
                                   error, unreadable);
         }
