@@ -308,8 +308,9 @@ QString disagreement(const Comparison &comparison, qint64 expected)
 namespace camera {
 
 // The camera a camera search picks (its channel as stored, from 0): three rows
-// in ten are its own, and one in 300 is an own event of its device (disk full,
-// disk fault, offline), beside the alarms of the other devices.
+// in ten are its own alarms (video lost, video block, motion), and one in 300
+// is an own event of its device (disk full, disk fault, offline), beside the
+// alarms of the other devices.
 constexpr int kDevice = 7;
 constexpr int kChannel = 2;
 constexpr const char *kFrom = "2000-01-01 00:00:00";
@@ -336,7 +337,7 @@ bool fillStore(const QString &file, int rows)
             QDateTime::fromSecsSinceEpoch(start + qint64(i) * step).toString("yyyy-MM-dd hh:mm:ss").toLatin1();
         const bool ofCamera = i % 10 < 3;
         const bool ofDevice = i % 300 == 3;
-        const int type = ofCamera ? 1 + i % 4 : ofDevice ? 4 + (i / 300) % 3 : (i % 11 == 0) ? 6 : 1 + i % 4;
+        const int type = ofCamera ? 1 + i % 3 : ofDevice ? 4 + (i / 300) % 3 : (i % 11 == 0) ? 6 : 1 + i % 4;
         const int device = ofCamera || ofDevice ? kDevice : 1 + i % 10;
         const int channel = ofCamera ? kChannel : (type == 6 || ofDevice) ? 0 : (i / 10) % 16;
         const bool marked = i % 1000 == 0;

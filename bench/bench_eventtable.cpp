@@ -27,8 +27,9 @@ constexpr int kChannels = 16;
 constexpr int kMarked = 1000;
 constexpr int kFavourites = 10000;
 // The camera a camera search picks (its channel as stored, from 0): three rows
-// in ten are its own, and one in 300 is an own event of its device (disk full,
-// disk fault, offline), beside the alarms of the other devices.
+// in ten are its own alarms (video lost, video block, motion), and one in 300
+// is an own event of its device (disk full, disk fault, offline), beside the
+// alarms of the other devices.
 constexpr int kCameraDevice = 7;
 constexpr int kCameraChannel = 2;
 
@@ -54,7 +55,7 @@ bool fillStore(const QString &file)
             QDateTime::fromSecsSinceEpoch(start + qint64(i) * step).toString("yyyy-MM-dd hh:mm:ss").toLatin1();
         const bool camera = i % 10 < 3;
         const bool cameraDevice = i % 300 == 3;
-        const int type = camera ? 1 + i % 4 : cameraDevice ? 4 + (i / 300) % 3 : (i % 11 == 0) ? 6 : 1 + i % 4;
+        const int type = camera ? 1 + i % 3 : cameraDevice ? 4 + (i / 300) % 3 : (i % 11 == 0) ? 6 : 1 + i % 4;
         const int device = camera || cameraDevice ? kCameraDevice : 1 + i % kDevices;
         const int channel =
             camera ? kCameraChannel : (type == 6 || cameraDevice) ? 0 : (i / kDevices) % kChannels;

@@ -39,7 +39,8 @@ bool AlarmEventFilter::addsDeviceEvents(const EventDBInfo &filter)
     return filter.dev > 0 && filter.chan >= 0 && filter.alarmtype == 0;
 }
 
-std::vector<SqlStatement> AlarmEventFilter::parts(const EventDBInfo &filter, Query query, Access access)
+std::vector<SqlStatement> AlarmEventFilter::parts(const EventDBInfo &filter, Query query, Access access,
+                                                  bool alongDeviceIndex)
 {
     QString table = QStringLiteral("select * from table_alarm");
     if (access == Access::IdOrder)
@@ -85,9 +86,11 @@ std::vector<SqlStatement> AlarmEventFilter::parts(const EventDBInfo &filter, Que
     // and handler terms do not apply to them. They take the same anchor and the
     // same mark or favourite term in counts and pages, so that a count and the
     // pages it announces select the same rows. One part per type, each along
-    // the device and type index in time order; the rows the channel's part
-    // already has are left to it (the test is NULL, not false, for a handler
-    // the row lacks).
+    // the device index; the rows the channel's part already has are left to
+    // it (the test is NULL, not false, for a handler the row lacks).
+    const QString deviceTable = alongDeviceIndex
+                                    ? QStringLiteral("select * from table_alarm indexed by ") + QLatin1String(kDeviceIndex)
+                                    : QStringLiteral("select * from table_alarm");
     for (int type : {6, 5, 4}) {
         SqlConditions device;
         if (query == Page && filter.maxid > 0)
@@ -99,7 +102,7 @@ std::vector<SqlStatement> AlarmEventFilter::parts(const EventDBInfo &filter, Que
         addTimeRange(device, filter);
         addMarkOrFavourite(device, filter, true);
         device.add(QStringLiteral("( ") + channelOnly.terms() + QStringLiteral(" ) is not 1"), channelOnly.values());
-        selects.push_back(device.after(QStringLiteral("select * from table_alarm")));
+        selects.push_back(device.after(deviceTable));
     }
     return selects;
 }

@@ -29,11 +29,16 @@ public:
     // disk error, offline), which carry no channel. No ORDER BY.
     static SqlStatement select(const EventDBInfo &filter, Query query, Access access = Access::Indexed);
 
+    // The index of a device's own events by type and group.
+    static constexpr const char *kDeviceIndex = "idx_table_alarm_dev_type_group";
+
     // The same rows as disjoint selects (see SqlParts): the channel's, read as
     // `access` says, then one per type of the device's own events that the
-    // channel's do not hold, each read along the device and type index.
+    // channel's do not hold. SQLite finds the device index for counts and id
+    // pages; pages in time order name it (`alongDeviceIndex`, only where it
+    // exists), as SQLite would walk a whole type along the type and time index.
     static std::vector<SqlStatement> parts(const EventDBInfo &filter, Query query,
-                                           Access access = Access::Indexed);
+                                           Access access = Access::Indexed, bool alongDeviceIndex = false);
 
     // The clause on the last row read (its alarm time twice, then its id) of
     // pages read newest time first: " where alarmtime < ? or (alarmtime = ? and id < ?)".

@@ -40,8 +40,10 @@ const char *const kIndexes[] = {
     "create index if not exists idx_table_alarm_mark_fav_time on table_alarm (marked, favorate, alarmtime)",
     // A camera's groups: counted from this index alone, paged and exported along it.
     "create index if not exists idx_table_alarm_dev_chan_group on table_alarm (dev, chan, marked, favorate, alarmtime)",
-    // A device's own events (disk full, disk fault, offline) by type, in time order.
-    "create index if not exists idx_table_alarm_dev_type_time on table_alarm (dev, alarmtype, alarmtime)",
+    // A device's own events (disk full, disk fault, offline) by type: counted
+    // and paged from this index alone, exported along it.
+    "create index if not exists idx_table_alarm_dev_type_group on table_alarm "
+    "(dev, alarmtype, marked, favorate, alarmtime, chan)",
 };
 
 // A filter that at least one row in this many passes is read along the ids:
@@ -461,8 +463,14 @@ int SqlEventDatabase::getAlarmEventPage(const EventDBInfo &filter, AlarmEventAnc
     const SqlStatement after =
         anchor.started ? SqlStatement{AlarmEventFilter::afterInTime(), {anchor.alarmtime, anchor.alarmtime, anchor.id}}
                        : SqlStatement{};
+    qint64 deviceIndex = 0;
+    readNumber({QStringLiteral("select count(*) from sqlite_master where type='index' and name=?"),
+                {QLatin1String(AlarmEventFilter::kDeviceIndex)}},
+               deviceIndex);
     const SqlStatement page =
-        SqlParts::page(AlarmEventFilter::parts(filter, AlarmEventFilter::Export), QStringLiteral("*"), after,
+        SqlParts::page(AlarmEventFilter::parts(filter, AlarmEventFilter::Export, AlarmEventFilter::Access::Indexed,
+                                               deviceIndex == 1),
+                       QStringLiteral("*"), after,
                        QStringLiteral(" order by alarmtime desc, id desc"), pageSize > 0 ? pageSize : 500);
 
     if (!appendRows(withMedia(page, QStringLiteral(" order by a.alarmtime desc, a.id desc")), readAlarmRow, rows))

@@ -876,7 +876,7 @@ void EventDatabaseTest::oldFileGainsIndexes()
     QVERIFY(alarmIndexes.join(QLatin1Char('|')).contains(QLatin1String("(dev, chan")));
     // A camera's groups and its device's own events each have a road of their own.
     QVERIFY(alarmIndexes.join(QLatin1Char('|')).contains(QLatin1String("(dev, chan, marked, favorate, alarmtime)")));
-    QVERIFY(alarmIndexes.join(QLatin1Char('|')).contains(QLatin1String("(dev, alarmtype, alarmtime)")));
+    QVERIFY(alarmIndexes.join(QLatin1Char('|')).contains(QLatin1String("(dev, alarmtype, marked, favorate, alarmtime, chan)")));
     QVERIFY(alarmIndexes.join(QLatin1Char('|')).contains(QLatin1String("(marked, favorate, alarmtime)")));
     QVERIFY(mediaIndexes.first().contains(QLatin1String("(alarmid)")));
     // The tables themselves are untouched: their statements are the file format.
