@@ -40,7 +40,7 @@ bool AlarmEventFilter::addsDeviceEvents(const EventDBInfo &filter)
 }
 
 std::vector<SqlStatement> AlarmEventFilter::parts(const EventDBInfo &filter, Query query, Access access,
-                                                  bool alongDeviceIndex)
+                                                  bool alongOwnIndexes)
 {
     QString table = QStringLiteral("select * from table_alarm");
     if (access == Access::IdOrder)
@@ -78,9 +78,12 @@ std::vector<SqlStatement> AlarmEventFilter::parts(const EventDBInfo &filter, Que
     // The favourite term never opens the clause: alone it is left out.
     addMarkOrFavourite(channel, filter, false);
 
-    std::vector<SqlStatement> selects{channel.after(table)};
     if (!addsDeviceEvents(filter))
-        return selects;
+        return {channel.after(table)};
+    // The camera's index is in time order only under both group terms.
+    if (alongOwnIndexes && access == Access::Indexed && filter.marked <= 0 && filter.favorate >= 0)
+        table += QStringLiteral(" indexed by ") + QLatin1String(kCameraIndex);
+    std::vector<SqlStatement> selects{channel.after(table)};
 
     // The device's own events, whatever their channel; the id, subtype, level
     // and handler terms do not apply to them. They take the same anchor and the
@@ -88,7 +91,7 @@ std::vector<SqlStatement> AlarmEventFilter::parts(const EventDBInfo &filter, Que
     // pages it announces select the same rows. One part per type, each along
     // the device index; the rows the channel's part already has are left to
     // it (the test is NULL, not false, for a handler the row lacks).
-    const QString deviceTable = alongDeviceIndex
+    const QString deviceTable = alongOwnIndexes
                                     ? QStringLiteral("select * from table_alarm indexed by ") + QLatin1String(kDeviceIndex)
                                     : QStringLiteral("select * from table_alarm");
     for (int type : {6, 5, 4}) {

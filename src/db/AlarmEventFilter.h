@@ -29,16 +29,18 @@ public:
     // disk error, offline), which carry no channel. No ORDER BY.
     static SqlStatement select(const EventDBInfo &filter, Query query, Access access = Access::Indexed);
 
-    // The index of a device's own events by type and group.
+    // The indexes of a camera's groups and of a device's own events by type and group.
+    static constexpr const char *kCameraIndex = "idx_table_alarm_dev_chan_group";
     static constexpr const char *kDeviceIndex = "idx_table_alarm_dev_type_group";
 
     // The same rows as disjoint selects (see SqlParts): the channel's, read as
     // `access` says, then one per type of the device's own events that the
-    // channel's do not hold. SQLite finds the device index for counts and id
-    // pages; pages in time order name it (`alongDeviceIndex`, only where it
-    // exists), as SQLite would walk a whole type along the type and time index.
+    // channel's do not hold. SQLite finds both indexes for counts and id
+    // pages; pages in time order name them (`alongOwnIndexes`, only where both
+    // exist), as SQLite would rather walk a whole type, or every unmarked row,
+    // along an index in time order.
     static std::vector<SqlStatement> parts(const EventDBInfo &filter, Query query,
-                                           Access access = Access::Indexed, bool alongDeviceIndex = false);
+                                           Access access = Access::Indexed, bool alongOwnIndexes = false);
 
     // The clause on the last row read (its alarm time twice, then its id) of
     // pages read newest time first: " where alarmtime < ? or (alarmtime = ? and id < ?)".

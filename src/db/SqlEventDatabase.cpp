@@ -463,13 +463,13 @@ int SqlEventDatabase::getAlarmEventPage(const EventDBInfo &filter, AlarmEventAnc
     const SqlStatement after =
         anchor.started ? SqlStatement{AlarmEventFilter::afterInTime(), {anchor.alarmtime, anchor.alarmtime, anchor.id}}
                        : SqlStatement{};
-    qint64 deviceIndex = 0;
-    readNumber({QStringLiteral("select count(*) from sqlite_master where type='index' and name=?"),
-                {QLatin1String(AlarmEventFilter::kDeviceIndex)}},
-               deviceIndex);
+    qint64 ownIndexes = 0;
+    readNumber({QStringLiteral("select count(*) from sqlite_master where type='index' and name in (?, ?)"),
+                {QLatin1String(AlarmEventFilter::kCameraIndex), QLatin1String(AlarmEventFilter::kDeviceIndex)}},
+               ownIndexes);
     const SqlStatement page =
         SqlParts::page(AlarmEventFilter::parts(filter, AlarmEventFilter::Export, AlarmEventFilter::Access::Indexed,
-                                               deviceIndex == 1),
+                                               ownIndexes == 2),
                        QStringLiteral("*"), after,
                        QStringLiteral(" order by alarmtime desc, id desc"), pageSize > 0 ? pageSize : 500);
 

@@ -209,7 +209,8 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
             const std::vector<SqlStatement> parts = AlarmEventFilter::parts(
                 filter, AlarmEventFilter::Export,
                 accessFor(database, filter, AlarmEventFilter::select(filter, AlarmEventFilter::Export)),
-                hasIndex(database, QLatin1String(AlarmEventFilter::kDeviceIndex)));
+                hasIndex(database, QLatin1String(AlarmEventFilter::kCameraIndex))
+                    && hasIndex(database, QLatin1String(AlarmEventFilter::kDeviceIndex)));
             const auto readPage = [&sheet, &names](QSqlQuery &page, QVariantList &lastRow) {
                 int count = 0;
                 EventDBInfo event;
