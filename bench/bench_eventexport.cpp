@@ -418,8 +418,11 @@ void bareExport(const QString &storeFile, const QString &deviceFile, const QStri
                                      .toLatin1();
         QByteArray sql = columns + "dev=" + QByteArray::number(kDevice) + " and chan=" + QByteArray::number(kChannel)
                          + " and " + group;
+        // The device's own events along their index, as the client names it.
+        const QByteArray deviceColumns = QByteArray(columns).replace(
+            "table_alarm where", "table_alarm indexed by idx_table_alarm_dev_type_group where");
         for (int type : {6, 5, 4})
-            sql += " union all " + columns + "dev=" + QByteArray::number(kDevice) + " and alarmtype="
+            sql += " union all " + deviceColumns + "dev=" + QByteArray::number(kDevice) + " and alarmtype="
                    + QByteArray::number(type) + " and " + group + " and chan<>" + QByteArray::number(kChannel);
         groups.push_back(sql + " order by alarmtime desc, id desc");
     }

@@ -31,7 +31,7 @@ void addMarkOrFavourite(SqlConditions &conditions, const EventDBInfo &filter, bo
 
 QString AlarmEventFilter::afterInTime()
 {
-    return QStringLiteral(" where alarmtime < ? or (alarmtime = ? and id < ?)");
+    return QStringLiteral("alarmtime < ? or (alarmtime = ? and id < ?)");
 }
 
 bool AlarmEventFilter::addsDeviceEvents(const EventDBInfo &filter)

@@ -42,10 +42,8 @@ public:
     static std::vector<SqlStatement> parts(const EventDBInfo &filter, Query query,
                                            Access access = Access::Indexed, bool alongOwnIndexes = false);
 
-    // The clause on the last row read (its alarm time twice, then its id) of
-    // pages read newest time first: " where alarmtime < ? or (alarmtime = ? and id < ?)".
-    // Written out rather than as a row value, which SQLite would not seek on
-    // beside a time range.
+    // The condition on the last row read (its alarm time twice, then its id) of
+    // pages read newest time first: "alarmtime < ? or (alarmtime = ? and id < ?)".
     static QString afterInTime();
 
     // True when the select adds the device's own events to a channel's.

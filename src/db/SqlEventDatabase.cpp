@@ -396,8 +396,8 @@ int SqlEventDatabase::getAlarmEventBeside(EventDBInfo &filter, EventDBInfo **eve
         route == AlongIds ? AlarmEventFilter::Access::IdOrder : AlarmEventFilter::Access::Indexed);
     // Parts are merged on their ids alone, so that no part reads a row it does not keep.
     const bool idsFirst = route == IdsFirst || parts.size() > 1;
-    const SqlStatement after = anchorId > 0 ? SqlStatement{older ? QStringLiteral(" where id < ?")
-                                                                 : QStringLiteral(" where id > ?"),
+    const SqlStatement after = anchorId > 0 ? SqlStatement{older ? QStringLiteral("id < ?")
+                                                                 : QStringLiteral("id > ?"),
                                                            {anchorId}}
                                             : SqlStatement{};
     SqlStatement page = SqlParts::page(parts, idsFirst ? QStringLiteral("id") : QStringLiteral("*"), after,

@@ -16,6 +16,22 @@ SqlStatement eachPart(const std::vector<SqlStatement> &parts, const QString &hea
     return joined;
 }
 
+// The select with the term ahead of its own: SQLite seeks on the first bound
+// of a column it meets, and the last row read bounds a page more closely than
+// the filter's time range does.
+SqlStatement withFirstTerm(const SqlStatement &select, const SqlStatement &term)
+{
+    const QString where = QStringLiteral(" where ");
+    const int at = select.text.indexOf(where);
+    if (at < 0)
+        return SqlStatement{select.text + where + QLatin1Char('(') + term.text + QLatin1Char(')'),
+                            select.values + term.values};
+    SqlStatement joined = select;
+    joined.text.insert(at + where.size(), QLatin1Char('(') + term.text + QStringLiteral(") and "));
+    joined.values = term.values + select.values;
+    return joined;
+}
+
 } // namespace
 
 namespace SqlParts {
@@ -35,11 +51,15 @@ SqlStatement aggregate(const std::vector<SqlStatement> &parts, const QString &ag
 SqlStatement page(const std::vector<SqlStatement> &parts, const QString &columns, const SqlStatement &after,
                   const QString &order, const QVariant &limit)
 {
-    const SqlStatement tail{after.text + order + QStringLiteral(" limit ?"), after.values + QVariantList{limit}};
+    std::vector<SqlStatement> following;
+    for (const SqlStatement &part : parts)
+        following.push_back(after.text.isEmpty() ? part : withFirstTerm(part, after));
+    const SqlStatement tail{order + QStringLiteral(" limit ?"), {limit}};
     const QString head = QStringLiteral("select ") + columns + QStringLiteral(" from (");
-    if (parts.size() == 1)
-        return eachPart(parts, head, tail, {});
-    SqlStatement merged = eachPart(parts, QStringLiteral("select * from (") + head, tail, QStringLiteral(") union all "));
+    if (following.size() == 1)
+        return eachPart(following, head, tail, {});
+    SqlStatement merged =
+        eachPart(following, QStringLiteral("select * from (") + head, tail, QStringLiteral(") union all "));
     merged.text += QLatin1Char(')') + order + QStringLiteral(" limit ?");
     merged.values << limit;
     return merged;

@@ -15,10 +15,11 @@ namespace SqlParts {
 SqlStatement aggregate(const std::vector<SqlStatement> &parts, const QString &aggregate, const QString &fold,
                        const SqlStatement &tail = {});
 
-// The first `limit` of the parts' rows that pass `after` (a clause on their
-// columns, e.g. " where id < ?", with its values; empty for the first page),
-// in `order`, reading `columns`: each part reads at most `limit` rows of its
-// own, then they are merged. One part is read as it stands.
+// The first `limit` of the parts' rows that pass `after` (a condition on the
+// last row read, e.g. "id < ?", with its values; empty for the first page),
+// in `order`, reading `columns`: each part takes `after` as its first term and
+// reads at most `limit` rows of its own, then they are merged. Each part is a
+// select whose first " where " opens its own terms.
 SqlStatement page(const std::vector<SqlStatement> &parts, const QString &columns, const SqlStatement &after,
                   const QString &order, const QVariant &limit);
 

@@ -56,9 +56,10 @@ public:
     // row read: no statement stays open between pages, so the store's writers go on
     // meanwhile. The rows are those of the disjoint parts (see SqlParts), each
     // paged on its own. `after` is the condition on the last row read (its
-    // placeholders take lastRow), `order` the order it follows. readPage writes a
-    // page's rows, answers how many and sets lastRow. False, error saying why
-    // (`unreadable` when a page cannot be read), on a failed read or a cancel.
+    // placeholders take lastRow; see SqlParts::page), `order` the order it
+    // follows. readPage writes a page's rows, answers how many and sets lastRow.
+    // False, error saying why (`unreadable` when a page cannot be read), on a
+    // failed read or a cancel.
     using PageReader = std::function<int(QSqlQuery &page, QVariantList &lastRow)>;
     bool writePages(const QSqlDatabase &database, const std::vector<SqlStatement> &parts, const QString &after,
                     const QString &order, int pageSize, const PageReader &readPage,
