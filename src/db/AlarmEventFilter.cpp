@@ -31,7 +31,7 @@ void addMarkOrFavourite(SqlConditions &conditions, const EventDBInfo &filter, bo
 
 QString AlarmEventFilter::afterInTime()
 {
-    return QStringLiteral("alarmtime < ? or (alarmtime = ? and id < ?)");
+    return QStringLiteral("alarmtime <= ? and (alarmtime < ? or id < ?)");
 }
 
 bool AlarmEventFilter::addsDeviceEvents(const EventDBInfo &filter)

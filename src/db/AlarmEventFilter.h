@@ -43,7 +43,7 @@ public:
                                            Access access = Access::Indexed, bool alongOwnIndexes = false);
 
     // The condition on the last row read (its alarm time twice, then its id) of
-    // pages read newest time first: "alarmtime < ? or (alarmtime = ? and id < ?)".
+    // pages read newest time first, opening with a bound SQLite seeks on.
     static QString afterInTime();
 
     // True when the select adds the device's own events to a channel's.
