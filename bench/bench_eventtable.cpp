@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace bench::eventtable {
@@ -25,6 +26,12 @@ constexpr int kDevices = 1000;
 constexpr int kChannels = 16;
 constexpr int kMarked = 1000;
 constexpr int kFavourites = 10000;
+// The camera a camera search picks (its channel as stored, from 0): three rows
+// in ten are its own alarms (video lost, video block, motion), and one in 300
+// is an own event of its device (disk full, disk fault, offline), beside the
+// alarms of the other devices.
+constexpr int kCameraDevice = 7;
+constexpr int kCameraChannel = 2;
 
 // A year of alarms with media rows, written straight into the store's file.
 bool fillStore(const QString &file)
@@ -46,7 +53,12 @@ bool fillStore(const QString &file)
     for (int i = 1; i <= kRows; ++i) {
         const QByteArray time =
             QDateTime::fromSecsSinceEpoch(start + qint64(i) * step).toString("yyyy-MM-dd hh:mm:ss").toLatin1();
-        const int type = (i % 11 == 0) ? 6 : 1 + i % 4;
+        const bool camera = i % 10 < 3;
+        const bool cameraDevice = i % 300 == 3;
+        const int type = camera ? 1 + i % 3 : cameraDevice ? 4 + (i / 300) % 3 : (i % 11 == 0) ? 6 : 1 + i % 4;
+        const int device = camera || cameraDevice ? kCameraDevice : 1 + i % kDevices;
+        const int channel =
+            camera ? kCameraChannel : (type == 6 || cameraDevice) ? 0 : (i / kDevices) % kChannels;
         const bool marked = i % (kRows / kMarked) == 0;
         const bool favourite = !marked && i % (kRows / kFavourites) == 7;
         sqlite3_bind_int(alarm, 1, i);
@@ -54,8 +66,8 @@ bool fillStore(const QString &file)
         sqlite3_bind_int(alarm, 3, type);
         sqlite3_bind_int(alarm, 4, type);
         sqlite3_bind_int(alarm, 5, 1 + i % 4);
-        sqlite3_bind_int(alarm, 6, 1 + i % kDevices);
-        sqlite3_bind_int(alarm, 7, type == 6 ? 0 : (i / kDevices) % kChannels);
+        sqlite3_bind_int(alarm, 6, device);
+        sqlite3_bind_int(alarm, 7, channel);
         sqlite3_bind_int(alarm, 8, favourite ? 1 : 0);
         sqlite3_bind_int(alarm, 9, marked ? 1 : 0);
         sqlite3_step(alarm);
@@ -127,24 +139,226 @@ public:
         sqlite3_close(m_db);
     }
     // One page; its rows' count.
+    // Pages from beside this id on.
+    void setAnchor(int id) { m_anchor = id; }
+    // One page; its rows' count.
     int next()
     {
         sqlite3_bind_int(m_page, 1, m_anchor);
         int rows = 0;
         while (sqlite3_step(m_page) == SQLITE_ROW) {
             m_anchor = sqlite3_column_int(m_page, 0);
+            if (rows == 0)
+                m_first = m_anchor;
             ++rows;
         }
         sqlite3_reset(m_page);
         return rows;
     }
+    // The newest id of the last page read, the table's first row.
+    int newestId() const { return m_older ? m_first : m_anchor; }
 
 private:
     bool m_older;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_page = nullptr;
     int m_anchor = 0;
+    int m_first = 0;
 };
+
+// The camera search's time range, as the search bar sends it.
+constexpr const char *kFrom = "2000-01-01 00:00:00";
+constexpr const char *kTo = "2099-12-31 23:59:59";
+
+// The rows of the camera search's unmarked group by bare SQLite in the form the
+// client used to build: the channel's rows and its device's own events joined
+// by a union. Slow, and read once: it checks what the table counts.
+qint64 cameraGroupOfOldForm(const QString &file)
+{
+    const QByteArray sql = QStringLiteral(
+                               "select count(*) from (select * from table_alarm where dev=%1 and chan=%2 and "
+                               "alarmtime>='%3' and alarmtime<='%4' and favorate=0 and marked=0 union select * from "
+                               "table_alarm where dev=%1 and ( alarmtype=6 or alarmtype=5 or alarmtype=4 ) and "
+                               "alarmtime>='%3' and alarmtime<='%4' and favorate=0 and marked=0)")
+                               .arg(kCameraDevice)
+                               .arg(kCameraChannel)
+                               .arg(QLatin1String(kFrom), QLatin1String(kTo))
+                               .toLatin1();
+    return bareValue(file, sql.constData());
+}
+
+// The terms of the camera's unmarked rows, and of its device's own events of
+// one type that are not the camera's, for bare statements.
+QByteArray cameraTerms()
+{
+    return QStringLiteral("dev=%1 and chan=%2 and alarmtime>='%3' and alarmtime<='%4' and favorate=0 and marked=0")
+        .arg(kCameraDevice)
+        .arg(kCameraChannel)
+        .arg(QLatin1String(kFrom), QLatin1String(kTo))
+        .toLatin1();
+}
+
+QByteArray deviceTerms(int type)
+{
+    return QStringLiteral("dev=%1 and alarmtype=%2 and alarmtime>='%3' and alarmtime<='%4' and favorate=0 and "
+                          "marked=0 and chan<>%5")
+        .arg(kCameraDevice)
+        .arg(type)
+        .arg(QLatin1String(kFrom), QLatin1String(kTo))
+        .arg(kCameraChannel)
+        .toLatin1();
+}
+
+// Bare pages of the camera's unmarked group as a client needs them: each of
+// its selects (the camera's rows along the ids, its device's own events of each
+// type from their index) reads its own page beside the last id shown, and the
+// pages merge, with the first media path.
+class BareCameraPager
+{
+public:
+    BareCameraPager(const QString &file, bool older) : m_older(older)
+    {
+        sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        const QByteArray beside = older ? "id < ?1 order by id desc limit 50" : "id > ?1 order by id asc limit 50";
+        QByteArray ids = "select id from (select id from table_alarm not indexed where " + cameraTerms() + " and "
+                         + beside + ")";
+        for (int type : {6, 5, 4})
+            ids += " union all select id from (select id from table_alarm where " + deviceTerms(type) + " and "
+                   + beside + ")";
+        ids += older ? " order by id desc limit 50" : " order by id asc limit 50";
+        const QByteArray sql = "select a.*, m.picture from table_alarm a left join table_alarm_media m on "
+                               "m.alarmid = a.id where a.id in ("
+                               + ids + ") order by a.id " + (older ? "desc" : "asc");
+        sqlite3_prepare_v2(m_db, sql.constData(), -1, &m_page, nullptr);
+        m_anchor = older ? std::numeric_limits<int>::max() : 0;
+    }
+    ~BareCameraPager()
+    {
+        sqlite3_finalize(m_page);
+        sqlite3_close(m_db);
+    }
+    // Pages from beside this id on.
+    void setAnchor(int id) { m_anchor = id; }
+    // One page; its rows' count.
+    int next()
+    {
+        sqlite3_bind_int(m_page, 1, m_anchor);
+        int rows = 0;
+        while (sqlite3_step(m_page) == SQLITE_ROW) {
+            m_anchor = sqlite3_column_int(m_page, 0);
+            if (rows == 0)
+                m_first = m_anchor;
+            ++rows;
+        }
+        sqlite3_reset(m_page);
+        return rows;
+    }
+    // The newest id of the last page read, the table's first row.
+    int newestId() const { return m_older ? m_first : m_anchor; }
+
+private:
+    bool m_older;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_page = nullptr;
+    int m_anchor = 0;
+    int m_first = 0;
+};
+
+// The camera search with every type: its device's own events join the camera's
+// rows. The search, then page flips inside its unmarked group from the top and
+// from the end, each beside the bare page of the same place; the bare count of
+// the group beside.
+using Figures = std::vector<std::pair<const char *, double>>;
+
+int cameraSearch(QTextStream &out, LeftEventListWidget &table, const QString &file, Figures &figures)
+{
+    SearchEventInfo camera;
+    camera.begintime = QLatin1String(kFrom);
+    camera.endtime = QLatin1String(kTo);
+    camera.dev = kCameraDevice;
+    camera.chan = kCameraChannel + 1;
+    camera.dealresult = -1;
+    const double searchMs = bench::timeMs([&] { table.onClickedSearchLog(camera); });
+    const qint64 marked = bareValue(file, "select count(*) from table_alarm where marked=1");
+    const qint64 favourites = bareValue(file, "select count(*) from table_alarm where marked=0 and favorate=1 and dev="
+                                                  + QByteArray::number(kCameraDevice));
+    const qint64 group = cameraGroupOfOldForm(file);
+    if (favourites != 0 || group < 300000 || table.total() != marked + group)
+        return bench::fail(out, QStringLiteral("the camera search counts %1 alarms; the store holds %2 marked, %3 "
+                                               "favourite and %4 other alarms of the camera")
+                                    .arg(table.total())
+                                    .arg(marked)
+                                    .arg(favourites)
+                                    .arg(group));
+    const int firstPage = int(marked / EventPageSlices::kPageRows) + 1;
+    LayoutPushButton *next = table.pageButton(LeftEventListWidget::Next);
+    LayoutPushButton *previous = table.pageButton(LeftEventListWidget::Previous);
+    while (table.currentPage() < firstPage && table.currentPage() < table.pages()) {
+        next->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (table.currentPage() != firstPage)
+        return bench::fail(out, QStringLiteral("Next stopped at page %1 of the camera").arg(table.currentPage()));
+    constexpr int kFlips = 20;
+    auto flip = [&](LayoutPushButton *button) {
+        return bench::timeMs([&] {
+            button->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+    };
+    // Each page shown is checked against the bare page of the same place.
+    auto sameRows = [&](int bareRows, int bareNewestId) {
+        const EventDBInfo *shown = table.table()->rowCount() > 0 ? table.rowEvent(0) : nullptr;
+        return table.table()->rowCount() == EventPageSlices::kPageRows && bareRows == EventPageSlices::kPageRows
+               && shown && shown->id == bareNewestId;
+    };
+    auto shownId = [&](int row) {
+        const EventDBInfo *shown = table.rowEvent(row);
+        return shown ? shown->id : 0;
+    };
+    std::vector<double> flips, endFlips, bareFlips, bareEndFlips;
+    BareCameraPager top(file, true);
+    top.setAnchor(shownId(table.table()->rowCount() - 1));
+    for (int i = 0; i < kFlips; ++i) {
+        flips.push_back(flip(next));
+        int rows = 0;
+        bareFlips.push_back(bench::timeMs([&] { rows = top.next(); }));
+        if (!sameRows(rows, top.newestId()))
+            return bench::fail(out, QStringLiteral("camera page %1 differs from its bare page").arg(table.currentPage()));
+    }
+    const double lastMs = flip(table.pageButton(LeftEventListWidget::Last));
+    if (table.currentPage() != table.pages() || table.pages() != EventPageSlices::pageCount(table.total()))
+        return bench::fail(out, QStringLiteral("Last showed camera page %1 of %2").arg(table.currentPage()).arg(table.pages()));
+    BareCameraPager bottom(file, false);
+    bottom.setAnchor(shownId(0));
+    for (int i = 0; i < kFlips; ++i) {
+        endFlips.push_back(flip(previous));
+        int rows = 0;
+        bareEndFlips.push_back(bench::timeMs([&] { rows = bottom.next(); }));
+        if (!sameRows(rows, bottom.newestId()))
+            return bench::fail(out, QStringLiteral("camera page %1 differs from its bare page").arg(table.currentPage()));
+    }
+    int counted = 0;
+    const QByteArray count = "select (select count(*) from table_alarm where " + cameraTerms()
+                             + ") + (select count(*) from table_alarm where " + deviceTerms(6)
+                             + ") + (select count(*) from table_alarm where " + deviceTerms(5)
+                             + ") + (select count(*) from table_alarm where " + deviceTerms(4) + ")";
+    const double bareCountMs = bareMs(file, count.constData(), counted);
+    if (bareValue(file, count.constData()) != group)
+        return bench::fail(out, QStringLiteral("the bare count of the camera's group is %1, not %2")
+                                    .arg(bareValue(file, count.constData()))
+                                    .arg(group));
+
+    figures = {{"camera_total", double(table.total())},
+               {"camera_search_ms", searchMs},
+               {"camera_page_next_ms", bench::median(flips)},
+               {"bare_camera_page_ms", bench::median(bareFlips)},
+               {"camera_page_end_ms", bench::median(endFlips)},
+               {"bare_camera_page_end_ms", bench::median(bareEndFlips)},
+               {"camera_page_last_ms", lastMs},
+               {"bare_camera_count_ms", bareCountMs}};
+    return 0;
+}
 
 // The event table on a million alarms: the pinned view, a channel's day, the
 // broad search and page flips, beside bare SQLite reading a page and counting.
@@ -172,7 +386,7 @@ static int eventTable(QTextStream &out)
     SearchEventInfo channelDay;
     channelDay.begintime = QStringLiteral("2025-06-01 00:00:00");
     channelDay.endtime = QStringLiteral("2025-06-01 23:59:59");
-    channelDay.dev = 501;
+    channelDay.dev = 505;
     channelDay.chan = 3;
     channelDay.dealresult = -1;
     const double searchMs = bench::timeMs([&] { table.onClickedSearchLog(channelDay); });
@@ -263,6 +477,10 @@ static int eventTable(QTextStream &out)
     if (total != stored)
         return bench::fail(out, QStringLiteral("the table counts %1 alarms, the store holds %2").arg(total).arg(stored));
 
+    Figures camera;
+    if (cameraSearch(out, table, file, camera) != 0)
+        return 1;
+
     bench::print(out, "rows", kRows);
     bench::print(out, "total", total);
     bench::print(out, "pinned_ms", pinnedMs);
@@ -277,6 +495,8 @@ static int eventTable(QTextStream &out)
     bench::print(out, "last_page_rows", lastRows);
     bench::print(out, "bare_first_page_ms", bareFirstPageMs);
     bench::print(out, "bare_count_ms", bareCountMs);
+    for (const auto &figure : camera)
+        bench::print(out, figure.first, figure.second);
     SqlDeviceDatabase::release();
     SqlEventDatabase::release();
     return 0;

@@ -6,6 +6,8 @@
 #include "db/SqlConditions.h"
 #include "records/SharedRecords.h"
 
+#include <vector>
+
 class AlarmEventFilter
 {
 public:
@@ -26,6 +28,23 @@ public:
     // channel of a device (any type) also that device's own events (disk full,
     // disk error, offline), which carry no channel. No ORDER BY.
     static SqlStatement select(const EventDBInfo &filter, Query query, Access access = Access::Indexed);
+
+    // The indexes of a camera's groups and of a device's own events by type and group.
+    static constexpr const char *kCameraIndex = "idx_table_alarm_dev_chan_group";
+    static constexpr const char *kDeviceIndex = "idx_table_alarm_dev_type_group";
+
+    // The same rows as disjoint selects (see SqlParts): the channel's, read as
+    // `access` says, then one per type of the device's own events that the
+    // channel's do not hold. SQLite finds both indexes for counts and id
+    // pages; pages in time order name them (`alongOwnIndexes`, only where both
+    // exist), as SQLite would rather walk a whole type, or every unmarked row,
+    // along an index in time order.
+    static std::vector<SqlStatement> parts(const EventDBInfo &filter, Query query,
+                                           Access access = Access::Indexed, bool alongOwnIndexes = false);
+
+    // The condition on the last row read (its alarm time twice, then its id) of
+    // pages read newest time first, opening with a bound SQLite seeks on.
+    static QString afterInTime();
 
     // True when the select adds the device's own events to a channel's.
     static bool addsDeviceEvents(const EventDBInfo &filter);

@@ -22,6 +22,12 @@ void SqlConditions::add(const QString &term)
     m_terms.append(term);
 }
 
+void SqlConditions::add(const QString &term, const QVariantList &values)
+{
+    m_terms.append(term);
+    m_values += values;
+}
+
 void SqlConditions::addAfterEarlier(const QString &term, const QVariant &value)
 {
     addAfterEarlier(term, QVariantList{value});
@@ -39,7 +45,7 @@ QString SqlConditions::where() const
 {
     if (m_terms.isEmpty())
         return QString();
-    return QStringLiteral(" where ") + m_terms.join(QStringLiteral(" and "));
+    return QStringLiteral(" where ") + terms();
 }
 
 SqlStatement SqlConditions::after(const QString &head) const

@@ -28,6 +28,8 @@ public:
     void add(const QString &term, const QVariant &value);
     // A term that carries no outside value, e.g. "marked=0".
     void add(const QString &term);
+    // A term with several placeholders and their values in order.
+    void add(const QString &term, const QVariantList &values);
     // A term that only narrows an earlier one: left out when it would come first.
     void addAfterEarlier(const QString &term, const QVariant &value);
     void addAfterEarlier(const QString &term, const QVariantList &values);
@@ -35,6 +37,8 @@ public:
     bool isEmpty() const { return m_terms.isEmpty(); }
     // " where a=? and b=?", or "" when there is no term.
     QString where() const;
+    // The terms joined with "and", without "where".
+    QString terms() const { return m_terms.join(QStringLiteral(" and ")); }
     const QVariantList &values() const { return m_values; }
 
     // The statement head followed by the clause, with the clause's values.

@@ -1,6 +1,7 @@
 #include "db/SqlEventDatabase.h"
 
 #include "db/AlarmEventFilter.h"
+#include "db/SqlParts.h"
 #include "db/SqliteFile.h"
 #include "db/StoreStatements.h"
 
@@ -37,6 +38,12 @@ const char *const kIndexes[] = {
     // The pinned view and the favourite and other groups of a search: their
     // counts read this index alone, their pages pick ids from it.
     "create index if not exists idx_table_alarm_mark_fav_time on table_alarm (marked, favorate, alarmtime)",
+    // A camera's groups: counted from this index alone, paged and exported along it.
+    "create index if not exists idx_table_alarm_dev_chan_group on table_alarm (dev, chan, marked, favorate, alarmtime)",
+    // A device's own events (disk full, disk fault, offline) by type: counted
+    // and paged from this index alone, exported along it.
+    "create index if not exists idx_table_alarm_dev_type_group on table_alarm "
+    "(dev, alarmtype, marked, favorate, alarmtime, chan)",
 };
 
 // A filter that at least one row in this many passes is read along the ids:
@@ -106,12 +113,10 @@ void readAlarmRow(const QSqlQuery &query, EventDBInfo &event)
     event.alarmid = event.id;
 }
 
-// "select <columns> from (<rows>)": counts, the newest id and pages over a filtered select.
-SqlStatement selectFrom(const QString &columns, const SqlStatement &rows)
+// Every part's rows counted.
+SqlStatement countOf(const std::vector<SqlStatement> &parts, const SqlStatement &tail = {})
 {
-    return SqlStatement{QStringLiteral("select ") + columns + QStringLiteral(" from (") + rows.text
-                            + QLatin1Char(')'),
-                        rows.values};
+    return SqlParts::aggregate(parts, QStringLiteral("count(*)"), QStringLiteral("sum"), tail);
 }
 
 SqlStatement withMedia(const SqlStatement &rows, const QString &order)
@@ -270,15 +275,15 @@ int SqlEventDatabase::getAlarmCount(EventDBInfo &filter, int &count, long &large
     }
     count = 0;
     largestId = 0;
-    const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Count);
+    const std::vector<SqlStatement> parts = AlarmEventFilter::parts(filter, AlarmEventFilter::Count);
     // Two statements: SQLite counts a bare table from its smallest index and
     // finds the largest id at once, which one combined pass over the rows cannot.
     qint64 matching = 0;
-    if (!readNumber(selectFrom(QStringLiteral("count(*)"), rows), matching))
+    if (!readNumber(countOf(parts), matching))
         return 0;
     if (matching > 0) {
         qint64 newest = 0;
-        if (!readNumber(selectFrom(QStringLiteral("max(id)"), rows), newest))
+        if (!readNumber(SqlParts::aggregate(parts, QStringLiteral("max(id)"), QStringLiteral("max")), newest))
             return 0;
         largestId = long(newest);
     }
@@ -307,13 +312,10 @@ bool SqlEventDatabase::countAlarmGroups(const std::vector<EventDBInfo> &filters,
     // meanwhile moves the newest id, and then the counts are taken again under it.
     for (bool anchored : {false, true}) {
         for (size_t i = 0; i < filters.size(); ++i) {
-            SqlStatement counting = selectFrom(QStringLiteral("count(*)"),
-                                               AlarmEventFilter::select(filters[i], AlarmEventFilter::Count));
-            if (anchored) {
-                counting.text += QStringLiteral(" where id<=?");
-                counting.values << newestId;
-            }
-            if (!readNumber(counting, counts[i]))
+            const SqlStatement anchor = anchored ? SqlStatement{QStringLiteral(" where id<=?"), {newestId}}
+                                                 : SqlStatement{};
+            if (!readNumber(countOf(AlarmEventFilter::parts(filters[i], AlarmEventFilter::Count), anchor),
+                            counts[i]))
                 return false;
         }
         if (anchored || newestAlarmId() == newestId)
@@ -342,7 +344,7 @@ int SqlEventDatabase::getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, i
         // Without the anchor the page is the newest rows whatever the offset;
         // the total is every matching row.
         qint64 matching = 0;
-        if (!readNumber(selectFrom(QStringLiteral("count(*)"), rows), matching))
+        if (!readNumber(countOf(AlarmEventFilter::parts(filter, AlarmEventFilter::Page)), matching))
             return 0;
         total = int(matching);
         if (total == 0 || limit <= 0)
@@ -382,25 +384,26 @@ int SqlEventDatabase::getAlarmEventBeside(EventDBInfo &filter, EventDBInfo **eve
         return 0;
     // A filter most rows pass finds its page a few rows along the ids; a narrow
     // one has its ids picked from an index (with no row read) and sorted, which
-    // costs what its matches number, wherever the page lies.
+    // costs what its matches number, wherever the page lies. The device's own
+    // events beside a channel are always picked from their index.
     enum { AsPlanned, AlongIds, IdsFirst } route = AsPlanned;
     if (matching >= 0) {
         const qint64 span = filter.maxid > 0 ? filter.maxid : newestAlarmId();
-        route = matching * kWalkShare >= span && !AlarmEventFilter::addsDeviceEvents(filter) ? AlongIds : IdsFirst;
+        route = matching * kWalkShare >= span ? AlongIds : IdsFirst;
     }
-    const SqlStatement rows = AlarmEventFilter::select(
+    const std::vector<SqlStatement> parts = AlarmEventFilter::parts(
         filter, AlarmEventFilter::Page,
         route == AlongIds ? AlarmEventFilter::Access::IdOrder : AlarmEventFilter::Access::Indexed);
-    const QString column = route == IdsFirst ? QStringLiteral("id") : QStringLiteral("*");
-    SqlStatement page{QStringLiteral("select ") + column + QStringLiteral(" from (") + rows.text + QLatin1Char(')'),
-                      rows.values};
-    if (anchorId > 0) {
-        page.text += older ? QStringLiteral(" where id < ?") : QStringLiteral(" where id > ?");
-        page.values << anchorId;
-    }
-    page.text += older ? QStringLiteral(" order by id desc limit ?") : QStringLiteral(" order by id asc limit ?");
-    page.values << limit;
-    if (route == IdsFirst)
+    // Parts are merged on their ids alone, so that no part reads a row it does not keep.
+    const bool idsFirst = route == IdsFirst || parts.size() > 1;
+    const SqlStatement after = anchorId > 0 ? SqlStatement{older ? QStringLiteral("id < ?")
+                                                                 : QStringLiteral("id > ?"),
+                                                           {anchorId}}
+                                            : SqlStatement{};
+    SqlStatement page = SqlParts::page(parts, idsFirst ? QStringLiteral("id") : QStringLiteral("*"), after,
+                                       older ? QStringLiteral(" order by id desc") : QStringLiteral(" order by id asc"),
+                                       limit);
+    if (idsFirst)
         page.text = QStringLiteral("select * from table_alarm where id in (") + page.text + QLatin1Char(')');
     std::vector<EventDBInfo> read;
     if (!appendRows(withMedia(page, QStringLiteral(" order by a.id asc")), readAlarmRow, read) || read.empty())
@@ -428,7 +431,7 @@ int SqlEventDatabase::getAlarmEvent(EventDBInfo &filter, EventDBInfo **events, i
     const SqlStatement rows = AlarmEventFilter::select(filter, AlarmEventFilter::Export);
     // Counted first so that the array is allocated once, at its final size.
     qint64 matching = 0;
-    if (!readNumber(selectFrom(QStringLiteral("count(*)"), rows), matching))
+    if (!readNumber(countOf(AlarmEventFilter::parts(filter, AlarmEventFilter::Export)), matching))
         return 0;
     const int size = int(matching);
     if (size <= 0)
@@ -457,14 +460,18 @@ int SqlEventDatabase::getAlarmEventPage(const EventDBInfo &filter, AlarmEventAnc
         qCWarning(lcDb) << Q_FUNC_INFO << "database is not prepared ok";
         return -1;
     }
-    const SqlStatement matching = AlarmEventFilter::select(filter, AlarmEventFilter::Export);
-    SqlStatement page = selectFrom(QStringLiteral("*"), matching);
-    if (anchor.started) {
-        page.text += QStringLiteral(" where (alarmtime, id) < (?, ?)");
-        page.values << anchor.alarmtime << anchor.id;
-    }
-    page.text += QStringLiteral(" order by alarmtime desc, id desc limit ?");
-    page.values << (pageSize > 0 ? pageSize : 500);
+    const SqlStatement after =
+        anchor.started ? SqlStatement{AlarmEventFilter::afterInTime(), {anchor.alarmtime, anchor.alarmtime, anchor.id}}
+                       : SqlStatement{};
+    qint64 ownIndexes = 0;
+    readNumber({QStringLiteral("select count(*) from sqlite_master where type='index' and name in (?, ?)"),
+                {QLatin1String(AlarmEventFilter::kCameraIndex), QLatin1String(AlarmEventFilter::kDeviceIndex)}},
+               ownIndexes);
+    const SqlStatement page =
+        SqlParts::page(AlarmEventFilter::parts(filter, AlarmEventFilter::Export, AlarmEventFilter::Access::Indexed,
+                                               ownIndexes == 2),
+                       QStringLiteral("*"), after,
+                       QStringLiteral(" order by alarmtime desc, id desc"), pageSize > 0 ? pageSize : 500);
 
     if (!appendRows(withMedia(page, QStringLiteral(" order by a.alarmtime desc, a.id desc")), readAlarmRow, rows))
         return -1;

@@ -80,6 +80,12 @@ qint64 readNumber(QSqlDatabase database, const SqlStatement &statement)
     return statement.run(query) && query.next() ? query.value(0).toLongLong() : -1;
 }
 
+bool hasIndex(QSqlDatabase database, const QString &name)
+{
+    return readNumber(database, {QStringLiteral("select count(*) from sqlite_master where type='index' and name=?"),
+                                 {name}}) == 1;
+}
+
 // A filter at least one row in this many passes is read along the alarm time
 // index; a narrower one through the index on its own terms, its few rows sorted.
 constexpr qint64 kWalkShare = 20;
@@ -91,9 +97,7 @@ AlarmEventFilter::Access accessFor(QSqlDatabase database, const EventDBInfo &fil
     const qint64 matching =
         readNumber(database, {QStringLiteral("select count(*) from (") + rows.text + QLatin1Char(')'), rows.values});
     const qint64 span = readNumber(database, {QStringLiteral("select ifnull(max(id), 0) from table_alarm"), {}});
-    const bool timeIndex = readNumber(database, {QStringLiteral("select count(*) from sqlite_master where "
-                                                                "type='index' and name='idx_table_alarm_time'"),
-                                                 {}}) == 1;
+    const bool timeIndex = hasIndex(database, QStringLiteral("idx_table_alarm_time"));
     return timeIndex && matching > 0 && matching * kWalkShare >= span ? AlarmEventFilter::Access::TimeOrder
                                                                       : AlarmEventFilter::Access::Indexed;
 }
@@ -203,9 +207,11 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
         for (const EventDBInfo &filter : query.filters) {
             if (!ok)
                 break;
-            const SqlStatement rows = AlarmEventFilter::select(
+            const std::vector<SqlStatement> parts = AlarmEventFilter::parts(
                 filter, AlarmEventFilter::Export,
-                accessFor(database, filter, AlarmEventFilter::select(filter, AlarmEventFilter::Export)));
+                accessFor(database, filter, AlarmEventFilter::select(filter, AlarmEventFilter::Export)),
+                hasIndex(database, QLatin1String(AlarmEventFilter::kCameraIndex))
+                    && hasIndex(database, QLatin1String(AlarmEventFilter::kDeviceIndex)));
             const auto readPage = [&sheet, &names](QSqlQuery &page, QVariantList &lastRow) {
                 int count = 0;
                 EventDBInfo event;
@@ -215,10 +221,10 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
                     ++count;
                 }
                 if (count > 0)
-                    lastRow = {QString::fromUtf8(event.alarmtime), event.id};
+                    lastRow = {QString::fromUtf8(event.alarmtime), QString::fromUtf8(event.alarmtime), event.id};
                 return count;
             };
-            ok = sheet.writePages(database, rows, QStringLiteral(" where (alarmtime, id) < (?, ?)"),
+            ok = sheet.writePages(database, parts, AlarmEventFilter::afterInTime(),
                                   QStringLiteral(" order by alarmtime desc, id desc"), kStreamPage, readPage, progress,
                                   error, unreadable);
         }

@@ -1,6 +1,6 @@
 #include "event/ExportSheet.h"
 
-#include "db/SqlConditions.h"
+#include "db/SqlParts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -57,7 +57,7 @@ bool ExportSheet::cancelled(const ExportProgress &progress, QString *error) cons
     return false;
 }
 
-bool ExportSheet::writePages(const QSqlDatabase &database, const SqlStatement &rows, const QString &after,
+bool ExportSheet::writePages(const QSqlDatabase &database, const std::vector<SqlStatement> &parts, const QString &after,
                              const QString &order, int pageSize, const PageReader &readPage,
                              const ExportProgress &progress, QString *error, const QString &unreadable)
 {
@@ -66,12 +66,9 @@ bool ExportSheet::writePages(const QSqlDatabase &database, const SqlStatement &r
     for (;;) {
         if (cancelled(progress, error))
             return false;
-        SqlStatement page{QStringLiteral("select * from (") + rows.text + QStringLiteral(")"), rows.values};
-        if (started) {
-            page.text += after;
-            page.values += lastRow;
-        }
-        page.text += order + QStringLiteral(" limit %1").arg(pageSize);
+        const SqlStatement page = SqlParts::page(parts, QStringLiteral("*"),
+                                                 started ? SqlStatement{after, lastRow} : SqlStatement{}, order,
+                                                 pageSize);
         QSqlQuery read(database);
         read.setForwardOnly(true);
         if (!page.run(read)) {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QSqlDatabase;
 class QSqlQuery;
@@ -53,12 +54,14 @@ public:
 
     // Writes the stored rows newest first, read in pages of pageSize after the last
     // row read: no statement stays open between pages, so the store's writers go on
-    // meanwhile. `after` is the condition on the last row read (its placeholders
-    // take lastRow), `order` the order it follows. readPage writes a page's rows,
-    // answers how many and sets lastRow. False, error saying why (`unreadable` when
-    // a page cannot be read), on a failed read or a cancel.
+    // meanwhile. The rows are those of the disjoint parts (see SqlParts), each
+    // paged on its own. `after` is the condition on the last row read (its
+    // placeholders take lastRow; see SqlParts::page), `order` the order it
+    // follows. readPage writes a page's rows, answers how many and sets lastRow.
+    // False, error saying why (`unreadable` when a page cannot be read), on a
+    // failed read or a cancel.
     using PageReader = std::function<int(QSqlQuery &page, QVariantList &lastRow)>;
-    bool writePages(const QSqlDatabase &database, const SqlStatement &rows, const QString &after,
+    bool writePages(const QSqlDatabase &database, const std::vector<SqlStatement> &parts, const QString &after,
                     const QString &order, int pageSize, const PageReader &readPage,
                     const ExportProgress &progress, QString *error, const QString &unreadable);
 

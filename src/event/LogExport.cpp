@@ -107,7 +107,7 @@ bool writeStoredLogs(const QString &path, const QString &storeFile, const SysLog
             }
             return count;
         };
-        ok = ok && sheet.writePages(database, rows, QStringLiteral(" where alarmtime < ? or (alarmtime = ? and id < ?)"),
+        ok = ok && sheet.writePages(database, {rows}, QStringLiteral("alarmtime <= ? and (alarmtime < ? or id < ?)"),
                                     SqlNlogDatabase::systemLogOrder(), kStreamPage, readPage, progress, error,
                                     unreadable);
         if (ok)

@@ -1,4 +1,6 @@
+#include "db/AlarmEventFilter.h"
 #include "db/AlarmEventStream.h"
+#include "db/SqlConditions.h"
 #include "db/SqlEventDatabase.h"
 
 #include "TestDataFolder.h"
@@ -147,6 +149,95 @@ FilterCase any()
     return filter;
 }
 
+
+// A store of several devices, every type, times out of id order and shared by
+// several rows, handlers absent (NULL), empty or named.
+void seedCameraStore(QSqlDatabase database)
+{
+    const int types[] = {1, 2, 3, 4, 5, 6, 7, 103};
+    QVERIFY(database.transaction());
+    QSqlQuery query(database);
+    QVERIFY(query.prepare(QStringLiteral(
+        "insert into table_alarm (id, alarmtime, alarmtype, alarmsubtype, alarmlevel, dev, chan, dealstate, "
+        "dealresult, deal_man, favorate, marked) values (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)")));
+    for (int id = 1; id <= 480; ++id) {
+        const int type = types[(id / 4) % 8];
+        const QVariant handler = id % 3 == 0 ? QVariant(QVariant::String)
+                                             : QVariant(id % 3 == 1 ? QStringLiteral("admin") : QString());
+        const QVariantList values{id,
+                                  QDateTime(QDate(2024, 2, 1), QTime(0, 0))
+                                      .addSecs(qint64((id * 37) % 160) * 600)
+                                      .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                                  type,
+                                  type == 103 ? 151 : type,
+                                  1 + id % 4,
+                                  1 + id % 4,
+                                  (id / 4) % 3,
+                                  QVariantList{0, 1001, 1002}.at(id % 3),
+                                  handler,
+                                  id % 7 == 0 ? 1 : 0,
+                                  id % 11 == 0 ? 1 : 0};
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    }
+    QVERIFY(database.commit());
+}
+
+// The camera filter's select as the store built it before: the channel's rows
+// and the device's own events in one union. The reference the reads compare with.
+SqlStatement unionForm(const EventDBInfo &filter, bool paged)
+{
+    SqlConditions channel;
+    SqlConditions device;
+    if (paged && filter.maxid > 0) {
+        channel.add(QStringLiteral("id<=?"), filter.maxid);
+        device.add(QStringLiteral("id<=?"), filter.maxid);
+    } else if (filter.id > 0) {
+        channel.add(QStringLiteral("id=?"), filter.id);
+    }
+    channel.add(QStringLiteral("dev=?"), filter.dev);
+    channel.add(QStringLiteral("chan=?"), filter.chan);
+    device.add(QStringLiteral("dev=?"), filter.dev);
+    device.add(QStringLiteral("( alarmtype=6 or alarmtype=5 or alarmtype=4 )"));
+    if (filter.alarmsubtype > 0)
+        channel.add(QStringLiteral("alarmsubtype=?"), filter.alarmsubtype);
+    if (filter.alarmlevel > 0)
+        channel.add(QStringLiteral("alarmlevel=?"), filter.alarmlevel);
+    for (SqlConditions *conditions : {&channel, &device}) {
+        if (filter.dealresult >= 0)
+            conditions->add(QStringLiteral("dealresult=?"), filter.dealresult);
+        if (filter.begintime[0])
+            conditions->add(QStringLiteral("alarmtime>=?"), QString::fromUtf8(filter.begintime));
+        if (filter.endtime[0])
+            conditions->add(QStringLiteral("alarmtime<=?"), QString::fromUtf8(filter.endtime));
+        if (conditions == &channel && filter.deal_man[0])
+            channel.add(QStringLiteral("deal_man=?"), QString::fromUtf8(filter.deal_man));
+        if (filter.marked > 0) {
+            conditions->add(QStringLiteral("marked=?"), filter.marked);
+        } else if (filter.favorate >= 0) {
+            conditions->add(QStringLiteral("favorate=?"), filter.favorate);
+            conditions->add(QStringLiteral("marked=0"));
+        }
+    }
+    SqlStatement both = channel.after(QStringLiteral("select * from ( select * from table_alarm"));
+    both.text += QStringLiteral(" union select * from table_alarm");
+    device.appendTo(both);
+    both.text += QStringLiteral(" )");
+    return both;
+}
+
+QList<int> idsRead(QSqlDatabase database, const SqlStatement &statement)
+{
+    QSqlQuery query(database);
+    QList<int> ids;
+    if (!statement.run(query))
+        qWarning() << query.lastError().text() << statement.text;
+    while (query.next())
+        ids.append(query.value(0).toInt());
+    return ids;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FilterCase)
@@ -175,6 +266,8 @@ private slots:
     void histogramCountsTypesAndGroup();
     void updateWritesHandlingOnly();
     void oldFileGainsIndexes();
+    void cameraSearchReadsWhatTheUnionRead_data();
+    void cameraSearchReadsWhatTheUnionRead();
 
 private:
     void loadFixture();
@@ -778,9 +871,12 @@ void EventDatabaseTest::oldFileGainsIndexes()
             (query.value(1).toString() == QLatin1String("table_alarm") ? alarmIndexes : mediaIndexes)
                 .append(query.value(2).toString());
     }
-    QCOMPARE(alarmIndexes.size(), 4);
+    QCOMPARE(alarmIndexes.size(), 6);
     QCOMPARE(mediaIndexes.size(), 1);
     QVERIFY(alarmIndexes.join(QLatin1Char('|')).contains(QLatin1String("(dev, chan")));
+    // A camera's groups and its device's own events each have a road of their own.
+    QVERIFY(alarmIndexes.join(QLatin1Char('|')).contains(QLatin1String("(dev, chan, marked, favorate, alarmtime)")));
+    QVERIFY(alarmIndexes.join(QLatin1Char('|')).contains(QLatin1String("(dev, alarmtype, marked, favorate, alarmtime, chan)")));
     QVERIFY(alarmIndexes.join(QLatin1Char('|')).contains(QLatin1String("(marked, favorate, alarmtime)")));
     QVERIFY(mediaIndexes.first().contains(QLatin1String("(alarmid)")));
     // The tables themselves are untouched: their statements are the file format.
@@ -804,4 +900,149 @@ void EventDatabaseTest::oldFileGainsIndexes()
 }
 
 QTEST_GUILESS_MAIN(EventDatabaseTest)
+void EventDatabaseTest::cameraSearchReadsWhatTheUnionRead_data()
+{
+    QTest::addColumn<FilterCase>("filter");
+    FilterCase f = any();
+    f.dev = 2;
+    f.chan = 1;
+    f.favorate = 0;
+    QTest::newRow("unmarked group") << f;
+    f.favorate = 1;
+    QTest::newRow("favourite group") << f;
+    f = any();
+    f.dev = 3;
+    f.chan = 0;
+    QTest::newRow("every row of the camera and its device") << f;
+    f = any();
+    f.dev = 4;
+    f.chan = 2;
+    f.favorate = 0;
+    f.begin = "2024-02-01 04:00:00";
+    f.end = "2024-02-01 19:59:59";
+    QTest::newRow("time range, edges on shared times") << f;
+    f.dealresult = 1001;
+    QTest::newRow("handled only") << f;
+    f = any();
+    f.dev = 1;
+    f.chan = 0;
+    f.favorate = 0;
+    f.alarmsubtype = 4;
+    QTest::newRow("subtype: the device's disk full events stay in") << f;
+    f.alarmsubtype = 0;
+    f.alarmlevel = 2;
+    QTest::newRow("level") << f;
+    f.alarmlevel = 0;
+    f.dealMan = "admin";
+    QTest::newRow("handler: its absence leaves device events in") << f;
+    f = any();
+    f.dev = 2;
+    f.chan = 2;
+    f.marked = 1;
+    QTest::newRow("marked") << f;
+    f = any();
+    f.dev = 3;
+    f.chan = 1;
+    f.id = 99;
+    QTest::newRow("one id") << f;
+}
+
+// The camera filter (a channel with every type) reads the rows the union of
+// the channel's rows and the device's own events read, in the same order: in
+// counts, in the table's pages either way along the ids on every route, and in
+// the export's pages after the last row read.
+void EventDatabaseTest::cameraSearchReadsWhatTheUnionRead()
+{
+    QFETCH(FilterCase, filter);
+    seedCameraStore(database());
+    if (QTest::currentTestFailed())
+        return;
+    SqlEventDatabase *store = SqlEventDatabase::instance();
+    const EventDBInfo record = filter.record();
+    QVERIFY(AlarmEventFilter::addsDeviceEvents(record));
+
+    // Counts.
+    const SqlStatement counted = unionForm(record, false);
+    const QList<int> all =
+        idsRead(database(), {QStringLiteral("select id from (") + counted.text + QStringLiteral(") order by id desc"),
+                             counted.values});
+    QVERIFY(!all.isEmpty());
+    EventDBInfo copy = record;
+    int count = -1;
+    long largest = -1;
+    QCOMPARE(store->getAlarmCount(copy, count, largest), all.size());
+    QCOMPARE(largest, long(all.first()));
+    std::vector<qint64> groups;
+    int newest = 0;
+    QVERIFY(store->countAlarmGroups({record}, groups, newest));
+    QCOMPARE(groups, std::vector<qint64>{qint64(all.size())});
+
+    // The table's pages under an anchor that leaves the newest rows out, newer
+    // to older and back, on every route (unknown, narrow, broad).
+    EventDBInfo paged = record;
+    paged.maxid = 430;
+    const SqlStatement anchored = unionForm(paged, true);
+    const QList<int> newestFirst =
+        idsRead(database(), {QStringLiteral("select id from (") + anchored.text + QStringLiteral(") order by id desc"),
+                             anchored.values});
+    for (qint64 matching : {qint64(-1), qint64(0), qint64(1000)}) {
+        for (bool older : {true, false}) {
+            QList<int> read;
+            int anchor = 0;
+            for (;;) {
+                EventDBInfo *events = nullptr;
+                int rows = 0;
+                store->getAlarmEventBeside(paged, &events, rows, anchor, older, 4, matching);
+                const QList<int> page = idsOf(events, rows); // oldest first
+                store->freeBuffer(events, rows);
+                if (page.isEmpty())
+                    break;
+                QVERIFY(page.size() <= 4);
+                for (int i = 0; i < page.size(); ++i)
+                    read.append(older ? page.at(page.size() - 1 - i) : page.at(i));
+                anchor = older ? page.first() : page.last();
+            }
+            QList<int> expected = newestFirst;
+            if (!older)
+                std::reverse(expected.begin(), expected.end());
+            QVERIFY2(read == expected, qPrintable(QStringLiteral("%1 for %2 matching")
+                                                      .arg(older ? QStringLiteral("older") : QStringLiteral("newer"))
+                                                      .arg(matching)));
+        }
+    }
+    // The first page without an anchor, with the total it counts.
+    {
+        EventDBInfo *events = nullptr;
+        int rows = 0;
+        int total = 0;
+        EventDBInfo unanchored = record;
+        store->getAlarmEvent(unanchored, &events, rows, total, 0, 6);
+        QCOMPARE(total, all.size());
+        QList<int> firstPage = idsOf(events, rows);
+        store->freeBuffer(events, rows);
+        std::reverse(firstPage.begin(), firstPage.end());
+        QCOMPARE(firstPage, all.mid(0, 6));
+    }
+
+    // The export: newest time first, ids breaking ties, in pages after the last row read.
+    const SqlStatement exported = unionForm(record, false);
+    const QList<int> inTime = idsRead(database(), {QStringLiteral("select id from (") + exported.text
+                                                       + QStringLiteral(") order by alarmtime desc, id desc"),
+                                                   exported.values});
+    AlarmEventStream stream(record, 5);
+    QList<int> streamed;
+    std::vector<EventDBInfo> page;
+    while (stream.nextPage(page)) {
+        for (const EventDBInfo &event : page)
+            streamed.append(event.id);
+    }
+    QVERIFY(!stream.failed());
+    QCOMPARE(streamed, inTime);
+    EventDBInfo *events = nullptr;
+    int rows = 0;
+    store->getAlarmEvent(copy, &events, rows);
+    QCOMPARE(idsOf(events, rows), inTime);
+    store->freeBuffer(events, rows);
+}
+
 #include "tst_event_database.moc"
