@@ -468,10 +468,9 @@ int SqlEventDatabase::getAlarmEventPage(const EventDBInfo &filter, AlarmEventAnc
                 {QLatin1String(AlarmEventFilter::kCameraIndex), QLatin1String(AlarmEventFilter::kDeviceIndex)}},
                ownIndexes);
     const SqlStatement page =
-        SqlParts::page(AlarmEventFilter::parts(filter, AlarmEventFilter::Export, AlarmEventFilter::Access::Indexed,
-                                               ownIndexes == 2),
-                       QStringLiteral("*"), after,
-                       QStringLiteral(" order by alarmtime desc, id desc"), pageSize > 0 ? pageSize : 500);
+        SqlParts::mergedPage(AlarmEventFilter::parts(filter, AlarmEventFilter::Export,
+                                                     AlarmEventFilter::Access::Indexed, ownIndexes == 2),
+                             after, QStringLiteral(" order by alarmtime desc, id desc"), pageSize > 0 ? pageSize : 500);
 
     if (!appendRows(withMedia(page, QStringLiteral(" order by a.alarmtime desc, a.id desc")), readAlarmRow, rows))
         return -1;

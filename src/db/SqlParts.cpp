@@ -65,4 +65,24 @@ SqlStatement page(const std::vector<SqlStatement> &parts, const QString &columns
     return merged;
 }
 
+SqlStatement mergedPage(const std::vector<SqlStatement> &parts, const SqlStatement &after, const QString &order,
+                        const QVariant &limit)
+{
+    if (parts.size() == 1)
+        return page(parts, QStringLiteral("*"), after, order, limit);
+    // No part may carry an order or a limit of its own: the order of the
+    // compound is what lets SQLite merge them.
+    SqlStatement merged;
+    for (const SqlStatement &part : parts) {
+        const SqlStatement following = after.text.isEmpty() ? part : withFirstTerm(part, after);
+        if (!merged.text.isEmpty())
+            merged.text += QStringLiteral(" union all ");
+        merged.text += following.text;
+        merged.values += following.values;
+    }
+    merged.text += order + QStringLiteral(" limit ?");
+    merged.values << limit;
+    return merged;
+}
+
 } // namespace SqlParts

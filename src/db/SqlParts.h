@@ -23,4 +23,12 @@ SqlStatement aggregate(const std::vector<SqlStatement> &parts, const QString &ag
 SqlStatement page(const std::vector<SqlStatement> &parts, const QString &columns, const SqlStatement &after,
                   const QString &order, const QVariant &limit);
 
+// As page(), reading every column, for parts that each read along an index in
+// `order` (a stream newest first): one compound select whose parts SQLite
+// merges as it reads them, so that a page reads no row past those it keeps and
+// sorts none of the parts' rows. A part that its index does not keep in
+// `order` is sorted whole, so page() suits such parts better.
+SqlStatement mergedPage(const std::vector<SqlStatement> &parts, const SqlStatement &after, const QString &order,
+                        const QVariant &limit);
+
 } // namespace SqlParts

@@ -66,9 +66,8 @@ bool ExportSheet::writePages(const QSqlDatabase &database, const std::vector<Sql
     for (;;) {
         if (cancelled(progress, error))
             return false;
-        const SqlStatement page = SqlParts::page(parts, QStringLiteral("*"),
-                                                 started ? SqlStatement{after, lastRow} : SqlStatement{}, order,
-                                                 pageSize);
+        const SqlStatement page =
+            SqlParts::mergedPage(parts, started ? SqlStatement{after, lastRow} : SqlStatement{}, order, pageSize);
         QSqlQuery read(database);
         read.setForwardOnly(true);
         if (!page.run(read)) {
