@@ -113,24 +113,16 @@ qint64 bareValue(const QString &file, const char *sql)
     return value;
 }
 
-// Bare pages of the unmarked group, each read beside the last one as the table
-// flips: newer to older from the top (older=true) or older to newer from the
-// bottom, with the first media path as the table shows it. Nearly every row is
-// unmarked, so the page is read along the ids (not through the mark index, which
-// would sort all 989,000 rows for each page), as the table reads it.
+// Bare pages each read beside the last one as the table flips: newer to older
+// from the top (older=true) or older to newer from the bottom, through one
+// statement whose first value is the id beside which the page lies.
 class BarePager
 {
 public:
-    BarePager(const QString &file, bool older) : m_older(older)
+    BarePager(const QString &file, bool older, const QByteArray &sql) : m_older(older)
     {
         sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-        const char *sql = older ? "select a.*, m.picture from table_alarm a not indexed left join table_alarm_media m on "
-                                  "m.alarmid = a.id where a.marked=0 and a.favorate=0 and a.id < ? "
-                                  "order by a.id desc limit 50"
-                                : "select a.*, m.picture from table_alarm a not indexed left join table_alarm_media m on "
-                                  "m.alarmid = a.id where a.marked=0 and a.favorate=0 and a.id > ? "
-                                  "order by a.id asc limit 50";
-        sqlite3_prepare_v2(m_db, sql, -1, &m_page, nullptr);
+        sqlite3_prepare_v2(m_db, sql.constData(), -1, &m_page, nullptr);
         m_anchor = older ? std::numeric_limits<int>::max() : 0;
     }
     ~BarePager()
@@ -138,7 +130,6 @@ public:
         sqlite3_finalize(m_page);
         sqlite3_close(m_db);
     }
-    // One page; its rows' count.
     // Pages from beside this id on.
     void setAnchor(int id) { m_anchor = id; }
     // One page; its rows' count.
@@ -165,6 +156,20 @@ private:
     int m_anchor = 0;
     int m_first = 0;
 };
+
+// Pages of the unmarked group, with the first media path as the table shows
+// it. Nearly every row is unmarked, so the page is read along the ids (not
+// through the mark index, which would sort all 989,000 rows for each page), as
+// the table reads it.
+QByteArray unmarkedPageSql(bool older)
+{
+    return older ? "select a.*, m.picture from table_alarm a not indexed left join table_alarm_media m on "
+                   "m.alarmid = a.id where a.marked=0 and a.favorate=0 and a.id < ? "
+                   "order by a.id desc limit 50"
+                 : "select a.*, m.picture from table_alarm a not indexed left join table_alarm_media m on "
+                   "m.alarmid = a.id where a.marked=0 and a.favorate=0 and a.id > ? "
+                   "order by a.id asc limit 50";
+}
 
 // The camera search's time range, as the search bar sends it.
 constexpr const char *kFrom = "2000-01-01 00:00:00";
@@ -213,56 +218,19 @@ QByteArray deviceTerms(int type)
 // its selects (the camera's rows along the ids, its device's own events of each
 // type from their index) reads its own page beside the last id shown, and the
 // pages merge, with the first media path.
-class BareCameraPager
+QByteArray cameraPageSql(bool older)
 {
-public:
-    BareCameraPager(const QString &file, bool older) : m_older(older)
-    {
-        sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-        const QByteArray beside = older ? "id < ?1 order by id desc limit 50" : "id > ?1 order by id asc limit 50";
-        QByteArray ids = "select id from (select id from table_alarm not indexed where " + cameraTerms() + " and "
-                         + beside + ")";
-        for (int type : {6, 5, 4})
-            ids += " union all select id from (select id from table_alarm where " + deviceTerms(type) + " and "
-                   + beside + ")";
-        ids += older ? " order by id desc limit 50" : " order by id asc limit 50";
-        const QByteArray sql = "select a.*, m.picture from table_alarm a left join table_alarm_media m on "
-                               "m.alarmid = a.id where a.id in ("
-                               + ids + ") order by a.id " + (older ? "desc" : "asc");
-        sqlite3_prepare_v2(m_db, sql.constData(), -1, &m_page, nullptr);
-        m_anchor = older ? std::numeric_limits<int>::max() : 0;
-    }
-    ~BareCameraPager()
-    {
-        sqlite3_finalize(m_page);
-        sqlite3_close(m_db);
-    }
-    // Pages from beside this id on.
-    void setAnchor(int id) { m_anchor = id; }
-    // One page; its rows' count.
-    int next()
-    {
-        sqlite3_bind_int(m_page, 1, m_anchor);
-        int rows = 0;
-        while (sqlite3_step(m_page) == SQLITE_ROW) {
-            m_anchor = sqlite3_column_int(m_page, 0);
-            if (rows == 0)
-                m_first = m_anchor;
-            ++rows;
-        }
-        sqlite3_reset(m_page);
-        return rows;
-    }
-    // The newest id of the last page read, the table's first row.
-    int newestId() const { return m_older ? m_first : m_anchor; }
-
-private:
-    bool m_older;
-    sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_page = nullptr;
-    int m_anchor = 0;
-    int m_first = 0;
-};
+    const QByteArray beside = older ? "id < ?1 order by id desc limit 50" : "id > ?1 order by id asc limit 50";
+    QByteArray ids = "select id from (select id from table_alarm not indexed where " + cameraTerms() + " and "
+                     + beside + ")";
+    for (int type : {6, 5, 4})
+        ids += " union all select id from (select id from table_alarm where " + deviceTerms(type) + " and "
+               + beside + ")";
+    ids += older ? " order by id desc limit 50" : " order by id asc limit 50";
+    return "select a.*, m.picture from table_alarm a left join table_alarm_media m on m.alarmid = a.id "
+           "where a.id in ("
+           + ids + ") order by a.id " + (older ? "desc" : "asc");
+}
 
 // The camera search with every type: its device's own events join the camera's
 // rows. The search, then page flips inside its unmarked group from the top and
@@ -317,7 +285,7 @@ int cameraSearch(QTextStream &out, LeftEventListWidget &table, const QString &fi
         return shown ? shown->id : 0;
     };
     std::vector<double> flips, endFlips, bareFlips, bareEndFlips;
-    BareCameraPager top(file, true);
+    BarePager top(file, true, cameraPageSql(true));
     top.setAnchor(shownId(table.table()->rowCount() - 1));
     for (int i = 0; i < kFlips; ++i) {
         flips.push_back(flip(next));
@@ -329,7 +297,7 @@ int cameraSearch(QTextStream &out, LeftEventListWidget &table, const QString &fi
     const double lastMs = flip(table.pageButton(LeftEventListWidget::Last));
     if (table.currentPage() != table.pages() || table.pages() != EventPageSlices::pageCount(table.total()))
         return bench::fail(out, QStringLiteral("Last showed camera page %1 of %2").arg(table.currentPage()).arg(table.pages()));
-    BareCameraPager bottom(file, false);
+    BarePager bottom(file, false, cameraPageSql(false));
     bottom.setAnchor(shownId(0));
     for (int i = 0; i < kFlips; ++i) {
         endFlips.push_back(flip(previous));
@@ -423,7 +391,7 @@ static int eventTable(QTextStream &out)
         });
     };
     std::vector<double> flips, endFlips, bareFlips, bareEndFlips;
-    BarePager top(file, true);
+    BarePager top(file, true, unmarkedPageSql(true));
     top.next(); // the group's first page, as the table shows it before the flips
     for (int i = 0; i < kFlips; ++i) {
         flips.push_back(flip(next));
@@ -452,7 +420,7 @@ static int eventTable(QTextStream &out)
                                     .arg(pages)
                                     .arg(expectedLastRows)
                                     .arg(oldest));
-    BarePager bottom(file, false);
+    BarePager bottom(file, false, unmarkedPageSql(false));
     bottom.next(); // the last page
     for (int i = 0; i < kFlips; ++i) {
         endFlips.push_back(flip(previous));
