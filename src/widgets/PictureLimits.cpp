@@ -5,11 +5,26 @@
 #include <QImageReader>
 #include <QString>
 
+#include <cstring>
+
 namespace PictureLimits {
 
 namespace {
 
 qint64 g_maxDecodedBytes = kMaxDecodedBytes;
+
+// The format the reader's handler announces. A handler may answer one it never
+// set for a damaged header: the answer is read as a number, and a number that
+// names no format counts as none (four bytes a pixel).
+QImage::Format announcedFormat(QImageReader &reader)
+{
+    const QImage::Format answered = reader.imageFormat();
+    int number = 0;
+    static_assert(sizeof number == sizeof answered, "the format is read as an int");
+    std::memcpy(&number, &answered, sizeof number);
+    return number > QImage::Format_Invalid && number < QImage::NImageFormats ? QImage::Format(number)
+                                                                              : QImage::Format_Invalid;
+}
 
 } // namespace
 
@@ -50,7 +65,7 @@ Verdict check(QImageReader &reader)
 {
     if (!reader.canRead())
         return Unreadable;
-    return check(reader.size(), reader.imageFormat());
+    return check(reader.size(), announcedFormat(reader));
 }
 
 Verdict check(const QString &path)
