@@ -89,6 +89,14 @@ bool askYesNo(const QString &text)
            == YMessageBox::Yes;
 }
 
+// Asks before the client ends or restarts. Unfinished downloads end with it,
+// so the operator hears how many first (%1 in withDownloads).
+bool askBeforeEnding(const QString &question, const QString &withDownloads)
+{
+    const int downloads = DownloadActivity::instance().unfinished();
+    return askYesNo(downloads > 0 ? withDownloads.arg(downloads) : question);
+}
+
 } // namespace
 
 void MainWindow::setTeardownObserver(std::function<void(const QString &)> observer)
@@ -395,14 +403,9 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::logout()
 {
-    // The restart after a logout ends unfinished downloads as an exit does.
-    const int downloads = DownloadActivity::instance().unfinished();
-    const QString question =
-        downloads > 0 ? tr("%1 downloads are not finished. Logging out stops them and deletes their partial files.\n"
-                           "Logout current user?")
-                            .arg(downloads)
-                      : tr("Logout current user?");
-    if (!askYesNo(question))
+    if (!askBeforeEnding(tr("Logout current user?"),
+                         tr("%1 downloads are not finished. Logging out stops them and deletes their partial files.\n"
+                            "Logout current user?")))
         return;
     LoginConfigFile().clearAutoLogin();
     OperationLog::write(OperationLog::Logout, loggedInUser());
@@ -443,14 +446,9 @@ void MainWindow::help()
 
 void MainWindow::closeApp()
 {
-    // Unfinished downloads end with the client: the operator hears of them first.
-    const int downloads = DownloadActivity::instance().unfinished();
-    const QString question =
-        downloads > 0 ? tr("%1 downloads are not finished. Exiting stops them and deletes their partial files.\n"
-                           "Exit the program?")
-                            .arg(downloads)
-                      : tr("Exit the program?");
-    if (!askYesNo(question))
+    if (!askBeforeEnding(tr("Exit the program?"),
+                         tr("%1 downloads are not finished. Exiting stops them and deletes their partial files.\n"
+                            "Exit the program?")))
         return;
     OperationLog::write(OperationLog::Shutdown, loggedInUser());
     emit exitApp();
