@@ -147,54 +147,79 @@ WrittenRows readBack(const QString &path)
     return written;
 }
 
+// A bare workbook: libxlsxwriter in constant memory, its scratch files where
+// the client's go, with the export's header and column widths.
+class BareSheet
+{
+public:
+    BareSheet(const QString &target, const BareNames &names)
+        : m_names(names), m_scratchFolder(QFile::encodeName(QDir::tempPath()))
+    {
+        lxw_workbook_options options = {};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = const_cast<char *>(m_scratchFolder.constData());
+        m_book = workbook_new_opt(target.toUtf8().constData(), &options);
+        m_sheet = workbook_add_worksheet(m_book, nullptr);
+        worksheet_set_column(m_sheet, 1, 1, 20, nullptr);
+        worksheet_set_column(m_sheet, 4, 4, 20, nullptr);
+        const char *headers[6] = {"Order", "Time", "Event", "Level", "Channel", "Status"};
+        for (int c = 0; c < 6; ++c)
+            worksheet_write_string(m_sheet, 0, lxw_col_t(c), headers[c], nullptr);
+    }
+    ~BareSheet() { workbook_close(m_book); }
+
+    // Writes every row of `sql`, a statement whose first columns are alarmtime,
+    // alarmtype, alarmlevel, dev, chan, dealresult and dealview.
+    void writeRows(sqlite3 *db, const QByteArray &sql)
+    {
+        sqlite3_stmt *rows = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &rows, nullptr);
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            worksheet_write_number(m_sheet, m_row, 0, m_row, nullptr);
+            worksheet_write_string(m_sheet, m_row, 1, reinterpret_cast<const char *>(sqlite3_column_text(rows, 0)),
+                                   nullptr);
+            const QByteArray typeName = EventExport::typeText(sqlite3_column_int(rows, 1)).toUtf8();
+            const QByteArray level = EventExport::levelText(sqlite3_column_int(rows, 2)).toUtf8();
+            const QByteArray status = EventExport::statusText(sqlite3_column_int(rows, 5)).toUtf8();
+            worksheet_write_string(m_sheet, m_row, 2, typeName.constData(), nullptr);
+            worksheet_write_string(m_sheet, m_row, 3, level.constData(), nullptr);
+            // The device for its own events (types 4 to 6), else the channel: the
+            // store counts channels from 0, the device store's way numbers from 1.
+            const int type = sqlite3_column_int(rows, 1);
+            const int device = sqlite3_column_int(rows, 3);
+            const QByteArray channel = type >= 4 && type <= 6
+                                           ? m_names.devices.value(device)
+                                           : m_names.channels.value({device, sqlite3_column_int(rows, 4) + 1});
+            if (!channel.isEmpty())
+                worksheet_write_string(m_sheet, m_row, 4, channel.constData(), nullptr);
+            worksheet_write_string(m_sheet, m_row, 5, status.constData(), nullptr);
+            worksheet_write_string(m_sheet, m_row, 6, reinterpret_cast<const char *>(sqlite3_column_text(rows, 6)),
+                                   nullptr);
+            ++m_row;
+        }
+        sqlite3_finalize(rows);
+    }
+
+private:
+    const BareNames &m_names;
+    QByteArray m_scratchFolder;
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_row_t m_row = 1;
+};
+
 // The same cells straight from SQLite into libxlsxwriter (constant memory), no client code between.
 void bareExport(const QString &storeFile, const QString &deviceFile, const QString &target)
 {
     const BareNames names(deviceFile);
     sqlite3 *db = nullptr;
     sqlite3_open_v2(storeFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    // Its scratch files where the client's go.
-    const QByteArray scratchFolder = QFile::encodeName(QDir::tempPath());
-    lxw_workbook_options options = {};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = const_cast<char *>(scratchFolder.constData());
-    lxw_workbook *book = workbook_new_opt(target.toUtf8().constData(), &options);
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    worksheet_set_column(sheet, 1, 1, 20, nullptr);
-    worksheet_set_column(sheet, 4, 4, 20, nullptr);
-    const char *headers[6] = {"Order", "Time", "Event", "Level", "Channel", "Status"};
-    for (int c = 0; c < 6; ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), headers[c], nullptr);
-    sqlite3_stmt *rows = nullptr;
-    sqlite3_prepare_v2(db,
-                       "select alarmtime, alarmtype, alarmlevel, dev, chan, dealresult, dealview, alarmsubtype "
-                       "from table_alarm "
-                       "where marked=1 order by alarmtime desc, id desc",
-                       -1, &rows, nullptr);
-    lxw_row_t row = 1;
-    while (sqlite3_step(rows) == SQLITE_ROW) {
-        worksheet_write_number(sheet, row, 0, row, nullptr);
-        worksheet_write_string(sheet, row, 1, reinterpret_cast<const char *>(sqlite3_column_text(rows, 0)), nullptr);
-        const QByteArray typeName = EventExport::typeText(sqlite3_column_int(rows, 1)).toUtf8();
-        const QByteArray level = EventExport::levelText(sqlite3_column_int(rows, 2)).toUtf8();
-        const QByteArray status = EventExport::statusText(sqlite3_column_int(rows, 5)).toUtf8();
-        worksheet_write_string(sheet, row, 2, typeName.constData(), nullptr);
-        worksheet_write_string(sheet, row, 3, level.constData(), nullptr);
-        // The device for its own events (types 4 to 6), else the channel: the
-        // store counts channels from 0, the device store's way numbers from 1.
-        const int type = sqlite3_column_int(rows, 1);
-        const int device = sqlite3_column_int(rows, 3);
-        const QByteArray channel = type >= 4 && type <= 6 ? names.devices.value(device)
-                                                          : names.channels.value({device, sqlite3_column_int(rows, 4) + 1});
-        if (!channel.isEmpty())
-            worksheet_write_string(sheet, row, 4, channel.constData(), nullptr);
-        worksheet_write_string(sheet, row, 5, status.constData(), nullptr);
-        worksheet_write_string(sheet, row, 6, reinterpret_cast<const char *>(sqlite3_column_text(rows, 6)), nullptr);
-        ++row;
+    {
+        BareSheet sheet(target, names);
+        sheet.writeRows(db, "select alarmtime, alarmtype, alarmlevel, dev, chan, dealresult, dealview, alarmsubtype "
+                            "from table_alarm where marked=1 order by alarmtime desc, id desc");
     }
-    sqlite3_finalize(rows);
     sqlite3_close(db);
-    workbook_close(book);
 }
 
 // The figures of one export beside its bare writer.
@@ -397,17 +422,6 @@ void bareExport(const QString &storeFile, const QString &deviceFile, const QStri
     const BareNames names(deviceFile);
     sqlite3 *db = nullptr;
     sqlite3_open_v2(storeFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray scratchFolder = QFile::encodeName(QDir::tempPath());
-    lxw_workbook_options options = {};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = const_cast<char *>(scratchFolder.constData());
-    lxw_workbook *book = workbook_new_opt(target.toUtf8().constData(), &options);
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    worksheet_set_column(sheet, 1, 1, 20, nullptr);
-    worksheet_set_column(sheet, 4, 4, 20, nullptr);
-    const char *headers[6] = {"Order", "Time", "Event", "Level", "Channel", "Status"};
-    for (int c = 0; c < 6; ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), headers[c], nullptr);
     const QByteArray columns = "select alarmtime, alarmtype, alarmlevel, dev, chan, dealresult, dealview, id from "
                                "table_alarm where ";
     std::vector<QByteArray> groups{columns + "marked=1 order by alarmtime desc, id desc"};
@@ -426,35 +440,12 @@ void bareExport(const QString &storeFile, const QString &deviceFile, const QStri
                    + QByteArray::number(type) + " and " + group + " and chan<>" + QByteArray::number(kChannel);
         groups.push_back(sql + " order by alarmtime desc, id desc");
     }
-    lxw_row_t row = 1;
-    for (const QByteArray &group : groups) {
-        sqlite3_stmt *rows = nullptr;
-        sqlite3_prepare_v2(db, group.constData(), -1, &rows, nullptr);
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            worksheet_write_number(sheet, row, 0, row, nullptr);
-            worksheet_write_string(sheet, row, 1, reinterpret_cast<const char *>(sqlite3_column_text(rows, 0)),
-                                   nullptr);
-            const int type = sqlite3_column_int(rows, 1);
-            const QByteArray typeName = EventExport::typeText(type).toUtf8();
-            const QByteArray level = EventExport::levelText(sqlite3_column_int(rows, 2)).toUtf8();
-            const QByteArray status = EventExport::statusText(sqlite3_column_int(rows, 5)).toUtf8();
-            worksheet_write_string(sheet, row, 2, typeName.constData(), nullptr);
-            worksheet_write_string(sheet, row, 3, level.constData(), nullptr);
-            const int device = sqlite3_column_int(rows, 3);
-            const QByteArray channel = type >= 4 && type <= 6
-                                           ? names.devices.value(device)
-                                           : names.channels.value({device, sqlite3_column_int(rows, 4) + 1});
-            if (!channel.isEmpty())
-                worksheet_write_string(sheet, row, 4, channel.constData(), nullptr);
-            worksheet_write_string(sheet, row, 5, status.constData(), nullptr);
-            worksheet_write_string(sheet, row, 6, reinterpret_cast<const char *>(sqlite3_column_text(rows, 6)),
-                                   nullptr);
-            ++row;
-        }
-        sqlite3_finalize(rows);
+    {
+        BareSheet sheet(target, names);
+        for (const QByteArray &group : groups)
+            sheet.writeRows(db, group);
     }
     sqlite3_close(db);
-    workbook_close(book);
 }
 
 // Export All of a camera search with every type over a store of `rows` alarms,
