@@ -79,6 +79,21 @@ int tickChannels(GroupPosTree *tree)
 
 } // namespace
 
+namespace {
+
+// One recorder with two cameras in the group "Gate".
+bool storePlaybackGateSite()
+{
+    GROUP gate;
+    gate.groupId = 7;
+    gate.name = QStringLiteral("Gate");
+    return storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))},
+                      {gate},
+                      deviceChannels(1, 2, 100, QStringLiteral("camera %1"), gate.groupId)});
+}
+
+} // namespace
+
 class PlaybackEndToEndTest : public QObject
 {
     Q_OBJECT
@@ -93,12 +108,7 @@ void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
     TestDataFolder folder;
     seedDataFolder();
     QVERIFY(configureSimulatedNvr());
-    GROUP gate;
-    gate.groupId = 7;
-    gate.name = QStringLiteral("Gate");
-    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))},
-                       {gate},
-                       deviceChannels(1, 2, 100, QStringLiteral("camera %1"), gate.groupId)}));
+    QVERIFY(storePlaybackGateSite());
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("playback-end-to-end").toUtf8());
     initWidgetResources();
 
@@ -246,12 +256,7 @@ void PlaybackEndToEndTest::cutModeEndsWhenTheAreaCloses()
     TestDataFolder folder;
     seedDataFolder();
     QVERIFY(configureSimulatedNvr());
-    GROUP gate;
-    gate.groupId = 7;
-    gate.name = QStringLiteral("Gate");
-    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))},
-                       {gate},
-                       deviceChannels(1, 2, 100, QStringLiteral("camera %1"), gate.groupId)}));
+    QVERIFY(storePlaybackGateSite());
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("playback-cut-close").toUtf8());
     initWidgetResources();
 
@@ -311,11 +316,9 @@ void PlaybackEndToEndTest::cutModeEndsWhenTheAreaCloses()
     QVERIFY(bars->isCutShown());
     QVERIFY(panel->downloadWidget()->tasks().isEmpty());
 
-    CCommon::Instance()->setTeardownPause([](int) {});
-    session.tearDown();
+    tearDownSession(session);
     QVERIFY(!CCommon::hasInstance());
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
+    releaseStores();
 }
 
 QTEST_MAIN(PlaybackEndToEndTest)
