@@ -111,23 +111,23 @@ QSqlDatabase open(const QString &connectionName, const QString &fileName, Check 
     return database;
 }
 
-QSqlDatabase openReadOnly(const QString &connectionName, const QString &fileName)
+QSqlDatabase openReadOnly(const QString &connectionName, const QString &fileName, Check check)
 {
     remove(connectionName);
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     database.setDatabaseName(fileName);
     database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-    openChecked(database, connectionName, Check::Pages);
+    openChecked(database, connectionName, check);
     return database;
 }
 
 } // namespace SqliteFile
 
-SqliteReader::SqliteReader(const char *namePrefix, const QString &fileName)
+SqliteReader::SqliteReader(const char *namePrefix, const QString &fileName, SqliteFile::Check check)
 {
     static QAtomicInt serial;
     m_connectionName = QStringLiteral("%1_%2").arg(QLatin1String(namePrefix)).arg(serial.fetchAndAddRelaxed(1) + 1);
-    m_database = SqliteFile::openReadOnly(m_connectionName, fileName);
+    m_database = SqliteFile::openReadOnly(m_connectionName, fileName, check);
 }
 
 SqliteReader::~SqliteReader()

@@ -37,7 +37,7 @@ QSqlDatabase open(const QString &connectionName, const QString &fileName, Check 
 
 // Opens an existing file read-only, waiting up to two seconds for a writer.
 // Like open(), a file that SQLite finds damaged is logged and left closed.
-QSqlDatabase openReadOnly(const QString &connectionName, const QString &fileName);
+QSqlDatabase openReadOnly(const QString &connectionName, const QString &fileName, Check check = Check::Pages);
 
 // Closes and unregisters a connection name. Handles still held elsewhere become
 // invalid, so every holder lets its own go first.
@@ -64,11 +64,14 @@ private:
 };
 
 // A read-only connection of its own (named after the prefix and a serial) for
-// one reader on any thread, such as an export; unregistered when it goes.
+// one reader on any thread, such as an export; unregistered when it goes. A
+// reader of a store's own file, which the store checked as it opened it, goes
+// without a check of its own (Check::None); a damaged page it meets still
+// fails its read.
 class SqliteReader
 {
 public:
-    SqliteReader(const char *namePrefix, const QString &fileName);
+    SqliteReader(const char *namePrefix, const QString &fileName, SqliteFile::Check check = SqliteFile::Check::Pages);
     ~SqliteReader();
     SqliteReader(const SqliteReader &) = delete;
     SqliteReader &operator=(const SqliteReader &) = delete;

@@ -194,7 +194,9 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
 {
     bool ok = true;
     {
-        const SqliteReader reader("event_export", storeFile);
+        // The store checked its file as it opened it: on a large store a second
+        // check would read the whole file again before the first row.
+        const SqliteReader reader("event_export", storeFile, SqliteFile::Check::None);
         const QSqlDatabase database = reader.database();
         const QString unreadable =
             QCoreApplication::translate("LeftEventListWidget", "The alarm store cannot be read.");

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 QString ExportSheet::translated(const char *text) const
@@ -76,6 +77,13 @@ bool ExportSheet::writePages(const QSqlDatabase &database, const std::vector<Sql
             return false;
         }
         const int count = readPage(read, lastRow);
+        // A page cut short by a read error (a damaged page, a store gone) is
+        // not the end of the rows.
+        if (read.lastError().isValid()) {
+            if (error)
+                *error = unreadable;
+            return false;
+        }
         started = true;
         if (progress.report)
             progress.report(lines());

@@ -82,7 +82,9 @@ bool writeStoredLogs(const QString &path, const QString &storeFile, const SysLog
 {
     bool ok = true;
     {
-        const SqliteReader reader("log_export", storeFile);
+        // The store checked its file as it opened it: on a large store a second
+        // check would read the whole file again before the first row.
+        const SqliteReader reader("log_export", storeFile, SqliteFile::Check::None);
         const QSqlDatabase database = reader.database();
         const QString unreadable = translated(QT_TRANSLATE_NOOP("LeftLogListWidget", "The log store cannot be read."));
         if (!reader.isOpen()) {

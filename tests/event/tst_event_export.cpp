@@ -86,6 +86,7 @@ private slots:
     void exportPageWritesTheRowsShown();
     void exportAllStreamsMarkedAndSearchedEvents();
     void storedExportReadsEveryRowAcrossPages();
+    void damagedPageMidwayFailsTheExport();
     void unwritableFolderLeavesNoFile();
     void cancelledExportLeavesNoFile();
 
@@ -268,6 +269,52 @@ void EventExportTest::storedExportReadsEveryRowAcrossPages()
         QVERIFY(!time.isEmpty() && time <= previous);
         previous = time;
     }
+}
+
+void EventExportTest::damagedPageMidwayFailsTheExport()
+{
+    // Enough rows for several read pages, newest last stored.
+    std::vector<EventDBInfo> stored;
+    for (int i = 0; i < 12000; ++i) {
+        EventDBInfo e = makeEvent(0, 3, 2, 1, 0);
+        copyFixedText(e.alarmtime, QDateTime(QDate(2026, 12, 1), QTime(0, 0)).addSecs(i).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        stored.push_back(e);
+    }
+    QList<EventDBInfo *> batch;
+    for (EventDBInfo &e : stored)
+        batch.append(&e);
+    QVERIFY(SqlEventDatabase::instance()->batAddAlarmEvent(batch));
+    QSqlQuery query(EventStoreFixture::database());
+    QVERIFY(query.exec(QStringLiteral("update table_alarm set marked=1")));
+    const QString copy = QDir::current().filePath(QStringLiteral("damaged.db"));
+    QVERIFY(query.exec(QStringLiteral("vacuum into '%1'").arg(copy)));
+    // The table page of the oldest rows, which the export reads last, is damaged
+    // after the store has opened (and checked) its file.
+    QVERIFY(query.exec(QStringLiteral("attach '%1' as copy").arg(copy)));
+    QVERIFY(query.exec(QStringLiteral("select pageno from dbstat('copy') where name='table_alarm' and "
+                                      "pagetype='leaf' order by path limit 1")));
+    QVERIFY(query.next());
+    const qint64 page = query.value(0).toLongLong();
+    QVERIFY(query.exec(QStringLiteral("pragma copy.page_size")) && query.next());
+    const qint64 pageSize = query.value(0).toLongLong();
+    query.finish();
+    QVERIFY(query.exec(QStringLiteral("detach copy")));
+    {
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((page - 1) * pageSize));
+        QCOMPARE(file.write(QByteArray(16, '\xff')), qint64(16));
+    }
+    EventDBInfo marked;
+    marked.marked = 1;
+    marked.dealresult = -1;
+    int written = 0;
+    QString error;
+    QVERIFY(!EventExport::writeStoredEvents("damaged.xlsx", copy, {{marked}}, EventExport::ChannelNames(),
+                                            {[&written](int rows) { written = rows; }, nullptr}, &error));
+    QVERIFY2(written >= 5000, "the pages before the damaged one were read");
+    QCOMPARE(error, QStringLiteral("The alarm store cannot be read."));
+    QVERIFY(!QFile::exists("damaged.xlsx"));
 }
 
 void EventExportTest::unwritableFolderLeavesNoFile()
