@@ -40,9 +40,10 @@ bool AlarmEventFilter::addsDeviceEvents(const EventDBInfo &filter)
 }
 
 std::vector<SqlStatement> AlarmEventFilter::parts(const EventDBInfo &filter, Query query, Access access,
-                                                  bool alongOwnIndexes)
+                                                  bool alongOwnIndexes, const QString &columns)
 {
-    QString table = QStringLiteral("select * from table_alarm");
+    const QString from = QStringLiteral("select ") + columns + QStringLiteral(" from table_alarm");
+    QString table = from;
     if (access == Access::IdOrder)
         table += QStringLiteral(" not indexed");
     else if (access == Access::TimeOrder)
@@ -91,9 +92,8 @@ std::vector<SqlStatement> AlarmEventFilter::parts(const EventDBInfo &filter, Que
     // pages it announces select the same rows. One part per type, each along
     // the device index; the rows the channel's part already has are left to
     // it (the test is NULL, not false, for a handler the row lacks).
-    const QString deviceTable = alongOwnIndexes
-                                    ? QStringLiteral("select * from table_alarm indexed by ") + QLatin1String(kDeviceIndex)
-                                    : QStringLiteral("select * from table_alarm");
+    const QString deviceTable = alongOwnIndexes ? from + QStringLiteral(" indexed by ") + QLatin1String(kDeviceIndex)
+                                                : from;
     for (int type : {6, 5, 4}) {
         SqlConditions device;
         if (query == Page && filter.maxid > 0)

@@ -38,9 +38,10 @@ public:
     // channel's do not hold. SQLite finds both indexes for counts and id
     // pages; pages in time order name them (`alongOwnIndexes`, only where both
     // exist), as SQLite would rather walk a whole type, or every unmarked row,
-    // along an index in time order.
+    // along an index in time order. Each part reads `columns` of table_alarm.
     static std::vector<SqlStatement> parts(const EventDBInfo &filter, Query query,
-                                           Access access = Access::Indexed, bool alongOwnIndexes = false);
+                                           Access access = Access::Indexed, bool alongOwnIndexes = false,
+                                           const QString &columns = QStringLiteral("*"));
 
     // The condition on the last row read (its alarm time twice, then its id) of
     // pages read newest time first, opening with a bound SQLite seeks on.

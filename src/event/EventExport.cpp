@@ -47,30 +47,37 @@ public:
     }
     void line(const EventDBInfo &event, const ChannelNames &names)
     {
+        writeLine(QString::fromUtf8(event.alarmtime), event, QString::fromUtf8(event.dealview), names);
+    }
+    // A line of the stored row `row` (kStoredColumns) and its time; event keeps its numbers.
+    void storedLine(const QSqlQuery &row, const QString &time, EventDBInfo &event, const ChannelNames &names)
+    {
+        event.alarmtype = row.value(2).toInt();
+        event.alarmsubtype = row.value(3).toInt();
+        event.alarmlevel = row.value(4).toInt();
+        event.dev = row.value(5).toInt();
+        event.chan = row.value(6).toInt() + 1;
+        event.dealresult = row.value(7).toInt();
+        writeLine(time, event, row.value(8).toString(), names);
+    }
+
+private:
+    void writeLine(const QString &time, const EventDBInfo &event, const QString &opinion, const ChannelNames &names)
+    {
         const int row = newLine();
-        text(row, 2, QString::fromUtf8(event.alarmtime));
+        text(row, 2, time);
         text(row, 3, typeText(event.alarmtype));
         text(row, 4, levelText(event.alarmlevel));
         text(row, 5, names.channelText(event));
         text(row, 6, statusText(event.dealresult));
-        text(row, 7, QString::fromUtf8(event.dealview));
+        text(row, 7, opinion);
     }
 };
 
-// One row of "select * from table_alarm" (columns in table order).
-void readRow(const QSqlQuery &query, EventDBInfo &event)
-{
-    event.clear();
-    event.id = query.value(0).toInt();
-    copyFixedText(event.alarmtime, query.value(1).toString());
-    event.alarmtype = query.value(2).toInt();
-    event.alarmsubtype = query.value(3).toInt();
-    event.alarmlevel = query.value(4).toInt();
-    event.dev = query.value(5).toInt();
-    event.chan = query.value(6).toInt() + 1;
-    event.dealresult = query.value(8).toInt();
-    copyFixedText(event.dealview, query.value(11).toString());
-}
+// The columns of a stored row a line reads, in the order storedLine takes
+// them: the store's other columns are not converted for nothing.
+const QString kStoredColumns = QStringLiteral(
+    "id, alarmtime, alarmtype, alarmsubtype, alarmlevel, dev, chan, dealresult, dealview");
 
 // A single number the statement reads; -1 when it cannot be read.
 qint64 readNumber(QSqlDatabase database, const SqlStatement &statement)
@@ -213,17 +220,20 @@ bool writeStoredEvents(const QString &path, const QString &storeFile, const Quer
                 filter, AlarmEventFilter::Export,
                 accessFor(database, filter, AlarmEventFilter::select(filter, AlarmEventFilter::Export)),
                 hasIndex(database, QLatin1String(AlarmEventFilter::kCameraIndex))
-                    && hasIndex(database, QLatin1String(AlarmEventFilter::kDeviceIndex)));
+                    && hasIndex(database, QLatin1String(AlarmEventFilter::kDeviceIndex)),
+                kStoredColumns);
             const auto readPage = [&sheet, &names](QSqlQuery &page, QVariantList &lastRow) {
                 int count = 0;
                 EventDBInfo event;
+                QVariant time, id;
                 while (page.next()) {
-                    readRow(page, event);
-                    sheet.line(event, names);
+                    time = page.value(1);
+                    id = page.value(0);
+                    sheet.storedLine(page, time.toString(), event, names);
                     ++count;
                 }
                 if (count > 0)
-                    lastRow = {QString::fromUtf8(event.alarmtime), QString::fromUtf8(event.alarmtime), event.id};
+                    lastRow = {time, time, id};
                 return count;
             };
             ok = sheet.writePages(database, parts, AlarmEventFilter::afterInTime(),
