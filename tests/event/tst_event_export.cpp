@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -68,6 +69,23 @@ EventDBInfo makeEvent(int id, int type, int level, int chan, int result, const c
     copyFixedText(e.alarmtime, QStringLiteral("2026-12-14 10:%1:00").arg(id, 2, 10, QLatin1Char('0')));
     copyFixedText(e.dealview, QString::fromUtf8(opinion));
     return e;
+}
+
+// Stores `count` marked events, the i-th at timeOf(i).
+bool storeMarkedEvents(int count, const std::function<QString(int)> &timeOf)
+{
+    std::vector<EventDBInfo> stored;
+    for (int i = 0; i < count; ++i) {
+        EventDBInfo e = makeEvent(0, 3, 2, 1, 0);
+        copyFixedText(e.alarmtime, timeOf(i));
+        stored.push_back(e);
+    }
+    QList<EventDBInfo *> batch;
+    for (EventDBInfo &e : stored)
+        batch.append(&e);
+    QSqlQuery mark(EventStoreFixture::database());
+    return SqlEventDatabase::instance()->batAddAlarmEvent(batch)
+           && mark.exec(QStringLiteral("update table_alarm set marked=1"));
 }
 
 } // namespace
@@ -239,18 +257,7 @@ void EventExportTest::storedExportReadsEveryRowAcrossPages()
     // More rows than one read page holds, most of them sharing their second: the
     // page boundaries fall inside runs of equal times.
     const int count = 10007;
-    std::vector<EventDBInfo> stored;
-    for (int i = 0; i < count; ++i) {
-        EventDBInfo e = makeEvent(0, 3, 2, 1, 0);
-        copyFixedText(e.alarmtime, QStringLiteral("2026-12-14 10:0%1:00").arg(i % 3));
-        stored.push_back(e);
-    }
-    QList<EventDBInfo *> batch;
-    for (EventDBInfo &e : stored)
-        batch.append(&e);
-    QVERIFY(SqlEventDatabase::instance()->batAddAlarmEvent(batch));
-    QSqlQuery mark(EventStoreFixture::database());
-    QVERIFY(mark.exec(QStringLiteral("update table_alarm set marked=1")));
+    QVERIFY(storeMarkedEvents(count, [](int i) { return QStringLiteral("2026-12-14 10:0%1:00").arg(i % 3); }));
     EventDBInfo marked;
     marked.marked = 1;
     marked.dealresult = -1;
@@ -274,18 +281,10 @@ void EventExportTest::storedExportReadsEveryRowAcrossPages()
 void EventExportTest::damagedPageMidwayFailsTheExport()
 {
     // Enough rows for several read pages, newest last stored.
-    std::vector<EventDBInfo> stored;
-    for (int i = 0; i < 12000; ++i) {
-        EventDBInfo e = makeEvent(0, 3, 2, 1, 0);
-        copyFixedText(e.alarmtime, QDateTime(QDate(2026, 12, 1), QTime(0, 0)).addSecs(i).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-        stored.push_back(e);
-    }
-    QList<EventDBInfo *> batch;
-    for (EventDBInfo &e : stored)
-        batch.append(&e);
-    QVERIFY(SqlEventDatabase::instance()->batAddAlarmEvent(batch));
+    QVERIFY(storeMarkedEvents(12000, [](int i) {
+        return QDateTime(QDate(2026, 12, 1), QTime(0, 0)).addSecs(i).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }));
     QSqlQuery query(EventStoreFixture::database());
-    QVERIFY(query.exec(QStringLiteral("update table_alarm set marked=1")));
     const QString copy = QDir::current().filePath(QStringLiteral("damaged.db"));
     QVERIFY(query.exec(QStringLiteral("vacuum into '%1'").arg(copy)));
     // The table page of the oldest rows, which the export reads last, is damaged
