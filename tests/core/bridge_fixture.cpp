@@ -86,6 +86,26 @@ void BridgeFixture::addSiteDevices()
         m_bridge->addDevice(device(i + 1, kSimDevices[i]));
 }
 
+void BridgeFixture::addFirstEncoder(int count, const QString &name)
+{
+    m_bridge->addDevice(device(1, kSimDevices[0]));
+    for (int waynum = 1; waynum <= count; ++waynum) {
+        CHANNEL channel;
+        channel.channelId = 100 + waynum;
+        channel.waynum = waynum;
+        channel.myDevice = 1;
+        channel.name = QStringLiteral("%1 %2").arg(name).arg(waynum);
+        m_bridge->addChannel(channel);
+    }
+}
+
+bool BridgeFixture::logIn()
+{
+    m_bridge->reloginDevices();
+    settle();
+    return m_bridge->getDeviceStatus(1) == 1;
+}
+
 int BridgeFixture::settle()
 {
     VellixSim_waitIdle(5000);

@@ -38,6 +38,11 @@ public:
     // A model device for one of the site's devices, with the given id and password.
     static DEVICE device(int deviceId, const SimDevice &site, const QString &password = QString());
     void addSiteDevices();
+    // The site's first encoder as device 1 with channels 1..count (ids 100 + n),
+    // each named `name` and its number.
+    void addFirstEncoder(int count, const QString &name);
+    // Logs the devices in and delivers their answers; true when device 1 is online.
+    bool logIn();
 
     // Waits until the simulator has delivered everything due, then pumps it all.
     int settle();

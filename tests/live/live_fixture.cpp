@@ -35,21 +35,11 @@ QByteArray liveSite()
 LiveFixture::LiveFixture() : m_folder(std::make_unique<TestDataFolder>())
 {
     initWidgetResources();
-    CCommon *bridge = m_bridge.create();
+    m_bridge.create();
     if (VellixSim_configure(liveSite().constData()) != 0)
         qWarning("the live test site was refused");
-    bridge->addDevice(BridgeFixture::device(1, kSimDevices[0]));
-    for (int waynum = 1; waynum <= 4; ++waynum) {
-        CHANNEL channel;
-        channel.channelId = 100 + waynum;
-        channel.waynum = waynum;
-        channel.myDevice = 1;
-        channel.name = QStringLiteral("channel %1").arg(waynum);
-        bridge->addChannel(channel);
-    }
-    bridge->reloginDevices();
-    m_bridge.settle();
-    if (bridge->getDeviceStatus(1) != 1)
+    m_bridge.addFirstEncoder(4, QStringLiteral("channel"));
+    if (!m_bridge.logIn())
         qWarning("device 1 did not log in");
     BridgeFixture::clearLog();
 

@@ -8,6 +8,7 @@
 #include "TestDataFolder.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -187,6 +188,19 @@ QByteArray fileContents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+qint64 recordedBytes()
+{
+    QString videoFolder;
+    GlobalDataCenter::instance()->getVideoFilePath(videoFolder);
+    qint64 bytes = 0;
+    QDirIterator files(videoFolder, {QStringLiteral("*.dav")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        bytes += files.fileInfo().size();
+    }
+    return bytes;
 }
 
 } // namespace PlanFixture

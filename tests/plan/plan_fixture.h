@@ -84,4 +84,7 @@ QStringList listRows(EventPlanManage &engine);
 // Runs a statement on the engine's own connection.
 bool execOnFile(const QString &statement);
 
+// Bytes of the ".dav" files a record link has written into the video folder.
+qint64 recordedBytes();
+
 } // namespace PlanFixture

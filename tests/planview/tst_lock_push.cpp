@@ -58,18 +58,8 @@ void LockPushTest::init()
     initWidgetResources();
     m_bridge = new BridgeFixture;
     CCommon *bridge = m_bridge->create();
-    bridge->addDevice(BridgeFixture::device(1, kSimDevices[0]));
-    for (int waynum = 1; waynum <= 4; ++waynum) {
-        CHANNEL channel;
-        channel.channelId = 100 + waynum;
-        channel.waynum = waynum;
-        channel.myDevice = 1;
-        channel.name = QStringLiteral("gate %1").arg(waynum);
-        bridge->addChannel(channel);
-    }
-    bridge->reloginDevices();
-    m_bridge->settle();
-    QCOMPARE(bridge->getDeviceStatus(1), 1);
+    m_bridge->addFirstEncoder(4, QStringLiteral("gate"));
+    QVERIFY(m_bridge->logIn());
     QVERIFY(GlobalDataCenter::instance()->initFilePaths());
 
     UserDBInfo user;

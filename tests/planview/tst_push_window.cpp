@@ -20,7 +20,6 @@
 
 #include "TestDataFolder.h"
 
-#include <QDirIterator>
 #include <QSqlDatabase>
 #include <QtTest>
 
@@ -39,20 +38,6 @@ void addSiteChannels(CCommon *bridge)
             bridge->addChannel(channel);
         }
     }
-}
-
-// Bytes of ".dav" files recorded into the video folder.
-qint64 recordedBytes()
-{
-    QString videoFolder;
-    GlobalDataCenter::instance()->getVideoFilePath(videoFolder);
-    qint64 bytes = 0;
-    QDirIterator files(videoFolder, {QStringLiteral("*.dav")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        files.next();
-        bytes += files.fileInfo().size();
-    }
-    return bytes;
 }
 
 QImage grabOf(QWidget *widget)
@@ -153,7 +138,7 @@ void PushWindowTest::planPlaysItsLinks()
     QTRY_COMPARE(BridgeFixture::requests(201).size(), 5);
     QTRY_COMPARE(BridgeFixture::requests(206).size(), 2);
     // The recorded links write growing ".dav" files into the video folder.
-    const auto recorded = recordedBytes;
+    const auto recorded = PlanFixture::recordedBytes;
     QTRY_VERIFY(recorded() > 0);
     const qint64 firstBytes = recorded();
     m_bridge->advance(2000);
@@ -252,7 +237,7 @@ void PushWindowTest::closeEndsTheWaitingPlan()
     settle();
     QCOMPARE(BridgeFixture::requests(201).size(), 0);
     QCOMPARE(BridgeFixture::requests(206).size(), 0);
-    QCOMPARE(recordedBytes(), qint64(0));
+    QCOMPARE(PlanFixture::recordedBytes(), qint64(0));
     QCOMPARE(window.decision().shown().planId, -1);
 
     // An alarm after the close is decided afresh.

@@ -24,7 +24,6 @@
 #include "xcb_windows_fixture.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -47,7 +46,6 @@ private:
     void settle();
     // What the simulator says one window of the push grid shows.
     VellixSimWindowInfo shownIn(int window) const;
-    static qint64 davBytes();
     static void closeByWindowManager(QWidget *window);
 
     TestDataFolder *m_folder = nullptr;
@@ -68,19 +66,9 @@ void XcbPushWindowTest::init()
     m_folder = new TestDataFolder;
     initWidgetResources();
     m_bridge = new BridgeFixture;
-    CCommon *bridge = m_bridge->create();
-    bridge->addDevice(BridgeFixture::device(1, kSimDevices[0]));
-    for (int waynum = 1; waynum <= 4; ++waynum) {
-        CHANNEL channel;
-        channel.channelId = 100 + waynum;
-        channel.waynum = waynum;
-        channel.myDevice = 1;
-        channel.name = QStringLiteral("gate %1").arg(waynum);
-        bridge->addChannel(channel);
-    }
-    bridge->reloginDevices();
-    m_bridge->settle();
-    QCOMPARE(bridge->getDeviceStatus(1), 1);
+    m_bridge->create();
+    m_bridge->addFirstEncoder(4, QStringLiteral("gate"));
+    QVERIFY(m_bridge->logIn());
     QVERIFY(GlobalDataCenter::instance()->initFilePaths());
 
     MessageCenter *hub = MessageCenter::instance();
@@ -153,19 +141,6 @@ VellixSimWindowInfo XcbPushWindowTest::shownIn(int window) const
     return info;
 }
 
-qint64 XcbPushWindowTest::davBytes()
-{
-    QString videoFolder;
-    GlobalDataCenter::instance()->getVideoFilePath(videoFolder);
-    qint64 bytes = 0;
-    QDirIterator files(videoFolder, {QStringLiteral("*.dav")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        files.next();
-        bytes += files.fileInfo().size();
-    }
-    return bytes;
-}
-
 void XcbPushWindowTest::closeByWindowManager(QWidget *window)
 {
     QVERIFY(XcbWindows::askToClose(XcbWindows::Window(window->winId())));
@@ -185,7 +160,7 @@ void XcbPushWindowTest::windowManagerCloseEndsLikeTheCloseButton()
     QCOMPARE(shownIn(1).kind, int(VELLIX_SIM_WINDOW_LIVE));
     QCOMPARE(shownIn(1).recording, 1);
     QCOMPARE(shownIn(2).kind, int(VELLIX_SIM_WINDOW_LIVE));
-    QTRY_VERIFY(davBytes() > 0);
+    QTRY_VERIFY(PlanFixture::recordedBytes() > 0);
 
     closeByWindowManager(m_push);
     settle();
@@ -193,10 +168,10 @@ void XcbPushWindowTest::windowManagerCloseEndsLikeTheCloseButton()
     QCOMPARE(shownIn(1).kind, int(VELLIX_SIM_WINDOW_NONE));
     QCOMPARE(shownIn(1).recording, 0);
     QCOMPARE(shownIn(2).kind, int(VELLIX_SIM_WINDOW_NONE));
-    const qint64 recorded = davBytes();
+    const qint64 recorded = PlanFixture::recordedBytes();
     m_bridge->advance(3000);
     settle();
-    QCOMPARE(davBytes(), recorded);
+    QCOMPARE(PlanFixture::recordedBytes(), recorded);
     QCOMPARE(m_push->decision().shown().planId, -1);
 
     // Shown again, a more urgent plan waits behind the opening grid; the

@@ -15,19 +15,9 @@
 PlayersFixture::PlayersFixture() : m_folder(std::make_unique<TestDataFolder>())
 {
     initWidgetResources();
-    CCommon *bridge = m_bridge.create();
-    bridge->addDevice(BridgeFixture::device(1, kSimDevices[0]));
-    for (int waynum = 1; waynum <= 4; ++waynum) {
-        CHANNEL channel;
-        channel.channelId = 100 + waynum;
-        channel.waynum = waynum;
-        channel.myDevice = 1;
-        channel.name = QStringLiteral("channel %1").arg(waynum);
-        bridge->addChannel(channel);
-    }
-    bridge->reloginDevices();
-    m_bridge.settle();
-    if (bridge->getDeviceStatus(1) != 1)
+    m_bridge.create();
+    m_bridge.addFirstEncoder(4, QStringLiteral("channel"));
+    if (!m_bridge.logIn())
         qWarning("device 1 did not log in");
     BridgeFixture::clearLog();
 }

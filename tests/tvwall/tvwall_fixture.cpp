@@ -54,15 +54,7 @@ TvWallFixture::TvWallFixture(bool loggedIn) : answer(YMessageBox::Ok), m_folder(
     CCommon *bridge = m_bridge.create();
     if (VellixSim_configure(wallSite().constData()) != 0)
         qWarning("the wall test site was refused");
-    bridge->addDevice(BridgeFixture::device(1, kSimDevices[0]));
-    for (int waynum = 1; waynum <= 4; ++waynum) {
-        CHANNEL channel;
-        channel.channelId = 100 + waynum;
-        channel.waynum = waynum;
-        channel.myDevice = 1;
-        channel.name = QStringLiteral("channel %1").arg(waynum);
-        bridge->addChannel(channel);
-    }
+    m_bridge.addFirstEncoder(4, QStringLiteral("channel"));
     bridge->addDevice(decoder(3, "192.168.1.50"));
     bridge->addDevice(decoder(4, "192.168.1.51"));
     if (loggedIn) {
