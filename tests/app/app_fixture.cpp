@@ -9,6 +9,7 @@
 #include "db/SourceDatabase.h"
 
 #include "shell/LoginWindow.h"
+#include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
 #include "VellixSim.h"
@@ -360,6 +361,17 @@ bool logInAsAdmin(ClientSession &session)
         return false;
     LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
     return session.login();
+}
+
+MainWindow *openWithDeviceOnline(ClientSession &session, const QString &instanceKey)
+{
+    qputenv("TALVEX_INSTANCE_KEY", instanceKey.toUtf8());
+    initWidgetResources();
+    if (!logInAsAdmin(session) || !session.mainWindow())
+        return nullptr;
+    if (!QTest::qWaitFor([] { return CCommon::Instance()->getDeviceStatus(1) == 1; }, 20000))
+        return nullptr;
+    return session.mainWindow();
 }
 
 void tearDownSession(ClientSession &session)

@@ -88,10 +88,15 @@ bool storeLobbyWall();
 void dropChannelKey(QWidget *target, const QString &key, const QPoint &pos);
 
 class ClientSession;
+class MainWindow;
 
 // Starts the client's session and logs in as "admin" with the first password,
 // typed into the login dialog: whether the instance was claimed and the login done.
 bool logInAsAdmin(ClientSession &session);
+// Sets the widget resources up and logs in as logInAsAdmin does, the instance
+// claimed under `instanceKey`, then waits up to 20 s for device 1 of the stored
+// site to come online: the main window, or null when a step fails.
+MainWindow *openWithDeviceOnline(ClientSession &session, const QString &instanceKey);
 // Ends the session as the client does on quit, with no pause between devices,
 // and releases the event plans and what the window left for deletion.
 void tearDownSession(ClientSession &session);

@@ -73,17 +73,12 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
     seedDataFolder();
     QVERIFY(configureSimulatedNvr());
     QVERIFY(storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))}}));
-    // Each row's client claims an instance of its own.
-    qputenv("TALVEX_INSTANCE_KEY",
-            (uniqueInstanceKey("download-end-to-end") + QLatin1Char('-') + QLatin1String(QTest::currentDataTag()))
-                .toUtf8());
-    initWidgetResources();
 
+    // Each row's client claims an instance of its own.
     ClientSession session;
-    QVERIFY(logInAsAdmin(session));
-    MainWindow *window = session.mainWindow();
+    MainWindow *window = openWithDeviceOnline(
+        session, uniqueInstanceKey("download-end-to-end") + QLatin1Char('-') + QLatin1String(QTest::currentDataTag()));
     QVERIFY(window);
-    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
 
     // The download window of the playback page's search panel, opened by its button.
     SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile);

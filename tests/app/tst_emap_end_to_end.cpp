@@ -96,14 +96,10 @@ void EmapEndToEndTest::mapFromNothingToLiveVideo()
     seedDataFolder();
     QVERIFY(configureSimulatedNvr());
     QVERIFY(storeSimulatedNvr());
-    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("emap-end-to-end").toUtf8());
-    initWidgetResources();
 
     ClientSession session;
-    QVERIFY(logInAsAdmin(session));
-    MainWindow *window = session.mainWindow();
+    MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("emap-end-to-end"));
     QVERIFY(window);
-    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
 
     // The e-map opens as page 1 of the main window, empty but for "Add Map".
     window->showEmap();

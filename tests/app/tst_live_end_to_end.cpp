@@ -144,15 +144,11 @@ void LiveEndToEndTest::monitorsPlayTheSite()
     BoxAnswerer boxes;
     QCOMPARE(prepare.exitCode(), 0);
     QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("Source.db"))));
-    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("live-end-to-end").toUtf8());
-    initWidgetResources();
 
     ClientSession session;
-    QVERIFY(logInAsAdmin(session));
-    MainWindow *window = session.mainWindow();
+    MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("live-end-to-end"));
     QVERIFY(window);
     CCommon *bridge = CCommon::Instance();
-    QTRY_VERIFY_WITH_TIMEOUT(bridge->getDeviceStatus(1) == 1, 20000);
 
     // Monitor 1 from the home page's tile, enabled now that the monitors exist.
     QVERIFY(window->homePage()->dashboard()->businessTile(ContentWidget::MonitorTile)->isEnabled());

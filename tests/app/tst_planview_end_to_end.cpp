@@ -84,15 +84,11 @@ void PlanViewEndToEndTest::viewPlanAndAlarmPlanFromPlanConfig()
     QVERIFY(prepare.waitForFinished(60000));
     QCOMPARE(prepare.exitCode(), 0);
     BoxAnswerer boxes;
-    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("planview-end-to-end").toUtf8());
-    initWidgetResources();
 
     ClientSession session;
-    QVERIFY(logInAsAdmin(session));
-    MainWindow *window = session.mainWindow();
+    MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("planview-end-to-end"));
     QVERIFY(window);
     CCommon *bridge = CCommon::Instance();
-    QTRY_VERIFY_WITH_TIMEOUT(bridge->getDeviceStatus(1) == 1, 20000);
 
     // Plan Config from the home page's tile, enabled now that the area exists.
     SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlanningTile);

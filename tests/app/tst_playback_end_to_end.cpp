@@ -109,14 +109,10 @@ void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
     seedDataFolder();
     QVERIFY(configureSimulatedNvr());
     QVERIFY(storePlaybackGateSite());
-    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("playback-end-to-end").toUtf8());
-    initWidgetResources();
 
     ClientSession session;
-    QVERIFY(logInAsAdmin(session));
-    MainWindow *window = session.mainWindow();
+    MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("playback-end-to-end"));
     QVERIFY(window);
-    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
 
     SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile);
     QVERIFY(tile->isEnabled());
@@ -257,14 +253,10 @@ void PlaybackEndToEndTest::cutModeEndsWhenTheAreaCloses()
     seedDataFolder();
     QVERIFY(configureSimulatedNvr());
     QVERIFY(storePlaybackGateSite());
-    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("playback-cut-close").toUtf8());
-    initWidgetResources();
 
     ClientSession session;
-    QVERIFY(logInAsAdmin(session));
-    MainWindow *window = session.mainWindow();
+    MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("playback-cut-close"));
     QVERIFY(window);
-    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
     SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile);
     auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
     QVERIFY(frame);

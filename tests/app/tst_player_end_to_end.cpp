@@ -59,14 +59,10 @@ void PlayerEndToEndTest::playerShowsARecordingOfTheSite()
     seedDataFolder();
     QVERIFY(configureSimulatedNvr());
     QVERIFY(storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))}}));
-    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("player-end-to-end").toUtf8());
-    initWidgetResources();
 
     ClientSession session;
-    QVERIFY(logInAsAdmin(session));
-    MainWindow *window = session.mainWindow();
+    MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("player-end-to-end"));
     QVERIFY(window);
-    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
 
     // The simulator writes twenty seconds of channel 3 that ended a minute ago.
     const QString downloads = QDir::current().filePath(QStringLiteral("downfile"));
