@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "CameraSite.h"
 #include "StallMeter.h"
 
 #include "db/SourceDatabase.h"
@@ -332,10 +333,8 @@ QString disagreement(const Comparison &comparison, qint64 expected)
 
 namespace camera {
 
-// The camera a camera search picks (its channel as stored, from 0): three rows
-// in ten are its own alarms (video lost, video block, motion), and one in 300
-// is an own event of its device (disk full, disk fault, offline), beside the
-// alarms of the other devices.
+// The camera a camera search picks (its channel as stored, from 0) on a site of
+// ten devices of 16 channels; see CameraSite.
 constexpr int kDevice = 7;
 constexpr int kChannel = 2;
 constexpr const char *kFrom = "2000-01-01 00:00:00";
@@ -355,16 +354,10 @@ bool fillStore(const QString &file, int rows)
                        "dealstate, dealresult, dealview, favorate, marked) "
                        "values (?,?,?,?,?,?,?,0,?,'checked on site',?,?)",
                        -1, &alarm, nullptr);
-    const qint64 start = QDateTime(QDate(2025, 1, 1), QTime(0, 0)).toSecsSinceEpoch();
-    const qint64 step = 365LL * 86400 / rows;
+    const CameraSite site{kDevice, kChannel, 10, 16};
     for (int i = 1; i <= rows; ++i) {
-        const QByteArray time =
-            QDateTime::fromSecsSinceEpoch(start + qint64(i) * step).toString("yyyy-MM-dd hh:mm:ss").toLatin1();
-        const bool ofCamera = i % 10 < 3;
-        const bool ofDevice = i % 300 == 3;
-        const int type = ofCamera ? 1 + i % 3 : ofDevice ? 4 + (i / 300) % 3 : (i % 11 == 0) ? 6 : 1 + i % 4;
-        const int device = ofCamera || ofDevice ? kDevice : 1 + i % 10;
-        const int channel = ofCamera ? kChannel : (type == 6 || ofDevice) ? 0 : (i / 10) % 16;
+        const QByteArray time = CameraSite::time(i, rows);
+        const auto [type, device, channel] = site.alarm(i);
         const bool marked = i % 1000 == 0;
         sqlite3_bind_int(alarm, 1, i);
         sqlite3_bind_text(alarm, 2, time.constData(), time.size(), SQLITE_TRANSIENT);

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "CameraSite.h"
 
 #include "db/SourceDatabase.h"
 #include "db/SqlDeviceDatabase.h"
@@ -26,10 +27,7 @@ constexpr int kDevices = 1000;
 constexpr int kChannels = 16;
 constexpr int kMarked = 1000;
 constexpr int kFavourites = 10000;
-// The camera a camera search picks (its channel as stored, from 0): three rows
-// in ten are its own alarms (video lost, video block, motion), and one in 300
-// is an own event of its device (disk full, disk fault, offline), beside the
-// alarms of the other devices.
+// The camera a camera search picks (its channel as stored, from 0); see CameraSite.
 constexpr int kCameraDevice = 7;
 constexpr int kCameraChannel = 2;
 
@@ -48,17 +46,10 @@ bool fillStore(const QString &file)
                        -1, &alarm, nullptr);
     sqlite3_prepare_v2(db, "insert into table_alarm_media (alarmid, alarmtime, picture, video, hispicture) "
                            "values (?,?,'/data/alarm/p.jpg','','')", -1, &media, nullptr);
-    const qint64 start = QDateTime(QDate(2025, 1, 1), QTime(0, 0)).toSecsSinceEpoch();
-    const qint64 step = 365LL * 86400 / kRows;
+    const CameraSite site{kCameraDevice, kCameraChannel, kDevices, kChannels};
     for (int i = 1; i <= kRows; ++i) {
-        const QByteArray time =
-            QDateTime::fromSecsSinceEpoch(start + qint64(i) * step).toString("yyyy-MM-dd hh:mm:ss").toLatin1();
-        const bool camera = i % 10 < 3;
-        const bool cameraDevice = i % 300 == 3;
-        const int type = camera ? 1 + i % 3 : cameraDevice ? 4 + (i / 300) % 3 : (i % 11 == 0) ? 6 : 1 + i % 4;
-        const int device = camera || cameraDevice ? kCameraDevice : 1 + i % kDevices;
-        const int channel =
-            camera ? kCameraChannel : (type == 6 || cameraDevice) ? 0 : (i / kDevices) % kChannels;
+        const QByteArray time = CameraSite::time(i, kRows);
+        const auto [type, device, channel] = site.alarm(i);
         const bool marked = i % (kRows / kMarked) == 0;
         const bool favourite = !marked && i % (kRows / kFavourites) == 7;
         sqlite3_bind_int(alarm, 1, i);
