@@ -899,7 +899,6 @@ void EventDatabaseTest::oldFileGainsIndexes()
     QCOMPARE(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 }
 
-QTEST_GUILESS_MAIN(EventDatabaseTest)
 void EventDatabaseTest::cameraSearchReadsWhatTheUnionRead_data()
 {
     QTest::addColumn<FilterCase>("filter");
@@ -1045,4 +1044,5 @@ void EventDatabaseTest::cameraSearchReadsWhatTheUnionRead()
     store->freeBuffer(events, rows);
 }
 
+QTEST_GUILESS_MAIN(EventDatabaseTest)
 #include "tst_event_database.moc"
