@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -88,6 +89,32 @@ bool storeMarkedEvents(int count, const std::function<QString(int)> &timeOf)
            && mark.exec(QStringLiteral("update table_alarm set marked=1"));
 }
 
+// A second of 2026-12-01 per event, the i-th at second i.
+QString timeOfSecond(int i)
+{
+    return QDateTime(QDate(2026, 12, 1), QTime(0, 0)).addSecs(i).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// Damages the table page of the oldest alarms (read last, newest first) of the
+// store file `file`, known to the store's connection as `schema`.
+bool damageOldestRows(const QString &schema, const QString &file)
+{
+    QSqlQuery query(EventStoreFixture::database());
+    if (!query.exec(QStringLiteral("select pageno from dbstat('%1') where name='table_alarm' and pagetype='leaf' "
+                                   "order by path limit 1")
+                        .arg(schema))
+        || !query.next())
+        return false;
+    const qint64 page = query.value(0).toLongLong();
+    if (!query.exec(QStringLiteral("pragma %1.page_size").arg(schema)) || !query.next())
+        return false;
+    const qint64 pageSize = query.value(0).toLongLong();
+    query.finish();
+    QFile damaged(file);
+    return damaged.open(QIODevice::ReadWrite) && damaged.seek((page - 1) * pageSize)
+           && damaged.write(QByteArray(16, '\xff')) == 16;
+}
+
 } // namespace
 
 class EventExportTest : public QObject
@@ -105,6 +132,7 @@ private slots:
     void exportAllStreamsMarkedAndSearchedEvents();
     void storedExportReadsEveryRowAcrossPages();
     void damagedPageMidwayFailsTheExport();
+    void exportAllOfADamagedStoreSaysSo();
     void unwritableFolderLeavesNoFile();
     void cancelledExportLeavesNoFile();
 
@@ -281,29 +309,13 @@ void EventExportTest::storedExportReadsEveryRowAcrossPages()
 void EventExportTest::damagedPageMidwayFailsTheExport()
 {
     // Enough rows for several read pages, newest last stored.
-    QVERIFY(storeMarkedEvents(12000, [](int i) {
-        return QDateTime(QDate(2026, 12, 1), QTime(0, 0)).addSecs(i).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    }));
+    QVERIFY(storeMarkedEvents(12000, timeOfSecond));
     QSqlQuery query(EventStoreFixture::database());
     const QString copy = QDir::current().filePath(QStringLiteral("damaged.db"));
     QVERIFY(query.exec(QStringLiteral("vacuum into '%1'").arg(copy)));
-    // The table page of the oldest rows, which the export reads last, is damaged
-    // after the store has opened (and checked) its file.
     QVERIFY(query.exec(QStringLiteral("attach '%1' as copy").arg(copy)));
-    QVERIFY(query.exec(QStringLiteral("select pageno from dbstat('copy') where name='table_alarm' and "
-                                      "pagetype='leaf' order by path limit 1")));
-    QVERIFY(query.next());
-    const qint64 page = query.value(0).toLongLong();
-    QVERIFY(query.exec(QStringLiteral("pragma copy.page_size")) && query.next());
-    const qint64 pageSize = query.value(0).toLongLong();
-    query.finish();
+    QVERIFY(damageOldestRows(QStringLiteral("copy"), copy));
     QVERIFY(query.exec(QStringLiteral("detach copy")));
-    {
-        QFile file(copy);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.seek((page - 1) * pageSize));
-        QCOMPARE(file.write(QByteArray(16, '\xff')), qint64(16));
-    }
     EventDBInfo marked;
     marked.marked = 1;
     marked.dealresult = -1;
@@ -314,6 +326,20 @@ void EventExportTest::damagedPageMidwayFailsTheExport()
     QVERIFY2(written >= 5000, "the pages before the damaged one were read");
     QCOMPARE(error, QStringLiteral("The alarm store cannot be read."));
     QVERIFY(!QFile::exists("damaged.xlsx"));
+}
+
+void EventExportTest::exportAllOfADamagedStoreSaysSo()
+{
+    QVERIFY(storeMarkedEvents(12000, timeOfSecond));
+    LeftEventListWidget table;
+    table.TopFixedMarkedAlarm();
+    QVERIFY(table.table()->rowCount() > 0);
+    // The store's own file is damaged while the client has it open.
+    QVERIFY(damageOldestRows(QStringLiteral("main"), QDir::current().filePath(QStringLiteral("zozarudaz.db"))));
+    LeftEventListWidget::setFileChooser([](QWidget *, const QString &) { return QStringLiteral("all"); });
+    QTest::mouseClick(table.exportAllButton(), Qt::LeftButton);
+    QCOMPARE(m_messages, QStringList{"The alarm store cannot be read."});
+    QVERIFY(!QFile::exists("all.xlsx"));
 }
 
 void EventExportTest::unwritableFolderLeavesNoFile()
