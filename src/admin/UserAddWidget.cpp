@@ -171,16 +171,19 @@ bool UserAddWidget::storeRecord()
     SqlNlogDatabase *store = SqlNlogDatabase::instance();
     UserDBInfo record = m_record;
     MenuRights::copyText(record.name, nameEdit()->text());
-    // Empty on modify: the stored hash stays as read.
-    if (!m_passwordEdit->text().isEmpty())
-        MenuRights::copyText(record.password, m_passwordEdit->text());
+    const QString typedPassword = m_passwordEdit->text();
+    if (mode() == AddMode)
+        MenuRights::copyText(record.password, typedPassword);
     record.remix = m_multiplexBox->isChecked() ? 1 : 0;
     record.role = m_roleCombo->currentData().toInt();
     MenuRights::copyText(record.mark, markEdit()->text());
     record.right = menuTree()->menuRights();
 
     if (mode() == ModifyMode) {
-        if (!store->updateUser(record)) {
+        // Empty on modify: the stored password stays.
+        const bool updated =
+            typedPassword.isEmpty() ? store->updateUser(record) : store->updateUser(record, typedPassword);
+        if (!updated) {
             showNotice(tr("Failed to update user!"));
             return false;
         }

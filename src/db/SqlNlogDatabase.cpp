@@ -141,14 +141,6 @@ void readKeep(const QSqlQuery &query, VideoKeepDBInfo &row)
     readText(row.path, query, 3);
 }
 
-// The stored form of a record's password: kept when it already is a hash,
-// hashed otherwise.
-QByteArray storedPassword(const UserDBInfo &user)
-{
-    const QByteArray given = recordText(user.password).toUtf8();
-    return PasswordHash::isHash(given) ? given : PasswordHash::hash(recordText(user.password));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -283,7 +275,9 @@ bool SqlNlogDatabase::addUser(UserDBInfo &user)
         return false;
     if (!isReady())
         return false;
-    const QByteArray password = storedPassword(user);
+    // Whatever was typed is hashed, even a text that looks like a stored hash:
+    // only a value read from the store is one.
+    const QByteArray password = PasswordHash::hash(recordText(user.password));
     const int id = insertRow(QStringLiteral("table_user"),
                              QStringLiteral("insert into table_user (name, password, remix, role, right, org, mark) "
                                             "values (?, ?, ?, ?, ?, ?, ?)"),
@@ -303,13 +297,20 @@ int SqlNlogDatabase::getUser(UserDBInfo &filter, UserDBInfo **array, int &count)
 
 bool SqlNlogDatabase::updateUser(UserDBInfo &user)
 {
-    const QByteArray password = storedPassword(user);
+    return write({QStringLiteral("update table_user set name=?, remix=?, role=?, right=?, org=?, mark=? where id=?"),
+                  {recordText(user.name), user.remix, user.role, user.right, user.org, recordText(user.mark),
+                   user.id}});
+}
+
+bool SqlNlogDatabase::updateUser(UserDBInfo &user, const QString &password)
+{
+    const QByteArray stored = PasswordHash::hash(password);
     if (!write({QStringLiteral("update table_user set name=?, password=?, remix=?, role=?, right=?, org=?, mark=? "
                                "where id=?"),
-                {recordText(user.name), QString::fromUtf8(password), user.remix, user.role, user.right, user.org,
+                {recordText(user.name), QString::fromUtf8(stored), user.remix, user.role, user.right, user.org,
                  recordText(user.mark), user.id}}))
         return false;
-    copyFixedText(user.password, password.constData());
+    copyFixedText(user.password, stored.constData());
     return true;
 }
 

@@ -41,13 +41,17 @@ public:
     bool updateRole(RoleDBInfo &role);
     bool delRole(RoleDBInfo &filter);
 
-    // Users. addUser and updateUser store the password as a salted hash (a
-    // password that already is a stored hash, as read by getUser, is kept).
+    // Users. A password given to addUser (in the record) or to updateUser is
+    // the one the operator typed: it is always stored as a salted hash, which
+    // the record then holds. Only a password read from the store is a hash.
     bool isExistsUser(UserDBInfo &user);
     bool isExistsUserName(const QString &name);
     bool addUser(UserDBInfo &user);
     int getUser(UserDBInfo &filter, UserDBInfo **array, int &count);
+    // Stores the row but its password: the stored one stays whatever the record holds.
     bool updateUser(UserDBInfo &user);
+    // Stores the row with a new typed password.
+    bool updateUser(UserDBInfo &user, const QString &password);
     bool delUser(UserDBInfo &filter);
 
     enum class PasswordCheck { Accepted, UnknownUser, WrongPassword, StoreError };

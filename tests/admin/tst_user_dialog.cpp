@@ -264,6 +264,7 @@ void UserDialogTest::passwordsTakeEveryCharacter_data()
     QTest::addColumn<QString>("password");
     QTest::newRow("first-login style") << "Quartz#7519";
     QTest::newRow("every name-refused character") << "':;\"\\/*?<>|!@#$%^&()";
+    QTest::newRow("the form of a stored hash") << "pbkdf2-sha256$1000$c2FsdHNhbHQxMjM0$tLZsRZ44F9IViR6HN81HAe+T";
 }
 
 void UserDialogTest::passwordsTakeEveryCharacter()
@@ -287,6 +288,10 @@ void UserDialogTest::passwordsTakeEveryCharacter()
     QCOMPARE(m_boxes->texts, QStringList{QStringLiteral("user added successfully!")});
     QCOMPARE(SqlNlogDatabase::instance()->checkUserPassword(QStringLiteral("guard"), password),
              SqlNlogDatabase::PasswordCheck::Accepted);
+    // Stored as a fresh hash of what was typed, never as the typed text.
+    const QByteArray stored = user(QStringLiteral("guard")).password;
+    QVERIFY(stored != password.toUtf8());
+    QVERIFY(PasswordHash::verify(password, stored));
 }
 
 void UserDialogTest::nameRefusesOnlyTheKeystroke()

@@ -17,6 +17,8 @@ private slots:
     void recognisesOnlyWellFormedHashes_data();
     void recognisesOnlyWellFormedHashes();
     void storeRoundTrip();
+    void typedHashFormIsHashed_data();
+    void typedHashFormIsHashed();
     void plainTextRowIsHashedAtLogin();
     void weakerHashIsUpgradedAtLogin();
 };
@@ -108,16 +110,55 @@ void PasswordHashTest::storeRoundTrip()
     QCOMPARE(fixture.store->checkUserPassword("Admin", "s3cret"), SqlNlogDatabase::PasswordCheck::UnknownUser);
     QCOMPARE(storedPasswordOf(fixture, admin.id), stored);
 
-    // A row read back and saved again keeps its hash; a new password is hashed.
+    // A row read back and saved again keeps its hash, whatever its record holds;
+    // a new password is hashed.
     UserDBInfo edited = loggedIn;
     edited.remix = 1;
     QVERIFY(fixture.store->updateUser(edited));
     QCOMPARE(storedPasswordOf(fixture, admin.id), stored);
     copyFixedText(edited.password, "n3w");
     QVERIFY(fixture.store->updateUser(edited));
+    QCOMPARE(storedPasswordOf(fixture, admin.id), stored);
+    QVERIFY(fixture.store->updateUser(edited, QStringLiteral("n3w")));
     QVERIFY(PasswordHash::isHash(storedPasswordOf(fixture, admin.id)));
+    QCOMPARE(QByteArray(edited.password), storedPasswordOf(fixture, admin.id));
     QCOMPARE(fixture.store->checkUserPassword("admin", "n3w"), SqlNlogDatabase::PasswordCheck::Accepted);
     QCOMPARE(fixture.store->checkUserPassword("admin", "s3cret"), SqlNlogDatabase::PasswordCheck::WrongPassword);
+}
+
+void PasswordHashTest::typedHashFormIsHashed_data()
+{
+    QTest::addColumn<bool>("onModify");
+    QTest::newRow("new user") << false;
+    QTest::newRow("new password of a user") << true;
+}
+
+void PasswordHashTest::typedHashFormIsHashed()
+{
+    // A password may take the form of a stored hash; it is still a password.
+    QFETCH(bool, onModify);
+    const QString typed = QStringLiteral("pbkdf2-sha256$1000$c2FsdHNhbHQxMjM0$tLZsRZ44F9IViR6HN81HAe+T");
+    QVERIFY(PasswordHash::isHash(typed.toUtf8()));
+    NlogTestStore fixture;
+    UserDBInfo user;
+    copyFixedText(user.name, "desk");
+    copyFixedText(user.password, onModify ? QStringLiteral("old-pass") : typed);
+    QVERIFY(fixture.store->addUser(user));
+    if (onModify) {
+        UserDBInfo row = fixture.fetch(&SqlNlogDatabase::getUser).value(0);
+        QCOMPARE(row.id, user.id);
+        QVERIFY(fixture.store->updateUser(row, typed));
+        QCOMPARE(fixture.store->checkUserPassword("desk", "old-pass"), SqlNlogDatabase::PasswordCheck::WrongPassword);
+    }
+
+    const QByteArray stored = storedPasswordOf(fixture, user.id);
+    QVERIFY(stored != typed.toUtf8());
+    QVERIFY(PasswordHash::isHash(stored));
+    QVERIFY(!PasswordHash::needsRehash(stored));
+    QVERIFY(PasswordHash::verify(typed, stored));
+    QCOMPARE(fixture.store->checkUserPassword("desk", typed), SqlNlogDatabase::PasswordCheck::Accepted);
+    // No re-hash was due at the login: the fresh hash stays.
+    QCOMPARE(storedPasswordOf(fixture, user.id), stored);
 }
 
 void PasswordHashTest::plainTextRowIsHashedAtLogin()
