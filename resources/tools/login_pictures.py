@@ -3,7 +3,8 @@
 Rows for make_pictures.PICTURES, drawn with its palette and helpers:
     ":/lock/lock_2"     the lock screen's picture (also its collapsed window, so the
                         background outside the badge stays transparent)
-    ":/common/ver_bg"   the version page's background, stretched to the page
+    ":/common/ver_bg"   the version page's background, stretched to the page over
+                        the working folder's picture (so clear at the top left)
 """
 
 
@@ -39,9 +40,12 @@ def rows(g):
             opacity = 0.10 - index * 0.01
             arcs.append(f'<circle cx="{w - 40}" cy="{h + 60}" r="{radius}" fill="none" stroke="{ACCENT}" '
                         f'stroke-opacity="{max(opacity, 0.025):.3f}" stroke-width="2"/>')
+        # The page's own picture ("./ver_bg.png" of the working folder) lies under this one:
+        # the wash is clear at the top left and a light tint at the bottom right, so it shows.
         body = [
             '<defs><linearGradient id="bg" x1="0" y1="0" x2="1" y2="1">'
-            '<stop offset="0" stop-color="#ffffff"/><stop offset="1" stop-color="#e8eef5"/></linearGradient></defs>',
+            '<stop offset="0" stop-color="#ffffff" stop-opacity="0"/>'
+            '<stop offset="1" stop-color="#e8eef5" stop-opacity="0.6"/></linearGradient></defs>',
             f'<rect width="{w}" height="{h}" fill="url(#bg)"/>',
             "\n".join(arcs),
             f'<rect x="0" y="{h - 6}" width="{w}" height="6" fill="{NAVY}" fill-opacity="0.85"/>',

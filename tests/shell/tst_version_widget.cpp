@@ -177,8 +177,9 @@ void TestVersionWidget::workingFolderPictureWithinTheLimit_data()
     QTest::newRow("16-bit PNG past") << real16(QSize(64, 64)) << true;
 }
 
-// "./ver_bg.png" is whatever the working folder holds: one past the picture
-// limit is refused with a log line before it is decoded.
+// "./ver_bg.png" is whatever the working folder holds: shown under the built-in
+// picture, whose top left is clear; one past the picture limit is refused with a
+// log line before it is decoded, and the page stays white there.
 void TestVersionWidget::workingFolderPictureWithinTheLimit()
 {
     QFETCH(QByteArray, bytes);
@@ -187,14 +188,27 @@ void TestVersionWidget::workingFolderPictureWithinTheLimit()
     QVERIFY(PictureFiles::write(QStringLiteral("ver_bg.png"), bytes));
     if (refused)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^version background refused")));
+    QImage shown;
     {
         VersionWidget page;
         page.resize(800, 600);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QVERIFY(!child<QLabel>(&page, "backgroundLabel")->pixmap(Qt::ReturnByValue).isNull());
+        auto *background = child<QLabel>(&page, "backgroundLabel");
+        shown = background->pixmap(Qt::ReturnByValue).toImage();
+        QCOMPARE(shown.size(), background->size());
     }
     QVERIFY(QFile::remove(QStringLiteral("ver_bg.png")));
+    // The rows' real pictures are one colour (PictureFiles::real); a JPEG's is near it.
+    const QColor expected = refused ? QColor(Qt::white) : QColor(40, 120, 200);
+    for (const QPoint &at : {QPoint(4, 4), QPoint(60, 20), QPoint(20, 60)}) {
+        const QColor pixel = shown.pixelColor(at);
+        QVERIFY2(qAbs(pixel.red() - expected.red()) <= 8 && qAbs(pixel.green() - expected.green()) <= 8
+                     && qAbs(pixel.blue() - expected.blue()) <= 8,
+                 qPrintable(QStringLiteral("%1 at (%2, %3), expected %4")
+                                .arg(pixel.name(), QString::number(at.x()), QString::number(at.y()),
+                                     expected.name())));
+    }
 }
 
 QTEST_MAIN(TestVersionWidget)
