@@ -1,5 +1,7 @@
 #include "admin/TreeLook.h"
 
+#include "widgets/TreeBranchLook.h"
+
 namespace TreeLook {
 
 QString thinScrollBarStyle()
@@ -15,24 +17,12 @@ QString thinScrollBarStyle()
         "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:rgba(0,0,0,10%);border-radius:4px;}");
 }
 
-static QString branchStyle()
-{
-    return QStringLiteral(
-        "QTreeView::branch:has-siblings:!adjoins-item{border-image:url(:/deviceTree/vline) 0;}"
-        "QTreeView::branch:has-siblings:adjoins-item{border-image:url(:/deviceTree/more) 0;}"
-        "QTreeView::branch:!has-children:!has-siblings:adjoins-item{border-image:url(:/deviceTree/end) 0;}"
-        "QTreeView::branch:has-children:!has-siblings:closed,QTreeView::branch:closed:has-children:has-siblings"
-        "{border-image:none;image:url(:/deviceTree/closed);}"
-        "QTreeView::branch:open:has-children:!has-siblings,QTreeView::branch:open:has-children:has-siblings"
-        "{border-image:none;image:url(:/deviceTree/open);}");
-}
-
 QString rightsTreeStyle()
 {
     return QStringLiteral("QTreeView{background:#edf1f7;color:#000000;border:1px solid #c7d5e0;}"
                           "QTreeView::item:hover{background:rgb(229,229,229);}"
                           "QTreeView::item:selected{background:rgb(225,255,225);color:black;}")
-           + branchStyle() + thinScrollBarStyle();
+           + TreeBranchLook::branches() + thinScrollBarStyle();
 }
 
 QString channelTreeStyle()
@@ -43,7 +33,7 @@ QString channelTreeStyle()
                           "QTreeView::indicator:unchecked{image:url(:/common/checkbox);}"
                           "QTreeView::indicator:checked{image:url(:/common/checkbox_checked);}"
                           "QTreeView::indicator:indeterminate{image:url(:/common/checkbox_indeterm);}")
-           + branchStyle() + thinScrollBarStyle();
+           + TreeBranchLook::branches() + thinScrollBarStyle();
 }
 
 } // namespace TreeLook

@@ -1,6 +1,7 @@
 #include "resource/DeviceTreeManageWidget.h"
 
 #include "core/TreeItemKey.h"
+#include "widgets/TreeBranchLook.h"
 
 #include <QDrag>
 #include <QHeaderView>
@@ -17,15 +18,7 @@ DeviceTreeManageWidget::DeviceTreeManageWidget(QWidget *parent) : QTreeWidget(pa
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    setStyleSheet(QStringLiteral(
-        "QTreeView::branch:has-siblings:!adjoins-item{border-image:url(:/deviceTree/vline) 0;}"
-        "QTreeView::branch:has-siblings:adjoins-item{border-image:url(:/deviceTree/more) 0;}"
-        "QTreeView::branch:!has-children:!has-siblings:adjoins-item{border-image:url(:/deviceTree/end) 0;}"
-        // Every device with channels shows its arrow, whether or not devices follow it.
-        "QTreeView::branch:has-children:!has-siblings:closed,QTreeView::branch:closed:has-children:has-siblings"
-        "{border-image:none;image:url(:/deviceTree/closed);}"
-        "QTreeView::branch:open:has-children:!has-siblings,QTreeView::branch:open:has-children:has-siblings"
-        "{border-image:none;image:url(:/deviceTree/open);}"));
+    setStyleSheet(TreeBranchLook::branches());
     connect(this, &QTreeWidget::itemPressed, this, &DeviceTreeManageWidget::itemPressedSlot);
 }
 

@@ -2,12 +2,14 @@
 
 #include "core/CCommon.h"
 #include "resource/ResourceLogging.h"
+#include "widgets/ScrollBarLook.h"
 
 #include <QDragEnterEvent>
 #include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
 
 namespace {
 
@@ -23,6 +25,7 @@ GroupManageTable::GroupManageTable(QWidget *parent) : QTableWidget(parent)
     setAcceptDrops(true);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setFocusPolicy(Qt::NoFocus);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setFrameShape(QFrame::NoFrame);
     resize(750, 210);
     QFont font(QStringLiteral("微软雅黑"));
@@ -43,6 +46,7 @@ GroupManageTable::GroupManageTable(QWidget *parent) : QTableWidget(parent)
                                  "border:none;border-bottom:1px solid #c7d3df;height:35px;}"
                                  "QTableView{alternate-background-color:#edf0f7;selection-background-color:#e1ffe1;"
                                  "selection-color:black;}"));
+    verticalScrollBar()->setStyleSheet(ScrollBarLook::thinVertical());
     setHeaderLabels();
     m_refillTimer.setSingleShot(true);
     m_refillTimer.setInterval(0);

@@ -4,15 +4,20 @@
 #include "core/TreeItemKey.h"
 #include "db/SourceDatabase.h"
 #include "resource/ResourceLogging.h"
+#include "widgets/ScrollBarLook.h"
+#include "widgets/TreeBranchLook.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace {
 const int kGroupItem = 0;
 const int kChannelItem = 2;
+const int kNameWidth = 130;
 } // namespace
 
 GroupManageTree::GroupManageTree(QWidget *parent) : QTreeWidget(parent)
@@ -21,21 +26,25 @@ GroupManageTree::GroupManageTree(QWidget *parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setColumnCount(1);
     header()->hide();
     setRootIsDecorated(true);
+    // Group names are cut at a fixed width; their tool tips show them whole.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    header()->resizeSection(0, kNameWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    setStyleSheet(QStringLiteral(
-        "QTreeView{margin-left:20px;margin-top:20px;}"
-        "QTreeView::item:hover{background-color:rgb(229,229,229);}"
-        "QTreeView::item:selected{background-color:rgb(225,255,225);color:black;}"
-        "QTreeView::branch:has-siblings:!adjoins-item{border-image:url(:/deviceTree/vline) 0;}"
-        "QTreeView::branch:has-siblings:adjoins-item{border-image:url(:/deviceTree/more) 0;}"
-        "QTreeView::branch:!has-children:!has-siblings:adjoins-item{border-image:url(:/deviceTree/end) 0;}"
-        "QTreeView::branch:has-children:!has-siblings:closed,QTreeView::branch:closed:has-children:has-siblings"
-        "{image:url(:/deviceTree/closed);}"
-        "QTreeView::branch:open:has-children:!has-siblings,QTreeView::branch:open:has-children:has-siblings"
-        "{image:url(:/deviceTree/open);}"));
+    setStyleSheet(QStringLiteral("QTreeView{margin-left:20px;margin-top:20px;}"
+                                 "QTreeView::item:hover{background-color:rgb(229,229,229);}"
+                                 "QTreeView::item:selected{background-color:rgb(225,255,225);color:black;}")
+                  + TreeBranchLook::branches()
+                  + QStringLiteral("QScrollBar{background:transparent;width:15px;}"
+                                   "QScrollBar::handle{background:#cbcbcb;border:2px solid transparent;"
+                                   "border-radius:2px;}"
+                                   "QScrollBar::handle:hover{background:#cbcbcb;}"));
+    verticalScrollBar()->setStyleSheet(ScrollBarLook::thinVertical());
     m_refillTimer.setSingleShot(true);
     m_refillTimer.setInterval(0);
     connect(&m_refillTimer, &QTimer::timeout, this, &GroupManageTree::refill);
@@ -175,13 +184,32 @@ bool GroupManageTree::deleteGroup(int groupId)
     return true;
 }
 
+void GroupManageTree::mousePressEvent(QMouseEvent *event)
+{
+    QTreeWidget::mousePressEvent(event);
+    m_pressPosition = event->pos();
+    const QTreeWidgetItem *pressed = event->button() == Qt::LeftButton ? itemAt(event->pos()) : nullptr;
+    m_dragText = pressed ? pressed->data(0, TreeItemKey::Role).toString() : QString();
+}
+
+void GroupManageTree::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragText.clear();
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
 void GroupManageTree::mouseMoveEvent(QMouseEvent *event)
 {
-    if (event->buttons() != Qt::LeftButton)
+    if (event->buttons() != Qt::LeftButton || m_dragText.isEmpty())
+        return;
+    // A hand that shakes while it clicks is no drag.
+    if ((event->pos() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
         return;
     auto *mime = new QMimeData;
     mime->setText(m_dragText);
     mime->setData(QStringLiteral("Drag-text"), m_dragText.toUtf8());
+    // One drag per press: the moves that follow the drop start no other.
+    m_dragText.clear();
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->exec(Qt::MoveAction);

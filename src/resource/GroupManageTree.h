@@ -50,15 +50,21 @@ public slots:
     void moveLeftSignalSlot(const QString &channelIdText);
 
 protected:
-    // A move with the left button held starts a drag of the drag text and does
-    // nothing else: it neither extends the selection nor moves the current
-    // group, so the group pressed stays the one shown and the one Delete takes.
+    // A press remembers the key of the item under the pointer. A move with the
+    // left button held, past the start-drag distance, drags that key (as text and
+    // as "Drag-text", like every tree of devices) and does nothing else: it
+    // neither extends the selection nor moves the current group, so the group
+    // pressed stays the one shown and the one Delete takes.
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QTreeWidgetItem *targetGroupItem() const;
     QTreeWidgetItem *channelItem(const CHANNEL &channel) const;
 
     QTimer m_refillTimer;
+    // The pressed item's key until the drag starts or the button is released.
     QString m_dragText;
+    QPoint m_pressPosition;
 };

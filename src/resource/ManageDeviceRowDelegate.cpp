@@ -62,36 +62,50 @@ QRect ManageDeviceRowDelegate::tickRect(const QRect &cell)
 
 QRect ManageDeviceRowDelegate::buttonRect(const QRect &cell, Button button) const
 {
-    return buttonRects(cell)[button];
+    return placements(cell)[button].button();
 }
 
-// All three pictures from one pass over the captions' widths.
-std::array<QRect, 3> ManageDeviceRowDelegate::buttonRects(const QRect &cell) const
+QRect ManageDeviceRowDelegate::captionRect(const QRect &cell, Button button) const
+{
+    return placements(cell)[button].caption;
+}
+
+// All three buttons from one pass over the captions' widths: caption, a gap,
+// picture, centred as a whole in the cell.
+std::array<ManageDeviceRowDelegate::Placement, 3> ManageDeviceRowDelegate::placements(const QRect &cell) const
 {
     const QFontMetrics metrics(m_captionFont);
-    int widths[3];
+    int captionWidths[3];
     int total = 2 * kButtonGap;
     for (int b = 0; b < 3; ++b) {
-        widths[b] = metrics.horizontalAdvance(caption(Button(b))) + kCaptionGap + kPicture;
-        total += widths[b];
+        captionWidths[b] = metrics.horizontalAdvance(caption(Button(b)));
+        total += captionWidths[b] + kCaptionGap + kPicture;
     }
-    std::array<QRect, 3> rects;
+    const int captionHeight = qMax(kPicture, metrics.height());
+    std::array<Placement, 3> result;
     int x = cell.left() + (cell.width() - total) / 2;
     for (int b = 0; b < 3; ++b) {
-        rects[b] = QRect(x + widths[b] - kPicture, cell.top() + (cell.height() - kPicture) / 2, kPicture, kPicture);
-        x += widths[b] + kButtonGap;
+        result[b].caption = QRect(x, cell.top() + (cell.height() - captionHeight) / 2, captionWidths[b], captionHeight);
+        x += captionWidths[b] + kCaptionGap;
+        result[b].picture = QRect(x, cell.top() + (cell.height() - kPicture) / 2, kPicture, kPicture);
+        x += kPicture + kButtonGap;
     }
-    return rects;
+    return result;
 }
 
 int ManageDeviceRowDelegate::buttonAt(const QRect &cell, const QPoint &point) const
 {
-    const std::array<QRect, 3> rects = buttonRects(cell);
+    const std::array<Placement, 3> all = placements(cell);
     for (int b = 0; b < 3; ++b) {
-        if (rects[b].contains(point))
+        if (all[b].button().contains(point))
             return b;
     }
     return -1;
+}
+
+QColor ManageDeviceRowDelegate::textColour(const QStyleOptionViewItem &option)
+{
+    return option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
 }
 
 void ManageDeviceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -123,7 +137,7 @@ void ManageDeviceRowDelegate::paintTick(QPainter *painter, const QStyleOptionVie
     const QPixmap &picture = m_tick[ticked ? 1 : 0];
     painter->drawPixmap(QRect(box.topLeft(), QSize(kPicture, kPicture)), picture);
     const QRect text = box.adjusted(kPicture + kTickTextGap, 0, 0, 0);
-    painter->setPen(option.palette.color(QPalette::Text));
+    painter->setPen(textColour(option));
     painter->setFont(option.font);
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString::number(index.row() + 1));
 }
@@ -137,17 +151,12 @@ void ManageDeviceRowDelegate::paintButtons(QPainter *painter, const QStyleOption
     }
     const bool pressed = QGuiApplication::mouseButtons() & Qt::LeftButton;
     painter->setFont(m_captionFont);
-    painter->setPen(option.palette.color(QPalette::Text));
-    const QFontMetrics metrics(m_captionFont);
-    const std::array<QRect, 3> pictures = buttonRects(option.rect);
+    painter->setPen(textColour(option));
+    const std::array<Placement, 3> all = placements(option.rect);
     for (int b = 0; b < 3; ++b) {
-        const QRect &picture = pictures[b];
-        const QString text = caption(Button(b));
-        const int width = metrics.horizontalAdvance(text);
-        const QRect captionRect(picture.left() - kCaptionGap - width, option.rect.top(), width, option.rect.height());
-        painter->drawText(captionRect, Qt::AlignRight | Qt::AlignVCenter, text);
+        painter->drawText(all[b].caption, Qt::AlignRight | Qt::AlignVCenter, caption(Button(b)));
         const int state = hovered == b ? (pressed ? 2 : 1) : 0;
-        painter->drawPixmap(picture, m_pictures[b][state]);
+        painter->drawPixmap(all[b].picture, m_pictures[b][state]);
     }
 }
 

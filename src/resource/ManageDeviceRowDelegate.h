@@ -1,9 +1,10 @@
 #pragma once
 // Draws the row controls of the added-devices table and answers clicks on them:
 // the tick box with the row number in the first column, and the Delete,
-// Modify and Operate picture buttons with their captions in the last. Painted,
-// not widgets: a table of a thousand devices would otherwise build several
-// thousand widgets at every refill.
+// Modify and Operate buttons in the last, each its caption and its picture,
+// one control that a click anywhere on it presses. Painted, not widgets: a
+// table of a thousand devices would otherwise build several thousand widgets
+// at every refill.
 
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -20,9 +21,10 @@ public:
 
     explicit ManageDeviceRowDelegate(QObject *parent = nullptr);
 
-    // Where the tick box (with its number) and a button's picture sit in a cell.
+    // Where the tick box (with its number) and a button (caption and picture) sit in a cell.
     static QRect tickRect(const QRect &cell);
     QRect buttonRect(const QRect &cell, Button button) const;
+    QRect captionRect(const QRect &cell, Button button) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
@@ -31,15 +33,24 @@ public:
                    const QModelIndex &index) override;
 
 signals:
-    // A click released on the tick box or on a button's picture of that row.
+    // A click released on the tick box or on a button of that row.
     void tickClicked(int row);
     void buttonClicked(int row, ManageDeviceRowDelegate::Button button);
 
 private:
+    struct Placement
+    {
+        QRect caption;
+        QRect picture;
+        QRect button() const { return caption.united(picture); }
+    };
+
     static QString caption(Button button);
-    std::array<QRect, 3> buttonRects(const QRect &cell) const;
-    // The button whose picture holds the point; -1 for none.
+    std::array<Placement, 3> placements(const QRect &cell) const;
+    // The button that holds the point; -1 for none.
     int buttonAt(const QRect &cell, const QPoint &point) const;
+    // The row's own text colour: the selection's on a selected row.
+    static QColor textColour(const QStyleOptionViewItem &option);
     void paintTick(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintButtons(QPainter *painter, const QStyleOptionViewItem &option) const;
 

@@ -94,6 +94,11 @@ QRect ManageDeviceTable::buttonRect(int row, ManageDeviceRowDelegate::Button but
     return m_delegate.buttonRect(visualRect(model()->index(row, ManageDeviceRowDelegate::kButtonColumn)), button);
 }
 
+QRect ManageDeviceTable::captionRect(int row, ManageDeviceRowDelegate::Button button) const
+{
+    return m_delegate.captionRect(visualRect(model()->index(row, ManageDeviceRowDelegate::kButtonColumn)), button);
+}
+
 bool ManageDeviceTable::isTicked(int row) const
 {
     const QTableWidgetItem *first = item(row, 0);
@@ -323,7 +328,7 @@ void ManageDeviceTable::resizeEvent(QResizeEvent *event)
     setColumnWidth(8, (4 * d - 356) / 16);
 }
 
-// A button's picture changes under the pointer within its cell.
+// A button's picture changes as the pointer comes onto it or leaves it.
 void ManageDeviceTable::mouseMoveEvent(QMouseEvent *event)
 {
     QTableWidget::mouseMoveEvent(event);

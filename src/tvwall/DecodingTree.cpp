@@ -2,6 +2,7 @@
 
 #include "core/CCommon.h"
 #include "tvwall/TvWallManage.h"
+#include "widgets/TreeBranchLook.h"
 
 #include <QDrag>
 #include <QEvent>
@@ -13,17 +14,10 @@ DecodingTree::DecodingTree(QWidget *parent) : QTreeWidget(parent)
     setColumnCount(1);
     setHeaderHidden(true);
     setFocusPolicy(Qt::NoFocus);
-    setStyleSheet(QStringLiteral(
-        "QTreeView{background:#edf1f7;color:#000000;border:1px solid #c7d5e0;}"
-        "QTreeView::branch:has-siblings:!adjoins-item{border-image:url(:/deviceTree/vline) 0;}"
-        "QTreeView::branch:has-siblings:adjoins-item{border-image:url(:/deviceTree/more) 0;}"
-        "QTreeView::branch:!has-children:!has-siblings:adjoins-item{border-image:url(:/deviceTree/end) 0;}"
-        "QTreeView::branch:has-children:!has-siblings:closed,QTreeView::branch:closed:has-children:has-siblings"
-        "{border-image:none;image:url(:/deviceTree/closed);}"
-        "QTreeView::branch:open:has-children:!has-siblings,QTreeView::branch:open:has-children:has-siblings"
-        "{border-image:none;image:url(:/deviceTree/open);}"
-        "QTreeView::item:hover{background-color:rgb(229,229,229);}"
-        "QTreeView::item:selected{background-color:rgb(225,255,225);color:#000000;}"));
+    setStyleSheet(QStringLiteral("QTreeView{background:#edf1f7;color:#000000;border:1px solid #c7d5e0;}")
+                  + TreeBranchLook::branches()
+                  + QStringLiteral("QTreeView::item:hover{background-color:rgb(229,229,229);}"
+                                   "QTreeView::item:selected{background-color:rgb(225,255,225);color:#000000;}"));
     fill();
     showBoundScreens();
     connect(TvWallManage::Instance(), &TvWallManage::signalCurrentDecodingsChanged, this,

@@ -24,6 +24,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -105,6 +107,7 @@ private slots:
     void treeMoves();
     void tableMoves();
     void channelListedTwiceLeavesAtOnce();
+    void treeAndTableLook();
 
 private:
     GroupView *view() const { return m_page->groupView(); }
@@ -691,6 +694,42 @@ void TestGroupPages::channelListedTwiceLeavesAtOnce()
     QCOMPARE(table->currentChannelId(), 11);
     QVERIFY(table->item(0, 2)->text() != QStringLiteral("Hall-3"));
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral("1"));
+}
+
+// Enough groups and channels that both lists scroll: their scroll bars are
+// the thin ones of the other lists, the group names keep a fixed width, and
+// neither widget draws a frame.
+void TestGroupPages::treeAndTableLook()
+{
+    for (int group = 10; group < 40; ++group)
+        m_site->seedGroup(group, QStringLiteral("Group %1").arg(group));
+    for (int bind = 10; bind < 40; ++bind)
+        m_site->seedBinding(bind, bind % 2 ? 1 : 2, 5);
+    GroupManageTree *tree = view()->tree();
+    GroupManageTable *table = m_page->resources()->table();
+    tree->refill();
+    table->showGroup(5);
+    m_page->resize(900, 400);
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QTRY_VERIFY(tree->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(table->verticalScrollBar()->isVisible());
+
+    // The thin bar of the other lists is 10 pixels wide (the platform's own, 14).
+    for (QAbstractScrollArea *list : {static_cast<QAbstractScrollArea *>(tree),
+                                      static_cast<QAbstractScrollArea *>(table)}) {
+        QScrollBar *bar = list->verticalScrollBar();
+        QCOMPARE(bar->width(), 10);
+        QCOMPARE(list->frameShape(), QFrame::NoFrame);
+        QVERIFY(list->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(!list->isWindow());
+    }
+
+    QCOMPARE(tree->header()->sectionResizeMode(0), QHeaderView::Fixed);
+    QCOMPARE(tree->header()->sectionSize(0), 130);
+    // However wide the tree, the names keep their width.
+    tree->resize(400, tree->height());
+    QCOMPARE(tree->header()->sectionSize(0), 130);
+    QCOMPARE(tree->visualItemRect(tree->topLevelItem(0)).right() - tree->header()->sectionPosition(0), 129);
 }
 
 QTEST_MAIN(TestGroupPages)

@@ -12,7 +12,11 @@
 #include "resource/ResourceManageCtrlBar.h"
 #include "resource/ResourceManege.h"
 #include "resource_fixture.h"
+#include "text_fit_fixture.h"
 #include "widgets/PushButton.h"
+#include "widgets/TextContrast.h"
+#include "widgets/Theme.h"
+#include "widgets/WidgetSetup.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -37,6 +41,10 @@ private slots:
     void searchStepsThroughMatches();
     void modifyOpensTheDialog();
     void operateOpensAndDropsTheConfiguration();
+    void rowWordsAreButtons_data();
+    void rowWordsAreButtons();
+    void rowTextsReadInEverySkin_data();
+    void rowTextsReadInEverySkin();
 
 private:
     HasManageDeviceWidget *panel() const
@@ -66,6 +74,8 @@ void TestResourceWindow::cleanup()
 {
     ResourceManege::setTvWallPageMaker(nullptr);
     m_window.reset();
+    qApp->setStyleSheet(QString());
+    Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
     m_site.reset();
 }
 
@@ -196,6 +206,73 @@ void TestResourceWindow::operateOpensAndDropsTheConfiguration()
     QVERIFY(configuration->dialog()->isVisible());
     configuration->dialog()->close();
     QTRY_VERIFY(!watched);
+}
+
+// A click on a row button's caption, away from its picture, is a click on the button.
+void TestResourceWindow::rowWordsAreButtons_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("Delete") << int(ManageDeviceRowDelegate::DeleteButton);
+    QTest::newRow("Modify") << int(ManageDeviceRowDelegate::ModifyButton);
+}
+
+void TestResourceWindow::rowWordsAreButtons()
+{
+    QFETCH(int, button);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ManageDeviceTable *table = panel()->table();
+    const int gate = table->rowOfDevice(2);
+    QVERIFY(gate >= 0);
+    const QRect word = table->captionRect(gate, ManageDeviceRowDelegate::Button(button));
+    QVERIFY(word.width() > 16);
+    BoxAnswerer yes(QStringLiteral("Yes"));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, word.center());
+    if (button == ManageDeviceRowDelegate::ModifyButton) {
+        QTRY_VERIFY(panel()->devicePage()->isVisible());
+        QCOMPARE(panel()->devicePage()->findChild<QLineEdit *>("nameEdit")->text(), QStringLiteral("Gate"));
+        panel()->devicePage()->cancelSlot();
+    } else {
+        QTRY_COMPARE(yes.texts, QStringList{"delete it,really?"});
+        QTRY_COMPARE(table->rowOfDevice(2), -1);
+        QCOMPARE(ResourceSite::count("Source.db", "select count(*) from DeviceTable where deviceId=2"), 0);
+    }
+}
+
+void TestResourceWindow::rowTextsReadInEverySkin_data()
+{
+    QTest::addColumn<QString>("skin");
+    for (int skin = 1; skin <= 4; ++skin)
+        QTest::addRow("skin %d", skin) << QStringLiteral(":/skin/skin_%1").arg(skin);
+}
+
+// With the client's style sheet, in every skin: the row number and the
+// button captions of a selected row, of a plain row and of an alternate row
+// stand out from their row by the contrast body text needs.
+void TestResourceWindow::rowTextsReadInEverySkin()
+{
+    QFETCH(QString, skin);
+    qApp->setStyleSheet(loadStyleSheet());
+    Theme::instance()->setSkinPath(skin);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ManageDeviceTable *table = panel()->table();
+    QCOMPARE(table->rowCount(), 3);
+    // The operator picks the first row by its address.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 1)).center());
+    QTRY_VERIFY(table->selectionModel()->isRowSelected(0, QModelIndex()));
+    QTest::mouseMove(table->viewport(), QPoint(1, 1));
+    const QImage shown = table->viewport()->grab().toImage();
+    for (int row = 0; row < 3; ++row) {
+        // The number stands right of the 16-pixel box.
+        QMap<QString, QRect> texts{{QStringLiteral("number"), table->tickRect(row).adjusted(20, 0, 0, 0)}};
+        for (int button = 0; button < 3; ++button)
+            texts.insert(QStringLiteral("button %1").arg(button),
+                         table->captionRect(row, ManageDeviceRowDelegate::Button(button)));
+        for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+            const double contrast = TextFit::renderedContrast(shown, text.value());
+            QVERIFY2(contrast >= TextContrast::ReadableRatio,
+                     qPrintable(QStringLiteral("row %1, %2: %3").arg(row).arg(text.key()).arg(contrast)));
+        }
+    }
 }
 
 QTEST_MAIN(TestResourceWindow)

@@ -1,19 +1,26 @@
 // On a real X server (run under xvfb-run with the xcb platform), the group
-// dialog with the X server's own pointer: a channel and then a whole device
-// dragged from the dialog's device tree onto its channel table, run to their
-// drops by QDrag's own loop (the offscreen platform ends a drag at once), and
-// the group stored with those channels.
+// page and its dialog with the X server's own pointer, drags run to their
+// drops by QDrag's own loop (the offscreen platform ends a drag at once):
+// - a channel and then a whole device dragged from the dialog's device tree
+//   onto its channel table, and the group stored with those channels;
+// - a group of the page's tree: a click that trembles is no drag; dragged onto
+//   a video window, the window plays the group; dragged over the page's
+//   channel table, it changes neither the table nor the stores.
 
 #include "resource/ChannelTableManageWidget.h"
 #include "resource/DeviceTreeManageWidget.h"
 #include "resource/GroupManage.h"
+#include "resource/GroupManageTable.h"
+#include "resource/GroupManageTree.h"
 #include "resource/GroupSetWidget.h"
 #include "resource/GroupView.h"
+#include "resource/ResourceInGroup.h"
 #include "resource_fixture.h"
 #include "xcb_pointer_fixture.h"
 
 #include "core/CCommon.h"
 #include "core/TreeItemKey.h"
+#include "videogrid/SingleScreen.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +49,22 @@ QPoint rowOf(QTreeWidget *tree, const QString &key)
     return QPoint(-1, -1);
 }
 
+// How many drags have entered a widget.
+class DragWatch : public QObject
+{
+public:
+    explicit DragWatch(QWidget *widget) { widget->installEventFilter(this); }
+    int entered = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::DragEnter)
+            ++entered;
+        return false;
+    }
+};
+
 } // namespace
 
 class GroupDragTest : public QObject
@@ -50,6 +73,7 @@ class GroupDragTest : public QObject
 private slots:
     void initTestCase();
     void channelsDraggedIntoANewGroup();
+    void groupDraggedFromThePage();
 };
 
 void GroupDragTest::initTestCase()
@@ -101,6 +125,63 @@ void GroupDragTest::channelsDraggedIntoANewGroup()
                                                "(select groupId from GroupTable where name='Entrance')"
                                                " order by chanBindId"),
              (QList<QVariantList>{{3}, {11}, {12}}));
+}
+
+void GroupDragTest::groupDraggedFromThePage()
+{
+    XcbPointer pointer;
+    QVERIFY2(pointer.isReady(), "the display offers no XTEST");
+    // Device 1 "Hall" (channels 1-4); group 5 "Lobby" holds channel 1, group 6 "Dock" channel 2.
+    ResourceSite site;
+    site.seedGroup(5, QStringLiteral("Lobby"));
+    site.seedGroup(6, QStringLiteral("Dock"));
+    DEVICE hall = BridgeFixture::device(1, kSimDevices[0]);
+    hall.name = QStringLiteral("Hall");
+    hall.ip = QStringLiteral("10.0.0.1");
+    hall.vedioInNum = 4;
+    site.seedDevice(hall, 1, 0);
+    site.seedBinding(1, 1, 5);
+    site.seedBinding(2, 2, 6);
+    GroupManage page;
+    page.setGeometry(20, 20, 700, 400);
+    page.show();
+    // A video window beside the page, as a live area dragged out of the main window.
+    SingleScreen screen(nullptr, 3);
+    screen.setGeometry(760, 20, 320, 240);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    GroupManageTree *tree = page.groupView()->tree();
+    GroupManageTable *table = page.resources()->table();
+    QTRY_COMPARE(tree->topLevelItemCount(), 2);
+    const QPoint dock = tree->visualItemRect(tree->topLevelItem(1)).center();
+    DragWatch onTree(tree->viewport());
+    DragWatch onTable(table->viewport());
+    QSignalSpy plays(&screen, &SingleScreen::playGroupVideo);
+
+    // Short of the start-drag distance the press is a click: Dock is shown, nothing is dragged.
+    const int distance = QApplication::startDragDistance();
+    QVERIFY(pointer.shakyClick(tree->viewport(), dock, QPoint(distance / 2, distance - distance / 2 - 1)));
+    QTRY_COMPARE(table->shownGroup(), 6);
+    QTest::qWait(100);
+    QCOMPARE(onTree.entered, 0);
+
+    // Dragged onto the video window: the window plays the group.
+    QVERIFY(pointer.drag(tree->viewport(), dock, &screen, screen.rect().center()));
+    QTRY_COMPARE(plays.count(), 1);
+    QCOMPARE(plays.first(), (QVariantList{3, 6}));
+
+    // Over the page's table: it lets the drag in and changes nothing.
+    const QPoint lobby = tree->visualItemRect(tree->topLevelItem(0)).center();
+    QVERIFY(pointer.drag(tree->viewport(), lobby, table->viewport(), table->viewport()->rect().center()));
+    QTRY_VERIFY(onTable.entered > 0);
+    QTest::qWait(100);
+    QCOMPARE(table->shownGroup(), 5);
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("Hall-1"));
+    QCOMPARE(ResourceSite::select("Source.db", "select channelId, myGroup from ChanBindGroupTable order by chanBindId"),
+             (QList<QVariantList>{{1, 5}, {2, 6}}));
+    QCOMPARE(plays.count(), 1);
 }
 
 QTEST_MAIN(GroupDragTest)

@@ -130,6 +130,27 @@ bool XcbPointer::drag(QWidget *source, const QPoint &from, QWidget *target, cons
     steps.push_back([=] { moveTo(end); });
     steps.push_back([=] { release(); });
 
+    return runSteps(steps);
+}
+
+bool XcbPointer::shakyClick(QWidget *widget, const QPoint &at, const QPoint &shake)
+{
+    if (!hover(widget, at))
+        return false;
+    const QPoint start = widget->mapToGlobal(at);
+    std::vector<std::function<void()>> steps;
+    steps.push_back([=] { press(); });
+    steps.push_back([=] { moveTo(start + shake); });
+    // A pause held on the spot: a drag the motion started would be under way.
+    steps.push_back([] {});
+    steps.push_back([] {});
+    steps.push_back([=] { release(); });
+    steps.push_back([=] { moveTo(start); });
+    return runSteps(steps);
+}
+
+bool XcbPointer::runSteps(const std::vector<std::function<void()>> &steps)
+{
     auto next = std::make_shared<size_t>(0);
     QTimer timer;
     timer.setInterval(kStepMs);
@@ -140,6 +161,6 @@ bool XcbPointer::drag(QWidget *source, const QPoint &from, QWidget *target, cons
             timer.stop();
     });
     timer.start();
-    // The drag's own loop runs inside this wait; the timer goes on there.
+    // A drag's own loop runs inside this wait; the timer goes on there.
     return QTest::qWaitFor([&] { return !timer.isActive(); }, 20000);
 }

@@ -7,6 +7,9 @@
 #include <QPoint>
 #include <Qt>
 
+#include <functional>
+#include <vector>
+
 class QWidget;
 struct xcb_connection_t;
 
@@ -39,8 +42,12 @@ public:
     // they go on inside a drag's own event loop; returns true once the release
     // has been sent and the client is back in the caller's loop.
     bool drag(QWidget *source, const QPoint &from, QWidget *target, const QPoint &to);
+    // Hover, press, move by `shake` with the button held, release: a click by a
+    // hand that trembles. Runs from timers like drag, so a drag it starts ends.
+    bool shakyClick(QWidget *widget, const QPoint &at, const QPoint &shake);
 
 private:
+    bool runSteps(const std::vector<std::function<void()>> &steps);
     void fake(int type, int detail, const QPoint &global = QPoint(-1, -1));
 
     xcb_connection_t *m_connection = nullptr;
