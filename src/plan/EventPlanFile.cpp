@@ -102,6 +102,32 @@ void EventPlanFile::load(QList<EPDATA> &plans, QList<EPCHANNEL> &channels, QList
     }
 }
 
+bool EventPlanFile::dropOrphanRows()
+{
+    if (!m_database.isOpen())
+        return false;
+    SqlTransaction transaction(m_database);
+    if (!transaction.isActive())
+        return false;
+    int dropped[2] = {0, 0};
+    const char *const tables[2] = {"EPChannel", "EPLinkChannel"};
+    for (int i = 0; i < 2; ++i) {
+        QSqlQuery query(m_database);
+        query.prepare(QStringLiteral("delete from %1 where not exists (select 1 from EventPlan where "
+                                     "EventPlan.ID=%1.parentSN)")
+                          .arg(QLatin1String(tables[i])));
+        if (!StoreStatements::exec(query))
+            return false;
+        dropped[i] = qMax(0, query.numRowsAffected());
+    }
+    if (!transaction.commit())
+        return false;
+    if (dropped[0] > 0 || dropped[1] > 0)
+        qCInfo(lcPlan) << "dropped" << dropped[0] << "source and" << dropped[1]
+                       << "linked channel rows of deleted plans";
+    return true;
+}
+
 bool EventPlanFile::isPlanTableEmpty()
 {
     QSqlQuery query(m_database);
