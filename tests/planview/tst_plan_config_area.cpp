@@ -168,10 +168,13 @@ PlanEvent *openNewPlan(PlanConfigWidget *area)
 {
     PlanConfigCtrlBar *bar = area->ctrlBar();
     QTest::mouseClick(bar->eventPlanButton(), Qt::LeftButton);
-    if (!QTest::qWaitFor([area] { return area->pages()->currentWidget() == static_cast<QWidget *>(area->planTable()); }))
+    QStackedWidget *pages = area->pages();
+    if (!QTest::qWaitFor([area, pages] { return pages->currentWidget() == static_cast<QWidget *>(area->planTable()); }))
         return nullptr;
     QTest::mouseClick(bar->newPlanButton(), Qt::LeftButton);
-    if (!QTest::qWaitFor([area] { return area->wizard() && area->pages()->currentWidget() == static_cast<QWidget *>(area->wizard()); }))
+    if (!QTest::qWaitFor([area, pages] {
+            return area->wizard() && pages->currentWidget() == static_cast<QWidget *>(area->wizard());
+        }))
         return nullptr;
     return area->wizard();
 }
