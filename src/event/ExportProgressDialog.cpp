@@ -6,6 +6,8 @@ ExportProgressDialog::ExportProgressDialog(QWidget *parent, const QString &text,
 {
     m_dialog.setWindowModality(Qt::WindowModal);
     m_dialog.setMinimumDuration(300);
+    // Starts the count: a bar never set shows only after Qt's own 4 s.
+    m_dialog.setValue(0);
     QObject::connect(&m_dialog, &QProgressDialog::canceled, &m_dialog, [this] { m_cancel = true; });
     if (!label)
         return;

@@ -658,11 +658,14 @@ void LeftEventListWidget::onClickedExportThisPage()
         exportAll(path);
 }
 
-bool LeftEventListWidget::runExport(const QString &path, const std::function<bool(const QString &, QString *)> &job)
+bool LeftEventListWidget::runExport(const QString &path, ExportProgressDialog &progress,
+                                    const std::function<bool(const QString &, QString *)> &job)
 {
     bool ok = false;
     QString error;
     ExportWorker::run([&] { ok = job(path, &error); });
+    // Down before the box: a progress window left up would cover it.
+    progress.close();
     if (ok)
         EventMessages::show(this, tr("Notice Message"), tr("Succeed to export!"));
     else if (!error.isEmpty())
@@ -685,7 +688,7 @@ bool LeftEventListWidget::exportPage(const QString &path)
     }
     const EventExport::ChannelNames names = EventExport::ChannelNames::snapshot();
     ExportProgressDialog progress(this, tr("Exporting events..."), tr("Cancel"), int(events.size()));
-    return runExport(target, [&](const QString &file, QString *error) {
+    return runExport(target, progress, [&](const QString &file, QString *error) {
         return EventExport::writeEvents(file, events, names, progress.progress(), error);
     });
 }
@@ -714,7 +717,7 @@ bool LeftEventListWidget::exportAll(const QString &path)
     const QString store = SqlEventDatabase::instance()->database().databaseName();
     ExportProgressDialog progress(this, tr("Exporting events..."), tr("Cancel"), 0,
                                   [](int written) { return tr("%1 events written").arg(written); });
-    return runExport(target, [&](const QString &file, QString *error) {
+    return runExport(target, progress, [&](const QString &file, QString *error) {
         return EventExport::writeStoredEvents(file, store, query, names, progress.progress(), error);
     });
 }

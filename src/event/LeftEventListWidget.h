@@ -18,6 +18,7 @@
 #include <vector>
 
 class DealwithTabWidget;
+class ExportProgressDialog;
 class ExportWidget;
 class LayoutPushButton;
 class QPushButton;
@@ -103,7 +104,9 @@ private:
     void updateLists(const EventDBInfo &event);
     void setStar(int row, bool favourite);
     void openHandling(int row);
-    bool runExport(const QString &path, const std::function<bool(const QString &, QString *)> &job);
+    // Runs the job on the worker, then takes the progress down and tells the outcome.
+    bool runExport(const QString &path, ExportProgressDialog &progress,
+                   const std::function<bool(const QString &, QString *)> &job);
 
     QTableWidget *m_table = nullptr;
     TablePagerBar *m_pager = nullptr;

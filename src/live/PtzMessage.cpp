@@ -22,7 +22,9 @@ void show(const QString &title, const QString &text)
 
 bool ask(const QString &title, const QString &text)
 {
-    return YMessageBox::showMessage(nullptr, title, text, YMessageBox::Yes | YMessageBox::No) == YMessageBox::Yes;
+    // No is the default: a hasty Enter must not delete.
+    return YMessageBox::showMessage(nullptr, title, text, YMessageBox::Yes | YMessageBox::No, YMessageBox::No)
+           == YMessageBox::Yes;
 }
 
 void setHandler(Handler next)

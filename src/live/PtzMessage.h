@@ -12,7 +12,8 @@ using Handler = std::function<void(const QString &title, const QString &text)>;
 
 void show(const QString &title, const QString &text);
 // A Yes/No question in the standard box, No the answer when it is closed
-// otherwise; true for Yes. Always the real box: the operator's answer is the point.
+// otherwise and the button Enter presses; true for Yes. Always the real box:
+// the operator's answer is the point.
 bool ask(const QString &title, const QString &text);
 // An empty handler restores the standard box.
 void setHandler(Handler handler);

@@ -102,6 +102,39 @@ void EventPlanFile::load(QList<EPDATA> &plans, QList<EPCHANNEL> &channels, QList
     }
 }
 
+bool EventPlanFile::dropOrphanRows()
+{
+    if (!m_database.isOpen())
+        return false;
+    const QString orphans =
+        QStringLiteral("from %1 where not exists (select 1 from EventPlan where EventPlan.ID=%1.parentSN)");
+    const QString channels = orphans.arg(QLatin1String("EPChannel"));
+    const QString links = orphans.arg(QLatin1String("EPLinkChannel"));
+    // Counted first: a file without such rows is never written (nor waited for).
+    QSqlQuery count(m_database);
+    if (!StoreStatements::exec(count,
+                               QStringLiteral("select (select count(*) %1), (select count(*) %2)").arg(channels, links))
+        || !count.next())
+        return false;
+    const int channelRows = count.value(0).toInt();
+    const int linkRows = count.value(1).toInt();
+    count.finish();
+    if (channelRows == 0 && linkRows == 0)
+        return true;
+    SqlTransaction transaction(m_database);
+    if (!transaction.isActive())
+        return false;
+    for (const QString &rows : {channels, links}) {
+        QSqlQuery remove(m_database);
+        if (!StoreStatements::exec(remove, QStringLiteral("delete ") + rows))
+            return false;
+    }
+    if (!transaction.commit())
+        return false;
+    qCInfo(lcPlan) << "dropped" << channelRows << "source and" << linkRows << "linked channel rows of deleted plans";
+    return true;
+}
+
 bool EventPlanFile::isPlanTableEmpty()
 {
     QSqlQuery query(m_database);

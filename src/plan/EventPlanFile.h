@@ -28,6 +28,12 @@ public:
     // longer than their field are cut to it.
     void load(QList<EPDATA> &plans, QList<EPCHANNEL> &channels, QList<linkchannel> &links);
     bool isPlanTableEmpty();
+    // Deletes, in one transaction, the source and linked channel rows whose plan
+    // row is gone (files of earlier versions hold them); such rows would still
+    // hold their channel for their alarm type, and hand their links to a new plan
+    // drawn under the gone plan's id. Run before load. False when the file
+    // refused: nothing changed.
+    bool dropOrphanRows();
 
     bool insertPlan(const EPDATA &plan);
     // Rewrites name, type, level, schedule, state and description of the plan's row.

@@ -123,6 +123,8 @@ void EventPlanManage::LoadAllData()
     QList<EPDATA> plans;
     QList<EPCHANNEL> channels;
     QList<linkchannel> links;
+    if (m_file.isOpen() && !m_file.dropOrphanRows())
+        qCWarning(lcPlan) << "the channel rows of deleted plans could not be dropped";
     m_file.load(plans, channels, links);
     adoptLists(plans, channels, links);
     // Translated once: a later change of language does not rename stored types.

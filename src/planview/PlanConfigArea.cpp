@@ -17,7 +17,8 @@ void installPlanConfig(MainWindow *window)
     workArea.isDragoutMode = [area] { return area->isDragoutMode(); };
     workArea.setScreenUpdatesEnabled = [area] (bool on) { area->setScreenUpdatesEnabled(on); };
     workArea.afterOpen = [area] { area->refreshCurrentPage(); };
-    // Closing the area ends an open edit.
+    // Closing the area ends an open edit, an alarm plan's only when the operator lets it go.
+    workArea.mayClose = [area] { return area->mayClose(); };
     workArea.closeExtras = [area] { area->cancelEdits(); };
     window->installArea(TitleWidget::ConfigSet, workArea);
 }

@@ -108,6 +108,18 @@ void PlanConfigWidget::createWizard()
     connect(m_wizard, &PlanEvent::finishNavigation, this, &PlanConfigWidget::finishNavigationSlot);
 }
 
+bool PlanConfigWidget::wizardMayBeDiscarded()
+{
+    if (!m_wizard)
+        return true;
+    // An open wizard is only thrown away when the operator says so.
+    const QString title = tr("Plan Config");
+    const QString text = tr("Discard the alarm plan being edited?");
+    const int answer = m_ask ? m_ask(title, text)
+                             : YMessageBox::showMessage(this, title, text, YMessageBox::Yes | YMessageBox::No);
+    return answer == YMessageBox::Yes;
+}
+
 void PlanConfigWidget::discardWizard()
 {
     if (!m_wizard)
@@ -162,12 +174,7 @@ void PlanConfigWidget::delAllPlanSlot()
 void PlanConfigWidget::showPlanView()
 {
     if (m_wizard) {
-        // An open wizard is only thrown away when the operator says so.
-        const QString title = tr("Plan Config");
-        const QString text = tr("Discard the alarm plan being edited?");
-        const int answer = m_ask ? m_ask(title, text)
-                                 : YMessageBox::showMessage(this, title, text, YMessageBox::Yes | YMessageBox::No);
-        if (answer != YMessageBox::Yes) {
+        if (!wizardMayBeDiscarded()) {
             m_bar->planEventSlot();
             return;
         }

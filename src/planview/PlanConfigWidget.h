@@ -43,6 +43,8 @@ public:
     void refreshCurrentPage();
     // Asks whether an open wizard may be discarded (Yes 0x4000); a message box by default.
     void setQuestion(std::function<int(const QString &title, const QString &text)> ask);
+    // Before the area closes: true when no wizard is open or the operator lets it go.
+    bool mayClose() { return wizardMayBeDiscarded(); }
 
 signals:
     void signalDoneNavigation();
@@ -68,6 +70,8 @@ protected:
 
 private:
     void createWizard();
+    // True without an open wizard; otherwise the operator's answer to the discard question.
+    bool wizardMayBeDiscarded();
     void discardWizard();
     void deviceDeleted(int deviceId);
 

@@ -280,6 +280,7 @@ private:
     void detachArea(TitleWidget::Area area);
     void returnArea(TitleWidget::Area area);
     void closeAreaFromTitle(TitleWidget::Area area);
+    void closeAreaPage(const WorkArea &workArea);
     void closeAreaOwnWindow(TitleWidget::Area area);
     void closeAreaPlain(TitleWidget::Area area);
     void addPage(QWidget *page);

@@ -61,6 +61,17 @@ void MainWindow::closeAreaFromTitle(Area area)
     const WorkArea &workArea = m_areas[area];
     if (!workArea.exists())
         return;
+    if (!workArea.closeAllowed()) {
+        // The bar let go of the area's button with the click; the area stays in front.
+        titleWidget->openArea(area);
+        stackedWidget->setCurrentWidget(workArea.widget);
+        return;
+    }
+    closeAreaPage(workArea);
+}
+
+void MainWindow::closeAreaPage(const WorkArea &workArea)
+{
     removePage(workArea.widget);
     workArea.run(workArea.closeExtras);
     stackedWidget->setCurrentIndex(0);
@@ -70,10 +81,10 @@ void MainWindow::closeAreaFromTitle(Area area)
 void MainWindow::closeAreaOwnWindow(Area area)
 {
     const WorkArea &workArea = m_areas[area];
-    if (!workArea.exists())
+    if (!workArea.exists() || !workArea.closeAllowed())
         return;
     returnArea(area);
-    closeAreaFromTitle(area);
+    closeAreaPage(workArea);
     titleWidget->removeArea(area);
     titleWidget->setHomeSelected();
     workArea.widget->hide();

@@ -45,6 +45,9 @@ struct WorkArea
     std::function<void()> beforeOpen;
     // After the area became the page in front.
     std::function<void()> afterOpen;
+    // Asked before the title bar's close or the area's own Close closes it; false
+    // keeps the area open as it is (the operator keeps an edit).
+    std::function<bool()> mayClose;
     // What closing the area resets.
     std::function<void()> closeExtras;
     // After its own window's close button closed it.
@@ -59,6 +62,7 @@ struct WorkArea
             hook(context, std::move(handler));
     }
     bool dragout() const { return isDragoutMode && isDragoutMode(); }
+    bool closeAllowed() const { return !mayClose || mayClose(); }
     void run(const std::function<void()> &hook) const
     {
         if (hook)

@@ -10,13 +10,18 @@
 #include "db/SqlEventDatabase.h"
 #include "event/EventExport.h"
 #include "event/EventMessages.h"
+#include "event/ExportProgressDialog.h"
 #include "event/LeftEventListWidget.h"
+#include "widgets/YMessageBox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QApplication>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -115,6 +120,15 @@ bool damageOldestRows(const QString &schema, const QString &file)
            && damaged.write(QByteArray(16, '\xff')) == 16;
 }
 
+bool progressWindowShown()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QProgressDialog *>(window) && window->isVisible())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class EventExportTest : public QObject
@@ -133,6 +147,9 @@ private slots:
     void storedExportReadsEveryRowAcrossPages();
     void damagedPageMidwayFailsTheExport();
     void exportAllOfADamagedStoreSaysSo();
+    void successBoxShowsWithoutTheProgressWindow_data();
+    void successBoxShowsWithoutTheProgressWindow();
+    void progressWindowShowsAfterItsShortDelay();
     void unwritableFolderLeavesNoFile();
     void cancelledExportLeavesNoFile();
 
@@ -340,6 +357,61 @@ void EventExportTest::exportAllOfADamagedStoreSaysSo()
     QTest::mouseClick(table.exportAllButton(), Qt::LeftButton);
     QCOMPARE(m_messages, QStringList{"The alarm store cannot be read."});
     QVERIFY(!QFile::exists("all.xlsx"));
+}
+
+void EventExportTest::successBoxShowsWithoutTheProgressWindow_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::newRow("Export Page") << false;
+    QTest::newRow("Export All") << true;
+}
+
+void EventExportTest::successBoxShowsWithoutTheProgressWindow()
+{
+    QFETCH(bool, all);
+    QVERIFY(storeMarkedEvents(20, timeOfSecond));
+    LeftEventListWidget table;
+    table.resize(900, 500);
+    table.show();
+    table.TopFixedMarkedAlarm();
+    QVERIFY(table.table()->rowCount() > 0);
+    LeftEventListWidget::setFileChooser([](QWidget *, const QString &) { return QStringLiteral("events"); });
+    EventMessages::setShower(nullptr);
+    // The real box, watched: whether the progress window shows as it comes up, and
+    // again once its modal loop has run past the progress window's own 300 ms delay.
+    QStringList boxTexts;
+    QList<bool> progressBesideTheBox;
+    QPointer<YMessageBox> seen;
+    QTimer watcher;
+    watcher.setInterval(5);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == seen)
+            return;
+        seen = box;
+        boxTexts << box->text();
+        progressBesideTheBox << progressWindowShown();
+        QTimer::singleShot(600, box, [box, &progressBesideTheBox] {
+            progressBesideTheBox << progressWindowShown();
+            QTest::mouseClick(box->findChild<QPushButton *>(), Qt::LeftButton);
+        });
+    });
+    watcher.start();
+    QTest::mouseClick(all ? table.exportAllButton() : table.exportPageButton(), Qt::LeftButton);
+    QCOMPARE(boxTexts, QStringList{"Succeed to export!"});
+    QCOMPARE(progressBesideTheBox, (QList<bool>{false, false}));
+    QVERIFY(QFile::exists("events.xlsx"));
+}
+
+void EventExportTest::progressWindowShowsAfterItsShortDelay()
+{
+    QWidget events;
+    events.show();
+    ExportProgressDialog progress(&events, QStringLiteral("Exporting events..."), QStringLiteral("Cancel"), 0);
+    // Its delay is 300 ms; a bar never set would wait for Qt's own 4 s.
+    QTRY_VERIFY_WITH_TIMEOUT(progressWindowShown(), 2000);
+    progress.close();
+    QVERIFY(!progressWindowShown());
 }
 
 void EventExportTest::unwritableFolderLeavesNoFile()

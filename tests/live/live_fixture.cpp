@@ -90,7 +90,9 @@ VellixSimWindowInfo LiveFixture::windowInfo(int handle) const
     return info;
 }
 
-BoxWatcher::BoxWatcher()
+const QString BoxWatcher::kEnterKey = QStringLiteral("<Enter>");
+
+BoxWatcher::BoxWatcher(const QString &answer) : answer(answer)
 {
     m_poll.setInterval(5);
     connect(&m_poll, &QTimer::timeout, this, [this] {
@@ -100,13 +102,26 @@ BoxWatcher::BoxWatcher()
         const QList<QLabel *> labels = box->findChildren<QLabel *>();
         titles << (labels.isEmpty() ? QString() : labels.first()->text());
         texts << box->text();
+        if (this->answer == kEnterKey) {
+            // Where the operator's Enter lands: the box's focused button.
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            return;
+        }
         for (QPushButton *button : box->findChildren<QPushButton *>()) {
-            if (button->text() == QStringLiteral("Ok")) {
-                button->click();
+            if (button->text() == this->answer) {
+                QTest::mouseClick(button, Qt::LeftButton);
                 return;
             }
         }
         box->close();
     });
     m_poll.start();
+}
+
+QStringList BoxWatcher::boxes() const
+{
+    QStringList shown;
+    for (int i = 0; i < titles.size() && i < texts.size(); ++i)
+        shown << titles.at(i) + QLatin1Char('|') + texts.at(i);
+    return shown;
 }

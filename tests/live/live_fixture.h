@@ -46,13 +46,19 @@ private:
 };
 
 // Answers the modal message boxes the client shows, keeping their titles and
-// texts, with their "Ok" button.
+// texts: a mouse click on the button captioned `answer`, or the Enter key when
+// `answer` is kEnterKey; a box without that button is closed.
 class BoxWatcher : public QObject
 {
 public:
-    BoxWatcher();
+    static const QString kEnterKey;
+
+    explicit BoxWatcher(const QString &answer = QStringLiteral("Ok"));
+    QString answer;
     QStringList titles;
     QStringList texts;
+    // "title|text" of every box, oldest first.
+    QStringList boxes() const;
 
 private:
     QTimer m_poll;

@@ -3,11 +3,7 @@
 #include "db/PresetPointDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "live/PtzMessage.h"
-#include "widgets/YMessageBox.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -42,22 +38,6 @@ PtzFixture::PtzFixture()
     SqlNlogDatabase::release();
     SqlNlogDatabase::instance();
     PtzMessage::setHandler([this](const QString &title, const QString &text) { messages.append({title, text}); });
-    m_questionPoll.setInterval(5);
-    QObject::connect(&m_questionPoll, &QTimer::timeout, [this] {
-        auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        const QList<QLabel *> labels = box->findChildren<QLabel *>();
-        questions.append((labels.isEmpty() ? QString() : labels.first()->text()) + QLatin1Char('|') + box->text());
-        for (QPushButton *button : box->findChildren<QPushButton *>()) {
-            if (button->text() == questionAnswer) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        }
-        box->close();
-    });
-    m_questionPoll.start();
 }
 
 PtzFixture::~PtzFixture()

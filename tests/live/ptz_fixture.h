@@ -2,7 +2,7 @@
 // The PTZ tests' site: the live fixture's logged-in NVR (device 1, channels 101
 // to 104 as waynum 1 to 4) with empty preset and log stores, and the operator's
 // notices recorded instead of shown. Questions come in the real box; the fixture
-// answers them with the button named in `questionAnswer`.
+// answers them as `questions.answer` says ("No" unless a test says otherwise).
 
 #include "live_fixture.h"
 
@@ -12,7 +12,6 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <QTimer>
 
 class PtzFixture : public LiveFixture
 {
@@ -23,10 +22,8 @@ public:
     // Title and text of every notice, oldest first.
     QList<QPair<QString, QString>> messages;
     QStringList messageTitles() const;
-    // "title|text" of every question box, oldest first, each answered by a
-    // click on the button named here ("Yes" or "No").
-    QStringList questions;
-    QString questionAnswer = QStringLiteral("No");
+    // The question boxes: "title|text" of each in questions.boxes().
+    BoxWatcher questions{QStringLiteral("No")};
 
     static QList<QJsonObject> requests(int code) { return BridgeFixture::requests(code); }
     // Runs one statement on the preset file, outside the client's connection
@@ -39,7 +36,4 @@ public:
     // Stores a path row of channel 100 + waynum with these steps.
     static void storePath(int pathId, int pathNumber, const QList<PRESETPOINTBIND> &steps, int waynum = 2);
     static int storedRows(const QString &table, const QString &condition = QString());
-
-private:
-    QTimer m_questionPoll;
 };

@@ -412,10 +412,10 @@ void PtzPanelTest::deleteRemovesPresetAndItsSteps()
     QCOMPARE(panel.tourPage()->routeTable()->rowCount(), 4);
     BridgeFixture::clearLog();
     panel.presetBox()->setCurrentIndex(0);
-    site.questionAnswer = QStringLiteral("Yes");
+    site.questions.answer = QStringLiteral("Yes");
     clickOn(panel.deleteButton());
 
-    QCOMPARE(site.questions,
+    QCOMPARE(site.questions.boxes(),
              QStringList({"Delete preset point|Delete the preset point Door and the tour steps that use it?"}));
     QCOMPARE(panel.presetBox()->count(), 1);
     QCOMPARE(panel.presetBox()->itemData(0).toInt(), 4);
@@ -445,6 +445,9 @@ void PtzPanelTest::deleteTakesThePresetTheBoxNames_data()
                                               << QStringList({"Door", "Yard"}) << 3 << "yard";
     QTest::newRow("the current item, answered No") << "" << "No" << "Door" << "" << QStringList({"Door", "Yard"})
                                                    << 3 << "Door";
+    // A hasty Enter gives the safe answer.
+    QTest::newRow("the current item, Enter pressed") << "" << BoxWatcher::kEnterKey << "Door" << ""
+                                                     << QStringList({"Door", "Yard"}) << 3 << "Door";
 }
 
 void PtzPanelTest::deleteTakesThePresetTheBoxNames()
@@ -467,7 +470,7 @@ void PtzPanelTest::deleteTakesThePresetTheBoxNames()
     QCOMPARE(panel.presetBox()->currentText(), QStringLiteral("Door"));
     if (!typed.isEmpty())
         typeOver(panel, typed);
-    site.questionAnswer = answer;
+    site.questions.answer = answer;
     clickOn(panel.deleteButton());
 
     const QStringList asked = question.isEmpty()
@@ -475,7 +478,7 @@ void PtzPanelTest::deleteTakesThePresetTheBoxNames()
                                   : QStringList({QStringLiteral("Delete preset point|Delete the preset point %1 and "
                                                                 "the tour steps that use it?")
                                                      .arg(question)});
-    QCOMPARE(site.questions, asked);
+    QCOMPARE(site.questions.boxes(), asked);
     QStringList notices;
     for (const auto &message : site.messages)
         notices << message.second;
@@ -537,7 +540,7 @@ void PtzPanelTest::failedDeleteKeepsThePreset()
     QVERIFY(PtzFixture::failWritesTo(QStringLiteral("PresetPointBindTable")));
     PtzOperateWidget panel;
     panel.presetPointMsgSlot(Gate, 0, 0);
-    site.questionAnswer = QStringLiteral("Yes");
+    site.questions.answer = QStringLiteral("Yes");
     panel.deleteButton()->click();
     QCOMPARE(site.messageTitles(), QStringList({"Notice"}));
     QCOMPARE(panel.presetBox()->count(), 1);
