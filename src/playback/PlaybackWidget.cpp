@@ -873,6 +873,14 @@ void PlaybackWidget::onSlotStartPlayback()
 
 void PlaybackWidget::onSlotStartPlaybackByPos(int pos)
 {
+    QDateTime picked;
+    if (pos > 0)
+        m_timeLine->onSlotGetTimeSelected(picked);
+    startSelectedWindow(picked);
+}
+
+void PlaybackWidget::startSelectedWindow(const QDateTime &from)
+{
     const int window = m_monitor->selectedWnd();
     const int hwnd = m_monitor->wndHwnd(0);
     if (window < 1 || hwnd < 1)
@@ -900,11 +908,7 @@ void PlaybackWidget::onSlotStartPlaybackByPos(int pos)
     bridge->getChannelPlayState(device, binding.channel, 1, &live, &subPlayback, &recording, &talking);
     if ((mainPlayback > 0 || subPlayback > 0) && own.playing <= 0)
         onSlotStopPlayback();
-    const QDate day = m_currentDay.date();
-    QDateTime picked;
-    if (pos > 0)
-        m_timeLine->onSlotGetTimeSelected(picked);
-    m_playFromTime = pos > 0 && picked.isValid() ? picked : QDateTime(day, QTime(0, 0));
+    m_playFromTime = from.isValid() ? from : QDateTime(m_currentDay.date(), QTime(0, 0));
     startWindow(window, m_playFromTime);
     emit freshPlaybackButtonStatus(hwnd);
 }
@@ -1362,8 +1366,11 @@ void PlaybackWidget::onSlotSelectedTime(QDateTime tm)
     m_timePicked = true;
     onSlotStopPlayback();
     if (m_cutMode) {
-        // The whole start: an offline device is said, the control bar follows.
-        onSlotStartPlaybackByPos(int(tm.toSecsSinceEpoch()));
+        // The whole start of the play button (an offline device is said, the
+        // control bar follows), from the time the operator picked: in cut mode
+        // the time line's own pick is the last counted end-handle release,
+        // which a double click beside the handles never moves.
+        startSelectedWindow(tm);
         return;
     }
     synchStartAllPlayback(tm);

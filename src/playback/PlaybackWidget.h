@@ -160,6 +160,9 @@ private:
     void handleRecordReply(class DEVICENOTICE *notice);
     void handlePlaybackNotice(class DEVICENOTICE *notice);
     void startWindow(int wndIndex, const QDateTime &from);
+    // Starts or restarts the selected window from that time of the day shown;
+    // an invalid time starts it at 00:00:00.
+    void startSelectedWindow(const QDateTime &from);
     void startLocalFile();
     void stopWindowPlayback(int wndIndex, int hwnd);
     void clearSelectedPlayState(int hwnd);
