@@ -26,7 +26,6 @@ const QColor kMarkColour(QStringLiteral("#BC1717"));
 const QColor kMarkPointColour(QStringLiteral("#0782ec"));
 const QColor kPlayLineColour(QStringLiteral("#ff5555"));
 const QColor kSelectionColour(QStringLiteral("#0782ec"));
-constexpr qint64 kReleaseInterval = 500;
 
 qint64 steadyMilliseconds()
 {
@@ -174,8 +173,7 @@ void ChannelWindowWidget::resetSearchLogInfo(int row)
         m_rows.remove(row);
     }
     m_playPoint = QPointF(0, 0);
-    m_cutStart = QPointF(-5, 0);
-    m_cutEnd = QPointF(-1, 0);
+    m_cut.moveOffScreen();
     update();
 }
 
@@ -287,7 +285,7 @@ void ChannelWindowWidget::setPlayLineAllRows(bool on)
 
 void ChannelWindowWidget::onSlotGetTimeSelected(QDateTime &tm)
 {
-    const QPointF p = m_cutMode ? m_cutRelease : m_doubleClickPoint;
+    const QPointF p = m_cut.isOn() ? m_cut.releasePoint() : m_doubleClickPoint;
     const QDateTime picked = timeAtX(p.x());
     const int row = rowAtY(p.y()) + 1;
     const SegmentIndex &index = rowIndex(row);
@@ -303,25 +301,20 @@ void ChannelWindowWidget::onSlotEnableCutTimeLine(bool bEnable)
 {
     if (bEnable) {
         setCursor(m_cutOpenCursor);
-        m_cutMode = true;
-        m_cutShown = true;
-        m_cutStart = m_playPoint;
-        m_cutEnd = QPointF(int(m_cutStart.x() + 25), int(m_cutStart.y()));
-        m_cutStartTime = TimeScale::clampedTimeAtX(m_cutStart.x(), width()).time();
-        m_cutEndTime = TimeScale::clampedTimeAtX(m_cutEnd.x(), width()).time();
+        m_cut.open(m_playPoint, width());
         m_playPoint = QPointF(0, 0);
-        m_cutHandle = 2;
         update();
         return;
     }
     setCursor(Qt::ArrowCursor);
-    m_cutMode = false;
-    m_cutShown = false;
+    m_cut.close();
     m_timeLabel->hide();
-    const double span = m_cutEnd.x() - m_cutStart.x();
-    if (span > 0 && probeRecordColour(m_cutStart.x(), rowTop(m_selectedRow), span, kRowPitch)) {
-        emit signalCutTimeLine(TimeScale::clampedTimeAtX(m_cutStart.x(), width()),
-                               TimeScale::clampedTimeAtX(m_cutEnd.x(), width()));
+    const QPointF start = m_cut.start();
+    const QPointF end = m_cut.end();
+    const double span = end.x() - start.x();
+    if (span > 0 && probeRecordColour(start.x(), rowTop(m_selectedRow), span, kRowPitch)) {
+        emit signalCutTimeLine(TimeScale::clampedTimeAtX(start.x(), width()),
+                               TimeScale::clampedTimeAtX(end.x(), width()));
     } else {
         showNoRecords();
     }
@@ -331,12 +324,8 @@ void ChannelWindowWidget::onSlotEnableCutTimeLine(bool bEnable)
 void ChannelWindowWidget::endCutMode()
 {
     setCursor(Qt::ArrowCursor);
-    m_cutMode = false;
-    m_cutShown = false;
+    m_cut.clear();
     m_leftDown = false;
-    m_cutHandle = 1;
-    m_cutStart = QPointF(-5, 0);
-    m_cutEnd = QPointF(-1, 0);
     m_timeLabel->hide();
     update();
 }
@@ -345,7 +334,7 @@ void ChannelWindowWidget::setMarkMode(bool on)
 {
     m_markMode = on;
     m_markPoint = QPointF(-10, 0);
-    m_cutHandle = 1;
+    m_cut.dragStartHandle();
     update();
 }
 
@@ -418,8 +407,7 @@ void ChannelWindowWidget::mousePressEvent(QMouseEvent *event)
         return;
     const QPointF pos = event->localPos();
     m_leftDown = true;
-    if (qAbs(pos.x() - m_cutStart.x()) > 4 && qAbs(pos.x() - m_cutEnd.x()) <= 4)
-        m_cutHandle = 2;
+    m_cut.press(pos.x());
     const int row = rowAtY(pos.y());
     const int column = columnAtX(pos.x());
     m_clickedColumn = column;
@@ -428,7 +416,7 @@ void ChannelWindowWidget::mousePressEvent(QMouseEvent *event)
     m_selectedRow = row;
     emit rowSelected(row + 1);
     emit columnSelected(column);
-    if (m_cutMode)
+    if (m_cut.isOn())
         setCursor(m_cutDownCursor);
     update();
 }
@@ -448,10 +436,9 @@ void ChannelWindowWidget::mouseDoubleClickEvent(QMouseEvent *event)
         emit timeSelected(t);
     else
         showNoRecords();
-    m_cutStart = pos;
+    m_cut.placeAt(pos);
     m_playPoint = pos;
     m_doubleClickPoint = pos;
-    m_cutEnd = QPointF(int(pos.x() + 50), int(pos.y()));
     update();
 }
 
@@ -467,25 +454,13 @@ void ChannelWindowWidget::mouseReleaseEvent(QMouseEvent *event)
     m_clickedColumn = column;
 
     if (event->button() == Qt::LeftButton) {
-        const QDateTime t = timeAtX(pos.x());
-        if (m_cutMode) {
-            if (m_cutHandle == 2 && pos.x() > m_cutStart.x()) {
-                m_cutEnd = pos;
-                const QDateTime endTime = TimeScale::clampedTimeAtX(pos.x(), width());
-                m_cutEndTime = endTime.time();
-                showHandleTime(endTime, m_cutEnd);
-                if (hasAnyRow()) {
-                    // Two releases closer than the interval are one gesture.
-                    m_cutRelease = pos;
-                    const qint64 now = m_clock();
-                    const qint64 elapsed = m_releaseClockStart < 0 ? 0 : now - m_releaseClockStart;
-                    if (elapsed > kReleaseInterval
-                        && probeRecordColour(pos.x() - 1, rowTop(m_selectedRow), 3, kRowPitch)) {
-                        m_cutShown = true;
-                        emit timeSelected(t);
-                    }
-                    m_releaseClockStart = now;
-                }
+        if (m_cut.isOn()) {
+            const CutHandles::Release release = m_cut.release(pos, width(), hasAnyRow(), m_clock());
+            if (release.endTime.isValid())
+                showHandleTime(release.endTime, m_cut.end());
+            if (release.picks && probeRecordColour(pos.x() - 1, rowTop(m_selectedRow), 3, kRowPitch)) {
+                m_cut.show();
+                emit timeSelected(timeAtX(pos.x()));
             }
             setCursor(m_cutOpenCursor);
         }
@@ -493,8 +468,8 @@ void ChannelWindowWidget::mouseReleaseEvent(QMouseEvent *event)
             m_markPoint = pos;
         update();
     } else if (event->button() == Qt::RightButton) {
-        if (m_cutMode) {
-            m_cutShown = false;
+        if (m_cut.isOn()) {
+            m_cut.hide();
             m_timeLabel->hide();
             update();
         } else if (m_markMode) {
@@ -510,16 +485,9 @@ void ChannelWindowWidget::mouseMoveEvent(QMouseEvent *event)
     if (pos.x() < 0 || pos.x() > width() - 1 || pos.y() < visible.top() || pos.y() > visible.bottom()
         || !m_leftDown)
         return;
-    if (m_cutMode && pos.x() > m_cutStart.x()) {
-        const QDateTime time = TimeScale::clampedTimeAtX(pos.x(), width());
-        if (m_cutHandle == 1) {
-            m_cutStart = pos;
-            m_cutStartTime = time.time();
-        } else {
-            m_cutEnd = pos;
-            m_cutEndTime = time.time();
-        }
-        showHandleTime(time, pos);
+    const QDateTime handleTime = m_cut.drag(pos, width());
+    if (handleTime.isValid()) {
+        showHandleTime(handleTime, pos);
         m_timeLabel->show();
     }
     update();
@@ -528,12 +496,8 @@ void ChannelWindowWidget::mouseMoveEvent(QMouseEvent *event)
 void ChannelWindowWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const auto xOf = [this](const QTime &time) {
-        return time.isValid() ? xOfTime(QDateTime(QDate::currentDate(), time)) : -1.0;
-    };
-    m_cutStart.setX(xOf(m_cutStartTime));
-    m_cutEnd.setX(xOf(m_cutEndTime));
-    placeTimeLabel(m_cutEnd);
+    m_cut.rescale(width());
+    placeTimeLabel(m_cut.end());
 }
 
 // ---- painting --------------------------------------------------------------------------------
@@ -596,16 +560,16 @@ void ChannelWindowWidget::paintEvent(QPaintEvent *event)
                              kMarkPointColour);
     }
 
-    if (m_cutMode && m_cutShown) {
-        const auto handlePen = [this](const QColor &colour, int handle) {
-            QPen pen(colour, m_leftDown && m_cutHandle == handle ? 2 : 1, Qt::SolidLine, Qt::SquareCap,
+    if (m_cut.isShown()) {
+        const auto handlePen = [this](const QColor &colour, CutHandles::Handle handle) {
+            QPen pen(colour, m_leftDown && m_cut.dragged() == handle ? 2 : 1, Qt::SolidLine, Qt::SquareCap,
                      Qt::BevelJoin);
             return pen;
         };
-        painter.setPen(handlePen(QColor(QStringLiteral("#00ff00")), 1));
-        painter.drawLine(int(m_cutStart.x()), 0, int(m_cutStart.x()), height());
-        painter.setPen(handlePen(QColor(QStringLiteral("#ff0000")), 2));
-        painter.drawLine(int(m_cutEnd.x()), 0, int(m_cutEnd.x()), height());
+        painter.setPen(handlePen(QColor(QStringLiteral("#00ff00")), CutHandles::StartHandle));
+        painter.drawLine(int(m_cut.start().x()), 0, int(m_cut.start().x()), height());
+        painter.setPen(handlePen(QColor(QStringLiteral("#ff0000")), CutHandles::EndHandle));
+        painter.drawLine(int(m_cut.end().x()), 0, int(m_cut.end().x()), height());
     } else if (hasAnyRow() && m_playTime.isValid()) {
         const int x = int(xOfTime(m_playTime));
         painter.setPen(kPlayLineColour);

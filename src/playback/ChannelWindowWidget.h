@@ -2,6 +2,7 @@
 // The segment area of the record time line: 36 window rows with their recording
 // bars, marks, the play line, the selection and the two cut handles.
 
+#include "playback/CutHandles.h"
 #include "playback/SearchLogInfo.h"
 #include "playback/SegmentIndex.h"
 
@@ -68,10 +69,10 @@ public:
     int selectedRow() const { return m_selectedRow; }
     int clickedColumn() const { return m_clickedColumn; }
     QPointF playPoint() const { return m_playPoint; }
-    QPointF cutStartPoint() const { return m_cutStart; }
-    QPointF cutEndPoint() const { return m_cutEnd; }
+    QPointF cutStartPoint() const { return m_cut.start(); }
+    QPointF cutEndPoint() const { return m_cut.end(); }
     QPointF markPoint() const { return m_markPoint; }
-    bool isCutShown() const { return m_cutShown; }
+    bool isCutShown() const { return m_cut.isShown(); }
     QMap<int, QList<QDateTime>> marks() const { return m_marks; }
     QMenu *markMenu() { return &m_markMenu; }
     QLabel *timeLabel() const { return m_timeLabel; }
@@ -137,16 +138,8 @@ private:
     bool m_allRows = false;
     int m_playRow = -1;
 
-    bool m_cutMode = false;
-    bool m_cutShown = false;
-    int m_cutHandle = 1;
+    CutHandles m_cut;
     bool m_leftDown = false;
-    QPointF m_cutStart{-5, 0};
-    QPointF m_cutEnd{-1, 0};
-    QTime m_cutStartTime;
-    QTime m_cutEndTime;
-    QPointF m_cutRelease{-10, 0};
-    qint64 m_releaseClockStart = -1;   // -1: never started
     QLabel *m_timeLabel = nullptr;
 
     bool m_markMode = false;

@@ -2,11 +2,8 @@
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
-#include "db/NlogRecords.h"
 #include "db/PlanViewDatabase.h"
-#include "db/SqlNlogDatabase.h"
 #include "playback/DeviceVideoWidget.h"
-#include "playback/DownloadFolder.h"
 #include "playback/LocalFileRules.h"
 #include "playback/LocalInfoWidget.h"
 #include "playback/LocalVideoWidget.h"
@@ -35,8 +32,6 @@ PlaybackWidget *g_playbackWidget = nullptr;
 
 namespace {
 
-enum Kind { DevicePlayback = 1, FilePlayback = 2 };
-enum NoticeKind { NoRecordNotice = 1, HideNotice = 2, NoAnswerNotice = 3 };
 constexpr int kNoRecordHideMs = 3000;
 const QString kTimeText = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
@@ -467,12 +462,6 @@ void PlaybackWidget::cancelSearch()
     scheduleRefresh(0);
 }
 
-void PlaybackWidget::endCutMode()
-{
-    m_cutMode = false;
-    m_timeLine->endCutMode();
-}
-
 void PlaybackWidget::timeOutSlot()
 {
     if (++m_waitTicks <= m_searchGiveUpSeconds)
@@ -836,14 +825,6 @@ void PlaybackWidget::handlePlaybackNotice(DEVICENOTICE *notice)
 
 // ---- Playback
 
-RecordAttribute PlaybackWidget::startBlock(const QDateTime &from) const
-{
-    const QDate day = m_currentDay.date();
-    const QDateTime begin(day, from.time());
-    const QDateTime end(day, QTime(23, 59, 59));
-    return RecordAttribute::forRange(begin.toSecsSinceEpoch(), end.toSecsSinceEpoch());
-}
-
 void PlaybackWidget::showRecordNotice(int wndIndex)
 {
     m_monitor->setPlayState(false, false, false);
@@ -860,7 +841,7 @@ void PlaybackWidget::startWindow(int wndIndex, const QDateTime &from)
     int channel = binding.channel;
     const QString device = QString::number(binding.deviceId);
     m_monitor->showNoticeText(wndIndex, HideNotice, false);
-    CCommon::Instance()->startPlayback(&hwnd, &channel, device, startBlock(from), binding.bitstream);
+    CCommon::Instance()->startPlayback(&hwnd, &channel, device, PickedPlayTime::startBlock(from), binding.bitstream);
     m_monitor->setWndPlayData(wndIndex, device, binding.channel, binding.bitstream);
     if (SingleScreen *window = m_monitor->singleScreen(wndIndex))
         window->centerVideo();
@@ -872,6 +853,14 @@ void PlaybackWidget::onSlotStartPlayback()
 }
 
 void PlaybackWidget::onSlotStartPlaybackByPos(int pos)
+{
+    QDateTime picked;
+    if (pos > 0)
+        m_timeLine->onSlotGetTimeSelected(picked);
+    startSelectedWindow(picked);
+}
+
+void PlaybackWidget::startSelectedWindow(const QDateTime &from)
 {
     const int window = m_monitor->selectedWnd();
     const int hwnd = m_monitor->wndHwnd(0);
@@ -900,12 +889,7 @@ void PlaybackWidget::onSlotStartPlaybackByPos(int pos)
     bridge->getChannelPlayState(device, binding.channel, 1, &live, &subPlayback, &recording, &talking);
     if ((mainPlayback > 0 || subPlayback > 0) && own.playing <= 0)
         onSlotStopPlayback();
-    const QDate day = m_currentDay.date();
-    QDateTime picked;
-    if (pos > 0)
-        m_timeLine->onSlotGetTimeSelected(picked);
-    m_playFromTime = pos > 0 && picked.isValid() ? picked : QDateTime(day, QTime(0, 0));
-    startWindow(window, m_playFromTime);
+    startWindow(window, m_picked.startOn(m_currentDay.date(), from));
     emit freshPlaybackButtonStatus(hwnd);
 }
 
@@ -997,7 +981,7 @@ void PlaybackWidget::onSlotStopPlayback()
         if (!stopped)
             return;
         bridge->stopPlayback(device, &channel, binding.bitstream);
-        if (!m_timePicked)
+        if (!m_picked.isPicked())
             m_timeLine->showPlayLine(false);
         m_timeLine->setPlayLineAllRows(false);
         if (state.sound > 0)
@@ -1042,7 +1026,7 @@ void PlaybackWidget::onSlotStopAllPlayback()
 {
     resetWindowNoticeInfomation();
     onSlotStopAllWndVideoPlaying();
-    if (!m_timePicked)
+    if (!m_picked.isPicked())
         m_timeLine->showPlayLine(false);
 }
 
@@ -1292,7 +1276,7 @@ void PlaybackWidget::onSlotPlayTimeUpdate()
     const QDateTime at = QDateTime::fromSecsSinceEpoch(position);
     QDateTime picked;
     m_timeLine->onSlotGetTimeSelected(picked);
-    if (!picked.isValid() || at.date() == picked.date())
+    if (PickedPlayTime::showsPosition(at, picked))
         m_timeLine->setPlayPosition(window, at);
     if (position >= int64_t(m_searchCond.endTime))
         onSlotStopPlayback();
@@ -1350,180 +1334,4 @@ void PlaybackWidget::onSlotHandleDeviceOffline(int devId)
         if (hwnd == selectedHwnd)
             m_monitor->setPlayState(false, false, false);
     }
-}
-
-// ---- Picked times and synchronous play
-
-void PlaybackWidget::onSlotSelectedTime(QDateTime tm)
-{
-    if (m_monitor->selectedWnd() < 1)
-        return;
-    m_playFromTime = tm;
-    m_timePicked = true;
-    onSlotStopPlayback();
-    if (m_cutMode) {
-        // The whole start: an offline device is said, the control bar follows.
-        onSlotStartPlaybackByPos(int(tm.toSecsSinceEpoch()));
-        return;
-    }
-    synchStartAllPlayback(tm);
-    if (playState(m_monitor->wndHwnd(0), DevicePlayback).playing > 0)
-        m_monitor->setPlayState(true, false, false);
-}
-
-void PlaybackWidget::synchStartAllPlayback(QDateTime time)
-{
-    if (localTab() || m_monitor->selectedWnd() < 1 || m_monitor->wndHwnd(0) < 1)
-        return;
-    const QDate day = m_currentDay.date();
-    m_playFromTime = time.isValid() ? time : QDateTime(day, QTime(0, 0));
-    const QDateTime at(day, m_playFromTime.time());
-    int visited = 0;
-    for (int window : m_records.boundWindows()) {
-        if (++visited > m_monitor->wndNum())
-            break;
-        const int hwnd = m_monitor->wndHwnd(window);
-        const bool selected = window == m_monitor->selectedWnd();
-        if (!selected && playState(hwnd, DevicePlayback).playing > 0)
-            continue;
-        if (m_timeLine->hasRecordAt(window, at)) {
-            startWindow(window, at);
-        } else {
-            m_monitor->showNoticeText(window, NoRecordNotice, true);
-            m_monitor->setPlayState(false, false, false);
-        }
-    }
-}
-
-void PlaybackWidget::onSlotSynchPlayback()
-{
-    if (localTab()) {
-        m_timeLine->setPlayLineAllRows(true);
-        return;
-    }
-    const int selected = m_monitor->selectedWnd();
-    const int selectedHwnd = m_monitor->wndHwnd(0);
-    if (wndRecordCount(selected) < 1) {
-        m_monitor->setPlayState(false, false, false);
-        MsgBox::showAttention(tr("Notice Message"), tr("No records exist!"));
-        return;
-    }
-    if (playState(selectedHwnd, DevicePlayback).playing <= 0) {
-        m_monitor->setPlayState(false, false, false);
-        MsgBox::showAttention(tr("Notice Message"), tr("No synch target exists!"));
-        return;
-    }
-    CCommon *bridge = CCommon::Instance();
-    for (int window : m_records.boundWindows()) {
-        int hwnd = m_monitor->wndHwnd(window);
-        if (window == selected || hwnd == selectedHwnd || wndRecordCount(window) < 1)
-            continue;
-        const PlaybackRecordModel::Binding binding = m_records.binding(window);
-        const QString device = QString::number(binding.deviceId);
-        int channel = binding.channel;
-        const WindowState state = playState(hwnd, DevicePlayback, binding.bitstream);
-        int live = 0, playback = 0, recording = 0, talking = 0;
-        bridge->getChannelPlayState(device, channel, binding.bitstream, &live, &playback, &recording, &talking);
-        if (playback > 0 && state.stream == binding.bitstream)
-            bridge->controlPlayback(device, channel, 0, 1, binding.bitstream);
-        const int64_t position = bridge->getDownloadProgress(selectedHwnd);
-        const QDateTime synchTime = QDateTime::fromSecsSinceEpoch(position);
-        const QDateTime end(synchTime.date(), QTime(23, 59, 59));
-        bridge->startPlayback(&hwnd, &channel, device, RecordAttribute::forRange(position, end.toSecsSinceEpoch()),
-                              binding.bitstream);
-        int at = int(bridge->getDownloadProgress(selectedHwnd));
-        bridge->synchPlayback(device, &hwnd, &channel, &at);
-    }
-    m_timeLine->setPlayLineAllRows(true);
-}
-
-// ---- Marks and cutting
-
-void PlaybackWidget::onSlotCutRecord()
-{
-    m_timeLine->setMarkMode(false);
-    const int window = m_monitor->selectedWnd();
-    if (window < 1 || m_monitor->wndHwnd(0) < 1 || wndRecordCountScan(window) < 1) {
-        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("Channel has no records!"), YMessageBox::Ok);
-        return;
-    }
-    m_cutMode = !m_cutMode;
-    if (m_cutMode) {
-        m_cutBegin = m_cutEnd = QDateTime::currentDateTime();
-    }
-    emit signalEnableCutTimeLine(m_cutMode);
-    if (m_cutMode)
-        return;
-    const PlaybackRecordModel::Binding binding = m_records.binding(window);
-    const QString device = QString::number(binding.deviceId);
-    CCommon::Instance()->controlPlayback(device, binding.channel, 0, 1, binding.bitstream);
-    onResetQueryObject(device, binding.channel, binding.bitstream);
-}
-
-void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)
-{
-    const int window = m_monitor->selectedWnd();
-    if (window < 1 || !m_records.hasBinding(window))
-        return;
-    const QDate day = m_timeLine->currentDate();
-    const QDateTime start(day, tmStart.time());
-    const QDateTime end(day, tmStop.time());
-    // Only a span that reads and runs forward becomes a task.
-    if (!tmStart.isValid() || !tmStop.isValid() || !start.isValid() || !end.isValid() || end <= start) {
-        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("The cut span is not valid!"), YMessageBox::Ok);
-        return;
-    }
-    m_cutBegin = tmStart;
-    m_cutEnd = tmStop;
-    const PlaybackRecordModel::Binding binding = m_records.binding(window);
-    TaskDownInfo task;
-    task.deviceId = QString::number(binding.deviceId);
-    task.channel = binding.channel;
-    task.start = start;
-    task.end = end;
-    task.filePath = DownloadFolder::current();
-    m_deviceSearch->newDownloadTask(task);
-}
-
-void PlaybackWidget::onSlotNewMarkTime(int row, QDateTime time, bool bAdd)
-{
-    if (row < 1 || row > 36 || !m_records.hasBinding(row))
-        return;
-    // No mark point is an invalid time; midnight is a time like any other.
-    if (!time.isValid()) {
-        YMessageBox::showMessage(nullptr, tr("Notice Message"), tr("Please select a mark at first!"),
-                                 YMessageBox::Ok);
-        return;
-    }
-    const PlaybackRecordModel::Binding binding = m_records.binding(row);
-    ChanMarkDBInfo mark;
-    mark.devid = binding.deviceId;
-    mark.chanid = binding.channel;
-    const QByteArray text =
-        QDateTime(m_currentDay.date(), time.time()).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
-    qstrncpy(mark.time, text.constData(), sizeof(mark.time));
-    if (bAdd)
-        SqlNlogDatabase::instance()->addChanMark(mark);
-    else
-        SqlNlogDatabase::instance()->delChanMark(mark);
-    loadWndMarks(row, QString::number(binding.deviceId), binding.channel, m_currentDay);
-}
-
-void PlaybackWidget::loadWndMarks(int row, const QString &deviceId, int channel, const QDateTime &day)
-{
-    ChanMarkDBInfo filter;
-    filter.devid = deviceId.toInt();
-    filter.chanid = channel;
-    const QByteArray prefix = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-    qstrncpy(filter.time, prefix.constData(), sizeof(filter.time));
-    ChanMarkDBInfo *rows = nullptr;
-    int count = 0;
-    SqlNlogDatabase *store = SqlNlogDatabase::instance();
-    store->getChanMark(filter, &rows, count);
-    QList<QDateTime> marks;
-    for (int i = 0; i < count; ++i)
-        marks.append(QDateTime::fromString(recordText(rows[i].time), QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    if (rows)
-        store->freeBuffer(rows, count);
-    emit signalRefreshMarkInfo(row, marks);
 }

@@ -5,6 +5,8 @@
 // record model, whose records of the day shown go to the time line. The page
 // starts, stops and steers each window's playback through the bridge.
 
+#include "playback/PickedPlayTime.h"
+#include "playback/PlaybackCutMode.h"
 #include "playback/PlaybackRecordModel.h"
 #include "playback/RecordSearchCond.h"
 #include "playback/WindowChannelSource.h"
@@ -55,7 +57,7 @@ public:
     const PlaybackRecordModel &records() const { return m_records; }
     QDateTime currentDay() const { return m_currentDay; }
     bool isSearching() const;
-    bool isCutMode() const { return m_cutMode; }
+    bool isCutMode() const { return m_cutMode.isOn(); }
     // Sends the time line the window's marks of that day.
     void loadWndMarks(int row, const QString &deviceId, int channel, const QDateTime &day);
 
@@ -120,6 +122,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    enum PlayKind { DevicePlayback = 1, FilePlayback = 2 };
+    enum NoticeKind { NoRecordNotice = 1, HideNotice = 2, NoAnswerNotice = 3 };
+
     // The window shows the volume the library keeps for its handle.
     void readVolumeOf(int index, int hwnd);
 
@@ -159,12 +164,15 @@ private:
     void showPagedDay(const QDateTime &day);
     void handleRecordReply(class DEVICENOTICE *notice);
     void handlePlaybackNotice(class DEVICENOTICE *notice);
+    // Starts the window's playback from `from` to the end of its day.
     void startWindow(int wndIndex, const QDateTime &from);
+    // Starts or restarts the selected window from that time of the day shown;
+    // an invalid time starts it at 00:00:00.
+    void startSelectedWindow(const QDateTime &from);
     void startLocalFile();
     void stopWindowPlayback(int wndIndex, int hwnd);
     void clearSelectedPlayState(int hwnd);
     void showRecordNotice(int wndIndex);
-    RecordAttribute startBlock(const QDateTime &from) const;
 
     RealTimeMonitor *m_monitor = nullptr;
     YKTimeLineWidget *m_timeLine = nullptr;
@@ -179,11 +187,8 @@ private:
     RecordSearchCond m_searchCond;
     QDateTime m_currentDay;
     QDate m_shownDay;
-    QDateTime m_playFromTime;
-    bool m_timePicked = false;
-    bool m_cutMode = false;
-    QDateTime m_cutBegin;
-    QDateTime m_cutEnd;
+    PickedPlayTime m_picked;
+    PlaybackCutMode m_cutMode;
     bool m_dragout = false;
     int m_waitTicks = 0;
     int m_searchGiveUpSeconds = kSearchGiveUpSeconds;

@@ -124,6 +124,8 @@ private slots:
     void cutModeEndsWithTheTabAndANewSearch_data();
     void cutModeEndsWithTheTabAndANewSearch();
     void timePickedInCutModeStartsLikeThePlayButton();
+    void doubleClickPlaysFromItsTimeInAndOutOfCutMode_data();
+    void doubleClickPlaysFromItsTimeInAndOutOfCutMode();
     void cancelEndsTheSearch();
     void viewPlanWindowsWithoutARowAreNotSearched();
     void frameSnapsAndAddsTheAlarmBarOnce();
@@ -1009,6 +1011,77 @@ void TestPlaybackPage::timePickedInCutModeStartsLikeThePlayButton()
     QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, pointOnFirstBar() + QPoint(3, 0));
     QCOMPARE(reader.texts, QStringList{QStringLiteral("Device is offline already...")});
     QCOMPARE(BridgeFixture::requests(503).size(), 0);
+}
+
+namespace {
+
+// The whole double click a user makes: in Qt 5 mouseDClick sends only the
+// double-click event, while the bars act on its press and releases too.
+void operatorDoubleClick(QWidget *widget, const QPoint &at)
+{
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+} // namespace
+
+void TestPlaybackPage::doubleClickPlaysFromItsTimeInAndOutOfCutMode_data()
+{
+    QTest::addColumn<bool>("cutMode");
+    QTest::addColumn<QString>("place");
+    QTest::newRow("left of the cut handles") << true << "left";
+    QTest::newRow("between the cut handles") << true << "between";
+    QTest::newRow("right of the cut handles") << true << "right";
+    QTest::newRow("outside cut mode") << false << "left";
+}
+
+void TestPlaybackPage::doubleClickPlaysFromItsTimeInAndOutOfCutMode()
+{
+    QFETCH(bool, cutMode);
+    QFETCH(QString, place);
+    DeviceVideoWidget *panel = m_page->deviceSearch();
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}}, now.addSecs(-3 * 3600), now));
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-2 * 3600)));
+    const QPoint first = pointOnFirstBar();
+    operatorDoubleClick(bars, first);
+    if (cutMode) {
+        QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
+        QVERIFY(m_page->isCutMode());
+        QVERIFY(bars->isCutShown());
+    }
+    // The handles stand at the first double click and 25 px to its right.
+    const int start = first.x();
+    const int end = start + 25;
+    const int x = place == "left" ? start - 14 : place == "between" ? (start + end) / 2 : end + 10;
+    const QPoint picked(x, first.y());
+    QVERIFY(m_page->timeLine()->hasRecordAt(1, bars->timeAtX(x)));
+    const QDateTime expected(m_page->currentDay().date(), bars->timeAtX(x).time());
+
+    BridgeFixture::clearLog();
+    operatorDoubleClick(bars, picked);
+    const QList<QJsonObject> starts = BridgeFixture::requests(503);
+    QCOMPARE(starts.size(), 1);
+    const int hwnd = m_page->monitor()->wndHwnd(1);
+    QCOMPARE(starts.first().value("p3").toInt(), hwnd);
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(qint64(starts.first().value("start").toDouble())), expected);
+    m_fixture->advance(500);
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).kind, int(VELLIX_SIM_WINDOW_PLAYBACK));
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).position, expected.toSecsSinceEpoch());
+    if (!cutMode)
+        return;
+
+    // The double click took the cut start with it: the span Cut ends with
+    // begins where the playback did.
+    QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
+    QVERIFY(!m_page->isCutMode());
+    const DownloadTaskList &tasks = panel->downloadWidget()->tasks();
+    QCOMPARE(tasks.count(), 1);
+    QCOMPARE(tasks.entries().first().task.start, expected);
+    QVERIFY(tasks.entries().first().task.end > expected);
 }
 
 void TestPlaybackPage::cancelEndsTheSearch()
