@@ -11,20 +11,21 @@ QString abbreviated(double count)
         return QString::number(whole);
     const struct
     {
-        double size;
+        qint64 size;
         char suffix;
-    } units[] = {{1e3, 'k'}, {1e6, 'M'}, {1e9, 'G'}, {1e12, 'T'}};
+    } units[] = {{1000, 'k'}, {1000000, 'M'}, {1000000000, 'G'}, {1000000000000, 'T'}};
+    // Rounded in whole numbers: a decimal fraction would round 35650 down.
     for (const auto &unit : units) {
-        const double scaled = double(whole) / unit.size;
         // One decimal below 100 ("35.6k"), none above ("356k"); a count that
         // rounds up to 1000 of a unit is written in the next one ("1M").
-        if (scaled < 99.95) {
-            QString text = QString::number(scaled, 'f', 1);
-            if (text.endsWith(QLatin1String(".0")))
-                text.chop(2);
+        const qint64 tenths = (whole + unit.size / 20) / (unit.size / 10);
+        if (tenths < 1000) {
+            QString text = QString::number(tenths / 10);
+            if (tenths % 10 != 0)
+                text += QLatin1Char('.') + QString::number(tenths % 10);
             return text + QLatin1Char(unit.suffix);
         }
-        const qint64 rounded = qRound64(scaled);
+        const qint64 rounded = (whole + unit.size / 2) / unit.size;
         if (rounded < 1000 || unit.suffix == 'T')
             return QString::number(rounded) + QLatin1Char(unit.suffix);
     }
