@@ -278,16 +278,18 @@ void SkinReadabilityTest::rangeListReads()
     QVERIFY(QTest::qWaitForWindowExposed(list->window()));
     const QImage image = list->viewport()->grab().toImage();
     QCOMPARE(selector->count(), 3);
+    QStringList unreadable;
     for (int row = 0; row < selector->count(); ++row) {
         const QModelIndex index = list->model()->index(row, 0);
         // The row as far as the list shows it.
         const QRect rect = list->visualRect(index).intersected(image.rect());
         QVERIFY(!rect.isEmpty());
         const double contrast = renderedContrast(image, rect);
-        QVERIFY2(contrast >= TextContrast::ReadableRatio,
-                 qPrintable(QStringLiteral("%1: %2:1").arg(index.data().toString()).arg(contrast, 0, 'f', 2)));
+        if (contrast < TextContrast::ReadableRatio)
+            unreadable << QStringLiteral("%1: %2:1").arg(index.data().toString()).arg(contrast, 0, 'f', 2);
     }
     selector->hidePopup();
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(SkinReadabilityTest)
