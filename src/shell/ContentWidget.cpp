@@ -10,13 +10,13 @@
 #include "widgets/Theme.h"
 
 #include <QComboBox>
-#include <QStyledItemDelegate>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
