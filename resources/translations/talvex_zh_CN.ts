@@ -4710,6 +4710,10 @@
         <source>Video Surveillance Client</source>
         <translation>视频监控客户端</translation>
     </message>
+    <message>
+        <source>Can&apos;t contains special characters!</source>
+        <translation>不能包含特殊字符！</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -4863,6 +4867,13 @@ Logout current user?</source>
         <location filename="../../src/shell/MainWindow.cpp" line="-14"/>
         <source>The user&apos;s manual could not be opened: %1</source>
         <translation>无法打开用户手册：%1</translation>
+    </message>
+</context>
+<context>
+    <name>ManualWindow</name>
+    <message>
+        <source>User&apos;s manual</source>
+        <translation>用户手册</translation>
     </message>
 </context>
 <context>

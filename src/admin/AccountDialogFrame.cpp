@@ -100,6 +100,7 @@ void AccountDialogFrame::showRecord(int id, const char *name, const char *mark)
         // A stored name is shown as it is, without a notice.
         const QSignalBlocker blocker(m_nameEdit);
         const QSignalBlocker validatorBlocker(m_nameValidator);
+        m_nameValidator->setKnownText(QString::fromUtf8(name));
         m_nameEdit->setText(QString::fromUtf8(name));
     }
     m_markEdit->setText(QString::fromUtf8(mark));
@@ -108,6 +109,7 @@ void AccountDialogFrame::showRecord(int id, const char *name, const char *mark)
 void AccountDialogFrame::clearForm()
 {
     m_channelTree->clearChecks();
+    m_nameValidator->setKnownText(QString());
     m_nameEdit->clear();
     m_markEdit->clear();
 }

@@ -35,7 +35,15 @@ void installSystemSetup(MainWindow *window)
                                             handler();
                                     });
         };
-        area.setDragoutMode = [setup] { setup->setDragoutMode(); };
+        // Both settings share one window: dragged out, it shows the page of
+        // the button that was dragged, whichever page was last in front.
+        area.setDragoutMode = [setup, page] {
+            if (page == 0)
+                setup->showBasicPage();
+            else
+                setup->showFilePage();
+            setup->setDragoutMode();
+        };
         area.setEmbeddedMode = [setup] { setup->setEmbeddedMode(); };
         area.isDragoutMode = [setup] { return setup->isDragoutMode(); };
         area.afterOpen = [setup, page] {

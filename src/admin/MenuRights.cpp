@@ -40,14 +40,4 @@ bool fitsBytes(const QString &text, int maxBytes)
     return text.toUtf8().size() <= maxBytes;
 }
 
-bool hasForbiddenCharacter(const QString &text)
-{
-    static const QString forbidden = QStringLiteral("':;\"\\/*?<>|!@#$%^&()");
-    for (const QChar c : text) {
-        if (forbidden.contains(c))
-            return true;
-    }
-    return false;
-}
-
 } // namespace MenuRights

@@ -44,10 +44,6 @@ constexpr int MaxPasswordBytes = 63;
 constexpr int MaxMarkBytes = 63;
 bool fitsBytes(const QString &text, int maxBytes);
 
-// Characters refused in names (passwords take every character: they are
-// bound values and stored hashed).
-bool hasForbiddenCharacter(const QString &text);
-
 } // namespace MenuRights
 
 namespace MenuRights {

@@ -1,5 +1,7 @@
 #include "shell/ColumnSymbol.h"
 
+#include "shell/CountLabel.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -50,7 +52,8 @@ void ColumnSymbol::draw(QPainter *painter, const QwtColumnRect &columnRect) cons
     // The font as the painter draws it (completed from the canvas's own font).
     const QFontMetrics metrics = painter->fontMetrics();
     const int lineHeight = metrics.height();
-    const QString text = countText(m_value);
+    // Short, so that neighbouring labels stay apart; the tracker tells the exact count.
+    const QString text = CountLabel::abbreviated(m_value);
     const bool above = labelFitsAbove(bar, m_canvasRect, lineHeight);
     const QRectF box = labelBox(bar, m_canvasRect, metrics.horizontalAdvance(text), lineHeight, above);
     painter->setPen(above ? m_labelColour : QColor(Qt::white));

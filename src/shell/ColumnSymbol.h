@@ -1,5 +1,5 @@
 #pragma once
-// One drawn bar of the alarm statistics chart, with its count printed whole
+// One drawn bar of the alarm statistics chart, with its count in short form
 // above it when there is room on the canvas, else inside its top.
 
 #include <QColor>
@@ -19,7 +19,7 @@ public:
 
     // Whether a label one line high fits between the canvas top and the bar.
     static bool labelFitsAbove(const QRectF &bar, const QRectF &canvas, int lineHeight);
-    // A count as the chart prints it: every digit, no exponent.
+    // A count as the tracker tells it: every digit, no exponent.
     static QString countText(double value);
     // Where a label textWidth pixels wide goes, one line high, above the bar or
     // inside its top: at least as wide as the text, on the canvas.

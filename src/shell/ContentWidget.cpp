@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -81,7 +82,11 @@ const char kSelectorStyle[] =
     "QComboBox{ background:transparent;border:1px solid gray; }"
     "QComboBox::down-arrow{ image:url(:/common/down); }"
     "QComboBox::drop-down{ border:none;background:transparent;width:23px; }"
-    "QListView{ background-color:rgb(250,250,250); }";
+    // The list draws its own colours in every skin (the combo's text colour
+    // follows the skin and would be light on the list's light background);
+    // the row under the pointer or picked keeps white on a dark blue.
+    "QListView{ background-color:rgb(250,250,250); color:#24384f;"
+    " selection-background-color:#1f5f99; selection-color:#ffffff; }";
 
 } // namespace
 
@@ -250,6 +255,8 @@ QWidget *ContentWidget::createStatisticsPanel()
     m_rangeSelector->addItem(tr("Week"));
     m_rangeSelector->addItem(tr("Month"));
     m_rangeSelector->setAccessibleName(tr("Statistics range"));
+    // Rows drawn by the list's own style sheet, not in the combo's colours.
+    m_rangeSelector->setItemDelegate(new QStyledItemDelegate(m_rangeSelector));
     m_rangeSelector->installEventFilter(this);
 
     m_chart = new BarChart(m_statisticsContent);
@@ -387,9 +394,7 @@ void ContentWidget::applyTextLook(bool bDefault)
 
     QString selectorStyle = QLatin1String(kSelectorStyle);
     if (!bDefault) {
-        // The drop-down list keeps its light background and so its dark text.
-        selectorStyle += QStringLiteral("QComboBox{ color:%1; }QListView{ color:%2; }")
-                             .arg(look.text.name(), kDarkText.name());
+        selectorStyle += QStringLiteral("QComboBox{ color:%1; }").arg(look.text.name());
     }
     m_rangeSelector->setStyleSheet(selectorStyle);
     m_chart->setTextLook(bDefault ? QColor(Qt::black) : look.text, look.backing);

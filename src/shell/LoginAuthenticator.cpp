@@ -5,6 +5,7 @@
 #include "db/SqlNlogDatabase.h"
 #include "db/StoreStatements.h"
 #include "records/SharedRecords.h"
+#include "shell/AccountNames.h"
 #include "shell/ShellLogging.h"
 
 #include <QDebug>
@@ -79,6 +80,10 @@ LoginAuthenticator::Result LoginAuthenticator::login(const QString &name, const 
         // A mask stands for nobody's password once the table is empty.
         if (rememberedPassword || password.isEmpty())
             return rejected(Outcome::FirstPasswordEmpty);
+        // The name is made here: the rule of the user dialog holds. Stored
+        // names log in as they are.
+        if (AccountNames::hasForbiddenCharacter(name))
+            return rejected(Outcome::FirstNameRefused);
         return createFirstUser(name, password);
     }
 

@@ -23,6 +23,8 @@ public:
         NameTooLong,
         PasswordTooLong,
         FirstPasswordEmpty,
+        // The first user's name holds a character names may not hold.
+        FirstNameRefused,
         StoreFailure,
         UnknownUser,
         WrongPassword,

@@ -307,6 +307,9 @@ int LoginWindow::loginRightNow()
         dropPasswordMask();
         showMessage(tr("Tip"), tr("Please set a password for the first user!"));
         break;
+    case LoginAuthenticator::Outcome::FirstNameRefused:
+        showMessage(tr("Tip"), tr("Can't contains special characters!"));
+        break;
     case LoginAuthenticator::Outcome::StoreFailure:
         showMessage(tr("Tip"), tr("The user database can not be read, login is not possible!"));
         break;

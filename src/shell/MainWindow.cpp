@@ -21,6 +21,7 @@
 #include "shell/HomeWidget.h"
 #include "shell/LanguageManage.h"
 #include "shell/LoginConfigFile.h"
+#include "shell/ManualWindow.h"
 #include "shell/MonitorArea.h"
 #include "shell/SkinChooseWidget.h"
 #include "shell/VersionWidget.h"
@@ -296,6 +297,7 @@ void MainWindow::showMainWidget()
     CCommon::Instance()->startReloginTimer(3000);
     CCommon::Instance()->startNoticeTimer(20);
 
+    tellUnusedStoreFiles();
     if (!m_missingFolders.isEmpty()) {
         const QString folders = m_missingFolders.join(QStringLiteral("\n"));
         QTimer::singleShot(0, this, [folders] {
@@ -339,25 +341,26 @@ void MainWindow::loadModel()
     bridge->ConnectSqlite(3);
     bridge->loadPresetPointTable();
     bridge->DisconnectSqlite(3);
+}
 
-    // A store whose file is damaged starts empty: the operator hears which file
-    // and why once the window shows, when every store of the build-up has opened.
-    QTimer::singleShot(0, this, [] {
-        const QList<SqliteFile::UnusedFile> unused = SqliteFile::takeUnusedFiles();
-        if (unused.isEmpty())
-            return;
-        QStringList lines;
-        for (const SqliteFile::UnusedFile &file : unused) {
-            const QString line = file.reason == SqliteFile::UnusedFile::Damaged ? tr("%1 is damaged: %2")
-                                                                                : tr("%1 can not be opened: %2");
-            lines << line.arg(QDir::toNativeSeparators(file.fileName), file.detail);
-        }
-        YMessageBox::showMessage(nullptr, tr("Tip"),
-                                 tr("These files are left unused and nothing is written into them; what they hold "
-                                    "is missing until they are repaired or replaced:\n%1")
-                                     .arg(lines.join(QStringLiteral("\n"))),
-                                 YMessageBox::Ok);
-    });
+void MainWindow::tellUnusedStoreFiles()
+{
+    // A store whose file is damaged starts empty. Every store of the build-up
+    // has opened by now (the splash screen runs posted events while it draws,
+    // so nothing is posted before this point), and the box comes over the window.
+    const QList<SqliteFile::UnusedFile> unused = SqliteFile::takeUnusedFiles();
+    if (unused.isEmpty())
+        return;
+    QStringList lines;
+    for (const SqliteFile::UnusedFile &file : unused) {
+        const QString line = file.reason == SqliteFile::UnusedFile::Damaged ? tr("%1 is damaged: %2")
+                                                                            : tr("%1 can not be opened: %2");
+        lines << line.arg(QDir::toNativeSeparators(file.fileName), file.detail);
+    }
+    const QString text = tr("These files are left unused and nothing is written into them; what they hold "
+                            "is missing until they are repaired or replaced:\n%1")
+                             .arg(lines.join(QStringLiteral("\n")));
+    QTimer::singleShot(0, this, [text] { YMessageBox::showMessage(nullptr, tr("Tip"), text, YMessageBox::Ok); });
 }
 
 // ---- Window handlers
@@ -435,13 +438,23 @@ void MainWindow::help()
         manual = folder + QStringLiteral("/user's manual_zh_CN.pdf");
     else
         return;
-    // Without a PDF viewer the desktop refuses quietly: say where the manual lies.
-    if (!manualOpener()(QUrl::fromLocalFile(manual))) {
-        YMessageBox::showMessage(this, tr("Tip"),
-                                 tr("The user's manual could not be opened: %1")
-                                     .arg(QDir::toNativeSeparators(manual)),
-                                 YMessageBox::Ok);
+    if (manualOpener()(QUrl::fromLocalFile(manual)))
+        return;
+    // Nothing on the desktop opens a PDF: the client shows the HTML manual
+    // itself, and only without it says where the PDF lies.
+    ManualWindow *window = findChild<ManualWindow *>();
+    if (!window)
+        window = new ManualWindow(this);
+    if (window->showPage(ManualWindow::htmlManual(folder, language))) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return;
     }
+    delete window;
+    YMessageBox::showMessage(this, tr("Tip"),
+                             tr("The user's manual could not be opened: %1").arg(QDir::toNativeSeparators(manual)),
+                             YMessageBox::Ok);
 }
 
 void MainWindow::closeApp()

@@ -256,6 +256,8 @@ private:
     void initConnections();
     void initFileFolders();
     void loadModel();
+    // Names the store files left unused, in one box once the window shows.
+    void tellUnusedStoreFiles();
     void splashStep(YSplashscreen *splash, const QString &message, int progress);
     void runAreaMaker(CreationStep step);
     // A step's makers, then the wide layout for the areas it created.

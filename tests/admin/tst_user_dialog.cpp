@@ -11,6 +11,7 @@
 #include "db/PasswordHash.h"
 #include "db/SqlNlogDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +42,7 @@ private slots:
     void passwordsTakeEveryCharacter_data();
     void passwordsTakeEveryCharacter();
     void nameRefusesOnlyTheKeystroke();
+    void storedNameIsNotJudgedAgain();
 
 private:
     // Runs the dialog on the record, types into it and presses Save; returns
@@ -309,6 +311,46 @@ void UserDialogTest::nameRefusesOnlyTheKeystroke()
     // Remarks take every character.
     QTest::keyClicks(m_dialog->markEdit(), QStringLiteral("ab!"));
     QCOMPARE(m_dialog->markEdit()->text(), QStringLiteral("ab!"));
+}
+
+// A name stored with a character the rule refuses (written before the rule):
+// Modify shows it without a word, the field losing the focus judges nothing,
+// and only a keystroke that adds a refused character is refused, with one box.
+void UserDialogTest::storedNameIsNotJudgedAgain()
+{
+    QVERIFY(addUser(QStringLiteral("ops@hq"), QStringLiteral("pw"), 0, 0x1) > 1);
+    const UserDBInfo stored = user(QStringLiteral("ops@hq"));
+    m_dialog->setUserInfo(stored);
+    // What the operator sees after each step: the name and the boxes so far.
+    QStringList seen;
+    whileDialogOpen(
+        m_dialog, [&] { m_dialog->exec(); },
+        [&] {
+            QLineEdit *name = m_dialog->nameEdit();
+            QLineEdit *mark = m_dialog->markEdit();
+            QApplication::setActiveWindow(m_dialog);
+            const auto step = [&](const char *what) {
+                QTest::qWait(50); // the notices are queued
+                seen.append(QStringLiteral("%1: %2, %3").arg(QLatin1String(what), name->text()).arg(m_boxes->texts.size()));
+            };
+            for (int round = 0; round < 2; ++round) {
+                name->setFocus(Qt::MouseFocusReason);
+                QTest::qWaitFor([name] { return name->hasFocus(); });
+                mark->setFocus(Qt::TabFocusReason);
+                QTest::qWaitFor([mark] { return mark->hasFocus(); });
+                step("focus lost");
+            }
+            name->setFocus(Qt::MouseFocusReason);
+            name->end(false);
+            QTest::keyClick(name, Qt::Key_X);
+            step("allowed key");
+            QTest::keyClick(name, Qt::Key_Exclam, Qt::ShiftModifier);
+            step("refused key");
+            m_dialog->cancelButton()->click();
+        });
+    QCOMPARE(seen, (QStringList{"focus lost: ops@hq, 0", "focus lost: ops@hq, 0", "allowed key: ops@hqx, 0",
+                                "refused key: ops@hqx, 1"}));
+    QCOMPARE(m_boxes->texts, QStringList{QStringLiteral("Can't contains special characters!")});
 }
 
 QTEST_MAIN(UserDialogTest)

@@ -157,6 +157,7 @@ private slots:
     void secondUserLogsInWithItsRoleRights();
     void everyAreaOutsideTheRightsIsRefused();
     void logKeepChangeRestartsTheClient();
+    void draggedSettingsShowTheirOwnPage();
 };
 
 void AdminEndToEndTest::secondUserLogsInWithItsRoleRights()
@@ -368,6 +369,44 @@ void AdminEndToEndTest::logKeepChangeRestartsTheClient()
     QCOMPARE(restarts, 1);
     tearDown(session);
     QCOMPARE(ConfigFile().readInt(QStringLiteral("system/logkeep")), 2);
+}
+
+// File config, then Basic setup, opened from the home page; the File config
+// button dragged off the title bar: its window shows the file page.
+void AdminEndToEndTest::draggedSettingsShowTheirOwnPage()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    initWidgetResources();
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("admin-end-to-end-drag").toUtf8());
+    ClientSession session;
+    QVERIFY(logInAsAdmin(session));
+    MainWindow *window = session.mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    ContentWidget *dashboard = window->homePage()->dashboard();
+    auto *setup = qobject_cast<SystemSetupTabWidget *>(window->workArea(TitleWidget::FileManage).widget);
+    QVERIFY(setup);
+
+    QTest::mouseClick(dashboard->toolkitTile(ContentWidget::FileTile)->pictureButton(), Qt::LeftButton);
+    QTRY_COMPARE(setup->tabs()->currentWidget(), static_cast<QWidget *>(setup->filePage()));
+    QTest::mouseClick(window->titleBar()->navigationButton(TitleWidget::Home), Qt::LeftButton);
+    QTRY_COMPARE(window->stackedPages()->currentWidget(), window->homePage());
+    QTest::mouseClick(dashboard->toolkitTile(ContentWidget::BasicTile)->pictureButton(), Qt::LeftButton);
+    QTRY_COMPARE(setup->tabs()->currentWidget(), static_cast<QWidget *>(setup->basicPage()));
+    QVERIFY(window->titleBar()->openAreas().contains(TitleWidget::FileManage));
+
+    ToolButton *button = window->titleBar()->navigationButton(TitleWidget::FileManage);
+    QVERIFY(button->isVisible());
+    const QPoint press(20, 20);
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(button, press + QPoint(0, 40));
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, press + QPoint(0, button->height()));
+    QTRY_VERIFY(setup->isDragoutMode());
+    QVERIFY(setup->isWindow());
+    QVERIFY(setup->isVisible());
+    QCOMPARE(setup->tabs()->currentWidget(), static_cast<QWidget *>(setup->filePage()));
+    QCOMPARE(setup->titleText(), QStringLiteral("File Config"));
+    tearDown(session);
 }
 
 QTEST_MAIN(AdminEndToEndTest)

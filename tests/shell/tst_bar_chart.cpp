@@ -6,6 +6,7 @@
 #include "TestDataFolder.h"
 #include "shell/BarChart.h"
 #include "shell/ColumnSymbol.h"
+#include "shell/CountLabel.h"
 #include "shell/DistroChartItem.h"
 #include "shell/DistroScaleDraw.h"
 #include "shell/HistDistroPicker.h"
@@ -77,6 +78,11 @@ private slots:
     void labelBoxHoldsTheText();
     void largeCountsAreDrawnWhole_data();
     void largeCountsAreDrawnWhole();
+    void shortCountLabels_data();
+    void shortCountLabels();
+    void labelsOfNeighboursStayApart_data();
+    void labelsOfNeighboursStayApart();
+    void trackerTellsTheExactCount();
 
 private:
     TestDataFolder m_folder;
@@ -299,8 +305,8 @@ void BarChartTest::largeCountsAreDrawnWhole_data()
     QTest::newRow("seven digits, last bar") << 4 << 9876543.0;
 }
 
-// The label drawn above a bar narrower than its count: the ink on the canvas
-// spans the whole text, also beside the canvas edges.
+// The label drawn above a bar narrower than it: the ink on the canvas spans
+// the whole text, also beside the canvas edges.
 void BarChartTest::largeCountsAreDrawnWhole()
 {
     QFETCH(int, bar);
@@ -316,7 +322,7 @@ void BarChartTest::largeCountsAreDrawnWhole()
 
     const QImage canvas = chart.canvas()->grab().toImage();
     const QFontMetrics metrics(QApplication::font());
-    const QString text = ColumnSymbol::countText(count);
+    const QString text = CountLabel::abbreviated(count);
     // The same text drawn whole, on a picture of the kind a grab paints into.
     QPixmap whole(400, 3 * metrics.height());
     whole.fill(Qt::white);
@@ -330,7 +336,7 @@ void BarChartTest::largeCountsAreDrawnWhole()
     const int wholeInk = inkColumns(whole.toImage(), whole.rect()).second;
     const QwtScaleMap categories = chart.canvasMap(chart.categoryAxis());
     const double barWidth = chart.series()->barWidth(categories, chart.canvas()->width());
-    QVERIFY2(barWidth < wholeInk, "the bar must be narrower than its count");
+    QVERIFY2(barWidth < wholeInk, "the bar must be narrower than its label");
     const int barTop = qRound(chart.canvasMap(chart.valueAxis()).transform(count));
     QVERIFY(barTop > metrics.height());
 
@@ -339,6 +345,95 @@ void BarChartTest::largeCountsAreDrawnWhole()
                               .arg(ink.second).arg(ink.first).arg(wholeInk).arg(barWidth);
     // A pixel's leeway for where the glyphs' smoothed edges fall.
     QVERIFY2(ink.second >= wholeInk - 1, qPrintable(shown));
+}
+
+void BarChartTest::shortCountLabels_data()
+{
+    QTest::addColumn<double>("count");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("none") << 0.0 << "0";
+    QTest::newRow("three digits") << 999.0 << "999";
+    QTest::newRow("a thousand") << 1000.0 << "1k";
+    QTest::newRow("one decimal") << 1234.0 << "1.2k";
+    QTest::newRow("rounded up") << 35650.0 << "35.7k";
+    QTest::newRow("five digits") << 35600.0 << "35.6k";
+    QTest::newRow("just below a hundred thousand") << 99949.0 << "99.9k";
+    QTest::newRow("rounds to a hundred thousand") << 99950.0 << "100k";
+    QTest::newRow("six digits") << 355755.0 << "356k";
+    QTest::newRow("three hundred thousand") << 300000.0 << "300k";
+    QTest::newRow("rounds to a million") << 999500.0 << "1M";
+    QTest::newRow("seven digits") << 1234567.0 << "1.2M";
+    QTest::newRow("ten million") << 10000000.0 << "10M";
+    QTest::newRow("past the int range") << 4294967296.0 << "4.3G";
+    QTest::newRow("fraction") << 12.4 << "12";
+    QTest::newRow("negative") << -3.0 << "0";
+}
+
+void BarChartTest::shortCountLabels()
+{
+    QFETCH(double, count);
+    QFETCH(QString, label);
+    QCOMPARE(CountLabel::abbreviated(count), label);
+}
+
+void BarChartTest::labelsOfNeighboursStayApart_data()
+{
+    QTest::addColumn<double>("count");
+    QTest::newRow("ten million") << 10000000.0;
+    QTest::newRow("widest thousands") << 88888.0;
+    QTest::newRow("widest hundred thousands") << 888888.0;
+    QTest::newRow("widest millions") << 8888888.0;
+}
+
+// On the home page's 240 x 220 chart, the label of each bar, as drawn: the
+// ink of neighbouring labels never meets, and each lies on the canvas.
+void BarChartTest::labelsOfNeighboursStayApart()
+{
+    QFETCH(double, count);
+    QList<QPair<int, int>> inks;
+    for (int bar = 0; bar < 5; ++bar) {
+        BarChart chart;
+        chart.resize(240, 220);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QMap<int, double> values = counts(0, 0, 0, 0, 0);
+        values[BarChart::kBarKeys[bar]] = count;
+        chart.onSlotUpdateHistogram(values);
+        chart.replot();
+        const QImage canvas = chart.canvas()->grab().toImage();
+        const int barTop = qRound(chart.canvasMap(chart.valueAxis()).transform(count));
+        QVERIFY(barTop > QFontMetrics(QApplication::font()).height());
+        const QPair<int, int> ink = inkColumns(canvas, QRect(0, 0, canvas.width(), barTop));
+        QVERIFY2(ink.second > 0, qPrintable(QStringLiteral("bar %1 shows no label").arg(bar)));
+        QVERIFY(ink.first >= 0 && ink.first + ink.second <= canvas.width());
+        inks.append(ink);
+    }
+    for (int bar = 0; bar + 1 < 5; ++bar) {
+        const int gap = inks[bar + 1].first - (inks[bar].first + inks[bar].second);
+        QVERIFY2(gap >= 3, qPrintable(QStringLiteral("%1 between the labels of bars %2 and %3")
+                                          .arg(gap).arg(bar).arg(bar + 1)));
+    }
+}
+
+// Hovering a bar, the tracker tells its exact count.
+void BarChartTest::trackerTellsTheExactCount()
+{
+    BarChart chart;
+    chart.resize(240, 220);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.onSlotUpdateHistogram(counts(10000000, 35600, 300000, 1234567, 999));
+    chart.replot();
+    const QwtScaleMap map = chart.canvasMap(chart.categoryAxis());
+    const QStringList expected{"Lost 10000000", "Block 35600", "Motion 300000", "Alarm 1234567", "Intell 999"};
+    for (int bar = 0; bar < 5; ++bar) {
+        const QPoint over(qRound(map.transform(bar)), chart.canvas()->height() - 4);
+        QTest::mouseMove(chart.canvas(), over);
+        QTRY_COMPARE(chart.picker()->trackerPosition(), over);
+        QwtPicker *picker = chart.picker();
+        QCOMPARE(picker->trackerText(picker->trackerPosition()).text(), expected[bar]);
+        QVERIFY(!picker->trackerRect(chart.canvas()->font()).isEmpty());
+    }
 }
 
 QTEST_MAIN(BarChartTest)

@@ -94,6 +94,7 @@ private slots:
     void typingReplacesTheMask();
     void firstStartCreatesRoleUserAndLogEntry();
     void firstStartNeedsAPassword();
+    void firstUserNameFollowsTheNameRule();
     void brokenStoreCreatesNoUser();
     void refusedLogins_data();
     void refusedLogins();
@@ -471,6 +472,34 @@ void TestLoginWindow::firstStartNeedsAPassword()
     QCOMPARE(rowCount(QStringLiteral("table_log")), 0);
     QCOMPARE(child<QLineEdit>(window, "userEdit")->text(), QStringLiteral("admin"));
     QVERIFY(child<QPushButton>(window, "loginButton")->isEnabled());
+    delete window;
+}
+
+void TestLoginWindow::firstUserNameFollowsTheNameRule()
+{
+    MessageBoxCatcher boxes;
+    QPointer<LoginWindow> window = newWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *name = child<QLineEdit>(window, "userEdit");
+    auto *password = child<QLineEdit>(window, "passwordEdit");
+    auto *login = child<QPushButton>(window, "loginButton");
+    QTest::keyClicks(name, QStringLiteral("ops@hq"));
+    QTest::keyClicks(password, QStringLiteral("first-secret"));
+    QTest::mouseClick(login, Qt::LeftButton);
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("Can't contains special characters!")});
+    QCOMPARE(rowCount(QStringLiteral("table_user")), 0);
+    QCOMPARE(window->result(), int(QDialog::Rejected));
+
+    // Without the refused character the first user is made.
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("ops"));
+    QSignalSpy accepted(window.data(), &QDialog::accepted);
+    QTest::mouseClick(login, Qt::LeftButton);
+    QTRY_COMPARE(accepted.count(), 1);
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(rowCount(QStringLiteral("table_user")), 1);
     delete window;
 }
 

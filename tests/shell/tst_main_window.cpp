@@ -15,6 +15,7 @@
 #include "shell/BottomWidget.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
+#include "shell/ManualWindow.h"
 #include "shell/SkinButtonWidget.h"
 #include "shell/SkinChooseWidget.h"
 #include "shell/SkinToolButton.h"
@@ -26,12 +27,15 @@
 #include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTextBrowser>
 #include <QtTest>
 
 using Area = TitleWidget::Area;
@@ -1039,19 +1043,37 @@ void MainWindowTest::helpOpensTheManualOfTheLanguage_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("manual");
     QTest::addColumn<bool>("desktopOpensIt");
-    QTest::newRow("English") << 0 << QStringLiteral("user's manual.pdf") << true;
-    QTest::newRow("Chinese") << 1 << QStringLiteral("user's manual_zh_CN.pdf") << true;
-    QTest::newRow("English, no PDF viewer") << 0 << QStringLiteral("user's manual.pdf") << false;
-    QTest::newRow("Chinese, no PDF viewer") << 1 << QStringLiteral("user's manual_zh_CN.pdf") << false;
-    QTest::newRow("other") << 2 << QString() << true;
+    QTest::addColumn<bool>("htmlShipped");
+    QTest::addColumn<QString>("htmlTitle");
+    const QString english = QStringLiteral("Talvex user's manual");
+    const QString chinese = QStringLiteral("Talvex 用户手册");
+    QTest::newRow("English") << 0 << QStringLiteral("user's manual.pdf") << true << true << QString();
+    QTest::newRow("Chinese") << 1 << QStringLiteral("user's manual_zh_CN.pdf") << true << true << QString();
+    QTest::newRow("English, no PDF viewer") << 0 << QStringLiteral("user's manual.pdf") << false << true << english;
+    QTest::newRow("Chinese, no PDF viewer") << 1 << QStringLiteral("user's manual_zh_CN.pdf") << false << true
+                                            << chinese;
+    QTest::newRow("no PDF viewer, no HTML manual") << 0 << QStringLiteral("user's manual.pdf") << false << false
+                                                   << QString();
+    QTest::newRow("other") << 2 << QString() << true << true << QString();
 }
 
+// Through the title bar's Help button.
 void MainWindowTest::helpOpensTheManualOfTheLanguage()
 {
     QFETCH(int, language);
     QFETCH(QString, manual);
     QFETCH(bool, desktopOpensIt);
+    QFETCH(bool, htmlShipped);
+    QFETCH(QString, htmlTitle);
     writeConfig(QStringLiteral("system/syslang"), language);
+    if (htmlShipped) {
+        // The pages and their style sheet as the build ships them; pictures are not needed here.
+        QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("manual")));
+        for (const char *page : {"manual.en.html", "manual.zh_CN.html", "manual.css"}) {
+            const QString source = QFINDTESTDATA(QStringLiteral("../../docs/manual/") + QLatin1String(page));
+            QVERIFY(QFile::copy(source, m_folder->filePath(QStringLiteral("manual/") + QLatin1String(page))));
+        }
+    }
     QList<QUrl> urls;
     MainWindow::setManualOpener([&urls, desktopOpensIt](const QUrl &url) {
         urls.append(url);
@@ -1059,21 +1081,40 @@ void MainWindowTest::helpOpensTheManualOfTheLanguage()
     });
     MainWindow *window = build();
     window->showMainWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     m_boxes->titles.clear();
-    window->help();
+    QPushButton *help = window->titleBar()->systemButton(TitleWidget::HelpButton);
+    QVERIFY(help->isVisible());
+    QTest::mouseClick(help, Qt::LeftButton);
     MainWindow::setManualOpener(nullptr);
+    ManualWindow *shown = window->findChild<ManualWindow *>();
     if (manual.isEmpty()) {
         QCOMPARE(urls, QList<QUrl>());
         QCOMPARE(m_boxes->titles, QStringList());
+        QVERIFY(!shown);
         return;
     }
     const QString path = m_folder->path() + QLatin1Char('/') + manual;
     QCOMPARE(urls, QList<QUrl>{QUrl::fromLocalFile(path)});
     if (desktopOpensIt) {
         QCOMPARE(m_boxes->titles, QStringList());
+        QVERIFY(!shown);
+        return;
+    }
+    if (!htmlTitle.isEmpty()) {
+        // The client shows the manual of the language itself.
+        QCOMPARE(m_boxes->titles, QStringList());
+        QVERIFY(shown);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->browser()->documentTitle(), htmlTitle);
+        QVERIFY(shown->browser()->toPlainText().contains(htmlTitle));
+        // A second click shows the same window again.
+        QTest::mouseClick(help, Qt::LeftButton);
+        QCOMPARE(window->findChildren<ManualWindow *>().size(), 1);
         return;
     }
     // The operator learns where the manual lies.
+    QVERIFY(!shown);
     QCOMPARE(m_boxes->titles, QStringList{QStringLiteral("Tip")});
     QVERIFY2(m_boxes->texts.constLast().contains(path), qPrintable(m_boxes->texts.constLast()));
 }

@@ -20,6 +20,7 @@
 #include "widgets/ToolTipLook.h"
 #include "widgets/WidgetSetup.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -89,6 +90,8 @@ private slots:
     void homeTextsReadOnTheSkin();
     void toolTipsRead_data();
     void toolTipsRead();
+    void rangeListReads_data();
+    void rangeListReads();
 
 private:
     void skinRows(bool alsoAtStart);
@@ -254,6 +257,39 @@ void SkinReadabilityTest::toolTipsRead()
         QToolTip::hideText();
         QTRY_VERIFY(!visibleToolTip());
     }
+}
+
+void SkinReadabilityTest::rangeListReads_data()
+{
+    skinRows(false);
+}
+
+// The statistics range list, opened by a click on the range selector: every
+// range reads on the list's background.
+void SkinReadabilityTest::rangeListReads()
+{
+    QFETCH(QString, skin);
+    MainWindow *window = showHome(skin);
+    QVERIFY(window);
+    QComboBox *selector = window->homePage()->dashboard()->rangeSelector();
+    QTest::mouseClick(selector, Qt::LeftButton);
+    QAbstractItemView *list = selector->view();
+    QTRY_VERIFY(list->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    const QImage image = list->viewport()->grab().toImage();
+    QCOMPARE(selector->count(), 3);
+    QStringList unreadable;
+    for (int row = 0; row < selector->count(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        // The row as far as the list shows it.
+        const QRect rect = list->visualRect(index).intersected(image.rect());
+        QVERIFY(!rect.isEmpty());
+        const double contrast = renderedContrast(image, rect);
+        if (contrast < TextContrast::ReadableRatio)
+            unreadable << QStringLiteral("%1: %2:1").arg(index.data().toString()).arg(contrast, 0, 'f', 2);
+    }
+    selector->hidePopup();
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(SkinReadabilityTest)

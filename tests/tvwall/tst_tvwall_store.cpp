@@ -125,6 +125,7 @@ private slots:
     void editListKeepsOneBindingPerScreen();
     void failureMidwayLeavesFileAndListsAlike_data();
     void failureMidwayLeavesFileAndListsAlike();
+    void keyMissingFromItsIndexLeavesTheFileUnused_data();
     void keyMissingFromItsIndexLeavesTheFileUnused();
 };
 
@@ -475,13 +476,23 @@ void TestTvWallStore::failureMidwayLeavesFileAndListsAlike()
     QCOMPARE(store->GetTvWallDecodings(2, bindings), 0);
 }
 
-// A file the fuzz run found: the key index misses the last wall, so the page
-// check passes it and the next wall took that wall's id. The file is left
+void TestTvWallStore::keyMissingFromItsIndexLeavesTheFileUnused_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QList<int>>("walls");
+    QTest::newRow("last of three walls") << QStringLiteral("wall_key_missing_from_index") << QList<int>{1, 2, 3};
+    QTest::newRow("the one wall") << QStringLiteral("wall_row_missing_from_index") << QList<int>{1};
+}
+
+// Files the fuzz runs found: the key index misses a wall, so the page check
+// passes it and the next wall could take that wall's id. The file is left
 // unused as it is, and noted for the operator.
 void TestTvWallStore::keyMissingFromItsIndexLeavesTheFileUnused()
 {
+    QFETCH(QString, input);
+    QFETCH(QList<int>, walls);
     TestDataFolder folder;
-    QFile kept(QFINDTESTDATA("../../fuzz/regressions/sqlite_stores/wall_key_missing_from_index"));
+    QFile kept(QFINDTESTDATA("../../fuzz/regressions/sqlite_stores/") + input);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     const QByteArray bytes = kept.readAll().mid(1);
     {
@@ -518,7 +529,7 @@ void TestTvWallStore::keyMissingFromItsIndexLeavesTheFileUnused()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("walls"));
     QCOMPARE(QSet<int>(stored.begin(), stored.end()).size(), stored.size());
-    QCOMPARE(stored, (QList<int>{1, 2, 3}));
+    QCOMPARE(stored, walls);
     QFile after(folder.filePath(QStringLiteral("tvwall.db")));
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), bytes);

@@ -1,0 +1,29 @@
+#pragma once
+// The user's manual shown by the client itself, from the HTML pages it ships
+// beside the PDF manuals: for a desktop that has nothing to open a PDF with.
+
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+class ManualWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The HTML manual of a language (0 English, 1 Chinese) in the data folder.
+    static QString htmlManual(const QString &dataFolder, int language);
+
+    explicit ManualWindow(QWidget *parent = nullptr);
+
+    // Shows the page; false when it cannot be read.
+    bool showPage(const QString &htmlPath);
+    QTextBrowser *browser() const { return m_browser; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    QTextBrowser *m_browser = nullptr;
+};
