@@ -335,9 +335,9 @@ void UserDialogTest::storedNameIsNotJudgedAgain()
             };
             for (int round = 0; round < 2; ++round) {
                 name->setFocus(Qt::MouseFocusReason);
-                QTest::qWaitFor([name] { return name->hasFocus(); });
+                QVERIFY(QTest::qWaitFor([name] { return name->hasFocus(); }));
                 mark->setFocus(Qt::TabFocusReason);
-                QTest::qWaitFor([mark] { return mark->hasFocus(); });
+                QVERIFY(QTest::qWaitFor([mark] { return mark->hasFocus(); }));
                 step("focus lost");
             }
             name->setFocus(Qt::MouseFocusReason);
