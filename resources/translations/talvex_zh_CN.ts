@@ -9025,6 +9025,11 @@ Now the program will restart</source>
         <source>Blacklist</source>
         <translation>黑名单</translation>
     </message>
+    <message>
+        <location line="-12"/>
+        <source>No device can open the door: no device is named &quot;NVR&quot;. The door was not opened and nothing was recorded.</source>
+        <translation>没有可开门的设备：没有名为“NVR”的设备。门未打开，也未记录任何内容。</translation>
+    </message>
 </context>
 <context>
     <name>VisitorSystemWidget</name>
