@@ -2527,6 +2527,29 @@
     </message>
 </context>
 <context>
+    <name>ExportFileDialog</name>
+    <message>
+        <location filename="../../src/widgets/ExportFileDialog.cpp" line="+61"/>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 is one of the client&apos;s own files; choose another file.</source>
+        <translation>%1 是客户端自身的文件，请选择其他文件。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The folder of %1 does not exist.</source>
+        <translation>%1 所在的文件夹不存在。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 已存在。要替换它吗？</translation>
+    </message>
+</context>
+<context>
     <name>FileConfigWidget</name>
     <message>
         <location filename="../../src/admin/FileConfigWidget.cpp" line="+30"/>
