@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPainter>
@@ -915,8 +916,11 @@ void TestVisitorDesk::doorFollowsTheRecorderAtOnce()
     CCommon *bridge = fixture.bridge();
     DEVICE recorder = BridgeFixture::device(1, kSimDevices[0]);
     recorder.name = QStringLiteral("NVR");
-    if (change != QLatin1String("none"))
+    if (change != QLatin1String("none")) {
         bridge->addDevice(recorder);
+        // As the start-up and the device page name the door's device.
+        bridge->setNvrDeviceId(1);
+    }
     DEVICE encoder = BridgeFixture::device(2, kSimDevices[1]);
     encoder.name = QStringLiteral("Gate camera");
     bridge->addDevice(encoder);
@@ -937,12 +941,20 @@ void TestVisitorDesk::doorFollowsTheRecorderAtOnce()
         QVERIFY(bridge->modifyDevice(2, encoder));
     }
 
+    // Where the simulated devices saw the door switched on.
+    const auto openedOn = [&fixture] {
+        fixture.simulator().settle();
+        QStringList ids;
+        for (const QJsonValue &output : VisitorSim::outputHistory()) {
+            if (output.toObject().value("value").toInt() == 1)
+                ids.append(output.toObject().value("id").toString());
+        }
+        return ids;
+    };
     // A match opens the recorder's door, or the capturing device's without one.
     showFace(fixture, desk, {1}, {90});
-    QCOMPARE(desk.outputs().size(), 1);
-    QCOMPARE(desk.outputs()[0].device, door.isEmpty() ? QStringLiteral("2") : door);
+    QCOMPARE(openedOn(), QStringList{door.isEmpty() ? QStringLiteral("2") : door});
     desk.runScheduled();
-    desk.posted.clear();
 
     BoxAnswerer boxes;
     const int before = storedVisits().size();
@@ -950,13 +962,12 @@ void TestVisitorDesk::doorFollowsTheRecorderAtOnce()
     if (door.isEmpty()) {
         QCOMPARE(boxes.texts, QStringList{"No device can open the door: no device is named \"NVR\". "
                                           "The door was not opened and nothing was recorded."});
-        QVERIFY(desk.outputs().isEmpty());
+        QCOMPARE(openedOn().size(), 1);
         QCOMPARE(storedVisits().size(), before);
         QVERIFY(!desk.page->door().isOn());
     } else {
         QVERIFY(boxes.texts.isEmpty());
-        QCOMPARE(desk.outputs().size(), 1);
-        QCOMPARE(desk.outputs()[0].device, door);
+        QCOMPARE(openedOn(), (QStringList{door, door}));
         QCOMPARE(storedVisits().size(), before + 1);
         QCOMPARE(storedVisits().last().passReason, int(VisitorMatch::ManualRelease));
     }
