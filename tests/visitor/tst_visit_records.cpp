@@ -323,6 +323,9 @@ void TestVisitRecords::exportOntoOwnFileIsRefused_data()
     QTest::newRow("the visitor store, all") << "Export all" << "vistorsystem.db" << "vistorsystem.db" + own;
     QTest::newRow("settings not made yet") << "Export" << "config.ini" << "config.ini" + own;
     QTest::newRow("journal of a store") << "Export" << "zozarudaz.db-journal" << "zozarudaz.db-journal" + own;
+    // The suffixed name is judged too: here a link to the store.
+    QTest::newRow("a name whose workbook is a link to the store")
+        << "Export" << "report" << "report.xlsx" + own;
     // Asked by the client about the file it would write, and answered No.
     QTest::newRow("an earlier export kept") << "Export" << "visits"
                                             << "visits.xlsx already exists. Do you want to replace it?";
@@ -339,6 +342,7 @@ void TestVisitRecords::exportOntoOwnFileIsRefused()
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write("an earlier export");
     earlier.close();
+    QVERIFY(QFile::link(QStringLiteral("vistorsystem.db"), QStringLiteral("report.xlsx")));
     VisitorLogingQueryWidget page;
     page.resize(1000, 700);
     page.show();
