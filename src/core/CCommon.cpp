@@ -700,10 +700,10 @@ bool CCommon::isGroupEmpty(int groupId) const { return m_model.isGroupEmpty(grou
 int CCommon::getNorekChannelCount() const { return m_model.getNorekChannelCount(); }
 int CCommon::getNvrDeviceId() const
 {
-    // Read from the model each time: a rename or a delete takes the door away at once.
+    // Looked up in the model at each use: a rename or a delete takes the door
+    // away at once. Of several devices so named, the one set last.
     DEVICE device;
     const QString nvr = QStringLiteral("NVR");
-    // Of several devices so named, the one saved last under the name.
     if (m_nvrDeviceId != 0 && getDevice(&device, m_nvrDeviceId) && device.name.toUpper() == nvr)
         return m_nvrDeviceId;
     return getDeviceByNameNoCase(&device, nvr) ? device.deviceId : 0;
