@@ -2527,6 +2527,29 @@
     </message>
 </context>
 <context>
+    <name>ExportFileDialog</name>
+    <message>
+        <location filename="../../src/widgets/ExportFileDialog.cpp" line="+61"/>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 is one of the client&apos;s own files; choose another file.</source>
+        <translation>%1 是客户端自身的文件，请选择其他文件。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The folder of %1 does not exist.</source>
+        <translation>%1 所在的文件夹不存在。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 已存在。要替换它吗？</translation>
+    </message>
+</context>
+<context>
     <name>FileConfigWidget</name>
     <message>
         <location filename="../../src/admin/FileConfigWidget.cpp" line="+30"/>
@@ -9035,6 +9058,11 @@ Now the program will restart</source>
         <location line="+1"/>
         <source>Blacklist</source>
         <translation>黑名单</translation>
+    </message>
+    <message>
+        <location line="-12"/>
+        <source>No device can open the door: no device is named &quot;NVR&quot;. The door was not opened and nothing was recorded.</source>
+        <translation>没有可开门的设备：没有名为“NVR”的设备。门未打开，也未记录任何内容。</translation>
     </message>
 </context>
 <context>

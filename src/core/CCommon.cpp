@@ -698,7 +698,17 @@ int CCommon::getMaxGroupId() const { return m_model.getMaxGroupId(); }
 int CCommon::getMaxChanBindId() const { return m_model.getMaxChanBindId(); }
 bool CCommon::isGroupEmpty(int groupId) const { return m_model.isGroupEmpty(groupId); }
 int CCommon::getNorekChannelCount() const { return m_model.getNorekChannelCount(); }
-int CCommon::getNvrDeviceId() const { return m_nvrDeviceId; }
+int CCommon::getNvrDeviceId() const
+{
+    // Looked up in the model at each use: a rename or a delete takes the door
+    // away at once. Of several devices so named, the one set last.
+    DEVICE device;
+    const QString nvr = QStringLiteral("NVR");
+    if (m_nvrDeviceId != 0 && getDevice(&device, m_nvrDeviceId) && device.name.toUpper() == nvr)
+        return m_nvrDeviceId;
+    return getDeviceByNameNoCase(&device, nvr) ? device.deviceId : 0;
+}
+
 void CCommon::setNvrDeviceId(int deviceId) { m_nvrDeviceId = deviceId; }
 int CCommon::getDefaultDeviceStyle() const { return kEncoderStyle; }
 
@@ -748,9 +758,6 @@ void CCommon::loadSourceTables()
     loadChannelTable();
     loadChanBindGroupTable();
     DisconnectSqlite(1);
-    DEVICE nvr;
-    if (getDeviceByNameNoCase(&nvr, QStringLiteral("NVR")))
-        m_nvrDeviceId = nvr.deviceId;
 }
 
 // ---- Device and group trees, device table

@@ -237,6 +237,8 @@ public:
     int getMaxChanBindId() const;
     bool isGroupEmpty(int groupId) const;
     int getNorekChannelCount() const;
+    // The door's device: the device named "NVR" in any case, as the model holds
+    // it now (the one set here when several are); 0 when none is.
     int getNvrDeviceId() const;
     void setNvrDeviceId(int deviceId);
     int getDefaultDeviceStyle() const;
@@ -263,7 +265,7 @@ public:
     bool loadChannelTable();
     bool loadGroupTable();
     bool loadChanBindGroupTable();
-    // The start-up load of the four Source.db tables, then the "NVR" device id.
+    // The start-up load of the four Source.db tables.
     void loadSourceTables();
 
     // ---- Device and group trees, device table
@@ -459,6 +461,7 @@ private:
     BridgeConnections m_connections;
 
     LoginUser m_loginUser;
+    // Which device named "NVR" opens the door when several are; checked at each use.
     int m_nvrDeviceId = 0;
     int m_ptzSpeeds[4] = {4, 4, 4, 4};
 

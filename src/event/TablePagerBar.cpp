@@ -1,11 +1,11 @@
 #include "event/TablePagerBar.h"
 
 #include "event/EventExport.h"
+#include "widgets/ExportFileDialog.h"
 #include "widgets/LayoutPushButton.h"
 
 #include <QDateTime>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -104,8 +104,8 @@ QString TablePagerBar::askExportPath(QWidget *parent, const FileChooser &chooser
     const QString proposed =
         QStringLiteral("./%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
     const QString answer = chooser ? chooser(parent, proposed)
-                                   : QFileDialog::getSaveFileName(parent, tr("Save File"), proposed,
-                                                                  tr("Save Excel Files (*.xlsx)"));
+                                   : ExportFileDialog::ask(parent, tr("Save File"), proposed,
+                                                           tr("Save Excel Files (*.xlsx)"), QStringLiteral("xlsx"));
     return answer.isEmpty() ? QString() : EventExport::withSuffix(answer);
 }
 

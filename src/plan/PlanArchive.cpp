@@ -3,6 +3,7 @@
 #include "db/OwnerOnlyFile.h"
 #include "db/SqliteFile.h"
 #include "plan/PlanLogging.h"
+#include "widgets/ClientFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,9 +22,9 @@ namespace PlanArchive {
 namespace {
 
 constexpr qint64 kChunk = 1024;
-const QString kStagedSuffix = QStringLiteral(".import");
-const QString kReadyMarker = QStringLiteral("plan-import.ready");
-const QString kReplacedSuffix = QStringLiteral(".replaced");
+const QString &kStagedSuffix = ClientFiles::kStagedSuffix;
+const QString &kReadyMarker = ClientFiles::kImportReadyMarker;
+const QString &kReplacedSuffix = ClientFiles::kReplacedSuffix;
 
 bool copyInto(QSaveFile &target, const QString &sourceName, QString *error)
 {
@@ -114,45 +115,10 @@ bool renameFile(const QString &from, const QString &to, QString *error)
 
 } // namespace
 
-bool isClientFile(const QString &target, const QString &dataFolder)
-{
-    const QFileInfo info(target);
-    // The path as it really is (links resolved); the file itself may not exist yet.
-    QString path = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (path.isEmpty())
-        return false;
-    path += QLatin1Char('/') + info.fileName();
-    if (info.exists())
-        path = info.canonicalFilePath();
-    const QString folder = QFileInfo(dataFolder).canonicalFilePath();
-    if (folder.isEmpty() || !path.startsWith(folder + QLatin1Char('/')))
-        return false;
-    QString name = path.mid(folder.size() + 1);
-    // Whatever the folder already holds is the client's, except earlier plan files.
-    if (QFileInfo::exists(path) && !name.endsWith(QLatin1String(".ep"), Qt::CaseInsensitive))
-        return true;
-    // Files the client makes there when it needs them.
-    const QStringList made{QStringLiteral("config.ini"), QStringLiteral("loginconfig.txt"), QStringLiteral("language.ini"),
-                           QStringLiteral("Theme/tc.ini"), kReadyMarker};
-    if (made.contains(name))
-        return true;
-    if (name.contains(QLatin1Char('/')))
-        return false;
-    for (const QString &companion : {kStagedSuffix, kReplacedSuffix}) {
-        if (name.endsWith(companion))
-            name.chop(companion.size());
-    }
-    for (const char *journal : {"-journal", "-wal", "-shm"}) {
-        if (name.endsWith(QLatin1String(journal)))
-            name.chop(int(qstrlen(journal)));
-    }
-    return name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
-}
-
 bool write(const QString &target, const QString &planStore, const QString &deviceStore, QString *error)
 {
     QString reason;
-    if (isClientFile(target, QFileInfo(planStore).absolutePath())) {
+    if (ClientFiles::isClientFile(target, QFileInfo(planStore).absolutePath(), QStringLiteral(".ep"))) {
         reason = QCoreApplication::translate("PlanArchive", "%1 is one of the client's own files; choose another file.")
                      .arg(QFileInfo(target).fileName());
         if (error)

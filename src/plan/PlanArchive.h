@@ -28,13 +28,6 @@ struct Parts
 // failure.
 bool write(const QString &target, const QString &planStore, const QString &deviceStore, QString *error);
 
-// True when target names a file the client keeps in its data folder: anything
-// the folder (or a folder in it) already holds but earlier plan files, and,
-// made or not, its stores with their journals and staged imports, its settings
-// ("config.ini", "loginconfig.txt", "language.ini", "Theme/tc.ini") and the
-// import marker.
-bool isClientFile(const QString &target, const QString &dataFolder);
-
 // Reads and checks a file: sizes not negative, both parts inside the file, each
 // part empty or an intact SQLite file with its store's tables.
 bool read(const QString &file, Parts *parts, QString *reason);

@@ -5,6 +5,7 @@
 #include "plan/EventPlanManage.h"
 #include "plan/PlanArchive.h"
 #include "plan/PlanLogging.h"
+#include "widgets/ExportFileDialog.h"
 #include "widgets/YMessageBox.h"
 
 #include <QDir>
@@ -19,13 +20,12 @@ const char *const kCurrentTab =
     "background-color:white;color:#32b431;border-top-style:solid;border-top-width:2px;border-top-color:#32b431;";
 const char *const kOtherTab = "background-color:#f1f8fb;color:#323535;border-style:hidden;";
 
-QFileDialog *planFileDialog(const QString &title, bool save)
+QFileDialog *importFileDialog(const QString &title)
 {
     auto *dialog = new QFileDialog;
     dialog->setWindowTitle(title);
-    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilter(QStringLiteral("*.ep"));
-    // A name typed without a suffix gets ".ep": "EPDB" would not land on a store's name.
     dialog->setDefaultSuffix(QStringLiteral("ep"));
     dialog->selectFile(QStringLiteral("EPDB.ep"));
     return dialog;
@@ -131,10 +131,13 @@ void PlanConfigCtrlBar::exportPlanSlot()
         YMessageBox::showMessage(this, tr("Information"), tr("Please add a plan first!"), YMessageBox::Ok);
         return;
     }
-    QFileDialog *dialog = planFileDialog(tr("Export Event Plan"), true);
+    auto *dialog = new ExportFileDialog(nullptr, tr("Export Event Plan"), QString(), QStringLiteral("*.ep"),
+                                        QStringLiteral("ep"), ExportFileDialog::SuffixRule::WhenMissing);
+    // A name typed without a suffix gets ".ep": "EPDB" would not land on a store's name.
+    dialog->selectFile(QStringLiteral("EPDB.ep"));
     connect(dialog, &QFileDialog::finished, this, [this, dialog](int result) {
-        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-            exportPlanFile(dialog->selectedFiles().constFirst());
+        if (result == QDialog::Accepted && !dialog->target().isEmpty())
+            exportPlanFile(dialog->target());
         dialog->deleteLater();
     });
     dialog->open();
@@ -144,7 +147,7 @@ void PlanConfigCtrlBar::importPlanSlot()
 {
     if (m_wizardOpen)
         return;
-    QFileDialog *dialog = planFileDialog(tr("Import Event Plan"), false);
+    QFileDialog *dialog = importFileDialog(tr("Import Event Plan"));
     connect(dialog, &QFileDialog::finished, this, [this, dialog](int result) {
         if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
             importPlanFile(dialog->selectedFiles().constFirst());

@@ -6,6 +6,7 @@
 #include "db/OwnerOnlyFile.h"
 #include "visitor/FaceFeatureAdd.h"
 #include "visitor/OrganisationKey.h"
+#include "visitor/PersonPhotoFolder.h"
 #include "visitor/PersonRemovals.h"
 #include "visitor/VisitorPhoto.h"
 #include "visitor/SqlVistorDatabase.h"
@@ -187,7 +188,7 @@ GuestEditWindow::~GuestEditWindow()
 
 QString GuestEditWindow::photoFolder()
 {
-    return QDir::current().absoluteFilePath(QStringLiteral("facedb"));
+    return PersonPhotoFolder::path();
 }
 
 void GuestEditWindow::buildOrganisationMenu()

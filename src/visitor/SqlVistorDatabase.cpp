@@ -2,6 +2,7 @@
 
 #include "db/SqliteFile.h"
 #include "db/StoreStatements.h"
+#include "visitor/PersonPhotoFolder.h"
 #include "visitor/VisitorLogging.h"
 
 #include <QAtomicInt>
@@ -213,10 +214,12 @@ int SqlVistorDatabase::countPersonsOf(const QList<int> &orgIds)
 int SqlVistorDatabase::delOrgWithPersons(int orgId)
 {
     const QList<int> ids = orgSubtree(orgId);
+    QStringList photos;
     // All or nothing: persons without an organisation could be admitted but never listed.
     SqlTransaction transaction(m_database);
     bool done = transaction.isActive();
     for (int id : ids) {
+        done = done && collectPhotos(QStringLiteral("org"), id, photos);
         QSqlQuery persons(m_database);
         persons.prepare(QStringLiteral("delete from table_person where org = :org"));
         persons.bindValue(QStringLiteral(":org"), id);
@@ -225,15 +228,38 @@ int SqlVistorDatabase::delOrgWithPersons(int orgId)
         org.bindValue(QStringLiteral(":id"), id);
         done = done && StoreStatements::exec(persons) && StoreStatements::exec(org);
     }
-    return done && transaction.commit() ? 0 : -1;
+    if (!done || !transaction.commit())
+        return -1;
+    PersonPhotoFolder::removePhotos(photos);
+    return 0;
 }
 
 int SqlVistorDatabase::delPersonInfo(int personId)
 {
+    QStringList photos;
+    if (!collectPhotos(QStringLiteral("personId"), personId, photos))
+        return -1;
     QSqlQuery query(m_database);
     query.prepare(QStringLiteral("delete from table_person where personId = :id"));
     query.bindValue(QStringLiteral(":id"), personId);
-    return StoreStatements::exec(query) ? 0 : -1;
+    if (!StoreStatements::exec(query))
+        return -1;
+    // Only once the person is gone from the store: a failed delete keeps the photo.
+    PersonPhotoFolder::removePhotos(photos);
+    return 0;
+}
+
+bool SqlVistorDatabase::collectPhotos(const QString &column, int value, QStringList &out)
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select picturePath from table_person where %1 = :value").arg(column));
+    query.bindValue(QStringLiteral(":value"), value);
+    if (!StoreStatements::exec(query))
+        return false;
+    while (query.next())
+        out.append(query.value(0).toString());
+    return true;
 }
 
 namespace {

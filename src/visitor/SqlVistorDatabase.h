@@ -12,6 +12,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -54,8 +55,10 @@ public:
     QList<int> orgSubtree(int orgId);
     // The persons of those organisations.
     int countPersonsOf(const QList<int> &orgIds);
-    // Deletes the organisation, everything below it and the persons of them all, at once.
+    // Deletes the organisation, everything below it and the persons of them all,
+    // at once; once that is stored, their photos in the photo folder go too.
     int delOrgWithPersons(int orgId);
+    // Deletes the person's rows, then the person's photo in the photo folder.
     int delPersonInfo(int personId);
     bool hasOrg(int orgId);
     int getNextOrgId();
@@ -101,6 +104,8 @@ private:
     // Reads columns 1 to 7 (and the feature and picture path when asked) of a table_person row.
     static void readPerson(const QSqlQuery &query, perinfo &out, bool withFeature, bool withPicture);
     void delOrgBelow(int orgId, int depth);
+    // Adds the photo paths of the persons whose column holds the value; false on failure.
+    bool collectPhotos(const QString &column, int value, QStringList &out);
     void collectOrgsBelow(int orgId, int depth, QList<int> &out);
     // Runs the visit query of the filter with the tail appended; false on failure.
     bool queryVisits(QSqlQuery &query, const VistorDBInfo &filter, const QString &columns, const QString &tail);

@@ -2,6 +2,7 @@
 
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorMatchRules.h"
+#include "widgets/ExportFileDialog.h"
 #include "widgets/LayoutPushButton.h"
 #include "widgets/PushButton.h"
 #include "widgets/YMessageBox.h"
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -185,10 +185,10 @@ VisitorLogingQueryWidget::VisitorLogingQueryWidget(QWidget *parent) : QWidget(pa
     connect(m_exportAllButton, &QPushButton::clicked, this, &VisitorLogingQueryWidget::onclickedExportAll);
 
     m_fileChooser = [this] {
-        return QFileDialog::getSaveFileName(
+        return ExportFileDialog::ask(
             this, tr("Save File"),
             QStringLiteral("./%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))),
-            tr("Save Excel Files (*.xlsx)"));
+            tr("Save Excel Files (*.xlsx)"), QStringLiteral("xlsx"));
     };
 }
 

@@ -124,16 +124,23 @@ void VisitorRegisterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
     m_capturePanel->showPicture(picture);
     m_registerList->addPicture(time, picture);
 
-    if (picture.isNull() || !matchable)
+    // A capture that is not matched is someone the match panel cannot speak for.
+    if (picture.isNull() || !matchable) {
+        endPersonOnShow();
         return;
+    }
     CCommon *bridge = CCommon::Instance();
     // A length past the record's field is refused: the library would write past the buffer.
     const int count = acceptedFeatureCount(bridge->getFaceFeatureLength());
-    if (count <= 0)
+    if (count <= 0) {
+        endPersonOnShow();
         return;
+    }
     void *feature = LogicBuffer::allocate(qint64(count) * 4);
-    if (!feature)
+    if (!feature) {
+        endPersonOnShow();
         return;
+    }
     int result = 0;
     if (raw) {
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
@@ -145,6 +152,7 @@ void VisitorRegisterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
     }
     if (result != 1) {
         LogicBuffer::release(feature);
+        endPersonOnShow();
         return;
     }
     m_gate.started(feature);
@@ -191,13 +199,13 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
     }
     switch (VisitorMatch::verdict(count, chosen, found, person.org)) {
     case VisitorMatch::Verdict::NoCandidates:
-        m_personOnShow.reset();
+        showPerson(std::nullopt);
         m_matchResult->setPicture(QStringLiteral(":/vistor/match"));
         m_matchResult->clearPersonInfo();
         m_matchResult->setStatusText(tr("No pass,please manually release!"));
         return;
     case VisitorMatch::Verdict::NotFound:
-        m_personOnShow.reset();
+        showPerson(std::nullopt);
         m_matchResult->clearPersonInfo();
         m_matchResult->setPicture(QStringLiteral(":/vistor/match"));
         m_matchResult->setStatusText(tr("No record was found!"));
@@ -214,7 +222,7 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
         m_matchResult->setStatusText(tr("BLACK!"), MatchResultWidget::StatusTone::Alarm);
     else
         m_matchResult->setStatusText(tr("Audit through, please release!"));
-    m_personOnShow = person;
+    showPerson(person);
     record(VisitorMatch::visitOf(person, blacklisted ? VisitorMatch::Blacklisted : VisitorMatch::AutoRecognition,
                                  QDateTime::currentDateTime()));
     if (!blacklisted)
@@ -223,16 +231,31 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
 
 void VisitorRegisterWidget::updateDoorNotice()
 {
-    DEVICE recorder;
-    const bool named = CCommon::Instance()->getDeviceByNameNoCase(&recorder, QStringLiteral("NVR"));
-    m_matchResult->setDoorNotice(named ? QString()
-                                       : tr("The door is driven by the device named \"NVR\", and no device has that name."));
+    m_matchResult->setDoorNotice(CCommon::Instance()->getNvrDeviceId() != 0
+                                     ? QString()
+                                     : tr("The door is driven by the device named \"NVR\", and no device has that name."));
 }
 
 QString VisitorRegisterWidget::doorDevice(int replyDevice) const
 {
     const int nvr = CCommon::Instance()->getNvrDeviceId();
     return QString::number(nvr != 0 ? nvr : replyDevice);
+}
+
+void VisitorRegisterWidget::showPerson(const std::optional<perinfo> &person)
+{
+    m_personOnShow = person;
+    ++m_showings;
+}
+
+void VisitorRegisterWidget::endPersonOnShow()
+{
+    if (!m_personOnShow)
+        return;
+    showPerson(std::nullopt);
+    m_matchResult->clearPersonInfo();
+    m_matchResult->setPicture(QStringLiteral(":/vistor/match"));
+    m_matchResult->setStatusText(QString());
 }
 
 void VisitorRegisterWidget::record(const vistorinfo &visit)
@@ -251,18 +274,31 @@ void VisitorRegisterWidget::record(const vistorinfo &visit)
 
 void VisitorRegisterWidget::passSlot()
 {
-    vistorinfo visit = m_operatorPanel->registerForm()->lastPass();
+    const vistorinfo visit = m_operatorPanel->registerForm()->lastPass();
+    // A foreign visitor is the one the operator typed in, whoever the panel shows.
+    const bool foreign = visit.passReason == VisitorMatch::OutsideVisitor;
     // Taken before the question: a match that arrives while it is open changes the panel.
-    const std::optional<perinfo> shown = m_personOnShow;
-    if (shown) {
-        if (shown->org == -1 && !releaseBlacklisted(*shown))
-            return;
-        visit = VisitorMatch::withPersonOnShow(visit, *shown);
-    }
-    record(visit);
-    const int nvr = CCommon::Instance()->getNvrDeviceId();
-    if (nvr != 0)
-        m_door.pulse(QString::number(nvr));
+    const std::optional<perinfo> shown = foreign ? std::nullopt : m_personOnShow;
+    const int showing = m_showings;
+    if (!doorAvailable())
+        return;
+    if (shown && shown->org == -1 && (!releaseBlacklisted(*shown) || !doorAvailable()))
+        return;
+    record(shown ? VisitorMatch::withPersonOnShow(visit, *shown) : visit);
+    m_door.pulse(QString::number(CCommon::Instance()->getNvrDeviceId()));
+    if (showing == m_showings)
+        endPersonOnShow();
+}
+
+bool VisitorRegisterWidget::doorAvailable()
+{
+    if (CCommon::Instance()->getNvrDeviceId() != 0)
+        return true;
+    YMessageBox::showMessage(this, tr("Information"),
+                             tr("No device can open the door: no device is named \"NVR\". "
+                                "The door was not opened and nothing was recorded."),
+                             YMessageBox::Ok);
+    return false;
 }
 
 bool VisitorRegisterWidget::releaseBlacklisted(const perinfo &person)
@@ -278,6 +314,7 @@ void VisitorRegisterWidget::refuseSlot()
     if (m_personOnShow)
         visit = VisitorMatch::withPersonOnShow(visit, *m_personOnShow);
     record(visit);
+    endPersonOnShow();
 }
 
 void VisitorRegisterWidget::TurnOff()

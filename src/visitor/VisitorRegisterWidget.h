@@ -43,7 +43,8 @@ public:
     bool isMatching() { return m_gate.isMatching(); }
     // Captures taken in, for the benchmark.
     int captureCount() const { return m_captures; }
-    // The person the match panel shows, matched or blacklisted; none after a miss.
+    // The person the match panel shows, matched or blacklisted; none after a
+    // miss, a refusal, a release or a capture that is not matched.
     const std::optional<perinfo> &personOnShow() const { return m_personOnShow; }
 
 public slots:
@@ -60,6 +61,13 @@ private:
     void updateDoorNotice();
     // Whether the operator, asked by name, still opens the door to a blacklisted person.
     bool releaseBlacklisted(const perinfo &person);
+    // Whether a device can open the door now; says so to the operator when none can.
+    bool doorAvailable();
+    // The person the panel shows from now on, or none.
+    void showPerson(const std::optional<perinfo> &person);
+    // The panel stops showing the person on show: a refusal, a release or an
+    // unmatched capture leaves nobody the operator's next word could be about.
+    void endPersonOnShow();
 
     int m_layoutMode = 0;
     MatchGate m_gate;
@@ -75,6 +83,8 @@ private:
     DoorOutput m_door;
     int m_captures = 0;
     std::optional<perinfo> m_personOnShow;
+    // Counts every change of the person on show.
+    int m_showings = 0;
     // Left on teardown only when the centre is still there.
     QPointer<MessageCenter> m_messageCenter;
 };

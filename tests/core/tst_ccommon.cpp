@@ -44,6 +44,7 @@ private slots:
     void teardownLogsOutBeforePauseAndNothingAfter();
     void databaseHandlesSharedWithStores_data();
     void databaseHandlesSharedWithStores();
+    void doorDeviceFollowsTheModel();
 
 private:
     TestDataFolder *m_folder = nullptr;
@@ -539,6 +540,32 @@ void TestCCommon::databaseHandlesSharedWithStores()
     }
     QCOMPARE(SharedConnection::users(connectionName), 0);
     QVERIFY(!QSqlDatabase::contains(connectionName));
+}
+
+void TestCCommon::doorDeviceFollowsTheModel()
+{
+    CCommon *bridge = m_fixture->create();
+    QCOMPARE(bridge->getNvrDeviceId(), 0);
+    DEVICE recorder = BridgeFixture::device(1, kSimDevices[0]);
+    recorder.name = QStringLiteral("nvr");
+    bridge->addDevice(recorder);
+    QCOMPARE(bridge->getNvrDeviceId(), 1);
+
+    // Of two devices so named, the one set last; once it loses the name, the other.
+    DEVICE second = BridgeFixture::device(2, kSimDevices[1]);
+    second.name = QStringLiteral("NVR");
+    bridge->addDevice(second);
+    bridge->setNvrDeviceId(2);
+    QCOMPARE(bridge->getNvrDeviceId(), 2);
+    second.name = QStringLiteral("Recorder");
+    QVERIFY(bridge->modifyDevice(2, second));
+    QCOMPARE(bridge->getNvrDeviceId(), 1);
+
+    bridge->removeDevicesWithChannels({1});
+    QCOMPARE(bridge->getNvrDeviceId(), 0);
+    // An id set for a device without the name opens nothing.
+    bridge->setNvrDeviceId(2);
+    QCOMPARE(bridge->getNvrDeviceId(), 0);
 }
 
 QTEST_MAIN(TestCCommon)

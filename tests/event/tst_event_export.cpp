@@ -3,6 +3,7 @@
 // suffix rule, and failed or cancelled exports leaving no file.
 
 #include "event_fixture.h"
+#include "save_dialog_fixture.h"
 #include "workbook_fixture.h"
 
 #include "db/SourceDatabase.h"
@@ -20,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QApplication>
+#include <QMap>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -152,6 +154,8 @@ private slots:
     void progressWindowShowsAfterItsShortDelay();
     void unwritableFolderLeavesNoFile();
     void cancelledExportLeavesNoFile();
+    void exportOntoOwnFileIsRefused_data();
+    void exportOntoOwnFileIsRefused();
 
 private:
     std::unique_ptr<EventStoreFixture> m_store;
@@ -441,6 +445,45 @@ void EventExportTest::cancelledExportLeavesNoFile()
     QVERIFY(!EventExport::writeStoredEvents("cancelled.xlsx", QStringLiteral("zozarudaz.db"), {{marked}},
                                             EventExport::ChannelNames(), {nullptr, &cancel}, &error));
     QVERIFY(!QFile::exists("cancelled.xlsx"));
+}
+
+void EventExportTest::exportOntoOwnFileIsRefused_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("the alarm store, page") << false << "zozarudaz.db";
+    QTest::newRow("the alarm store, all") << true << "zozarudaz.db";
+    QTest::newRow("the device store") << false << "Source.db";
+    QTest::newRow("settings not made yet") << true << "config.ini";
+}
+
+void EventExportTest::exportOntoOwnFileIsRefused()
+{
+    QFETCH(bool, all);
+    QFETCH(QString, typed);
+    EventStoreFixture::storedEvent(2, 3, 1);
+    QSqlQuery(EventStoreFixture::database()).exec(QStringLiteral("update table_alarm set marked=1"));
+    LeftEventListWidget table;
+    table.TopFixedMarkedAlarm();
+    const auto files = [] {
+        QMap<QString, QByteArray> contents;
+        for (const QString &name : QDir::current().entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(name);
+            if (file.open(QIODevice::ReadOnly))
+                contents.insert(name, file.readAll());
+        }
+        return contents;
+    };
+    const QMap<QString, QByteArray> before = files();
+    QVERIFY(before.contains(QStringLiteral("zozarudaz.db")));
+
+    SaveDialogHand hand(typed, QStringLiteral("No"));
+    QTest::mouseClick(all ? table.exportAllButton() : table.exportPageButton(), Qt::LeftButton);
+    QVERIFY(hand.dialogSeen);
+    QCOMPARE(hand.boxTexts, QStringList{typed + QStringLiteral(" is one of the client's own files; choose another file.")});
+    QVERIFY(hand.dialogLeftOpen);
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(files(), before);
 }
 
 QTEST_MAIN(EventExportTest)

@@ -2,6 +2,7 @@
 // page turns and jumps, type words, the type and time filter, and both exports
 // read back from the workbook.
 
+#include "save_dialog_fixture.h"
 #include "workbook_fixture.h"
 #include "TestDataFolder.h"
 
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -343,6 +345,44 @@ private slots:
         QVERIFY(!QFile::exists(path));
         QCOMPARE(m_messages.size(), 2);
         QVERIFY(m_messages.first().contains("log.xlsx"));
+    }
+
+    void exportOntoOwnFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("wholeSearch");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("the logs store, page") << false << "qellogs.db";
+        QTest::newRow("the logs store, all") << true << "qellogs.db";
+        QTest::newRow("login settings not made yet") << false << "loginconfig.txt";
+    }
+    void exportOntoOwnFileIsRefused()
+    {
+        QFETCH(bool, wholeSearch);
+        QFETCH(QString, typed);
+        storeEntries(5);
+        LeftLogListWidget table;
+        SearchEventInfo condition = wholeDay();
+        table.onClickedSearchLog(condition);
+        const auto files = [] {
+            QMap<QString, QByteArray> contents;
+            for (const QString &name : QDir::current().entryList(QDir::Files | QDir::Hidden)) {
+                QFile file(name);
+                if (file.open(QIODevice::ReadOnly))
+                    contents.insert(name, file.readAll());
+            }
+            return contents;
+        };
+        const QMap<QString, QByteArray> before = files();
+        QVERIFY(before.contains(QStringLiteral("qellogs.db")));
+
+        SaveDialogHand hand(typed, QStringLiteral("No"));
+        QTest::mouseClick(wholeSearch ? table.exportAllButton() : table.exportPageButton(), Qt::LeftButton);
+        QVERIFY(hand.dialogSeen);
+        QCOMPARE(hand.boxTexts,
+                 QStringList{typed + QStringLiteral(" is one of the client's own files; choose another file.")});
+        QVERIFY(hand.dialogLeftOpen);
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(files(), before);
     }
 
 private:

@@ -256,12 +256,15 @@ void PlanTableTest::exportDialogWritesAPlanFile_data()
 
     QTest::newRow("name without suffix") << "plans" << "plans.ep" << "Successfully exported the event plan!";
     QTest::newRow("store name without suffix") << "EPDB" << "EPDB.ep" << "Successfully exported the event plan!";
-    QTest::newRow("device store") << "Source.db" << "" << "Export Failed!";
-    QTest::newRow("new store name") << "PlanView.db" << "" << "Export Failed!";
-    QTest::newRow("settings") << "config.ini" << "" << "Export Failed!";
-    QTest::newRow("login settings") << "loginconfig.txt" << "" << "Export Failed!";
-    QTest::newRow("language list") << "language.ini" << "" << "Export Failed!";
-    QTest::newRow("skin settings") << "Theme/tc.ini" << "" << "Export Failed!";
+    // Refused in the dialog, before any question about replacing them.
+    const QString own = QStringLiteral(" is one of the client's own files; choose another file.");
+    QTest::newRow("plan store") << "EPDB.db" << "" << "EPDB.db" + own;
+    QTest::newRow("device store") << "Source.db" << "" << "Source.db" + own;
+    QTest::newRow("new store name") << "PlanView.db" << "" << "PlanView.db" + own;
+    QTest::newRow("settings") << "config.ini" << "" << "config.ini" + own;
+    QTest::newRow("login settings") << "loginconfig.txt" << "" << "loginconfig.txt" + own;
+    QTest::newRow("language list") << "language.ini" << "" << "language.ini" + own;
+    QTest::newRow("skin settings") << "Theme/tc.ini" << "" << "tc.ini" + own;
 }
 
 void PlanTableTest::exportDialogWritesAPlanFile()
@@ -300,7 +303,6 @@ void PlanTableTest::exportDialogWritesAPlanFile()
     };
     QTRY_VERIFY(openDialog());
     QFileDialog *dialog = openDialog();
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     QVERIFY(name);
     name->clear();
@@ -309,6 +311,11 @@ void PlanTableTest::exportDialogWritesAPlanFile()
     QTest::keyClick(name, Qt::Key_Return);
     QTRY_COMPARE(answerer.texts.size(), 1);
     QVERIFY2(answerer.texts.first().startsWith(message), qPrintable(answerer.texts.first()));
+    // A refused name leaves the dialog open for another.
+    QCOMPARE(dialog->isVisible(), written.isEmpty());
+    if (dialog->isVisible())
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!openDialog());
     const QStringList planFiles = QDir::current().entryList({QStringLiteral("*.ep")}, QDir::Files);
     QCOMPARE(planFiles, written.isEmpty() ? QStringList() : QStringList{written});
     QCOMPARE(PlanFixture::fileContents("EPDB.db"), plans);

@@ -27,6 +27,12 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QSqlDatabase>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QtTest>
 
 namespace {
@@ -92,6 +98,8 @@ private slots:
     void windowFrame();
     void deletedFaceNoLongerOpensTheDoor_data();
     void deletedFaceNoLongerOpensTheDoor();
+    void deletedPersonTakesItsPhoto_data();
+    void deletedPersonTakesItsPhoto();
 };
 
 void TestPersonPages::rowsPerPageFromTableHeight()
@@ -398,9 +406,9 @@ void TestPersonPages::deletedFaceNoLongerOpensTheDoor()
     QFETCH(QString, where);
     QFETCH(int, org);
     VisitorFixture fixture;
-    fixture.bridge()->setNvrDeviceId(1);
     QSettings(QStringLiteral("config.ini"), QSettings::IniFormat).setValue("system/syslayout", 1);
     fixture.loginSite();
+    fixture.addDoorRecorder();
     SqlVistorDatabase *store = SqlVistorDatabase::instance();
     QCOMPARE(store->addOrg("Staff", 1, 0), 0);
     QCOMPARE(store->addOrg("Guests", 2, 0), 0);
@@ -460,6 +468,75 @@ void TestPersonPages::deletedFaceNoLongerOpensTheDoor()
     QList<VistorDBInfo> visits;
     QVERIFY(store->getVistorRecordPage(VistorDBInfo(), 0, 10, visits));
     QVERIFY(visits.isEmpty());
+}
+
+void TestPersonPages::deletedPersonTakesItsPhoto_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QList<int>>("gone");
+    QTest::newRow("from the person table") << "table" << false << QList<int>{3};
+    QTest::newRow("with the organisation") << "organisation" << false << QList<int>{2, 3};
+    QTest::newRow("a delete the store refuses") << "table" << true << QList<int>{};
+}
+
+void TestPersonPages::deletedPersonTakesItsPhoto()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, refused);
+    QFETCH(QList<int>, gone);
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("Staff", 1, 0), 0);
+    QCOMPARE(store->addOrg("Guests", 2, 0), 0);
+    QVERIFY(QDir().mkpath(GuestEditWindow::photoFolder()));
+    // A photo path elsewhere, as a store written by hand may hold, is never removed.
+    QTemporaryDir elsewhere;
+    const QString foreignPhoto = elsewhere.filePath(QStringLiteral("3.jpg"));
+    const QList<int> org{1, 2, 2};
+    for (int id = 1; id <= 3; ++id) {
+        perinfo person = VisitorFixture::person(id, QStringLiteral("P%1").arg(id), org[id - 1]);
+        const QString photo = GuestEditWindow::photoFolder() + QStringLiteral("/%1.jpg").arg(id);
+        VisitorText::write(person.picturePath, photo);
+        QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(photo, "JPG"));
+        QCOMPARE(store->addPersonInfo(person, 4), 0);
+    }
+    QVERIFY(QFile::copy(GuestEditWindow::photoFolder() + QStringLiteral("/3.jpg"), foreignPhoto));
+    perinfo stray = VisitorFixture::person(4, QStringLiteral("P4"), 2);
+    VisitorText::write(stray.picturePath, foreignPhoto);
+    QCOMPARE(store->addPersonInfo(stray, 4), 0);
+    if (refused) {
+        QSqlQuery trigger(QSqlDatabase::database(store->connectionName()));
+        QVERIFY(trigger.exec("create trigger keep before delete on table_person begin select raise(abort, 'kept'); end"));
+    }
+
+    MenuChooser menus(where == QLatin1String("organisation") ? QStringLiteral("Del Group") : QStringLiteral("Del"));
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    if (where == QLatin1String("organisation")) {
+        OrgTree tree;
+        tree.resize(300, 400);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        rightClick(&tree, tree.visualItemRect(tree.itemOfOrg(2)));
+    } else {
+        GuestTable table;
+        table.resize(700, 435);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.showOrg(2);
+        const int row = rowNamed(table, QStringLiteral("P3"));
+        QVERIFY(row >= 0);
+        rightClick(&table, table.visualRect(table.model()->index(row, 1)));
+    }
+    QCOMPARE(menus.offered.size(), 1);
+    QVERIFY(!boxes.texts.isEmpty());
+
+    for (int id = 1; id <= 3; ++id) {
+        perinfo person;
+        QCOMPARE(store->getPersonInfoById(person, id), !gone.contains(id));
+        QCOMPARE(QFile::exists(GuestEditWindow::photoFolder() + QStringLiteral("/%1.jpg").arg(id)), !gone.contains(id));
+    }
+    QVERIFY(QFile::exists(foreignPhoto));
 }
 
 QTEST_MAIN(TestPersonPages)

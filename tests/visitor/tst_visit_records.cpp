@@ -4,6 +4,7 @@
 
 #include "visitor_fixture.h"
 
+#include "save_dialog_fixture.h"
 #include "workbook_fixture.h"
 
 #include "visitor/SqlVistorDatabase.h"
@@ -89,6 +90,8 @@ private slots:
     void exportIsOwnerOnly();
     void typeNames_data();
     void typeNames();
+    void exportOntoOwnFileIsRefused_data();
+    void exportOntoOwnFileIsRefused();
 };
 
 void TestVisitRecords::pagesOfFifty()
@@ -308,6 +311,69 @@ void TestVisitRecords::exportIsOwnerOnly()
     QVERIFY(finished.first().first().toBool());
     QCOMPARE(WorkbookCells::read(path).lastRow(), 3);
     QVERIFY(isOwnerOnly(path));
+}
+
+void TestVisitRecords::exportOntoOwnFileIsRefused_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box");
+    const QString own = QStringLiteral(" is one of the client's own files; choose another file.");
+    QTest::newRow("the visitor store") << "Export" << "vistorsystem.db" << "vistorsystem.db" + own;
+    QTest::newRow("the visitor store, all") << "Export all" << "vistorsystem.db" << "vistorsystem.db" + own;
+    QTest::newRow("settings not made yet") << "Export" << "config.ini" << "config.ini" + own;
+    QTest::newRow("journal of a store") << "Export" << "zozarudaz.db-journal" << "zozarudaz.db-journal" + own;
+    // The suffixed name is judged too: here a link to the store.
+    QTest::newRow("a name whose workbook is a link to the store")
+        << "Export" << "report" << "report.xlsx" + own;
+    // Asked by the client about the file it would write, and answered No.
+    QTest::newRow("an earlier export kept") << "Export" << "visits"
+                                            << "visits.xlsx already exists. Do you want to replace it?";
+}
+
+void TestVisitRecords::exportOntoOwnFileIsRefused()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
+    VisitorFixture fixture;
+    storeVisits(3);
+    QFile earlier(QStringLiteral("visits.xlsx"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier export");
+    earlier.close();
+    QVERIFY(QFile::link(QStringLiteral("vistorsystem.db"), QStringLiteral("report.xlsx")));
+    VisitorLogingQueryWidget page;
+    page.resize(1000, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    search(page);
+    const auto files = [] {
+        QMap<QString, QByteArray> contents;
+        for (const QString &name : QDir::current().entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(name);
+            if (file.open(QIODevice::ReadOnly))
+                contents.insert(name, file.readAll());
+        }
+        return contents;
+    };
+    const QMap<QString, QByteArray> before = files();
+    QVERIFY(before.contains(QStringLiteral("vistorsystem.db")));
+
+    QSignalSpy finished(&page, &VisitorLogingQueryWidget::exportFinished);
+    SaveDialogHand hand(typed, QStringLiteral("No"));
+    QPushButton *exportButton = nullptr;
+    for (QPushButton *candidate : page.findChildren<QPushButton *>()) {
+        if (candidate->text() == button)
+            exportButton = candidate;
+    }
+    QVERIFY(exportButton);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QVERIFY(hand.dialogSeen);
+    QCOMPARE(hand.boxTexts, QStringList{box});
+    QVERIFY(hand.dialogLeftOpen);
+    QVERIFY(!finished.wait(200));
+    QCOMPARE(files(), before);
 }
 
 QTEST_MAIN(TestVisitRecords)

@@ -16,6 +16,8 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPainter>
@@ -156,6 +158,15 @@ QList<StoredVisit> storedVisits()
     return rows;
 }
 
+// A capture whose bytes are no picture.
+std::unique_ptr<DEVICENOTICE> unreadableCapture()
+{
+    std::unique_ptr<DEVICENOTICE> notice = capture();
+    const QByteArray bytes("not a picture at all");
+    notice->adoptRawData(LogicBuffer::copyOf(bytes.constData(), bytes.size(), 1));
+    return notice;
+}
+
 // A face shown to the simulated camera that the library answers with these candidates.
 void showFace(VisitorFixture &fixture, Desk &desk, const QList<int> &ids, const QList<int> &similarities)
 {
@@ -238,6 +249,10 @@ private slots:
     void operatorRecordsCarryThePersonOnShow_data();
     void operatorRecordsCarryThePersonOnShow();
     void doorNoticeFollowsTheRecorderName();
+    void personOnShowEndsWithThePanel_data();
+    void personOnShowEndsWithThePanel();
+    void doorFollowsTheRecorderAtOnce_data();
+    void doorFollowsTheRecorderAtOnce();
 };
 
 void TestVisitorDesk::bestCandidate_data()
@@ -295,7 +310,7 @@ void TestVisitorDesk::matchVerdicts()
     QFETCH(int, recordedReason);
     QFETCH(bool, doorOpened);
     VisitorFixture fixture;
-    fixture.bridge()->setNvrDeviceId(1);
+    fixture.addDoorRecorder();
     Desk desk(fixture);
     const std::vector<int> idList(ids.begin(), ids.end());
     const std::vector<int> similarityList(similarities.begin(), similarities.end());
@@ -336,7 +351,8 @@ void TestVisitorDesk::doorGoesOffAfterPulse()
     QFETCH(int, nvr);
     QFETCH(QString, device);
     VisitorFixture fixture;
-    fixture.bridge()->setNvrDeviceId(nvr);
+    if (nvr != 0)
+        fixture.addDoorRecorder();
     Desk desk(fixture);
     const int id = 1;
     const int similarity = 90;
@@ -494,7 +510,7 @@ void TestVisitorDesk::manualPassFieldsByReason()
 void TestVisitorDesk::manualPassAndRefusalRecorded()
 {
     VisitorFixture fixture;
-    fixture.bridge()->setNvrDeviceId(1);
+    fixture.addDoorRecorder();
     Desk desk(fixture);
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     AccessRegisterWidget *form = panel->registerForm();
@@ -621,7 +637,7 @@ void TestVisitorDesk::blacklistedReleaseAsksByName()
     QFETCH(int, key);
     QFETCH(bool, opened);
     VisitorFixture fixture;
-    fixture.bridge()->setNvrDeviceId(1);
+    fixture.addDoorRecorder();
     Desk desk(fixture);
     const QString name = QStringLiteral("Mallory Blackwood-Fitzgerald");
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, name, -1), 4), 0);
@@ -724,7 +740,7 @@ void TestVisitorDesk::operatorRecordsCarryThePersonOnShow()
     QFETCH(QString, name);
     QFETCH(int, reason);
     VisitorFixture fixture;
-    fixture.bridge()->setNvrDeviceId(1);
+    fixture.addDoorRecorder();
     Desk desk(fixture);
     desk.page->resize(1200, 700);
     desk.page->show();
@@ -784,6 +800,177 @@ void TestVisitorDesk::doorNoticeFollowsTheRecorderName()
     another.show();
     QVERIFY(QTest::qWaitForWindowExposed(&another));
     QVERIFY(another.matchResult()->doorNoticeLabel()->isVisible());
+}
+
+void TestVisitorDesk::personOnShowEndsWithThePanel_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("personId");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("reason");
+    const int released = VisitorMatch::ManualRelease;
+    QTest::newRow("Mallory refused, then a foreign visitor")
+        << 2 << "refuse" << "foreign" << -1 << "Walk-in" << int(VisitorMatch::OutsideVisitor);
+    QTest::newRow("Mallory refused, then a release") << 2 << "refuse" << "release" << -1 << "" << released;
+    QTest::newRow("a foreign visitor while Mallory is on show")
+        << 2 << "" << "foreign" << -1 << "Walk-in" << int(VisitorMatch::OutsideVisitor);
+    QTest::newRow("Alice released, then a refusal") << 1 << "release" << "refuse" << -1 << "" << int(VisitorMatch::Refused);
+    QTest::newRow("Alice released, then a release") << 1 << "release" << "release" << -1 << "" << released;
+    QTest::newRow("an unreadable capture after Mallory") << 2 << "unreadable" << "release" << -1 << "" << released;
+    QTest::newRow("a capture during a match after Mallory") << 2 << "during a match" << "release" << -1 << ""
+                                                            << released;
+}
+
+void TestVisitorDesk::personOnShowEndsWithThePanel()
+{
+    QFETCH(int, shown);
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QFETCH(int, personId);
+    QFETCH(QString, name);
+    QFETCH(int, reason);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    desk.page->resize(1200, 700);
+    desk.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk.page.get()));
+    showFace(fixture, desk, {shown}, {95});
+    QLabel *nameShown = desk.page->matchResult()->personInfo()->nameValue;
+    QVERIFY(!nameShown->text().isEmpty());
+
+    // An answer that lets a blacklisted person in, should the desk still ask.
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    if (first == QLatin1String("refuse")) {
+        refuseByHand(panel);
+    } else if (first == QLatin1String("release")) {
+        releaseByHand(panel, AccessRegisterWidget::ArtificialCognition);
+    } else if (first == QLatin1String("unreadable")) {
+        desk.deliver(unreadableCapture().get());
+    } else if (first == QLatin1String("during a match")) {
+        VellixSim_override(905, VELLIX_SIM_KEEP_RESULT, -1, 1);
+        desk.nowMs += 1000;
+        desk.deliver(capture().get());
+        fixture.simulator().settle();
+        // Still on show while its match is in flight.
+        QVERIFY(desk.page->isMatching());
+        QVERIFY(desk.page->personOnShow());
+        desk.deliver(capture().get());
+        QCOMPARE(desk.count(905), 2);
+    }
+    if (!first.isEmpty()) {
+        QVERIFY(!desk.page->personOnShow());
+        QVERIFY(nameShown->text().isEmpty());
+        QVERIFY(desk.page->matchResult()->statusText().isEmpty());
+    }
+    const int pulses = desk.count(802);
+    const int before = storedVisits().size();
+
+    if (then == QLatin1String("refuse"))
+        refuseByHand(panel);
+    else if (then == QLatin1String("foreign"))
+        releaseByHand(panel, AccessRegisterWidget::ForeignVisitor, QStringLiteral("Walk-in"));
+    else
+        releaseByHand(panel, AccessRegisterWidget::ArtificialCognition);
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(QLatin1Char('|'))));
+
+    // Stored as the operator gave it, in the desk's own file.
+    QSqlDatabase::removeDatabase(QStringLiteral("visit check"));
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("visit check"));
+        file.setDatabaseName(QDir(fixture.dataFolder()).filePath(QStringLiteral("vistorsystem.db")));
+        QVERIFY(file.open());
+        QSqlQuery query(file);
+        QVERIFY(query.exec("select personId, name, passReason from vistorInfoTable order by id"));
+        QList<StoredVisit> rows;
+        while (query.next())
+            rows.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt()});
+        QCOMPARE(rows.size(), before + 1);
+        QCOMPARE(rows.last().personId, personId);
+        QCOMPARE(rows.last().name, name);
+        QCOMPARE(rows.last().passReason, reason);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("visit check"));
+    QCOMPARE(desk.count(802), pulses + (then == QLatin1String("refuse") ? 0 : 1));
+}
+
+void TestVisitorDesk::doorFollowsTheRecorderAtOnce_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("door");
+    QTest::newRow("kept") << "" << "1";
+    QTest::newRow("renamed") << "rename" << "";
+    QTest::newRow("deleted") << "delete" << "";
+    QTest::newRow("never there") << "none" << "";
+    QTest::newRow("the name handed to another device") << "hand over" << "2";
+}
+
+void TestVisitorDesk::doorFollowsTheRecorderAtOnce()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, door);
+    VisitorFixture fixture;
+    CCommon *bridge = fixture.bridge();
+    DEVICE recorder = BridgeFixture::device(1, kSimDevices[0]);
+    recorder.name = QStringLiteral("NVR");
+    if (change != QLatin1String("none")) {
+        bridge->addDevice(recorder);
+        // As the start-up and the device page name the door's device.
+        bridge->setNvrDeviceId(1);
+    }
+    DEVICE encoder = BridgeFixture::device(2, kSimDevices[1]);
+    encoder.name = QStringLiteral("Gate camera");
+    bridge->addDevice(encoder);
+    Desk desk(fixture);
+    desk.page->resize(1200, 700);
+    desk.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk.page.get()));
+
+    // As the device pages change the model.
+    if (change == QLatin1String("rename") || change == QLatin1String("hand over")) {
+        recorder.name = QStringLiteral("Recorder");
+        QVERIFY(bridge->modifyDevice(1, recorder));
+    } else if (change == QLatin1String("delete")) {
+        bridge->removeDevicesWithChannels({1});
+    }
+    if (change == QLatin1String("hand over")) {
+        encoder.name = QStringLiteral("nvr");
+        QVERIFY(bridge->modifyDevice(2, encoder));
+    }
+
+    // Where the simulated devices saw the door switched on.
+    const auto openedOn = [&fixture] {
+        fixture.simulator().settle();
+        QStringList ids;
+        for (const QJsonValue &output : VisitorSim::outputHistory()) {
+            if (output.toObject().value("value").toInt() == 1)
+                ids.append(output.toObject().value("id").toString());
+        }
+        return ids;
+    };
+    // A match opens the recorder's door, or the capturing device's without one.
+    showFace(fixture, desk, {1}, {90});
+    QCOMPARE(openedOn(), QStringList{door.isEmpty() ? QStringLiteral("2") : door});
+    desk.runScheduled();
+
+    BoxAnswerer boxes;
+    const int before = storedVisits().size();
+    releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ArtificialCognition);
+    if (door.isEmpty()) {
+        QCOMPARE(boxes.texts, QStringList{"No device can open the door: no device is named \"NVR\". "
+                                          "The door was not opened and nothing was recorded."});
+        QCOMPARE(openedOn().size(), 1);
+        QCOMPARE(storedVisits().size(), before);
+        QVERIFY(!desk.page->door().isOn());
+    } else {
+        QVERIFY(boxes.texts.isEmpty());
+        QCOMPARE(openedOn(), (QStringList{door, door}));
+        QCOMPARE(storedVisits().size(), before + 1);
+        QCOMPARE(storedVisits().last().passReason, int(VisitorMatch::ManualRelease));
+    }
 }
 
 QTEST_MAIN(TestVisitorDesk)

@@ -35,6 +35,19 @@ QString VisitorFixture::dataFolder() const
     return m_folder->path();
 }
 
+void VisitorFixture::addDoorRecorder()
+{
+    DEVICE recorder;
+    const bool known = bridge()->getDevice(&recorder, 1);
+    if (!known)
+        recorder = BridgeFixture::device(1, kSimDevices[0]);
+    recorder.name = QStringLiteral("NVR");
+    if (known)
+        bridge()->modifyDevice(1, recorder);
+    else
+        bridge()->addDevice(recorder);
+}
+
 void VisitorFixture::loginSite()
 {
     m_bridge.addSiteDevices();

@@ -37,6 +37,9 @@ public:
 
     // Logs the site's devices in (captures reach logged-in sessions only).
     void loginSite();
+    // Names device 1, the site's first encoder, "NVR": the device that opens the
+    // door. Adds it to the model when it is not there yet.
+    void addDoorRecorder();
     // Injects one capture at the site's camera and hands it to the listeners.
     bool injectCapture(const FaceCapture &capture);
     // Hands whatever the bridge holds to the listeners, all of it.
