@@ -103,12 +103,17 @@ void FinishedDownloadModel::setRows(QVector<FinishedDownload> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_files.clear();
+    m_files.reserve(m_rows.size());
+    for (const FinishedDownload &row : qAsConst(m_rows))
+        m_files.insert(QDir::cleanPath(row.path));
     endResetModel();
 }
 
 void FinishedDownloadModel::appendRow(FinishedDownload row)
 {
     beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size());
+    m_files.insert(QDir::cleanPath(row.path));
     m_rows.append(std::move(row));
     endInsertRows();
 }
@@ -177,12 +182,7 @@ void DownloadFinishedWidget::appendDownloaded(const FinishedDownload &download)
 
 bool DownloadFinishedWidget::listsFile(const QString &path) const
 {
-    const QString wanted = QDir::cleanPath(path);
-    for (const FinishedDownload &row : m_model.rows()) {
-        if (QDir::cleanPath(row.path) == wanted)
-            return true;
-    }
-    return false;
+    return m_model.listsFile(QDir::cleanPath(path));
 }
 
 void DownloadFinishedWidget::onSlotUpdateDownloadedNum()

@@ -7,6 +7,7 @@
 #include "playback/RecordingRowButtons.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QVector>
 #include <QWidget>
 
@@ -47,12 +48,18 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // Every change of the rows goes through these two (a deletion reloads the
+    // rows), and both keep the file index in step.
     void setRows(QVector<FinishedDownload> rows);
     void appendRow(FinishedDownload row);
     const QVector<FinishedDownload> &rows() const { return m_rows; }
+    bool listsFile(const QString &cleanPath) const { return m_files.contains(cleanPath); }
 
 private:
     QVector<FinishedDownload> m_rows;
+    // The cleaned file paths of the rows: each new task asks whether its file
+    // is listed, which must not cost a pass over a list of 100,000 rows.
+    QSet<QString> m_files;
 };
 
 class DownloadFinishedWidget : public QWidget
