@@ -4,10 +4,10 @@
 // (row and file); "clean all" deletes every one. Read once per reload; the row
 // buttons exist only for the rows in view.
 
+#include "playback/FinishedFileIndex.h"
 #include "playback/RecordingRowButtons.h"
 
 #include <QAbstractTableModel>
-#include <QSet>
 #include <QVector>
 #include <QWidget>
 
@@ -53,13 +53,11 @@ public:
     void setRows(QVector<FinishedDownload> rows);
     void appendRow(FinishedDownload row);
     const QVector<FinishedDownload> &rows() const { return m_rows; }
-    bool listsFile(const QString &cleanPath) const { return m_files.contains(cleanPath); }
+    bool listsFile(const QString &path) const { return m_files.contains(path); }
 
 private:
     QVector<FinishedDownload> m_rows;
-    // The cleaned file paths of the rows: each new task asks whether its file
-    // is listed, which must not cost a pass over a list of 100,000 rows.
-    QSet<QString> m_files;
+    FinishedFileIndex m_files;
 };
 
 class DownloadFinishedWidget : public QWidget
