@@ -101,17 +101,23 @@ struct AddTimes
 {
     double maxMs = 0;
     double medianMs = 0;
+    // The finished list's part of an add: whether it holds the task's file.
+    double lookupMaxMs = 0;
 };
 
-// Adds the 1,000 tasks one by one to the window.
+// Adds the 1,000 tasks one by one to the window. An add also writes its log
+// row, a commit to disk; the look-up of its file is timed on its own too.
 AddTimes addTasks(VideoDownloadWidget &window, const QString &folder)
 {
     std::vector<double> times;
+    double lookupMaxMs = 0;
     for (int i = 0; i < kTasks; ++i) {
         TaskDownInfo task = benchTask(i, folder);
+        const QString file = folder + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
+        lookupMaxMs = std::max(lookupMaxMs, bench::timeMs([&] { window.finishedWidget()->listsFile(file); }));
         times.push_back(bench::timeMs([&] { window.newDownloadTask(task); }));
     }
-    return {*std::max_element(times.begin(), times.end()), bench::median(times)};
+    return {*std::max_element(times.begin(), times.end()), bench::median(times), lookupMaxMs};
 }
 
 void setUp(VideoDownloadWidget &window)
@@ -243,6 +249,8 @@ static int downloads(QTextStream &out)
         bench::print(out, "short_list_add_median_ms", shortListAdds.medianMs);
         bench::print(out, "add_median_ratio",
                      shortListAdds.medianMs > 0 ? adds.medianMs / shortListAdds.medianMs : 0);
+        bench::print(out, "lookup_max_ms", adds.lookupMaxMs);
+        bench::print(out, "short_list_lookup_max_ms", shortListAdds.lookupMaxMs);
         bench::print(out, "progress_max_ms", progressMaxMs);
         bench::print(out, "finish_max_ms", finishMaxMs);
         bench::print(out, "finished_listed", listed);
