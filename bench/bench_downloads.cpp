@@ -23,9 +23,13 @@ namespace bench::downloads {
 constexpr int kChannels = 100;
 constexpr int kTasks = 1000;
 constexpr int kFinishedRows = 100000;
+// The finished list the adds are first timed against: an add should cost the
+// same beside it as beside the full list.
+constexpr int kShortList = 100;
 
-// Writes the finished downloads straight into the store's file, in one transaction.
-bool fillFinished(int rows)
+// Writes the finished downloads numbered [from, to) straight into the store's
+// file, in one transaction.
+bool fillFinished(int from, int to)
 {
     sqlite3 *handle = nullptr;
     if (sqlite3_open("qellogs.db", &handle) != SQLITE_OK)
@@ -36,7 +40,7 @@ bool fillFinished(int rows)
                        "insert into table_download (name, time, start, stop, pos, chanid, devid, path) "
                        "values (?, '2020-05-01 09:31:00', ?, ?, 0, ?, 1, ?)",
                        -1, &insert, nullptr);
-    for (int i = 0; i < rows; ++i) {
+    for (int i = from; i < to; ++i) {
         const std::string name = "1_" + std::to_string(i % 16) + "_20200501080000_" + std::to_string(i);
         const std::string path = "/data/down/" + name + ".dav";
         sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -93,6 +97,36 @@ TaskDownInfo benchTask(int index, const QString &folder)
     return task;
 }
 
+struct AddTimes
+{
+    double maxMs = 0;
+    double medianMs = 0;
+    // The finished list's part of an add: whether it holds the task's file.
+    double lookupMaxMs = 0;
+};
+
+// Adds the 1,000 tasks one by one to the window. An add also writes its log
+// row, a commit to disk; the look-up of its file is timed on its own too.
+AddTimes addTasks(VideoDownloadWidget &window, const QString &folder)
+{
+    std::vector<double> times;
+    double lookupMaxMs = 0;
+    for (int i = 0; i < kTasks; ++i) {
+        TaskDownInfo task = benchTask(i, folder);
+        const QString file = folder + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
+        lookupMaxMs = std::max(lookupMaxMs, bench::timeMs([&] { window.finishedWidget()->listsFile(file); }));
+        times.push_back(bench::timeMs([&] { window.newDownloadTask(task); }));
+    }
+    return {*std::max_element(times.begin(), times.end()), bench::median(times), lookupMaxMs};
+}
+
+void setUp(VideoDownloadWidget &window)
+{
+    window.setRequests({[](const QString &) { return true; }, [](TaskDownInfo *, bool) {}});
+    window.show();
+    QCoreApplication::processEvents();
+}
+
 // What the library leaves once a download has run to the end: a recording that
 // ends in its trailer (the window stores a download as finished only then).
 bool writeRecording(const QString &path)
@@ -105,34 +139,41 @@ bool writeRecording(const QString &path)
     return file.write(QByteArray(4096, '\x5a')) == 4096 && file.write(trailer) == trailer.size();
 }
 
-// 1,000 tasks on 100 channels added one by one to the download window, then
-// progress notices for the running ones; a finished list of 100,000 rows read
-// beside a raw SQLite select of the same rows.
+// 1,000 tasks on 100 channels added one by one to the download window, beside
+// a finished list of 100 rows and of 100,000 rows, then progress notices for
+// the running ones; a finished list of 100,000 rows read beside a raw SQLite
+// select of the same rows.
 static int downloads(QTextStream &out)
 {
     SqlNlogDatabase::instance();
+    const QString folder = QDir::current().filePath(QStringLiteral("down"));
+    QDir().mkpath(folder);
+    if (!fillFinished(0, kShortList))
+        return bench::fail(out, QStringLiteral("cannot fill qellogs.db"));
+    AddTimes shortListAdds;
+    {
+        VideoDownloadWidget window;
+        setUp(window);
+        shortListAdds = addTasks(window, folder);
+        if (window.tasks().count() != kTasks || window.finishedWidget()->rowCount() != kShortList)
+            return bench::fail(out, QStringLiteral("beside the short list %1 tasks were added").arg(window.tasks().count()));
+    }
     // The finished list holds its 100,000 rows from the start: each finished
     // download joins that list.
-    if (!fillFinished(kFinishedRows))
+    if (!fillFinished(kShortList, kFinishedRows))
         return bench::fail(out, QStringLiteral("cannot fill qellogs.db"));
     int result = 0;
     int tasksLeft = 0;
     int listed = 0;
-    double addMaxMs = 0;
+    AddTimes adds;
     double progressMaxMs = 0;
     double finishMaxMs = 0;
     {
         VideoDownloadWidget window;
-        window.setRequests({[](const QString &) { return true; }, [](TaskDownInfo *, bool) {}});
-        window.show();
-        QCoreApplication::processEvents();
-
-        const QString folder = QDir::current().filePath(QStringLiteral("down"));
-        QDir().mkpath(folder);
-        for (int i = 0; i < kTasks; ++i) {
-            TaskDownInfo task = benchTask(i, folder);
-            addMaxMs = std::max(addMaxMs, bench::timeMs([&] { window.newDownloadTask(task); }));
-        }
+        setUp(window);
+        adds = addTasks(window, folder);
+        if (window.tasks().count() != kTasks || window.finishedWidget()->rowCount() != kFinishedRows)
+            return bench::fail(out, QStringLiteral("beside the full list %1 tasks were added").arg(window.tasks().count()));
         window.onSlotStartAll();
         QCoreApplication::processEvents();
         QList<TaskDownInfo> running;
@@ -202,7 +243,14 @@ static int downloads(QTextStream &out)
                                       .arg(bareRows));
     } else {
         bench::print(out, "tasks", tasksLeft);
-        bench::print(out, "add_max_ms", addMaxMs);
+        bench::print(out, "add_max_ms", adds.maxMs);
+        bench::print(out, "add_median_ms", adds.medianMs);
+        bench::print(out, "short_list_add_max_ms", shortListAdds.maxMs);
+        bench::print(out, "short_list_add_median_ms", shortListAdds.medianMs);
+        bench::print(out, "add_median_ratio",
+                     shortListAdds.medianMs > 0 ? adds.medianMs / shortListAdds.medianMs : 0);
+        bench::print(out, "lookup_max_ms", adds.lookupMaxMs);
+        bench::print(out, "short_list_lookup_max_ms", shortListAdds.lookupMaxMs);
         bench::print(out, "progress_max_ms", progressMaxMs);
         bench::print(out, "finish_max_ms", finishMaxMs);
         bench::print(out, "finished_listed", listed);
@@ -215,7 +263,9 @@ static int downloads(QTextStream &out)
     GlobalDataCenter::release();
     return result;
 }
-TALVEX_BENCHMARK("downloads", "download window: adding 1,000 tasks, progress notices, a finished list of 100,000 rows",
+TALVEX_BENCHMARK("downloads",
+                 "download window: adding 1,000 tasks beside 100 and 100,000 finished rows, progress notices, "
+                 "a finished list of 100,000 rows",
                  downloads);
 
 } // namespace bench::downloads

@@ -1334,6 +1334,23 @@
     </message>
 </context>
 <context>
+    <name>DownloadActivity</name>
+    <message numerus="yes">
+        <location filename="../../src/core/DownloadActivity.cpp" line="+36"/>
+        <source>%n download is not finished. It will be stopped and its partial file deleted.</source>
+        <translation>
+            <numerusform>有 %n 个下载尚未完成。该下载将被停止，其未完成的文件将被删除。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%n downloads are not finished. They will be stopped and their partial files deleted.</source>
+        <translation>
+            <numerusform>有 %n 个下载尚未完成。这些下载将被停止，其未完成的文件将被删除。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DownloadDetailWidget</name>
     <message>
         <location line="+85"/>
@@ -4829,20 +4846,7 @@
         <translation>确定要锁定屏幕吗?</translation>
     </message>
     <message>
-        <location line="+33"/>
-        <source>%1 downloads are not finished. Exiting stops them and deletes their partial files.
-Exit the program?</source>
-        <translation>有 %1 个下载尚未完成。退出将停止这些下载并删除未完成的文件。
-是否退出程序？</translation>
-    </message>
-    <message>
-        <source>%1 downloads are not finished. Logging out stops them and deletes their partial files.
-Logout current user?</source>
-        <translation>有 %1 个下载尚未完成。注销将停止这些下载并删除未完成的文件。
-是否注销当前用户？</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+36"/>
         <source>Exit the program?</source>
         <translation>退出程序?</translation>
     </message>

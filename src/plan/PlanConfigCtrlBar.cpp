@@ -1,6 +1,7 @@
 #include "plan/PlanConfigCtrlBar.h"
 
 #include "core/CCommon.h"
+#include "core/DownloadActivity.h"
 #include "core/InstanceSegment.h"
 #include "plan/EventPlanManage.h"
 #include "plan/PlanArchive.h"
@@ -179,9 +180,10 @@ bool PlanConfigCtrlBar::importPlanFile(const QString &path)
                                  YMessageBox::Ok);
         return false;
     }
-    if (YMessageBox::showMessage(this, tr("Information"),
-                                 tr("All plans and devices will be replaced by the imported ones. Continue?"),
-                                 YMessageBox::Yes | YMessageBox::No)
+    // The import ends in a restart, which ends the unfinished downloads: the question names them.
+    const QString question = DownloadActivity::instance().questionBeforeEnding(
+        tr("All plans and devices will be replaced by the imported ones. Continue?"));
+    if (YMessageBox::showMessage(this, tr("Information"), question, YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return false;
     if (!PlanArchive::stage(parts, QDir::currentPath(), &reason)) {

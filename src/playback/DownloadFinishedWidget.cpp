@@ -9,7 +9,6 @@
 #include "widgets/PushButton.h"
 #include "widgets/YMessageBox.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
@@ -103,12 +102,18 @@ void FinishedDownloadModel::setRows(QVector<FinishedDownload> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    QVector<QString> paths;
+    paths.reserve(m_rows.size());
+    for (const FinishedDownload &row : qAsConst(m_rows))
+        paths.append(row.path);
+    m_files.rebuild(std::move(paths));
     endResetModel();
 }
 
 void FinishedDownloadModel::appendRow(FinishedDownload row)
 {
     beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size());
+    m_files.append(row.path);
     m_rows.append(std::move(row));
     endInsertRows();
 }
@@ -177,12 +182,7 @@ void DownloadFinishedWidget::appendDownloaded(const FinishedDownload &download)
 
 bool DownloadFinishedWidget::listsFile(const QString &path) const
 {
-    const QString wanted = QDir::cleanPath(path);
-    for (const FinishedDownload &row : m_model.rows()) {
-        if (QDir::cleanPath(row.path) == wanted)
-            return true;
-    }
-    return false;
+    return m_model.listsFile(path);
 }
 
 void DownloadFinishedWidget::onSlotUpdateDownloadedNum()

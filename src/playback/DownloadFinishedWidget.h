@@ -4,6 +4,7 @@
 // (row and file); "clean all" deletes every one. Read once per reload; the row
 // buttons exist only for the rows in view.
 
+#include "playback/FinishedFileIndex.h"
 #include "playback/RecordingRowButtons.h"
 
 #include <QAbstractTableModel>
@@ -47,12 +48,16 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // Every change of the rows goes through these two (a deletion reloads the
+    // rows), and both keep the file index in step.
     void setRows(QVector<FinishedDownload> rows);
     void appendRow(FinishedDownload row);
     const QVector<FinishedDownload> &rows() const { return m_rows; }
+    bool listsFile(const QString &path) const { return m_files.contains(path); }
 
 private:
     QVector<FinishedDownload> m_rows;
+    FinishedFileIndex m_files;
 };
 
 class DownloadFinishedWidget : public QWidget

@@ -347,13 +347,18 @@ void VideoDownloadWidget::removeAt(int index)
 
 void VideoDownloadWidget::onSlotCancelAll()
 {
+    cancelEvery();
+}
+
+void VideoDownloadWidget::cancelEvery()
+{
     while (!m_tasks.isEmpty()) {
-        DownloadTaskList::Entry entry = m_tasks.at(0);
+        const DownloadTaskList::Entry entry = m_tasks.at(0);
         if (entry.state == DownloadTaskList::State::Running) {
             TaskDownInfo request = entry.task;
             m_requests.control(&request, false);
         }
-        m_tasks.remove(entry.task);
+        m_tasks.removeAt(0);
         removeWithFile(entry);
     }
     m_detail->reloadRows();
@@ -391,16 +396,7 @@ void VideoDownloadWidget::endForExit()
     m_startWatch.stop();
     m_awaitingStart.clear();
     const int ending = m_tasks.unfinishedStarted();
-    while (!m_tasks.isEmpty()) {
-        const DownloadTaskList::Entry entry = m_tasks.at(0);
-        if (entry.state == DownloadTaskList::State::Running) {
-            TaskDownInfo request = entry.task;
-            m_requests.control(&request, false);
-        }
-        m_tasks.removeAt(0);
-        removeWithFile(entry);
-    }
-    m_detail->reloadRows();
+    cancelEvery();
     if (ending > 0)
         qCInfo(lcPlayback) << "client ends:" << ending << "unfinished downloads stopped, partial files deleted";
 }

@@ -97,6 +97,9 @@ private:
     void startNextOf(const TaskDownInfo &task);
     void removeAt(int index);
     void removeWithFile(const DownloadTaskList::Entry &entry);
+    // Stops every running download and drops every task, with the partial
+    // files of those begun: what cancel-all and the client's end share.
+    void cancelEvery();
     void recordFinished(const DownloadTaskList::Entry &entry);
     static QString fileOf(const DownloadTaskList::Entry &entry);
     static bool isWholeRecording(const QString &file);

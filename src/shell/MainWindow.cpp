@@ -91,11 +91,10 @@ bool askYesNo(const QString &text)
 }
 
 // Asks before the client ends or restarts. Unfinished downloads end with it,
-// so the operator hears how many first (%1 in withDownloads).
-bool askBeforeEnding(const QString &question, const QString &withDownloads)
+// so the operator hears how many first.
+bool askBeforeEnding(const QString &question)
 {
-    const int downloads = DownloadActivity::instance().unfinished();
-    return askYesNo(downloads > 0 ? withDownloads.arg(downloads) : question);
+    return askYesNo(DownloadActivity::instance().questionBeforeEnding(question));
 }
 
 } // namespace
@@ -406,9 +405,7 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::logout()
 {
-    if (!askBeforeEnding(tr("Logout current user?"),
-                         tr("%1 downloads are not finished. Logging out stops them and deletes their partial files.\n"
-                            "Logout current user?")))
+    if (!askBeforeEnding(tr("Logout current user?")))
         return;
     LoginConfigFile().clearAutoLogin();
     OperationLog::write(OperationLog::Logout, loggedInUser());
@@ -459,9 +456,7 @@ void MainWindow::help()
 
 void MainWindow::closeApp()
 {
-    if (!askBeforeEnding(tr("Exit the program?"),
-                         tr("%1 downloads are not finished. Exiting stops them and deletes their partial files.\n"
-                            "Exit the program?")))
+    if (!askBeforeEnding(tr("Exit the program?")))
         return;
     OperationLog::write(OperationLog::Shutdown, loggedInUser());
     emit exitApp();

@@ -49,19 +49,14 @@ int YMessageBox::answerWhenDismissed(int buttons)
 
 int YMessageBox::showMessage(QWidget *parent, const QString &title, const QString &text, int buttons)
 {
-    Q_UNUSED(parent) // a box of its own, above every window of the client
-    YMessageBox box;
-    box.setTitle(title);
-    box.setText(text);
-    box.addButtons(buttons);
-    box.exec();
-    return box.result();
+    // No button has the code 0: the buttons keep the dialog's own Enter handling.
+    return showMessage(parent, title, text, buttons, 0);
 }
 
 int YMessageBox::showMessage(QWidget *parent, const QString &title, const QString &text, int buttons,
                              int defaultButton)
 {
-    Q_UNUSED(parent)
+    Q_UNUSED(parent) // a box of its own, above every window of the client
     YMessageBox box;
     box.setTitle(title);
     box.setText(text);

@@ -10,6 +10,7 @@
 #include "core/AlarmSoundPlayer.h"
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
+#include "db/SqlNlogDatabase.h"
 #include "shell/LanguageManage.h"
 #include "widgets/PushButton.h"
 
@@ -17,6 +18,7 @@
 #include "Vellix.h"
 #include "VellixSim.h"
 #include "bridge_fixture.h"
+#include "playback/running_downloads.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -107,6 +109,8 @@ private slots:
     void saveAsksResetNever_data();
     void saveAsksResetNever();
     void failedWriteIsToldAndNoRestart();
+    void restartQuestionNamesTheDownloads_data();
+    void restartQuestionNamesTheDownloads();
     void fileDefaultsWithoutConfig();
     void unusableFolderIsRefused();
     void cancelledChooserKeepsText();
@@ -247,6 +251,54 @@ void SystemSetupTest::saveAsksResetNever()
     QCOMPARE(m_boxes->texts,
              QStringList{QStringLiteral("Click \"Yes\" to restart the program and apply the configuration.")});
     QCOMPARE(reboot.size(), restarts ? 1 : 0);
+}
+
+void SystemSetupTest::restartQuestionNamesTheDownloads_data()
+{
+    QTest::addColumn<bool>("filePage");
+    QTest::addColumn<int>("downloads");
+    QTest::addColumn<QString>("ending");
+    const QString one = QStringLiteral("1 download is not finished. It will be stopped and its partial file deleted.");
+    const QString three =
+        QStringLiteral("3 downloads are not finished. They will be stopped and their partial files deleted.");
+    for (bool filePage : {false, true}) {
+        const QString page = filePage ? QStringLiteral("file page") : QStringLiteral("basic page");
+        QTest::newRow(qPrintable(page + ", 1 download")) << filePage << 1 << one;
+        QTest::newRow(qPrintable(page + ", 3 downloads")) << filePage << 3 << three;
+    }
+}
+
+void SystemSetupTest::restartQuestionNamesTheDownloads()
+{
+    QFETCH(bool, filePage);
+    QFETCH(int, downloads);
+    QFETCH(QString, ending);
+    // The downloads of this test run in the simulator.
+    delete m_folder;
+    m_folder = nullptr;
+    TestDataFolder folder;
+    BridgeFixture simulator;
+    simulator.create();
+    simulator.addFirstEncoder(4, QStringLiteral("channel"));
+    QVERIFY(simulator.logIn());
+    {
+        RunningDownloads running(simulator);
+        QVERIFY(running.start(downloads));
+        BasicDeviceWidget basic;
+        FileConfigWidget file;
+        QWidget *page = filePage ? static_cast<QWidget *>(&file) : &basic;
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
+        m_boxes->setButton(QStringLiteral("Yes"));
+        QTest::mouseClick(filePage ? file.saveButton() : basic.saveButton(), Qt::LeftButton);
+        // The file page saves on the next turn of the event loop.
+        QTRY_COMPARE(reboot.size(), 1);
+        QCOMPARE(m_boxes->texts,
+                 QStringList{ending + QStringLiteral("\nClick \"Yes\" to restart the program and apply the configuration.")});
+    }
+    simulator.destroy();
+    SqlNlogDatabase::release();
 }
 
 void SystemSetupTest::failedWriteIsToldAndNoRestart()

@@ -55,12 +55,12 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<int>("exitCode");
     QTest::newRow("exit") << int(TitleWidget::CloseButton)
-                          << QStringLiteral("1 downloads are not finished. Exiting stops them and deletes their "
-                                            "partial files.\nExit the program?")
+                          << QStringLiteral("1 download is not finished. It will be stopped and its partial file "
+                                            "deleted.\nExit the program?")
                           << 0;
     QTest::newRow("logout") << int(TitleWidget::UserButton)
-                            << QStringLiteral("1 downloads are not finished. Logging out stops them and deletes "
-                                              "their partial files.\nLogout current user?")
+                            << QStringLiteral("1 download is not finished. It will be stopped and its partial file "
+                                              "deleted.\nLogout current user?")
                             << int(ClientSession::RestartExitCode);
 }
 

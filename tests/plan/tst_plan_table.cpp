@@ -6,9 +6,11 @@
 #include "plan/PlanConfigCtrlBar.h"
 #include "plan/PlanConfigTable.h"
 #include "plan_fixture.h"
+#include "playback/running_downloads.h"
 #include "widgets/CheckBox.h"
 #include "widgets/SwitchButton.h"
 #include "widgets/YHeaderView.h"
+#include "widgets/YMessageBox.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTranslator>
 #include <QtTest>
 
 class PlanTableTest : public QObject
@@ -41,6 +44,8 @@ private slots:
     void refusedImportChangesNothing();
     void acceptedImportIsStagedAndRestarts_data();
     void acceptedImportIsStagedAndRestarts();
+    void importQuestionNamesTheDownloads_data();
+    void importQuestionNamesTheDownloads();
 };
 
 namespace {
@@ -68,6 +73,30 @@ void makeDeviceStore()
         database.close();
     }
     QSqlDatabase::removeDatabase("table-test-devices");
+}
+
+// The plan bar's file dialog once it shows.
+QFileDialog *openFileDialog()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Types the full path into the open file dialog and presses Enter: the dialog
+// may open in the folder an earlier dialog visited.
+void chooseInFileDialog(const QString &path)
+{
+    QTRY_VERIFY(openFileDialog());
+    QFileDialog *dialog = openFileDialog();
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->clear();
+    QTest::keyClicks(name, path);
+    QTest::keyClick(name, Qt::Key_Return);
 }
 
 } // namespace
@@ -294,15 +323,8 @@ void PlanTableTest::exportDialogWritesAPlanFile()
     QTest::mouseClick(bar.eventPlanButton(), Qt::LeftButton);
     QTRY_VERIFY(bar.exportButton()->isVisible());
     QTest::mouseClick(bar.exportButton(), Qt::LeftButton);
-    const auto openDialog = [] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible())
-                return dialog;
-        }
-        return static_cast<QFileDialog *>(nullptr);
-    };
-    QTRY_VERIFY(openDialog());
-    QFileDialog *dialog = openDialog();
+    QTRY_VERIFY(openFileDialog());
+    QFileDialog *dialog = openFileDialog();
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     QVERIFY(name);
     name->clear();
@@ -315,7 +337,7 @@ void PlanTableTest::exportDialogWritesAPlanFile()
     QCOMPARE(dialog->isVisible(), written.isEmpty());
     if (dialog->isVisible())
         QTest::keyClick(dialog, Qt::Key_Escape);
-    QTRY_VERIFY(!openDialog());
+    QTRY_VERIFY(!openFileDialog());
     const QStringList planFiles = QDir::current().entryList({QStringLiteral("*.ep")}, QDir::Files);
     QCOMPARE(planFiles, written.isEmpty() ? QStringList() : QStringList{written});
     QCOMPARE(PlanFixture::fileContents("EPDB.db"), plans);
@@ -387,6 +409,69 @@ void PlanTableTest::acceptedImportIsStagedAndRestarts()
     const auto swapped = PlanArchive::swapStaged(QDir::currentPath());
     QCOMPARE(swapped, staged ? PlanArchive::SwapResult::Swapped : PlanArchive::SwapResult::NothingStaged);
     QCOMPARE(PlanFixture::fileContents("EPDB.db"), staged ? exportedPlans : laterPlans);
+}
+
+void PlanTableTest::importQuestionNamesTheDownloads_data()
+{
+    QTest::addColumn<int>("downloads");
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("question");
+    const QString english = "All plans and devices will be replaced by the imported ones. Continue?";
+    const QString chinese = "所有预案和设备将被导入的内容替换，是否继续？";
+    QTest::newRow("1 download") << 1 << false
+                                << "1 download is not finished. It will be stopped and its partial file deleted.\n"
+                                       + english;
+    QTest::newRow("3 downloads") << 3 << false
+                                 << "3 downloads are not finished. They will be stopped and their partial files "
+                                    "deleted.\n"
+                                        + english;
+    QTest::newRow("1 download, Chinese") << 1 << true
+                                         << "有 1 个下载尚未完成。该下载将被停止，其未完成的文件将被删除。\n" + chinese;
+    QTest::newRow("3 downloads, Chinese")
+        << 3 << true << "有 3 个下载尚未完成。这些下载将被停止，其未完成的文件将被删除。\n" + chinese;
+}
+
+void PlanTableTest::importQuestionNamesTheDownloads()
+{
+    QFETCH(int, downloads);
+    QFETCH(bool, chinese);
+    QFETCH(QString, question);
+    EngineFolder folder;
+    // The bridge of this test talks to the simulator.
+    CCommon::destroyInstance();
+    BridgeFixture simulator;
+    simulator.create();
+    simulator.addFirstEncoder(4, QStringLiteral("channel"));
+    QVERIFY(simulator.logIn());
+    PlanFixture::savePlan(*folder.engine(), PlanSpec{"exported"});
+    makeDeviceStore();
+    QString error;
+    QVERIFY2(PlanArchive::write(QDir::current().filePath("EPDB.ep"), QDir::current().filePath("EPDB.db"),
+                                QDir::current().filePath("Source.db"), &error),
+             qPrintable(error));
+    QTranslator translation;
+    if (chinese) {
+        QVERIFY(translation.load(qEnvironmentVariable("TALVEX_SHIPPED_DATA") + "/language/talvex_zh_CN.qm"));
+        QCoreApplication::installTranslator(&translation);
+    }
+    {
+        RunningDownloads running(simulator);
+        QVERIFY(running.start(downloads));
+        PlanConfigCtrlBar bar;
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        BoxAnswerer answerer(YMessageBox::tr("Yes"));
+        QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
+        QTest::mouseClick(bar.eventPlanButton(), Qt::LeftButton);
+        QTRY_VERIFY(bar.importButton()->isVisible());
+        QTest::mouseClick(bar.importButton(), Qt::LeftButton);
+        chooseInFileDialog(QDir::current().filePath("EPDB.ep"));
+        QTRY_COMPARE(answerer.texts.size(), 2);
+        QCOMPARE(answerer.texts.first(), question);
+        QCOMPARE(reboot.count(), 1);
+    }
+    QCoreApplication::removeTranslator(&translation);
+    simulator.destroy();
 }
 
 QTEST_MAIN(PlanTableTest)

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -92,6 +94,7 @@ private slots:
     void cancelledUnstartedTaskKeepsTheFinishedFile_data();
     void cancelledUnstartedTaskKeepsTheFinishedFile();
     void finishedDownloadJoinsTheListKeepingTheSelection();
+    void refusalFollowsTheFinishedList();
     void rowsTellWhyTheyWait();
     void windowIsDraggedByAnEmptyArea();
     void foreignNoticesChangeNothing();
@@ -101,6 +104,8 @@ private:
     QString fileOf(const TaskDownInfo &task) const;
     bool runUntil(const std::function<bool()> &done, int steps = 200);
     void click(PushButton *button);
+    // Whether the window takes the span as a new task.
+    bool added(TaskDownInfo span);
 
     std::unique_ptr<PlayersFixture> m_fixture;
     std::unique_ptr<VideoDownloadWidget> m_window;
@@ -157,6 +162,13 @@ void TestDownloadManager::click(PushButton *button)
     // Row clicks are handled queued, after the click itself.
     QCoreApplication::processEvents();
     m_fixture->simulator().settle();
+}
+
+bool TestDownloadManager::added(TaskDownInfo span)
+{
+    const int before = m_window->tasks().count();
+    m_window->newDownloadTask(span);
+    return m_window->tasks().count() == before + 1;
 }
 
 void TestDownloadManager::descriptorBytes_data()
@@ -517,6 +529,57 @@ void TestDownloadManager::finishedDownloadJoinsTheListKeepingTheSelection()
     QCOMPARE(list->rowAt(1).path, fileOf(b1));
     // The operator's selection stays where it was: the list was not read again.
     QVERIFY(list->table()->selectionModel()->isRowSelected(0, QModelIndex()));
+}
+
+void TestDownloadManager::refusalFollowsTheFinishedList()
+{
+    TaskDownInfo a1 = task(1, 7200, 600);
+    TaskDownInfo b1 = task(2, 7200, 600);
+    QVERIFY(added(a1));
+    QVERIFY(added(b1));
+    QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
+    QTest::mouseClick(m_window->detailWidget()->startAllButton(), Qt::LeftButton);
+    QVERIFY(runUntil([&] { return finished.size() == 2; }));
+    BoxAnswerer answerer(QStringLiteral("Yes"));
+    QVERIFY(!added(a1));
+    QVERIFY(!added(b1));
+
+    // One finished row deleted on its page: that span may come again, the other not.
+    QTabBar *tabs = m_window->tabWidget()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    DownloadFinishedWidget *page = m_window->finishedWidget();
+    QVERIFY(page->isVisible());
+    page->makeVisibleRowControls();
+    int rowOfB1 = -1;
+    for (int row = 0; row < page->rowCount(); ++row) {
+        if (page->rowAt(row).name == DownloadTaskList::baseName(b1))
+            rowOfB1 = row;
+    }
+    QVERIFY(rowOfB1 >= 0);
+    QTest::mouseClick(page->operatorOf(rowOfB1)->clearButton(), Qt::LeftButton);
+    QTRY_COMPARE(page->rowCount(), 1);
+    QVERIFY(!added(a1));
+    QVERIFY(added(b1));
+
+    // Clean all: the first span may come again too, and once both are
+    // downloaded anew, both are refused again.
+    QTest::mouseClick(page->cleanAllButton(), Qt::LeftButton);
+    QCOMPARE(page->rowCount(), 0);
+    QVERIFY(added(a1));
+    QVERIFY(!added(b1));
+    QTest::mouseClick(m_window->detailWidget()->startAllButton(), Qt::LeftButton);
+    QVERIFY(runUntil([&] { return finished.size() == 4; }));
+    QCOMPARE(page->rowCount(), 2);
+    QVERIFY(!added(a1));
+    QVERIFY(!added(b1));
+    const QString refused = QStringLiteral("The span %1 is downloaded already. Delete it from the downloaded list to "
+                                           "download it again.");
+    QCOMPARE(answerer.texts,
+             (QStringList{refused.arg(DownloadTaskList::baseName(a1)), refused.arg(DownloadTaskList::baseName(b1)),
+                          QStringLiteral("Are you sure to delete this download?"),
+                          refused.arg(DownloadTaskList::baseName(a1)),
+                          QStringLiteral("Are you sure to delete all downloads?"),
+                          refused.arg(DownloadTaskList::baseName(a1)), refused.arg(DownloadTaskList::baseName(b1))}));
 }
 
 void TestDownloadManager::rowsTellWhyTheyWait()
