@@ -465,16 +465,7 @@ void EventExportTest::exportOntoOwnFileIsRefused()
     QSqlQuery(EventStoreFixture::database()).exec(QStringLiteral("update table_alarm set marked=1"));
     LeftEventListWidget table;
     table.TopFixedMarkedAlarm();
-    const auto files = [] {
-        QMap<QString, QByteArray> contents;
-        for (const QString &name : QDir::current().entryList(QDir::Files | QDir::Hidden)) {
-            QFile file(name);
-            if (file.open(QIODevice::ReadOnly))
-                contents.insert(name, file.readAll());
-        }
-        return contents;
-    };
-    const QMap<QString, QByteArray> before = files();
+    const QMap<QString, QByteArray> before = currentFolderFiles();
     QVERIFY(before.contains(QStringLiteral("zozarudaz.db")));
 
     SaveDialogHand hand(typed, QStringLiteral("No"));
@@ -483,7 +474,7 @@ void EventExportTest::exportOntoOwnFileIsRefused()
     QCOMPARE(hand.boxTexts, QStringList{typed + QStringLiteral(" is one of the client's own files; choose another file.")});
     QVERIFY(hand.dialogLeftOpen);
     QVERIFY(m_messages.isEmpty());
-    QCOMPARE(files(), before);
+    QCOMPARE(currentFolderFiles(), before);
 }
 
 QTEST_MAIN(EventExportTest)

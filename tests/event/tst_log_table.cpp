@@ -363,16 +363,7 @@ private slots:
         LeftLogListWidget table;
         SearchEventInfo condition = wholeDay();
         table.onClickedSearchLog(condition);
-        const auto files = [] {
-            QMap<QString, QByteArray> contents;
-            for (const QString &name : QDir::current().entryList(QDir::Files | QDir::Hidden)) {
-                QFile file(name);
-                if (file.open(QIODevice::ReadOnly))
-                    contents.insert(name, file.readAll());
-            }
-            return contents;
-        };
-        const QMap<QString, QByteArray> before = files();
+        const QMap<QString, QByteArray> before = currentFolderFiles();
         QVERIFY(before.contains(QStringLiteral("qellogs.db")));
 
         SaveDialogHand hand(typed, QStringLiteral("No"));
@@ -382,7 +373,7 @@ private slots:
                  QStringList{typed + QStringLiteral(" is one of the client's own files; choose another file.")});
         QVERIFY(hand.dialogLeftOpen);
         QVERIFY(m_messages.isEmpty());
-        QCOMPARE(files(), before);
+        QCOMPARE(currentFolderFiles(), before);
     }
 
 private:

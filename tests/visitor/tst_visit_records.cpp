@@ -348,16 +348,7 @@ void TestVisitRecords::exportOntoOwnFileIsRefused()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     search(page);
-    const auto files = [] {
-        QMap<QString, QByteArray> contents;
-        for (const QString &name : QDir::current().entryList(QDir::Files | QDir::Hidden)) {
-            QFile file(name);
-            if (file.open(QIODevice::ReadOnly))
-                contents.insert(name, file.readAll());
-        }
-        return contents;
-    };
-    const QMap<QString, QByteArray> before = files();
+    const QMap<QString, QByteArray> before = currentFolderFiles();
     QVERIFY(before.contains(QStringLiteral("vistorsystem.db")));
 
     QSignalSpy finished(&page, &VisitorLogingQueryWidget::exportFinished);
@@ -373,7 +364,7 @@ void TestVisitRecords::exportOntoOwnFileIsRefused()
     QCOMPARE(hand.boxTexts, QStringList{box});
     QVERIFY(hand.dialogLeftOpen);
     QVERIFY(!finished.wait(200));
-    QCOMPARE(files(), before);
+    QCOMPARE(currentFolderFiles(), before);
 }
 
 QTEST_MAIN(TestVisitRecords)

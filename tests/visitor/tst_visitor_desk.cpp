@@ -104,6 +104,13 @@ public:
     }
     ~Desk() { m_fixture.bridge()->setPostObserver({}); }
 
+    // Shows the page at a size where every panel is laid out.
+    bool show()
+    {
+        page->resize(1200, 700);
+        page->show();
+        return QTest::qWaitForWindowExposed(page.get());
+    }
     void deliver(DEVICENOTICE *notice) { page->dispatchAlarmMessage(notice); }
     int count(int code) const
     {
@@ -641,9 +648,7 @@ void TestVisitorDesk::blacklistedReleaseAsksByName()
     Desk desk(fixture);
     const QString name = QStringLiteral("Mallory Blackwood-Fitzgerald");
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, name, -1), 4), 0);
-    desk.page->resize(1200, 700);
-    desk.page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(desk.page.get()));
+    QVERIFY(desk.show());
     showFace(fixture, desk, {4}, {95});
     QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("BLACK!"));
     QCOMPARE(desk.count(802), 0);
@@ -683,9 +688,7 @@ void TestVisitorDesk::verdictLineOfAMatch()
     VisitorFixture fixture;
     Desk desk(fixture);
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(personId, name, red ? -1 : 4), 4), 0);
-    desk.page->resize(1200, 700);
-    desk.page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(desk.page.get()));
+    QVERIFY(desk.show());
     showFace(fixture, desk, {personId}, {95});
 
     MatchResultWidget *result = desk.page->matchResult();
@@ -742,9 +745,7 @@ void TestVisitorDesk::operatorRecordsCarryThePersonOnShow()
     VisitorFixture fixture;
     fixture.addDoorRecorder();
     Desk desk(fixture);
-    desk.page->resize(1200, 700);
-    desk.page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(desk.page.get()));
+    QVERIFY(desk.show());
     showFace(fixture, desk, ids, similarities);
     const int before = storedVisits().size();
 
@@ -773,9 +774,7 @@ void TestVisitorDesk::doorNoticeFollowsTheRecorderName()
     fixture.bridge()->addDevice(recorder);
     fixture.bridge()->addDevice(BridgeFixture::device(2, kSimDevices[1]));
     Desk desk(fixture);
-    desk.page->resize(1200, 700);
-    desk.page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(desk.page.get()));
+    QVERIFY(desk.show());
     QLabel *notice = desk.page->matchResult()->doorNoticeLabel();
     QVERIFY(!notice->isVisible());
 
@@ -834,9 +833,7 @@ void TestVisitorDesk::personOnShowEndsWithThePanel()
     VisitorFixture fixture;
     fixture.addDoorRecorder();
     Desk desk(fixture);
-    desk.page->resize(1200, 700);
-    desk.page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(desk.page.get()));
+    QVERIFY(desk.show());
     showFace(fixture, desk, {shown}, {95});
     QLabel *nameShown = desk.page->matchResult()->personInfo()->nameValue;
     QVERIFY(!nameShown->text().isEmpty());
@@ -925,9 +922,7 @@ void TestVisitorDesk::doorFollowsTheRecorderAtOnce()
     encoder.name = QStringLiteral("Gate camera");
     bridge->addDevice(encoder);
     Desk desk(fixture);
-    desk.page->resize(1200, 700);
-    desk.page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(desk.page.get()));
+    QVERIFY(desk.show());
 
     // As the device pages change the model.
     if (change == QLatin1String("rename") || change == QLatin1String("hand over")) {

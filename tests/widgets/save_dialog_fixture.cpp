@@ -3,6 +3,8 @@
 #include "widgets/YMessageBox.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -76,4 +78,15 @@ SaveDialogHand::SaveDialogHand(const QString &typed, const QString &boxButton) :
         });
     });
     m_poll.start();
+}
+
+QMap<QString, QByteArray> currentFolderFiles()
+{
+    QMap<QString, QByteArray> contents;
+    for (const QString &name : QDir::current().entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(name);
+        if (file.open(QIODevice::ReadOnly))
+            contents.insert(name, file.readAll());
+    }
+    return contents;
 }

@@ -5,6 +5,8 @@
 // it (the client's or Qt's) with one button and keeps its texts, and closes the
 // dialog with Escape if it is still open after that.
 
+#include <QByteArray>
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -28,3 +30,7 @@ private:
     bool m_pending = false;
     QTimer m_poll;
 };
+
+// Every file of the current folder, hidden ones too, with its contents: what a
+// refused export must leave as it was.
+QMap<QString, QByteArray> currentFolderFiles();
