@@ -29,8 +29,11 @@ LocalInfoWidget::LocalInfoWidget(QWidget *parent)
       m_busy(new BusyWidget(this))
 {
     registerRecordSearchCond();
+    // The copy is written as "<device>_<channel>_<name>", not as the typed name:
+    // the dialog must not ask about replacing a file the copy never touches.
     m_chooseName = [](const QString &caption, const QString &proposed, const QString &filter) {
-        return QFileDialog::getSaveFileName(nullptr, caption, proposed, filter);
+        return QFileDialog::getSaveFileName(nullptr, caption, proposed, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     };
     m_busy->hide();
     m_table->setModel(m_model);

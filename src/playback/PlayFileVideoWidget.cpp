@@ -24,8 +24,11 @@ PlayFileVideoWidget::PlayFileVideoWidget(QWidget *parent)
     : QWidget(parent), m_videoArea(new PlayerVideoArea(this)), m_bar(nullptr),
       m_progress(new DownloadProgressDialog(this))
 {
+    // The copy is written as "<device>_<channel>_<name>", not as the typed name:
+    // the dialog must not ask about replacing a file the copy never touches.
     m_chooseName = [](QWidget *owner, const QString &defaultName, const QString &filter) {
-        return QFileDialog::getSaveFileName(owner, tr("Save video"), defaultName, filter);
+        return QFileDialog::getSaveFileName(owner, tr("Save video"), defaultName, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     };
     m_bar = new PlayCtrlBar(this);
     auto *layout = new QVBoxLayout(this);

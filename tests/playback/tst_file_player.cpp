@@ -6,6 +6,7 @@
 #include "playback/PlayerVideoArea.h"
 #include "playback/VideoDisplayWidget.h"
 #include "players_fixture.h"
+#include "save_dialog_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,7 @@ private slots:
     void saveAsCopiesUnderTheChannelName();
     void saveAsOverExistingAsks_data();
     void saveAsOverExistingAsks();
+    void saveAsDialogAsksOnlyAboutTheRealTarget();
     void playModeSelectsPage_data();
     void playModeSelectsPage();
     void dialogPlaysAFile();
@@ -276,6 +278,25 @@ void TestFilePlayer::saveAsOverExistingAsks()
     if (replaced)
         QTRY_COMPARE(ended.count(), 1);
     QCOMPARE(QFileInfo(existing).size() != 3, replaced);
+}
+
+void TestFilePlayer::saveAsDialogAsksOnlyAboutTheRealTarget()
+{
+    QVERIFY(m_player->setFile(m_file));
+    // The typed name exists; the copy's own name, "1_1_clip.dav", does not.
+    const QString typed = QDir::current().filePath("clip.dav");
+    QFile file(typed);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    QSignalSpy ended(m_player->progressDialog(), &DownloadProgressDialog::copyEnded);
+    SaveDialogHand hand(typed, QStringLiteral("No"));
+    QTest::mouseClick(m_player->ctrlBar()->button(PlayCtrlBar::SaveAs), Qt::LeftButton);
+    QVERIFY(hand.dialogSeen);
+    QCOMPARE(hand.boxTexts, QStringList());
+    QTRY_COMPARE(ended.count(), 1);
+    QVERIFY(QFileInfo::exists(QDir::current().filePath("1_1_clip.dav")));
+    QCOMPARE(QFileInfo(typed).size(), qint64(3));
 }
 
 void TestFilePlayer::playModeSelectsPage_data()

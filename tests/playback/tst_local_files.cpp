@@ -13,6 +13,7 @@
 #include "playback/WorkThread.h"
 #include "players_fixture.h"
 #include "records_fixture.h"
+#include "save_dialog_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,7 @@ private slots:
     void saveCopiesUnderTheRealTarget();
     void saveAsksBeforeReplacing();
     void saveRefusesTheSourceItself();
+    void saveDialogAsksOnlyAboutTheRealTarget();
 
 private:
     // Runs a search and waits until the list is filled; the messages it showed.
@@ -363,6 +365,27 @@ void TestLocalFiles::saveRefusesTheSourceItself()
     QVERIFY(!m_list->progressDialog()->isCopying());
     QCOMPARE(readFile(source), QByteArray(5000, 'v'));
     QVERIFY(keptPaths().isEmpty());
+}
+
+void TestLocalFiles::saveDialogAsksOnlyAboutTheRealTarget()
+{
+    const QString source = m_video + QStringLiteral("/3_1_20240301080000.dav");
+    writeBytes(source, 5000);
+    const QString keep = m_fixture->dataFolder() + QStringLiteral("/keep");
+    QVERIFY(QDir().mkpath(keep));
+    // The typed name exists; the copy's own name, "3_1_z.dav", does not.
+    const QString typed = keep + QStringLiteral("/z.dav");
+    writeBytes(typed, 10);
+    search(condition(3, 2, 1, at("2024-03-01 00:00:00"), at("2024-03-01 23:59:59")));
+    selectRow(0);
+    QSignalSpy ended(m_list->progressDialog(), &DownloadProgressDialog::copyEnded);
+    SaveDialogHand hand(typed, QStringLiteral("No"));
+    m_list->onSlotSaveRecord();
+    QVERIFY(hand.dialogSeen);
+    QCOMPARE(hand.boxTexts, QStringList());
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(readFile(keep + QStringLiteral("/3_1_z.dav")), readFile(source));
+    QCOMPARE(QFileInfo(typed).size(), qint64(10));
 }
 
 QTEST_MAIN(TestLocalFiles)
