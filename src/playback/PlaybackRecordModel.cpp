@@ -102,8 +102,13 @@ QList<QPair<int, int>> PlaybackRecordModel::cancelPendingQueries()
                 cancelled = true;
             }
         }
-        if (cancelled)
-            channels.append(queue.key());
+        if (!cancelled)
+            continue;
+        channels.append(queue.key());
+        // The release covers the channel, older searches' queries included.
+        // Until the next query of the channel they still take its late answers.
+        for (Query &query : *queue)
+            query.givenUp = true;
     }
     return channels;
 }

@@ -7,7 +7,10 @@
 // Answers of one device channel arrive in the order of its queries: the model
 // keeps per channel the queue of outstanding queries and hands each answer to
 // the oldest. Queries of a replaced search stay in the queue, so their late
-// answers are consumed and dropped instead of filling a new window.
+// answers are consumed and dropped instead of filling a new window. A query
+// whose channel was released (given up, or cancelled with a stop sent to the
+// device) may never be answered to its end: the next query of its channel
+// takes its place instead of waiting behind it.
 
 #include "records/SharedRecords.h"
 
@@ -79,7 +82,9 @@ public:
     void giveUpPendingQueries();
     // The operator ended the current search: its queries still waiting are
     // answered into nothing. Gives the (device, channel) of each, whose query
-    // objects are to be released.
+    // objects are to be released. A device may honour that release and never
+    // end those answers, so the next query of such a channel takes the place
+    // of every query queued on it so far.
     QList<QPair<int, int>> cancelPendingQueries();
 
     int recordCount(int wndIndex) const;
@@ -97,6 +102,8 @@ private:
     {
         quint64 generation;
         int wndIndex;
+        // The page stopped waiting for its end, or released its channel: the
+        // next query of the channel does not wait behind it.
         bool givenUp = false;
     };
 

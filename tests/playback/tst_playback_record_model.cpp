@@ -31,6 +31,7 @@ private slots:
     void answersGoToQueriesInRequestOrder();
     void lateAnswersOfAReplacedSearchAreDropped();
     void searchGivenUpHoldsNoLaterSearchBack();
+    void cancelledSearchHoldsNoLaterSearchBack();
     void daysOfARecord_data();
     void daysOfARecord();
     void firstDayWithRecords();
@@ -114,6 +115,36 @@ void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
     QCOMPARE(end.wndIndex, 1);
     QVERIFY(end.ended);
     QCOMPARE(model.recordCount(1), 1);
+    QCOMPARE(model.pendingQueries(), 0);
+}
+
+// The operator cancelled; the device honoured the release and never ends the
+// answer. The next search of the channel gets its answers all the same, an
+// older search's query unended on that channel included.
+void TestPlaybackRecordModel::cancelledSearchHoldsNoLaterSearchBack()
+{
+    PlaybackRecordModel model;
+    model.addQuery(bind(1, 3, 2));
+    model.reset();
+    model.addQuery(bind(1, 3, 2));
+    model.addQuery(bind(2, 3, 4));
+    QCOMPARE(model.deliver(3, 4, nullptr, 0).wndIndex, 2);
+    QCOMPARE(model.cancelPendingQueries(), (QList<QPair<int, int>>{{3, 2}}));
+    QCOMPARE(model.pendingQueries(), 0);
+    // Until the next search, a late answer fills nothing.
+    const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
+    QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 0);
+    QCOMPARE(model.recordCount(1), 0);
+
+    model.reset();
+    model.addQuery(bind(1, 3, 2));
+    QCOMPARE(model.pendingQueries(), 1);
+    const RecordAttribute next = span("2024-05-02 08:00:00", "2024-05-02 09:00:00");
+    QCOMPARE(model.deliver(3, 2, &next, 1).wndIndex, 1);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(end.wndIndex, 1);
+    QVERIFY(end.ended);
+    QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 2)).size(), 1);
     QCOMPARE(model.pendingQueries(), 0);
 }
 

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 const int batchSize = 64;
@@ -42,7 +44,8 @@ void SimPlaybackService::handle(const LogicMessage &request)
         search(request);
         break;
     case CMD_STOP_PLAYBACK:
-        break;   // ends a search session; playbacks stop through 505 only
+        stopSearches(request);   // playbacks stop through 505 only
+        break;
     case CMD_START_PLAYBACK:
         start(request);
         break;
@@ -81,6 +84,14 @@ void SimPlaybackService::search(const LogicMessage &request)
                                                      request.param4);
     }
     const QString key = QString::fromUtf8(id);
+    QVector<std::shared_ptr<bool>> &running = m_searches[qMakePair(id, channel0)];
+    // A flag no queued answer holds any more belongs to a search that has ended.
+    running.erase(std::remove_if(running.begin(), running.end(),
+                                 [](const std::shared_ptr<bool> &flag) { return flag.use_count() == 1; }),
+                  running.end());
+    const auto answering = std::make_shared<bool>(true);
+    running.append(answering);
+    const auto stillAnswering = [answering] { return *answering; };
     qint64 latency = core().latency(CMD_SEARCH_RECORD, device, 50);
     const qint64 spacing = core().clock().isManual() ? 0 : 10;
     for (int first = 0; first < found.size(); first += batchSize) {
@@ -93,6 +104,7 @@ void SimPlaybackService::search(const LogicMessage &request)
         batch.block.count = n;
         batch.attach(1, records);
         batch.setText(1, id);
+        batch.stillWanted = stillAnswering;
         core().send(batch, key, latency);
         latency += spacing;
     }
@@ -100,7 +112,17 @@ void SimPlaybackService::search(const LogicMessage &request)
     SimNotice last(CMD_SEARCH_RECORD);
     last.block.param2 = channel0;
     last.setText(1, id);
+    last.stillWanted = stillAnswering;
     core().send(last, key, latency);
+}
+
+void SimPlaybackService::stopSearches(const LogicMessage &request)
+{
+    if (!m_honourSearchStop)
+        return;
+    const QByteArray id = simFieldBytes(request.text1, sizeof request.text1);
+    for (const std::shared_ptr<bool> &answering : m_searches.take(qMakePair(id, request.param1)))
+        *answering = false;
 }
 
 void SimPlaybackService::readSpans(SimDevicePlayback &playback)
@@ -363,6 +385,8 @@ void SimPlaybackService::sessionEnded(const QByteArray &id)
 
 void SimPlaybackService::reset()
 {
+    m_searches.clear();
+    m_honourSearchStop = false;
     for (int window : m_playbacks.keys())
         stop(window);
 }
