@@ -98,7 +98,7 @@ void ChannelWindowWidget::addRecord(int row, const SearchLogInfo &info)
     if (!validRow(row))
         return;
     Row &target = m_rows[row];
-    target.records.append({info.startTime.toSecsSinceEpoch(), info.endTime.toSecsSinceEpoch()});
+    target.records.push_back({info.startTime.toSecsSinceEpoch(), info.endTime.toSecsSinceEpoch()});
     target.indexed = false;
     update();
 }
@@ -113,7 +113,7 @@ void ChannelWindowWidget::setRowRecords(int row, QVector<RecordTimes> records)
         m_rows.remove(row);
     } else {
         Row &target = m_rows[row];
-        target.records = std::move(records);
+        target.records.assign(records.cbegin(), records.cend());
         buildIndex(target);
     }
     update();
@@ -126,17 +126,42 @@ void ChannelWindowWidget::sortRow(int row)
         buildIndex(*it);
 }
 
-void ChannelWindowWidget::buildIndex(Row &row) const
+bool ChannelWindowWidget::appendRowRecords(int row, int heldCount, const QVector<RecordTimes> &records)
+{
+    auto it = m_rows.find(row);
+    if (!validRow(row) || (it == m_rows.end() ? 0 : int(it->records.size())) != heldCount)
+        return false;
+    if (records.isEmpty())
+        return true;
+    const bool created = it == m_rows.end();
+    Row &target = created ? m_rows[row] : *it;
+    const size_t from = target.records.size();
+    target.records.insert(target.records.end(), records.cbegin(), records.cend());
+    // Indexed at once, so that later records extend the index instead of a
+    // rebuild of the whole row at the next paint.
+    if (created || (target.indexed && !target.index.append(spansOf(target.records.cbegin() + from, target.records.cend()))))
+        buildIndex(target);
+    update();
+    return true;
+}
+
+QVector<DaySpan> ChannelWindowWidget::spansOf(std::deque<RecordTimes>::const_iterator from,
+                                              std::deque<RecordTimes>::const_iterator to) const
 {
     const DayClipper clipper(m_day);
     QVector<DaySpan> spans;
-    spans.reserve(row.records.size());
+    spans.reserve(int(to - from));
     DaySpan span;
-    for (const RecordTimes &times : qAsConst(row.records)) {
-        if (clipper.clip(times.start, times.end, &span))
+    for (auto times = from; times != to; ++times) {
+        if (clipper.clip(times->start, times->end, &span))
             spans.append(span);
     }
-    row.index.assign(std::move(spans));
+    return spans;
+}
+
+void ChannelWindowWidget::buildIndex(Row &row) const
+{
+    row.index.assign(spansOf(row.records.cbegin(), row.records.cend()));
     row.indexed = true;
 }
 

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 class QLabel;
@@ -40,6 +41,9 @@ public:
     void addRecord(int row, const SearchLogInfo &info);
     // Replaces a whole row at once (the reload of a search result).
     void setRowRecords(int row, QVector<RecordTimes> records);
+    // Adds records to a row that holds heldCount records; false, adding
+    // nothing, when it holds another number (it was changed meanwhile).
+    bool appendRowRecords(int row, int heldCount, const QVector<RecordTimes> &records);
     void sortRow(int row);
     // The day the rows show; segments are clipped to it.
     void setViewedDay(const QDate &day);
@@ -110,7 +114,9 @@ protected:
 private:
     struct Row
     {
-        QVector<RecordTimes> records;
+        // In small blocks: a row of many thousand records grows without
+        // moving what it holds.
+        std::deque<RecordTimes> records;
         SegmentIndex index;
         bool indexed = false;
     };
@@ -120,6 +126,8 @@ private:
     // The second of the day under x, or -1 off the day.
     int secondAt(double x) const;
     void buildIndex(Row &row) const;
+    QVector<DaySpan> spansOf(std::deque<RecordTimes>::const_iterator from,
+                             std::deque<RecordTimes>::const_iterator to) const;
     void showNoRecords();
     void placeTimeLabel(const QPointF &at);
     void showHandleTime(const QDateTime &time, const QPointF &at);
@@ -162,3 +170,7 @@ private:
     Clock m_clock;
     AttentionBox m_attention;
 };
+
+// A plain value: the rows' growing vectors are moved by realloc.
+Q_DECLARE_TYPEINFO(ChannelWindowWidget::RecordTimes, Q_PRIMITIVE_TYPE);
+

@@ -5,23 +5,12 @@
 
 struct PlaybackRecordModel::WindowRecords
 {
-    // Small blocks reserved once keep every record where it is while more
-    // arrive, and spread the fresh memory over the answers as they come.
-    static constexpr int kBlock = 64;
-    std::vector<std::vector<RecordAttribute>> blocks;
+    // The answer blocks the records live in.
+    std::vector<std::shared_ptr<const RecordAttribute>> blocks;
     int count = 0;
-    QMap<QDate, QVector<int>> byDay;
-
-    RecordAttribute &at(int index) { return blocks[size_t(index / kBlock)][size_t(index % kBlock)]; }
-    int append(const RecordAttribute &record)
-    {
-        if (count % kBlock == 0) {
-            blocks.emplace_back();
-            blocks.back().reserve(kBlock);
-        }
-        blocks.back().push_back(record);
-        return count++;
-    }
+    // Read-only to every reader; non-const only because the time line's
+    // signal carries them so.
+    QMap<QDate, QList<RecordAttribute *>> byDay;
 };
 
 namespace {
@@ -139,6 +128,17 @@ PlaybackRecordModel::WindowRecords &PlaybackRecordModel::recordsOf(int wndIndex)
 PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int channel, const RecordAttribute *records,
                                                            int count)
 {
+    std::shared_ptr<RecordAttribute> copy;
+    if (records && count > 0) {
+        copy.reset(new RecordAttribute[size_t(count)], std::default_delete<RecordAttribute[]>());
+        std::copy(records, records + count, copy.get());
+    }
+    return deliver(deviceId, channel, std::shared_ptr<const RecordAttribute>(std::move(copy)), count);
+}
+
+PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int channel,
+                                                           std::shared_ptr<const RecordAttribute> records, int count)
+{
     Delivery delivery;
     auto queue = m_queries.find(qMakePair(deviceId, channel));
     if (queue == m_queries.end() || queue->empty())
@@ -165,24 +165,39 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
         return delivery;
     WindowRecords &window = recordsOf(oldest.wndIndex);
     const Binding &binding = m_bindings[oldest.wndIndex];
+    const int64_t searchedFrom = binding.beginTime.isValid() ? binding.beginTime.toSecsSinceEpoch() : 0;
+    const int64_t searchedTo = binding.endTime.isValid() ? binding.endTime.toSecsSinceEpoch() : 0;
+    auto *block = const_cast<RecordAttribute *>(records.get());
+    window.blocks.push_back(std::move(records));
+    window.count += count;
+    QDate listedDay;
+    QList<RecordAttribute *> *dayList = nullptr;
     for (int i = 0; i < count; ++i) {
-        const RecordAttribute &record = records[i];
-        const int index = window.append(record);
+        RecordAttribute *const held = block + i;
+        const RecordAttribute &record = *held;
         // The end second itself is not recorded: a span ending at midnight stays on its day.
         int64_t firstSecond = record.startTime();
         int64_t lastSecond = record.endTime() > record.startTime() ? record.endTime() - 1 : record.startTime();
         // Only the searched span is shown: a device's absurd end time must not
         // make a record of thousands of days.
         if (binding.beginTime.isValid())
-            firstSecond = std::max<int64_t>(firstSecond, binding.beginTime.toSecsSinceEpoch());
+            firstSecond = std::max<int64_t>(firstSecond, searchedFrom);
         if (binding.endTime.isValid())
-            lastSecond = std::min<int64_t>(lastSecond, binding.endTime.toSecsSinceEpoch());
+            lastSecond = std::min<int64_t>(lastSecond, searchedTo);
         if (firstSecond > lastSecond)
             firstSecond = lastSecond = record.startTime();
         const QDate first = localDay(firstSecond);
-        const QDate last = std::min(localDay(lastSecond), first.addDays(kMaxRecordDays - 1));
-        for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1))
-            window.byDay[day].append(index);
+        const QDate last = first == m_cachedDay && lastSecond < m_cachedDayEnd
+                               ? first
+                               : std::min(localDay(lastSecond), first.addDays(kMaxRecordDays - 1));
+        for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1)) {
+            // Answers come in time order: mostly the day of the record before.
+            if (day != listedDay || !dayList) {
+                dayList = &window.byDay[day];
+                listedDay = day;
+            }
+            dayList->append(held);
+        }
     }
     delivery.records = count;
     m_changed.insert(oldest.wndIndex);
@@ -225,18 +240,10 @@ int PlaybackRecordModel::recordCount(int wndIndex) const
 
 QList<RecordAttribute *> PlaybackRecordModel::recordsOfDay(int wndIndex, const QDate &day) const
 {
-    QList<RecordAttribute *> list;
     const auto records = m_records.find(wndIndex);
     if (records == m_records.end())
-        return list;
-    WindowRecords &window = **records;
-    const auto indexes = window.byDay.constFind(day);
-    if (indexes == window.byDay.constEnd())
-        return list;
-    list.reserve(indexes->size());
-    for (int index : *indexes)
-        list.append(&window.at(index));
-    return list;
+        return {};
+    return (*records)->byDay.value(day);
 }
 
 bool PlaybackRecordModel::hasRecordsOn(const QDate &day) const

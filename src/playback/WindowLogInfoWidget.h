@@ -3,12 +3,19 @@
 // each in a scroll area; the two scroll together vertically, and the segment area
 // horizontally with the ruler.
 
+#include "playback/ChannelWindowWidget.h"
 #include "playback/TimeScale.h"
 #include "records/SharedRecords.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
+
+class QElapsedTimer;
 
 class ChannelWindowWidget;
 class LeftWindowWidget;
@@ -65,6 +72,26 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // How far a row got in taking the list it was last given: the entries
+    // taken, the first and last of them and the records the row took; the
+    // entries it has yet to take, from list index pendingFrom on.
+    struct LoadedList
+    {
+        const RecordAttribute *first = nullptr;
+        const RecordAttribute *last = nullptr;
+        int taken = 0;
+        int rowSize = 0;
+        QVector<const RecordAttribute *> pending;
+        int pendingFrom = 0;
+    };
+    // Time a turn of the event loop spends taking records into the rows.
+    static constexpr qint64 kSliceBudgetNs = 4'000'000;
+
+    // Takes entries [taken, firstIndex + count) of the row's list, given from
+    // list index firstIndex on, until the budget is spent; true once all are.
+    bool takeRecords(int row, const std::function<const RecordAttribute *(int)> &entry, int count, int firstIndex,
+                     const QElapsedTimer &spent);
+    void takeNextSlices();
     void applyScale();
     int visibleWidth() const;
 
@@ -73,4 +100,6 @@ private:
     QScrollArea *m_leftArea = nullptr;
     QScrollArea *m_rightArea = nullptr;
     TimeScale::ZoomState m_zoom;
+    QHash<int, LoadedList> m_loaded;
+    QTimer m_slices;
 };
