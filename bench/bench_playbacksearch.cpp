@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <memory>
 #include <thread>
@@ -160,6 +162,26 @@ struct BigChannelFigures
 // One search of channel 1 for the day, answered with n records through the
 // bridge: the library's thread hands the blocks over, the bridge's pump works
 // them off on its timer, the page keeps them and the time line shows them.
+// The bridge's monotonic clock, which the bench moves on to age notices.
+qint64 g_clockOffsetMs = 0;
+
+qint64 benchMonotonicMs()
+{
+    static QElapsedTimer monotonic;
+    if (!monotonic.isValid())
+        monotonic.start();
+    return monotonic.elapsed() + g_clockOffsetMs;
+}
+
+// Lets go of every notice the bridge keeps on its recent list and gives the
+// free memory back, so that each side keeps its records in fresh memory.
+void releaseMemory(CCommon *bridge)
+{
+    g_clockOffsetMs += 60000;
+    bridge->ageNotices();
+    malloc_trim(0);
+}
+
 int bigChannel(QTextStream &out, int n, BigChannelFigures *figures)
 {
     const QDateTime day(QDate(2026, 3, 2), QTime(0, 0));
@@ -167,6 +189,8 @@ int bigChannel(QTextStream &out, int n, BigChannelFigures *figures)
     const std::vector<LogicMessage> blocks = answerBlocks(records);
 
     CCommon *bridge = CCommon::Instance();
+    // The recent notices age on a clock of the bench's.
+    bridge->setMonotonicClock(benchMonotonicMs);
     auto page = std::make_unique<PlaybackWidget>();
     page->resize(1280, 800);
     page->show();
@@ -182,6 +206,7 @@ int bigChannel(QTextStream &out, int n, BigChannelFigures *figures)
     cond.fileType = 1;
     cond.searchFlag = 1;
 
+    releaseMemory(bridge);
     const double rssBefore = bench::rssMb();
     bench::StallMeter stalls;
     QElapsedTimer total;
@@ -219,6 +244,7 @@ int bigChannel(QTextStream &out, int n, BigChannelFigures *figures)
                                                                                    : QStringLiteral("does not")));
     page->closePlayback(true);
     page.reset();
+    releaseMemory(bridge);
 
     {
         BareIntake bare;

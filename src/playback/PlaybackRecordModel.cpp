@@ -3,6 +3,46 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+// A day's records, handed out as one list. A list that outgrows its room
+// would be moved whole into fresh memory at once, a stall of its own with
+// hundreds of thousands of records: its successor, twice as roomy, is filled
+// a few entries per append while the list fills its second half.
+class DayList
+{
+public:
+    const QList<RecordAttribute *> &list() const { return m_list; }
+
+    void append(RecordAttribute *record)
+    {
+        if (m_list.size() == m_room) {
+            // The successor is complete by now.
+            if (m_next.size() == m_list.size())
+                m_list.swap(m_next);
+            m_next.clear();
+            m_room = std::max(kFirstRoom, m_room * 2);
+            m_list.reserve(m_room);
+        }
+        m_list.append(record);
+        if (m_list.size() > m_room / 2 && m_room >= kFirstRoom * 2) {
+            if (m_next.isEmpty())
+                m_next.reserve(m_room * 2);
+            // Two entries copied per entry appended: done when the list is full.
+            for (int i = 0; i < 2 && m_next.size() < m_list.size(); ++i)
+                m_next.append(m_list.at(m_next.size()));
+        }
+    }
+
+private:
+    static constexpr int kFirstRoom = 4096;
+    QList<RecordAttribute *> m_list;
+    QList<RecordAttribute *> m_next;
+    int m_room = 0;
+};
+
+} // namespace
+
 struct PlaybackRecordModel::WindowRecords
 {
     // The answer blocks the records live in.
@@ -10,7 +50,7 @@ struct PlaybackRecordModel::WindowRecords
     int count = 0;
     // Read-only to every reader; non-const only because the time line's
     // signal carries them so.
-    QMap<QDate, QList<RecordAttribute *>> byDay;
+    QMap<QDate, DayList> byDay;
 };
 
 namespace {
@@ -171,7 +211,7 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
     window.blocks.push_back(std::move(records));
     window.count += count;
     QDate listedDay;
-    QList<RecordAttribute *> *dayList = nullptr;
+    DayList *dayList = nullptr;
     for (int i = 0; i < count; ++i) {
         RecordAttribute *const held = block + i;
         const RecordAttribute &record = *held;
@@ -243,7 +283,8 @@ QList<RecordAttribute *> PlaybackRecordModel::recordsOfDay(int wndIndex, const Q
     const auto records = m_records.find(wndIndex);
     if (records == m_records.end())
         return {};
-    return (*records)->byDay.value(day);
+    const auto list = (*records)->byDay.constFind(day);
+    return list == (*records)->byDay.constEnd() ? QList<RecordAttribute *>() : list->list();
 }
 
 bool PlaybackRecordModel::hasRecordsOn(const QDate &day) const

@@ -85,7 +85,7 @@ private:
         int pendingFrom = 0;
     };
     // Time a turn of the event loop spends taking records into the rows.
-    static constexpr qint64 kSliceBudgetNs = 4'000'000;
+    static constexpr qint64 kSliceBudgetNs = 2'000'000;
 
     // Takes entries [taken, firstIndex + count) of the row's list, given from
     // list index firstIndex on, until the budget is spent; true once all are.
