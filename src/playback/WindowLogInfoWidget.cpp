@@ -99,7 +99,9 @@ void WindowLogInfoWidget::loadRecords(int row, const QList<RecordAttribute *> &r
     // Any other list replaces the row.
     LoadedList &loaded = m_loaded[row];
     const bool grown = loaded.taken > 0 && records.size() >= loaded.taken && records.first() == loaded.first
-                       && records.at(loaded.taken - 1) == loaded.last;
+                       && records.at(loaded.taken - 1) == loaded.last && loaded.first && loaded.last
+                       && sameTimes(timesOf(*loaded.first), loaded.firstTimes)
+                       && sameTimes(timesOf(*loaded.last), loaded.lastTimes);
     if (!grown) {
         m_segments->resetSearchLogInfo(row);
         loaded = LoadedList();
@@ -132,8 +134,7 @@ bool WindowLogInfoWidget::takeRecords(int row, const std::function<const RecordA
             const RecordAttribute *record = entry(i - firstIndex);
             if (!record)
                 continue;
-            // The library's times are 32-bit seconds since 1970 in 64-bit fields.
-            times.append({int64_t(uint32_t(record->startTime())), int64_t(uint32_t(record->endTime()))});
+            times.append(timesOf(*record));
         }
         if (!m_segments->appendRowRecords(row, loaded.rowSize, times)) {
             // The row was changed meanwhile: what was taken is gone.
@@ -141,15 +142,24 @@ bool WindowLogInfoWidget::takeRecords(int row, const std::function<const RecordA
             loaded = LoadedList();
             return true;
         }
-        if (loaded.taken == 0)
+        if (loaded.taken == 0) {
             loaded.first = entry(-firstIndex);
+            loaded.firstTimes = loaded.first ? timesOf(*loaded.first) : ChannelWindowWidget::RecordTimes();
+        }
         loaded.rowSize += times.size();
         loaded.last = entry(end - 1 - firstIndex);
+        loaded.lastTimes = loaded.last ? timesOf(*loaded.last) : ChannelWindowWidget::RecordTimes();
         loaded.taken = end;
         if (loaded.taken < listEnd && spent.nsecsElapsed() >= kSliceBudgetNs)
             return false;
     }
     return true;
+}
+
+ChannelWindowWidget::RecordTimes WindowLogInfoWidget::timesOf(const RecordAttribute &record)
+{
+    // The library's times are 32-bit seconds since 1970 in 64-bit fields.
+    return {int64_t(uint32_t(record.startTime())), int64_t(uint32_t(record.endTime()))};
 }
 
 void WindowLogInfoWidget::takeNextSlices()

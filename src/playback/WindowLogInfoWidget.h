@@ -77,8 +77,12 @@ private:
     // entries it has yet to take, from list index pendingFrom on.
     struct LoadedList
     {
+        // The entries and their times: an address alone may have been
+        // reused for another record since.
         const RecordAttribute *first = nullptr;
         const RecordAttribute *last = nullptr;
+        ChannelWindowWidget::RecordTimes firstTimes;
+        ChannelWindowWidget::RecordTimes lastTimes;
         int taken = 0;
         int rowSize = 0;
         QVector<const RecordAttribute *> pending;
@@ -92,6 +96,11 @@ private:
     bool takeRecords(int row, const std::function<const RecordAttribute *(int)> &entry, int count, int firstIndex,
                      const QElapsedTimer &spent);
     void takeNextSlices();
+    static ChannelWindowWidget::RecordTimes timesOf(const RecordAttribute &record);
+    static bool sameTimes(const ChannelWindowWidget::RecordTimes &a, const ChannelWindowWidget::RecordTimes &b)
+    {
+        return a.start == b.start && a.end == b.end;
+    }
     void applyScale();
     int visibleWidth() const;
 

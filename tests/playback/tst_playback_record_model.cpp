@@ -36,6 +36,7 @@ private slots:
     void daysOfARecord();
     void firstDayWithRecords();
     void recordsKeepTheirAddress();
+    void aDayOfManyRecordsListsEveryOneInOrder();
     void changedWindowsAreTakenOnce();
 };
 
@@ -228,6 +229,32 @@ void TestPlaybackRecordModel::recordsKeepTheirAddress()
     QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 3)).first(), held);
     QCOMPARE(held->startTime(), first.startTime());
     QCOMPARE(model.recordCount(1), 2000);
+}
+
+void TestPlaybackRecordModel::aDayOfManyRecordsListsEveryOneInOrder()
+{
+    PlaybackRecordModel model;
+    model.addQuery(bind(1, 1, 1));
+    const int64_t dayStart = at("2024-05-03 00:00:00").toSecsSinceEpoch();
+    constexpr int kRecords = 70000;
+    // Batches of 64 as a device answers; the list is read between them too.
+    std::vector<RecordAttribute> batch;
+    QList<RecordAttribute *> seen;
+    for (int i = 0; i < kRecords; ++i) {
+        const int64_t start = dayStart + int64_t(i) * 86340 / kRecords;
+        batch.push_back(RecordAttribute::forRange(start, start + 60));
+        if (batch.size() == 64 || i == kRecords - 1) {
+            model.deliver(1, 1, batch.data(), int(batch.size()));
+            batch.clear();
+            const QList<RecordAttribute *> day = model.recordsOfDay(1, QDate(2024, 5, 3));
+            QCOMPARE(day.mid(0, seen.size()), seen);
+            seen = day;
+        }
+    }
+    QCOMPARE(seen.size(), kRecords);
+    for (int i = 0; i < kRecords; ++i)
+        QCOMPARE(seen.at(i)->startTime(), dayStart + int64_t(i) * 86340 / kRecords);
+    QCOMPARE(model.recordCount(1), kRecords);
 }
 
 void TestPlaybackRecordModel::changedWindowsAreTakenOnce()
