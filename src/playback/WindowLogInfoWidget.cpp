@@ -107,9 +107,12 @@ void WindowLogInfoWidget::loadRecords(int row, const QList<RecordAttribute *> &r
         loaded = LoadedList();
     }
     loaded.pending.clear();
+    // A few new records are taken at once; many wait for turns of their own,
+    // apart from the refresh that brought them.
     QElapsedTimer spent;
     spent.start();
-    if (takeRecords(row, [&records](int i) { return records.at(i); }, records.size(), 0, spent))
+    if (records.size() - loaded.taken <= kSlice
+        && takeRecords(row, [&records](int i) { return records.at(i); }, records.size(), 0, spent))
         return;
     // The rest waits for the next turns. Only it is kept: a list held on to
     // would be copied whole by the next record its owner appends.
@@ -124,7 +127,6 @@ bool WindowLogInfoWidget::takeRecords(int row, const std::function<const RecordA
     LoadedList &loaded = m_loaded[row];
     // Slices of the list, so that a day of many thousand records never holds
     // the event loop up for long.
-    constexpr int kSlice = 2048;
     const int listEnd = firstIndex + count;
     while (loaded.taken < listEnd) {
         const int end = std::min(loaded.taken + kSlice, listEnd);

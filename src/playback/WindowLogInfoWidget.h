@@ -88,8 +88,10 @@ private:
         QVector<const RecordAttribute *> pending;
         int pendingFrom = 0;
     };
-    // Time a turn of the event loop spends taking records into the rows.
+    // Time a turn of the event loop spends taking records into the rows, in
+    // slices of this many entries.
     static constexpr qint64 kSliceBudgetNs = 2'000'000;
+    static constexpr int kSlice = 2048;
 
     // Takes entries [taken, firstIndex + count) of the row's list, given from
     // list index firstIndex on, until the budget is spent; true once all are.
