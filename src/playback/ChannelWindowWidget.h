@@ -17,7 +17,7 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <functional>
 
 class QLabel;
@@ -44,6 +44,8 @@ public:
     // Adds records to a row that holds heldCount records; false, adding
     // nothing, when it holds another number (it was changed meanwhile).
     bool appendRowRecords(int row, int heldCount, const QVector<RecordTimes> &records);
+    // The records a row holds, on every day.
+    int rowRecordCount(int row) const;
     void sortRow(int row);
     // The day the rows show; segments are clipped to it.
     void setViewedDay(const QDate &day);
@@ -114,9 +116,10 @@ protected:
 private:
     struct Row
     {
-        // In small blocks: a row of many thousand records grows without
-        // moving what it holds.
-        std::deque<RecordTimes> records;
+        // In the blocks they were given in: a row of many thousand records
+        // grows without moving what it holds.
+        std::vector<QVector<RecordTimes>> blocks;
+        int recordCount = 0;
         SegmentIndex index;
         bool indexed = false;
     };
@@ -126,8 +129,8 @@ private:
     // The second of the day under x, or -1 off the day.
     int secondAt(double x) const;
     void buildIndex(Row &row) const;
-    QVector<DaySpan> spansOf(std::deque<RecordTimes>::const_iterator from,
-                             std::deque<RecordTimes>::const_iterator to) const;
+    // The spans on the viewed day of the row's records from block firstBlock on.
+    QVector<DaySpan> spansOf(const Row &row, size_t firstBlock) const;
     void showNoRecords();
     void placeTimeLabel(const QPointF &at);
     void showHandleTime(const QDateTime &time, const QPointF &at);

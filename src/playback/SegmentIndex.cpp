@@ -9,15 +9,9 @@
 
 namespace {
 
-bool startsBefore(const DaySpan &a, const DaySpan &b)
-{
-    return a.start < b.start;
-}
-
-bool backward(const DaySpan &span)
-{
-    return span.end < span.start;
-}
+// Function objects, so that the sort inlines them.
+constexpr auto startsBefore = [](const DaySpan &a, const DaySpan &b) { return a.start < b.start; };
+constexpr auto backward = [](const DaySpan &span) { return span.end < span.start; };
 
 } // namespace
 

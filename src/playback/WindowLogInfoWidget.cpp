@@ -95,10 +95,11 @@ void WindowLogInfoWidget::loadRecords(int row, const QList<RecordAttribute *> &r
         return;
     }
     // A search's refreshes hand over a day's list that only grew at its end
-    // (the records keep their address): the row goes on from what it took.
-    // Any other list replaces the row.
+    // (the records keep their address): the row, unless cleared meanwhile,
+    // goes on from what it took. Any other list replaces the row.
     LoadedList &loaded = m_loaded[row];
-    const bool grown = loaded.taken > 0 && records.size() >= loaded.taken && records.first() == loaded.first
+    const bool grown = loaded.taken > 0 && m_segments->rowRecordCount(row) == loaded.rowSize
+                       && records.size() >= loaded.taken && records.first() == loaded.first
                        && records.at(loaded.taken - 1) == loaded.last && loaded.first && loaded.last
                        && sameTimes(timesOf(*loaded.first), loaded.firstTimes)
                        && sameTimes(timesOf(*loaded.last), loaded.lastTimes);
@@ -107,14 +108,13 @@ void WindowLogInfoWidget::loadRecords(int row, const QList<RecordAttribute *> &r
         loaded = LoadedList();
     }
     loaded.pending.clear();
-    // A few new records are taken at once; many wait for turns of their own,
-    // apart from the refresh that brought them.
-    QElapsedTimer spent;
-    spent.start();
-    if (records.size() - loaded.taken <= kSlice
-        && takeRecords(row, [&records](int i) { return records.at(i); }, records.size(), 0, spent))
+    // Up to some thousand new records are taken at once; more wait for turns
+    // of their own, apart from the refresh that brought them.
+    if (records.size() - loaded.taken <= kTakenAtOnce) {
+        takeRecords(row, [&records](int i) { return records.at(i); }, records.size(), 0, nullptr);
         return;
-    // The rest waits for the next turns. Only it is kept: a list held on to
+    }
+    // Only the entries still to take are kept: a list held on to
     // would be copied whole by the next record its owner appends.
     loaded.pendingFrom = loaded.taken;
     loaded.pending = QVector<const RecordAttribute *>(records.cbegin() + loaded.taken, records.cend());
@@ -122,14 +122,15 @@ void WindowLogInfoWidget::loadRecords(int row, const QList<RecordAttribute *> &r
 }
 
 bool WindowLogInfoWidget::takeRecords(int row, const std::function<const RecordAttribute *(int)> &entry, int count,
-                                      int firstIndex, const QElapsedTimer &spent)
+                                      int firstIndex, const QElapsedTimer *spent)
 {
     LoadedList &loaded = m_loaded[row];
     // Slices of the list, so that a day of many thousand records never holds
     // the event loop up for long.
     const int listEnd = firstIndex + count;
     while (loaded.taken < listEnd) {
-        const int end = std::min(loaded.taken + kSlice, listEnd);
+        // Without a budget all in one go: the row's index is then built once.
+        const int end = spent ? std::min(loaded.taken + kSlice, listEnd) : listEnd;
         QVector<ChannelWindowWidget::RecordTimes> times;
         times.reserve(end - loaded.taken);
         for (int i = loaded.taken; i < end; ++i) {
@@ -152,7 +153,7 @@ bool WindowLogInfoWidget::takeRecords(int row, const std::function<const RecordA
         loaded.last = entry(end - 1 - firstIndex);
         loaded.lastTimes = loaded.last ? timesOf(*loaded.last) : ChannelWindowWidget::RecordTimes();
         loaded.taken = end;
-        if (loaded.taken < listEnd && spent.nsecsElapsed() >= kSliceBudgetNs)
+        if (loaded.taken < listEnd && spent && spent->nsecsElapsed() >= kSliceBudgetNs)
             return false;
     }
     return true;
@@ -176,7 +177,7 @@ void WindowLogInfoWidget::takeNextSlices()
         if (spent.nsecsElapsed() < kSliceBudgetNs
             && takeRecords(
                 it.key(), [&loaded](int i) { return loaded.pending.at(i); }, loaded.pending.size(), loaded.pendingFrom,
-                spent)) {
+                &spent)) {
             loaded.pending.clear();
             continue;
         }

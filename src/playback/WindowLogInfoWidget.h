@@ -88,15 +88,17 @@ private:
         QVector<const RecordAttribute *> pending;
         int pendingFrom = 0;
     };
-    // Time a turn of the event loop spends taking records into the rows, in
-    // slices of this many entries.
-    static constexpr qint64 kSliceBudgetNs = 2'000'000;
+    // New entries of a list taken at once; more are taken in slices, within
+    // a time budget per turn of the event loop.
+    static constexpr int kTakenAtOnce = 16384;
     static constexpr int kSlice = 2048;
+    static constexpr qint64 kSliceBudgetNs = 2'000'000;
 
     // Takes entries [taken, firstIndex + count) of the row's list, given from
-    // list index firstIndex on, until the budget is spent; true once all are.
+    // list index firstIndex on, until the budget is spent (no budget: all of
+    // them); true once all are.
     bool takeRecords(int row, const std::function<const RecordAttribute *(int)> &entry, int count, int firstIndex,
-                     const QElapsedTimer &spent);
+                     const QElapsedTimer *spent);
     void takeNextSlices();
     static ChannelWindowWidget::RecordTimes timesOf(const RecordAttribute &record);
     static bool sameTimes(const ChannelWindowWidget::RecordTimes &a, const ChannelWindowWidget::RecordTimes &b)

@@ -574,6 +574,13 @@ void TestTimeLine::aGrownListAddsToTheRow()
     QCOMPARE(t.line.hasRecordAt(1, QDateTime(kDay, QTime(2, 0, 30))), alone.recordingAt(7230));
     QCOMPARE(alone.recordingAt(7230), rewritten || grown > 1000);
     QVERIFY(t.line.hasRecordAt(1, QDateTime::fromSecsSinceEpoch(records.back().startTime())));
+
+    // Cleared (a day paged to), the same list fills the row again.
+    emit t.line.resetSearchLogInfo(0);
+    QVERIFY(t.area()->rowIndex(1).isEmpty());
+    t.line.refreshTimeLineRecord(1, list);
+    QTRY_COMPARE(t.area()->rowIndex(1).count(), grown);
+    QCOMPARE(t.area()->rowIndex(1).lastEnd(), alone.lastEnd());
 }
 
 void TestTimeLine::badInputChangesNothing()
