@@ -75,6 +75,8 @@ static int timeLine(QTextStream &out)
     }
 
     const double loadMs = medianMs(kRepeats, [&] {
+        // Cleared first: the same lists again would find nothing new to take.
+        emit line.resetSearchLogInfo(0);
         for (int row = 0; row < kRows; ++row)
             line.refreshTimeLineRecord(row + 1, lists[row]);
     });

@@ -97,7 +97,10 @@ void ChannelWindowWidget::addRecord(int row, const SearchLogInfo &info)
     if (!validRow(row))
         return;
     Row &target = m_rows[row];
-    target.records.append({info.startTime.toSecsSinceEpoch(), info.endTime.toSecsSinceEpoch()});
+    if (target.blocks.empty() || target.blocks.back().size() >= 4096)
+        target.blocks.emplace_back();
+    target.blocks.back().append({info.startTime.toSecsSinceEpoch(), info.endTime.toSecsSinceEpoch()});
+    ++target.recordCount;
     target.indexed = false;
     update();
 }
@@ -112,7 +115,9 @@ void ChannelWindowWidget::setRowRecords(int row, QVector<RecordTimes> records)
         m_rows.remove(row);
     } else {
         Row &target = m_rows[row];
-        target.records = std::move(records);
+        target.recordCount = records.size();
+        target.blocks.clear();
+        target.blocks.push_back(std::move(records));
         buildIndex(target);
     }
     update();
@@ -125,17 +130,55 @@ void ChannelWindowWidget::sortRow(int row)
         buildIndex(*it);
 }
 
-void ChannelWindowWidget::buildIndex(Row &row) const
+bool ChannelWindowWidget::appendRowRecords(int row, int heldCount, const QVector<RecordTimes> &records)
+{
+    auto it = m_rows.find(row);
+    if (!validRow(row) || (it == m_rows.end() ? 0 : it->recordCount) != heldCount)
+        return false;
+    if (records.isEmpty())
+        return true;
+    const bool created = it == m_rows.end();
+    Row &target = created ? m_rows[row] : *it;
+    const size_t from = target.blocks.size();
+    target.blocks.push_back(records);
+    target.recordCount += records.size();
+    // Indexed at once, so that later records extend the index instead of a
+    // rebuild of the whole row at the next paint.
+    if (created)
+        buildIndex(target);
+    else if (target.indexed && !target.index.append(spansOf(target, from)))
+        target.indexed = false;   // out of time order: built anew when next asked
+    update();
+    return true;
+}
+
+int ChannelWindowWidget::rowRecordCount(int row) const
+{
+    const auto it = m_rows.constFind(row);
+    return it == m_rows.constEnd() ? 0 : it->recordCount;
+}
+
+QVector<DaySpan> ChannelWindowWidget::spansOf(const Row &row, size_t firstBlock) const
 {
     const DayClipper clipper(m_day);
     QVector<DaySpan> spans;
-    spans.reserve(row.records.size());
+    int count = 0;
+    for (size_t block = firstBlock; block < row.blocks.size(); ++block)
+        count += row.blocks[block].size();
+    spans.reserve(count);
     DaySpan span;
-    for (const RecordTimes &times : qAsConst(row.records)) {
-        if (clipper.clip(times.start, times.end, &span))
-            spans.append(span);
+    for (size_t block = firstBlock; block < row.blocks.size(); ++block) {
+        for (const RecordTimes &times : row.blocks[block]) {
+            if (clipper.clip(times.start, times.end, &span))
+                spans.append(span);
+        }
     }
-    row.index.assign(std::move(spans));
+    return spans;
+}
+
+void ChannelWindowWidget::buildIndex(Row &row) const
+{
+    row.index.assign(spansOf(row, 0));
     row.indexed = true;
 }
 

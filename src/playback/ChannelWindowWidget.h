@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
 #include <functional>
 
 class QLabel;
@@ -41,6 +42,11 @@ public:
     void addRecord(int row, const SearchLogInfo &info);
     // Replaces a whole row at once (the reload of a search result).
     void setRowRecords(int row, QVector<RecordTimes> records);
+    // Adds records to a row that holds heldCount records; false, adding
+    // nothing, when it holds another number (it was changed meanwhile).
+    bool appendRowRecords(int row, int heldCount, const QVector<RecordTimes> &records);
+    // The records a row holds, on every day.
+    int rowRecordCount(int row) const;
     void sortRow(int row);
     // The day the rows show; segments are clipped to it.
     void setViewedDay(const QDate &day);
@@ -111,7 +117,10 @@ protected:
 private:
     struct Row
     {
-        QVector<RecordTimes> records;
+        // In the blocks they were given in: a row of many thousand records
+        // grows without moving what it holds.
+        std::vector<QVector<RecordTimes>> blocks;
+        int recordCount = 0;
         SegmentIndex index;
         bool indexed = false;
     };
@@ -121,6 +130,8 @@ private:
     // The second of the day under x, or -1 off the day.
     int secondAt(double x) const;
     void buildIndex(Row &row) const;
+    // The spans on the viewed day of the row's records from block firstBlock on.
+    QVector<DaySpan> spansOf(const Row &row, size_t firstBlock) const;
     void showNoRecords();
     void placeTimeLabel(const QPointF &at);
     void showHandleTime(const QDateTime &time, const QPointF &at);
@@ -155,3 +166,7 @@ private:
     Clock m_clock;
     AttentionBox m_attention;
 };
+
+// A plain value: the rows' growing vectors are moved by realloc.
+Q_DECLARE_TYPEINFO(ChannelWindowWidget::RecordTimes, Q_PRIMITIVE_TYPE);
+

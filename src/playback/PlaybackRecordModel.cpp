@@ -3,25 +3,54 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+// A day's records, handed out as one list. A list that outgrows its room
+// would be moved whole into fresh memory at once, a stall of its own with
+// hundreds of thousands of records: its successor, twice as roomy, is filled
+// a few entries per append while the list fills its second half.
+class DayList
+{
+public:
+    const QList<RecordAttribute *> &list() const { return m_list; }
+
+    void append(RecordAttribute *record)
+    {
+        if (m_list.size() == m_room) {
+            // The successor is complete by now.
+            if (m_next.size() == m_list.size())
+                m_list.swap(m_next);
+            m_next.clear();
+            m_room = std::max(kFirstRoom, m_room * 2);
+            m_list.reserve(m_room);
+        }
+        m_list.append(record);
+        if (m_list.size() > m_room / 2 && m_room >= kFirstRoom * 2) {
+            if (m_next.isEmpty())
+                m_next.reserve(m_room * 2);
+            // Two entries copied per entry appended: done when the list is full.
+            for (int i = 0; i < 2 && m_next.size() < m_list.size(); ++i)
+                m_next.append(m_list.at(m_next.size()));
+        }
+    }
+
+private:
+    static constexpr int kFirstRoom = 4096;
+    QList<RecordAttribute *> m_list;
+    QList<RecordAttribute *> m_next;
+    int m_room = 0;
+};
+
+} // namespace
+
 struct PlaybackRecordModel::WindowRecords
 {
-    // Small blocks reserved once keep every record where it is while more
-    // arrive, and spread the fresh memory over the answers as they come.
-    static constexpr int kBlock = 64;
-    std::vector<std::vector<RecordAttribute>> blocks;
+    // The answer blocks the records live in.
+    std::vector<std::shared_ptr<const RecordAttribute>> blocks;
     int count = 0;
-    QMap<QDate, QVector<int>> byDay;
-
-    RecordAttribute &at(int index) { return blocks[size_t(index / kBlock)][size_t(index % kBlock)]; }
-    int append(const RecordAttribute &record)
-    {
-        if (count % kBlock == 0) {
-            blocks.emplace_back();
-            blocks.back().reserve(kBlock);
-        }
-        blocks.back().push_back(record);
-        return count++;
-    }
+    // Read-only to every reader; non-const only because the time line's
+    // signal carries them so.
+    QMap<QDate, DayList> byDay;
 };
 
 namespace {
@@ -102,8 +131,13 @@ QList<QPair<int, int>> PlaybackRecordModel::cancelPendingQueries()
                 cancelled = true;
             }
         }
-        if (cancelled)
-            channels.append(queue.key());
+        if (!cancelled)
+            continue;
+        channels.append(queue.key());
+        // The release covers the channel, older searches' queries included.
+        // Until the next query of the channel they still take its late answers.
+        for (Query &query : *queue)
+            query.givenUp = true;
     }
     return channels;
 }
@@ -134,6 +168,17 @@ PlaybackRecordModel::WindowRecords &PlaybackRecordModel::recordsOf(int wndIndex)
 PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int channel, const RecordAttribute *records,
                                                            int count)
 {
+    std::shared_ptr<RecordAttribute> copy;
+    if (records && count > 0) {
+        copy.reset(new RecordAttribute[size_t(count)], std::default_delete<RecordAttribute[]>());
+        std::copy(records, records + count, copy.get());
+    }
+    return deliver(deviceId, channel, std::shared_ptr<const RecordAttribute>(std::move(copy)), count);
+}
+
+PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int channel,
+                                                           std::shared_ptr<const RecordAttribute> records, int count)
+{
     Delivery delivery;
     auto queue = m_queries.find(qMakePair(deviceId, channel));
     if (queue == m_queries.end() || queue->empty())
@@ -160,24 +205,39 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
         return delivery;
     WindowRecords &window = recordsOf(oldest.wndIndex);
     const Binding &binding = m_bindings[oldest.wndIndex];
+    const int64_t searchedFrom = binding.beginTime.isValid() ? binding.beginTime.toSecsSinceEpoch() : 0;
+    const int64_t searchedTo = binding.endTime.isValid() ? binding.endTime.toSecsSinceEpoch() : 0;
+    auto *block = const_cast<RecordAttribute *>(records.get());
+    window.blocks.push_back(std::move(records));
+    window.count += count;
+    QDate listedDay;
+    DayList *dayList = nullptr;
     for (int i = 0; i < count; ++i) {
-        const RecordAttribute &record = records[i];
-        const int index = window.append(record);
+        RecordAttribute *const held = block + i;
+        const RecordAttribute &record = *held;
         // The end second itself is not recorded: a span ending at midnight stays on its day.
         int64_t firstSecond = record.startTime();
         int64_t lastSecond = record.endTime() > record.startTime() ? record.endTime() - 1 : record.startTime();
         // Only the searched span is shown: a device's absurd end time must not
         // make a record of thousands of days.
         if (binding.beginTime.isValid())
-            firstSecond = std::max<int64_t>(firstSecond, binding.beginTime.toSecsSinceEpoch());
+            firstSecond = std::max<int64_t>(firstSecond, searchedFrom);
         if (binding.endTime.isValid())
-            lastSecond = std::min<int64_t>(lastSecond, binding.endTime.toSecsSinceEpoch());
+            lastSecond = std::min<int64_t>(lastSecond, searchedTo);
         if (firstSecond > lastSecond)
             firstSecond = lastSecond = record.startTime();
         const QDate first = localDay(firstSecond);
-        const QDate last = std::min(localDay(lastSecond), first.addDays(kMaxRecordDays - 1));
-        for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1))
-            window.byDay[day].append(index);
+        const QDate last = first == m_cachedDay && lastSecond < m_cachedDayEnd
+                               ? first
+                               : std::min(localDay(lastSecond), first.addDays(kMaxRecordDays - 1));
+        for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1)) {
+            // Answers come in time order: mostly the day of the record before.
+            if (day != listedDay || !dayList) {
+                dayList = &window.byDay[day];
+                listedDay = day;
+            }
+            dayList->append(held);
+        }
     }
     delivery.records = count;
     m_changed.insert(oldest.wndIndex);
@@ -220,18 +280,11 @@ int PlaybackRecordModel::recordCount(int wndIndex) const
 
 QList<RecordAttribute *> PlaybackRecordModel::recordsOfDay(int wndIndex, const QDate &day) const
 {
-    QList<RecordAttribute *> list;
     const auto records = m_records.find(wndIndex);
     if (records == m_records.end())
-        return list;
-    WindowRecords &window = **records;
-    const auto indexes = window.byDay.constFind(day);
-    if (indexes == window.byDay.constEnd())
-        return list;
-    list.reserve(indexes->size());
-    for (int index : *indexes)
-        list.append(&window.at(index));
-    return list;
+        return {};
+    const auto list = (*records)->byDay.constFind(day);
+    return list == (*records)->byDay.constEnd() ? QList<RecordAttribute *>() : list->list();
 }
 
 bool PlaybackRecordModel::hasRecordsOn(const QDate &day) const

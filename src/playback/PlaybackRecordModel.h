@@ -1,13 +1,18 @@
 #pragma once
 // The records a device search found, per playback window, without widgets.
-// Each window's records are owned copies that keep their address (the time
-// line reads them by pointer) and are indexed by every local day they touch (a
-// month at most) as they arrive, so a day's records are found without a scan.
+// Each window's records stay in the blocks they arrived in (the answer's own
+// copy, held as long as the window keeps them), so they keep their address
+// (the time line reads them by pointer) and are never copied again. They are
+// listed under every local day they touch (a month at most) as they arrive, so
+// a day's list is handed out whole, without a scan or a copy.
 //
 // Answers of one device channel arrive in the order of its queries: the model
 // keeps per channel the queue of outstanding queries and hands each answer to
 // the oldest. Queries of a replaced search stay in the queue, so their late
-// answers are consumed and dropped instead of filling a new window.
+// answers are consumed and dropped instead of filling a new window. A query
+// whose channel was released (given up, or cancelled with a stop sent to the
+// device) may never be answered to its end: the next query of its channel
+// takes its place instead of waiting behind it.
 
 #include "records/SharedRecords.h"
 
@@ -68,7 +73,10 @@ public:
     void removeWindow(int wndIndex);
 
     // One batch of answers (count records; none taken when records is null) or,
-    // for count 0 or below, the end.
+    // for count 0 or below, the end. The records are kept where they are,
+    // with the block that holds them.
+    Delivery deliver(int deviceId, int channel, std::shared_ptr<const RecordAttribute> records, int count);
+    // The same with records that are copied first.
     Delivery deliver(int deviceId, int channel, const RecordAttribute *records, int count);
     // Queries of the current search still waiting for their end.
     int pendingQueries() const;
@@ -79,11 +87,14 @@ public:
     void giveUpPendingQueries();
     // The operator ended the current search: its queries still waiting are
     // answered into nothing. Gives the (device, channel) of each, whose query
-    // objects are to be released.
+    // objects are to be released. A device may honour that release and never
+    // end those answers, so the next query of such a channel takes the place
+    // of every query queued on it so far.
     QList<QPair<int, int>> cancelPendingQueries();
 
     int recordCount(int wndIndex) const;
-    // The window's records that overlap the local day, in arrival order.
+    // The window's records that overlap the local day, in arrival order. A
+    // later answer only appends to the list of its day.
     QList<RecordAttribute *> recordsOfDay(int wndIndex, const QDate &day) const;
     bool hasRecordsOn(const QDate &day) const;
     // The first day from `from` to `to` on which any window has a record; invalid when none.
@@ -97,6 +108,8 @@ private:
     {
         quint64 generation;
         int wndIndex;
+        // The page stopped waiting for its end, or released its channel: the
+        // next query of the channel does not wait behind it.
         bool givenUp = false;
     };
 

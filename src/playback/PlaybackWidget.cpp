@@ -633,10 +633,15 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
 {
     const int device = notice->deviceId.toInt();
     int channel = notice->channel + 1;
-    // The notice owns its record array: read, never freed here.
-    const auto *records = static_cast<const RecordAttribute *>(notice->data);
-    const PlaybackRecordModel::Delivery delivery =
-        m_records.deliver(device, channel, notice->count > 0 ? records : nullptr, notice->count);
+    // The notice owns its record array: never freed here, but held by a
+    // reference of ours as long as the model keeps the records in it.
+    std::shared_ptr<const RecordAttribute> records;
+    if (notice->count > 0 && notice->data) {
+        notice->AddRef();
+        records.reset(static_cast<const RecordAttribute *>(notice->data),
+                      [notice](const RecordAttribute *) { notice->Release(); });
+    }
+    const PlaybackRecordModel::Delivery delivery = m_records.deliver(device, channel, std::move(records), notice->count);
     if (notice->count > 0) {
         if (delivery.wndIndex > 0)
             scheduleRefresh(kRefreshMs);

@@ -5,33 +5,60 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <limits>
+
+namespace {
+
+// Function objects, so that the sort inlines them.
+constexpr auto startsBefore = [](const DaySpan &a, const DaySpan &b) { return a.start < b.start; };
+constexpr auto backward = [](const DaySpan &span) { return span.end < span.start; };
+
+} // namespace
 
 void SegmentIndex::assign(QVector<DaySpan> spans)
 {
-    spans.erase(std::remove_if(spans.begin(), spans.end(),
-                               [](const DaySpan &s) { return s.end < s.start; }),
-                spans.end());
-    m_spans = std::move(spans);
+    spans.erase(std::remove_if(spans.begin(), spans.end(), backward), spans.end());
+    if (!std::is_sorted(spans.cbegin(), spans.cend(), startsBefore))
+        std::sort(spans.begin(), spans.end(), startsBefore);
+    m_merged.clear();
+    m_count = 0;
+    mergeSorted(spans.cbegin(), spans.cend());
+}
 
-    m_merged = m_spans;
-    std::sort(m_merged.begin(), m_merged.end(),
-              [](const DaySpan &a, const DaySpan &b) { return a.start < b.start; });
-    // Merge in place: intervals that overlap or touch become one.
-    int kept = 0;
-    for (int i = 1; i < m_merged.size(); ++i) {
-        DaySpan &last = m_merged[kept];
-        const DaySpan &next = m_merged.at(i);
-        if (next.start <= last.end)
-            last.end = std::max(last.end, next.end);
-        else
-            m_merged[++kept] = next;
+bool SegmentIndex::append(const QVector<DaySpan> &spans)
+{
+    QVector<DaySpan> forward;
+    forward.reserve(spans.size());
+    int lastStart = m_count > 0 ? m_lastStart : std::numeric_limits<int>::min();
+    for (const DaySpan &span : spans) {
+        if (backward(span))
+            continue;
+        if (span.start < lastStart)
+            return false;
+        lastStart = span.start;
+        forward.append(span);
     }
-    m_merged.resize(m_merged.isEmpty() ? 0 : kept + 1);
+    mergeSorted(forward.cbegin(), forward.cend());
+    return true;
+}
+
+void SegmentIndex::mergeSorted(QVector<DaySpan>::const_iterator from, QVector<DaySpan>::const_iterator to)
+{
+    // Intervals that overlap or touch become one. A span starting at or after
+    // the last interval's start joins it or comes after everything.
+    for (auto span = from; span != to; ++span) {
+        if (!m_merged.isEmpty() && span->start <= m_merged.last().end)
+            m_merged.last().end = std::max(m_merged.last().end, span->end);
+        else
+            m_merged.append(*span);
+        m_lastStart = span->start;
+        ++m_count;
+    }
 }
 
 void SegmentIndex::clear()
 {
-    m_spans.clear();
+    m_count = 0;
     m_merged.clear();
 }
 

@@ -23,18 +23,26 @@ struct ColumnRun
     int end = 0;
 };
 
+// Plain values: a growing vector of them is moved by realloc, not copied
+// element by element into fresh memory.
+Q_DECLARE_TYPEINFO(DaySpan, Q_PRIMITIVE_TYPE);
+Q_DECLARE_TYPEINFO(ColumnRun, Q_PRIMITIVE_TYPE);
+
 class SegmentIndex
 {
 public:
     // Replaces the segments. Spans with end < start are dropped.
     void assign(QVector<DaySpan> spans);
+    // Adds segments in start order after those held (as a device answers
+    // them): the merged intervals only grow at their end. False, adding
+    // nothing, for segments out of that order: the caller assigns them all.
+    bool append(const QVector<DaySpan> &spans);
     void clear();
 
-    bool isEmpty() const { return m_spans.isEmpty(); }
-    int count() const { return m_spans.size(); }
-    // The segments as given, less the backward ones.
-    const QVector<DaySpan> &spans() const { return m_spans; }
-    // Disjoint, sorted intervals covering the same seconds.
+    bool isEmpty() const { return m_count == 0; }
+    // The segments given, less the backward ones.
+    int count() const { return m_count; }
+    // Disjoint, sorted intervals covering the segments' seconds.
     const QVector<DaySpan> &merged() const { return m_merged; }
 
     // A segment with start <= second <= end.
@@ -59,10 +67,15 @@ public:
     QVector<ColumnRun> columnRuns(int firstColumn, int lastColumn, double width) const;
 
 private:
+    // Merges spans sorted by start, none backward, onto the end of the merged intervals.
+    void mergeSorted(QVector<DaySpan>::const_iterator from, QVector<DaySpan>::const_iterator to);
     // First merged interval from `from` on whose column run ends after column.
     int firstRunEndingAfter(int column, double width, int from = 0) const;
 
-    QVector<DaySpan> m_spans;
+    // Only the merged intervals are kept: a row of many thousand overlapping
+    // recordings merges into a few.
+    int m_count = 0;
+    int m_lastStart = 0;
     QVector<DaySpan> m_merged;
 };
 

@@ -5,6 +5,7 @@
 #include "playback/PlaybackLogging.h"
 #include "widgets/ScrollBarLook.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -66,6 +67,10 @@ WindowLogInfoWidget::WindowLogInfoWidget(QWidget *parent)
     connect(this, &WindowLogInfoWidget::resetSearchLogInfo, m_segments,
             &ChannelWindowWidget::resetSearchLogInfo);
 
+    m_slices.setSingleShot(true);
+    m_slices.setInterval(0);
+    connect(&m_slices, &QTimer::timeout, this, &WindowLogInfoWidget::takeNextSlices);
+
     m_zoom.reset(visibleWidth());
     applyScale();
 }
@@ -89,16 +94,97 @@ void WindowLogInfoWidget::loadRecords(int row, const QList<RecordAttribute *> &r
         qCWarning(lcPlayback) << "recordings for time-line row" << row << "ignored";
         return;
     }
-    m_segments->resetSearchLogInfo(row);
-    QVector<ChannelWindowWidget::RecordTimes> times;
-    times.reserve(records.size());
-    for (const RecordAttribute *record : records) {
-        if (!record)
-            continue;
-        // The library's times are 32-bit seconds since 1970 in 64-bit fields.
-        times.append({int64_t(uint32_t(record->startTime())), int64_t(uint32_t(record->endTime()))});
+    // A search's refreshes hand over a day's list that only grew at its end
+    // (the records keep their address): the row, unless cleared meanwhile,
+    // goes on from what it took. Any other list replaces the row.
+    LoadedList &loaded = m_loaded[row];
+    const bool grown = loaded.taken > 0 && m_segments->rowRecordCount(row) == loaded.rowSize
+                       && records.size() >= loaded.taken && records.first() == loaded.first
+                       && records.at(loaded.taken - 1) == loaded.last && loaded.first && loaded.last
+                       && sameTimes(timesOf(*loaded.first), loaded.firstTimes)
+                       && sameTimes(timesOf(*loaded.last), loaded.lastTimes);
+    if (!grown) {
+        m_segments->resetSearchLogInfo(row);
+        loaded = LoadedList();
     }
-    m_segments->setRowRecords(row, std::move(times));
+    loaded.pending.clear();
+    // Up to some thousand new records are taken at once; more wait for turns
+    // of their own, apart from the refresh that brought them.
+    if (records.size() - loaded.taken <= kTakenAtOnce) {
+        takeRecords(row, [&records](int i) { return records.at(i); }, records.size(), 0, nullptr);
+        return;
+    }
+    // Only the entries still to take are kept: a list held on to
+    // would be copied whole by the next record its owner appends.
+    loaded.pendingFrom = loaded.taken;
+    loaded.pending = QVector<const RecordAttribute *>(records.cbegin() + loaded.taken, records.cend());
+    m_slices.start();
+}
+
+bool WindowLogInfoWidget::takeRecords(int row, const std::function<const RecordAttribute *(int)> &entry, int count,
+                                      int firstIndex, const QElapsedTimer *spent)
+{
+    LoadedList &loaded = m_loaded[row];
+    // Slices of the list, so that a day of many thousand records never holds
+    // the event loop up for long.
+    const int listEnd = firstIndex + count;
+    while (loaded.taken < listEnd) {
+        // Without a budget all in one go: the row's index is then built once.
+        const int end = spent ? std::min(loaded.taken + kSlice, listEnd) : listEnd;
+        QVector<ChannelWindowWidget::RecordTimes> times;
+        times.reserve(end - loaded.taken);
+        for (int i = loaded.taken; i < end; ++i) {
+            const RecordAttribute *record = entry(i - firstIndex);
+            if (!record)
+                continue;
+            times.append(timesOf(*record));
+        }
+        if (!m_segments->appendRowRecords(row, loaded.rowSize, times)) {
+            // The row was changed meanwhile: what was taken is gone.
+            m_segments->resetSearchLogInfo(row);
+            loaded = LoadedList();
+            return true;
+        }
+        if (loaded.taken == 0) {
+            loaded.first = entry(-firstIndex);
+            loaded.firstTimes = loaded.first ? timesOf(*loaded.first) : ChannelWindowWidget::RecordTimes();
+        }
+        loaded.rowSize += times.size();
+        loaded.last = entry(end - 1 - firstIndex);
+        loaded.lastTimes = loaded.last ? timesOf(*loaded.last) : ChannelWindowWidget::RecordTimes();
+        loaded.taken = end;
+        if (loaded.taken < listEnd && spent && spent->nsecsElapsed() >= kSliceBudgetNs)
+            return false;
+    }
+    return true;
+}
+
+ChannelWindowWidget::RecordTimes WindowLogInfoWidget::timesOf(const RecordAttribute &record)
+{
+    // The library's times are 32-bit seconds since 1970 in 64-bit fields.
+    return {int64_t(uint32_t(record.startTime())), int64_t(uint32_t(record.endTime()))};
+}
+
+void WindowLogInfoWidget::takeNextSlices()
+{
+    QElapsedTimer spent;
+    spent.start();
+    bool more = false;
+    for (auto it = m_loaded.begin(); it != m_loaded.end(); ++it) {
+        LoadedList &loaded = *it;
+        if (loaded.pending.isEmpty())
+            continue;
+        if (spent.nsecsElapsed() < kSliceBudgetNs
+            && takeRecords(
+                it.key(), [&loaded](int i) { return loaded.pending.at(i); }, loaded.pending.size(), loaded.pendingFrom,
+                &spent)) {
+            loaded.pending.clear();
+            continue;
+        }
+        more = true;
+    }
+    if (more)
+        m_slices.start();
 }
 
 void WindowLogInfoWidget::setPlayPosition(int row, const QDateTime &time)

@@ -3,12 +3,19 @@
 // each in a scroll area; the two scroll together vertically, and the segment area
 // horizontally with the ruler.
 
+#include "playback/ChannelWindowWidget.h"
 #include "playback/TimeScale.h"
 #include "records/SharedRecords.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
+
+class QElapsedTimer;
 
 class ChannelWindowWidget;
 class LeftWindowWidget;
@@ -65,6 +72,39 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // How far a row got in taking the list it was last given: the entries
+    // taken, the first and last of them and the records the row took; the
+    // entries it has yet to take, from list index pendingFrom on.
+    struct LoadedList
+    {
+        // The entries and their times: an address alone may have been
+        // reused for another record since.
+        const RecordAttribute *first = nullptr;
+        const RecordAttribute *last = nullptr;
+        ChannelWindowWidget::RecordTimes firstTimes;
+        ChannelWindowWidget::RecordTimes lastTimes;
+        int taken = 0;
+        int rowSize = 0;
+        QVector<const RecordAttribute *> pending;
+        int pendingFrom = 0;
+    };
+    // New entries of a list taken at once; more are taken in slices, within
+    // a time budget per turn of the event loop.
+    static constexpr int kTakenAtOnce = 16384;
+    static constexpr int kSlice = 2048;
+    static constexpr qint64 kSliceBudgetNs = 2'000'000;
+
+    // Takes entries [taken, firstIndex + count) of the row's list, given from
+    // list index firstIndex on, until the budget is spent (no budget: all of
+    // them); true once all are.
+    bool takeRecords(int row, const std::function<const RecordAttribute *(int)> &entry, int count, int firstIndex,
+                     const QElapsedTimer *spent);
+    void takeNextSlices();
+    static ChannelWindowWidget::RecordTimes timesOf(const RecordAttribute &record);
+    static bool sameTimes(const ChannelWindowWidget::RecordTimes &a, const ChannelWindowWidget::RecordTimes &b)
+    {
+        return a.start == b.start && a.end == b.end;
+    }
     void applyScale();
     int visibleWidth() const;
 
@@ -73,4 +113,6 @@ private:
     QScrollArea *m_leftArea = nullptr;
     QScrollArea *m_rightArea = nullptr;
     TimeScale::ZoomState m_zoom;
+    QHash<int, LoadedList> m_loaded;
+    QTimer m_slices;
 };

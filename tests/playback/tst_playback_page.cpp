@@ -27,6 +27,8 @@
 #include "widgets/MsgBox.h"
 #include "widgets/PushButton.h"
 
+#include "VellixSim.h"
+
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -127,6 +129,7 @@ private slots:
     void doubleClickPlaysFromItsTimeInAndOutOfCutMode_data();
     void doubleClickPlaysFromItsTimeInAndOutOfCutMode();
     void cancelEndsTheSearch();
+    void searchAfterACancelTheDeviceHonouredShowsItsRecords();
     void viewPlanWindowsWithoutARowAreNotSearched();
     void frameSnapsAndAddsTheAlarmBarOnce();
 
@@ -1113,6 +1116,63 @@ void TestPlaybackPage::cancelEndsTheSearch()
     QVERIFY(m_page->wndRecordCount(1) > 0);
     for (RecordAttribute *record : m_page->records().recordsOfDay(1, now.date()))
         QVERIFY(record->endTime() > now.addSecs(-1800).toSecsSinceEpoch());
+}
+
+// A device that honours the release of a cancelled search never ends its answer:
+// the next search of that channel must not wait behind it.
+void TestPlaybackPage::searchAfterACancelTheDeviceHonouredShowsItsRecords()
+{
+    VellixSim_honourSearchStop(1);
+    DeviceVideoWidget *panel = m_page->deviceSearch();
+    // Channel 1 of the recorder in a group, so that the panel's tree lists it.
+    GROUP lobby;
+    lobby.groupId = 1;
+    lobby.name = QStringLiteral("Lobby");
+    CCommon::Instance()->addGroup(lobby);
+    CHANNEL bound;
+    bound.channelId = 101;
+    bound.waynum = 1;
+    bound.myDevice = 1;
+    bound.name = QStringLiteral("channel 1");
+    bound.myGroup = lobby.groupId;
+    bound.chanBindId = 1;
+    CCommon::Instance()->addChanBindGroup(bound);
+    emit CCommon::Instance()->deviceTableChanged();
+    QTreeWidgetItem *channelItem = nullptr;
+    QTRY_VERIFY((channelItem = [panel]() -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(panel->orgTree()); *it; ++it) {
+            if ((*it)->type() == GroupPosTree::ChannelItem)
+                return *it;
+        }
+        return nullptr;
+    }()));
+    channelItem->setCheckState(0, Qt::Checked);
+    const QDateTime now = simulatedNow();
+    panel->beginEdit()->setDateTime(now.addSecs(-3 * 3600));
+    panel->endEdit()->setDateTime(now);
+    SingleScreen *first = m_page->monitor()->singleScreen(1);
+
+    // The first search's answers are under way when the operator cancels it.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    QCOMPARE(BridgeFixture::requests(501).size(), 1);
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    QCOMPARE(BridgeFixture::requests(502).size(), 1);
+    // The device sends nothing more for the cancelled search.
+    m_fixture->advance(1500);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    QCOMPARE(BridgeFixture::requests(501).size(), 2);
+    m_fixture->advance(500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    QVERIFY(m_page->wndRecordCount(1) > 0);
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-3600)));
+    QVERIFY(!first->noticeLabel()->isVisible());
+    VellixSim_honourSearchStop(0);
 }
 
 void TestPlaybackPage::viewPlanWindowsWithoutARowAreNotSearched()

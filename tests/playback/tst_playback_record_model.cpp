@@ -31,10 +31,12 @@ private slots:
     void answersGoToQueriesInRequestOrder();
     void lateAnswersOfAReplacedSearchAreDropped();
     void searchGivenUpHoldsNoLaterSearchBack();
+    void cancelledSearchHoldsNoLaterSearchBack();
     void daysOfARecord_data();
     void daysOfARecord();
     void firstDayWithRecords();
     void recordsKeepTheirAddress();
+    void aDayOfManyRecordsListsEveryOneInOrder();
     void changedWindowsAreTakenOnce();
 };
 
@@ -114,6 +116,36 @@ void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
     QCOMPARE(end.wndIndex, 1);
     QVERIFY(end.ended);
     QCOMPARE(model.recordCount(1), 1);
+    QCOMPARE(model.pendingQueries(), 0);
+}
+
+// The operator cancelled; the device honoured the release and never ends the
+// answer. The next search of the channel gets its answers all the same, an
+// older search's query unended on that channel included.
+void TestPlaybackRecordModel::cancelledSearchHoldsNoLaterSearchBack()
+{
+    PlaybackRecordModel model;
+    model.addQuery(bind(1, 3, 2));
+    model.reset();
+    model.addQuery(bind(1, 3, 2));
+    model.addQuery(bind(2, 3, 4));
+    QCOMPARE(model.deliver(3, 4, nullptr, 0).wndIndex, 2);
+    QCOMPARE(model.cancelPendingQueries(), (QList<QPair<int, int>>{{3, 2}}));
+    QCOMPARE(model.pendingQueries(), 0);
+    // Until the next search, a late answer fills nothing.
+    const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
+    QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 0);
+    QCOMPARE(model.recordCount(1), 0);
+
+    model.reset();
+    model.addQuery(bind(1, 3, 2));
+    QCOMPARE(model.pendingQueries(), 1);
+    const RecordAttribute next = span("2024-05-02 08:00:00", "2024-05-02 09:00:00");
+    QCOMPARE(model.deliver(3, 2, &next, 1).wndIndex, 1);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(end.wndIndex, 1);
+    QVERIFY(end.ended);
+    QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 2)).size(), 1);
     QCOMPARE(model.pendingQueries(), 0);
 }
 
@@ -197,6 +229,32 @@ void TestPlaybackRecordModel::recordsKeepTheirAddress()
     QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 3)).first(), held);
     QCOMPARE(held->startTime(), first.startTime());
     QCOMPARE(model.recordCount(1), 2000);
+}
+
+void TestPlaybackRecordModel::aDayOfManyRecordsListsEveryOneInOrder()
+{
+    PlaybackRecordModel model;
+    model.addQuery(bind(1, 1, 1));
+    const int64_t dayStart = at("2024-05-03 00:00:00").toSecsSinceEpoch();
+    constexpr int kRecords = 70000;
+    // Batches of 64 as a device answers; the list is read between them too.
+    std::vector<RecordAttribute> batch;
+    QList<RecordAttribute *> seen;
+    for (int i = 0; i < kRecords; ++i) {
+        const int64_t start = dayStart + int64_t(i) * 86340 / kRecords;
+        batch.push_back(RecordAttribute::forRange(start, start + 60));
+        if (batch.size() == 64 || i == kRecords - 1) {
+            model.deliver(1, 1, batch.data(), int(batch.size()));
+            batch.clear();
+            const QList<RecordAttribute *> day = model.recordsOfDay(1, QDate(2024, 5, 3));
+            QCOMPARE(day.mid(0, seen.size()), seen);
+            seen = day;
+        }
+    }
+    QCOMPARE(seen.size(), kRecords);
+    for (int i = 0; i < kRecords; ++i)
+        QCOMPARE(seen.at(i)->startTime(), dayStart + int64_t(i) * 86340 / kRecords);
+    QCOMPARE(model.recordCount(1), kRecords);
 }
 
 void TestPlaybackRecordModel::changedWindowsAreTakenOnce()

@@ -5,6 +5,7 @@
 #include "playback/LeftWindowWidget.h"
 #include "playback/OperatorToolwidget.h"
 #include "playback/PlayTimeAxisWidget.h"
+#include "playback/SegmentIndex.h"
 #include "playback/TimeAxisWidget.h"
 #include "playback/WindowLogInfoWidget.h"
 #include "playback/YKTimeLineWidget.h"
@@ -131,6 +132,8 @@ private slots:
     void zoomKeepsRulerAndRowsOnOneScale();
     void dragWorksWithTheRowsScrolledDown();
     void segmentsAreClippedToTheViewedDay();
+    void aGrownListAddsToTheRow_data();
+    void aGrownListAddsToTheRow();
     void badInputChangesNothing();
     void resetOfAllRowsClearsMarks();
     void selectRowScrollsByGroupsOfFour_data();
@@ -518,6 +521,66 @@ void TestTimeLine::segmentsAreClippedToTheViewedDay()
     t.line.setDateText(kDay.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
     QVERIFY(t.line.hasRecordAt(1, at(QTime(0, 30))));
     QVERIFY(!t.line.hasRecordAt(1, at(QTime(23, 30))));
+}
+
+void TestTimeLine::aGrownListAddsToTheRow_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("grown");
+    QTest::addColumn<bool>("rewritten");
+    // Records of two minutes spread over the day: apart when few, one bar when many.
+    QTest::newRow("a few more") << 3 << 5 << false;
+    QTest::newRow("the same list") << 4 << 4 << false;
+    QTest::newRow("a day taken in many slices") << 600 << 40000 << false;
+    QTest::newRow("first record rewritten in place") << 3 << 5 << true;
+}
+
+// The page hands the time line a day's whole list at every refresh; the list
+// only grows, its records keep their address. The row must end up exactly as
+// if the last list had been loaded alone, however the work was split.
+void TestTimeLine::aGrownListAddsToTheRow()
+{
+    QFETCH(int, first);
+    QFETCH(int, grown);
+    QFETCH(bool, rewritten);
+    TimeLine t;
+    const int64_t dayStart = QDateTime(kDay, QTime(0, 0)).toSecsSinceEpoch();
+    std::vector<RecordAttribute> records;
+    records.reserve(size_t(grown));
+    for (int i = 0; i < grown; ++i) {
+        const int64_t start = dayStart + int64_t(i) * 86200 / grown;
+        records.push_back(RecordAttribute::forRange(start, start + 120));
+    }
+    QList<RecordAttribute *> list;
+    for (int i = 0; i < first; ++i)
+        list.append(&records[size_t(i)]);
+    t.line.refreshTimeLineRecord(1, list);
+    if (rewritten) {
+        // Another record at the same address: the row is loaded anew.
+        records[0] = RecordAttribute::forRange(dayStart + 7200, dayStart + 7300);
+    }
+    for (int i = first; i < grown; ++i)
+        list.append(&records[size_t(i)]);
+    t.line.refreshTimeLineRecord(1, list);
+    QTRY_COMPARE(t.area()->rowIndex(1).count(), grown);
+
+    SegmentIndex alone;
+    QVector<DaySpan> spans;
+    for (const RecordAttribute &record : records)
+        spans.append({int(record.startTime() - dayStart), int(record.endTime() - dayStart)});
+    alone.assign(spans);
+    QCOMPARE(t.area()->rowIndex(1).merged().size(), alone.merged().size());
+    QCOMPARE(t.area()->rowIndex(1).lastEnd(), alone.lastEnd());
+    QCOMPARE(t.line.hasRecordAt(1, QDateTime(kDay, QTime(2, 0, 30))), alone.recordingAt(7230));
+    QCOMPARE(alone.recordingAt(7230), rewritten || grown > 1000);
+    QVERIFY(t.line.hasRecordAt(1, QDateTime::fromSecsSinceEpoch(records.back().startTime())));
+
+    // Cleared (a day paged to), the same list fills the row again.
+    emit t.line.resetSearchLogInfo(0);
+    QVERIFY(t.area()->rowIndex(1).isEmpty());
+    t.line.refreshTimeLineRecord(1, list);
+    QTRY_COMPARE(t.area()->rowIndex(1).count(), grown);
+    QCOMPARE(t.area()->rowIndex(1).lastEnd(), alone.lastEnd());
 }
 
 void TestTimeLine::badInputChangesNothing()

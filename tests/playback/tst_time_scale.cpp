@@ -35,6 +35,8 @@ private slots:
     void presence_data();
     void presence();
     void columnsAgreeWithEveryBar();
+    void appendedSpansMergeAsAWhole_data();
+    void appendedSpansMergeAsAWhole();
     void dayClipper_data();
     void dayClipper();
 };
@@ -311,6 +313,44 @@ void TestTimeScale::presence()
     QCOMPARE(index.recordingWithin(first, last), within);
     if (first == last)
         QCOMPARE(index.recordingAt(first), within);
+}
+
+bool operator==(const DaySpan &a, const DaySpan &b)
+{
+    return a.start == b.start && a.end == b.end;
+}
+
+void TestTimeScale::appendedSpansMergeAsAWhole_data()
+{
+    QTest::addColumn<QVector<DaySpan>>("held");
+    QTest::addColumn<QVector<DaySpan>>("added");
+    QTest::addColumn<bool>("taken");
+    const QVector<DaySpan> held{{100, 200}, {150, 400}, {1000, 1100}};
+    QTest::newRow("after, apart") << held << QVector<DaySpan>{{2000, 2100}, {3000, 3100}} << true;
+    QTest::newRow("overlapping the last") << held << QVector<DaySpan>{{1050, 1500}, {1200, 1300}} << true;
+    QTest::newRow("touching the last") << held << QVector<DaySpan>{{1100, 1200}} << true;
+    QTest::newRow("same start as the last") << held << QVector<DaySpan>{{1000, 5000}} << true;
+    QTest::newRow("backward ones dropped") << held << QVector<DaySpan>{{2000, 1900}, {2000, 2100}} << true;
+    QTest::newRow("into an empty index") << QVector<DaySpan>{} << QVector<DaySpan>{{10, 20}, {15, 30}} << true;
+    QTest::newRow("nothing") << held << QVector<DaySpan>{} << true;
+    QTest::newRow("starting before the last") << held << QVector<DaySpan>{{900, 950}} << false;
+    QTest::newRow("out of order among themselves") << held << QVector<DaySpan>{{3000, 3100}, {2000, 2100}}
+                                                   << false;
+}
+
+void TestTimeScale::appendedSpansMergeAsAWhole()
+{
+    QFETCH(QVector<DaySpan>, held);
+    QFETCH(QVector<DaySpan>, added);
+    QFETCH(bool, taken);
+    SegmentIndex grown;
+    grown.assign(held);
+    QCOMPARE(grown.append(added), taken);
+    SegmentIndex whole;
+    whole.assign(taken ? held + added : held);
+    QCOMPARE(grown.merged(), whole.merged());
+    QCOMPARE(grown.count(), whole.count());
+    QCOMPARE(grown.lastEnd(), whole.lastEnd());
 }
 
 void TestTimeScale::columnsAgreeWithEveryBar()

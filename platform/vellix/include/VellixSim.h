@@ -69,6 +69,10 @@ VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online
 // delayMs, or dropped when delayMs < 0. VELLIX_SIM_KEEP_RESULT keeps the result.
 #define VELLIX_SIM_KEEP_RESULT INT32_MIN
 VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int times);
+// 1: a 502 ends the record searches (501) of its session and channel that are
+// still answering: their remaining batches and their count-0 answer never come.
+// 0 (the default): a 502 changes nothing and every search answers to its end.
+VELLIX_SIM_API void VellixSim_honourSearchStop(int honour);
 // One-shot answer of the next 905: count entries of ids and similarities.
 VELLIX_SIM_API void VellixSim_setNextMatch(int count, const int *personIds, const int *similarities);
 

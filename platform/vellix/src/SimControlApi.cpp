@@ -7,6 +7,7 @@
 #include "SimOutputService.h"
 #include "SimPatternPainter.h"
 #include "SimPictures.h"
+#include "SimPlaybackService.h"
 #include "SimRuntime.h"
 
 #include <QFile>
@@ -150,6 +151,11 @@ VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online
 VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int times)
 {
     runtime()->withCore([&](SimCore &core) { core.addOverride(code, result, delayMs, times); });
+}
+
+VELLIX_SIM_API void VellixSim_honourSearchStop(int honour)
+{
+    runtime()->withCore([&](SimCore &core) { core.playback().setHonourSearchStop(honour != 0); });
 }
 
 VELLIX_SIM_API void VellixSim_setNextMatch(int count, const int *personIds, const int *similarities)

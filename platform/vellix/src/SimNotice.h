@@ -21,6 +21,9 @@ struct SimNotice
     // Run under the lock right before delivery: fills in what the work done
     // after the request found out (a capture's result).
     std::function<void(LogicMessage &)> complete;
+    // Run under the lock right before delivery, before complete: builds what
+    // the notice carries, so that a long answer is not built whole up front.
+    std::function<void(SimNotice &)> prepare;
     // malloc'd blocks that the receiver frees; freed here when never delivered.
     QVector<void *> handOff;
 

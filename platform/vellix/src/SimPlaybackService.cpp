@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 const int batchSize = 64;
@@ -42,7 +44,8 @@ void SimPlaybackService::handle(const LogicMessage &request)
         search(request);
         break;
     case CMD_STOP_PLAYBACK:
-        break;   // ends a search session; playbacks stop through 505 only
+        stopSearches(request);   // playbacks stop through 505 only
+        break;
     case CMD_START_PLAYBACK:
         start(request);
         break;
@@ -74,25 +77,38 @@ void SimPlaybackService::search(const LogicMessage &request)
     const QByteArray id = simFieldBytes(request.text1, sizeof request.text1);
     const int device = core().onlineDevice(id);
     const int channel0 = request.param2;
-    QVector<SimSegment> found;
+    auto found = std::make_shared<QVector<SimSegment>>();
     if (device >= 0 && core().validChannel(device, channel0)) {
         const QByteArray card = simFieldBytes(request.text2, sizeof request.text2);
-        found = core().recordingModel(device).search(channel0 + 1, request.param1 >> 16, card, request.param3,
-                                                     request.param4);
+        *found = core().recordingModel(device).search(channel0 + 1, request.param1 >> 16, card, request.param3,
+                                                      request.param4);
     }
     const QString key = QString::fromUtf8(id);
+    QVector<std::shared_ptr<bool>> &running = m_searches[qMakePair(id, channel0)];
+    // A flag no queued answer holds any more belongs to a search that has ended.
+    running.erase(std::remove_if(running.begin(), running.end(),
+                                 [](const std::shared_ptr<bool> &flag) { return flag.use_count() == 1; }),
+                  running.end());
+    const auto answering = std::make_shared<bool>(true);
+    running.append(answering);
+    const auto stillAnswering = [answering] { return *answering; };
     qint64 latency = core().latency(CMD_SEARCH_RECORD, device, 50);
     const qint64 spacing = core().clock().isManual() ? 0 : 10;
-    for (int first = 0; first < found.size(); first += batchSize) {
-        QByteArray records;
-        const int n = qMin(batchSize, found.size() - first);
-        for (int i = 0; i < n; ++i)
-            records += descriptor(found.at(first + i), channel0);
+    for (int first = 0; first < found->size(); first += batchSize) {
+        const int n = qMin(batchSize, found->size() - first);
         SimNotice batch(CMD_SEARCH_RECORD);
         batch.block.param2 = channel0;
         batch.block.count = n;
-        batch.attach(1, records);
+        // Built as it leaves: the request returns at once however long the answer.
+        batch.prepare = [found, first, n, channel0](SimNotice &notice) {
+            QByteArray records;
+            records.reserve(n * RECORD_ATTRIBUTE_SIZE);
+            for (int i = 0; i < n; ++i)
+                records += descriptor(found->at(first + i), channel0);
+            notice.attach(1, records);
+        };
         batch.setText(1, id);
+        batch.stillWanted = stillAnswering;
         core().send(batch, key, latency);
         latency += spacing;
     }
@@ -100,7 +116,17 @@ void SimPlaybackService::search(const LogicMessage &request)
     SimNotice last(CMD_SEARCH_RECORD);
     last.block.param2 = channel0;
     last.setText(1, id);
+    last.stillWanted = stillAnswering;
     core().send(last, key, latency);
+}
+
+void SimPlaybackService::stopSearches(const LogicMessage &request)
+{
+    if (!m_honourSearchStop)
+        return;
+    const QByteArray id = simFieldBytes(request.text1, sizeof request.text1);
+    for (const std::shared_ptr<bool> &answering : m_searches.take(qMakePair(id, request.param1)))
+        *answering = false;
 }
 
 void SimPlaybackService::readSpans(SimDevicePlayback &playback)
@@ -363,6 +389,8 @@ void SimPlaybackService::sessionEnded(const QByteArray &id)
 
 void SimPlaybackService::reset()
 {
+    m_searches.clear();
+    m_honourSearchStop = false;
     for (int window : m_playbacks.keys())
         stop(window);
 }

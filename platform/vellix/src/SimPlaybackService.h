@@ -48,6 +48,9 @@ public:
     bool playing(const QByteArray &id, int channel0, int stream) const;
     QSize size(const SimDevicePlayback &playback) const;
 
+    // Whether a 502 ends the channel's searches still answering (off: ignored).
+    void setHonourSearchStop(bool honour) { m_honourSearchStop = honour; }
+
     // Direct controls of a window's playback.
     void faster(int window);
     void slower(int window);
@@ -56,6 +59,7 @@ public:
 
 private:
     void search(const LogicMessage &request);
+    void stopSearches(const LogicMessage &request);
     void start(const LogicMessage &request);
     void pause(const LogicMessage &request);
     void control(const LogicMessage &request);
@@ -74,5 +78,9 @@ private:
     SimPatternSpec pattern(const SimDevicePlayback &playback) const;
 
     QHash<int, std::shared_ptr<SimDevicePlayback>> m_playbacks;   // by window
+    // Per (session, channel) the searches with answers still queued: each
+    // flag is read by those answers right before they leave.
+    QHash<QPair<QByteArray, int>, QVector<std::shared_ptr<bool>>> m_searches;
+    bool m_honourSearchStop = false;
     quint64 m_generation = 0;
 };

@@ -101,6 +101,17 @@ QVector<SimSegment> SimRecordingModel::search(int channel, int searchClass, cons
                                               qint64 to) const
 {
     QVector<SimSegment> result;
+    // The local day of the segment before: a local-time conversion per
+    // segment would take seconds for a channel of hundreds of thousands.
+    qint64 dayStart = 1;
+    qint64 dayEnd = 0;
+    const auto dayEndOf = [&](qint64 second) {
+        if (second < dayStart || second >= dayEnd) {
+            dayStart = localMidnight(second);
+            dayEnd = nextLocalMidnight(second);
+        }
+        return dayEnd;
+    };
     for (SimSegment segment : segments(channel, from, to)) {
         if (!matchesClass(segment.type, searchClass))
             continue;
@@ -110,7 +121,7 @@ QVector<SimSegment> SimRecordingModel::search(int channel, int searchClass, cons
         segment.end = qMin(segment.end, to);
         while (segment.start < segment.end) {
             SimSegment piece = segment;
-            piece.end = qMin(segment.end, nextLocalMidnight(segment.start));
+            piece.end = qMin(segment.end, dayEndOf(segment.start));
             result.append(piece);
             segment.start = piece.end;
         }

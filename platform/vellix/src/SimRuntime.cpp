@@ -220,6 +220,8 @@ void SimRuntime::workerLoop()
                 entry.notice->releaseHandOff();
                 continue;
             }
+            if (entry.notice->prepare)
+                entry.notice->prepare(*entry.notice);
             if (entry.notice->complete)
                 entry.notice->complete(entry.notice->block);
             VellixNotifyCallback callback = m_callback;

@@ -88,6 +88,8 @@ private slots:
     void stopReplyPrecedesNextPlaybackReply();
     void playbackProgressAndControls();
     void searchBatchesThenFinalAnswer();
+    void searchStopEndsTheAnswerWhenHonoured_data();
+    void searchStopEndsTheAnswerWhenHonoured();
     void recordingGrowsAsValidFile();
     void downloadCompleteAndPlayable();
     void stoppedDownloadLeavesValidFile();
@@ -299,6 +301,39 @@ void TestSimContract::searchBatchesThenFinalAnswer()
     // The channel with one short segment, motion only: nothing but the final answer.
     site.sim.post(request(501, (2 << 16) + 1, 1, int(at("2024-05-01 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
     QCOMPARE(site.sim.takeCode(501).size(), 1);
+}
+
+void TestSimContract::searchStopEndsTheAnswerWhenHonoured_data()
+{
+    QTest::addColumn<bool>("honour");
+    QTest::addColumn<int>("stoppedChannel0");
+    QTest::addColumn<int>("answersOfTheStoppedSearch");
+    // 80 hourly chunks: a batch of 64, one of 16, the count-0 answer.
+    QTest::newRow("ignored by default") << false << 0 << 3;
+    QTest::newRow("honoured") << true << 0 << 0;
+    QTest::newRow("honoured, another channel") << true << 2 << 3;
+}
+
+void TestSimContract::searchStopEndsTheAnswerWhenHonoured()
+{
+    QFETCH(bool, honour);
+    QFETCH(int, stoppedChannel0);
+    QFETCH(int, answersOfTheStoppedSearch);
+    Logged site;
+    VellixSim_honourSearchStop(honour ? 1 : 0);
+    const LogicMessage search = request(501, 1, 0, int(at("2024-04-28 00:00:00")), int(at("2024-05-01 08:00:00")), "1");
+    // The worker is held, so the stop comes while every answer is still queued.
+    site.sim.holdWorker();
+    site.sim.post(search);
+    site.sim.post(request(502, stoppedChannel0, 0, 0, 0, "1"), 1);
+    site.sim.releaseWorker();
+    QCOMPARE(site.sim.takeCode(501).size(), answersOfTheStoppedSearch);
+    // A search asked after the stop answers to its end.
+    site.sim.post(search);
+    const QList<ReceivedNotice> next = site.sim.takeCode(501);
+    QCOMPARE(next.size(), 3);
+    QCOMPARE(next.last().block.count, 0);
+    VellixSim_honourSearchStop(0);
 }
 
 void TestSimContract::recordingGrowsAsValidFile()
