@@ -62,8 +62,9 @@ void MainWindow::closeAreaFromTitle(Area area)
     if (!workArea.exists())
         return;
     if (!workArea.closeAllowed()) {
-        // The bar let go of the area's button with the click; the area stays in front.
-        titleWidget->openArea(area);
+        // The bar let go of the area's button with the click; it returns to its
+        // place and the area stays in front.
+        titleWidget->keepArea(area);
         stackedWidget->setCurrentWidget(workArea.widget);
         return;
     }

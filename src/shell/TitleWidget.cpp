@@ -364,9 +364,21 @@ void TitleWidget::removeArea(Area area)
     refreshAreaButtons();
 }
 
+void TitleWidget::keepArea(Area area)
+{
+    if (area <= Emap || area >= AreaCount)
+        return;
+    m_openButtons.removeOne(m_buttons[area]);
+    const bool known = m_closedAt >= TitleBarLayout::kPinnedCount && m_closedAt <= m_openButtons.size();
+    m_openButtons.insert(known ? m_closedAt : TitleBarLayout::kPinnedCount, m_buttons[area]);
+    selectAlone(area);
+    refreshAreaButtons();
+}
+
 void TitleWidget::areaClosed(Area area)
 {
     // The button leaves the bar before the main window hears of the close.
+    m_closedAt = m_openButtons.indexOf(m_buttons[area]);
     removeArea(area);
     emit(this->*kAreas[area].close)();
 }

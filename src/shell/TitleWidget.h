@@ -52,6 +52,9 @@ public:
     void openArea(Area area);
     // The area has been closed or dragged out; nothing is emitted.
     void removeArea(Area area);
+    // The area refused the close its button asked for: the button returns to
+    // the place it had and the area is the selected one.
+    void keepArea(Area area);
     void setHomeSelected();
 
     // Created hidden with the bar and shown, marking the stored skin, by the skin button.
@@ -197,6 +200,8 @@ private:
     ToolButton *m_buttons[AreaCount] = {};
     PushButton *m_systemButtons[SystemButtonCount] = {};
     QList<ToolButton *> m_openButtons;
+    // Where the button of the area last closed stood, for keepArea.
+    int m_closedAt = -1;
     QLabel *m_logo = nullptr;
     SkinChooseWidget *m_skinChooser = nullptr;
     QPushButton *m_addButton = nullptr;

@@ -65,6 +65,7 @@ private slots:
     void dragOut_data();
     void dragOut();
     void closeButtonRemovesBeforeTheSignal();
+    void keptAreaReturnsToItsPlace();
     void closeButtonShowsItsPictureAtRest();
     void settingsCancelClosesBoth();
     void maximisePictureFollowsTheStateAcrossSkins();
@@ -289,6 +290,27 @@ void TitleWidgetTest::closeButtonRemovesBeforeTheSignal()
     QVERIFY(!stillShown);
     QCOMPARE(bar.openAreas(), QList<Area>({TitleWidget::Home, TitleWidget::Emap, TitleWidget::Real2}));
     QVERIFY(!bar.navigationButton(TitleWidget::Home)->closeButton()->isVisible());
+}
+
+void TitleWidgetTest::keptAreaReturnsToItsPlace()
+{
+    TitleWidget bar;
+    bar.resize(1920, bar.height());
+    bar.show();
+    bar.openArea(TitleWidget::Real2);
+    bar.openArea(TitleWidget::EventPro);
+    const QList<Area> before = bar.openAreas();
+    QCOMPARE(before.last(), TitleWidget::Real2);
+    // The main window keeps an area whose close the operator called off.
+    int closes = 0;
+    connect(&bar, &TitleWidget::closeReal2, this, [&] {
+        ++closes;
+        bar.keepArea(TitleWidget::Real2);
+    });
+    QTest::mouseClick(bar.navigationButton(TitleWidget::Real2)->closeButton(), Qt::LeftButton);
+    QTRY_COMPARE(closes, 1);
+    QCOMPARE(bar.openAreas(), before);
+    QVERIFY(bar.navigationButton(TitleWidget::Real2)->isVisible());
 }
 
 void TitleWidgetTest::settingsCancelClosesBoth()
