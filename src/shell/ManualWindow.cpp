@@ -1,8 +1,13 @@
 #include "shell/ManualWindow.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -37,7 +42,43 @@ bool ManualWindow::showPage(const QString &htmlPath)
         m_browser->document()->setDefaultStyleSheet(QString::fromUtf8(style.readAll()));
     // Relative picture names resolve against the page's own folder.
     m_browser->setSource(QUrl::fromLocalFile(page.absoluteFilePath()));
+    scalePictureHeights(page.dir());
     return !m_browser->document()->isEmpty();
+}
+
+void ManualWindow::scalePictureHeights(const QDir &pageFolder)
+{
+    struct Picture
+    {
+        int position;
+        QTextImageFormat format;
+    };
+    // Gathered first: a new format may merge fragments under an iterator.
+    QList<Picture> pictures;
+    QTextDocument *document = m_browser->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat picture = fragment.charFormat().toImageFormat();
+            if (picture.width() <= 0 || picture.height() > 0)
+                continue;
+            const QSize size = QImageReader(pageFolder.filePath(picture.name())).size();
+            if (size.isEmpty())
+                continue;
+            picture.setHeight(picture.width() * size.height() / size.width());
+            // One character stands for each picture.
+            for (int i = 0; i < fragment.length(); ++i)
+                pictures.append({fragment.position() + i, picture});
+        }
+    }
+    QTextCursor cursor(document);
+    for (const Picture &picture : pictures) {
+        cursor.setPosition(picture.position);
+        cursor.setPosition(picture.position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(picture.format);
+    }
 }
 
 void ManualWindow::changeEvent(QEvent *event)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QDir;
 class QTextBrowser;
 
 class ManualWindow : public QWidget
@@ -25,5 +26,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // A picture given only a width keeps its own height in a text document:
+    // the height is scaled with the width, as a browser does.
+    void scalePictureHeights(const QDir &pageFolder);
+
     QTextBrowser *m_browser = nullptr;
 };
