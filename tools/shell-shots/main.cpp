@@ -34,6 +34,7 @@
 #include "shell/SkinChooseWidget.h"
 #include "shell/SkinToolButton.h"
 #include "shell/TitleWidget.h"
+#include "shell/ManualWindow.h"
 #include "shell/VersionWidget.h"
 #include "shell/YSplashscreen.h"
 #include "shell/lockscreen.h"
@@ -187,6 +188,14 @@ void renderAll(Shots &shots, bool chinese)
         version.setDragoutMode();
         version.show();
         shots.save(&version, QStringLiteral("version"));
+    }
+    {
+        // The manual as the client shows it where the desktop opens no PDF.
+        ManualWindow manual;
+        if (!manual.showPage(ManualWindow::htmlManual(QStringLiteral(TALVEX_DOCS), chinese ? 1 : 0)))
+            shots.fail();
+        manual.show();
+        shots.save(&manual, QStringLiteral("manual"));
     }
     {
         Theme *theme = Theme::instance();
