@@ -42,8 +42,7 @@ const char *const kIndexes[] = {
     "create index if not exists idx_table_alarm_dev_chan_group on table_alarm (dev, chan, marked, favorate, alarmtime)",
     // A device's own events (disk full, disk fault, offline) by type: counted
     // and paged from this index alone, exported along it.
-    "create index if not exists idx_table_alarm_dev_type_group on table_alarm "
-    "(dev, alarmtype, marked, favorate, alarmtime, chan)",
+    "create index if not exists idx_table_alarm_dev_type_group on table_alarm (dev, alarmtype, marked, favorate, alarmtime, chan)",
 };
 
 // A filter that at least one row in this many passes is read along the ids:

@@ -170,7 +170,7 @@ void MapViewTest::thumbnailLeadsToParent()
     QCOMPARE(view->mapInfo().id, store.id);
     QVERIFY(view->parentThumb()->isVisible());
     // The parent's picture decoded straight at the thumbnail's size; the store's alone whole.
-    QCOMPARE(view->parentThumb()->pixmap()->size(), QSize(200, 150));
+    QCOMPARE(view->parentThumb()->pixmap(Qt::ReturnByValue).size(), QSize(200, 150));
     QCOMPARE(MapPicture::decodeCount() - decodes, 1);
 
     QTest::mousePress(view->parentThumb(), Qt::LeftButton);

@@ -62,7 +62,7 @@ private slots:
     void actions();
 
 private:
-    EventDBInfo event(int id, int channel, int type = 3) const;
+    EventDBInfo eventRow(int id, int channel, int type = 3) const;
     void show(EventDBInfo info);
     void play();
 
@@ -96,7 +96,7 @@ void EventDetailTest::cleanup()
     m_fixture.reset();
 }
 
-EventDBInfo EventDetailTest::event(int id, int channel, int type) const
+EventDBInfo EventDetailTest::eventRow(int id, int channel, int type) const
 {
     EventDBInfo info;
     info.id = id;
@@ -122,7 +122,7 @@ void EventDetailTest::play()
 
 void EventDetailTest::playRequestsTheMinuteAroundTheAlarm()
 {
-    show(event(5, 2));
+    show(eventRow(5, 2));
     play();
     const QList<QJsonObject> starts = BridgeFixture::requests(CMD_START_PLAYBACK);
     QCOMPARE(starts.size(), 1);
@@ -137,10 +137,10 @@ void EventDetailTest::playRequestsTheMinuteAroundTheAlarm()
 
 void EventDetailTest::newSelectionStopsWhatThePaneStarted()
 {
-    show(event(5, 2));
+    show(eventRow(5, 2));
     play();
     BridgeFixture::clearLog();
-    show(event(6, 4));
+    show(eventRow(6, 4));
     m_fixture->simulator().settle();
     const QList<QJsonObject> log = BridgeFixture::requestLog();
     // Playback control of the old channel in the pane's window, then the stop; no
@@ -179,7 +179,7 @@ void EventDetailTest::downloadNotices()
     QFETCH(int, rangeShift);
     QFETCH(bool, markShown);
     QFETCH(bool, stopPosted);
-    show(event(5, 2));
+    show(eventRow(5, 2));
     m_panel->pane()->downloadButton()->click();
     QVERIFY(m_panel->pane()->isRecordMarkShown());
     // The request goes out after a pause, without blocking the event loop.
@@ -208,7 +208,7 @@ void EventDetailTest::downloadNotices()
 
 void EventDetailTest::downloadRunsToCompletion()
 {
-    show(event(5, 2));
+    show(eventRow(5, 2));
     m_panel->pane()->downloadButton()->click();
     QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
     for (int step = 0; step < 200 && m_panel->pane()->isRecordMarkShown(); ++step)
@@ -244,7 +244,7 @@ void EventDetailTest::watchdogCountsStallsInARow()
 
 void EventDetailTest::intelligentEventShowsSnapshotOnly()
 {
-    EventDBInfo face = event(7, 1, 103);
+    EventDBInfo face = eventRow(7, 1, 103);
     face.alarmsubtype = 152;
     face.alarmlevel = 4;
     show(face);
@@ -258,11 +258,11 @@ void EventDetailTest::intelligentEventShowsSnapshotOnly()
 
 void EventDetailTest::gpiChannelNamesThePort()
 {
-    EventDBInfo gpi = event(8, 3, 100);
+    EventDBInfo gpi = eventRow(8, 3, 100);
     gpi.alarmsubtype = 61;
     show(gpi);
     QCOMPARE(m_panel->channelText(), QStringLiteral("out alarm port-3"));
-    EventDBInfo missing = event(9, 3, 3);
+    EventDBInfo missing = eventRow(9, 3, 3);
     missing.dev = 77;
     show(missing);
     QCOMPARE(m_panel->channelText(), QStringLiteral("channel not exists!"));
@@ -289,7 +289,7 @@ void EventDetailTest::actions()
     QFETCH(int, dealresult);
     QFETCH(QList<int>, stored);
     QFETCH(QString, message);
-    EventDBInfo info = event(0, 2);
+    EventDBInfo info = eventRow(0, 2);
     info.alarmlevel = info.lastlevel = level;
     info.dealresult = dealresult;
     QList<EventDBInfo *> batch{&info};

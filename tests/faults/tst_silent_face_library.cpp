@@ -50,7 +50,7 @@ const char *const kFaceCamera = "192.168.1.20";
 constexpr qint64 kFaceStallBoundMs = 1000;
 
 // Opens the person-library's add dialog and fills it for one visitor whose face
-// the camera then captures; null when the dialog did not open.
+// the camera then captures; null when the dialog did not open or its feature never came.
 QPointer<GuestEditWindow> openFilledDialog(MainWindow *window, QObject *context, int seed)
 {
     QPointer<GuestEditWindow> dialog;
@@ -77,7 +77,8 @@ QPointer<GuestEditWindow> openFilledDialog(MainWindow *window, QObject *context,
     smart.raw = 1;
     if (VellixSim_injectSmart(kFaceCamera, 8000, 1, 151, &smart) < 1)
         return QPointer<GuestEditWindow>();
-    QTest::qWaitFor([&] { return dialog.isNull() || dialog->isFeatureReady(); }, 10000);
+    if (!QTest::qWaitFor([&] { return dialog.isNull() || dialog->isFeatureReady(); }, 10000))
+        return QPointer<GuestEditWindow>();
     return dialog;
 }
 

@@ -299,9 +299,9 @@ void TestLiveMediaCommands::instantPlaybackToggles()
     QVERIFY(m_grid->play(1, 2));
     window->setPtzOn(true);
     QSignalSpy ptzOff(m_commands.get(), &LiveMediaCommands::ptzModeSwitchedOff);
-    const int64_t now = 1700000600;
+    constexpr int64_t now = 1700000600;
     m_live->simulator().advance((now - VellixSim_now() / 1000) * 1000);
-    commands().setClock([now] { return now; });
+    commands().setClock([] { return now; });
     QByteArray descriptor;
     m_live->bridge()->setPostObserver([&descriptor](const LogicMessage &block, int) {
         if (block.code == 503)

@@ -58,9 +58,9 @@ struct PlanSpec
     int alarmType = 2;
     int level = 0;
     bool active = true;
-    QByteArray schedule; // 672 bytes
-    QList<SourceSpec> sources;
-    QList<LinkSpec> links;
+    QByteArray schedule{}; // 672 bytes
+    QList<SourceSpec> sources{};
+    QList<LinkSpec> links{};
 };
 
 namespace PlanFixture {

@@ -403,7 +403,7 @@ void TestGuestEditWindow::saveAndContinueNeedsNewCapture()
     dialog.saveAndContinueButton()->click();
     QCOMPARE(boxes.texts.last(), QStringLiteral("Add Successfull!"));
     QVERIFY(!dialog.isFeatureReady());
-    QVERIFY(!dialog.photoFrame()->pixmap() || dialog.photoFrame()->pixmap()->isNull());
+    QVERIFY(dialog.photoFrame()->pixmap(Qt::ReturnByValue).isNull());
 
     // The next person, without a capture of their own, is refused.
     fillForm(dialog, QStringLiteral("Second"));
