@@ -439,16 +439,17 @@ void MainWindow::help()
         return;
     // Nothing on the desktop opens a PDF: the client shows the HTML manual
     // itself, and only without it says where the PDF lies.
-    ManualWindow *window = findChild<ManualWindow *>();
-    if (!window)
-        window = new ManualWindow(this);
+    ManualWindow *open = findChild<ManualWindow *>();
+    ManualWindow *window = open ? open : new ManualWindow(this);
     if (window->showPage(ManualWindow::htmlManual(folder, language))) {
         window->show();
         window->raise();
         window->activateWindow();
         return;
     }
-    delete window;
+    // A window already open keeps the page it shows; only one made for this read goes.
+    if (window != open)
+        delete window;
     YMessageBox::showMessage(this, tr("Tip"),
                              tr("The user's manual could not be opened: %1").arg(QDir::toNativeSeparators(manual)),
                              YMessageBox::Ok);
