@@ -296,16 +296,7 @@ void MainWindow::showMainWidget()
     CCommon::Instance()->startReloginTimer(3000);
     CCommon::Instance()->startNoticeTimer(20);
 
-    tellUnusedStoreFiles();
-    if (!m_missingFolders.isEmpty()) {
-        const QString folders = m_missingFolders.join(QStringLiteral("\n"));
-        QTimer::singleShot(0, this, [folders] {
-            YMessageBox::showMessage(nullptr, tr("Tip"),
-                                     tr("These folders can not be created, choose others in the file settings:\n%1")
-                                         .arg(folders),
-                                     YMessageBox::Ok);
-        });
-    }
+    tellAtStart();
 }
 
 void MainWindow::initGlobalData()
@@ -342,24 +333,45 @@ void MainWindow::loadModel()
     bridge->DisconnectSqlite(3);
 }
 
-void MainWindow::tellUnusedStoreFiles()
+QString MainWindow::unusedStoreFilesNotice()
 {
     // A store whose file is damaged starts empty. Every store of the build-up
     // has opened by now (the splash screen runs posted events while it draws,
-    // so nothing is posted before this point), and the box comes over the window.
+    // so nothing is posted before this point).
     const QList<SqliteFile::UnusedFile> unused = SqliteFile::takeUnusedFiles();
     if (unused.isEmpty())
-        return;
+        return QString();
     QStringList lines;
     for (const SqliteFile::UnusedFile &file : unused) {
         const QString line = file.reason == SqliteFile::UnusedFile::Damaged ? tr("%1 is damaged: %2")
                                                                             : tr("%1 can not be opened: %2");
         lines << line.arg(QDir::toNativeSeparators(file.fileName), file.detail);
     }
-    const QString text = tr("These files are left unused and nothing is written into them; what they hold "
-                            "is missing until they are repaired or replaced:\n%1")
-                             .arg(lines.join(QStringLiteral("\n")));
-    QTimer::singleShot(0, this, [text] { YMessageBox::showMessage(nullptr, tr("Tip"), text, YMessageBox::Ok); });
+    return tr("These files are left unused and nothing is written into them; what they hold "
+              "is missing until they are repaired or replaced:\n%1")
+        .arg(lines.join(QStringLiteral("\n")));
+}
+
+QString MainWindow::missingFoldersNotice() const
+{
+    if (m_missingFolders.isEmpty())
+        return QString();
+    return tr("These folders can not be created, choose others in the file settings:\n%1")
+        .arg(m_missingFolders.join(QStringLiteral("\n")));
+}
+
+void MainWindow::tellAtStart()
+{
+    QStringList notices{unusedStoreFilesNotice(), missingFoldersNotice()};
+    notices.removeAll(QString());
+    if (notices.isEmpty())
+        return;
+    // Once the window shows, so the boxes come over it; one after the other: a
+    // box posted of its own would open inside the event loop of the box before.
+    QTimer::singleShot(0, this, [notices] {
+        for (const QString &notice : notices)
+            YMessageBox::showMessage(nullptr, tr("Tip"), notice, YMessageBox::Ok);
+    });
 }
 
 // ---- Window handlers
