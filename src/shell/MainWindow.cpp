@@ -1,7 +1,6 @@
 #include "shell/MainWindow.h"
 
 #include "core/CCommon.h"
-#include "core/DownloadActivity.h"
 #include "db/ConfigFile.h"
 #include "core/GlobalDataCenter.h"
 #include "core/InstanceSegment.h"
@@ -28,6 +27,7 @@
 #include "shell/WorkAreaRules.h"
 #include "shell/YSplashscreen.h"
 #include "shell/lockscreen.h"
+#include "widgets/EndingQuestion.h"
 #include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 
@@ -90,11 +90,10 @@ bool askYesNo(const QString &text)
            == YMessageBox::Yes;
 }
 
-// Asks before the client ends or restarts. Unfinished downloads end with it,
-// so the operator hears how many first.
+// Asks before the client ends or restarts, which ends the unfinished downloads.
 bool askBeforeEnding(const QString &question)
 {
-    return askYesNo(DownloadActivity::instance().questionBeforeEnding(question));
+    return EndingQuestion::ask(nullptr, MainWindow::tr("Tip"), question);
 }
 
 } // namespace
