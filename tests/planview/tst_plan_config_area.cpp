@@ -193,6 +193,7 @@ private slots:
     void newPlanTakesAChannelWhosePlanIsGone();
     void closeAsksBeforeDiscardingTheWizard_data();
     void closeAsksBeforeDiscardingTheWizard();
+    void enterOnTheViewPlanQuestionKeepsTheWizard();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -335,6 +336,29 @@ void PlanConfigAreaTest::closeAsksBeforeDiscardingTheWizard()
         QTRY_VERIFY(!area->wizard());
         QVERIFY(!bridge->isPlanEditing());
     }
+}
+
+// The "View Plan" tab asks too; the operator's Enter keeps the plan being edited.
+void PlanConfigAreaTest::enterOnTheViewPlanQuestionKeepsTheWizard()
+{
+    makeSite();
+    PlanConfigWidget area;
+    area.resize(1024, 700);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    PlanEvent *wizard = openNewPlan(&area);
+    QVERIFY(wizard);
+    QTest::keyClicks(wizard->nameField(), QStringLiteral(" half done"));
+    const QString typed = wizard->nameField()->text();
+
+    EnterOnBoxes enter;
+    QTest::mouseClick(area.ctrlBar()->viewPlanButton(), Qt::LeftButton);
+    QTRY_COMPARE(enter.texts, QStringList{"Discard the alarm plan being edited?"});
+    QTRY_COMPARE(area.pages()->currentWidget(), static_cast<QWidget *>(wizard));
+    QCOMPARE(area.wizard(), wizard);
+    QCOMPARE(wizard->nameField()->text(), typed);
+    QVERIFY(CCommon::Instance()->isPlanEditing());
+    QCOMPARE(enter.texts.size(), 1);
 }
 
 QTEST_MAIN(PlanConfigAreaTest)
