@@ -1,7 +1,8 @@
 // The client as main runs it, with the simulated site in real time, while a
-// download runs and a second one waits behind it on the same channel: Enter on
-// the question of the title bar's Close or change-user button keeps the client
-// and both downloads, which go on; only a Yes ends them.
+// download runs and a second one waits behind it on the same channel, and then
+// while the first is paused: Enter on the question of the title bar's Close or
+// change-user button keeps the client and the downloads, which go on; only a
+// Yes ends them.
 
 #include "app_fixture.h"
 
@@ -80,22 +81,40 @@ void EnterOnEndingQuestionsTest::enterKeepsTheClientAndItsDownloads()
 
     QSignalSpy logout(window, &MainWindow::MainWidgetLogout);
     QSignalSpy exitApp(window, &MainWindow::exitApp);
-    for (TitleWidget::SystemButton button : {TitleWidget::CloseButton, TitleWidget::UserButton}) {
-        const int before = downloads->tasks().entries().at(0).progress;
-        {
-            EnterOnBoxes enter;
-            QTest::mouseClick(window->titleBar()->systemButton(button), Qt::LeftButton);
-            QCOMPARE(enter.texts.size(), 1);
-        }
+    const auto enterOn = [&](TitleWidget::SystemButton button) {
+        EnterOnBoxes enter;
+        QTest::mouseClick(window->titleBar()->systemButton(button), Qt::LeftButton);
+        QCOMPARE(enter.texts.size(), 1);
         QVERIFY(window->isVisible());
         QCOMPARE(logout.count(), 0);
         QCOMPARE(exitApp.count(), 0);
+    };
+    for (TitleWidget::SystemButton button : {TitleWidget::CloseButton, TitleWidget::UserButton}) {
+        const int before = downloads->tasks().entries().at(0).progress;
+        enterOn(button);
         // The running download goes on writing; the waiting one still waits.
         QTRY_VERIFY_WITH_TIMEOUT(downloads->tasks().entries().at(0).progress > before, 15000);
         QCOMPARE(downloads->tasks().entries().at(0).state, DownloadTaskList::State::Running);
         QVERIFY2(QFile::exists(partial), qPrintable(partial));
         QCOMPARE(downloads->tasks().count(), 2);
         QCOMPARE(downloads->tasks().entries().at(1).state, DownloadTaskList::State::Queued);
+    }
+
+    // Paused with its partial file, the download is still work in progress;
+    // the one waiting behind it starts meanwhile.
+    DownloadDetailWidget *rows = downloads->detailWidget();
+    QTRY_VERIFY(rows->operatorOf(0) && rows->operatorOf(0)->pauseButton()->isVisible());
+    QTest::mouseClick(rows->operatorOf(0)->pauseButton(), Qt::LeftButton);
+    QTRY_COMPARE(downloads->tasks().entries().at(0).state, DownloadTaskList::State::Paused);
+    QTRY_VERIFY_WITH_TIMEOUT(downloads->tasks().entries().at(1).progress > 0, 15000);
+    const QString second = downloads->tasks().entries().at(1).file;
+    for (TitleWidget::SystemButton button : {TitleWidget::CloseButton, TitleWidget::UserButton}) {
+        const int before = downloads->tasks().entries().at(1).progress;
+        enterOn(button);
+        QTRY_VERIFY_WITH_TIMEOUT(downloads->tasks().entries().at(1).progress > before, 15000);
+        QCOMPARE(downloads->tasks().entries().at(0).state, DownloadTaskList::State::Paused);
+        QVERIFY2(QFile::exists(partial), qPrintable(partial));
+        QVERIFY2(QFile::exists(second), qPrintable(second));
     }
 
     // Only Yes ends them.
@@ -108,6 +127,7 @@ void EnterOnEndingQuestionsTest::enterKeepsTheClientAndItsDownloads()
     }
     QVERIFY(downloads->tasks().isEmpty());
     QVERIFY2(!QFile::exists(partial), qPrintable(partial));
+    QVERIFY2(!QFile::exists(second), qPrintable(second));
 
     tearDownSession(session);
     QVERIFY(!CCommon::hasInstance());
