@@ -1,9 +1,9 @@
 #include "admin/SettingsRestart.h"
 
 #include "core/CCommon.h"
-#include "core/DownloadActivity.h"
 #include "core/GlobalDataCenter.h"
 #include "core/InstanceSegment.h"
+#include "widgets/EndingQuestion.h"
 #include "widgets/YMessageBox.h"
 
 #include <QCoreApplication>
@@ -28,11 +28,8 @@ bool write(QWidget *page, const ConfigFile::Values &values)
 
 bool askAndRestart(QWidget *page)
 {
-    // The restart ends the unfinished downloads as an exit does: the question names them.
-    const QString question = DownloadActivity::instance().questionBeforeEnding(
-        tr("Click \"Yes\" to restart the program and apply the configuration."));
-    const int answer = YMessageBox::showMessage(page, tr("Tip"), question, YMessageBox::Yes | YMessageBox::No);
-    if (answer != YMessageBox::Yes)
+    // The restart ends the unfinished downloads as an exit does.
+    if (!EndingQuestion::ask(page, tr("Tip"), tr("Click \"Yes\" to restart the program and apply the configuration.")))
         return false;
     // A failed mark still restarts: only a second client started meanwhile could slip in.
     InstanceSegment::markRestart();

@@ -1,11 +1,11 @@
 #include "plan/PlanConfigCtrlBar.h"
 
 #include "core/CCommon.h"
-#include "core/DownloadActivity.h"
 #include "core/InstanceSegment.h"
 #include "plan/EventPlanManage.h"
 #include "plan/PlanArchive.h"
 #include "plan/PlanLogging.h"
+#include "widgets/EndingQuestion.h"
 #include "widgets/ExportFileDialog.h"
 #include "widgets/YMessageBox.h"
 
@@ -180,11 +180,9 @@ bool PlanConfigCtrlBar::importPlanFile(const QString &path)
                                  YMessageBox::Ok);
         return false;
     }
-    // The import ends in a restart, which ends the unfinished downloads: the question names them.
-    const QString question = DownloadActivity::instance().questionBeforeEnding(
-        tr("All plans and devices will be replaced by the imported ones. Continue?"));
-    if (YMessageBox::showMessage(this, tr("Information"), question, YMessageBox::Yes | YMessageBox::No)
-        != YMessageBox::Yes)
+    // The import ends in a restart, which ends the unfinished downloads.
+    if (!EndingQuestion::ask(this, tr("Information"),
+                             tr("All plans and devices will be replaced by the imported ones. Continue?")))
         return false;
     if (!PlanArchive::stage(parts, QDir::currentPath(), &reason)) {
         YMessageBox::showMessage(this, tr("Information"), tr("Import Failed!") + QLatin1Char('\n') + reason,

@@ -112,11 +112,12 @@ bool PlanConfigWidget::wizardMayBeDiscarded()
 {
     if (!m_wizard)
         return true;
-    // An open wizard is only thrown away when the operator says so.
+    // An open wizard is only thrown away when the operator says so; Enter keeps it.
     const QString title = tr("Plan Config");
     const QString text = tr("Discard the alarm plan being edited?");
     const int answer = m_ask ? m_ask(title, text)
-                             : YMessageBox::showMessage(this, title, text, YMessageBox::Yes | YMessageBox::No);
+                             : YMessageBox::showMessage(this, title, text, YMessageBox::Yes | YMessageBox::No,
+                                                        YMessageBox::No);
     return answer == YMessageBox::Yes;
 }
 

@@ -1,7 +1,6 @@
 #include "shell/MainWindow.h"
 
 #include "core/CCommon.h"
-#include "core/DownloadActivity.h"
 #include "db/ConfigFile.h"
 #include "core/GlobalDataCenter.h"
 #include "core/InstanceSegment.h"
@@ -28,6 +27,7 @@
 #include "shell/WorkAreaRules.h"
 #include "shell/YSplashscreen.h"
 #include "shell/lockscreen.h"
+#include "widgets/EndingQuestion.h"
 #include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 
@@ -90,11 +90,10 @@ bool askYesNo(const QString &text)
            == YMessageBox::Yes;
 }
 
-// Asks before the client ends or restarts. Unfinished downloads end with it,
-// so the operator hears how many first.
+// Asks before the client ends or restarts, which ends the unfinished downloads.
 bool askBeforeEnding(const QString &question)
 {
-    return askYesNo(DownloadActivity::instance().questionBeforeEnding(question));
+    return EndingQuestion::ask(nullptr, MainWindow::tr("Tip"), question);
 }
 
 } // namespace
@@ -296,16 +295,7 @@ void MainWindow::showMainWidget()
     CCommon::Instance()->startReloginTimer(3000);
     CCommon::Instance()->startNoticeTimer(20);
 
-    tellUnusedStoreFiles();
-    if (!m_missingFolders.isEmpty()) {
-        const QString folders = m_missingFolders.join(QStringLiteral("\n"));
-        QTimer::singleShot(0, this, [folders] {
-            YMessageBox::showMessage(nullptr, tr("Tip"),
-                                     tr("These folders can not be created, choose others in the file settings:\n%1")
-                                         .arg(folders),
-                                     YMessageBox::Ok);
-        });
-    }
+    tellAtStart();
 }
 
 void MainWindow::initGlobalData()
@@ -342,24 +332,45 @@ void MainWindow::loadModel()
     bridge->DisconnectSqlite(3);
 }
 
-void MainWindow::tellUnusedStoreFiles()
+QString MainWindow::unusedStoreFilesNotice()
 {
     // A store whose file is damaged starts empty. Every store of the build-up
     // has opened by now (the splash screen runs posted events while it draws,
-    // so nothing is posted before this point), and the box comes over the window.
+    // so nothing is posted before this point).
     const QList<SqliteFile::UnusedFile> unused = SqliteFile::takeUnusedFiles();
     if (unused.isEmpty())
-        return;
+        return QString();
     QStringList lines;
     for (const SqliteFile::UnusedFile &file : unused) {
         const QString line = file.reason == SqliteFile::UnusedFile::Damaged ? tr("%1 is damaged: %2")
                                                                             : tr("%1 can not be opened: %2");
         lines << line.arg(QDir::toNativeSeparators(file.fileName), file.detail);
     }
-    const QString text = tr("These files are left unused and nothing is written into them; what they hold "
-                            "is missing until they are repaired or replaced:\n%1")
-                             .arg(lines.join(QStringLiteral("\n")));
-    QTimer::singleShot(0, this, [text] { YMessageBox::showMessage(nullptr, tr("Tip"), text, YMessageBox::Ok); });
+    return tr("These files are left unused and nothing is written into them; what they hold "
+              "is missing until they are repaired or replaced:\n%1")
+        .arg(lines.join(QStringLiteral("\n")));
+}
+
+QString MainWindow::missingFoldersNotice() const
+{
+    if (m_missingFolders.isEmpty())
+        return QString();
+    return tr("These folders can not be created, choose others in the file settings:\n%1")
+        .arg(m_missingFolders.join(QStringLiteral("\n")));
+}
+
+void MainWindow::tellAtStart()
+{
+    QStringList notices{unusedStoreFilesNotice(), missingFoldersNotice()};
+    notices.removeAll(QString());
+    if (notices.isEmpty())
+        return;
+    // Once the window shows, so the boxes come over it; one after the other: a
+    // box posted of its own would open inside the event loop of the box before.
+    QTimer::singleShot(0, this, [notices] {
+        for (const QString &notice : notices)
+            YMessageBox::showMessage(nullptr, tr("Tip"), notice, YMessageBox::Ok);
+    });
 }
 
 // ---- Window handlers
@@ -439,16 +450,17 @@ void MainWindow::help()
         return;
     // Nothing on the desktop opens a PDF: the client shows the HTML manual
     // itself, and only without it says where the PDF lies.
-    ManualWindow *window = findChild<ManualWindow *>();
-    if (!window)
-        window = new ManualWindow(this);
+    ManualWindow *open = findChild<ManualWindow *>();
+    ManualWindow *window = open ? open : new ManualWindow(this);
     if (window->showPage(ManualWindow::htmlManual(folder, language))) {
         window->show();
         window->raise();
         window->activateWindow();
         return;
     }
-    delete window;
+    // A window already open keeps the page it shows; only one made for this read goes.
+    if (window != open)
+        delete window;
     YMessageBox::showMessage(this, tr("Tip"),
                              tr("The user's manual could not be opened: %1").arg(QDir::toNativeSeparators(manual)),
                              YMessageBox::Ok);

@@ -256,8 +256,11 @@ private:
     void initConnections();
     void initFileFolders();
     void loadModel();
-    // Names the store files left unused, in one box once the window shows.
-    void tellUnusedStoreFiles();
+    // The store files left unused and the folders that could not be made, each
+    // in a box of its own once the window shows.
+    void tellAtStart();
+    QString unusedStoreFilesNotice();
+    QString missingFoldersNotice() const;
     void splashStep(YSplashscreen *splash, const QString &message, int progress);
     void runAreaMaker(CreationStep step);
     // A step's makers, then the wide layout for the areas it created.

@@ -34,7 +34,13 @@ ManualWindow::ManualWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 bool ManualWindow::showPage(const QString &htmlPath)
 {
     const QFileInfo page(htmlPath);
-    if (!page.isFile() || !page.isReadable())
+    QFile html(page.absoluteFilePath());
+    if (!page.isFile() || !html.open(QIODevice::ReadOnly))
+        return false;
+    // A page without text leaves the one on show as it is.
+    QTextDocument probe;
+    probe.setHtml(QString::fromUtf8(html.readAll()));
+    if (probe.isEmpty())
         return false;
     // The style sheet the PDF is rendered with lies beside the page.
     QFile style(page.dir().filePath(QStringLiteral("manual.css")));

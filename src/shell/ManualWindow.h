@@ -18,7 +18,8 @@ public:
 
     explicit ManualWindow(QWidget *parent = nullptr);
 
-    // Shows the page; false when it cannot be read.
+    // Shows the page; false when it cannot be read or holds no text, and then
+    // the page on show stays.
     bool showPage(const QString &htmlPath);
     QTextBrowser *browser() const { return m_browser; }
 

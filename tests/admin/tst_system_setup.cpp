@@ -14,6 +14,7 @@
 #include "shell/LanguageManage.h"
 #include "widgets/PushButton.h"
 
+#include "EnterOnBoxes.h"
 #include "TestDataFolder.h"
 #include "Vellix.h"
 #include "VellixSim.h"
@@ -111,6 +112,8 @@ private slots:
     void failedWriteIsToldAndNoRestart();
     void restartQuestionNamesTheDownloads_data();
     void restartQuestionNamesTheDownloads();
+    void enterOnTheRestartQuestionKeepsTheDownloads_data();
+    void enterOnTheRestartQuestionKeepsTheDownloads();
     void fileDefaultsWithoutConfig();
     void unusableFolderIsRefused();
     void cancelledChooserKeepsText();
@@ -296,6 +299,78 @@ void SystemSetupTest::restartQuestionNamesTheDownloads()
         QTRY_COMPARE(reboot.size(), 1);
         QCOMPARE(m_boxes->texts,
                  QStringList{ending + QStringLiteral("\nClick \"Yes\" to restart the program and apply the configuration.")});
+    }
+    simulator.destroy();
+    SqlNlogDatabase::release();
+}
+
+void SystemSetupTest::enterOnTheRestartQuestionKeepsTheDownloads_data()
+{
+    QTest::addColumn<bool>("filePage");
+    QTest::addColumn<int>("downloads");
+    for (bool filePage : {false, true}) {
+        const QString page = filePage ? QStringLiteral("file page") : QStringLiteral("basic page");
+        QTest::newRow(qPrintable(page + ", 1 download running")) << filePage << 1;
+        QTest::newRow(qPrintable(page + ", 3 downloads running")) << filePage << 3;
+        // Nothing to lose: the box's own Enter, Yes, restarts.
+        QTest::newRow(qPrintable(page + ", no download")) << filePage << 0;
+    }
+}
+
+// The operator saves with the Save button and answers the question with Enter.
+void SystemSetupTest::enterOnTheRestartQuestionKeepsTheDownloads()
+{
+    QFETCH(bool, filePage);
+    QFETCH(int, downloads);
+    delete m_folder;
+    m_folder = nullptr;
+    delete m_boxes;
+    m_boxes = nullptr;
+    TestDataFolder folder;
+    BridgeFixture simulator;
+    simulator.create();
+    simulator.addFirstEncoder(4, QStringLiteral("channel"));
+    QVERIFY(simulator.logIn());
+    {
+        RunningDownloads running(simulator);
+        if (downloads > 0)
+            QVERIFY(running.start(downloads));
+        BasicDeviceWidget basic;
+        FileConfigWidget file;
+        QWidget *page = filePage ? static_cast<QWidget *>(&file) : &basic;
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
+        QMap<QString, int> progress;
+        for (const DownloadTaskList::Entry &entry : running.window().tasks().entries())
+            progress.insert(entry.file, entry.progress);
+        EnterOnBoxes enter;
+        QTest::mouseClick(filePage ? file.saveButton() : basic.saveButton(), Qt::LeftButton);
+        // The file page saves on the next turn of the event loop.
+        QTRY_COMPARE(enter.texts.size(), 1);
+        if (downloads == 0) {
+            QTRY_COMPARE(reboot.size(), 1);
+        } else {
+            QCOMPARE(reboot.size(), 0);
+            // The downloads go on writing their files.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    simulator.advance(250);
+                    simulator.settle();
+                    const QList<DownloadTaskList::Entry> entries = running.window().tasks().entries();
+                    if (entries.size() != downloads)
+                        return false;
+                    for (const DownloadTaskList::Entry &entry : entries) {
+                        if (entry.state != DownloadTaskList::State::Running
+                            || entry.progress <= progress.value(entry.file) || !QFile::exists(entry.file))
+                            return false;
+                    }
+                    return true;
+                }(),
+                15000);
+            QCOMPARE(reboot.size(), 0);
+        }
+        QCOMPARE(enter.texts.size(), 1);
     }
     simulator.destroy();
     SqlNlogDatabase::release();

@@ -1,6 +1,7 @@
 // The running client on a data folder whose wall and visitor stores are
-// damaged: the operator hears of both files, in one box, over the main window
-// once it shows, and the files stay as they were.
+// damaged and whose capture folder cannot be made: the operator hears of both
+// files in one box, over the main window once it shows, and of the folder in a
+// second box once the first is answered; the files stay as they were.
 
 #include "app_fixture.h"
 
@@ -8,6 +9,7 @@
 
 #include "app/ClientSession.h"
 #include "shell/MainWindow.h"
+#include "shell/TitleWidget.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
@@ -15,13 +17,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplashScreen>
 #include <QtTest>
 
 namespace {
 
 // Every message box the client shows, with what was on screen as it came.
+// It answers each with a mouse click: Ok, or No to a question.
 class BoxWitness : public QObject
 {
 public:
@@ -30,6 +35,8 @@ public:
         QString text;
         bool mainWindowShown = false;
         bool splashShown = false;
+        // Another box still open beneath this one.
+        bool otherBoxOpen = false;
     };
     QList<Seen> seen;
 
@@ -38,22 +45,34 @@ public:
         m_poll.setInterval(5);
         connect(&m_poll, &QTimer::timeout, this, [this] {
             auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
+            if (!box || !box->isVisible() || box == m_answered)
                 return;
             Seen entry;
             entry.text = box->text();
             entry.mainWindowShown = g_mainWindow && g_mainWindow->isVisible();
-            for (QWidget *widget : QApplication::topLevelWidgets())
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
                 entry.splashShown = entry.splashShown || (qobject_cast<QSplashScreen *>(widget) && widget->isVisible());
+                entry.otherBoxOpen =
+                    entry.otherBoxOpen || (widget != box && qobject_cast<YMessageBox *>(widget) && widget->isVisible());
+            }
             seen.append(entry);
-            for (QPushButton *button : box->findChildren<QPushButton *>())
-                button->click();
+            QPushButton *answer = nullptr;
+            for (QPushButton *button : box->findChildren<QPushButton *>()) {
+                if (button->text() == QLatin1String("Ok") || button->text() == QLatin1String("No"))
+                    answer = button;
+            }
+            if (!answer)
+                return;
+            // A box answered stays on screen until its event loop ends.
+            m_answered = box;
+            QTest::mouseClick(answer, Qt::LeftButton);
         });
         m_poll.start();
     }
 
 private:
     QTimer m_poll;
+    QPointer<YMessageBox> m_answered;
 };
 
 QByteArray readFile(const QString &fileName)
@@ -75,10 +94,10 @@ class DamagedStoreFilesTest : public QObject
     Q_OBJECT
 
 private slots:
-    void damagedWallAndVisitorStoresAreNamedOnceTheWindowShows();
+    void damagedStoresAndAMissingFolderAreToldOneAfterTheOther();
 };
 
-void DamagedStoreFilesTest::damagedWallAndVisitorStoresAreNamedOnceTheWindowShows()
+void DamagedStoreFilesTest::damagedStoresAndAMissingFolderAreToldOneAfterTheOther()
 {
     TestDataFolder folder;
     seedDataFolder();
@@ -96,23 +115,38 @@ void DamagedStoreFilesTest::damagedWallAndVisitorStoresAreNamedOnceTheWindowShow
     QVERIFY(writeFile(wallFile, walls));
     QVERIFY(writeFile(visitorFile, visitors));
 
+    // A file where the capture folder should be: the folder cannot be made.
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("blocker")), QByteArray("not a folder")));
+    const QString unusable = QFileInfo(folder.filePath(QStringLiteral("blocker/capture"))).absoluteFilePath();
+    {
+        QSettings config(folder.filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+        config.setValue(QStringLiteral("FilePath/capturefile"), unusable);
+    }
+
     BoxWitness boxes;
     ClientSession session;
     QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
     QVERIFY(window && window->isVisible());
 
-    QTRY_COMPARE(boxes.seen.size(), 1);
-    // No second box follows.
-    QTest::qWait(500);
-    QCOMPARE(boxes.seen.size(), 1);
-    const BoxWitness::Seen box = boxes.seen.first();
-    QVERIFY2(box.text.contains(QDir::toNativeSeparators(wallFile) + QStringLiteral(" is damaged: ")),
-             qPrintable(box.text));
-    QVERIFY2(box.text.contains(QDir::toNativeSeparators(visitorFile) + QStringLiteral(" is damaged: ")),
-             qPrintable(box.text));
-    QVERIFY(box.mainWindowShown);
-    QVERIFY(!box.splashShown);
+    QTRY_COMPARE(boxes.seen.size(), 2);
+    // The operator asks to lock the screen (and says No): by the time that
+    // question shows, whatever the start had to tell has been told.
+    QTest::mouseClick(window->titleBar()->systemButton(TitleWidget::LockButton), Qt::LeftButton);
+    QTRY_COMPARE(boxes.seen.size(), 3);
+    QCOMPARE(boxes.seen.at(2).text, QStringLiteral("Are you sure you want to lock the screen?"));
+    for (const BoxWitness::Seen &box : qAsConst(boxes.seen)) {
+        QVERIFY2(!box.otherBoxOpen, qPrintable(box.text));
+        QVERIFY(box.mainWindowShown);
+        QVERIFY(!box.splashShown);
+    }
+    const QString files = boxes.seen.at(0).text;
+    QVERIFY2(files.contains(QDir::toNativeSeparators(wallFile) + QStringLiteral(" is damaged: ")), qPrintable(files));
+    QVERIFY2(files.contains(QDir::toNativeSeparators(visitorFile) + QStringLiteral(" is damaged: ")),
+             qPrintable(files));
+    const QString folders = boxes.seen.at(1).text;
+    QVERIFY2(folders.startsWith(QStringLiteral("These folders can not be created")), qPrintable(folders));
+    QVERIFY2(folders.contains(unusable), qPrintable(folders));
 
     tearDownSession(session);
     releaseStores();

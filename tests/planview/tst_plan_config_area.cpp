@@ -4,6 +4,7 @@
 
 #include "plan_fixture.h"
 
+#include "EnterOnBoxes.h"
 #include "TestDataFolder.h"
 
 #include "core/CCommon.h"
@@ -192,6 +193,7 @@ private slots:
     void newPlanTakesAChannelWhosePlanIsGone();
     void closeAsksBeforeDiscardingTheWizard_data();
     void closeAsksBeforeDiscardingTheWizard();
+    void enterOnTheViewPlanQuestionKeepsTheWizard();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -257,10 +259,13 @@ void PlanConfigAreaTest::closeAsksBeforeDiscardingTheWizard_data()
     QTest::addColumn<bool>("draggedOut");
     QTest::addColumn<QString>("answer");
 
+    // "Enter": the operator's Enter key on the question keeps the plan, as No does.
     QTest::newRow("title bar's close, No") << false << "No";
     QTest::newRow("title bar's close, Yes") << false << "Yes";
+    QTest::newRow("title bar's close, Enter") << false << "Enter";
     QTest::newRow("own Close of the dragged-out window, No") << true << "No";
     QTest::newRow("own Close of the dragged-out window, Yes") << true << "Yes";
+    QTest::newRow("own Close of the dragged-out window, Enter") << true << "Enter";
 }
 
 void PlanConfigAreaTest::closeAsksBeforeDiscardingTheWizard()
@@ -284,19 +289,33 @@ void PlanConfigAreaTest::closeAsksBeforeDiscardingTheWizard()
     const QString typed = wizard->nameField()->text();
     QVERIFY(bridge->isPlanEditing());
     if (draggedOut) {
-        QVERIFY(QMetaObject::invokeMethod(m_window, "showPlanConfig_widget"));
-        QVERIFY(m_window->isDraggedOut(TitleWidget::ConfigSet));
+        // The operator drags the area's title-bar button down out of the bar.
+        ToolButton *button = m_window->titleBar()->navigationButton(TitleWidget::ConfigSet);
+        QVERIFY(button->isVisible());
+        const QPoint press(20, 20);
+        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, press);
+        QTest::mouseMove(button, press + QPoint(0, 40));
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, press + QPoint(0, button->height()));
+        QTRY_VERIFY(m_window->isDraggedOut(TitleWidget::ConfigSet));
+        QVERIFY(area->isWindow());
         QVERIFY(area->closeButton()->isVisible());
+        QCOMPARE(area->wizard(), wizard);
     }
 
-    BoxAnswerer boxes(answer);
+    std::unique_ptr<BoxAnswerer> clicks;
+    std::unique_ptr<EnterOnBoxes> enter;
+    if (answer == QLatin1String("Enter"))
+        enter = std::make_unique<EnterOnBoxes>();
+    else
+        clicks = std::make_unique<BoxAnswerer>(answer);
+    const QStringList &texts = enter ? enter->texts : clicks->texts;
     QPushButton *close = draggedOut ? area->closeButton()
                                     : m_window->titleBar()->navigationButton(TitleWidget::ConfigSet)->closeButton();
     QVERIFY(close->isVisible());
     QTest::mouseClick(close, Qt::LeftButton);
-    QTRY_COMPARE(boxes.texts, QStringList{"Discard the alarm plan being edited?"});
+    QTRY_COMPARE(texts, QStringList{"Discard the alarm plan being edited?"});
 
-    if (answer == QLatin1String("No")) {
+    if (answer != QLatin1String("Yes")) {
         // Open as it was, with the plan being edited.
         QVERIFY(area->isVisible());
         if (draggedOut) {
@@ -317,6 +336,29 @@ void PlanConfigAreaTest::closeAsksBeforeDiscardingTheWizard()
         QTRY_VERIFY(!area->wizard());
         QVERIFY(!bridge->isPlanEditing());
     }
+}
+
+// The "View Plan" tab asks too; the operator's Enter keeps the plan being edited.
+void PlanConfigAreaTest::enterOnTheViewPlanQuestionKeepsTheWizard()
+{
+    makeSite();
+    PlanConfigWidget area;
+    area.resize(1024, 700);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    PlanEvent *wizard = openNewPlan(&area);
+    QVERIFY(wizard);
+    QTest::keyClicks(wizard->nameField(), QStringLiteral(" half done"));
+    const QString typed = wizard->nameField()->text();
+
+    EnterOnBoxes enter;
+    QTest::mouseClick(area.ctrlBar()->viewPlanButton(), Qt::LeftButton);
+    QTRY_COMPARE(enter.texts, QStringList{"Discard the alarm plan being edited?"});
+    QTRY_COMPARE(area.pages()->currentWidget(), static_cast<QWidget *>(wizard));
+    QCOMPARE(area.wizard(), wizard);
+    QCOMPARE(wizard->nameField()->text(), typed);
+    QVERIFY(CCommon::Instance()->isPlanEditing());
+    QCOMPARE(enter.texts.size(), 1);
 }
 
 QTEST_MAIN(PlanConfigAreaTest)

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -179,6 +180,8 @@ private slots:
     // Before the close: its end of the event loop ends every later message box at once.
     void helpOpensTheManualOfTheLanguage_data();
     void helpOpensTheManualOfTheLanguage();
+    void helpWithThePageUnreadableKeepsTheOpenManual_data();
+    void helpWithThePageUnreadableKeepsTheOpenManual();
     void lockOpensInTheMiddleOfTheScreen();
     void logoutClearsAutoLoginLogsAndAsksForRestart();
     void closeLogsAndEndsWithZero();
@@ -1117,6 +1120,72 @@ void MainWindowTest::helpOpensTheManualOfTheLanguage()
     QVERIFY(!shown);
     QCOMPARE(m_boxes->titles, QStringList{QStringLiteral("Tip")});
     QVERIFY2(m_boxes->texts.constLast().contains(path), qPrintable(m_boxes->texts.constLast()));
+}
+
+void MainWindowTest::helpWithThePageUnreadableKeepsTheOpenManual_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("page removed") << true;
+    QTest::newRow("page emptied") << false;
+}
+
+// Help pressed while the manual window is open, with the page gone or emptied
+// meanwhile: the operator hears so and the open window stays as it was.
+void MainWindowTest::helpWithThePageUnreadableKeepsTheOpenManual()
+{
+    QFETCH(bool, removed);
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("manual")));
+    const QString page = m_folder->filePath(QStringLiteral("manual/manual.en.html"));
+    const QString shipped = QFINDTESTDATA(QStringLiteral("../../docs/manual/manual.en.html"));
+    QVERIFY(QFile::copy(shipped, page));
+    MainWindow::setManualOpener([](const QUrl &) { return false; });
+    MainWindow *window = build();
+    window->showMainWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    m_boxes->titles.clear();
+    QPushButton *help = window->titleBar()->systemButton(TitleWidget::HelpButton);
+    const QString title = QStringLiteral("Talvex user's manual");
+
+    QTest::mouseClick(help, Qt::LeftButton);
+    QPointer<ManualWindow> shown = window->findChild<ManualWindow *>();
+    QVERIFY(shown);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->browser()->documentTitle(), title);
+    const QString text = shown->browser()->toPlainText();
+
+    if (removed) {
+        QVERIFY(QFile::remove(page));
+    } else {
+        QFile emptied(page);
+        QVERIFY(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    QTest::mouseClick(help, Qt::LeftButton);
+    QCOMPARE(m_boxes->titles, QStringList{QStringLiteral("Tip")});
+    QVERIFY2(m_boxes->texts.constLast().contains(QStringLiteral("user's manual.pdf")),
+             qPrintable(m_boxes->texts.constLast()));
+    QVERIFY(shown);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->browser()->documentTitle(), title);
+    QCOMPARE(shown->browser()->toPlainText(), text);
+    QCOMPARE(window->findChildren<ManualWindow *>().size(), 1);
+
+    // The page back: the same window shows it again.
+    QFile::remove(page);
+    QVERIFY(QFile::copy(shipped, page));
+    QTest::mouseClick(help, Qt::LeftButton);
+    QCOMPARE(m_boxes->titles.size(), 1);
+    QCOMPARE(window->findChildren<ManualWindow *>(), QList<ManualWindow *>{shown.data()});
+    QCOMPARE(shown->browser()->documentTitle(), title);
+
+    // Closed by the operator, it goes; a failing read then leaves no window behind.
+    QVERIFY(shown->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!shown);
+    QVERIFY(QFile::remove(page));
+    QTest::mouseClick(help, Qt::LeftButton);
+    MainWindow::setManualOpener(nullptr);
+    QCOMPARE(m_boxes->titles.size(), 2);
+    QVERIFY(!window->findChild<ManualWindow *>());
 }
 
 void MainWindowTest::lockOpensInTheMiddleOfTheScreen()

@@ -54,6 +54,8 @@ private slots:
     void sizeGrowsWithText();
     void answers_data();
     void answers();
+    void enterAnswers_data();
+    void enterAnswers();
     void questionButtonsSitRightInOrder();
     void dismissedAnswer();
     void shadowFramesTheBox();
@@ -141,6 +143,34 @@ void TestYMessageBox::answers()
     QVERIFY(acted);
     QCOMPARE(answer, expected);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestYMessageBox::enterAnswers_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("expected");
+    // Without a default the first button, which has the focus, takes Enter.
+    QTest::newRow("notice") << 0x400 << 0 << 0x400;
+    QTest::newRow("question") << 0x14000 << 0 << 0x4000;
+    QTest::newRow("question, No the default") << 0x14000 << 0x10000 << 0x10000;
+    QTest::newRow("question, Yes the default") << 0x14000 << 0x4000 << 0x4000;
+}
+
+// Enter where the operator's key lands: the focused widget of the active box.
+void TestYMessageBox::enterAnswers()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(int, expected);
+    TestDataFolder folder;
+    whenBoxShows([](YMessageBox *box) {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused && focused->window() == box ? focused : box, Qt::Key_Return);
+    });
+    const int answer = YMessageBox::showMessage(nullptr, QStringLiteral("Tip"), QStringLiteral("Exit the program?"),
+                                                buttons, defaultButton);
+    QCOMPARE(answer, expected);
 }
 
 void TestYMessageBox::questionButtonsSitRightInOrder()

@@ -1,0 +1,18 @@
+#include "widgets/EndingQuestion.h"
+
+#include "core/DownloadActivity.h"
+#include "widgets/YMessageBox.h"
+
+namespace EndingQuestion {
+
+bool ask(QWidget *parent, const QString &title, const QString &question)
+{
+    const DownloadActivity &downloads = DownloadActivity::instance();
+    // Without downloads to lose the box keeps its own Enter (code 0 names no button).
+    const int enterAnswers = downloads.unfinished() > 0 ? int(YMessageBox::No) : 0;
+    return YMessageBox::showMessage(parent, title, downloads.questionBeforeEnding(question),
+                                    YMessageBox::Yes | YMessageBox::No, enterAnswers)
+           == YMessageBox::Yes;
+}
+
+} // namespace EndingQuestion

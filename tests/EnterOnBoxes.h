@@ -1,0 +1,36 @@
+#pragma once
+// An operator who answers every standard message box with the Enter key, where
+// the key lands: the box's focused button, or the box itself. Keeps the texts
+// of the boxes it answered.
+
+#include "widgets/YMessageBox.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTimer>
+#include <QtTest>
+
+class EnterOnBoxes : public QObject
+{
+public:
+    EnterOnBoxes()
+    {
+        m_poll.setInterval(5);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts.append(box->text());
+            QWidget *focused = QApplication::focusWidget();
+            if (!focused || focused->window() != box)
+                focused = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClick(focused, Qt::Key_Return);
+        });
+        m_poll.start();
+    }
+
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+};

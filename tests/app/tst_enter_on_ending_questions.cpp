@@ -1,0 +1,138 @@
+// The client as main runs it, with the simulated site in real time, while a
+// download runs and a second one waits behind it on the same channel, and then
+// while the first is paused: Enter on the question of the title bar's Close or
+// change-user button keeps the client and the downloads, which go on; only a
+// Yes ends them.
+
+#include "app_fixture.h"
+
+#include "EnterOnBoxes.h"
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadDetailWidget.h"
+#include "playback/DownloadFolder.h"
+#include "playback/PlaybackWidget.h"
+#include "playback/QueryRecordWidget.h"
+#include "playback/VideoDownloadWidget.h"
+#include "shell/ContentWidget.h"
+#include "shell/HomeWidget.h"
+#include "shell/MainWindow.h"
+#include "shell/SkinButtonWidget.h"
+#include "shell/TitleWidget.h"
+#include "widgets/PushButton.h"
+
+#include "VellixSim.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+class EnterOnEndingQuestionsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void enterKeepsTheClientAndItsDownloads();
+};
+
+void EnterOnEndingQuestionsTest::enterKeepsTheClientAndItsDownloads()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    QVERIFY(configureSimulatedNvr());
+    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))}}));
+    ClientSession session;
+    MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("enter-on-ending-questions"));
+    QVERIFY(window);
+
+    SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile);
+    QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
+    auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
+    QVERIFY(frame);
+    DeviceVideoWidget *panel = frame->playbackWidget()->deviceSearch();
+    VideoDownloadWidget *downloads = panel->downloadWidget();
+    QTest::mouseClick(panel->downButton(), Qt::LeftButton);
+    QTRY_VERIFY(downloads->isVisible());
+
+    // Two hours of channel 1 take the simulator some twenty seconds; the hour
+    // before them waits for the channel.
+    TaskDownInfo running;
+    running.deviceId = QStringLiteral("1");
+    running.channel = 1;
+    running.end = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000 - 60);
+    running.start = running.end.addSecs(-2 * 3600);
+    running.filePath = DownloadFolder::current();
+    TaskDownInfo waiting = running;
+    waiting.end = running.start;
+    waiting.start = waiting.end.addSecs(-3600);
+    downloads->newDownloadTask(running);
+    downloads->newDownloadTask(waiting);
+    QCOMPARE(downloads->tasks().count(), 2);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(downloads->tasks().entries().at(0).progress > 0, 15000);
+    const QString partial = downloads->tasks().entries().at(0).file;
+    QVERIFY2(QFile::exists(partial), qPrintable(partial));
+    QCOMPARE(downloads->tasks().entries().at(1).state, DownloadTaskList::State::Queued);
+
+    QSignalSpy logout(window, &MainWindow::MainWidgetLogout);
+    QSignalSpy exitApp(window, &MainWindow::exitApp);
+    const auto enterOn = [&](TitleWidget::SystemButton button) {
+        EnterOnBoxes enter;
+        QTest::mouseClick(window->titleBar()->systemButton(button), Qt::LeftButton);
+        QCOMPARE(enter.texts.size(), 1);
+        QVERIFY(window->isVisible());
+        QCOMPARE(logout.count(), 0);
+        QCOMPARE(exitApp.count(), 0);
+    };
+    for (TitleWidget::SystemButton button : {TitleWidget::CloseButton, TitleWidget::UserButton}) {
+        const int before = downloads->tasks().entries().at(0).progress;
+        enterOn(button);
+        // The running download goes on writing; the waiting one still waits.
+        QTRY_VERIFY_WITH_TIMEOUT(downloads->tasks().entries().at(0).progress > before, 15000);
+        QCOMPARE(downloads->tasks().entries().at(0).state, DownloadTaskList::State::Running);
+        QVERIFY2(QFile::exists(partial), qPrintable(partial));
+        QCOMPARE(downloads->tasks().count(), 2);
+        QCOMPARE(downloads->tasks().entries().at(1).state, DownloadTaskList::State::Queued);
+    }
+
+    // Paused with its partial file, the download is still work in progress;
+    // the one waiting behind it starts meanwhile.
+    DownloadDetailWidget *rows = downloads->detailWidget();
+    QTRY_VERIFY(rows->operatorOf(0) && rows->operatorOf(0)->pauseButton()->isVisible());
+    QTest::mouseClick(rows->operatorOf(0)->pauseButton(), Qt::LeftButton);
+    QTRY_COMPARE(downloads->tasks().entries().at(0).state, DownloadTaskList::State::Paused);
+    QTRY_VERIFY_WITH_TIMEOUT(downloads->tasks().entries().at(1).progress > 0, 15000);
+    const QString second = downloads->tasks().entries().at(1).file;
+    for (TitleWidget::SystemButton button : {TitleWidget::CloseButton, TitleWidget::UserButton}) {
+        const int before = downloads->tasks().entries().at(1).progress;
+        enterOn(button);
+        QTRY_VERIFY_WITH_TIMEOUT(downloads->tasks().entries().at(1).progress > before, 15000);
+        QCOMPARE(downloads->tasks().entries().at(0).state, DownloadTaskList::State::Paused);
+        QVERIFY2(QFile::exists(partial), qPrintable(partial));
+        QVERIFY2(QFile::exists(second), qPrintable(second));
+    }
+
+    // Only Yes ends them.
+    {
+        BoxAnswerer yes(QStringLiteral("Yes"));
+        QWidget *close = window->titleBar()->systemButton(TitleWidget::CloseButton);
+        QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
+        QCOMPARE(session.exec(), 0);
+        QCOMPARE(yes.texts.size(), 1);
+    }
+    QVERIFY(downloads->tasks().isEmpty());
+    QVERIFY2(!QFile::exists(partial), qPrintable(partial));
+    QVERIFY2(!QFile::exists(second), qPrintable(second));
+
+    tearDownSession(session);
+    QVERIFY(!CCommon::hasInstance());
+    releaseStores();
+}
+
+QTEST_MAIN(EnterOnEndingQuestionsTest)
+#include "tst_enter_on_ending_questions.moc"
