@@ -7,7 +7,12 @@
 #include "plan/PlanConfigTable.h"
 #include "plan_fixture.h"
 #include "playback/running_downloads.h"
+#include "row_buttons_fixture.h"
 #include "widgets/CheckBox.h"
+#include "widgets/OperateButton.h"
+#include "widgets/OperatorGroupButton.h"
+#include "widgets/Theme.h"
+#include "widgets/WidgetSetup.h"
 #include "widgets/SwitchButton.h"
 #include "widgets/YHeaderView.h"
 #include "widgets/YMessageBox.h"
@@ -46,6 +51,10 @@ private slots:
     void acceptedImportIsStagedAndRestarts();
     void importQuestionNamesTheDownloads_data();
     void importQuestionNamesTheDownloads();
+    void rowWordsAreButtons_data();
+    void rowWordsAreButtons();
+    void rowButtonsReadInEverySkin_data();
+    void rowButtonsReadInEverySkin();
 };
 
 namespace {
@@ -472,6 +481,84 @@ void PlanTableTest::importQuestionNamesTheDownloads()
     }
     QCoreApplication::removeTranslator(&translation);
     simulator.destroy();
+}
+
+void PlanTableTest::rowWordsAreButtons_data()
+{
+    QTest::addColumn<bool>("modify");
+    QTest::newRow("Modify") << true;
+    QTest::newRow("Delete") << false;
+}
+
+// A click on the word of a row button, away from its picture, is a click on the button.
+void PlanTableTest::rowWordsAreButtons()
+{
+    QFETCH(bool, modify);
+    EngineFolder folder;
+    PlanSpec spec;
+    spec.name = QStringLiteral("one");
+    PlanFixture::savePlan(*folder.engine(), spec);
+    spec.name = QStringLiteral("two");
+    const int planId = PlanFixture::savePlan(*folder.engine(), spec);
+    PlanConfigTable table;
+    table.resize(900, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QCOMPARE(table.rowCount(), 2);
+    OperatorGroupButton *buttons = table.rowButtons(1);
+    OperateButton *button = modify ? buttons->modifyButton() : buttons->deleteButton();
+    QVERIFY(button->captionRect().right() < button->pictureRect().left());
+    QSignalSpy modifying(&table, &PlanConfigTable::signalModify);
+    BoxAnswerer yes(QStringLiteral("Yes"));
+    QVERIFY(RowButtons::clickTheWord(button));
+    if (modify) {
+        // The plan area opens its wizard on the plan, loaded for modification.
+        QTRY_COMPARE(modifying.size(), 1);
+        QCOMPARE(modifying.first().first().toInt(), planId);
+        QCOMPARE(folder.engine()->GetEditMode(), int(EventPlanManage::EditModify));
+        QCOMPARE(folder.engine()->GetCurrentPlanId(), planId);
+        QCOMPARE(planNames(folder.engine()), (QStringList{"one", "two"}));
+    } else {
+        QTRY_COMPARE(yes.texts, QStringList{"OK to delete this item?"});
+        QTRY_COMPARE(planNames(folder.engine()), QStringList{"one"});
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(modifying.size(), 0);
+    }
+}
+
+void PlanTableTest::rowButtonsReadInEverySkin_data()
+{
+    QTest::addColumn<QString>("skin");
+    for (int skin = 1; skin <= 4; ++skin)
+        QTest::addRow("skin %d", skin) << QStringLiteral(":/skin/skin_%1").arg(skin);
+}
+
+// With the client's style sheet, in every skin: the words and pictures of the
+// row buttons read on a selected row and on the plain and alternate rows around it.
+void PlanTableTest::rowButtonsReadInEverySkin()
+{
+    QFETCH(QString, skin);
+    EngineFolder folder;
+    for (const char *name : {"one", "two", "three"}) {
+        PlanSpec spec;
+        spec.name = QLatin1String(name);
+        QVERIFY(PlanFixture::savePlan(*folder.engine(), spec) > 0);
+    }
+    qApp->setStyleSheet(loadStyleSheet());
+    Theme::instance()->setSkinPath(skin);
+    PlanConfigTable table;
+    table.resize(900, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QCOMPARE(table.rowCount(), 3);
+    // The operator picks the middle plan by its name.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(1, 1)).center());
+    QTRY_VERIFY(table.selectionModel()->isRowSelected(1, QModelIndex()));
+    QTest::mouseMove(table.viewport(), QPoint(1, 1));
+    const QStringList unreadable = RowButtons::unreadable(&table, 4);
+    qApp->setStyleSheet(QString());
+    Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(PlanTableTest)

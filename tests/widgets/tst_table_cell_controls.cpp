@@ -82,10 +82,10 @@ void TestTableCellControls::captionSizeFromNetProfile()
         QSettings(QStringLiteral("./config.ini"), QSettings::IniFormat).setValue("system/netprofile", value);
     OperateButton button(QStringLiteral("Delete"));
     if (size.isValid())
-        QCOMPARE(button.caption()->size(), size);
+        QCOMPARE(button.captionSize(), size);
     else
-        QVERIFY(button.caption()->size() != QSize(40, 30) && button.caption()->size() != QSize(25, 30));
-    QCOMPARE(button.pictureButton()->size(), QSize(16, 16));
+        QVERIFY(button.captionSize() != QSize(40, 30) && button.captionSize() != QSize(25, 30));
+    QCOMPARE(button.pictureRect().size(), QSize(16, 16));
 }
 
 void TestTableCellControls::netProfileReadOncePerTable()
@@ -94,10 +94,10 @@ void TestTableCellControls::netProfileReadOncePerTable()
     TestDataFolder folder;
     QSettings(QStringLiteral("./config.ini"), QSettings::IniFormat).setValue("system/netprofile", 1);
     OperatorGroupButton row(4, 0, nullptr);
-    QCOMPARE(row.deleteButton()->caption()->size(), QSize(40, 30));
-    QCOMPARE(row.operateButton()->caption()->size(), QSize(40, 30));
+    QCOMPARE(row.deleteButton()->captionSize(), QSize(40, 30));
+    QCOMPARE(row.operateButton()->captionSize(), QSize(40, 30));
     OperatorGroupButton single(4);
-    QCOMPARE(single.modifyButton()->caption()->size(), QSize(25, 30));
+    QCOMPARE(single.modifyButton()->captionSize(), QSize(25, 30));
 }
 
 void TestTableCellControls::groupButtonReportsRowAfterClick()
@@ -107,12 +107,12 @@ void TestTableCellControls::groupButtonReportsRowAfterClick()
     QSignalSpy modify(&group, &OperatorGroupButton::modifyClicked);
     QSignalSpy remove(&group, &OperatorGroupButton::deleteClicked);
     QSignalSpy operate(&group, &OperatorGroupButton::operatordevice);
-    group.modifyButton()->pictureButton()->click();
+    group.modifyButton()->click();
     QCOMPARE(modify.count(), 0); // only once the click handling has returned
     QTRY_COMPARE(modify.count(), 1);
     QCOMPARE(modify.at(0).at(0).toInt(), 7);
-    group.deleteButton()->pictureButton()->click();
-    group.operateButton()->pictureButton()->click();
+    group.deleteButton()->click();
+    group.operateButton()->click();
     QTRY_COMPARE(operate.count(), 1);
     QCOMPARE(remove.count(), 1);
     QCOMPARE(operate.at(0).at(0).toInt(), 7);
@@ -129,8 +129,6 @@ void TestTableCellControls::groupButtonRemoval()
     group.removeModifyButton();
     QVERIFY(group.modifyButton()->isHidden());
     QVERIFY(!group.deleteButton()->isHidden());
-    group.setTextColor(QStringLiteral("#ffffff"));
-    QCOMPARE(group.styleSheet(), QStringLiteral("QLabel{ color:#ffffff; }"));
 }
 
 void TestTableCellControls::toggleButton()
