@@ -301,20 +301,29 @@ void EventTableTest::selectedNumberReads()
     m_table->TopFixedMarkedAlarm();
     QTableWidget *table = m_table->table();
     QCOMPARE(table->rowCount(), 3);
-    // The operator picks the middle row by its time.
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 1)).center());
-    QTRY_VERIFY(table->selectionModel()->isRowSelected(1, QModelIndex()));
-    auto *badge = qobject_cast<EventGradeWidget *>(table->cellWidget(1, 0));
-    QVERIFY(badge);
-    QCOMPARE(badge->badgeText(), word + QStringLiteral("#2"));
-    // The text as the badge centres it.
-    const QFontMetrics metrics(badge->font());
-    const int width = metrics.horizontalAdvance(badge->badgeText());
-    const QRect text(badge->width() / 2 - width / 2, badge->height() / 2 - 8, width, metrics.height());
-    const QImage shown = table->viewport()->grab().toImage();
-    const double contrast =
-        TextFit::renderedContrast(shown, text.translated(badge->mapTo(table->viewport(), QPoint(0, 0))));
-    QVERIFY2(contrast >= TextContrast::ReadableRatio, qPrintable(QStringLiteral("%1:1").arg(contrast, 0, 'f', 2)));
+    // The number of a row as the badge centres it, measured on the table as shown.
+    const auto selectedNumberContrast = [table](int row) {
+        auto *badge = qobject_cast<EventGradeWidget *>(table->cellWidget(row, 0));
+        if (!badge)
+            return 0.0;
+        const QFontMetrics metrics(badge->font());
+        const int width = metrics.horizontalAdvance(badge->badgeText());
+        const QRect text(badge->width() / 2 - width / 2, badge->height() / 2 - 8, width, metrics.height());
+        const QImage shown = table->viewport()->grab().toImage();
+        return TextFit::renderedContrast(shown, text.translated(badge->mapTo(table->viewport(), QPoint(0, 0))));
+    };
+    // The operator picks the middle row by its time, then the first one.
+    for (int row : {1, 0}) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, 1)).center());
+        QTRY_VERIFY(table->selectionModel()->isRowSelected(row, QModelIndex()));
+        auto *badge = qobject_cast<EventGradeWidget *>(table->cellWidget(row, 0));
+        QVERIFY(badge);
+        QCOMPARE(badge->badgeText(), word + QLatin1Char('#') + QString::number(row + 1));
+        const double contrast = selectedNumberContrast(row);
+        QVERIFY2(contrast >= TextContrast::ReadableRatio,
+                 qPrintable(QStringLiteral("row %1: %2:1").arg(row).arg(contrast, 0, 'f', 2)));
+    }
 }
 
 QTEST_MAIN(EventTableTest)

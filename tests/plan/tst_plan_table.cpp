@@ -55,6 +55,7 @@ private slots:
     void rowWordsAreButtons();
     void rowButtonsReadInEverySkin_data();
     void rowButtonsReadInEverySkin();
+    void rowWordsFollowTheSelection();
 };
 
 namespace {
@@ -534,7 +535,8 @@ void PlanTableTest::rowButtonsReadInEverySkin_data()
 }
 
 // With the client's style sheet, in every skin: the words and pictures of the
-// row buttons read on a selected row and on the plain and alternate rows around it.
+// row buttons read on a selected row and on the plain and alternate rows around
+// it, and on the selected row the words are drawn like the row's other texts.
 void PlanTableTest::rowButtonsReadInEverySkin()
 {
     QFETCH(QString, skin);
@@ -556,9 +558,47 @@ void PlanTableTest::rowButtonsReadInEverySkin()
     QTRY_VERIFY(table.selectionModel()->isRowSelected(1, QModelIndex()));
     QTest::mouseMove(table.viewport(), QPoint(1, 1));
     const QStringList unreadable = RowButtons::unreadable(&table, 4);
+    // Each row's words take the colour of the rest of the row, the plan's name.
+    const QStringList offColour = RowButtons::offColourWords(&table, 4, 1);
     qApp->setStyleSheet(QString());
     Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
+    QVERIFY2(offColour.isEmpty(), qPrintable(offColour.join(QStringLiteral("; "))));
+}
+
+// The selection moves to another row, and the table is filled again after a
+// delete while a row is selected: every row's words look like its other texts.
+void PlanTableTest::rowWordsFollowTheSelection()
+{
+    EngineFolder folder;
+    for (const char *name : {"one", "two", "three"}) {
+        PlanSpec spec;
+        spec.name = QLatin1String(name);
+        QVERIFY(PlanFixture::savePlan(*folder.engine(), spec) > 0);
+    }
+    PlanConfigTable table;
+    table.resize(900, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    const auto pick = [&table](int row) {
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(row, 1)).center());
+    };
+    pick(1);
+    QTRY_VERIFY(table.selectionModel()->isRowSelected(1, QModelIndex()));
+    QCOMPARE(RowButtons::offColourWords(&table, 4, 1).join("; "), QString());
+    pick(2);
+    QTRY_VERIFY(table.selectionModel()->isRowSelected(2, QModelIndex()));
+    QVERIFY(!table.selectionModel()->isRowSelected(1, QModelIndex()));
+    QCOMPARE(RowButtons::offColourWords(&table, 4, 1).join("; "), QString());
+
+    BoxAnswerer yes(QStringLiteral("Yes"));
+    QVERIFY(RowButtons::clickTheWord(table.rowButtons(0)->deleteButton()));
+    QTRY_COMPARE(planNames(folder.engine()), (QStringList{"two", "three"}));
+    QCOMPARE(table.rowCount(), 2);
+    // The new rows' buttons in their cells.
+    for (int row = 0; row < 2; ++row)
+        QTRY_COMPARE(table.rowButtons(row)->geometry(), table.visualRect(table.model()->index(row, 4)));
+    QCOMPARE(RowButtons::offColourWords(&table, 4, 1).join("; "), QString());
 }
 
 QTEST_MAIN(PlanTableTest)
