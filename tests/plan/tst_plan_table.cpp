@@ -8,12 +8,14 @@
 #include "plan_fixture.h"
 #include "playback/running_downloads.h"
 #include "row_buttons_fixture.h"
+#include "text_fit_fixture.h"
 #include "widgets/CheckBox.h"
 #include "widgets/OperateButton.h"
 #include "widgets/OperatorGroupButton.h"
 #include "widgets/Theme.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/SwitchButton.h"
+#include "widgets/TextContrast.h"
 #include "widgets/YHeaderView.h"
 #include "widgets/YMessageBox.h"
 
@@ -534,9 +536,9 @@ void PlanTableTest::rowButtonsReadInEverySkin_data()
         QTest::addRow("skin %d", skin) << QStringLiteral(":/skin/skin_%1").arg(skin);
 }
 
-// With the client's style sheet, in every skin: the words and pictures of the
-// row buttons read on a selected row and on the plain and alternate rows around
-// it, and on the selected row the words are drawn like the row's other texts.
+// With the client's style sheet, in every skin: the numbers and the words and
+// pictures of the row buttons read on a selected row and on the plain and
+// alternate rows around it, and the words are drawn like the row's other texts.
 void PlanTableTest::rowButtonsReadInEverySkin()
 {
     QFETCH(QString, skin);
@@ -557,7 +559,17 @@ void PlanTableTest::rowButtonsReadInEverySkin()
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(1, 1)).center());
     QTRY_VERIFY(table.selectionModel()->isRowSelected(1, QModelIndex()));
     QTest::mouseMove(table.viewport(), QPoint(1, 1));
-    const QStringList unreadable = RowButtons::unreadable(&table, 4);
+    QStringList unreadable = RowButtons::unreadable(&table, 4);
+    // The row numbers beside their boxes.
+    const QImage shown = table.viewport()->grab().toImage();
+    for (int row = 0; row < table.rowCount(); ++row) {
+        auto *box = table.rowCheckBox(row)->findChild<QCheckBox *>();
+        QVERIFY(box);
+        const QRect number = box->rect().adjusted(20, 0, 0, 0).translated(box->mapTo(table.viewport(), QPoint(0, 0)));
+        const double contrast = TextFit::renderedContrast(shown, number);
+        if (contrast < TextContrast::ReadableRatio)
+            unreadable << QStringLiteral("row %1 number: %2:1").arg(row).arg(contrast, 0, 'f', 2);
+    }
     // Each row's words take the colour of the rest of the row, the plan's name.
     const QStringList offColour = RowButtons::offColourWords(&table, 4, 1);
     qApp->setStyleSheet(QString());
