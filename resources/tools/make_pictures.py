@@ -3,7 +3,7 @@
 
 Every picture is one row of PICTURES: its resource path (without extension), its
 size in pixels, a drawing function and the state variants it needs. A drawing
-function gets the state ("normal", "hover" or "pressed") and returns SVG markup.
+function gets the state ("normal", "hover", "pressed" or "selected") and returns SVG markup.
 Add a row (and, when needed, a drawing function) to extend the set, then run:
 
     python3 resources/tools/make_pictures.py [OUTPUT_ROOT]
@@ -35,6 +35,10 @@ LINE = "#c3ced9"          # tree branch lines
 WHITE = "#ffffff"
 RECORD_RED = "#e0433a"    # a recording in progress reads as red everywhere
 
+# Line icons on a selected table row: the green selection of the tables reads
+# only a light picture, as it does the row's white text.
+SELECTED_INK = WHITE
+
 STROKE = 1.6
 
 
@@ -49,6 +53,8 @@ def stroke_attrs(color, width=STROKE):
 
 
 def ink_for(state, on_dark=False):
+    if state == "selected":
+        return SELECTED_INK
     if state == "hover":
         return ACCENT
     if state == "pressed":
@@ -483,11 +489,14 @@ def bar_piece(kind):
 
 
 # ---- the table ---------------------------------------------------------------------
-# (resource path, drawing, variant suffixes); "_hover" maps to the hover state, every
-# other suffix ("_pressed", "_press", "-hover", "-pressed") to the hover or pressed one.
+# (resource path, drawing, variant suffixes); "_hover" maps to the hover state,
+# "_selected" to the selected one, every other suffix ("_pressed", "_press",
+# "-hover", "-pressed") to the hover or pressed one.
 
 HOVER_PRESSED = ("_hover", "_pressed")
 HOVER_PRESS = ("_hover", "_press")
+# The row buttons of the tables also stand on the row's selection.
+ROW_BUTTON = HOVER_PRESS + ("_selected",)
 
 PICTURES = [
     ("common/checkbox", checkbox("unchecked"), ()),
@@ -513,9 +522,9 @@ PICTURES = [
     ("deviceTree/device", icon16(glyph_dome), ()),
     ("deviceTree/device_dvr", icon16(glyph_recorder), ()),
 
-    ("resourceManage/delete", icon16(glyph_trash), HOVER_PRESS),
-    ("resourceManage/modify", icon16(glyph_pencil), HOVER_PRESS),
-    ("resourceManage/setting", icon16(glyph_gear), HOVER_PRESS),
+    ("resourceManage/delete", icon16(glyph_trash), ROW_BUTTON),
+    ("resourceManage/modify", icon16(glyph_pencil), ROW_BUTTON),
+    ("resourceManage/setting", icon16(glyph_gear), ROW_BUTTON),
     ("resourceManage/right", arrow_button("right"), HOVER_PRESS),
     ("resourceManage/left", arrow_button("left"), HOVER_PRESS),
     ("resourceManage/switch_up", icon16(lambda c: glyph_chevron(c, "up")), ()),
@@ -575,6 +584,8 @@ THEME_FILES = [
 
 
 def state_of(suffix):
+    if "selected" in suffix:
+        return "selected"
     return "hover" if "hover" in suffix else "pressed"
 
 

@@ -36,7 +36,8 @@ AccountListPage::AccountListPage(int buttonColumn, QWidget *parent) : QWidget(pa
         "QHeaderView::section{background:#ffffff;color:#3d688a;font-size:14px;font-family:\"微软雅黑\";"
         "border:none;border-bottom:1px solid #3d688a;min-height:52px;}"
         "QTableWidget::item{color:#333333;border-bottom:1px solid #c8c9cd;}"
-        "QTableWidget::item:selected{color:#ffffff;background:#22af4b;}"));
+        // White reads on this green (4.5:1), as on the other tables' selection; not on a lighter one.
+        "QTableWidget::item:selected{color:#ffffff;background:#228833;}"));
     m_table->verticalScrollBar()->setStyleSheet(TreeLook::thinScrollBarStyle());
     m_addButton->setFixedSize(72, 24);
     m_addButton->setCursor(Qt::PointingHandCursor);
@@ -44,8 +45,6 @@ AccountListPage::AccountListPage(int buttonColumn, QWidget *parent) : QWidget(pa
         "QPushButton{border:1px solid #84bf96;background:#ffffff;color:#333333;}"
         "QPushButton:hover{color:#3d688a;border:1px solid #22af4b;}"
         "QPushButton:pressed{color:#ffffff;background:#84bf96;}"));
-    connect(m_table, &QTableWidget::currentCellChanged, this, &AccountListPage::onSelectedItem,
-            Qt::QueuedConnection);
 }
 
 void AccountListPage::setHeaders(const QStringList &headers)
@@ -93,18 +92,6 @@ OperatorGroupButton *AccountListPage::addRowButtons(int row)
 OperatorGroupButton *AccountListPage::rowButtons(int row) const
 {
     return qobject_cast<OperatorGroupButton *>(m_table->cellWidget(row, m_buttonColumn));
-}
-
-void AccountListPage::onSelectedItem(int currentRow, int currentColumn, int previousRow, int previousColumn)
-{
-    Q_UNUSED(currentColumn)
-    Q_UNUSED(previousColumn)
-    if (currentRow == previousRow)
-        return;
-    if (OperatorGroupButton *current = rowButtons(currentRow))
-        current->setTextColor(QStringLiteral("#ffffff"));
-    if (OperatorGroupButton *previous = rowButtons(previousRow))
-        previous->setTextColor(QStringLiteral("#333333"));
 }
 
 void AccountListPage::showNotice(const QString &text)

@@ -16,9 +16,6 @@ public:
     QPushButton *addButton() const { return m_addButton; }
     OperatorGroupButton *rowButtons(int row) const;
 
-public slots:
-    void onSelectedItem(int currentRow, int currentColumn, int previousRow, int previousColumn);
-
 protected:
     // The header texts; the last column stays empty under the add button.
     AccountListPage(int buttonColumn, QWidget *parent);

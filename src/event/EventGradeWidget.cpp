@@ -1,5 +1,7 @@
 #include "event/EventGradeWidget.h"
 
+#include "widgets/CellSelection.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -81,6 +83,9 @@ void EventGradeWidget::paintEvent(QPaintEvent *)
     const QFontMetrics metrics(font());
     const int textWidth = metrics.horizontalAdvance(text);
     painter.setBrush(Qt::NoBrush);
+    // On a selected row the level colour would stand on the selection; the dot keeps it.
+    if (CellSelection::isSelected(this))
+        painter.setPen(CellSelection::textColour(this));
     painter.drawText(QRect(box.left() + width() / 2 - textWidth / 2, c - 8, textWidth, metrics.height()),
                      Qt::AlignCenter, text);
 }

@@ -33,7 +33,8 @@ ManageDeviceRowDelegate::ManageDeviceRowDelegate(QObject *parent) : QStyledItemD
         m_pictures[button][0] = QPixmap(path);
         m_pictures[button][1] = QPixmap(path + QLatin1String("_hover"));
         m_pictures[button][2] = QPixmap(path + QLatin1String("_press"));
-        for (int state = 1; state < 3; ++state) {
+        m_pictures[button][3] = QPixmap(path + QLatin1String("_selected"));
+        for (int state = 1; state < 4; ++state) {
             if (m_pictures[button][state].isNull())
                 m_pictures[button][state] = m_pictures[button][0];
         }
@@ -68,6 +69,11 @@ QRect ManageDeviceRowDelegate::buttonRect(const QRect &cell, Button button) cons
 QRect ManageDeviceRowDelegate::captionRect(const QRect &cell, Button button) const
 {
     return placements(cell)[button].caption;
+}
+
+QRect ManageDeviceRowDelegate::pictureRect(const QRect &cell, Button button) const
+{
+    return placements(cell)[button].picture;
 }
 
 // All three buttons from one pass over the captions' widths: caption, a gap,
@@ -153,9 +159,11 @@ void ManageDeviceRowDelegate::paintButtons(QPainter *painter, const QStyleOption
     painter->setFont(m_captionFont);
     painter->setPen(textColour(option));
     const std::array<Placement, 3> all = placements(option.rect);
+    // A selected row keeps its light pictures under the pointer: the hover ones don't read on the selection.
+    const bool selected = option.state & QStyle::State_Selected;
     for (int b = 0; b < 3; ++b) {
         painter->drawText(all[b].caption, Qt::AlignRight | Qt::AlignVCenter, caption(Button(b)));
-        const int state = hovered == b ? (pressed ? 2 : 1) : 0;
+        const int state = selected ? 3 : hovered == b ? (pressed ? 2 : 1) : 0;
         painter->drawPixmap(all[b].picture, m_pictures[b][state]);
     }
 }

@@ -25,6 +25,7 @@ public:
     static QRect tickRect(const QRect &cell);
     QRect buttonRect(const QRect &cell, Button button) const;
     QRect captionRect(const QRect &cell, Button button) const;
+    QRect pictureRect(const QRect &cell, Button button) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
@@ -56,6 +57,6 @@ private:
 
     QFont m_captionFont;
     QPixmap m_tick[2];
-    // Plain, hovered and pressed picture of each button.
-    QPixmap m_pictures[3][3];
+    // Per button: normal, hovered, pressed, on a selected row.
+    QPixmap m_pictures[3][4];
 };

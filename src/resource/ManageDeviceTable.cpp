@@ -99,6 +99,11 @@ QRect ManageDeviceTable::captionRect(int row, ManageDeviceRowDelegate::Button bu
     return m_delegate.captionRect(visualRect(model()->index(row, ManageDeviceRowDelegate::kButtonColumn)), button);
 }
 
+QRect ManageDeviceTable::pictureRect(int row, ManageDeviceRowDelegate::Button button) const
+{
+    return m_delegate.pictureRect(visualRect(model()->index(row, ManageDeviceRowDelegate::kButtonColumn)), button);
+}
+
 bool ManageDeviceTable::isTicked(int row) const
 {
     const QTableWidgetItem *first = item(row, 0);

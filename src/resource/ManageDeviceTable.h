@@ -34,10 +34,11 @@ public:
     QWidget *createRowCheckBox(int row) override;
     QWidget *createRowButtons(int deviceId) override;
 
-    // Where a row's tick box, buttons and their captions are drawn, in viewport coordinates.
+    // Where a row's tick box, buttons, their captions and pictures are drawn, in viewport coordinates.
     QRect tickRect(int row) const;
     QRect buttonRect(int row, ManageDeviceRowDelegate::Button button) const;
     QRect captionRect(int row, ManageDeviceRowDelegate::Button button) const;
+    QRect pictureRect(int row, ManageDeviceRowDelegate::Button button) const;
     bool isTicked(int row) const;
 
     // Rows from the model; the ticks go with the old rows.

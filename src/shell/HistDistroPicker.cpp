@@ -2,6 +2,7 @@
 
 #include "shell/ColumnSymbol.h"
 #include "shell/DistroChartItem.h"
+#include "widgets/TextContrast.h"
 
 #include <qwt_plot.h>
 #include <qwt_scale_map.h>
@@ -42,7 +43,17 @@ QString HistDistroPicker::barText(const QPoint &pos) const
     return text + QLatin1Char(' ') + ColumnSymbol::countText(series->sample(int(index)).y());
 }
 
+// The text goes across bars of any colour and the skin behind them: it gets a
+// box of its own, white or black, whichever sets off the tracker's colour.
 QwtText HistDistroPicker::trackerText(const QPoint &pos) const
 {
-    return QwtText(barText(pos));
+    QwtText text(barText(pos));
+    if (text.isEmpty())
+        return text;
+    const QColor ink = trackerPen().color();
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    text.setColor(ink);
+    text.setBackgroundBrush(TextContrast::ratio(ink, white) >= TextContrast::ratio(ink, black) ? white : black);
+    return text;
 }

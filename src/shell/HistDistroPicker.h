@@ -1,6 +1,6 @@
 #pragma once
 // The tracker of the alarm statistics chart: names the bar under the pointer
-// with its count.
+// with its count, in the tracker's colour on a box that sets it off.
 
 #include <qwt_plot_picker.h>
 

@@ -1,13 +1,48 @@
 #include "widgets/CheckBox.h"
 
+#include "widgets/CellSelection.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+// The box with the row number; on a selected row the number takes the row's
+// selection text colour, which the style sheets' check-box colour would hide.
+class RowNumberBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!CellSelection::isSelected(this)) {
+            QCheckBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString number = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_CheckBox, option);
+        option.text = number;
+        const QRect text = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+        painter.setPen(CellSelection::textColour(this));
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, number);
+    }
+};
+
+} // namespace
 
 CheckBox::CheckBox(const QString &text, QWidget *parent) : QWidget(parent)
 {
     m_index = text.toInt();
     setStyleSheet(QStringLiteral("background-color:transparent;"));
-    m_box = new QCheckBox(text, this);
+    m_box = new RowNumberBox(text, this);
     m_box->setFixedSize(48, 16);
     m_box->setStyleSheet(QStringLiteral(
         "QCheckBox::indicator:unchecked{background-color:transparent;image:url(:/common/checkbox);}"

@@ -1,12 +1,16 @@
 #include "widgets/OperateButton.h"
 
 #include "core/GlobalDataCenter.h"
+#include "widgets/CellSelection.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace {
+
+const int kRowPicture = 16;
+const int kRowCaptionGap = 2;
 
 int readNetProfile()
 {
@@ -21,48 +25,91 @@ OperateButton::OperateButton(const QString &text, QWidget *parent) : OperateButt
 {
 }
 
-OperateButton::OperateButton(const QString &text, int netProfile, QWidget *parent) : QWidget(parent)
+OperateButton::OperateButton(const QString &text, int netProfile, QWidget *parent) : QAbstractButton(parent)
 {
-    m_caption = new QLabel(text, this);
     QFont font(QStringLiteral("微软雅黑"));
     font.setPixelSize(12);
-    m_caption->setFont(font);
-    m_caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_caption->setStyleSheet(QStringLiteral("background-color:transparent;"));
+    setFont(font);
+    setText(text);
+    setAccessibleName(text);
+    setToolTip(text);
+    // Tab reaches it; a click does not take the focus from the table.
+    setFocusPolicy(Qt::TabFocus);
+    // Repainted as the pointer comes onto it or leaves it.
+    setAttribute(Qt::WA_Hover);
     if (netProfile == 0)
-        m_caption->resize(40, 30);
+        m_captionSize = QSize(40, 30);
     else if (netProfile == 1)
-        m_caption->resize(25, 30);
-
-    m_button = new QPushButton(this);
-    m_button->setFixedSize(16, 16);
-    m_button->setAccessibleName(text);
-    m_button->setToolTip(text);
-
-    m_layout = new QHBoxLayout(this);
-    m_layout->setSpacing(2);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->addStretch();
-    m_layout->addWidget(m_caption, 0, Qt::AlignRight | Qt::AlignVCenter);
-    m_layout->addWidget(m_button, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    m_layout->addStretch();
-
-    // Queued: the table may rebuild its rows (and delete this button) in answer.
-    connect(m_button, &QPushButton::clicked, this, &OperateButton::button_clicked, Qt::QueuedConnection);
+        m_captionSize = QSize(25, 30);
+    else
+        m_captionSize = fontMetrics().size(Qt::TextSingleLine, text);
 }
 
 void OperateButton::setImage(const QString &image)
 {
-    m_button->setStyleSheet(
-        QStringLiteral("QPushButton{background-color:transparent;border-style:hidden;background-image:url(%1);}"
-                       "QPushButton:hover{background-color:transparent;border-style:hidden;"
-                       "background-image:url(%2_hover);}"
-                       "QPushButton:pressed{background-color:transparent;border-style:hidden;"
-                       "background-image:url(%3_press);}")
-            .arg(image, image, image));
+    m_pictures[Normal] = QPixmap(image);
+    m_pictures[Hovered] = QPixmap(image + QLatin1String("_hover"));
+    m_pictures[Pressed] = QPixmap(image + QLatin1String("_press"));
+    m_pictures[Selected] = QPixmap(image + QLatin1String("_selected"));
+    for (int look = Hovered; look < LookCount; ++look) {
+        if (m_pictures[look].isNull())
+            m_pictures[look] = m_pictures[Normal];
+    }
+    update();
 }
 
-void OperateButton::button_clicked()
+// A narrow profile box never cuts the word.
+int OperateButton::captionWidth() const
 {
-    emit clicked();
+    return qMax(m_captionSize.width(), fontMetrics().horizontalAdvance(text()));
+}
+
+// Word and picture together in the middle of the button.
+int OperateButton::contentLeft() const
+{
+    return qMax(0, (width() - sizeHint().width()) / 2);
+}
+
+QRect OperateButton::captionRect() const
+{
+    return QRect(contentLeft(), 0, captionWidth(), height());
+}
+
+QRect OperateButton::pictureRect() const
+{
+    return QRect(contentLeft() + captionWidth() + kRowCaptionGap, (height() - kRowPicture) / 2, kRowPicture, kRowPicture);
+}
+
+QSize OperateButton::sizeHint() const
+{
+    return QSize(captionWidth() + kRowCaptionGap + kRowPicture, qMax(kRowPicture, fontMetrics().height()));
+}
+
+QSize OperateButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void OperateButton::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    const bool selected = CellSelection::isSelected(this);
+    Look look = Normal;
+    if (selected)
+        look = Selected;
+    else if (isDown())
+        look = Pressed;
+    else if (underMouse())
+        look = Hovered;
+
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(CellSelection::textColour(this));
+    painter.drawText(captionRect(), Qt::AlignRight | Qt::AlignVCenter, text());
+    painter.drawPixmap(pictureRect(), m_pictures[look]);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }

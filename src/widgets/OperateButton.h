@@ -1,13 +1,14 @@
 #pragma once
-// A caption with a 16x16 picture button; one of the three of OperatorGroupButton.
+// One of the three buttons of OperatorGroupButton: a caption and a 16x16
+// picture that are a single control. A click, the hover look and the tool tip
+// belong to the whole of it, word and picture alike, and it is reached with
+// Tab like any button. On a selected table row it draws itself in the row's
+// selection colours, so that word and picture read on the selection.
 
-#include <QWidget>
+#include <QAbstractButton>
+#include <QPixmap>
 
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
-
-class OperateButton : public QWidget
+class OperateButton : public QAbstractButton
 {
     Q_OBJECT
 public:
@@ -16,18 +17,27 @@ public:
     // With the setting already read by the table that fills its rows.
     OperateButton(const QString &text, int netProfile, QWidget *parent = nullptr);
 
+    // The picture and its "_hover", "_press" and "_selected" forms.
     void setImage(const QString &image);
-    QLabel *caption() const { return m_caption; }
-    QPushButton *pictureButton() const { return m_button; }
 
-signals:
-    void clicked();
+    // The caption's box as the network profile sizes it: 40 x 30 for 0,
+    // 25 x 30 for 1, the text's own size otherwise.
+    QSize captionSize() const { return m_captionSize; }
+    // Where the word and the picture are drawn, in the button's coordinates.
+    QRect captionRect() const;
+    QRect pictureRect() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
-public slots:
-    void button_clicked();
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    QLabel *m_caption = nullptr;
-    QPushButton *m_button = nullptr;
-    QHBoxLayout *m_layout = nullptr;
+    enum Look { Normal, Hovered, Pressed, Selected, LookCount };
+
+    int captionWidth() const;
+    int contentLeft() const;
+
+    QSize m_captionSize;
+    QPixmap m_pictures[LookCount];
 };

@@ -37,14 +37,10 @@ OperatorGroupButton::OperatorGroupButton(int row, int netProfile, QWidget *paren
     m_layout->addWidget(m_operate);
     m_layout->addStretch();
 
-    connect(m_delete, &OperateButton::clicked, this, &OperatorGroupButton::deleteSlot);
-    connect(m_modify, &OperateButton::clicked, this, &OperatorGroupButton::modifySlot);
-    connect(m_operate, &OperateButton::clicked, this, [this] { emit operatordevice(m_row); });
-}
-
-void OperatorGroupButton::setTextColor(const QString &color)
-{
-    setStyleSheet(QStringLiteral("QLabel{ color:%1; }").arg(color));
+    // Queued: the table may rebuild its rows (and delete these buttons) in answer.
+    connect(m_delete, &OperateButton::clicked, this, &OperatorGroupButton::deleteSlot, Qt::QueuedConnection);
+    connect(m_modify, &OperateButton::clicked, this, &OperatorGroupButton::modifySlot, Qt::QueuedConnection);
+    connect(m_operate, &OperateButton::clicked, this, &OperatorGroupButton::operatorSlot, Qt::QueuedConnection);
 }
 
 void OperatorGroupButton::removeModifyButton()

@@ -1,5 +1,6 @@
 #pragma once
-// The Delete / Modify / Operate buttons of a table row, reporting the row.
+// The Delete / Modify / Operate buttons of a table row, reporting the row. Each
+// button follows its row's selection by itself (see OperateButton).
 
 #include <QWidget>
 
@@ -15,7 +16,6 @@ public:
     explicit OperatorGroupButton(int row, QWidget *parent = nullptr);
     OperatorGroupButton(int row, int netProfile, QWidget *parent);
 
-    void setTextColor(const QString &color);
     void removeModifyButton();
     void removeOperateButton();
     void hideOperateButton();

@@ -8,6 +8,7 @@
 #include "admin/OrgnizationTree.h"
 #include "admin/RoleAddWidget.h"
 #include "admin/RoleManagerWidget.h"
+#include "admin/UserAddWidget.h"
 #include "admin/UserManagerTabWidget.h"
 #include "admin/UserManagerWidget.h"
 #include "core/CCommon.h"
@@ -15,7 +16,12 @@
 #include "db/SqlDeviceDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "shell/LoginAuthenticator.h"
+#include "row_buttons_fixture.h"
+#include "widgets/OperateButton.h"
+#include "widgets/OperatorGroupButton.h"
 #include "widgets/PushButton.h"
+#include "widgets/Theme.h"
+#include "widgets/WidgetSetup.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -23,6 +29,8 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -62,6 +70,13 @@ int rowOf(QTableWidget *table, const QString &name)
     return -1;
 }
 
+// The operator picks the user or the role tab.
+void showPage(UserManagerTabWidget &window, bool roles)
+{
+    QTabBar *tabs = window.tabs()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(roles ? 1 : 0).center());
+}
+
 } // namespace
 
 class UserListsTest : public QObject
@@ -84,6 +99,10 @@ private slots:
     void windowButtonsFollowTheMode();
     void channelTreeKeepsRowsOfItsOwner();
     void unreadableStoreLogsNobodyIn();
+    void rowWordsAreButtons_data();
+    void rowWordsAreButtons();
+    void rowButtonsReadInEverySkin_data();
+    void rowButtonsReadInEverySkin();
 
 private:
     AdminFolder *m_folder = nullptr;
@@ -100,6 +119,8 @@ void UserListsTest::init()
 
 void UserListsTest::cleanup()
 {
+    qApp->setStyleSheet(QString());
+    Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
     delete m_boxes;
     delete m_folder;
 }
@@ -330,6 +351,104 @@ void UserListsTest::unreadableStoreLogsNobodyIn()
     QCOMPARE(result.outcome, LoginAuthenticator::Outcome::StoreFailure);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), garbage);
+}
+
+void UserListsTest::rowWordsAreButtons_data()
+{
+    QTest::addColumn<bool>("roles");
+    QTest::addColumn<bool>("modify");
+    QTest::newRow("users, Modify") << false << true;
+    QTest::newRow("users, Delete") << false << false;
+    QTest::newRow("roles, Modify") << true << true;
+    QTest::newRow("roles, Delete") << true << false;
+}
+
+// A click on the word of a row button, away from its picture, is a click on the button.
+void UserListsTest::rowWordsAreButtons()
+{
+    QFETCH(bool, roles);
+    QFETCH(bool, modify);
+    addRole(QStringLiteral("guards"), 0x1);
+    addUser(QStringLiteral("leaver"), QStringLiteral("pw"), 1, 0x1);
+    UserManagerTabWidget window;
+    window.resize(1024, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    AccountListPage *page = roles ? static_cast<AccountListPage *>(window.rolePage()) : window.userPage();
+    showPage(window, roles);
+    QTRY_VERIFY(page->isVisible());
+    const QString name = roles ? QStringLiteral("guards") : QStringLiteral("leaver");
+    const int row = rowOf(page->table(), name);
+    QVERIFY(row >= 0);
+    OperatorGroupButton *buttons = page->rowButtons(row);
+    OperateButton *button = modify ? buttons->modifyButton() : buttons->deleteButton();
+    QVERIFY(button->captionRect().right() < button->pictureRect().left());
+
+    if (modify) {
+        AccountDialogFrame *dialog = roles ? static_cast<AccountDialogFrame *>(window.rolePage()->roleDialog())
+                                           : window.userPage()->userDialog();
+        QString shown;
+        whileDialogOpen(
+            dialog,
+            [&] {
+                QVERIFY(RowButtons::clickTheWord(button));
+                // The click reaches the page once the button's own handling has returned.
+                QTRY_VERIFY(!shown.isEmpty());
+            },
+            [&] {
+                shown = dialog->nameEdit()->text();
+                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            });
+        QCOMPARE(shown, name);
+        QVERIFY(!dialog->isVisible());
+    } else {
+        m_boxes->setButton(QStringLiteral("Yes"));
+        QVERIFY(RowButtons::clickTheWord(button));
+        QTRY_VERIFY(!m_boxes->texts.isEmpty());
+        QCOMPARE(m_boxes->texts.first(),
+                 roles ? QStringLiteral("Delete this role,reallly?") : QStringLiteral("To delete this user, really?"));
+        QTRY_COMPARE(rowOf(page->table(), name), -1);
+        QCOMPARE(roles ? role(name).id : user(name).id, 0);
+    }
+}
+
+void UserListsTest::rowButtonsReadInEverySkin_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<bool>("roles");
+    for (int skin = 1; skin <= 4; ++skin) {
+        QTest::addRow("users, skin %d", skin) << QStringLiteral(":/skin/skin_%1").arg(skin) << false;
+        QTest::addRow("roles, skin %d", skin) << QStringLiteral(":/skin/skin_%1").arg(skin) << true;
+    }
+}
+
+// With the client's style sheet, in every skin: the words and pictures of the
+// row buttons read on a selected row and on the rows around it.
+void UserListsTest::rowButtonsReadInEverySkin()
+{
+    QFETCH(QString, skin);
+    QFETCH(bool, roles);
+    addRole(QStringLiteral("guards"), 0x1);
+    addRole(QStringLiteral("porters"), 0x1);
+    addUser(QStringLiteral("leaver"), QStringLiteral("pw"), 1, 0x1);
+    addUser(QStringLiteral("keeper"), QStringLiteral("pw"), 1, 0x1);
+    qApp->setStyleSheet(loadStyleSheet());
+    Theme::instance()->setSkinPath(skin);
+    UserManagerTabWidget window;
+    window.resize(1024, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    AccountListPage *page = roles ? static_cast<AccountListPage *>(window.rolePage()) : window.userPage();
+    showPage(window, roles);
+    QTRY_VERIFY(page->isVisible());
+    QTableWidget *table = page->table();
+    QCOMPARE(table->rowCount(), 3);
+    // The operator picks the middle row by its name.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 0)).center());
+    QTRY_VERIFY(table->selectionModel()->isRowSelected(1, QModelIndex()));
+    QTest::mouseMove(table->viewport(), QPoint(1, 1));
+    const QStringList unreadable = RowButtons::unreadable(table, roles ? 2 : 4);
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(UserListsTest)

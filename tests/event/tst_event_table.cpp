@@ -5,10 +5,15 @@
 #include "event_fixture.h"
 
 #include "db/SqlEventDatabase.h"
+#include "event/EventGradeWidget.h"
 #include "event/LeftEventListWidget.h"
+#include "text_fit_fixture.h"
 #include "widgets/EventChangeStore.h"
 #include "widgets/LayoutPushButton.h"
+#include "widgets/TextContrast.h"
+#include "widgets/Theme.h"
 #include "widgets/ToggleButton.h"
+#include "widgets/WidgetSetup.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -94,6 +99,8 @@ private slots:
     void starWritesTheFavourite();
     void handledRowLeavesOnlyAFilteredSearch_data();
     void handledRowLeavesOnlyAFilteredSearch();
+    void selectedNumberReads_data();
+    void selectedNumberReads();
 
 private:
     void click(LeftEventListWidget::PageButton button) { m_table->pageButton(button)->click(); }
@@ -112,6 +119,8 @@ void EventTableTest::init()
 void EventTableTest::cleanup()
 {
     m_table.reset();
+    qApp->setStyleSheet(QString());
+    Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
     EventChangeStore::setFailureReporter(nullptr);
     m_store.reset();
 }
@@ -259,6 +268,62 @@ void EventTableTest::handledRowLeavesOnlyAFilteredSearch()
     QCOMPARE(m_table->total(), qint64(removed ? 2 : 3));
     if (!removed)
         QCOMPARE(m_table->table()->item(1, 5)->text(), QStringLiteral("Ignore"));
+}
+
+void EventTableTest::selectedNumberReads_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("word");
+    const QList<QPair<int, QString>> levels{{1, "notice"}, {2, "normal"}, {3, "important"}, {4, "alarm"}};
+    for (int skin = 1; skin <= 4; ++skin) {
+        for (const auto &level : levels)
+            QTest::addRow("%s, skin %d", qPrintable(level.second), skin)
+                << QStringLiteral(":/skin/skin_%1").arg(skin) << level.first << level.second;
+    }
+}
+
+// With the client's style sheet, in every skin: the number of the selected
+// row ("notice#2") reads on the selection, whatever the level colour of its dot.
+void EventTableTest::selectedNumberReads()
+{
+    QFETCH(QString, skin);
+    QFETCH(int, level);
+    QFETCH(QString, word);
+    QList<int> ids;
+    for (int i = 0; i < 3; ++i)
+        ids << EventStoreFixture::storedEvent(level).id;
+    setColumn(ids, "marked");
+    qApp->setStyleSheet(loadStyleSheet());
+    Theme::instance()->setSkinPath(skin);
+    m_table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_table.get()));
+    m_table->TopFixedMarkedAlarm();
+    QTableWidget *table = m_table->table();
+    QCOMPARE(table->rowCount(), 3);
+    // The number of a row as the badge centres it, measured on the table as shown.
+    const auto selectedNumberContrast = [table](int row) {
+        auto *badge = qobject_cast<EventGradeWidget *>(table->cellWidget(row, 0));
+        if (!badge)
+            return 0.0;
+        const QFontMetrics metrics(badge->font());
+        const int width = metrics.horizontalAdvance(badge->badgeText());
+        const QRect text(badge->width() / 2 - width / 2, badge->height() / 2 - 8, width, metrics.height());
+        const QImage shown = table->viewport()->grab().toImage();
+        return TextFit::renderedContrast(shown, text.translated(badge->mapTo(table->viewport(), QPoint(0, 0))));
+    };
+    // The operator picks the middle row by its time, then the first one.
+    for (int row : {1, 0}) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, 1)).center());
+        QTRY_VERIFY(table->selectionModel()->isRowSelected(row, QModelIndex()));
+        auto *badge = qobject_cast<EventGradeWidget *>(table->cellWidget(row, 0));
+        QVERIFY(badge);
+        QCOMPARE(badge->badgeText(), word + QLatin1Char('#') + QString::number(row + 1));
+        const double contrast = selectedNumberContrast(row);
+        QVERIFY2(contrast >= TextContrast::ReadableRatio,
+                 qPrintable(QStringLiteral("row %1: %2:1").arg(row).arg(contrast, 0, 'f', 2)));
+    }
 }
 
 QTEST_MAIN(EventTableTest)

@@ -8,8 +8,15 @@
 #include "plan_fixture.h"
 #include "EnterOnBoxes.h"
 #include "playback/running_downloads.h"
+#include "row_buttons_fixture.h"
+#include "text_fit_fixture.h"
 #include "widgets/CheckBox.h"
+#include "widgets/OperateButton.h"
+#include "widgets/OperatorGroupButton.h"
+#include "widgets/Theme.h"
+#include "widgets/WidgetSetup.h"
 #include "widgets/SwitchButton.h"
+#include "widgets/TextContrast.h"
 #include "widgets/YHeaderView.h"
 #include "widgets/YMessageBox.h"
 
@@ -49,6 +56,11 @@ private slots:
     void importQuestionNamesTheDownloads();
     void enterOnTheImportQuestionKeepsTheDownloads_data();
     void enterOnTheImportQuestionKeepsTheDownloads();
+    void rowWordsAreButtons_data();
+    void rowWordsAreButtons();
+    void rowButtonsReadInEverySkin_data();
+    void rowButtonsReadInEverySkin();
+    void rowWordsFollowTheSelection();
 };
 
 namespace {
@@ -550,6 +562,131 @@ void PlanTableTest::enterOnTheImportQuestionKeepsTheDownloads()
         }
     }
     simulator.destroy();
+void PlanTableTest::rowWordsAreButtons_data()
+{
+    QTest::addColumn<bool>("modify");
+    QTest::newRow("Modify") << true;
+    QTest::newRow("Delete") << false;
+}
+
+// A click on the word of a row button, away from its picture, is a click on the button.
+void PlanTableTest::rowWordsAreButtons()
+{
+    QFETCH(bool, modify);
+    EngineFolder folder;
+    PlanSpec spec;
+    spec.name = QStringLiteral("one");
+    PlanFixture::savePlan(*folder.engine(), spec);
+    spec.name = QStringLiteral("two");
+    const int planId = PlanFixture::savePlan(*folder.engine(), spec);
+    PlanConfigTable table;
+    table.resize(900, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QCOMPARE(table.rowCount(), 2);
+    OperatorGroupButton *buttons = table.rowButtons(1);
+    OperateButton *button = modify ? buttons->modifyButton() : buttons->deleteButton();
+    QVERIFY(button->captionRect().right() < button->pictureRect().left());
+    QSignalSpy modifying(&table, &PlanConfigTable::signalModify);
+    BoxAnswerer yes(QStringLiteral("Yes"));
+    QVERIFY(RowButtons::clickTheWord(button));
+    if (modify) {
+        // The plan area opens its wizard on the plan, loaded for modification.
+        QTRY_COMPARE(modifying.size(), 1);
+        QCOMPARE(modifying.first().first().toInt(), planId);
+        QCOMPARE(folder.engine()->GetEditMode(), int(EventPlanManage::EditModify));
+        QCOMPARE(folder.engine()->GetCurrentPlanId(), planId);
+        QCOMPARE(planNames(folder.engine()), (QStringList{"one", "two"}));
+    } else {
+        QTRY_COMPARE(yes.texts, QStringList{"OK to delete this item?"});
+        QTRY_COMPARE(planNames(folder.engine()), QStringList{"one"});
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(modifying.size(), 0);
+    }
+}
+
+void PlanTableTest::rowButtonsReadInEverySkin_data()
+{
+    QTest::addColumn<QString>("skin");
+    for (int skin = 1; skin <= 4; ++skin)
+        QTest::addRow("skin %d", skin) << QStringLiteral(":/skin/skin_%1").arg(skin);
+}
+
+// With the client's style sheet, in every skin: the numbers and the words and
+// pictures of the row buttons read on a selected row and on the plain and
+// alternate rows around it, and the words are drawn like the row's other texts.
+void PlanTableTest::rowButtonsReadInEverySkin()
+{
+    QFETCH(QString, skin);
+    EngineFolder folder;
+    for (const char *name : {"one", "two", "three"}) {
+        PlanSpec spec;
+        spec.name = QLatin1String(name);
+        QVERIFY(PlanFixture::savePlan(*folder.engine(), spec) > 0);
+    }
+    qApp->setStyleSheet(loadStyleSheet());
+    Theme::instance()->setSkinPath(skin);
+    PlanConfigTable table;
+    table.resize(900, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QCOMPARE(table.rowCount(), 3);
+    // The operator picks the middle plan by its name.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(1, 1)).center());
+    QTRY_VERIFY(table.selectionModel()->isRowSelected(1, QModelIndex()));
+    QTest::mouseMove(table.viewport(), QPoint(1, 1));
+    QStringList unreadable = RowButtons::unreadable(&table, 4);
+    // The row numbers beside their boxes.
+    const QImage shown = table.viewport()->grab().toImage();
+    for (int row = 0; row < table.rowCount(); ++row) {
+        auto *box = table.rowCheckBox(row)->findChild<QCheckBox *>();
+        QVERIFY(box);
+        const QRect number = box->rect().adjusted(20, 0, 0, 0).translated(box->mapTo(table.viewport(), QPoint(0, 0)));
+        const double contrast = TextFit::renderedContrast(shown, number);
+        if (contrast < TextContrast::ReadableRatio)
+            unreadable << QStringLiteral("row %1 number: %2:1").arg(row).arg(contrast, 0, 'f', 2);
+    }
+    // Each row's words take the colour of the rest of the row, the plan's name.
+    const QStringList offColour = RowButtons::offColourWords(&table, 4, 1);
+    qApp->setStyleSheet(QString());
+    Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
+    QVERIFY2(offColour.isEmpty(), qPrintable(offColour.join(QStringLiteral("; "))));
+}
+
+// The selection moves to another row, and the table is filled again after a
+// delete while a row is selected: every row's words look like its other texts.
+void PlanTableTest::rowWordsFollowTheSelection()
+{
+    EngineFolder folder;
+    for (const char *name : {"one", "two", "three"}) {
+        PlanSpec spec;
+        spec.name = QLatin1String(name);
+        QVERIFY(PlanFixture::savePlan(*folder.engine(), spec) > 0);
+    }
+    PlanConfigTable table;
+    table.resize(900, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    const auto pick = [&table](int row) {
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(row, 1)).center());
+    };
+    pick(1);
+    QTRY_VERIFY(table.selectionModel()->isRowSelected(1, QModelIndex()));
+    QCOMPARE(RowButtons::offColourWords(&table, 4, 1).join("; "), QString());
+    pick(2);
+    QTRY_VERIFY(table.selectionModel()->isRowSelected(2, QModelIndex()));
+    QVERIFY(!table.selectionModel()->isRowSelected(1, QModelIndex()));
+    QCOMPARE(RowButtons::offColourWords(&table, 4, 1).join("; "), QString());
+
+    BoxAnswerer yes(QStringLiteral("Yes"));
+    QVERIFY(RowButtons::clickTheWord(table.rowButtons(0)->deleteButton()));
+    QTRY_COMPARE(planNames(folder.engine()), (QStringList{"two", "three"}));
+    QCOMPARE(table.rowCount(), 2);
+    // The new rows' buttons in their cells.
+    for (int row = 0; row < 2; ++row)
+        QTRY_COMPARE(table.rowButtons(row)->geometry(), table.visualRect(table.model()->index(row, 4)));
+    QCOMPARE(RowButtons::offColourWords(&table, 4, 1).join("; "), QString());
 }
 
 QTEST_MAIN(PlanTableTest)

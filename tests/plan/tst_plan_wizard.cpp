@@ -15,7 +15,12 @@
 #include "plan/PlanNavigationWidget.h"
 #include "plan/PointTable.h"
 #include "plan_fixture.h"
+#include "row_buttons_fixture.h"
 #include "widgets/GroupPosTree.h"
+#include "widgets/OperateButton.h"
+#include "widgets/OperatorGroupButton.h"
+#include "widgets/Theme.h"
+#include "widgets/WidgetSetup.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -48,6 +53,9 @@ private slots:
     void cancelActsOnYesOnly();
     void textFitsItsField_data();
     void textFitsItsField();
+    void linkRowWordDeletes();
+    void linkRowButtonsReadInEverySkin_data();
+    void linkRowButtonsReadInEverySkin();
 };
 
 namespace {
@@ -520,6 +528,69 @@ void PlanWizardTest::textFitsItsField()
     EPDATA plan;
     plan.setName(kept);
     QCOMPARE(plan.name(), kept);
+}
+
+// A click on the word "Delete" of a linked channel's row, away from its
+// picture, takes the channel out of the plan's links.
+void PlanWizardTest::linkRowWordDeletes()
+{
+    EngineFolder folder;
+    makeSite(3);
+    LinkageSetWidget page;
+    page.resize(900, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    GroupPosTree *tree = page.tree();
+    tick(tree, itemOf(tree, 101));
+    tick(tree, itemOf(tree, 102));
+    QCOMPARE(page.tablePart()->rowChannels(), (QList<int>{101, 102}));
+    auto *buttons = qobject_cast<OperatorGroupButton *>(page.tablePart()->table()->cellWidget(0, 3));
+    QVERIFY(buttons);
+    QVERIFY(buttons->deleteButton()->isVisible());
+    QVERIFY(RowButtons::clickTheWord(buttons->deleteButton()));
+    QTRY_COMPARE(page.tablePart()->rowChannels(), QList<int>{102});
+    QCOMPARE(checkedChannels(tree), QList<int>{102});
+
+    QSignalSpy next(&page, &LinkageSetWidget::nextStep);
+    QTest::mouseClick(page.nextButton(), Qt::LeftButton);
+    QVERIFY(next.wait(1000));
+    QList<linkchannel> links;
+    EventPlanManage::GetCurrentLinks(links);
+    QCOMPARE(links.size(), 1);
+    QCOMPARE(links.first().ChannelId, 102);
+}
+
+void PlanWizardTest::linkRowButtonsReadInEverySkin_data()
+{
+    QTest::addColumn<QString>("skin");
+    for (int skin = 1; skin <= 4; ++skin)
+        QTest::addRow("skin %d", skin) << QStringLiteral(":/skin/skin_%1").arg(skin);
+}
+
+// With the client's style sheet, in every skin: the Delete word and picture of
+// the linked channels read on a selected row and on the rows around it.
+void PlanWizardTest::linkRowButtonsReadInEverySkin()
+{
+    QFETCH(QString, skin);
+    EngineFolder folder;
+    makeSite(3);
+    qApp->setStyleSheet(loadStyleSheet());
+    Theme::instance()->setSkinPath(skin);
+    LinkageSetWidget page;
+    page.resize(900, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    tick(page.tree(), page.tree()->topLevelItem(0));
+    QTableWidget *table = page.tablePart()->table();
+    QCOMPARE(table->rowCount(), 3);
+    // The operator picks the middle channel by its name.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 0)).center());
+    QTRY_VERIFY(table->selectionModel()->isRowSelected(1, QModelIndex()));
+    QTest::mouseMove(table->viewport(), QPoint(1, 1));
+    const QStringList unreadable = RowButtons::unreadable(table, 3);
+    qApp->setStyleSheet(QString());
+    Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(PlanWizardTest)

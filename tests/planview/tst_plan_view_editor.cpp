@@ -664,9 +664,7 @@ void TestPlanViewEditor::wizardKeepsItsPlanFromEveryOperation()
     QCheckBox *tick = table->rowCheckBox(0)->findChild<QCheckBox *>();
     QTest::mouseClick(tick, Qt::LeftButton, Qt::NoModifier, tick->rect().center());
     QVERIFY(tick->isChecked());
-    QPushButton *modify = table->rowButtons(0)->modifyButton()->findChild<QPushButton *>();
-    QVERIFY(modify);
-    QTest::mouseClick(modify, Qt::LeftButton);
+    QTest::mouseClick(table->rowButtons(0)->modifyButton(), Qt::LeftButton);
     QTRY_VERIFY(window.wizard());
     QTRY_COMPARE(window.pages()->currentWidget(), static_cast<QWidget *>(window.wizard()));
     QCOMPARE(operations(), none);

@@ -246,8 +246,8 @@ void TestResourceWindow::rowTextsReadInEverySkin_data()
 }
 
 // With the client's style sheet, in every skin: the row number and the
-// button captions of a selected row, of a plain row and of an alternate row
-// stand out from their row by the contrast body text needs.
+// button captions and pictures of a selected row, of a plain row and of an
+// alternate row stand out from their row by the contrast body text needs.
 void TestResourceWindow::rowTextsReadInEverySkin()
 {
     QFETCH(QString, skin);
@@ -264,9 +264,12 @@ void TestResourceWindow::rowTextsReadInEverySkin()
     for (int row = 0; row < 3; ++row) {
         // The number stands right of the 16-pixel box.
         QMap<QString, QRect> texts{{QStringLiteral("number"), table->tickRect(row).adjusted(20, 0, 0, 0)}};
-        for (int button = 0; button < 3; ++button)
+        for (int button = 0; button < 3; ++button) {
             texts.insert(QStringLiteral("button %1").arg(button),
                          table->captionRect(row, ManageDeviceRowDelegate::Button(button)));
+            texts.insert(QStringLiteral("picture %1").arg(button),
+                         table->pictureRect(row, ManageDeviceRowDelegate::Button(button)));
+        }
         for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
             const double contrast = TextFit::renderedContrast(shown, text.value());
             QVERIFY2(contrast >= TextContrast::ReadableRatio,

@@ -11,6 +11,7 @@
 #include "core/CCommon.h"
 #include "shell/BarChart.h"
 #include "shell/ContentWidget.h"
+#include "shell/HistDistroPicker.h"
 #include "shell/HomeWidget.h"
 #include "shell/SkinButtonWidget.h"
 #include "shell/SkinToolButton.h"
@@ -27,6 +28,7 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include <qwt_scale_map.h>
 #include <qwt_scale_widget.h>
 
 #include <algorithm>
@@ -92,6 +94,8 @@ private slots:
     void toolTipsRead();
     void rangeListReads_data();
     void rangeListReads();
+    void chartCountReadsOverTheBars_data();
+    void chartCountReadsOverTheBars();
 
 private:
     void skinRows(bool alsoAtStart);
@@ -289,6 +293,43 @@ void SkinReadabilityTest::rangeListReads()
             unreadable << QStringLiteral("%1: %2:1").arg(index.data().toString()).arg(contrast, 0, 'f', 2);
     }
     selector->hidePopup();
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
+}
+
+void SkinReadabilityTest::chartCountReadsOverTheBars_data()
+{
+    skinRows(false);
+}
+
+// The count the chart shows beside the pointer, with the pointer low on each
+// bar: the text lies across the bar and reads on it.
+void SkinReadabilityTest::chartCountReadsOverTheBars()
+{
+    QFETCH(QString, skin);
+    MainWindow *window = showHome(skin);
+    QVERIFY(window);
+    BarChart *chart = window->homePage()->dashboard()->chart();
+    chart->onSlotUpdateHistogram({{1, 40}, {2, 40}, {3, 40}, {7, 40}, {106, 40}});
+    chart->replot();
+    QWidget *canvas = chart->canvas();
+    const QwtScaleMap map = chart->canvasMap(chart->categoryAxis());
+    const QwtScaleMap values = chart->canvasMap(chart->valueAxis());
+    HistDistroPicker *picker = chart->picker();
+    QStringList unreadable;
+    for (int bar = 0; bar < 5; ++bar) {
+        // Low on the bar, a little left of its middle: the text goes up and right from there.
+        const QPoint over(qRound(map.transform(bar)) - 4, qRound(values.transform(4)));
+        QTest::mouseMove(canvas, over);
+        QTRY_COMPARE(picker->trackerPosition(), over);
+        const QString text = picker->barText(over);
+        QVERIFY(text.endsWith(QStringLiteral(" 40")));
+        const QRect tracker = picker->trackerRect(canvas->font());
+        QVERIFY(!tracker.isEmpty());
+        const QImage image = window->grab().toImage();
+        const double contrast = renderedContrast(image, tracker.translated(canvas->mapTo(window, QPoint(0, 0))));
+        if (contrast < TextContrast::ReadableRatio)
+            unreadable << QStringLiteral("%1: %2:1").arg(text).arg(contrast, 0, 'f', 2);
+    }
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
 }
 

@@ -21,6 +21,11 @@ SaveDialogHand::SaveDialogHand(const QString &typed, const QString &boxButton) :
                 return;
             box->setProperty("answering", true);
             boxTexts.append(box->text());
+            if (m_button == pressEnter()) {
+                QWidget *focus = box->focusWidget();
+                QTest::keyClick(focus ? focus : box, Qt::Key_Return);
+                return;
+            }
             for (QPushButton *button : box->findChildren<QPushButton *>()) {
                 if (button->text() == m_button) {
                     button->click();

@@ -2,8 +2,8 @@
 // The operator at an export's save dialog: types a name into the dialog's name
 // field and presses Enter (twice, if the first only closed the completion list
 // and the dialog is still open), answers every message box that comes up over
-// it (the client's or Qt's) with one button and keeps its texts, and closes the
-// dialog with Escape if it is still open after that.
+// it (the client's or Qt's) with one button, or with the Enter key, and keeps
+// its texts, and closes the dialog with Escape if it is still open after that.
 
 #include <QByteArray>
 #include <QMap>
@@ -14,7 +14,11 @@
 class SaveDialogHand : public QObject
 {
 public:
+    // boxButton: the text of the button to click, or PressEnter.
     explicit SaveDialogHand(const QString &typed, const QString &boxButton = QStringLiteral("Ok"));
+
+    // Answers the client's boxes with the Enter key, on whatever the box gave the focus.
+    static QString pressEnter() { return QStringLiteral("<Enter>"); }
 
     // The texts of the message boxes, in order.
     QStringList boxTexts;

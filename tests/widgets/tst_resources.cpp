@@ -71,9 +71,9 @@ void TestResources::pictureLoads_data()
     for (const auto &picture : pictures)
         QTest::newRow(qPrintable(picture.first)) << picture.first << picture.second;
 
-    // Table buttons styled with "_hover" and "_press" variants.
+    // Table row buttons with "_hover", "_press" and "_selected" variants.
     for (const char *name : {"delete", "modify", "setting"}) {
-        for (const char *suffix : {"", "_hover", "_press"}) {
+        for (const char *suffix : {"", "_hover", "_press", "_selected"}) {
             const QString path = QStringLiteral(":/resourceManage/") + name + suffix;
             QTest::newRow(qPrintable(path)) << path << box;
         }

@@ -9,7 +9,9 @@
 #include "widgets/OperateButton.h"
 #include "widgets/OperatorGroupButton.h"
 #include "widgets/SpinBox.h"
+#include "widgets/TextContrast.h"
 #include "widgets/ToggleButton.h"
+#include "row_buttons_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QtTest>
 
 class TestTableCellControls : public QObject
@@ -32,6 +35,9 @@ private slots:
     void netProfileReadOncePerTable();
     void groupButtonReportsRowAfterClick();
     void groupButtonRemoval();
+    void rowButtonIsOneControl_data();
+    void rowButtonIsOneControl();
+    void rowButtonTakesTheKeyboard();
     void toggleButton();
     void deleteButton();
     void spinBox();
@@ -82,10 +88,10 @@ void TestTableCellControls::captionSizeFromNetProfile()
         QSettings(QStringLiteral("./config.ini"), QSettings::IniFormat).setValue("system/netprofile", value);
     OperateButton button(QStringLiteral("Delete"));
     if (size.isValid())
-        QCOMPARE(button.caption()->size(), size);
+        QCOMPARE(button.captionSize(), size);
     else
-        QVERIFY(button.caption()->size() != QSize(40, 30) && button.caption()->size() != QSize(25, 30));
-    QCOMPARE(button.pictureButton()->size(), QSize(16, 16));
+        QVERIFY(button.captionSize() != QSize(40, 30) && button.captionSize() != QSize(25, 30));
+    QCOMPARE(button.pictureRect().size(), QSize(16, 16));
 }
 
 void TestTableCellControls::netProfileReadOncePerTable()
@@ -94,10 +100,10 @@ void TestTableCellControls::netProfileReadOncePerTable()
     TestDataFolder folder;
     QSettings(QStringLiteral("./config.ini"), QSettings::IniFormat).setValue("system/netprofile", 1);
     OperatorGroupButton row(4, 0, nullptr);
-    QCOMPARE(row.deleteButton()->caption()->size(), QSize(40, 30));
-    QCOMPARE(row.operateButton()->caption()->size(), QSize(40, 30));
+    QCOMPARE(row.deleteButton()->captionSize(), QSize(40, 30));
+    QCOMPARE(row.operateButton()->captionSize(), QSize(40, 30));
     OperatorGroupButton single(4);
-    QCOMPARE(single.modifyButton()->caption()->size(), QSize(25, 30));
+    QCOMPARE(single.modifyButton()->captionSize(), QSize(25, 30));
 }
 
 void TestTableCellControls::groupButtonReportsRowAfterClick()
@@ -107,12 +113,12 @@ void TestTableCellControls::groupButtonReportsRowAfterClick()
     QSignalSpy modify(&group, &OperatorGroupButton::modifyClicked);
     QSignalSpy remove(&group, &OperatorGroupButton::deleteClicked);
     QSignalSpy operate(&group, &OperatorGroupButton::operatordevice);
-    group.modifyButton()->pictureButton()->click();
+    group.modifyButton()->click();
     QCOMPARE(modify.count(), 0); // only once the click handling has returned
     QTRY_COMPARE(modify.count(), 1);
     QCOMPARE(modify.at(0).at(0).toInt(), 7);
-    group.deleteButton()->pictureButton()->click();
-    group.operateButton()->pictureButton()->click();
+    group.deleteButton()->click();
+    group.operateButton()->click();
     QTRY_COMPARE(operate.count(), 1);
     QCOMPARE(remove.count(), 1);
     QCOMPARE(operate.at(0).at(0).toInt(), 7);
@@ -129,8 +135,77 @@ void TestTableCellControls::groupButtonRemoval()
     group.removeModifyButton();
     QVERIFY(group.modifyButton()->isHidden());
     QVERIFY(!group.deleteButton()->isHidden());
-    group.setTextColor(QStringLiteral("#ffffff"));
-    QCOMPARE(group.styleSheet(), QStringLiteral("QLabel{ color:#ffffff; }"));
+}
+
+void TestTableCellControls::rowButtonIsOneControl_data()
+{
+    QTest::addColumn<bool>("onTheWord");
+    QTest::newRow("the word") << true;
+    QTest::newRow("the picture") << false;
+}
+
+// Anywhere on a row button, word or picture: the pointer turns its picture to
+// the hover one, the tool tip names it, and a click presses it.
+void TestTableCellControls::rowButtonIsOneControl()
+{
+    QFETCH(bool, onTheWord);
+    TestDataFolder folder;
+    OperatorGroupButton group(7, 0, nullptr);
+    group.removeOperateButton();
+    group.resize(200, 30);
+    group.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&group));
+    OperateButton *button = group.modifyButton();
+    const QRect part = onTheWord ? button->captionRect() : button->pictureRect();
+    const QPoint at = button->mapTo(&group, part.center());
+    QCOMPARE(group.childAt(at), static_cast<QWidget *>(button));
+
+    QTest::mouseMove(&group, at);
+    QTRY_VERIFY(button->underMouse());
+    const QImage shown = group.grab().toImage();
+    const QRect picture = button->pictureRect().translated(button->mapTo(&group, QPoint(0, 0)));
+    // The hover picture is drawn in the accent colour, the plain one in the ink colour.
+    QCOMPARE(RowButtons::renderedInk(shown, picture).name(), QStringLiteral("#1e9bf0"));
+
+    QHelpEvent help(QEvent::ToolTip, button->mapFrom(&group, at), group.mapToGlobal(at));
+    QCoreApplication::sendEvent(button, &help);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Modify"));
+    QToolTip::hideText();
+
+    QSignalSpy modify(&group, &OperatorGroupButton::modifyClicked);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->mapFrom(&group, at));
+    QTRY_COMPARE(modify.count(), 1);
+    QCOMPARE(modify.first().first().toInt(), 7);
+}
+
+// Tab reaches each button, Space presses it, and it names itself to assistive tools.
+void TestTableCellControls::rowButtonTakesTheKeyboard()
+{
+    TestDataFolder folder;
+    QWidget window;
+    auto *before = new QPushButton(QStringLiteral("before"), &window);
+    auto *group = new OperatorGroupButton(3, 0, &window);
+    group->move(0, 40);
+    group->resize(300, 30);
+    window.resize(300, 80);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    before->setFocus();
+    QTRY_VERIFY(before->hasFocus());
+    QCOMPARE(group->deleteButton()->accessibleName(), QStringLiteral("Delete"));
+    QCOMPARE(group->modifyButton()->accessibleName(), QStringLiteral("Modify"));
+    QSignalSpy remove(group, &OperatorGroupButton::deleteClicked);
+    QSignalSpy modify(group, &OperatorGroupButton::modifyClicked);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QTRY_VERIFY(group->deleteButton()->hasFocus());
+    QTest::keyClick(group->deleteButton(), Qt::Key_Space);
+    QTRY_COMPARE(remove.count(), 1);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QTRY_VERIFY(group->modifyButton()->hasFocus());
+    QTest::keyClick(group->modifyButton(), Qt::Key_Space);
+    QTRY_COMPARE(modify.count(), 1);
+    QCOMPARE(remove.count(), 1);
 }
 
 void TestTableCellControls::toggleButton()

@@ -1,0 +1,108 @@
+#include "row_buttons_fixture.h"
+
+#include "text_fit_fixture.h"
+#include "widgets/OperateButton.h"
+#include "widgets/OperatorGroupButton.h"
+#include "widgets/TextContrast.h"
+
+#include <QTableWidget>
+#include <QTest>
+
+#include <algorithm>
+
+namespace RowButtons {
+
+bool clickTheWord(OperateButton *button)
+{
+    QWidget *window = button->window();
+    const QPoint inWindow = button->mapTo(window, button->captionRect().center());
+    QWidget *there = window->childAt(inWindow);
+    if (!there)
+        return false;
+    QTest::mouseClick(there, Qt::LeftButton, Qt::NoModifier, there->mapFrom(window, inWindow));
+    return true;
+}
+
+QStringList unreadable(QTableWidget *table, int column)
+{
+    QWidget *viewport = table->viewport();
+    const QImage shown = viewport->grab().toImage();
+    QStringList found;
+    int measured = 0;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        auto *group = qobject_cast<OperatorGroupButton *>(table->cellWidget(row, column));
+        if (!group)
+            continue;
+        for (OperateButton *button : {group->deleteButton(), group->modifyButton(), group->operateButton()}) {
+            if (!button->isVisible())
+                continue;
+            const QPoint origin = button->mapTo(viewport, QPoint(0, 0));
+            const QList<QPair<QString, QRect>> parts{{QStringLiteral("word"), wordRect(button, viewport)},
+                                                     {QStringLiteral("picture"), button->pictureRect().translated(origin)}};
+            for (const auto &part : parts) {
+                ++measured;
+                const double contrast = TextFit::renderedContrast(shown, part.second);
+                if (contrast < TextContrast::ReadableRatio)
+                    found << QStringLiteral("row %1 %2 %3: %4:1")
+                                 .arg(row)
+                                 .arg(button->text(), part.first)
+                                 .arg(contrast, 0, 'f', 2);
+            }
+        }
+    }
+    if (measured == 0)
+        found << QStringLiteral("no row buttons in column %1").arg(column);
+    return found;
+}
+
+QStringList offColourWords(QTableWidget *table, int column, int textColumn)
+{
+    QWidget *viewport = table->viewport();
+    const QImage shown = viewport->grab().toImage();
+    QStringList found;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        auto *group = qobject_cast<OperatorGroupButton *>(table->cellWidget(row, column));
+        if (!group)
+            continue;
+        const QColor rowInk = renderedInk(shown, table->visualRect(table->model()->index(row, textColumn)));
+        for (OperateButton *button : {group->deleteButton(), group->modifyButton(), group->operateButton()}) {
+            if (!button->isVisible())
+                continue;
+            const QColor wordInk = renderedInk(shown, wordRect(button, viewport));
+            // Glyph cores of short words need not reach the full ink: close is the same colour.
+            if (TextContrast::ratio(wordInk, rowInk) > 1.5)
+                found << QStringLiteral("row %1 %2: %3 beside %4").arg(row).arg(button->text(), wordInk.name(), rowInk.name());
+        }
+    }
+    return found;
+}
+
+QRect wordRect(const OperateButton *button, const QWidget *ancestor)
+{
+    // The word's own line, not the whole height of the button.
+    const int lineHeight = button->fontMetrics().height();
+    const QRect caption = button->captionRect();
+    const QRect word(caption.left(), caption.center().y() - lineHeight / 2, caption.width(), lineHeight);
+    return word.translated(button->mapTo(ancestor, QPoint(0, 0)));
+}
+
+QColor renderedInk(const QImage &image, const QRect &rect)
+{
+    const QImage box = image.copy(rect).convertToFormat(QImage::Format_RGB32);
+    QVector<QColor> pixels;
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x)
+            pixels.append(QColor(box.pixel(x, y)));
+    }
+    if (pixels.isEmpty())
+        return QColor();
+    std::sort(pixels.begin(), pixels.end(), [](const QColor &a, const QColor &b) {
+        return TextContrast::luminance(a) < TextContrast::luminance(b);
+    });
+    const QColor background = pixels.at(pixels.size() / 2);
+    return *std::max_element(pixels.cbegin(), pixels.cend(), [&background](const QColor &a, const QColor &b) {
+        return TextContrast::ratio(a, background) < TextContrast::ratio(b, background);
+    });
+}
+
+} // namespace RowButtons
