@@ -489,79 +489,6 @@ void PlanTableTest::importQuestionNamesTheDownloads()
     simulator.destroy();
 }
 
-void PlanTableTest::enterOnTheImportQuestionKeepsTheDownloads_data()
-{
-    QTest::addColumn<int>("downloads");
-    QTest::newRow("1 download running") << 1;
-    QTest::newRow("3 downloads running") << 3;
-    // Nothing to lose: the box's own Enter, Yes, imports.
-    QTest::newRow("no download") << 0;
-}
-
-// The operator imports with the Import button and its file dialog, and answers
-// the question with Enter.
-void PlanTableTest::enterOnTheImportQuestionKeepsTheDownloads()
-{
-    QFETCH(int, downloads);
-    EngineFolder folder;
-    CCommon::destroyInstance();
-    BridgeFixture simulator;
-    simulator.create();
-    simulator.addFirstEncoder(4, QStringLiteral("channel"));
-    QVERIFY(simulator.logIn());
-    PlanSpec exported;
-    exported.name = QStringLiteral("exported");
-    PlanFixture::savePlan(*folder.engine(), exported);
-    makeDeviceStore();
-    QString error;
-    QVERIFY2(PlanArchive::write(QDir::current().filePath("EPDB.ep"), QDir::current().filePath("EPDB.db"),
-                                QDir::current().filePath("Source.db"), &error),
-             qPrintable(error));
-    {
-        RunningDownloads running(simulator);
-        if (downloads > 0)
-            QVERIFY(running.start(downloads));
-        QMap<QString, int> progress;
-        for (const DownloadTaskList::Entry &entry : running.window().tasks().entries())
-            progress.insert(entry.file, entry.progress);
-        PlanConfigCtrlBar bar;
-        bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
-        EnterOnBoxes enter;
-        QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
-        QTest::mouseClick(bar.eventPlanButton(), Qt::LeftButton);
-        QTRY_VERIFY(bar.importButton()->isVisible());
-        QTest::mouseClick(bar.importButton(), Qt::LeftButton);
-        chooseInFileDialog(QDir::current().filePath("EPDB.ep"));
-        if (downloads == 0) {
-            // The question, then the notice of the restart.
-            QTRY_COMPARE(enter.texts.size(), 2);
-            QCOMPARE(reboot.count(), 1);
-            QCOMPARE(PlanArchive::swapStaged(QDir::currentPath()), PlanArchive::SwapResult::Swapped);
-        } else {
-            QTRY_COMPARE(enter.texts.size(), 1);
-            // The downloads go on writing their files; nothing is staged, no restart.
-            QTRY_VERIFY_WITH_TIMEOUT(
-                [&] {
-                    simulator.advance(250);
-                    simulator.settle();
-                    const QList<DownloadTaskList::Entry> entries = running.window().tasks().entries();
-                    if (entries.size() != downloads)
-                        return false;
-                    for (const DownloadTaskList::Entry &entry : entries) {
-                        if (entry.state != DownloadTaskList::State::Running
-                            || entry.progress <= progress.value(entry.file) || !QFile::exists(entry.file))
-                            return false;
-                    }
-                    return true;
-                }(),
-                15000);
-            QCOMPARE(enter.texts.size(), 1);
-            QCOMPARE(reboot.count(), 0);
-            QCOMPARE(PlanArchive::swapStaged(QDir::currentPath()), PlanArchive::SwapResult::NothingStaged);
-        }
-    }
-    simulator.destroy();
 void PlanTableTest::rowWordsAreButtons_data()
 {
     QTest::addColumn<bool>("modify");
@@ -687,6 +614,81 @@ void PlanTableTest::rowWordsFollowTheSelection()
     for (int row = 0; row < 2; ++row)
         QTRY_COMPARE(table.rowButtons(row)->geometry(), table.visualRect(table.model()->index(row, 4)));
     QCOMPARE(RowButtons::offColourWords(&table, 4, 1).join("; "), QString());
+}
+
+void PlanTableTest::enterOnTheImportQuestionKeepsTheDownloads_data()
+{
+    QTest::addColumn<int>("downloads");
+    QTest::newRow("1 download running") << 1;
+    QTest::newRow("3 downloads running") << 3;
+    // Nothing to lose: the box's own Enter, Yes, imports.
+    QTest::newRow("no download") << 0;
+}
+
+// The operator imports with the Import button and its file dialog, and answers
+// the question with Enter.
+void PlanTableTest::enterOnTheImportQuestionKeepsTheDownloads()
+{
+    QFETCH(int, downloads);
+    EngineFolder folder;
+    CCommon::destroyInstance();
+    BridgeFixture simulator;
+    simulator.create();
+    simulator.addFirstEncoder(4, QStringLiteral("channel"));
+    QVERIFY(simulator.logIn());
+    PlanSpec exported;
+    exported.name = QStringLiteral("exported");
+    PlanFixture::savePlan(*folder.engine(), exported);
+    makeDeviceStore();
+    QString error;
+    QVERIFY2(PlanArchive::write(QDir::current().filePath("EPDB.ep"), QDir::current().filePath("EPDB.db"),
+                                QDir::current().filePath("Source.db"), &error),
+             qPrintable(error));
+    {
+        RunningDownloads running(simulator);
+        if (downloads > 0)
+            QVERIFY(running.start(downloads));
+        QMap<QString, int> progress;
+        for (const DownloadTaskList::Entry &entry : running.window().tasks().entries())
+            progress.insert(entry.file, entry.progress);
+        PlanConfigCtrlBar bar;
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        EnterOnBoxes enter;
+        QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
+        QTest::mouseClick(bar.eventPlanButton(), Qt::LeftButton);
+        QTRY_VERIFY(bar.importButton()->isVisible());
+        QTest::mouseClick(bar.importButton(), Qt::LeftButton);
+        chooseInFileDialog(QDir::current().filePath("EPDB.ep"));
+        if (downloads == 0) {
+            // The question, then the notice of the restart.
+            QTRY_COMPARE(enter.texts.size(), 2);
+            QCOMPARE(reboot.count(), 1);
+            QCOMPARE(PlanArchive::swapStaged(QDir::currentPath()), PlanArchive::SwapResult::Swapped);
+        } else {
+            QTRY_COMPARE(enter.texts.size(), 1);
+            // The downloads go on writing their files; nothing is staged, no restart.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    simulator.advance(250);
+                    simulator.settle();
+                    const QList<DownloadTaskList::Entry> entries = running.window().tasks().entries();
+                    if (entries.size() != downloads)
+                        return false;
+                    for (const DownloadTaskList::Entry &entry : entries) {
+                        if (entry.state != DownloadTaskList::State::Running
+                            || entry.progress <= progress.value(entry.file) || !QFile::exists(entry.file))
+                            return false;
+                    }
+                    return true;
+                }(),
+                15000);
+            QCOMPARE(enter.texts.size(), 1);
+            QCOMPARE(reboot.count(), 0);
+            QCOMPARE(PlanArchive::swapStaged(QDir::currentPath()), PlanArchive::SwapResult::NothingStaged);
+        }
+    }
+    simulator.destroy();
 }
 
 QTEST_MAIN(PlanTableTest)
