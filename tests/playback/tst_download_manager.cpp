@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QHeaderView>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTranslator>
@@ -82,20 +81,23 @@ QColor backgroundOf(const QImage &image, const QRect &rect)
     return pixels.at(pixels.size() / 2);
 }
 
-// The pixels of the rectangle that stand out from its background as text
-// does: what shows of the text drawn there.
-int inkOf(const QImage &image, const QRect &rect)
+// How wide the ink of the rectangle runs: from its first to its last column
+// holding a pixel that stands out from the background as text does.
+int inkWidthOf(const QImage &image, const QRect &rect)
 {
     const QColor background = backgroundOf(image, rect);
     const QImage box = image.copy(rect).convertToFormat(QImage::Format_RGB32);
-    int ink = 0;
+    int first = box.width();
+    int last = -1;
     for (int y = 0; y < box.height(); ++y) {
         for (int x = 0; x < box.width(); ++x) {
-            if (TextContrast::ratio(QColor(box.pixel(x, y)), background) >= 3)
-                ++ink;
+            if (TextContrast::ratio(QColor(box.pixel(x, y)), background) >= 3) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
         }
     }
-    return ink;
+    return last < first ? 0 : last - first + 1;
 }
 
 QByteArray trailerOf(const QString &path)
@@ -694,34 +696,17 @@ void TestDownloadManager::stateTextsReadWhole()
     QTRY_COMPARE(table->currentIndex().row(), 3);
     QCoreApplication::processEvents();
     const QImage shot = table->viewport()->grab().toImage();
-    // The same cells with the whole width to themselves: what shows whole.
-    QHeaderView *columns = table->horizontalHeader();
-    const QByteArray widths = columns->saveState();
-    for (int column : {1, 3})
-        table->setColumnWidth(column, 0);
-    table->setColumnWidth(2, table->viewport()->width());
-    QCoreApplication::processEvents();
-    const QImage free = table->viewport()->grab().toImage();
-    QVector<QRect> freeRects;
-    for (int row = 0; row <= 3; ++row)
-        freeRects << table->visualRect(model->index(row, 2));
-    columns->restoreState(widths);
     QStringList unread;
     for (int row = 1; row <= 3; ++row) {
         const QModelIndex cell = model->index(row, 2);
         const QString text = cell.data(DownloadTaskModel::StateTextRole).toString();
         const QRect rect = table->visualRect(cell);
-        // The band of the centred text, clear of the row's buttons.
-        const int band = table->fontMetrics().horizontalAdvance(text) + 40;
-        QRect freeRect = freeRects.at(row);
-        freeRect = QRect(freeRect.center().x() - band / 2, freeRect.top(), band, freeRect.height());
-        const int whole = inkOf(free, freeRect);
-        const int shown = inkOf(shot, rect);
-        // Nothing cut or elided: about as much of the text shows as with room
-        // to spare (the thin strokes of Chinese glyphs ink more or fewer
-        // pixels as they fall on the pixel grid).
-        if (whole == 0 || shown < whole * 3 / 4)
-            unread << QStringLiteral("\"%1\" shows %2 of its %3 text pixels").arg(text).arg(shown).arg(whole);
+        // Nothing cut or elided: the ink runs the text's whole width on its line
+        // (less the glyphs' side bearings).
+        const int whole = table->fontMetrics().horizontalAdvance(text);
+        const int shown = inkWidthOf(shot, rect);
+        if (shown < whole - 6)
+            unread << QStringLiteral("\"%1\" shows %2 of its %3 px").arg(text).arg(shown).arg(whole);
         // The client's selection green is measured with the other tables.
         const double contrast = TextFit::renderedContrast(shot, rect);
         if (row != 3 && contrast < 4.5)
