@@ -1349,6 +1349,20 @@
             <numerusform>有 %n 个下载尚未完成。这些下载将被停止，其未完成的文件将被删除。</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n download is waiting to start. It will be removed from the download list.</source>
+        <translation>
+            <numerusform>有 %n 个下载正在等待开始。该下载将从下载列表中移除。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n downloads are waiting to start. They will be removed from the download list.</source>
+        <translation>
+            <numerusform>有 %n 个下载正在等待开始。这些下载将从下载列表中移除。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DownloadDetailWidget</name>

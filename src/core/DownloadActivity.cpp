@@ -1,12 +1,14 @@
 #include "core/DownloadActivity.h"
 
+#include <QStringList>
+
 DownloadActivity &DownloadActivity::instance()
 {
     static DownloadActivity activity;
     return activity;
 }
 
-void DownloadActivity::setCounter(const void *owner, std::function<int()> counter)
+void DownloadActivity::setCounter(const void *owner, std::function<Pending()> counter)
 {
     m_owner = owner;
     m_counter = std::move(counter);
@@ -20,21 +22,28 @@ void DownloadActivity::clearCounter(const void *owner)
     m_counter = nullptr;
 }
 
-int DownloadActivity::unfinished() const
+DownloadActivity::Pending DownloadActivity::pending() const
 {
-    return m_counter ? m_counter() : 0;
+    return m_counter ? m_counter() : Pending();
 }
 
 QString DownloadActivity::questionBeforeEnding(const QString &question) const
 {
-    const int downloads = unfinished();
-    if (downloads <= 0)
-        return question;
-    // English has no translation file, so its singular is a text of its own.
-    const QString ending =
-        downloads == 1
-            ? tr("%n download is not finished. It will be stopped and its partial file deleted.", nullptr, downloads)
-            : tr("%n downloads are not finished. They will be stopped and their partial files deleted.", nullptr,
-                 downloads);
-    return ending + QLatin1Char('\n') + question;
+    const Pending tasks = pending();
+    QStringList lines;
+    // English has no translation file, so each singular is a text of its own.
+    if (tasks.begun > 0)
+        lines << (tasks.begun == 1
+                      ? tr("%n download is not finished. It will be stopped and its partial file deleted.", nullptr,
+                           tasks.begun)
+                      : tr("%n downloads are not finished. They will be stopped and their partial files deleted.",
+                           nullptr, tasks.begun));
+    if (tasks.waiting > 0)
+        lines << (tasks.waiting == 1
+                      ? tr("%n download is waiting to start. It will be removed from the download list.", nullptr,
+                           tasks.waiting)
+                      : tr("%n downloads are waiting to start. They will be removed from the download list.",
+                           nullptr, tasks.waiting));
+    lines << question;
+    return lines.join(QLatin1Char('\n'));
 }

@@ -22,6 +22,9 @@
 namespace {
 
 enum Column { IconColumn, NameColumn, ProgressColumn, OperatorColumn, ColumnCount };
+enum WaitingState { PausedState, QueuedBehindState, AwaitingStartState };
+// What a cell's text needs beside it: the view's margins around an item's text.
+constexpr int kStateTextRoom = 16;
 
 const char kProgressStyle[] =
     "QProgressBar{ color:solid #343434;border:1px solid b5b5b5;border-radius:1px;background:transparent;"
@@ -35,7 +38,9 @@ const char kTableStyle[] =
     "QHeaderView::section{min-height:33px;background:#f2f5fc;border:none;border-right:1px solid #c8c9cd;}"
     "QScrollBar:vertical{width:16px;background:#dddddd;}QScrollBar::handle:vertical{background:#cdcdcd;}";
 
-// Draws a row's progress as a bar; no widget per row.
+// Draws a running row's progress as a bar and a waiting row's state as text
+// over the whole cell, on two lines where one does not hold it: a bar's text is
+// cut at the bar's ends. No widget per row.
 class ProgressDelegate : public QStyledItemDelegate
 {
 public:
@@ -43,12 +48,24 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        const QString text = index.data(DownloadTaskModel::StateTextRole).toString();
+        if (!index.data(DownloadTaskModel::ShowsBarRole).toBool()) {
+            // The cell as the view draws any text, in its colours, wrapped.
+            QStyleOptionViewItem cell(option);
+            initStyleOption(&cell, index);
+            cell.text = text;
+            cell.displayAlignment = Qt::AlignCenter;
+            cell.features |= QStyleOptionViewItem::WrapText;
+            QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+            return;
+        }
         QStyleOptionProgressBar bar;
         bar.rect = option.rect.adjusted(4, 6, -4, -6);
         bar.minimum = 0;
         bar.maximum = 100;
         bar.progress = index.data().toInt();
-        bar.text = index.data(DownloadTaskModel::StateTextRole).toString();
+        bar.text = text;
         bar.textVisible = true;
         bar.textAlignment = Qt::AlignCenter;
         bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
@@ -141,6 +158,8 @@ QVariant DownloadTaskModel::data(const QModelIndex &index, int role) const
             return entry.progress;
         if (role == StateTextRole)
             return stateText(entry);
+        if (role == ShowsBarRole)
+            return entry.state == DownloadTaskList::State::Running || entry.state == DownloadTaskList::State::Finished;
         break;
     default:
         break;
@@ -157,13 +176,19 @@ QString DownloadTaskModel::stateText(const DownloadTaskList::Entry &entry) const
     case DownloadTaskList::State::Finished:
         return QStringLiteral("%1%").arg(entry.progress);
     case DownloadTaskList::State::Paused:
-        return DownloadDetailWidget::tr("Paused");
+        return waitingStates().at(PausedState);
     case DownloadTaskList::State::Queued:
         break;
     }
     if (m_tasks->runningOf(entry.task.deviceId, entry.task.channel) >= 0)
-        return DownloadDetailWidget::tr("Queued behind the channel's download");
-    return DownloadDetailWidget::tr("Waiting: press start");
+        return waitingStates().at(QueuedBehindState);
+    return waitingStates().at(AwaitingStartState);
+}
+
+QStringList DownloadTaskModel::waitingStates()
+{
+    return {DownloadDetailWidget::tr("Paused"), DownloadDetailWidget::tr("Queued behind the channel's download"),
+            DownloadDetailWidget::tr("Waiting: press start")};
 }
 
 void DownloadTaskModel::reload()
@@ -371,7 +396,13 @@ void DownloadDetailWidget::resizeEvent(QResizeEvent *event)
 void DownloadDetailWidget::setColumnWidths()
 {
     const int width = m_table->width();
+    // The progress column holds the longest waiting state on one line; the
+    // name column, wider than its names, gives the room.
+    int widestState = 0;
+    for (const QString &state : DownloadTaskModel::waitingStates())
+        widestState = qMax(widestState, m_table->fontMetrics().horizontalAdvance(state));
+    const int progress = qMax(width * 35 / 100, widestState + kStateTextRoom);
     m_table->setColumnWidth(IconColumn, width * 5 / 100);
-    m_table->setColumnWidth(NameColumn, width * 40 / 100);
-    m_table->setColumnWidth(ProgressColumn, width * 35 / 100);
+    m_table->setColumnWidth(NameColumn, width * 75 / 100 - progress);
+    m_table->setColumnWidth(ProgressColumn, progress);
 }

@@ -7,6 +7,7 @@
 #include "playback/DownloadTaskList.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 #include <QWidget>
 
 class PushButton;
@@ -59,8 +60,13 @@ public:
         : QAbstractTableModel(parent), m_tasks(tasks)
     {}
 
-    // The progress column's text: the percentage of a running task, else its waiting state.
-    enum { StateTextRole = Qt::UserRole + 1 };
+    // The progress column's text: the percentage of a running task, else its
+    // waiting state; and whether the column shows a bar (a running task) or the text alone.
+    enum { StateTextRole = Qt::UserRole + 1, ShowsBarRole };
+
+    // The texts of the tasks that do not run: paused, queued behind the
+    // channel's download, waiting for Start.
+    static QStringList waitingStates();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -144,6 +144,16 @@ int DownloadTaskList::unfinishedStarted() const
     return count;
 }
 
+int DownloadTaskList::neverStarted() const
+{
+    int count = 0;
+    for (const Entry &entry : m_entries) {
+        if (!entry.started && entry.state != State::Finished)
+            ++count;
+    }
+    return count;
+}
+
 QList<int> DownloadTaskList::runningOfDevice(const QString &deviceId) const
 {
     QList<int> running;

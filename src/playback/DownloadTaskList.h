@@ -66,6 +66,8 @@ public:
     QList<int> firstStartablePerChannel() const;
     // Tasks asked for that have not finished: running, or paused with a partial file.
     int unfinishedStarted() const;
+    // Tasks never asked for: waiting for Start, or queued behind their channel's download.
+    int neverStarted() const;
     // Indexes of the device's tasks that run.
     QList<int> runningOfDevice(const QString &deviceId) const;
 

@@ -94,7 +94,11 @@ VideoDownloadWidget::VideoDownloadWidget(QWidget *parent)
         connect(bridge, &CCommon::signalDeleteDevice, this, &VideoDownloadWidget::onSlotHandleCancelTask);
     }
     m_finished->loadDownloaded();
-    DownloadActivity::instance().setCounter(this, [this] { return m_tasks.unfinishedStarted(); });
+    // The client's end drops every task: those begun lose their partial files,
+    // those still waiting are never started.
+    DownloadActivity::instance().setCounter(this, [this] {
+        return DownloadActivity::Pending{m_tasks.unfinishedStarted(), m_tasks.neverStarted()};
+    });
 }
 
 VideoDownloadWidget::~VideoDownloadWidget()
@@ -396,9 +400,11 @@ void VideoDownloadWidget::endForExit()
     m_startWatch.stop();
     m_awaitingStart.clear();
     const int ending = m_tasks.unfinishedStarted();
+    const int waiting = m_tasks.neverStarted();
     cancelEvery();
-    if (ending > 0)
-        qCInfo(lcPlayback) << "client ends:" << ending << "unfinished downloads stopped, partial files deleted";
+    if (ending > 0 || waiting > 0)
+        qCInfo(lcPlayback) << "client ends:" << ending << "unfinished downloads stopped, partial files deleted;"
+                           << waiting << "waiting downloads dropped";
 }
 
 void VideoDownloadWidget::tellOperator(const QString &text)

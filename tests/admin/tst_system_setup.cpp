@@ -13,14 +13,17 @@
 #include "db/SqlNlogDatabase.h"
 #include "shell/LanguageManage.h"
 #include "widgets/PushButton.h"
+#include "widgets/YMessageBox.h"
 
 #include "EnterOnBoxes.h"
 #include "TestDataFolder.h"
 #include "Vellix.h"
 #include "VellixSim.h"
 #include "bridge_fixture.h"
+#include "playback/DownloadFinishedWidget.h"
 #include "playback/running_downloads.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -114,6 +117,7 @@ private slots:
     void restartQuestionNamesTheDownloads();
     void enterOnTheRestartQuestionKeepsTheDownloads_data();
     void enterOnTheRestartQuestionKeepsTheDownloads();
+    void downloadFinishingWhileTheRestartIsAskedStays();
     void fileDefaultsWithoutConfig();
     void unusableFolderIsRefused();
     void cancelledChooserKeepsText();
@@ -259,22 +263,35 @@ void SystemSetupTest::saveAsksResetNever()
 void SystemSetupTest::restartQuestionNamesTheDownloads_data()
 {
     QTest::addColumn<bool>("filePage");
-    QTest::addColumn<int>("downloads");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("perChannel");
+    QTest::addColumn<bool>("started");
     QTest::addColumn<QString>("ending");
     const QString one = QStringLiteral("1 download is not finished. It will be stopped and its partial file deleted.");
     const QString three =
         QStringLiteral("3 downloads are not finished. They will be stopped and their partial files deleted.");
+    const QString twoWaiting =
+        QStringLiteral("2 downloads are waiting to start. They will be removed from the download list.");
+    const QString oneWaiting =
+        QStringLiteral("1 download is waiting to start. It will be removed from the download list.");
     for (bool filePage : {false, true}) {
         const QString page = filePage ? QStringLiteral("file page") : QStringLiteral("basic page");
-        QTest::newRow(qPrintable(page + ", 1 download")) << filePage << 1 << one;
-        QTest::newRow(qPrintable(page + ", 3 downloads")) << filePage << 3 << three;
+        QTest::newRow(qPrintable(page + ", 1 download")) << filePage << 1 << 1 << true << one;
+        QTest::newRow(qPrintable(page + ", 3 downloads")) << filePage << 3 << 1 << true << three;
+        // Start All runs the first of the channel; the other two queue behind it.
+        QTest::newRow(qPrintable(page + ", 3 downloads of one channel"))
+            << filePage << 1 << 3 << true << one + QLatin1Char('\n') + twoWaiting;
+        // Added and never started.
+        QTest::newRow(qPrintable(page + ", 1 download not started")) << filePage << 1 << 1 << false << oneWaiting;
     }
 }
 
 void SystemSetupTest::restartQuestionNamesTheDownloads()
 {
     QFETCH(bool, filePage);
-    QFETCH(int, downloads);
+    QFETCH(int, channels);
+    QFETCH(int, perChannel);
+    QFETCH(bool, started);
     QFETCH(QString, ending);
     // The downloads of this test run in the simulator.
     delete m_folder;
@@ -286,19 +303,96 @@ void SystemSetupTest::restartQuestionNamesTheDownloads()
     QVERIFY(simulator.logIn());
     {
         RunningDownloads running(simulator);
-        QVERIFY(running.start(downloads));
+        if (!started)
+            running.addWaiting(channels);
+        else if (perChannel > 1)
+            QVERIFY(running.startOnOneChannel(perChannel));
+        else
+            QVERIFY(running.start(channels));
+        const int tasks = running.window().tasks().count();
+        QCOMPARE(tasks, channels * perChannel);
         BasicDeviceWidget basic;
         FileConfigWidget file;
         QWidget *page = filePage ? static_cast<QWidget *>(&file) : &basic;
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
         QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
+        // The client ends its downloads as it restarts.
+        QObject::connect(CCommon::Instance(), &CCommon::signalAppReboot, &running.window(),
+                         &VideoDownloadWidget::endForExit);
         m_boxes->setButton(QStringLiteral("Yes"));
         QTest::mouseClick(filePage ? file.saveButton() : basic.saveButton(), Qt::LeftButton);
         // The file page saves on the next turn of the event loop.
         QTRY_COMPARE(reboot.size(), 1);
         QCOMPARE(m_boxes->texts,
                  QStringList{ending + QStringLiteral("\nClick \"Yes\" to restart the program and apply the configuration.")});
+        // Every task the question named is dropped, and no partial file stays.
+        QVERIFY(running.window().tasks().isEmpty());
+        QCOMPARE(QDir(running.folder()).entryList(QDir::Files), QStringList());
+    }
+    simulator.destroy();
+    SqlNlogDatabase::release();
+}
+
+void SystemSetupTest::downloadFinishingWhileTheRestartIsAskedStays()
+{
+    // This test answers the question itself, once the first download has ended.
+    delete m_boxes;
+    m_boxes = nullptr;
+    delete m_folder;
+    m_folder = nullptr;
+    TestDataFolder folder;
+    BridgeFixture simulator;
+    simulator.create();
+    simulator.addFirstEncoder(4, QStringLiteral("channel"));
+    QVERIFY(simulator.logIn());
+    {
+        RunningDownloads running(simulator);
+        // Ten minutes of the first span end soon; two spans queue behind it.
+        QVERIFY(running.startOnOneChannel(3, 600));
+        QList<TaskDownInfo> tasks;
+        running.window().getDownloadTasks(tasks);
+        QCOMPARE(tasks.size(), 3);
+        QSignalSpy finished(&running.window(), &VideoDownloadWidget::onSignalFinishedTask);
+        QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
+        QObject::connect(CCommon::Instance(), &CCommon::signalAppReboot, &running.window(),
+                         &VideoDownloadWidget::endForExit);
+        QStringList texts;
+        QTimer hand;
+        hand.setInterval(5);
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !texts.isEmpty())
+                return;
+            texts << box->text();
+            // The first download ends while the question waits; the next one starts.
+            for (int step = 0; step < 200 && finished.isEmpty(); ++step) {
+                simulator.advance(250);
+                simulator.settle();
+            }
+            for (QPushButton *button : box->findChildren<QPushButton *>()) {
+                if (button->text() == QLatin1String("Yes"))
+                    button->click();
+            }
+        });
+        hand.start();
+        BasicDeviceWidget basic;
+        basic.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&basic));
+        QTest::mouseClick(basic.saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(reboot.size(), 1);
+        QCOMPARE(texts,
+                 QStringList{QStringLiteral("1 download is not finished. It will be stopped and its partial file "
+                                            "deleted.\n2 downloads are waiting to start. They will be removed from "
+                                            "the download list.\nClick \"Yes\" to restart the program and apply "
+                                            "the configuration.")});
+        // The finished download stays, listed; the two the question named as
+        // waiting are dropped, the one begun meanwhile without its partial file.
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(running.window().tasks().isEmpty());
+        QCOMPARE(running.window().finishedWidget()->rowCount(), 1);
+        QCOMPARE(QDir(running.folder()).entryList(QDir::Files),
+                 QStringList{QFileInfo(running.fileOf(tasks.at(0))).fileName()});
     }
     simulator.destroy();
     SqlNlogDatabase::release();

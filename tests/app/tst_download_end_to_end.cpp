@@ -52,21 +52,27 @@ private slots:
 void DownloadEndToEndTest::addedSpanDownloadsAndIsListed_data()
 {
     QTest::addColumn<int>("endingButton");
+    QTest::addColumn<int>("queued");
     QTest::addColumn<QString>("question");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("exit") << int(TitleWidget::CloseButton)
-                          << QStringLiteral("1 download is not finished. It will be stopped and its partial file "
-                                            "deleted.\nExit the program?")
-                          << 0;
-    QTest::newRow("logout") << int(TitleWidget::UserButton)
-                            << QStringLiteral("1 download is not finished. It will be stopped and its partial file "
-                                              "deleted.\nLogout current user?")
-                            << int(ClientSession::RestartExitCode);
+    const QString running =
+        QStringLiteral("1 download is not finished. It will be stopped and its partial file deleted.\n");
+    const QString waiting =
+        QStringLiteral("2 downloads are waiting to start. They will be removed from the download list.\n");
+    const QString exit = QStringLiteral("Exit the program?");
+    const QString logout = QStringLiteral("Logout current user?");
+    const int restart = int(ClientSession::RestartExitCode);
+    QTest::newRow("exit") << int(TitleWidget::CloseButton) << 0 << running + exit << 0;
+    // Two more spans of the channel queue behind the running one.
+    QTest::newRow("exit-two-queued") << int(TitleWidget::CloseButton) << 2 << running + waiting + exit << 0;
+    // Last: a client of this process logs in no more after a logout.
+    QTest::newRow("logout") << int(TitleWidget::UserButton) << 0 << running + logout << restart;
 }
 
 void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
 {
     QFETCH(int, endingButton);
+    QFETCH(int, queued);
     QFETCH(QString, question);
     QFETCH(int, exitCode);
     TestDataFolder folder;
@@ -118,12 +124,25 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
     running.start = running.end.addSecs(-2 * 3600);
     running.filePath = DownloadFolder::current();
     downloads->newDownloadTask(running);
+    QStringList partials;
+    for (int behind = 1; behind <= queued; ++behind) {
+        TaskDownInfo later = running;
+        later.end = running.start.addSecs(-(behind - 1) * 2 * 3600);
+        later.start = later.end.addSecs(-2 * 3600);
+        downloads->newDownloadTask(later);
+        partials << DownloadFolder::current() + QLatin1Char('/') + DownloadTaskList::baseName(later)
+                        + QLatin1String(".dav");
+    }
+    QCOMPARE(downloads->tasks().count(), 1 + queued);
     QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
     const QString partial =
         DownloadFolder::current() + QLatin1Char('/') + DownloadTaskList::baseName(running) + QLatin1String(".dav");
-    QTRY_VERIFY_WITH_TIMEOUT(downloads->tasks().count() == 1 && downloads->tasks().at(0).progress > 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(downloads->tasks().count() == 1 + queued && downloads->tasks().at(0).progress > 0,
+                             15000);
     QVERIFY2(QFile::exists(partial), qPrintable(partial));
     QVERIFY(downloads->tasks().at(0).progress < 100);
+    for (int behind = 1; behind <= queued; ++behind)
+        QCOMPARE(downloads->tasks().at(behind).state, DownloadTaskList::State::Queued);
 
     // The operator ends the client, or logs out, from the title bar while it
     // runs: the question says so, and after Yes the download window goes with
@@ -137,11 +156,14 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
         QCOMPARE(yes.texts, QStringList{question});
     }
     QVERIFY(!downloads->isVisible());
+    // Every task the question named is dropped.
     QVERIFY(downloads->tasks().isEmpty());
     QVERIFY2(!QFile::exists(partial), qPrintable(partial));
-    // The device was told to stop: nothing writes the file again.
+    // The device was told to stop: nothing writes the file again, nor starts a queued one.
     QTest::qWait(1500);
     QVERIFY(!QFile::exists(partial));
+    for (const QString &never : qAsConst(partials))
+        QVERIFY2(!QFile::exists(never), qPrintable(never));
     // The finished download stays.
     QVERIFY(QFile::exists(file));
 

@@ -429,26 +429,38 @@ void PlanTableTest::acceptedImportIsStagedAndRestarts()
 void PlanTableTest::importQuestionNamesTheDownloads_data()
 {
     QTest::addColumn<int>("downloads");
+    QTest::addColumn<bool>("oneChannel");
     QTest::addColumn<bool>("chinese");
     QTest::addColumn<QString>("question");
     const QString english = "All plans and devices will be replaced by the imported ones. Continue?";
     const QString chinese = "所有预案和设备将被导入的内容替换，是否继续？";
-    QTest::newRow("1 download") << 1 << false
+    QTest::newRow("1 download") << 1 << false << false
                                 << "1 download is not finished. It will be stopped and its partial file deleted.\n"
                                        + english;
-    QTest::newRow("3 downloads") << 3 << false
+    QTest::newRow("3 downloads") << 3 << false << false
                                  << "3 downloads are not finished. They will be stopped and their partial files "
                                     "deleted.\n"
                                         + english;
-    QTest::newRow("1 download, Chinese") << 1 << true
+    QTest::newRow("1 download, Chinese") << 1 << false << true
                                          << "有 1 个下载尚未完成。该下载将被停止，其未完成的文件将被删除。\n" + chinese;
     QTest::newRow("3 downloads, Chinese")
-        << 3 << true << "有 3 个下载尚未完成。这些下载将被停止，其未完成的文件将被删除。\n" + chinese;
+        << 3 << false << true << "有 3 个下载尚未完成。这些下载将被停止，其未完成的文件将被删除。\n" + chinese;
+    // Three spans of one channel: Start All runs the first, the others queue.
+    QTest::newRow("3 downloads of one channel")
+        << 3 << true << false
+        << "1 download is not finished. It will be stopped and its partial file deleted.\n2 downloads are waiting to "
+           "start. They will be removed from the download list.\n"
+               + english;
+    QTest::newRow("3 downloads of one channel, Chinese")
+        << 3 << true << true
+        << "有 1 个下载尚未完成。该下载将被停止，其未完成的文件将被删除。\n有 2 个下载正在等待开始。这些下载将从下载列表中移除。\n"
+               + chinese;
 }
 
 void PlanTableTest::importQuestionNamesTheDownloads()
 {
     QFETCH(int, downloads);
+    QFETCH(bool, oneChannel);
     QFETCH(bool, chinese);
     QFETCH(QString, question);
     EngineFolder folder;
@@ -471,7 +483,7 @@ void PlanTableTest::importQuestionNamesTheDownloads()
     }
     {
         RunningDownloads running(simulator);
-        QVERIFY(running.start(downloads));
+        QVERIFY(oneChannel ? running.startOnOneChannel(downloads) : running.start(downloads));
         PlanConfigCtrlBar bar;
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));

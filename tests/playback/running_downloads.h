@@ -1,9 +1,10 @@
 #pragma once
 // Downloads under way in the simulator, for the tests of the questions that
 // name them outside playback: the download window gets a two-hour span of each
-// of the first channels of device 1, starts them with its Start All button,
-// and the simulator runs until each has written part of its file. The operator
-// then closes the window; the downloads go on.
+// of the first channels of device 1 (or several spans of channel 1, which queue
+// behind the first), starts them with its Start All button, and the simulator
+// runs until each running one has written part of its file. The operator then
+// closes the window; the downloads go on.
 
 #include "core/bridge_fixture.h"
 #include "playback/DownloadDetailWidget.h"
@@ -23,42 +24,84 @@ public:
     // False when a download did not get under way.
     bool start(int channels)
     {
-        const QString folder = QDir::current().filePath(QStringLiteral("down"));
-        QDir().mkpath(folder);
-        const QDateTime end = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000 - 60);
-        for (int channel = 1; channel <= channels; ++channel) {
-            TaskDownInfo task;
-            task.deviceId = QStringLiteral("1");
-            task.channel = channel;
-            task.start = end.addSecs(-2 * 3600);
-            task.end = end;
-            task.filePath = folder;
-            m_window.newDownloadTask(task);
+        const QDateTime end = lastMinute();
+        for (int channel = 1; channel <= channels; ++channel)
+            add(channel, end.addSecs(-2 * 3600), end);
+        return startAll(channels);
+    }
+
+    // Spans of channel 1, the first of firstSeconds, the others of two hours
+    // before it: the first runs, the others queue behind it.
+    bool startOnOneChannel(int tasks, int firstSeconds = 2 * 3600)
+    {
+        QDateTime end = lastMinute();
+        QDateTime start = end.addSecs(-firstSeconds);
+        for (int task = 0; task < tasks; ++task) {
+            add(1, start, end);
+            end = start;
+            start = end.addSecs(-2 * 3600);
         }
+        return startAll(1);
+    }
+
+    // Adds the tasks without starting them.
+    void addWaiting(int channels)
+    {
+        const QDateTime end = lastMinute();
+        for (int channel = 1; channel <= channels; ++channel)
+            add(channel, end.addSecs(-2 * 3600), end);
+    }
+
+    VideoDownloadWidget &window() { return m_window; }
+    const VideoDownloadWidget &window() const { return m_window; }
+    QString folder() const { return QDir::current().filePath(QStringLiteral("down")); }
+    // The file a task writes.
+    QString fileOf(const TaskDownInfo &task) const
+    {
+        return folder() + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
+    }
+
+private:
+    static QDateTime lastMinute() { return QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000 - 60); }
+
+    void add(int channel, const QDateTime &start, const QDateTime &end)
+    {
+        QDir().mkpath(folder());
+        TaskDownInfo task;
+        task.deviceId = QStringLiteral("1");
+        task.channel = channel;
+        task.start = start;
+        task.end = end;
+        task.filePath = folder();
+        m_window.newDownloadTask(task);
+    }
+
+    bool startAll(int running)
+    {
         m_window.show();
         if (!QTest::qWaitForWindowExposed(&m_window))
             return false;
         QTest::mouseClick(m_window.detailWidget()->startAllButton(), Qt::LeftButton);
-        for (int step = 0; step < 200 && !underWay(channels); ++step) {
+        for (int step = 0; step < 200 && !underWay(running); ++step) {
             m_simulator.advance(250);
             m_simulator.settle();
         }
         m_window.hide();
-        return underWay(channels);
+        return underWay(running);
     }
 
-    const VideoDownloadWidget &window() const { return m_window; }
-
-private:
-    bool underWay(int channels) const
+    // Each running task has written part of its file; the rest wait.
+    bool underWay(int running) const
     {
-        if (m_window.tasks().count() != channels)
-            return false;
+        int underWay = 0;
         for (const DownloadTaskList::Entry &entry : m_window.tasks().entries()) {
-            if (entry.state != DownloadTaskList::State::Running || entry.progress <= 0 || entry.progress >= 100)
+            if (entry.state != DownloadTaskList::State::Running)
+                continue;
+            if (entry.progress <= 0 || entry.progress >= 100)
                 return false;
+            ++underWay;
         }
-        return true;
+        return underWay == running;
     }
 
     BridgeFixture &m_simulator;

@@ -5,13 +5,19 @@
 #include "playback/DownloadFinishedWidget.h"
 #include "playback/VideoDownloadWidget.h"
 #include "players_fixture.h"
+#include "text_fit_fixture.h"
 #include "widgets/PushButton.h"
+#include "widgets/TextContrast.h"
+#include "widgets/Theme.h"
+#include "widgets/WidgetSetup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -59,6 +65,41 @@ QString spanOf(const TaskDownInfo &task)
     return QStringLiteral("%1@%2").arg(task.channel - 1).arg(task.start.toSecsSinceEpoch());
 }
 
+// The background of a rendered cell (its pixel of median luminance).
+QColor backgroundOf(const QImage &image, const QRect &rect)
+{
+    const QImage box = image.copy(rect).convertToFormat(QImage::Format_RGB32);
+    QVector<QColor> pixels;
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x)
+            pixels.append(QColor(box.pixel(x, y)));
+    }
+    std::nth_element(pixels.begin(), pixels.begin() + pixels.size() / 2, pixels.end(),
+                     [](const QColor &a, const QColor &b) {
+                         return TextContrast::luminance(a) < TextContrast::luminance(b);
+                     });
+    return pixels.at(pixels.size() / 2);
+}
+
+// How wide the ink of the rectangle runs: from its first to its last column
+// holding a pixel that stands out from the background as text does.
+int inkWidthOf(const QImage &image, const QRect &rect)
+{
+    const QColor background = backgroundOf(image, rect);
+    const QImage box = image.copy(rect).convertToFormat(QImage::Format_RGB32);
+    int first = box.width();
+    int last = -1;
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+            if (TextContrast::ratio(QColor(box.pixel(x, y)), background) >= 3) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return last < first ? 0 : last - first + 1;
+}
+
 QByteArray trailerOf(const QString &path)
 {
     QFile file(path);
@@ -96,6 +137,8 @@ private slots:
     void finishedDownloadJoinsTheListKeepingTheSelection();
     void refusalFollowsTheFinishedList();
     void rowsTellWhyTheyWait();
+    void stateTextsReadWhole_data();
+    void stateTextsReadWhole();
     void windowIsDraggedByAnEmptyArea();
     void foreignNoticesChangeNothing();
 
@@ -599,6 +642,77 @@ void TestDownloadManager::rowsTellWhyTheyWait()
     QCOMPARE(stateText(1), QStringLiteral("Queued behind the channel's download"));
     m_window->onSlotSingleStartTask(a1, false);
     QCOMPARE(stateText(0), QStringLiteral("Paused"));
+}
+
+void TestDownloadManager::stateTextsReadWhole_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<bool>("chinese");
+    for (int skin = 1; skin <= 4; ++skin) {
+        for (const bool chinese : {false, true})
+            QTest::addRow("skin %d, %s", skin, chinese ? "zh_CN" : "en")
+                << QStringLiteral(":/skin/skin_%1").arg(skin) << chinese;
+    }
+}
+
+void TestDownloadManager::stateTextsReadWhole()
+{
+    QFETCH(QString, skin);
+    QFETCH(bool, chinese);
+    // As the client shows the window: its style sheet, fonts, skin and language.
+    qApp->setStyleSheet(loadStyleSheet());
+    installFontSubstitutions();
+    Theme::instance()->setSkinPath(skin);
+    QTranslator translator;
+    if (chinese) {
+        QVERIFY(TextFit::loadChinese(translator));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto restore = qScopeGuard([&translator] {
+        QCoreApplication::removeTranslator(&translator);
+        Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
+        qApp->setStyleSheet(QString());
+    });
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    TaskDownInfo a2 = task(1, 3600, 600);
+    TaskDownInfo b1 = task(2, 7200, 3600);
+    for (TaskDownInfo *info : {&a1, &a2, &b1})
+        m_window->newDownloadTask(*info);
+    DownloadDetailWidget *rows = m_window->detailWidget();
+    QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
+    QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 0 && m_window->tasks().at(2).progress > 0; }));
+    rows->makeVisibleRowControls();
+    QTest::mouseClick(rows->operatorOf(2)->pauseButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_window->tasks().at(2).state, DownloadTaskList::State::Paused);
+    TaskDownInfo c1 = task(3, 7200, 600);
+    m_window->newDownloadTask(c1);
+
+    // Row 1 queues behind row 0, row 2 is paused, row 3 waits for Start; the
+    // operator selects row 3.
+    QTableView *table = rows->table();
+    QAbstractItemModel *model = table->model();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(model->index(3, 1)).center());
+    QTRY_COMPARE(table->currentIndex().row(), 3);
+    QCoreApplication::processEvents();
+    const QImage shot = table->viewport()->grab().toImage();
+    QStringList unread;
+    for (int row = 1; row <= 3; ++row) {
+        const QModelIndex cell = model->index(row, 2);
+        const QString text = cell.data(DownloadTaskModel::StateTextRole).toString();
+        const QRect rect = table->visualRect(cell);
+        // Nothing cut or elided: the ink runs the text's whole width on its line
+        // (less the glyphs' side bearings).
+        const int whole = table->fontMetrics().horizontalAdvance(text);
+        const int shown = inkWidthOf(shot, rect);
+        if (shown < whole - 6)
+            unread << QStringLiteral("\"%1\" shows %2 of its %3 px").arg(text).arg(shown).arg(whole);
+        // The client's selection green is measured with the other tables.
+        const double contrast = TextFit::renderedContrast(shot, rect);
+        if (row != 3 && contrast < 4.5)
+            unread << QStringLiteral("\"%1\" stands out only %2:1").arg(text).arg(contrast, 0, 'f', 2);
+    }
+    QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
 }
 
 void TestDownloadManager::windowIsDraggedByAnEmptyArea()

@@ -9,6 +9,8 @@
 #include "playback/LocalFilesModel.h"
 #include "playback/LocalInfoWidget.h"
 #include "playback/LocalTableWidget.h"
+#include "playback/LocalVideoWidget.h"
+#include "playback/PlaybackWidget.h"
 #include "playback/RecordSearchCond.h"
 #include "playback/WorkThread.h"
 #include "players_fixture.h"
@@ -19,6 +21,8 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
@@ -80,9 +84,13 @@ private:
     QStringList search(const QVariant &cond);
     QString cell(int row, int column) const;
     void selectRow(int row);
+    // The operator presses Save on the local search panel.
+    void pressSave();
 
     std::unique_ptr<PlayersFixture> m_fixture;
-    std::unique_ptr<LocalInfoWidget> m_list;
+    std::unique_ptr<PlaybackWidget> m_page;
+    // The page's local files list.
+    LocalInfoWidget *m_list = nullptr;
     QString m_video;
     QString m_down;
     QString m_capture;
@@ -112,14 +120,21 @@ void TestLocalFiles::init()
     channel.name = QStringLiteral("gate");
     QVERIFY(source.addChannel(channel));
     source.disconnectSqlite();
-    m_list = std::make_unique<LocalInfoWidget>();
-    m_list->resize(800, 400);
-    m_list->show();
+    m_page = std::make_unique<PlaybackWidget>();
+    m_page->resize(1000, 700);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    // The local records tab, whose panel holds Save.
+    QTabBar *tabs = m_page->tabs()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    QTRY_VERIFY(m_page->localSearch()->saveButton()->isVisible());
+    m_list = m_page->localInfo();
 }
 
 void TestLocalFiles::cleanup()
 {
-    m_list.reset();
+    m_list = nullptr;
+    m_page.reset();
     SqlDeviceDatabase::release();
     m_fixture.reset();
 }
@@ -127,7 +142,7 @@ void TestLocalFiles::cleanup()
 QStringList TestLocalFiles::search(const QVariant &cond)
 {
     BoxAnswerer answerer;
-    QSignalSpy finished(m_list.get(), &LocalInfoWidget::searchFinished);
+    QSignalSpy finished(m_list, &LocalInfoWidget::searchFinished);
     m_list->onSlotSearchRecord(cond);
     // The scan runs off the GUI thread behind the busy indicator.
     [&] { QTRY_COMPARE(finished.count(), 1); }();
@@ -142,6 +157,11 @@ QString TestLocalFiles::cell(int row, int column) const
 void TestLocalFiles::selectRow(int row)
 {
     m_list->table()->setCurrentIndex(m_list->model()->index(row, 0));
+}
+
+void TestLocalFiles::pressSave()
+{
+    QTest::mouseClick(m_page->localSearch()->saveButton(), Qt::LeftButton);
 }
 
 void TestLocalFiles::namesOfThisClient()
@@ -198,7 +218,7 @@ void TestLocalFiles::simulatorFilesListed()
     QVERIFY(m_list->model()->pathAt(0).startsWith(m_capture + QStringLiteral("/1_1_")));
 
     // A double click plays the current row's file.
-    QSignalSpy play2(m_list.get(), &LocalInfoWidget::signalShowSelectFileInfo);
+    QSignalSpy play2(m_list, &LocalInfoWidget::signalShowSelectFileInfo);
     selectRow(0);
     m_list->onSlotDoubleClicked(0, 2);
     QCOMPARE(play2.count(), 1);
@@ -286,7 +306,7 @@ void TestLocalFiles::saveCopiesUnderTheRealTarget()
     // Without a row, nothing to save.
     {
         BoxAnswerer answerer;
-        m_list->onSlotSaveRecord();
+        pressSave();
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Select a record,please!")});
     }
     const QString source = m_video + QStringLiteral("/3_1_20240301080000_20240301090000.dav");
@@ -296,19 +316,14 @@ void TestLocalFiles::saveCopiesUnderTheRealTarget()
     selectRow(0);
     const QString keep = m_fixture->dataFolder() + QStringLiteral("/keep");
     QVERIFY(QDir().mkpath(keep));
-    QString caption;
-    QString filter;
-    m_list->setSaveNameChooser([&](const QString &title, const QString &, const QString &wanted) {
-        caption = title;
-        filter = wanted;
-        return keep + QStringLiteral("/x.dav");
-    });
     QSignalSpy progress(m_list->progressDialog()->workThread(), &WorkThread::progress);
     QSignalSpy ended(m_list->progressDialog(), &DownloadProgressDialog::copyEnded);
-    QSignalSpy kept(m_list.get(), &LocalInfoWidget::signalRefreshKeepFileList);
-    m_list->onSlotSaveRecord();
-    QCOMPARE(caption, QStringLiteral("Save video"));
-    QCOMPARE(filter, QStringLiteral("Save Video Files (*.dav)"));
+    QSignalSpy kept(m_list, &LocalInfoWidget::signalRefreshKeepFileList);
+    SaveDialogHand hand(keep + QStringLiteral("/x.dav"));
+    pressSave();
+    QVERIFY(hand.dialogSeen);
+    QCOMPARE(hand.dialogTitle, QStringLiteral("Save video"));
+    QCOMPARE(hand.dialogFilters, QStringList{QStringLiteral("Save Video Files (*.dav)")});
     const QString target = keep + QStringLiteral("/3_1_x.dav");
     QVERIFY(m_list->progressDialog()->progressDialog()->labelText().contains(QStringLiteral("3_1_x.dav")));
     QTRY_COMPARE(ended.count(), 1);
@@ -328,22 +343,20 @@ void TestLocalFiles::saveAsksBeforeReplacing()
     writeBytes(target, 10);
     search(condition(3, 2, 1, at("2024-03-01 00:00:00"), at("2024-03-01 23:59:59")));
     selectRow(0);
-    m_list->setSaveNameChooser([&](const QString &, const QString &, const QString &) {
-        return keep + QStringLiteral("/y.dav");
-    });
     {
-        BoxAnswerer answerer(QStringLiteral("No"));
-        m_list->onSlotSaveRecord();
-        QCOMPARE(answerer.texts.size(), 1);
-        QVERIFY(answerer.texts.first().contains(QStringLiteral("already exists")));
+        SaveDialogHand hand(keep + QStringLiteral("/y.dav"), QStringLiteral("No"));
+        pressSave();
+        QCOMPARE(hand.boxTexts.size(), 1);
+        QVERIFY(hand.boxTexts.first().contains(QStringLiteral("already exists")));
     }
     QVERIFY(!m_list->progressDialog()->isCopying());
     QCOMPARE(QFileInfo(target).size(), qint64(10));
 
     QSignalSpy ended(m_list->progressDialog(), &DownloadProgressDialog::copyEnded);
     {
-        BoxAnswerer answerer(QStringLiteral("Yes"));
-        m_list->onSlotSaveRecord();
+        SaveDialogHand hand(keep + QStringLiteral("/y.dav"), QStringLiteral("Yes"));
+        pressSave();
+        QCOMPARE(hand.boxTexts.size(), 1);
         QTRY_COMPARE(ended.count(), 1);
     }
     QCOMPARE(readFile(target), readFile(source));
@@ -355,13 +368,10 @@ void TestLocalFiles::saveRefusesTheSourceItself()
     writeBytes(source, 5000);
     search(condition(3, 2, 1, at("2024-03-01 00:00:00"), at("2024-03-01 23:59:59")));
     selectRow(0);
-    // The chosen name lands on "<folder>/3_1_<name>": the source's own path.
-    m_list->setSaveNameChooser([&](const QString &, const QString &, const QString &) {
-        return m_video + QStringLiteral("/20240301080000.dav");
-    });
-    BoxAnswerer answerer;
-    m_list->onSlotSaveRecord();
-    QCOMPARE(answerer.texts, QStringList{QStringLiteral("A file cannot be saved over itself.")});
+    // The typed name lands on "<folder>/3_1_<name>": the source's own path.
+    SaveDialogHand hand(m_video + QStringLiteral("/20240301080000.dav"));
+    pressSave();
+    QCOMPARE(hand.boxTexts, QStringList{QStringLiteral("A file cannot be saved over itself.")});
     QVERIFY(!m_list->progressDialog()->isCopying());
     QCOMPARE(readFile(source), QByteArray(5000, 'v'));
     QVERIFY(keptPaths().isEmpty());
@@ -380,7 +390,7 @@ void TestLocalFiles::saveDialogAsksOnlyAboutTheRealTarget()
     selectRow(0);
     QSignalSpy ended(m_list->progressDialog(), &DownloadProgressDialog::copyEnded);
     SaveDialogHand hand(typed, QStringLiteral("No"));
-    m_list->onSlotSaveRecord();
+    pressSave();
     QVERIFY(hand.dialogSeen);
     QCOMPARE(hand.boxTexts, QStringList());
     QTRY_COMPARE(ended.count(), 1);

@@ -54,6 +54,8 @@ SaveDialogHand::SaveDialogHand(const QString &typed, const QString &boxButton) :
         if (!dialog || !dialog->isVisible())
             return;
         dialogSeen = true;
+        dialogTitle = dialog->windowTitle();
+        dialogFilters = dialog->nameFilters();
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         if (!name || m_pending)
             return;

@@ -25,6 +25,9 @@ public:
     // Whether a save dialog came up, and whether it was still open after the name was given.
     bool dialogSeen = false;
     bool dialogLeftOpen = false;
+    // The title and the file type filters of the dialog that came up.
+    QString dialogTitle;
+    QStringList dialogFilters;
 
 private:
     QString m_typed;
