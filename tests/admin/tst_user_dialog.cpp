@@ -10,17 +10,36 @@
 #include "core/CCommon.h"
 #include "db/PasswordHash.h"
 #include "db/SqlNlogDatabase.h"
+#include "widgets/YMessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <memory>
+
 using namespace AdminFixture;
+
+namespace {
+
+// The dialog's notices are queued behind the keystroke or focus change that
+// raised them. A call queued after the step runs after them; once it has run
+// and no message box is open any more, every notice of the step was answered.
+bool noticesOfTheStepAnswered()
+{
+    auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(qApp, [reached] { *reached = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor(
+        [reached] { return *reached && !qobject_cast<YMessageBox *>(QApplication::activeModalWidget()); });
+}
+
+} // namespace
 
 class UserDialogTest : public QObject
 {
@@ -326,13 +345,20 @@ void UserDialogTest::storedNameIsNotJudgedAgain()
     whileDialogOpen(
         m_dialog, [&] { m_dialog->exec(); },
         [&] {
+            // A failed check leaves the dialog's loop too.
+            const auto closeAfterFailure = qScopeGuard([this] {
+                if (m_dialog->isVisible())
+                    m_dialog->reject();
+            });
             QLineEdit *name = m_dialog->nameEdit();
             QLineEdit *mark = m_dialog->markEdit();
-            QApplication::setActiveWindow(m_dialog);
             const auto step = [&](const char *what) {
-                QTest::qWait(50); // the notices are queued
+                QVERIFY(noticesOfTheStepAnswered());
                 seen.append(QStringLiteral("%1: %2, %3").arg(QLatin1String(what), name->text()).arg(m_boxes->texts.size()));
+                // A box that came and went may have left another window active.
+                QApplication::setActiveWindow(m_dialog);
             };
+            QApplication::setActiveWindow(m_dialog);
             for (int round = 0; round < 2; ++round) {
                 name->setFocus(Qt::MouseFocusReason);
                 QVERIFY(QTest::qWaitFor([name] { return name->hasFocus(); }));
