@@ -7,6 +7,7 @@
 #include "db/SqlEventDatabase.h"
 #include "event/EventExport.h"
 #include "event/EventMessages.h"
+#include "event/ExportProgressDialog.h"
 #include "event/LeftEventListWidget.h"
 #include "event/ExportWorker.h"
 
@@ -15,8 +16,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProgressDialog>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QWidget>
 #include <QXmlStreamReader>
 
 #include <sqlite3.h>
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace bench::eventexport {
@@ -572,5 +576,52 @@ TALVEX_BENCHMARK("eventexport",
                  "Export All of 100,000 events, and of a camera over 100,000 and 1,000,000 alarms, beside "
                  "libxlsxwriter writing the same cells",
                  eventExport);
+
+// Milliseconds from making a progress window to the event loop showing it,
+// -1 when it did not show within 10 s.
+double msUntilShown(QWidget &parent, const std::function<void()> &make)
+{
+    QElapsedTimer timer;
+    timer.start();
+    make();
+    auto *window = parent.findChild<QProgressDialog *>();
+    while (window && !window->isVisible() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return window && window->isVisible() ? timer.nsecsElapsed() / 1e6 : -1;
+}
+
+int exportProgress(QTextStream &out)
+{
+    QWidget events;
+    events.show();
+    double shownMs = -1;
+    {
+        std::unique_ptr<ExportProgressDialog> progress;
+        shownMs = msUntilShown(events, [&] {
+            progress = std::make_unique<ExportProgressDialog>(&events, QStringLiteral("Exporting events..."),
+                                                              QStringLiteral("Cancel"), 0);
+        });
+    }
+    // Baseline: Qt's own progress window with the same delay and a started bar.
+    double bareMs = -1;
+    {
+        std::unique_ptr<QProgressDialog> bare;
+        bareMs = msUntilShown(events, [&] {
+            bare = std::make_unique<QProgressDialog>(QStringLiteral("Exporting events..."), QStringLiteral("Cancel"),
+                                                     0, 0, &events);
+            bare->setMinimumDuration(300);
+            bare->setValue(0);
+        });
+    }
+    if (shownMs < 0 || bareMs < 0)
+        return bench::fail(out, QStringLiteral("a progress window did not show within 10 s"));
+    bench::print(out, "shown_ms", shownMs);
+    bench::print(out, "bare_shown_ms", bareMs);
+    return 0;
+}
+TALVEX_BENCHMARK("exportprogress",
+                 "Time until an export's progress window shows, beside Qt's progress window with the same "
+                 "300 ms delay",
+                 exportProgress);
 
 } // namespace bench::eventexport

@@ -7,20 +7,48 @@
 #include "admin/PermissionTree.h"
 #include "admin/RoleAddWidget.h"
 #include "admin/UserAddWidget.h"
+#include "admin/OrgnizationTree.h"
 #include "core/CCommon.h"
 #include "db/PasswordHash.h"
+#include "db/SourceDatabase.h"
 #include "db/SqlNlogDatabase.h"
+#include "widgets/YMessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
+#include <memory>
+
 using namespace AdminFixture;
+
+namespace {
+
+// Returns once the calls queued so far have run: a call queued now runs after them.
+bool queuedCallsRan()
+{
+    auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(qApp, [reached] { *reached = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([reached] { return *reached; });
+}
+
+// The dialog's notices are queued behind the keystroke or focus change that
+// raised them: once the calls queued after the step have run and no message
+// box is open any more, every notice of the step was answered.
+bool noticesOfTheStepAnswered()
+{
+    return queuedCallsRan()
+           && QTest::qWaitFor([] { return !qobject_cast<YMessageBox *>(QApplication::activeModalWidget()); });
+}
+
+} // namespace
 
 class UserDialogTest : public QObject
 {
@@ -43,6 +71,8 @@ private slots:
     void passwordsTakeEveryCharacter();
     void nameRefusesOnlyTheKeystroke();
     void storedNameIsNotJudgedAgain();
+    void channelRightsBoxStaysEmpty_data();
+    void channelRightsBoxStaysEmpty();
 
 private:
     // Runs the dialog on the record, types into it and presses Save; returns
@@ -326,13 +356,20 @@ void UserDialogTest::storedNameIsNotJudgedAgain()
     whileDialogOpen(
         m_dialog, [&] { m_dialog->exec(); },
         [&] {
+            // A failed check leaves the dialog's loop too.
+            const auto closeAfterFailure = qScopeGuard([this] {
+                if (m_dialog->isVisible())
+                    m_dialog->reject();
+            });
             QLineEdit *name = m_dialog->nameEdit();
             QLineEdit *mark = m_dialog->markEdit();
-            QApplication::setActiveWindow(m_dialog);
             const auto step = [&](const char *what) {
-                QTest::qWait(50); // the notices are queued
+                QVERIFY(noticesOfTheStepAnswered());
                 seen.append(QStringLiteral("%1: %2, %3").arg(QLatin1String(what), name->text()).arg(m_boxes->texts.size()));
+                // A box that came and went may have left another window active.
+                QApplication::setActiveWindow(m_dialog);
             };
+            QApplication::setActiveWindow(m_dialog);
             for (int round = 0; round < 2; ++round) {
                 name->setFocus(Qt::MouseFocusReason);
                 QVERIFY(QTest::qWaitFor([name] { return name->hasFocus(); }));
@@ -351,6 +388,67 @@ void UserDialogTest::storedNameIsNotJudgedAgain()
     QCOMPARE(seen, (QStringList{"focus lost: ops@hq, 0", "focus lost: ops@hq, 0", "allowed key: ops@hqx, 0",
                                 "refused key: ops@hqx, 1"}));
     QCOMPARE(m_boxes->texts, QStringList{QStringLiteral("Can't contains special characters!")});
+}
+
+void UserDialogTest::channelRightsBoxStaysEmpty_data()
+{
+    QTest::addColumn<bool>("role");
+    QTest::newRow("user form") << false;
+    QTest::newRow("role form") << true;
+}
+
+// Rights are menu rights: the box beside the menu-rights tree never lists
+// channels to grant, whatever row of the tree is double-clicked.
+void UserDialogTest::channelRightsBoxStaysEmpty()
+{
+    QFETCH(bool, role);
+    {
+        // A group with a channel: a channel-rights tree would have rows to show.
+        SourceDatabase store;
+        QVERIFY(store.connectSqlite());
+        QVERIFY(store.createTable());
+        GROUP group;
+        group.groupId = 1;
+        group.name = QStringLiteral("Gate");
+        QVERIFY(store.addGroup(group));
+        CHANNEL channel;
+        channel.channelId = 11;
+        channel.waynum = 1;
+        channel.name = QStringLiteral("gate 1");
+        channel.myDevice = 1;
+        channel.myGroup = 1;
+        QVERIFY(store.addChannel(channel));
+        store.disconnectSqlite();
+    }
+    RoleAddWidget roleDialog;
+    AccountDialogFrame *form = m_dialog;
+    if (role) {
+        roleDialog.setRoleInfo(RoleDBInfo());
+        form = &roleDialog;
+    } else {
+        m_dialog->setUserInfo(UserDBInfo());
+    }
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    PermissionTree *rights = form->menuTree();
+    // Every right, then the tree's top row, whose double click folds the tree.
+    QList<QTreeWidgetItem *> rows;
+    for (QTreeWidgetItemIterator it(rights); *it; ++it)
+        rows.prepend(*it);
+    QVERIFY(rows.size() > 1);
+    for (QTreeWidgetItem *row : rows) {
+        const QPoint at = rights->visualItemRect(row).center();
+        QSignalSpy doubleClicks(rights, &QTreeWidget::itemDoubleClicked);
+        // The whole double click: in Qt 5 mouseDClick sends only its second press.
+        QTest::mouseClick(rights->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(rights->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(rights->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(doubleClicks.count(), 1);
+        // The tree hands the double click on through a queued call, the role form once more.
+        QVERIFY(queuedCallsRan());
+        QVERIFY(queuedCallsRan());
+        QCOMPARE(form->channelTree()->topLevelItemCount(), 0);
+    }
 }
 
 QTEST_MAIN(UserDialogTest)

@@ -151,7 +151,7 @@ private slots:
     void exportAllOfADamagedStoreSaysSo();
     void successBoxShowsWithoutTheProgressWindow_data();
     void successBoxShowsWithoutTheProgressWindow();
-    void progressWindowShowsAfterItsShortDelay();
+    void progressWindowIsDueAfterItsShortDelay();
     void unwritableFolderLeavesNoFile();
     void cancelledExportLeavesNoFile();
     void exportOntoOwnFileIsRefused_data();
@@ -407,13 +407,18 @@ void EventExportTest::successBoxShowsWithoutTheProgressWindow()
     QVERIFY(QFile::exists("events.xlsx"));
 }
 
-void EventExportTest::progressWindowShowsAfterItsShortDelay()
+void EventExportTest::progressWindowIsDueAfterItsShortDelay()
 {
     QWidget events;
     events.show();
     ExportProgressDialog progress(&events, QStringLiteral("Exporting events..."), QStringLiteral("Cancel"), 0);
-    // Its delay is 300 ms; a bar never set would wait for Qt's own 4 s.
-    QTRY_VERIFY_WITH_TIMEOUT(progressWindowShown(), 2000);
+    auto *window = events.findChild<QProgressDialog *>();
+    QVERIFY(window);
+    // Qt shows the window once the minimum duration has run from the bar's
+    // first value; a bar never set would wait for Qt's own 4 s instead.
+    QCOMPARE(window->minimumDuration(), 300);
+    QCOMPARE(window->value(), 0);
+    QTRY_VERIFY(progressWindowShown());
     progress.close();
     QVERIFY(!progressWindowShown());
 }

@@ -37,6 +37,7 @@
 #include <QTabBar>
 #include <QFile>
 #include <QTabWidget>
+#include <QTableView>
 #include <QJsonObject>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
@@ -119,6 +120,8 @@ private slots:
     void offlineDeviceKeepsItsBindings();
     void hiddenChannelTreeRefillsWhenShown();
     void twoCutsSwitchTheModeAndCloseThePlayback();
+    void secondCutStopsThePlaybackAndLeavesTheTaskWaiting_data();
+    void secondCutStopsThePlaybackAndLeavesTheTaskWaiting();
     void cutSpanBecomesATaskOnTheShownDate_data();
     void cutSpanBecomesATaskOnTheShownDate();
     void marksPersistAndReload();
@@ -1085,6 +1088,55 @@ void TestPlaybackPage::doubleClickPlaysFromItsTimeInAndOutOfCutMode()
     QCOMPARE(tasks.count(), 1);
     QCOMPARE(tasks.entries().first().task.start, expected);
     QVERIFY(tasks.entries().first().task.end > expected);
+}
+
+void TestPlaybackPage::secondCutStopsThePlaybackAndLeavesTheTaskWaiting_data()
+{
+    QTest::addColumn<int>("minutesBeforeNow");
+    QTest::addColumn<bool>("recorded");
+    // The search finds only the third hour before now: the handles (25 px, about
+    // an hour at this width) stand on it from 150 minutes before now, beside it from 60.
+    QTest::newRow("span over a recording") << 150 << true;
+    QTest::newRow("span without a recording") << 60 << false;
+}
+
+void TestPlaybackPage::secondCutStopsThePlaybackAndLeavesTheTaskWaiting()
+{
+    QFETCH(int, minutesBeforeNow);
+    QFETCH(bool, recorded);
+    DeviceVideoWidget *panel = m_page->deviceSearch();
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}}, now.addSecs(-3 * 3600), now.addSecs(-2 * 3600)));
+    const QDateTime start = now.addSecs(-minutesBeforeNow * 60);
+    QCOMPARE(m_page->timeLine()->hasRecordAt(1, start), recorded);
+    const QPoint at(int(bars->xOfTime(start)) + 1, RowGeometry::rowTop(0) + RowGeometry::kRowPitch / 2);
+    AttentionReader reader;
+    operatorDoubleClick(bars, at);
+    QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
+    QVERIFY(m_page->isCutMode());
+    reader.texts.clear();
+
+    BridgeFixture::clearLog();
+    QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
+    QVERIFY(!m_page->isCutMode());
+    // The selected window's playback is closed, with a task or without.
+    const QList<QJsonObject> closes = BridgeFixture::requests(505);
+    QCOMPARE(closes.size(), 1);
+    QCOMPARE(closes.first().value("p3").toInt(), 0);
+    const DownloadTaskList &tasks = panel->downloadWidget()->tasks();
+    if (!recorded) {
+        QCOMPARE(reader.texts, QStringList{QStringLiteral("No records here!")});
+        QCOMPARE(tasks.count(), 0);
+        return;
+    }
+    QCOMPARE(reader.texts, QStringList());
+    QCOMPARE(tasks.count(), 1);
+    // The task waits for the operator's start.
+    QCOMPARE(BridgeFixture::requests(510).size(), 0);
+    QAbstractItemModel *rows = panel->downloadWidget()->detailWidget()->table()->model();
+    QCOMPARE(rows->index(0, 2).data(DownloadTaskModel::StateTextRole).toString(),
+             QStringLiteral("Waiting: press start"));
 }
 
 void TestPlaybackPage::cancelEndsTheSearch()

@@ -163,7 +163,10 @@ void GroupDragTest::groupDraggedFromThePage()
     const int distance = QApplication::startDragDistance();
     QVERIFY(pointer.shakyClick(tree->viewport(), dock, QPoint(distance / 2, distance - distance / 2 - 1)));
     QTRY_COMPARE(table->shownGroup(), 6);
-    QTest::qWait(100);
+    // The server hands out its events in order: once the client sees the
+    // pointer that moved on after the click, a drag the click started would
+    // have entered the tree already.
+    QVERIFY(pointer.moveAndSync(table->viewport(), table->viewport()->rect().center()));
     QCOMPARE(onTree.entered, 0);
 
     // Dragged onto the video window: the window plays the group.
@@ -175,7 +178,8 @@ void GroupDragTest::groupDraggedFromThePage()
     const QPoint lobby = tree->visualItemRect(tree->topLevelItem(0)).center();
     QVERIFY(pointer.drag(tree->viewport(), lobby, table->viewport(), table->viewport()->rect().center()));
     QTRY_VERIFY(onTable.entered > 0);
-    QTest::qWait(100);
+    // Likewise the drop came before the motion onto the tree after it.
+    QVERIFY(pointer.moveAndSync(tree->viewport(), dock));
     QCOMPARE(table->shownGroup(), 5);
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, 2)->text(), QStringLiteral("Hall-1"));

@@ -1,6 +1,7 @@
 #include "xcb_pointer_fixture.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -94,6 +95,43 @@ bool XcbPointer::click(QWidget *widget, const QPoint &at, Qt::MouseButton button
     press(button);
     release(button);
     return true;
+}
+
+namespace {
+
+// Whether the client has handled a motion to one global point: the window
+// under the pointer gets it, whether its widgets track the mouse or not.
+class MotionSeen : public QObject
+{
+public:
+    explicit MotionSeen(const QPoint &global) : m_global(global)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->globalPos() == m_global)
+            seen = true;
+        return false;
+    }
+
+private:
+    QPoint m_global;
+};
+
+} // namespace
+
+bool XcbPointer::moveAndSync(QWidget *widget, const QPoint &at)
+{
+    if (!m_ready)
+        return false;
+    const QPoint target = widget->mapToGlobal(at);
+    MotionSeen motion(target);
+    moveTo(target);
+    return QTest::qWaitFor([&motion] { return motion.seen; });
 }
 
 bool XcbPointer::hover(QWidget *widget, const QPoint &at)

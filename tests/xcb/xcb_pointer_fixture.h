@@ -34,6 +34,11 @@ public:
     // processing events between them, and waits until the client sees the
     // pointer there.
     bool hover(QWidget *widget, const QPoint &at);
+    // Moves straight onto the widget's point, which the pointer must not be
+    // on, and returns once the client has handled that motion. The server
+    // hands out its events in order: all input before it is handled too, and
+    // whatever that input led to has happened by then.
+    bool moveAndSync(QWidget *widget, const QPoint &at);
     // Hover, then press and release there.
     bool click(QWidget *widget, const QPoint &at, Qt::MouseButton button = Qt::LeftButton);
 
