@@ -450,6 +450,7 @@ void ChannelWindowWidget::mousePressEvent(QMouseEvent *event)
         return;
     const QPointF pos = event->localPos();
     m_leftDown = true;
+    m_releasePicked = false;
     m_cut.press(pos.x());
     const int row = rowAtY(pos.y());
     const int column = columnAtX(pos.x());
@@ -475,10 +476,13 @@ void ChannelWindowWidget::mouseDoubleClickEvent(QMouseEvent *event)
     m_clickedColumn = column;
     m_leftDown = false;
     const QDateTime t = timeAtX(pos.x());
-    if (probeRecordColour(pos.x() - 1, rowTop(row), 3, kRowPitch))
-        emit timeSelected(t);
-    else
+    if (probeRecordColour(pos.x() - 1, rowTop(row), 3, kRowPitch)) {
+        if (!m_releasePicked)
+            emit timeSelected(t);
+    } else {
         showNoRecords();
+    }
+    m_releasePicked = false;
     m_cut.placeAt(pos);
     m_playPoint = pos;
     m_doubleClickPoint = pos;
@@ -503,6 +507,7 @@ void ChannelWindowWidget::mouseReleaseEvent(QMouseEvent *event)
                 showHandleTime(release.endTime, m_cut.end());
             if (release.picks && probeRecordColour(pos.x() - 1, rowTop(m_selectedRow), 3, kRowPitch)) {
                 m_cut.show();
+                m_releasePicked = true;
                 emit timeSelected(timeAtX(pos.x()));
             }
             setCursor(m_cutOpenCursor);

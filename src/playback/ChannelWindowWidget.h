@@ -151,6 +151,9 @@ private:
 
     CutHandles m_cut;
     bool m_leftDown = false;
+    // The release since the last press picked a time: the double click that
+    // follows that press and release is the same gesture and picks it no more.
+    bool m_releasePicked = false;
     QLabel *m_timeLabel = nullptr;
 
     bool m_markMode = false;

@@ -1,6 +1,7 @@
 #include "playback/PlaybackRecordModel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -59,7 +60,15 @@ namespace {
 constexpr int kMaxRecordDays = 31;
 } // namespace
 
-PlaybackRecordModel::PlaybackRecordModel() = default;
+PlaybackRecordModel::PlaybackRecordModel()
+    : m_clock([] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    })
+{
+}
+
 PlaybackRecordModel::~PlaybackRecordModel() = default;
 
 QString PlaybackRecordModel::searchKey(int deviceId, int channel, int wndIndex)
@@ -69,6 +78,8 @@ QString PlaybackRecordModel::searchKey(int deviceId, int channel, int wndIndex)
 
 void PlaybackRecordModel::reset()
 {
+    // Never sent: nothing answers them.
+    dropQueries([](const Query &query) { return query.waiting; });
     ++m_generation;
     for (int window : m_records.keys())
         m_changed.insert(window);
@@ -84,6 +95,7 @@ void PlaybackRecordModel::resetWindow(int wndIndex)
 
 void PlaybackRecordModel::removeWindow(int wndIndex)
 {
+    withdrawWaitingQuery(wndIndex);
     resetWindow(wndIndex);
     m_bindings.remove(wndIndex);
     // Its outstanding query is answered into nothing.
@@ -95,6 +107,14 @@ void PlaybackRecordModel::removeWindow(int wndIndex)
     }
 }
 
+void PlaybackRecordModel::dropQueries(const std::function<bool(const Query &)> &matches)
+{
+    for (auto queue = m_queries.begin(); queue != m_queries.end();) {
+        queue->erase(std::remove_if(queue->begin(), queue->end(), matches), queue->end());
+        queue = queue->empty() ? m_queries.erase(queue) : std::next(queue);
+    }
+}
+
 void PlaybackRecordModel::addQuery(const Binding &binding)
 {
     Binding bound = binding;
@@ -103,19 +123,75 @@ void PlaybackRecordModel::addQuery(const Binding &binding)
     m_bindings.insert(binding.wndIndex, bound);
     m_records.remove(binding.wndIndex);
     std::deque<Query> &queue = m_queries[qMakePair(binding.deviceId, binding.channel)];
-    queue.erase(std::remove_if(queue.begin(), queue.end(), [](const Query &query) { return query.givenUp; }),
-                queue.end());
-    queue.push_back({m_generation, binding.wndIndex, false});
+    // A released query may still be answered: sent now, this query would take
+    // its answers and its end for its own.
+    const bool waits = std::any_of(queue.begin(), queue.end(), [](const Query &query) { return query.givenUp; });
+    queue.push_back({m_generation, binding.wndIndex, false, waits});
     m_changed.insert(binding.wndIndex);
+}
+
+bool PlaybackRecordModel::queryWaits(int wndIndex) const
+{
+    for (const auto &queue : m_queries) {
+        for (const Query &query : queue) {
+            if (query.waiting && query.wndIndex == wndIndex && query.generation == m_generation)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool PlaybackRecordModel::hasWaitingQueries() const
+{
+    for (const auto &queue : m_queries) {
+        if (std::any_of(queue.begin(), queue.end(), [](const Query &query) { return query.waiting; }))
+            return true;
+    }
+    return false;
+}
+
+QList<PlaybackRecordModel::Binding> PlaybackRecordModel::releaseWaitingQueries()
+{
+    QList<Binding> released;
+    const qint64 now = m_clock();
+    for (auto queue = m_queries.begin(); queue != m_queries.end(); ++queue) {
+        const auto waiting =
+            std::find_if(queue->begin(), queue->end(), [](const Query &query) { return query.waiting; });
+        if (waiting == queue->end())
+            continue;
+        const auto isGivenUp = [](const Query &query) { return query.givenUp; };
+        if (std::any_of(queue->begin(), waiting, isGivenUp)) {
+            if (now - m_lastHeard.value(queue.key()) < kQuietMs)
+                continue;
+            // Quiet: the device answers those no more.
+            queue->erase(std::remove_if(queue->begin(), waiting, isGivenUp), waiting);
+        }
+        for (Query &query : *queue) {
+            if (!query.waiting)
+                continue;
+            query.waiting = false;
+            released.append(m_bindings.value(query.wndIndex));
+        }
+    }
+    return released;
+}
+
+void PlaybackRecordModel::withdrawWaitingQuery(int wndIndex)
+{
+    dropQueries([wndIndex](const Query &query) { return query.waiting && query.wndIndex == wndIndex; });
 }
 
 void PlaybackRecordModel::giveUpPendingQueries()
 {
-    for (auto &queue : m_queries) {
-        for (Query &query : queue) {
+    dropQueries([this](const Query &query) { return query.waiting && query.generation == m_generation; });
+    const qint64 now = m_clock();
+    for (auto queue = m_queries.begin(); queue != m_queries.end(); ++queue) {
+        for (Query &query : *queue) {
             // A cancelled search's query (generation 0) is given up alike.
-            if (query.generation == m_generation || query.generation == 0)
+            if (query.generation == m_generation || query.generation == 0) {
                 query.givenUp = true;
+                m_lastHeard.insert(queue.key(), now);
+            }
         }
     }
 }
@@ -123,6 +199,7 @@ void PlaybackRecordModel::giveUpPendingQueries()
 QList<QPair<int, int>> PlaybackRecordModel::cancelPendingQueries()
 {
     QList<QPair<int, int>> channels;
+    const qint64 now = m_clock();
     for (auto queue = m_queries.begin(); queue != m_queries.end(); ++queue) {
         bool cancelled = false;
         for (Query &query : *queue) {
@@ -134,11 +211,14 @@ QList<QPair<int, int>> PlaybackRecordModel::cancelPendingQueries()
         if (!cancelled)
             continue;
         channels.append(queue.key());
+        m_lastHeard.insert(queue.key(), now);
         // The release covers the channel, older searches' queries included.
-        // Until the next query of the channel they still take its late answers.
+        // Until they end or the channel is quiet they take its late answers.
         for (Query &query : *queue)
             query.givenUp = true;
     }
+    // Never sent: nothing is to be released for them.
+    dropQueries([](const Query &query) { return query.waiting; });
     return channels;
 }
 
@@ -180,10 +260,15 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
                                                            std::shared_ptr<const RecordAttribute> records, int count)
 {
     Delivery delivery;
-    auto queue = m_queries.find(qMakePair(deviceId, channel));
+    const ChannelKey key = qMakePair(deviceId, channel);
+    auto queue = m_queries.find(key);
     if (queue == m_queries.end() || queue->empty())
         return delivery;
+    m_lastHeard.insert(key, m_clock());
     const Query oldest = queue->front();
+    // Nothing was asked yet: not an answer of this query.
+    if (oldest.waiting)
+        return delivery;
     const bool ended = count <= 0;
     if (ended) {
         queue->pop_front();

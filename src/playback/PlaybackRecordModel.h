@@ -11,8 +11,9 @@
 // the oldest. Queries of a replaced search stay in the queue, so their late
 // answers are consumed and dropped instead of filling a new window. A query
 // whose channel was released (given up, or cancelled with a stop sent to the
-// device) may never be answered to its end: the next query of its channel
-// takes its place instead of waiting behind it.
+// device) may or may not be answered to its end, depending on the device: a
+// new query of its channel waits unsent until it has ended, or until the
+// channel has been quiet for a while, so that it never takes those answers.
 
 #include "records/SharedRecords.h"
 
@@ -26,11 +27,18 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 class PlaybackRecordModel
 {
 public:
+    using Clock = std::function<qint64()>;
+    // How long a released channel must stay quiet before a query waiting
+    // behind it goes out (milliseconds). A device that honoured the release
+    // sends nothing more; one that did not is answering still within it.
+    static constexpr qint64 kQuietMs = 1000;
+
     struct Binding
     {
         int wndIndex = 0;
@@ -38,6 +46,8 @@ public:
         int channel = 0;
         int bitstream = 0;
         int hwnd = 0;
+        // The record class the query asks the device for.
+        int recordClass = 0;
         bool searchDone = false;
         QDateTime beginTime;
         QDateTime endTime;
@@ -59,12 +69,26 @@ public:
     // "<device>,<channel>,<window>".
     static QString searchKey(int deviceId, int channel, int wndIndex);
 
-    // Drops every binding and record; queries still outstanding become stale.
+    // Milliseconds of a steady clock; the quiet of a released channel is read on it.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    // Drops every binding and record; queries still outstanding become stale,
+    // queries still waiting to go out are dropped.
     void reset();
     // Drops one window's records (its binding stays).
     void resetWindow(int wndIndex);
-    // Binds a window and queues its query on the channel.
+    // Binds a window and queues its query on the channel. Behind a released
+    // query of the channel it waits to be sent (queryWaits).
     void addQuery(const Binding &binding);
+    // The window's query is queued but not to be sent yet.
+    bool queryWaits(int wndIndex) const;
+    bool hasWaitingQueries() const;
+    // The bindings whose queries may go out now: every released query ahead
+    // of them has ended, or their channel has been quiet for kQuietMs (its
+    // released queries are then dropped). They count as sent from here on.
+    QList<Binding> releaseWaitingQueries();
+    // Drops the window's query if it still waits (its device went away).
+    void withdrawWaitingQuery(int wndIndex);
     // A window's binding; an empty key when it has none.
     Binding binding(int wndIndex) const;
     bool hasBinding(int wndIndex) const;
@@ -80,16 +104,14 @@ public:
     Delivery deliver(int deviceId, int channel, const RecordAttribute *records, int count);
     // Queries of the current search still waiting for their end.
     int pendingQueries() const;
-    // The page gave the current search up. Its queries still waiting keep
-    // taking a late answer, but the next query of their channel no longer
-    // waits behind them: it takes their place, so that a device that never
-    // answered one search still answers the next.
+    // The page gave the current search up. Its sent queries still unended
+    // keep taking a late answer; the next query of their channel waits until
+    // they end or the channel is quiet. Queries not sent yet are dropped.
     void giveUpPendingQueries();
-    // The operator ended the current search: its queries still waiting are
-    // answered into nothing. Gives the (device, channel) of each, whose query
-    // objects are to be released. A device may honour that release and never
-    // end those answers, so the next query of such a channel takes the place
-    // of every query queued on it so far.
+    // The operator ended the current search: its sent queries still unended
+    // are answered into nothing, its queries not sent yet are dropped. Gives
+    // the (device, channel) of each, whose query objects are to be released.
+    // The release covers every query queued on such a channel so far.
     QList<QPair<int, int>> cancelPendingQueries();
 
     int recordCount(int wndIndex) const;
@@ -108,12 +130,18 @@ private:
     {
         quint64 generation;
         int wndIndex;
-        // The page stopped waiting for its end, or released its channel: the
-        // next query of the channel does not wait behind it.
+        // The page stopped waiting for its end, or released its channel: it
+        // may never end, and the next query of the channel waits behind it
+        // only while the channel still answers.
         bool givenUp = false;
+        // Not sent yet: it takes no answer.
+        bool waiting = false;
     };
+    using ChannelKey = QPair<int, int>;
 
     WindowRecords &recordsOf(int wndIndex);
+    // Drops the queries that match, and the channels left without any.
+    void dropQueries(const std::function<bool(const Query &)> &matches);
     // The local day of a moment; the last day's bounds are kept, since the
     // answers of a search arrive in time order and a local-time conversion
     // costs a time-zone lookup.
@@ -126,6 +154,9 @@ private:
     quint64 m_generation = 1;
     QMap<int, Binding> m_bindings;
     QMap<int, std::shared_ptr<WindowRecords>> m_records;
-    QHash<QPair<int, int>, std::deque<Query>> m_queries;
+    QHash<ChannelKey, std::deque<Query>> m_queries;
+    // Per channel the last time it answered, or was released.
+    QHash<ChannelKey, qint64> m_lastHeard;
     QSet<int> m_changed;
+    Clock m_clock;
 };

@@ -57,6 +57,8 @@ PlaybackWidget::PlaybackWidget(QWidget *parent) : QWidget(parent), m_currentDay(
     connect(&m_waitTimer, &QTimer::timeout, this, &PlaybackWidget::timeOutSlot);
     m_refreshTimer.setSingleShot(true);
     connect(&m_refreshTimer, &QTimer::timeout, this, &PlaybackWidget::onSlotRefreshPlaybackRecord);
+    m_waitingRequestsTimer.setInterval(100);
+    connect(&m_waitingRequestsTimer, &QTimer::timeout, this, &PlaybackWidget::sendReleasedRequests);
     m_playTimeTimer.setInterval(1000);
     connect(&m_playTimeTimer, &QTimer::timeout, this, &PlaybackWidget::onSlotPlayTimeUpdate);
     m_playTimeTimer.start();
@@ -67,6 +69,7 @@ PlaybackWidget::~PlaybackWidget()
     m_playTimeTimer.stop();
     m_waitTimer.stop();
     m_refreshTimer.stop();
+    m_waitingRequestsTimer.stop();
     if (g_playbackWidget == this)
         g_playbackWidget = nullptr;
 }
@@ -374,6 +377,7 @@ void PlaybackWidget::resetWindowBindInfomation(int winId)
         // The search these bindings belonged to is over: late answers find no window.
         stopSearchIndicator();
         m_records.reset();
+        m_waitingRequestsTimer.stop();
         m_records.takeChangedWindows();
         m_shownDay = QDate();
         resetWindowNoticeInfomation();
@@ -458,6 +462,7 @@ void PlaybackWidget::cancelSearch()
         int channel = query.second;
         bridge->stopPlayback(QString::number(query.first), &channel, 0);
     }
+    m_waitingRequestsTimer.stop();
     // What had arrived stays shown.
     scheduleRefresh(0);
 }
@@ -476,6 +481,7 @@ void PlaybackWidget::timeOutSlot()
             m_monitor->showNoticeText(window, NoAnswerNotice, true);
     }
     m_records.giveUpPendingQueries();
+    m_waitingRequestsTimer.stop();
 }
 
 void PlaybackWidget::onSlotResetTimelineHistory()
@@ -492,22 +498,41 @@ void PlaybackWidget::searchChannel(int wndIndex, int deviceId, int channel, int 
     binding.channel = channel;
     binding.bitstream = stream;
     binding.hwnd = hwnd;
+    binding.recordClass = type;
     binding.beginTime = QDateTime::fromSecsSinceEpoch(m_searchCond.beginTime);
     binding.endTime = QDateTime::fromSecsSinceEpoch(m_searchCond.endTime);
     // Bound before the query goes out, so that its answers have a window.
     m_records.addQuery(binding);
-    const QString device = QString::number(deviceId);
-    const QString card = QString::fromLatin1(m_searchCond.cardNo);
     if (m_searchCond.cashAmount > 0)
         qCDebug(lcPlayback) << "ATM search with cash amount" << m_searchCond.cashAmount;
-    int subType = 1;
-    CCommon::Instance()->searchRecord(&type, &subType, &channel, timeText(m_searchCond.beginTime),
-                                      timeText(m_searchCond.endTime), device, card, stream);
+    if (m_records.queryWaits(wndIndex))
+        m_waitingRequestsTimer.start();
+    else
+        sendSearchRequest(m_records.binding(wndIndex));
+    const QString device = QString::number(deviceId);
     loadWndMarks(wndIndex, device, binding.channel, binding.beginTime);
     if (wndIndex == m_monitor->selectedWnd()) {
         m_currentDay = binding.beginTime;
         m_timeLine->setDateText(m_currentDay.toString(QStringLiteral("yyyy-MM-dd")));
     }
+}
+
+void PlaybackWidget::sendSearchRequest(const PlaybackRecordModel::Binding &binding)
+{
+    int type = binding.recordClass;
+    int subType = 1;
+    int channel = binding.channel;
+    CCommon::Instance()->searchRecord(&type, &subType, &channel, timeText(m_searchCond.beginTime),
+                                      timeText(m_searchCond.endTime), QString::number(binding.deviceId),
+                                      QString::fromLatin1(m_searchCond.cardNo), binding.bitstream);
+}
+
+void PlaybackWidget::sendReleasedRequests()
+{
+    for (const PlaybackRecordModel::Binding &binding : m_records.releaseWaitingQueries())
+        sendSearchRequest(binding);
+    if (!m_records.hasWaitingQueries())
+        m_waitingRequestsTimer.stop();
 }
 
 void PlaybackWidget::onSlotSearchRecord(QVariant cond)
@@ -649,6 +674,9 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
     }
     // The channel's query object goes with the end of its answer.
     CCommon::Instance()->stopPlayback(notice->deviceId, &channel, 0);
+    // A query waiting behind the search that ended goes out after that release.
+    if (m_records.hasWaitingQueries())
+        sendReleasedRequests();
     if (delivery.wndIndex < 1)
         return;
     m_monitor->showNoticeText(delivery.wndIndex, NoRecordNotice, m_records.recordCount(delivery.wndIndex) == 0);
@@ -1332,6 +1360,8 @@ void PlaybackWidget::onSlotHandleDeviceOffline(int devId)
                 screen->setPlaybackState(false);
             }
             m_monitor->setWndVideoState(window, 0, false);
+            // Nothing is asked of a device that is gone.
+            m_records.withdrawWaitingQuery(window);
             // The binding stays: name popup, cut and marks work again once the device is back.
             resetWindowBindInfomation(window);
             emit resetTimeLineSearchLogInfo(window);
@@ -1339,4 +1369,9 @@ void PlaybackWidget::onSlotHandleDeviceOffline(int devId)
         if (hwnd == selectedHwnd)
             m_monitor->setPlayState(false, false, false);
     }
+    if (!m_records.hasWaitingQueries())
+        m_waitingRequestsTimer.stop();
+    // A search whose only queries still to come were withdrawn is over.
+    if (m_waitTimer.isActive() && m_records.pendingQueries() == 0)
+        stopSearchIndicator();
 }

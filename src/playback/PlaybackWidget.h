@@ -151,6 +151,11 @@ private:
     void stepSelected(int direction);
     void changeSpeed(bool faster);
     void searchChannel(int wndIndex, int deviceId, int channel, int type, int stream, int hwnd);
+    // Asks the device for the binding's records of the current search.
+    void sendSearchRequest(const PlaybackRecordModel::Binding &binding);
+    // Sends the queries that waited behind a released search of their
+    // channel and may go out now.
+    void sendReleasedRequests();
     void startSearchIndicator();
     void stopSearchIndicator();
     // The operator's Cancel of the busy indicator: the search ends, its queries
@@ -197,6 +202,8 @@ private:
     QTimer m_playTimeTimer;
     QTimer m_waitTimer;
     QTimer m_refreshTimer;
+    // Looks again at the queries waiting behind a released search.
+    QTimer m_waitingRequestsTimer;
 };
 
 // The one playback page, for the time line's window-name popup.

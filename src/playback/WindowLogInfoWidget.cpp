@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 WindowLogInfoWidget::WindowLogInfoWidget(QWidget *parent)
     : QWidget(parent)
     , m_names(new LeftWindowWidget)
@@ -64,8 +66,7 @@ WindowLogInfoWidget::WindowLogInfoWidget(QWidget *parent)
             &ChannelWindowWidget::onSlotWindMarkInfo);
     connect(this, &WindowLogInfoWidget::setRowSelected, m_segments, &ChannelWindowWidget::setSelectedRow);
     connect(this, &WindowLogInfoWidget::setRowSelected, m_names, &LeftWindowWidget::setSelectedRow);
-    connect(this, &WindowLogInfoWidget::resetSearchLogInfo, m_segments,
-            &ChannelWindowWidget::resetSearchLogInfo);
+    connect(this, &WindowLogInfoWidget::resetSearchLogInfo, this, &WindowLogInfoWidget::resetRows);
 
     m_slices.setSingleShot(true);
     m_slices.setInterval(0);
@@ -185,6 +186,19 @@ void WindowLogInfoWidget::takeNextSlices()
     }
     if (more)
         m_slices.start();
+}
+
+void WindowLogInfoWidget::resetRows(int row)
+{
+    if (row < 1)
+        m_loaded.clear();
+    else
+        m_loaded.remove(row);
+    const bool pending = std::any_of(m_loaded.cbegin(), m_loaded.cend(),
+                                     [](const LoadedList &loaded) { return !loaded.pending.isEmpty(); });
+    if (!pending)
+        m_slices.stop();
+    m_segments->resetSearchLogInfo(row);
 }
 
 void WindowLogInfoWidget::setPlayPosition(int row, const QDateTime &time)

@@ -100,6 +100,9 @@ private:
     bool takeRecords(int row, const std::function<const RecordAttribute *(int)> &entry, int count, int firstIndex,
                      const QElapsedTimer *spent);
     void takeNextSlices();
+    // A reset of one row (or of all, row below 1): what the row still had to
+    // take points into records its owner may have let go, and is dropped.
+    void resetRows(int row);
     static ChannelWindowWidget::RecordTimes timesOf(const RecordAttribute &record);
     static bool sameTimes(const ChannelWindowWidget::RecordTimes &a, const ChannelWindowWidget::RecordTimes &b)
     {

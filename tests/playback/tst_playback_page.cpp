@@ -38,6 +38,8 @@
 #include <QFile>
 #include <QTabWidget>
 #include <QTableView>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
@@ -133,6 +135,15 @@ private slots:
     void doubleClickPlaysFromItsTimeInAndOutOfCutMode();
     void cancelEndsTheSearch();
     void searchAfterACancelTheDeviceHonouredShowsItsRecords();
+    void searchAfterACancelShowsOnlyItsOwnRecords_data();
+    void searchAfterACancelShowsOnlyItsOwnRecords();
+    void searchWaitingBehindACancelledOne_data();
+    void searchWaitingBehindACancelledOne();
+    void searchAfterAGivenUpOneShowsOnlyItsOwnRecords();
+    void resetRowTakesNothingOfTheReleasedSearch_data();
+    void resetRowTakesNothingOfTheReleasedSearch();
+    void doubleClickInCutModeStartsOnce_data();
+    void doubleClickInCutModeStartsOnce();
     void viewPlanWindowsWithoutARowAreNotSearched();
     void frameSnapsAndAddsTheAlarmBarOnce();
 
@@ -150,6 +161,14 @@ private:
     void searchViewPlan(int planviewId, const QList<QPair<int, int>> &windowChannels);
     // The point of window 1's bar two hours ago.
     QPoint pointOnFirstBar() const;
+    // Puts channels 1-4 of device 1 into a group, so that the search panel's
+    // tree lists them.
+    void listChannelsInPanel();
+    // Ticks exactly these channels in the panel's tree, sets the span and
+    // presses Search.
+    void searchInPanel(const QList<int> &channels, const QDateTime &begin, const QDateTime &end);
+    // The record searches (501) and releases (502) sent so far, as their codes.
+    static QList<int> searchRequests();
 
     std::unique_ptr<PlayersFixture> m_fixture;
     std::unique_ptr<PlaybackWidget> m_page;
@@ -167,6 +186,7 @@ void TestPlaybackPage::init()
 
 void TestPlaybackPage::cleanup()
 {
+    VellixSim_honourSearchStop(0);
     m_page.reset();
     m_fixture.reset();
 }
@@ -229,6 +249,57 @@ QPoint TestPlaybackPage::pointOnFirstBar() const
     const ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
     const QDateTime aimed = simulatedNow().addSecs(-2 * 3600);
     return QPoint(int(bars->xOfTime(aimed)) + 1, RowGeometry::rowTop(0) + RowGeometry::kRowPitch / 2);
+}
+
+void TestPlaybackPage::listChannelsInPanel()
+{
+    GROUP lobby;
+    lobby.groupId = 1;
+    lobby.name = QStringLiteral("Lobby");
+    CCommon::Instance()->addGroup(lobby);
+    for (int waynum = 1; waynum <= 4; ++waynum) {
+        CHANNEL bound;
+        bound.channelId = 100 + waynum;
+        bound.waynum = waynum;
+        bound.myDevice = 1;
+        bound.name = QStringLiteral("channel %1").arg(waynum);
+        bound.myGroup = lobby.groupId;
+        bound.chanBindId = waynum;
+        CCommon::Instance()->addChanBindGroup(bound);
+    }
+    emit CCommon::Instance()->deviceTableChanged();
+    QTreeWidget *tree = m_page->deviceSearch()->orgTree();
+    QTRY_COMPARE([tree] {
+        int channels = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            channels += (*it)->type() == GroupPosTree::ChannelItem ? 1 : 0;
+        return channels;
+    }(), 4);
+}
+
+void TestPlaybackPage::searchInPanel(const QList<int> &channels, const QDateTime &begin, const QDateTime &end)
+{
+    DeviceVideoWidget *panel = m_page->deviceSearch();
+    for (QTreeWidgetItemIterator it(panel->orgTree()); *it; ++it) {
+        if ((*it)->type() != GroupPosTree::ChannelItem)
+            continue;
+        const bool ticked = channels.contains((*it)->text(0).section(QLatin1Char(' '), -1).toInt());
+        (*it)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    panel->beginEdit()->setDateTime(begin);
+    panel->endEdit()->setDateTime(end);
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+}
+
+QList<int> TestPlaybackPage::searchRequests()
+{
+    QList<int> codes;
+    for (const QJsonObject &request : BridgeFixture::requestLog()) {
+        const int code = request.value("code").toInt();
+        if (code == 501 || code == 502)
+            codes.append(code);
+    }
+    return codes;
 }
 
 bool TestPlaybackPage::downloadAll()
@@ -1217,7 +1288,8 @@ void TestPlaybackPage::searchAfterACancelTheDeviceHonouredShowsItsRecords()
     QCOMPARE(m_page->wndRecordCount(1), 0);
 
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
-    QCOMPARE(BridgeFixture::requests(501).size(), 2);
+    // Asked once the channel has kept quiet for a while.
+    QTRY_COMPARE(BridgeFixture::requests(501).size(), 2);
     m_fixture->advance(500);
     QTRY_VERIFY(!m_page->isSearching());
     QVERIFY(!m_page->busyOverlay()->isVisible());
@@ -1225,6 +1297,336 @@ void TestPlaybackPage::searchAfterACancelTheDeviceHonouredShowsItsRecords()
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-3600)));
     QVERIFY(!first->noticeLabel()->isVisible());
     VellixSim_honourSearchStop(0);
+}
+
+namespace {
+
+// Every record window 1 holds lies in [begin, end].
+bool recordsWithin(const PlaybackRecordModel &records, const QDateTime &begin, const QDateTime &end)
+{
+    for (QDate day = begin.date().addDays(-1); day <= end.date().addDays(1); day = day.addDays(1)) {
+        for (const RecordAttribute *record : records.recordsOfDay(1, day)) {
+            if (record->startTime() < begin.toSecsSinceEpoch() || record->endTime() > end.toSecsSinceEpoch())
+                return false;
+        }
+    }
+    return true;
+}
+
+// The recorder records in whole hours: the records a search of whole hours finds.
+int hoursIn(const QDateTime &begin, const QDateTime &end)
+{
+    return int((end.toSecsSinceEpoch() - begin.toSecsSinceEpoch() + 3599) / 3600);
+}
+
+} // namespace
+
+void TestPlaybackPage::searchAfterACancelShowsOnlyItsOwnRecords_data()
+{
+    QTest::addColumn<bool>("honoursStop");
+    QTest::addColumn<bool>("sameSpan");
+    QTest::newRow("device answers on, another day") << false << false;
+    QTest::newRow("device answers on, the same span") << false << true;
+    QTest::newRow("device stops, another day") << true << false;
+    QTest::newRow("device stops, the same span") << true << true;
+}
+
+// Cancel while the answers are under way, then a search of the same channel:
+// the new window holds its own records, and its search ends with its own end,
+// whether the device honours the release of the cancelled search or answers
+// it to its end (the simulator's default).
+void TestPlaybackPage::searchAfterACancelShowsOnlyItsOwnRecords()
+{
+    QFETCH(bool, honoursStop);
+    QFETCH(bool, sameSpan);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    listChannelsInPanel();
+    const QDate today = simulatedNow().date();
+    const QDateTime cancelledBegin(today.addDays(-3), QTime(0, 0));
+    const QDateTime cancelledEnd(today.addDays(-1), QTime(23, 59, 59));
+    const QDateTime begin = sameSpan ? cancelledBegin : QDateTime(today.addDays(-5), QTime(10, 0));
+    const QDateTime end = sameSpan ? cancelledEnd : QDateTime(today.addDays(-5), QTime(13, 0));
+
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    searchInPanel({1}, cancelledBegin, cancelledEnd);
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+
+    searchInPanel({1}, begin, end);
+    QVERIFY(m_page->isSearching());
+    // Nothing goes out while the cancelled search may still be answering.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+    // The new search's answer comes a moment after its request.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    m_fixture->advance(1500);
+    if (honoursStop) {
+        // The device keeps quiet: the query goes out after a while.
+        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+        QTRY_COMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    } else {
+        // The cancelled search's rest and its end came: the query went out after them.
+        QCOMPARE(searchRequests(), (QList<int>{501, 502, 502, 501}));
+    }
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    QVERIFY(m_page->isSearching());
+    QVERIFY(!m_page->records().binding(1).searchDone);
+
+    m_fixture->advance(1500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(m_page->records().binding(1).searchDone);
+    // Its own records, each once, and one end of its own.
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
+    QVERIFY(recordsWithin(m_page->records(), begin, end));
+    QCOMPARE(searchRequests().mid(searchRequests().lastIndexOf(501)), (QList<int>{501, 502}));
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, begin.addSecs(1800)));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+}
+
+void TestPlaybackPage::searchWaitingBehindACancelledOne_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("honoursStop");
+    QTest::newRow("a third search replaces it") << "third search" << false;
+    QTest::newRow("the tab is switched and back, then searched") << "tab switch" << false;
+    QTest::newRow("its device drops") << "device drop" << true;
+    QTest::newRow("the page closes") << "page closes" << false;
+}
+
+// The roads into and out of a search that waits behind a cancelled one of its
+// channel.
+void TestPlaybackPage::searchWaitingBehindACancelledOne()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, honoursStop);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    listChannelsInPanel();
+    const QDate today = simulatedNow().date();
+    const QDateTime cancelledBegin(today.addDays(-3), QTime(0, 0));
+    const QDateTime cancelledEnd(today.addDays(-1), QTime(23, 59, 59));
+    const QDateTime waitingBegin(today.addDays(-5), QTime(10, 0));
+    const QDateTime begin(today.addDays(-4), QTime(8, 0));
+    const QDateTime end(today.addDays(-4), QTime(10, 0));
+
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    searchInPanel({1}, cancelledBegin, cancelledEnd);
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    searchInPanel({1}, waitingBegin, waitingBegin.addSecs(3 * 3600));
+    QVERIFY(m_page->records().queryWaits(1));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+
+    if (road == QLatin1String("page closes")) {
+        m_page.reset();
+        m_fixture->advance(1500);
+        // The cancelled search ended; nobody is left to ask.
+        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+        return;
+    }
+    if (road == QLatin1String("device drop")) {
+        // The device keeps quiet after the cancel, then goes away before the
+        // query went out.
+        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+        m_fixture->advance(1500);
+        QCOMPARE(CCommon::Instance()->getDeviceStatus(1) == 1, false);
+        QVERIFY(!m_page->records().hasWaitingQueries());
+        QVERIFY(!m_page->isSearching());
+        QVERIFY(!m_page->busyOverlay()->isVisible());
+        QCOMPARE(BridgeFixture::requests(501).size(), 1);
+        QCOMPARE(m_page->wndRecordCount(1), 0);
+        return;
+    }
+    if (road == QLatin1String("tab switch")) {
+        QTabBar *tabs = m_page->tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+        QVERIFY(!m_page->records().hasWaitingQueries());
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+        QCOMPARE(m_page->tabs()->currentIndex(), 0);
+    }
+    // The next search waits in turn; only it goes out, after the cancelled one's end.
+    searchInPanel({1}, begin, end);
+    QVERIFY(m_page->records().queryWaits(1));
+    // Its answer comes a moment after the cancelled search's end.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    m_fixture->advance(1500);
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 502, 501}));
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    m_fixture->advance(1500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
+    QVERIFY(recordsWithin(m_page->records(), begin, end));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 502, 501, 502}));
+    QCOMPARE(qint64(BridgeFixture::requests(501).last().value("p3").toDouble()), begin.toSecsSinceEpoch());
+}
+
+// The page gave a search up while the device was still to answer it; the
+// next search of the channel waits for that answer's end, and shows its own.
+void TestPlaybackPage::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
+{
+    listChannelsInPanel();
+    m_page->setSearchGiveUpSeconds(1);
+    const QDate today = simulatedNow().date();
+    const QDateTime slowBegin(today.addDays(-3), QTime(0, 0));
+    const QDateTime slowEnd(today.addDays(-1), QTime(23, 59, 59));
+    const QDateTime begin(today.addDays(-5), QTime(10, 0));
+    const QDateTime end(today.addDays(-5), QTime(13, 0));
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 1);
+    searchInPanel({1}, slowBegin, slowEnd);
+    QTRY_VERIFY(!m_page->busyOverlay()->isVisible());
+    QVERIFY(!m_page->isSearching());
+
+    searchInPanel({1}, begin, end);
+    QVERIFY(m_page->isSearching());
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    m_fixture->advance(6000);
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    m_fixture->advance(1500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
+    QVERIFY(recordsWithin(m_page->records(), begin, end));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+}
+
+namespace {
+
+// The test site again, with channels 1 and 2 of the recorder holding `count`
+// two-second records on the day, four seconds apart.
+bool recordBusyDay(const QDate &day, int count)
+{
+    QJsonArray devices;
+    const char *serials[3] = {"SIM-NVR-0001", "SIM-IPC-0020", "SIM-NVD-0050"};
+    const char *types[3] = {"NVR-4", "IPC", "NVD-0404"};
+    for (int i = 0; i < 3; ++i) {
+        const SimDevice &d = kSimDevices[i];
+        QJsonObject device{{"address", d.address}, {"port", d.port},      {"user", d.user},
+                           {"password", d.password}, {"serial", serials[i]}, {"typeText", types[i]},
+                           {"style", d.style},       {"channels", 4},        {"online", true}};
+        if (d.style == 2)
+            device.insert("decoder", QJsonObject{{"split", 4}});
+        if (i == 0) {
+            QJsonArray spans;
+            const qint64 first = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
+            for (int n = 0; n < count; ++n)
+                spans.append(QJsonArray{first + 4 * n, first + 4 * n + 2});
+            device.insert("recording", QJsonObject{{"segments", QJsonObject{{"1", spans}, {"2", spans}}}});
+        }
+        devices.append(device);
+    }
+    const QJsonObject site{{"seed", 7},
+                           {"clock", QJsonObject{{"mode", "manual"}, {"start", 1700000000}}},
+                           {"devices", devices}};
+    return VellixSim_configure(QJsonDocument(site).toJson(QJsonDocument::Compact).constData()) == 0;
+}
+
+} // namespace
+
+void TestPlaybackPage::resetRowTakesNothingOfTheReleasedSearch_data()
+{
+    QTest::addColumn<QString>("reset");
+    QTest::newRow("a search of another channel") << "search";
+    QTest::newRow("the device drops") << "device drop";
+}
+
+// Two rows of more records than the time line takes at once are reset before
+// they took them: a new search, or the device going away. The records of the
+// released search are freed (the bridge's recent notices aged), and the rows
+// take none of them.
+void TestPlaybackPage::resetRowTakesNothingOfTheReleasedSearch()
+{
+    QFETCH(QString, reset);
+    constexpr int kRecords = 20000;
+    const QDate day = simulatedNow().date().addDays(-1);
+    QVERIFY(recordBusyDay(day, kRecords));
+    listChannelsInPanel();
+    const QDateTime begin(day, QTime(0, 0));
+    const QDateTime end(day, QTime(23, 59, 59));
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    BridgeFixture &bridge = m_fixture->simulator();
+
+    // The moment both rows were handed their lists, before they took a slice.
+    bool resetDone = false;
+    QObject hook;
+    connect(m_page.get(), &PlaybackWidget::refreshPlaybackRecord, &hook,
+            [&](int row, const QList<RecordAttribute *> &list) {
+                if (resetDone || row != 2 || list.size() <= kRecords / 2)
+                    return;
+                resetDone = true;
+                QCOMPARE(bars->rowRecordCount(1), 0);
+                if (reset == QLatin1String("search")) {
+                    searchInPanel({3}, begin, end);
+                } else {
+                    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+                    bridge.settle();
+                }
+                bridge.monotonicMs += 20000;
+                CCommon::Instance()->ageNotices();
+            });
+    searchInPanel({1, 2}, begin, end);
+    m_fixture->advance(500);
+    QTRY_VERIFY(resetDone);
+    QVERIFY(!QTest::currentTestFailed());
+
+    if (reset == QLatin1String("device drop")) {
+        QVERIFY(m_page->records().recordCount(1) == 0 && m_page->records().recordCount(2) == 0);
+        // Back again, and the other channel searched.
+        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
+        QVERIFY(bridge.logIn());
+        searchInPanel({3}, begin, end);
+    }
+    m_fixture->advance(500);
+    QTRY_VERIFY(!m_page->isSearching());
+    // Row 1 shows channel 3's day (recorded in whole hours); row 2 was searched no more.
+    QTRY_COMPARE(bars->rowRecordCount(1), 24);
+    QCOMPARE(m_page->wndRecordCount(1), 24);
+    QCOMPARE(bars->rowRecordCount(2), 0);
+    QVERIFY(!m_page->timeLine()->hasRecordAt(2, begin.addSecs(4 * 100)));
+}
+
+void TestPlaybackPage::doubleClickInCutModeStartsOnce_data()
+{
+    QTest::addColumn<bool>("clickedBefore");
+    QTest::newRow("the first release in cut mode") << false;
+    QTest::newRow("half a second after a click") << true;
+}
+
+// In cut mode, a double click right of the cut handles on a recording starts
+// the window once, whether or not its first release already picked the time.
+void TestPlaybackPage::doubleClickInCutModeStartsOnce()
+{
+    QFETCH(bool, clickedBefore);
+    DeviceVideoWidget *panel = m_page->deviceSearch();
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    qint64 clockMs = 100000;
+    bars->setClock([&clockMs] { return clockMs; });
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}}, now.addSecs(-3 * 3600), now));
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-2 * 3600)));
+    const QPoint first = pointOnFirstBar();
+    operatorDoubleClick(bars, first);
+    QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
+    QVERIFY(m_page->isCutMode());
+    if (clickedBefore) {
+        QTest::mouseClick(bars, Qt::LeftButton, Qt::NoModifier, first + QPoint(30, 0));
+        clockMs += CutHandles::kReleaseInterval + 100;
+    }
+    const QPoint picked = first + QPoint(40, 0);
+    QVERIFY(m_page->timeLine()->hasRecordAt(1, bars->timeAtX(picked.x())));
+
+    BridgeFixture::clearLog();
+    operatorDoubleClick(bars, picked);
+    // One start: the window's and the channel's playback stopped, the search
+    // released, the playback started.
+    QList<int> codes;
+    for (const QJsonObject &request : BridgeFixture::requestLog())
+        codes.append(request.value("code").toInt());
+    QCOMPARE(codes, (QList<int>{505, 505, 502, 503}));
+    const QDateTime expected(m_page->currentDay().date(), bars->timeAtX(picked.x()).time());
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(qint64(BridgeFixture::requests(503).first().value("start").toDouble())),
+             expected);
+    m_fixture->advance(500);
+    const int hwnd = m_page->monitor()->wndHwnd(1);
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).kind, int(VELLIX_SIM_WINDOW_PLAYBACK));
+    QCOMPARE(PlayersFixture::windowInfo(hwnd).position, expected.toSecsSinceEpoch());
 }
 
 void TestPlaybackPage::viewPlanWindowsWithoutARowAreNotSearched()

@@ -22,10 +22,50 @@ PlaybackRecordModel::Binding bind(int window, int device, int channel)
 }
 
 // A new search of window 1 on device 3, channel 2, after the one before it
-// was left unended: its answer and its end are its own.
-void searchAgainGetsItsOwnAnswer(PlaybackRecordModel &model)
+// was released unended. Its query waits until the old one has ended (a device
+// that answers on) or the channel has been quiet (one that stopped answering);
+// then its answer and its end are its own.
+void searchAgainGetsItsOwnAnswer(PlaybackRecordModel &model, qint64 &now, bool oldEnds)
 {
-    searchAgainGetsItsOwnAnswer(model);
+    model.reset();
+    model.addQuery(bind(1, 3, 2));
+    QVERIFY(model.queryWaits(1));
+    QCOMPARE(model.pendingQueries(), 1);
+    QVERIFY(model.releaseWaitingQueries().isEmpty());
+    if (oldEnds) {
+        // The rest of the old answer keeps the channel busy past the quiet time.
+        const RecordAttribute old = span("2024-05-01 10:00:00", "2024-05-01 11:00:00");
+        now += PlaybackRecordModel::kQuietMs - 1;
+        QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 0);
+        now += PlaybackRecordModel::kQuietMs - 1;
+        QVERIFY(model.releaseWaitingQueries().isEmpty());
+        const PlaybackRecordModel::Delivery oldEnd = model.deliver(3, 2, nullptr, 0);
+        QCOMPARE(oldEnd.wndIndex, 0);
+        QVERIFY(!oldEnd.ended);
+    } else {
+        now += PlaybackRecordModel::kQuietMs - 1;
+        QVERIFY(model.releaseWaitingQueries().isEmpty());
+        now += 1;
+    }
+    QCOMPARE(model.recordCount(1), 0);
+    QVERIFY(!model.binding(1).searchDone);
+    const QList<PlaybackRecordModel::Binding> released = model.releaseWaitingQueries();
+    QCOMPARE(released.size(), 1);
+    QCOMPARE(released.first().wndIndex, 1);
+    QCOMPARE(released.first().channel, 2);
+    QVERIFY(!model.queryWaits(1));
+    QVERIFY(!model.hasWaitingQueries());
+    QVERIFY(model.releaseWaitingQueries().isEmpty());
+
+    const RecordAttribute next = span("2024-05-02 08:00:00", "2024-05-02 09:00:00");
+    QCOMPARE(model.deliver(3, 2, &next, 1).wndIndex, 1);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(end.wndIndex, 1);
+    QVERIFY(end.ended);
+    QVERIFY(model.binding(1).searchDone);
+    QCOMPARE(model.recordCount(1), 1);
+    QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 2)).size(), 1);
+    QCOMPARE(model.pendingQueries(), 0);
 }
 
 } // namespace
@@ -37,8 +77,11 @@ class TestPlaybackRecordModel : public QObject
 private slots:
     void answersGoToQueriesInRequestOrder();
     void lateAnswersOfAReplacedSearchAreDropped();
+    void searchGivenUpHoldsNoLaterSearchBack_data();
     void searchGivenUpHoldsNoLaterSearchBack();
+    void cancelledSearchHoldsNoLaterSearchBack_data();
     void cancelledSearchHoldsNoLaterSearchBack();
+    void waitingQueriesGoWithAResetACancelOrTheirDevice();
     void daysOfARecord_data();
     void daysOfARecord();
     void firstDayWithRecords();
@@ -98,12 +141,31 @@ void TestPlaybackRecordModel::lateAnswersOfAReplacedSearchAreDropped()
     QCOMPARE(model.pendingQueries(), 0);
 }
 
-// A device that never ends its answer: once the page gave that search up, a
-// late answer is still kept, and the next search of the channel gets its own
-// answers instead of waiting behind a query that is never answered.
+namespace {
+
+void addOldSearchEndsRows()
+{
+    QTest::addColumn<bool>("oldEnds");
+    QTest::newRow("the device answers the old search to its end") << true;
+    QTest::newRow("the device sends nothing more") << false;
+}
+
+} // namespace
+
+void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack_data()
+{
+    addOldSearchEndsRows();
+}
+
+// Once the page gave a search up, a late answer is still kept, and the next
+// search of the channel gets its own answers, neither the old ones nor
+// waiting for ever behind a query that is never answered.
 void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
 {
+    QFETCH(bool, oldEnds);
+    qint64 now = 1000;
     PlaybackRecordModel model;
+    model.setClock([&now] { return now; });
     model.addQuery(bind(1, 3, 2));
     model.addQuery(bind(2, 3, 4));
     QCOMPARE(model.deliver(3, 4, nullptr, 0).wndIndex, 2);
@@ -114,16 +176,26 @@ void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
     QCOMPARE(model.recordCount(1), 1);
 
     // The next search, of the same channel, with the old query still unended.
-    searchAgainGetsItsOwnAnswer(model);
-    QCOMPARE(model.recordCount(1), 1);
+    searchAgainGetsItsOwnAnswer(model, now, oldEnds);
+    // Another channel's search never waits.
+    model.addQuery(bind(2, 3, 4));
+    QVERIFY(!model.queryWaits(2));
 }
 
-// The operator cancelled; the device honoured the release and never ends the
-// answer. The next search of the channel gets its answers all the same, an
-// older search's query unended on that channel included.
+void TestPlaybackRecordModel::cancelledSearchHoldsNoLaterSearchBack_data()
+{
+    addOldSearchEndsRows();
+}
+
+// The operator cancelled, an older search's query unended on that channel
+// included; the device may honour the release or not. The next search of the
+// channel gets its own answers all the same.
 void TestPlaybackRecordModel::cancelledSearchHoldsNoLaterSearchBack()
 {
+    QFETCH(bool, oldEnds);
+    qint64 now = 1000;
     PlaybackRecordModel model;
+    model.setClock([&now] { return now; });
     model.addQuery(bind(1, 3, 2));
     model.reset();
     model.addQuery(bind(1, 3, 2));
@@ -135,8 +207,57 @@ void TestPlaybackRecordModel::cancelledSearchHoldsNoLaterSearchBack()
     const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 0);
     QCOMPARE(model.recordCount(1), 0);
+    if (oldEnds) {
+        // The older search's end comes first; the cancelled one's is still to come.
+        QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+    }
 
-    searchAgainGetsItsOwnAnswer(model);
+    searchAgainGetsItsOwnAnswer(model, now, oldEnds);
+}
+
+// A query that waits was never sent: a reset, a cancel or its device gone
+// drop it, and nothing is released for it later.
+void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
+{
+    qint64 now = 1000;
+    PlaybackRecordModel model;
+    model.setClock([&now] { return now; });
+    model.addQuery(bind(1, 3, 2));
+    model.cancelPendingQueries();
+
+    // A second search waits; a third replaces it before it went out.
+    model.reset();
+    model.addQuery(bind(1, 3, 2));
+    QVERIFY(model.queryWaits(1));
+    model.reset();
+    model.addQuery(bind(2, 3, 2));
+    QVERIFY(!model.queryWaits(1));
+    QVERIFY(model.queryWaits(2));
+    QCOMPARE(model.pendingQueries(), 1);
+    // The cancelled search ends: only the third search's query goes out.
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+    QList<PlaybackRecordModel::Binding> released = model.releaseWaitingQueries();
+    QCOMPARE(released.size(), 1);
+    QCOMPARE(released.first().wndIndex, 2);
+
+    // Cancelled while it waits: dropped, its channel released once more.
+    model.cancelPendingQueries();
+    model.reset();
+    model.addQuery(bind(1, 3, 2));
+    QCOMPARE(model.cancelPendingQueries(), (QList<QPair<int, int>>{{3, 2}}));
+    QVERIFY(!model.hasWaitingQueries());
+    QCOMPARE(model.pendingQueries(), 0);
+
+    // Its device went away while it waits.
+    model.reset();
+    model.addQuery(bind(1, 3, 2));
+    QVERIFY(model.queryWaits(1));
+    model.withdrawWaitingQuery(1);
+    QVERIFY(!model.hasWaitingQueries());
+    QCOMPARE(model.pendingQueries(), 0);
+    QVERIFY(model.hasBinding(1));
+    now += PlaybackRecordModel::kQuietMs;
+    QVERIFY(model.releaseWaitingQueries().isEmpty());
 }
 
 void TestPlaybackRecordModel::daysOfARecord_data()

@@ -129,8 +129,8 @@ YHeaderView *fillSampleTable(QTableWidget *table)
             remove->setToolTip(QStringLiteral("Delete"));
             table->setCellWidget(row, 5, remove);
         } else {
+            // The buttons take the selected row's colours themselves.
             auto *operations = new OperatorGroupButton(row, netProfile, nullptr);
-            operations->setTextColor(row == 1 ? QStringLiteral("#ffffff") : QStringLiteral("#333333"));
             table->setCellWidget(row, 5, operations);
         }
         table->setRowHeight(row, 36);
