@@ -33,6 +33,12 @@ if(TALVEX_FUZZ)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# The test command builds with warnings as errors, so no warning lands; a user's
+# build with another compiler keeps them as warnings.
+option(TALVEX_WERROR "Treat compiler warnings as errors" OFF)
+if(TALVEX_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # Unity batches: the libraries' sources are compiled sixteen to a unit, so the large
 # Qt headers are parsed once per batch instead of once per file. A batch can hide an

@@ -20,10 +20,12 @@ if [ ! -f "$build_dir/CMakeCache.txt" ] && [ -z "${CXX:-}" ] && command -v clang
 fi
 # The compiler cache takes precompiled headers as they are (their macros and times).
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+# TALVEX_WERROR=ON (the test command's setting) makes every warning an error.
+werror=(-DTALVEX_WERROR="${TALVEX_WERROR:-OFF}")
 # Optimised without debug information: the tests link some eighty executables, and
 # debug sections made up most of what the compiler and the linker wrote.
 cmake -S "$top" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" ${compiler[@]+"${compiler[@]}"} "$@" >/dev/null
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" ${compiler[@]+"${compiler[@]}"} "${werror[@]}" "$@" >/dev/null
 targets=()
 [ -n "${TALVEX_TARGETS:-}" ] && read -r -a targets <<<"$TALVEX_TARGETS"
 cmake --build "$build_dir" --parallel "$jobs" ${targets[@]+--target "${targets[@]}"}

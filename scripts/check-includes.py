@@ -67,7 +67,9 @@ with open(os.path.join(build_dir, "compile_commands.json")) as commands:
             if word in ("-o", "-c", "-MF", "-MT"):
                 skip = True
                 continue
-            if word in ("-MD", "-MMD") or word.endswith(entry["file"]) or word.endswith(".cxx"):
+            # A header compiled as the main file draws warnings no build shows
+            # ("#pragma once in main file"); the build itself judges warnings.
+            if word in ("-MD", "-MMD", "-Werror") or word.endswith(entry["file"]) or word.endswith(".cxx"):
                 continue
             kept.append(word)
         flags_of_folder[folder] = (entry["directory"], kept)

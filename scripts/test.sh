@@ -10,6 +10,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+# Every tree this command builds treats a compiler warning as an error.
+export TALVEX_WERROR=ON
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 jobs=$(nproc 2>/dev/null || echo 2)
 status=0
