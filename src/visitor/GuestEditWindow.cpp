@@ -337,8 +337,7 @@ int GuestEditWindow::save(bool keepOpen)
     VisitorText::write(m_record.company, m_unitEdit->text());
 
     m_record.personId = store->getNextPersonId();
-    const QString photoPath = photoFolder() + QLatin1Char('/') + QString::number(m_record.personId)
-                              + QStringLiteral(".jpg");
+    const QString photoPath = PersonPhotoFolder::photoOf(m_record.personId);
     QDir().mkpath(photoFolder());
     QImage photo;
     if (!m_sourcePicturePath.isEmpty())
