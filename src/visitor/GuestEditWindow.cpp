@@ -381,6 +381,7 @@ int GuestEditWindow::save(bool keepOpen)
     }
     if (!alive)
         return -1;
+    emit personAdded(m_record.org);
     inform(tr("Add Successfull!"));
     if (!keepOpen)
         closeDialog();
