@@ -3,7 +3,9 @@
 // person kept out, one match at a time with a time-out for a lost reply, the
 // capture list, and the manual pass and refusal recorded with their reasons and
 // the person on show; a blacklisted person let in only when the operator, asked
-// by name, says so; the desk telling when no device is named "NVR".
+// by name, says so; the desk telling when no device is named "NVR". The forms
+// act on what the panel showed when they opened, whatever captures, matches and
+// renames arrive while they or the blacklist question are open.
 
 #include "visitor_fixture.h"
 
@@ -358,6 +360,8 @@ private slots:
     void recorderRenamedWhileTheFormIsOpen_data();
     void recorderRenamedWhileTheFormIsOpen();
     void lateReplyOfAnOlderCaptureShowsNothing();
+    void undecidedFormLeavesThePanel_data();
+    void undecidedFormLeavesThePanel();
 };
 
 void TestVisitorDesk::bestCandidate_data()
@@ -1341,6 +1345,63 @@ void TestVisitorDesk::lateReplyOfAnOlderCaptureShowsNothing()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].personId, 1);
     QCOMPARE(doorOpenings(fixture), QStringList{"1"});
+}
+
+void TestVisitorDesk::undecidedFormLeavesThePanel_data()
+{
+    QTest::addColumn<QString>("undecided");
+    QTest::newRow("release cancelled") << "release cancelled";
+    QTest::newRow("refusal cancelled") << "refusal cancelled";
+    QTest::newRow("blacklist question answered No") << "answered No";
+}
+
+// A form cancelled, or a release whose question is answered No, decides nothing:
+// Mallory stays on show, and the next form is about whatever is on show when it opens.
+void TestVisitorDesk::undecidedFormLeavesThePanel()
+{
+    QFETCH(QString, undecided);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {2}, {95});
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    BoxAnswerer boxes(QStringLiteral("No"));
+    if (undecided == QLatin1String("release cancelled")) {
+        fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
+        QTest::mouseClick(panel->registerForm()->cancelButton(), Qt::LeftButton);
+    } else if (undecided == QLatin1String("refusal cancelled")) {
+        openRefusal(panel);
+        QTest::mouseClick(panel->refuseDialog()->cancelButton(), Qt::LeftButton);
+    } else {
+        releaseByHand(panel, AccessRegisterWidget::ArtificialCognition);
+        QCOMPARE(boxes.texts, QStringList{"Mallory is on the blacklist. Open the door anyway?"});
+    }
+    QVERIFY(!panel->registerForm()->isVisible());
+    QVERIFY(!panel->refuseDialog()->isVisible());
+    QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("BLACK!"));
+    QCOMPARE(desk.page->personOnShow()->personId, 2);
+    QCOMPARE(visitsInFile(fixture).size(), 1);
+    QVERIFY(doorOpenings(fixture).isEmpty());
+
+    // Still Mallory: refused under her name.
+    refuseByHand(panel);
+    QList<StoredVisit> rows = visitsInFile(fixture);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].personId, 2);
+    QCOMPARE(rows[1].passReason, int(VisitorMatch::Refused));
+    QVERIFY(desk.page->matchResult()->statusText().isEmpty());
+
+    // Alice next: the form opened now is about her, without a question.
+    showFace(fixture, desk, {1}, {90});
+    boxes.texts.clear();
+    releaseByHand(panel, AccessRegisterWidget::ArtificialCognition);
+    QVERIFY(boxes.texts.isEmpty());
+    rows = visitsInFile(fixture);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[3].personId, 1);
+    QCOMPARE(rows[3].passReason, int(VisitorMatch::ManualRelease));
+    QCOMPARE(doorOpenings(fixture), (QStringList{"1", "1"}));
 }
 
 QTEST_MAIN(TestVisitorDesk)
