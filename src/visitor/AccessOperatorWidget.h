@@ -125,6 +125,7 @@ public:
     QPushButton *releaseButton() const { return m_releaseButton; }
     QPushButton *refuseButton() const { return m_refuseButton; }
 
+    // Shown by the page once it has taken what the panel shows.
     void openRegisterForm();
     void openRefuseDialog();
 
