@@ -155,14 +155,17 @@ void AccessRegisterWidget::okSlot()
     }
     m_lastPass = visit();
     emit passSignal();
+}
+
+void AccessRegisterWidget::finish()
+{
     hide();
     reset();
 }
 
 void AccessRegisterWidget::cancelSlot()
 {
-    hide();
-    reset();
+    finish();
 }
 
 void AccessRegisterWidget::reset()
@@ -300,10 +303,20 @@ AccessOperatorWidget::~AccessOperatorWidget() = default;
 
 void AccessOperatorWidget::accessManualSlot()
 {
-    m_registerForm->show();
+    emit releaseAsked();
 }
 
 void AccessOperatorWidget::accessRejectSlot()
+{
+    emit refusalAsked();
+}
+
+void AccessOperatorWidget::openRegisterForm()
+{
+    m_registerForm->show();
+}
+
+void AccessOperatorWidget::openRefuseDialog()
 {
     m_refuseDialog->show();
 }

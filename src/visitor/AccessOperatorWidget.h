@@ -1,7 +1,8 @@
 #pragma once
 // The operator's say when the face match does not admit a visitor: "Manual
-// release" opens the registration form whose "Ok" releases the door, "Refuse
-// to pass" opens the refusal dialog. Both are recorded as visits.
+// release" asks for the registration form whose "Ok" releases the door, "Refuse
+// to pass" for the refusal dialog. Both are recorded as visits. The page decides
+// whether a form opens and whom it is about, so the buttons only ask.
 
 #include "visitor/VisitorRecords.h"
 
@@ -27,6 +28,9 @@ public:
     vistorinfo visit() const;
     // The visit of the last "Ok".
     const vistorinfo &lastPass() const { return m_lastPass; }
+    // Hides and empties the form: the release was made or given up. Until
+    // then an "Ok" leaves the form as it is, with what was typed.
+    void finish();
 
     QComboBox *reasonBox() const { return m_passReason; }
     QComboBox *certificateBox() const { return m_certificateType; }
@@ -121,7 +125,14 @@ public:
     QPushButton *releaseButton() const { return m_releaseButton; }
     QPushButton *refuseButton() const { return m_refuseButton; }
 
+    // Shown by the page once it has taken what the panel shows.
+    void openRegisterForm();
+    void openRefuseDialog();
+
 signals:
+    // "Manual release" or "Refuse to pass" was pressed.
+    void releaseAsked();
+    void refusalAsked();
     void passSignal();
     void refuseSignal();
 

@@ -337,8 +337,7 @@ int GuestEditWindow::save(bool keepOpen)
     VisitorText::write(m_record.company, m_unitEdit->text());
 
     m_record.personId = store->getNextPersonId();
-    const QString photoPath = photoFolder() + QLatin1Char('/') + QString::number(m_record.personId)
-                              + QStringLiteral(".jpg");
+    const QString photoPath = PersonPhotoFolder::photoOf(m_record.personId);
     QDir().mkpath(photoFolder());
     QImage photo;
     if (!m_sourcePicturePath.isEmpty())
@@ -382,6 +381,7 @@ int GuestEditWindow::save(bool keepOpen)
     }
     if (!alive)
         return -1;
+    emit personAdded(m_record.org);
     inform(tr("Add Successfull!"));
     if (!keepOpen)
         closeDialog();

@@ -43,6 +43,11 @@ public:
     // Where person photos go: "facedb" in the data folder.
     static QString photoFolder();
 
+signals:
+    // A person of that organisation was stored and taken by the face library.
+    void personAdded(int org);
+
+public:
     // For tests and the screenshots.
     bool isCaptureArmed() const { return m_captureArmed; }
     bool isFeatureReady() const { return m_featureReady; }

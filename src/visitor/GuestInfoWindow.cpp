@@ -86,8 +86,17 @@ void GuestInfoWindow::syncFaceLibrary()
 void GuestInfoWindow::openEditWindow()
 {
     auto *window = new GuestEditWindow;
+    connect(window, &GuestEditWindow::personAdded, this, &GuestInfoWindow::showAddedPerson);
     window->show();
     emit editWindowOpened(window);
+}
+
+void GuestInfoWindow::showAddedPerson(int org)
+{
+    // The tree marks the organisation the table now lists.
+    if (QTreeWidgetItem *item = m_tree->itemOfOrg(org))
+        m_tree->setCurrentItem(item);
+    m_table->showNewestOf(org);
 }
 
 void GuestInfoWindow::paintEvent(QPaintEvent *event)

@@ -34,6 +34,8 @@ protected:
 
 private:
     void openEditWindow();
+    // Lists the organisation of a person just added, on the page that holds them.
+    void showAddedPerson(int org);
 
     OrgTree *m_tree = nullptr;
     QLineEdit *m_nameSearch = nullptr;

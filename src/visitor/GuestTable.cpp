@@ -97,6 +97,14 @@ void GuestTable::showOrg(int orgId)
     readPage(true);
 }
 
+void GuestTable::showNewestOf(int orgId)
+{
+    m_currentOrg = orgId;
+    m_personCount = SqlVistorDatabase::instance()->countPersons(orgId);
+    m_currentPage = PersonPaging::lastPage(m_personCount, rowsPerPage());
+    readPage(false);
+}
+
 void GuestTable::showPage(bool reload)
 {
     readPage(reload);

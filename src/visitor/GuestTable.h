@@ -14,6 +14,8 @@ public:
     explicit GuestTable(QWidget *parent = nullptr);
 
     void showOrg(int orgId);
+    // The organisation's page that holds its newest person, the last one.
+    void showNewestOf(int orgId);
     void showPage(bool reload);
     void nextPage();
     void prevPage();

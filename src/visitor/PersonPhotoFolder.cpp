@@ -13,16 +13,17 @@ QString path()
     return QDir::current().absoluteFilePath(QStringLiteral("facedb"));
 }
 
-void removePhotos(const QStringList &files)
+QString photoOf(int personId)
 {
-    const QString folder = QFileInfo(path()).canonicalFilePath();
-    if (folder.isEmpty())
-        return;
-    for (const QString &file : files) {
-        const QFileInfo photo(file);
-        if (file.isEmpty() || !photo.isFile() || photo.isSymLink())
-            continue;
-        if (QFileInfo(photo.absolutePath()).canonicalFilePath() != folder)
+    return path() + QLatin1Char('/') + QString::number(personId) + QStringLiteral(".jpg");
+}
+
+void removePhotosOf(const QList<int> &personIds)
+{
+    for (int personId : personIds) {
+        const QFileInfo photo(photoOf(personId));
+        // A link was never written here; whatever it leads to is left alone.
+        if (!photo.isFile() || photo.isSymLink())
             continue;
         if (!QFile::remove(photo.absoluteFilePath()))
             qCWarning(lcVisitor) << "person photo not removed" << photo.absoluteFilePath();

@@ -1,14 +1,18 @@
 #pragma once
 // Where the person library keeps its photos: "facedb" in the data folder, one
-// "<personId>.jpg" each. Only files of that folder are ever removed with a
-// person: a path read from the store may name any file.
+// "<personId>.jpg" each, written by the person edit dialog. A deleted person
+// takes only that file with them: the path a row names may be any file,
+// another person's photo included.
 
-#include <QStringList>
+#include <QList>
+#include <QString>
 
 namespace PersonPhotoFolder {
 
 QString path();
-// Removes each file that lies in the folder; a path elsewhere is left alone.
-void removePhotos(const QStringList &files);
+// The photo the client writes for that person.
+QString photoOf(int personId);
+// Removes the photo of each person, when it is a plain file.
+void removePhotosOf(const QList<int> &personIds);
 
 } // namespace PersonPhotoFolder

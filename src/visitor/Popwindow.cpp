@@ -43,6 +43,15 @@ void Popwindow::accept()
     close();
 }
 
+void Popwindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Opened from a context menu, the window would leave the keyboard where it
+    // was: the name typed next belongs in the box.
+    activateWindow();
+    m_edit->setFocus(Qt::PopupFocusReason);
+}
+
 void Popwindow::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);

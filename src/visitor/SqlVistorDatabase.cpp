@@ -214,30 +214,30 @@ int SqlVistorDatabase::countPersonsOf(const QList<int> &orgIds)
 int SqlVistorDatabase::delOrgWithPersons(int orgId)
 {
     const QList<int> ids = orgSubtree(orgId);
-    QStringList photos;
+    QList<int> persons;
     // All or nothing: persons without an organisation could be admitted but never listed.
     SqlTransaction transaction(m_database);
     bool done = transaction.isActive();
     for (int id : ids) {
-        done = done && collectPhotos(QStringLiteral("org"), id, photos);
-        QSqlQuery persons(m_database);
-        persons.prepare(QStringLiteral("delete from table_person where org = :org"));
-        persons.bindValue(QStringLiteral(":org"), id);
+        done = done && collectPersons(QStringLiteral("org"), id, persons);
+        QSqlQuery members(m_database);
+        members.prepare(QStringLiteral("delete from table_person where org = :org"));
+        members.bindValue(QStringLiteral(":org"), id);
         QSqlQuery org(m_database);
         org.prepare(QStringLiteral("delete from orgtable where orgId = :id"));
         org.bindValue(QStringLiteral(":id"), id);
-        done = done && StoreStatements::exec(persons) && StoreStatements::exec(org);
+        done = done && StoreStatements::exec(members) && StoreStatements::exec(org);
     }
     if (!done || !transaction.commit())
         return -1;
-    PersonPhotoFolder::removePhotos(photos);
+    PersonPhotoFolder::removePhotosOf(persons);
     return 0;
 }
 
 int SqlVistorDatabase::delPersonInfo(int personId)
 {
-    QStringList photos;
-    if (!collectPhotos(QStringLiteral("personId"), personId, photos))
+    QList<int> persons;
+    if (!collectPersons(QStringLiteral("personId"), personId, persons))
         return -1;
     QSqlQuery query(m_database);
     query.prepare(QStringLiteral("delete from table_person where personId = :id"));
@@ -245,20 +245,20 @@ int SqlVistorDatabase::delPersonInfo(int personId)
     if (!StoreStatements::exec(query))
         return -1;
     // Only once the person is gone from the store: a failed delete keeps the photo.
-    PersonPhotoFolder::removePhotos(photos);
+    PersonPhotoFolder::removePhotosOf(persons);
     return 0;
 }
 
-bool SqlVistorDatabase::collectPhotos(const QString &column, int value, QStringList &out)
+bool SqlVistorDatabase::collectPersons(const QString &column, int value, QList<int> &out)
 {
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("select picturePath from table_person where %1 = :value").arg(column));
+    query.prepare(QStringLiteral("select personId from table_person where %1 = :value").arg(column));
     query.bindValue(QStringLiteral(":value"), value);
     if (!StoreStatements::exec(query))
         return false;
     while (query.next())
-        out.append(query.value(0).toString());
+        out.append(query.value(0).toInt());
     return true;
 }
 

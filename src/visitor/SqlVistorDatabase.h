@@ -104,8 +104,8 @@ private:
     // Reads columns 1 to 7 (and the feature and picture path when asked) of a table_person row.
     static void readPerson(const QSqlQuery &query, perinfo &out, bool withFeature, bool withPicture);
     void delOrgBelow(int orgId, int depth);
-    // Adds the photo paths of the persons whose column holds the value; false on failure.
-    bool collectPhotos(const QString &column, int value, QStringList &out);
+    // Adds the ids of the persons whose column holds the value; false on failure.
+    bool collectPersons(const QString &column, int value, QList<int> &out);
     void collectOrgsBelow(int orgId, int depth, QList<int> &out);
     // Runs the visit query of the filter with the tail appended; false on failure.
     bool queryVisits(QSqlQuery &query, const VistorDBInfo &filter, const QString &columns, const QString &tail);

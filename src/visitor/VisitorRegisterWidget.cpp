@@ -83,6 +83,8 @@ VisitorRegisterWidget::VisitorRegisterWidget(QWidget *parent) : QWidget(parent)
     m_messageCenter = MessageCenter::instance();
     m_messageCenter->registerDispatcher(this);
     connect(CCommon::Instance(), &CCommon::signalDeviceNotice, this, &VisitorRegisterWidget::receiveSignalSlot);
+    connect(m_operatorPanel, &AccessOperatorWidget::releaseAsked, this, &VisitorRegisterWidget::openReleaseForm);
+    connect(m_operatorPanel, &AccessOperatorWidget::refusalAsked, this, &VisitorRegisterWidget::openRefusalDialog);
     connect(m_operatorPanel, &AccessOperatorWidget::passSignal, this, &VisitorRegisterWidget::passSlot);
     connect(m_operatorPanel, &AccessOperatorWidget::refuseSignal, this, &VisitorRegisterWidget::refuseSlot);
     // Adding, renaming or deleting a device may give or take the name "NVR".
@@ -124,23 +126,18 @@ void VisitorRegisterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
     m_capturePanel->showPicture(picture);
     m_registerList->addPicture(time, picture);
 
-    // A capture that is not matched is someone the match panel cannot speak for.
-    if (picture.isNull() || !matchable) {
-        endPersonOnShow();
+    // A capture that is not matched leaves the match panel and its verdict as
+    // they are: only a match result or the operator changes them.
+    if (picture.isNull() || !matchable)
         return;
-    }
     CCommon *bridge = CCommon::Instance();
     // A length past the record's field is refused: the library would write past the buffer.
     const int count = acceptedFeatureCount(bridge->getFaceFeatureLength());
-    if (count <= 0) {
-        endPersonOnShow();
+    if (count <= 0)
         return;
-    }
     void *feature = LogicBuffer::allocate(qint64(count) * 4);
-    if (!feature) {
-        endPersonOnShow();
+    if (!feature)
         return;
-    }
     int result = 0;
     if (raw) {
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
@@ -152,7 +149,6 @@ void VisitorRegisterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
     }
     if (result != 1) {
         LogicBuffer::release(feature);
-        endPersonOnShow();
         return;
     }
     m_gate.started(feature);
@@ -244,13 +240,12 @@ QString VisitorRegisterWidget::doorDevice(int replyDevice) const
 
 void VisitorRegisterWidget::showPerson(const std::optional<perinfo> &person)
 {
-    m_personOnShow = person;
-    ++m_showings;
+    m_onShow = Showing{person, ++m_showings};
 }
 
-void VisitorRegisterWidget::endPersonOnShow()
+void VisitorRegisterWidget::endShowing(const Showing &decided)
 {
-    if (!m_personOnShow)
+    if (decided.serial != m_onShow.serial)
         return;
     showPerson(std::nullopt);
     m_matchResult->clearPersonInfo();
@@ -272,22 +267,44 @@ void VisitorRegisterWidget::record(const vistorinfo &visit)
     });
 }
 
-void VisitorRegisterWidget::passSlot()
+void VisitorRegisterWidget::openReleaseForm()
 {
-    const vistorinfo visit = m_operatorPanel->registerForm()->lastPass();
-    // A foreign visitor is the one the operator typed in, whoever the panel shows.
-    const bool foreign = visit.passReason == VisitorMatch::OutsideVisitor;
-    // Taken before the question: a match that arrives while it is open changes the panel.
-    const std::optional<perinfo> shown = foreign ? std::nullopt : m_personOnShow;
-    const int showing = m_showings;
+    // Said before anything is typed: without the door's device there is nothing to release.
     if (!doorAvailable())
         return;
-    if (shown && shown->org == -1 && (!releaseBlacklisted(*shown) || !doorAvailable()))
+    m_releaseFor = m_onShow;
+    m_operatorPanel->openRegisterForm();
+}
+
+void VisitorRegisterWidget::openRefusalDialog()
+{
+    m_refusalFor = m_onShow;
+    m_operatorPanel->openRefuseDialog();
+}
+
+void VisitorRegisterWidget::passSlot()
+{
+    AccessRegisterWidget *form = m_operatorPanel->registerForm();
+    const vistorinfo visit = form->lastPass();
+    // A foreign visitor is the one the operator typed in, whoever the panel shows.
+    const bool foreign = visit.passReason == VisitorMatch::OutsideVisitor;
+    const std::optional<perinfo> person = foreign ? std::nullopt : m_releaseFor.person;
+    // The device may have lost its name while the form or the question was
+    // open: the form stays, with what was typed, for another "Ok".
+    if (!doorAvailable())
         return;
-    record(shown ? VisitorMatch::withPersonOnShow(visit, *shown) : visit);
+    if (person && person->org == -1) {
+        if (!releaseBlacklisted(*person)) {
+            form->finish();
+            return;
+        }
+        if (!doorAvailable())
+            return;
+    }
+    record(person ? VisitorMatch::withPersonOnShow(visit, *person) : visit);
     m_door.pulse(QString::number(CCommon::Instance()->getNvrDeviceId()));
-    if (showing == m_showings)
-        endPersonOnShow();
+    form->finish();
+    endShowing(m_releaseFor);
 }
 
 bool VisitorRegisterWidget::doorAvailable()
@@ -311,10 +328,10 @@ bool VisitorRegisterWidget::releaseBlacklisted(const perinfo &person)
 void VisitorRegisterWidget::refuseSlot()
 {
     vistorinfo visit = m_operatorPanel->refuseDialog()->lastRefusal();
-    if (m_personOnShow)
-        visit = VisitorMatch::withPersonOnShow(visit, *m_personOnShow);
+    if (m_refusalFor.person)
+        visit = VisitorMatch::withPersonOnShow(visit, *m_refusalFor.person);
     record(visit);
-    endPersonOnShow();
+    endShowing(m_refusalFor);
 }
 
 void VisitorRegisterWidget::TurnOff()

@@ -4,6 +4,11 @@
 // person library (905) and, on a match, shows the person, records the visit
 // and pulses the door. A blacklisted person is shown in red and recorded; the
 // door opens to them only when the operator, asked by name, says so.
+//
+// The match panel changes only with a match result or with the operator's
+// release or refusal; a capture that is not matched leaves it as it is. The
+// release form and the refusal dialog act on what the panel showed when the
+// operator opened them, whatever arrives while they are open.
 
 #include "core/MessageDispatcher.h"
 #include "visitor/DoorOutput.h"
@@ -44,8 +49,8 @@ public:
     // Captures taken in, for the benchmark.
     int captureCount() const { return m_captures; }
     // The person the match panel shows, matched or blacklisted; none after a
-    // miss, a refusal, a release or a capture that is not matched.
-    const std::optional<perinfo> &personOnShow() const { return m_personOnShow; }
+    // miss, a refusal or a release.
+    const std::optional<perinfo> &personOnShow() const { return m_onShow.person; }
 
 public slots:
     void receiveSignalSlot(void *notice);
@@ -63,11 +68,22 @@ private:
     bool releaseBlacklisted(const perinfo &person);
     // Whether a device can open the door now; says so to the operator when none can.
     bool doorAvailable();
+    // What the panel shows: one match result, or what a release or refusal left.
+    struct Showing
+    {
+        std::optional<perinfo> person;
+        // Tells one result from the next, even of the same person.
+        int serial = 0;
+    };
+    // Opens the form or dialog about what the panel shows now; the release
+    // form only when a device can open the door.
+    void openReleaseForm();
+    void openRefusalDialog();
     // The person the panel shows from now on, or none.
     void showPerson(const std::optional<perinfo> &person);
-    // The panel stops showing the person on show: a refusal, a release or an
-    // unmatched capture leaves nobody the operator's next word could be about.
-    void endPersonOnShow();
+    // A release or refusal of what the panel showed ends it, result and all, so
+    // it cannot be decided twice; a newer result on show stays.
+    void endShowing(const Showing &decided);
 
     int m_layoutMode = 0;
     MatchGate m_gate;
@@ -82,8 +98,11 @@ private:
     SqlVistorDatabase m_store;
     DoorOutput m_door;
     int m_captures = 0;
-    std::optional<perinfo> m_personOnShow;
-    // Counts every change of the person on show.
+    Showing m_onShow;
+    // What the panel showed when the release form and the refusal dialog opened.
+    Showing m_releaseFor;
+    Showing m_refusalFor;
+    // Counts every change of what the panel shows.
     int m_showings = 0;
     // Left on teardown only when the centre is still there.
     QPointer<MessageCenter> m_messageCenter;

@@ -1,7 +1,8 @@
 // The person edit dialog: a face capture of the simulated camera enrols a
 // person with its photo in "facedb"; captures that are not for it change
 // nothing; messages never open inside a delivery and captures arriving while
-// one is open are kept; refused input and a refusing store keep it open.
+// one is open are kept; refused input and a refusing store keep it open; the
+// guest page lists a person added from its "Add" at once.
 
 #include "visitor_fixture.h"
 
@@ -10,6 +11,9 @@
 #include "core/LogicBuffer.h"
 #include "core/MessageCenter.h"
 #include "visitor/FaceLibrarySync.h"
+#include "visitor/GuestInfoWindow.h"
+#include "visitor/GuestTable.h"
+#include "visitor/OrgTree.h"
 #include "visitor/GuestEditWindow.h"
 #include "visitor/OrganisationKey.h"
 #include "visitor/SqlVistorDatabase.h"
@@ -58,6 +62,15 @@ DEVICENOTICE *captureNotice(int type, int subType, const QByteArray &picture)
     return notice;
 }
 
+// The names the person table lists, top to bottom.
+QStringList listedNames(const GuestTable *table)
+{
+    QStringList names;
+    for (int row = 0; row < table->rowCount(); ++row)
+        names << (table->item(row, 1) ? table->item(row, 1)->text() : QString());
+    return names;
+}
+
 void fillForm(GuestEditWindow &dialog, const QString &name)
 {
     dialog.nameEdit()->setText(name);
@@ -93,6 +106,8 @@ private slots:
     void clickedOrganisationIsStored_data();
     void clickedOrganisationIsStored();
     void personWithoutExistingOrganisationRefused();
+    void addedPersonListedAtOnce_data();
+    void addedPersonListedAtOnce();
 };
 
 void TestGuestEditWindow::captureEnrolsPerson_data()
@@ -572,6 +587,100 @@ void TestGuestEditWindow::personWithoutExistingOrganisationRefused()
     QCOMPARE(boxes.texts.last(), QStringLiteral("Organization is empty!"));
     QVERIFY(posted.isEmpty());
     QCOMPARE(SqlVistorDatabase::instance()->getNextPersonId(), 1);
+}
+
+void TestGuestEditWindow::addedPersonListedAtOnce_data()
+{
+    QTest::addColumn<int>("pressed");    // the organisation pressed in the tree before "Add"; 0: none
+    QTest::addColumn<int>("stored");     // persons Staff holds before
+    QTest::addColumn<QString>("save");   // the button pressed
+    QTest::addColumn<bool>("refused");   // the face library refuses the face
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("Staff pressed") << 1 << 2 << "Save" << false << QStringList{"S1", "S2", "Eve"};
+    QTest::newRow("Guests pressed") << 2 << 2 << "Save" << false << QStringList{"S1", "S2", "Eve"};
+    QTest::newRow("nothing pressed") << 0 << 2 << "Save" << false << QStringList{"S1", "S2", "Eve"};
+    QTest::newRow("Save and Continue") << 1 << 2 << "Save and Continue" << false << QStringList{"S1", "S2", "Eve"};
+    QTest::newRow("past the first page") << 1 << 12 << "Save" << false << QStringList{"S9", "S10", "S11", "S12", "Eve"};
+    QTest::newRow("refused by the face library") << 1 << 2 << "Save" << true << QStringList{};
+}
+
+// "Add" on the guest page, the form filled in, the face taken from the camera
+// and saved: the table lists the new person without another press on the tree.
+void TestGuestEditWindow::addedPersonListedAtOnce()
+{
+    QFETCH(int, pressed);
+    QFETCH(int, stored);
+    QFETCH(QString, save);
+    QFETCH(bool, refused);
+    QFETCH(QStringList, listed);
+    VisitorFixture fixture;
+    // The notice pump runs as in the client: a save waits for the face library's answer.
+    fixture.bridge()->startNoticeTimer(20);
+    fixture.loginSite();
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("Staff", 1, 0), 0);
+    QCOMPARE(store->addOrg("Guests", 2, 0), 0);
+    for (int id = 1; id <= stored; ++id)
+        QCOMPARE(store->addPersonInfo(VisitorFixture::person(id, QStringLiteral("S%1").arg(id), 1), 4), 0);
+    QCOMPARE(store->addPersonInfo(VisitorFixture::person(stored + 1, QStringLiteral("G1"), 2), 4), 0);
+    GuestInfoWindow page;
+    page.resize(1000, 470);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    fixture.simulator().settle();
+    OrgTree *tree = page.orgTree();
+    GuestTable *table = page.table();
+    if (pressed != 0) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->itemOfOrg(pressed)).center());
+        QCOMPARE(table->currentOrg(), pressed);
+    }
+    const QStringList before = listedNames(table);
+
+    QPointer<GuestEditWindow> dialog;
+    connect(&page, &GuestInfoWindow::editWindowOpened, this,
+            [&dialog](QWidget *window) { dialog = qobject_cast<GuestEditWindow *>(window); });
+    QTest::mouseClick(page.addButton(), Qt::LeftButton);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+    QTest::keyClicks(dialog->nameEdit(), QStringLiteral("Eve"));
+    QTest::keyClicks(dialog->numberEdit(), QStringLiteral("NO-7"));
+    QTest::keyClicks(dialog->unitEdit(), QStringLiteral("Acme"));
+    QMenu *menu = dialog->organisationMenu();
+    menu->popup(dialog->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QAction *staff = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QLatin1String("Staff"))
+            staff = action;
+    }
+    QVERIFY(staff);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(staff).center());
+    QCOMPARE(dialog->record().org, 1);
+    BoxAnswerer boxes;
+    QTest::mouseClick(dialog->takePicButton(), Qt::LeftButton);
+    QVERIFY(fixture.injectCapture({101, true, false, 151}));
+    QTRY_COMPARE(boxes.texts, QStringList{"Recognition Successfull!"});
+
+    if (refused)
+        VellixSim_override(903, -1, 0, 1);
+    QPushButton *button = save == QLatin1String("Save") ? dialog->saveButton() : dialog->saveAndContinueButton();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(boxes.texts.size(), 2);
+    QCOMPARE(boxes.texts.last(), refused ? QStringLiteral("The face library refused the face: the person was not added!")
+                                         : QStringLiteral("Add Successfull!"));
+    if (refused) {
+        // Nothing was added: the table lists what it did.
+        QCOMPARE(table->currentOrg(), pressed != 0 ? pressed : -1);
+        QCOMPARE(listedNames(table), before);
+    } else {
+        QCOMPARE(table->currentOrg(), 1);
+        QCOMPARE(tree->currentItem(), tree->itemOfOrg(1));
+        QCOMPARE(listedNames(table), listed);
+    }
+    QCOMPARE(!dialog.isNull() && dialog->isVisible(), save != QLatin1String("Save") || refused);
+    if (dialog)
+        dialog->close();
+    fixture.simulator().settle();
 }
 
 QTEST_MAIN(TestGuestEditWindow)

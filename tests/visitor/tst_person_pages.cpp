@@ -473,16 +473,20 @@ void TestPersonPages::deletedFaceNoLongerOpensTheDoor()
 void TestPersonPages::deletedPersonTakesItsPhoto_data()
 {
     QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("person");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QList<int>>("gone");
-    QTest::newRow("from the person table") << "table" << false << QList<int>{3};
-    QTest::newRow("with the organisation") << "organisation" << false << QList<int>{2, 3};
-    QTest::newRow("a delete the store refuses") << "table" << true << QList<int>{};
+    QTest::newRow("from the person table") << "table" << "P3" << false << QList<int>{3};
+    QTest::newRow("with the organisation") << "organisation" << "" << false << QList<int>{2, 3, 5};
+    QTest::newRow("a delete the store refuses") << "table" << "P3" << true << QList<int>{};
+    // P5's row names P1's photo: P1 keeps it.
+    QTest::newRow("a row naming another's photo") << "table" << "P5" << false << QList<int>{5};
 }
 
 void TestPersonPages::deletedPersonTakesItsPhoto()
 {
     QFETCH(QString, where);
+    QFETCH(QString, person);
     QFETCH(bool, refused);
     QFETCH(QList<int>, gone);
     VisitorFixture fixture;
@@ -505,6 +509,11 @@ void TestPersonPages::deletedPersonTakesItsPhoto()
     perinfo stray = VisitorFixture::person(4, QStringLiteral("P4"), 2);
     VisitorText::write(stray.picturePath, foreignPhoto);
     QCOMPARE(store->addPersonInfo(stray, 4), 0);
+    // A store written by hand may name another person's photo in the folder.
+    perinfo borrower = VisitorFixture::person(5, QStringLiteral("P5"), 2);
+    VisitorText::write(borrower.picturePath, GuestEditWindow::photoFolder() + QStringLiteral("/1.jpg"));
+    QCOMPARE(store->addPersonInfo(borrower, 4), 0);
+    QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(GuestEditWindow::photoFolder() + QStringLiteral("/5.jpg"), "JPG"));
     if (refused) {
         QSqlQuery trigger(QSqlDatabase::database(store->connectionName()));
         QVERIFY(trigger.exec("create trigger keep before delete on table_person begin select raise(abort, 'kept'); end"));
@@ -524,16 +533,16 @@ void TestPersonPages::deletedPersonTakesItsPhoto()
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         table.showOrg(2);
-        const int row = rowNamed(table, QStringLiteral("P3"));
+        const int row = rowNamed(table, person);
         QVERIFY(row >= 0);
         rightClick(&table, table.visualRect(table.model()->index(row, 1)));
     }
     QCOMPARE(menus.offered.size(), 1);
     QVERIFY(!boxes.texts.isEmpty());
 
-    for (int id = 1; id <= 3; ++id) {
-        perinfo person;
-        QCOMPARE(store->getPersonInfoById(person, id), !gone.contains(id));
+    for (int id : {1, 2, 3, 5}) {
+        perinfo stored;
+        QCOMPARE(store->getPersonInfoById(stored, id), !gone.contains(id));
         QCOMPARE(QFile::exists(GuestEditWindow::photoFolder() + QStringLiteral("/%1.jpg").arg(id)), !gone.contains(id));
     }
     QVERIFY(QFile::exists(foreignPhoto));

@@ -3,7 +3,9 @@
 // person kept out, one match at a time with a time-out for a lost reply, the
 // capture list, and the manual pass and refusal recorded with their reasons and
 // the person on show; a blacklisted person let in only when the operator, asked
-// by name, says so; the desk telling when no device is named "NVR".
+// by name, says so; the desk telling when no device is named "NVR". The forms
+// act on what the panel showed when they opened, whatever captures, matches and
+// renames arrive while they or the blacklist question are open.
 
 #include "visitor_fixture.h"
 
@@ -186,9 +188,9 @@ void showFace(VisitorFixture &fixture, Desk &desk, const QList<int> &ids, const 
     fixture.simulator().settle();
 }
 
-// "Manual release" with the pass reason at that index of the form's box, chosen
-// and filled in by keyboard, then "Ok".
-void releaseByHand(AccessOperatorWidget *panel, int reason, const QString &visitor = QString())
+// "Manual release" pressed, then the pass reason at that index of the form's
+// box chosen and filled in by keyboard; the form is left open.
+void fillReleaseForm(AccessOperatorWidget *panel, int reason, const QString &visitor = QString())
 {
     QTest::mouseClick(panel->releaseButton(), Qt::LeftButton);
     AccessRegisterWidget *form = panel->registerForm();
@@ -200,15 +202,106 @@ void releaseByHand(AccessOperatorWidget *panel, int reason, const QString &visit
         QTest::keyClicks(form->visitorEdit(), visitor);
     else
         QTest::keyClicks(form->memoEdit(), QStringLiteral("known face"));
-    QTest::mouseClick(form->okButton(), Qt::LeftButton);
 }
 
-void refuseByHand(AccessOperatorWidget *panel)
+// The form filled in as above, then "Ok".
+void releaseByHand(AccessOperatorWidget *panel, int reason, const QString &visitor = QString())
+{
+    fillReleaseForm(panel, reason, visitor);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(panel->registerForm()->okButton(), Qt::LeftButton);
+}
+
+void openRefusal(AccessOperatorWidget *panel)
 {
     QTest::mouseClick(panel->refuseButton(), Qt::LeftButton);
     QVERIFY(panel->refuseDialog()->isVisible());
     QTest::keyClicks(panel->refuseDialog()->reasonEdit(), QStringLiteral("no appointment"));
+}
+
+void refuseByHand(AccessOperatorWidget *panel)
+{
+    openRefusal(panel);
+    if (QTest::currentTestFailed())
+        return;
     QTest::mouseClick(panel->refuseDialog()->okButton(), Qt::LeftButton);
+}
+
+// The visits as stored in the desk's own file, read through a connection of their own.
+QList<StoredVisit> visitsInFile(const VisitorFixture &fixture)
+{
+    QList<StoredVisit> rows;
+    const QString name = QStringLiteral("visit check");
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        file.setDatabaseName(QDir(fixture.dataFolder()).filePath(QStringLiteral("vistorsystem.db")));
+        if (file.open()) {
+            QSqlQuery query(file);
+            if (query.exec("select personId, name, passReason from vistorInfoTable order by id")) {
+                while (query.next())
+                    rows.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt()});
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+// The devices on which the simulated site saw the door switched on, in order.
+QStringList doorOpenings(VisitorFixture &fixture)
+{
+    fixture.simulator().settle();
+    QStringList ids;
+    for (const QJsonValue &output : VisitorSim::outputHistory()) {
+        if (output.toObject().value("value").toInt() == 1)
+            ids.append(output.toObject().value("id").toString());
+    }
+    return ids;
+}
+
+// A capture that is not matched, of the kind named: one whose picture can't be
+// read, one arriving while the match of the capture before it is in flight, or
+// one whose feature is longer than a person's record holds. Then, when person
+// is not 0, the match result of that person. The panel keeps its verdict
+// through the unmatched capture.
+void unmatchedThenMatch(VisitorFixture &fixture, Desk &desk, const QString &unmatched, int person)
+{
+    const QString verdict = desk.page->matchResult()->statusText();
+    const int requests = desk.count(905);
+    desk.nowMs += 1000;
+    if (unmatched == QLatin1String("unreadable")) {
+        desk.deliver(unreadableCapture().get());
+    } else if (unmatched == QLatin1String("during a match")) {
+        // The reply comes a second later, or never when no person is to be matched.
+        if (person != 0) {
+            const int similarity = 95;
+            VellixSim_setNextMatch(1, &person, &similarity);
+        }
+        VellixSim_override(905, VELLIX_SIM_KEEP_RESULT, person != 0 ? 1000 : -1, 1);
+        desk.deliver(capture().get());
+        fixture.simulator().settle();
+        QVERIFY(desk.page->isMatching());
+        desk.deliver(capture(152, 90).get());
+        QCOMPARE(desk.count(905), requests + 1);
+    } else if (unmatched == QLatin1String("refused feature")) {
+        fixture.setFaceFeatureLength(perinfo::kMaxFeatureCount + 1);
+        desk.deliver(capture().get());
+        fixture.setFaceFeatureLength(128);
+        QCOMPARE(desk.count(905), requests);
+    } else {
+        QFAIL(qPrintable(unmatched));
+    }
+    QCOMPARE(desk.page->matchResult()->statusText(), verdict);
+    if (person == 0)
+        return;
+    if (unmatched == QLatin1String("during a match")) {
+        fixture.simulator().advance(1000);
+        fixture.simulator().settle();
+    } else {
+        showFace(fixture, desk, {person}, {95});
+    }
+    QVERIFY(!desk.page->isMatching());
 }
 
 int pixelsOfColour(const QImage &image, bool red)
@@ -260,6 +353,15 @@ private slots:
     void personOnShowEndsWithThePanel();
     void doorFollowsTheRecorderAtOnce_data();
     void doorFollowsTheRecorderAtOnce();
+    void formsActOnWhatThePanelShowedAtOpening_data();
+    void formsActOnWhatThePanelShowedAtOpening();
+    void blacklistQuestionOutlastsWhatArrives_data();
+    void blacklistQuestionOutlastsWhatArrives();
+    void recorderRenamedWhileTheFormIsOpen_data();
+    void recorderRenamedWhileTheFormIsOpen();
+    void lateReplyOfAnOlderCaptureShowsNothing();
+    void undecidedFormLeavesThePanel_data();
+    void undecidedFormLeavesThePanel();
 };
 
 void TestVisitorDesk::bestCandidate_data()
@@ -803,23 +905,34 @@ void TestVisitorDesk::doorNoticeFollowsTheRecorderName()
 
 void TestVisitorDesk::personOnShowEndsWithThePanel_data()
 {
-    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("shown"); // 0: no candidates
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("asked");
     QTest::addColumn<int>("personId");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("reason");
     const int released = VisitorMatch::ManualRelease;
     QTest::newRow("Mallory refused, then a foreign visitor")
-        << 2 << "refuse" << "foreign" << -1 << "Walk-in" << int(VisitorMatch::OutsideVisitor);
-    QTest::newRow("Mallory refused, then a release") << 2 << "refuse" << "release" << -1 << "" << released;
+        << 2 << "refuse" << "foreign" << false << -1 << "Walk-in" << int(VisitorMatch::OutsideVisitor);
+    QTest::newRow("Mallory refused, then a release") << 2 << "refuse" << "release" << false << -1 << "" << released;
     QTest::newRow("a foreign visitor while Mallory is on show")
-        << 2 << "" << "foreign" << -1 << "Walk-in" << int(VisitorMatch::OutsideVisitor);
-    QTest::newRow("Alice released, then a refusal") << 1 << "release" << "refuse" << -1 << "" << int(VisitorMatch::Refused);
-    QTest::newRow("Alice released, then a release") << 1 << "release" << "release" << -1 << "" << released;
-    QTest::newRow("an unreadable capture after Mallory") << 2 << "unreadable" << "release" << -1 << "" << released;
-    QTest::newRow("a capture during a match after Mallory") << 2 << "during a match" << "release" << -1 << ""
-                                                            << released;
+        << 2 << "" << "foreign" << false << -1 << "Walk-in" << int(VisitorMatch::OutsideVisitor);
+    QTest::newRow("Alice released, then a refusal")
+        << 1 << "release" << "refuse" << false << -1 << "" << int(VisitorMatch::Refused);
+    QTest::newRow("Alice released, then a release") << 1 << "release" << "release" << false << -1 << "" << released;
+    QTest::newRow("no candidates released, then a refusal")
+        << 0 << "release" << "refuse" << false << -1 << "" << int(VisitorMatch::Refused);
+    QTest::newRow("no candidates refused, then a release") << 0 << "refuse" << "release" << false << -1 << "" << released;
+    // A capture that is not matched is no verdict: Mallory stays, and so does the question.
+    QTest::newRow("an unreadable capture after Mallory")
+        << 2 << "unreadable" << "release" << true << 2 << "Mallory" << released;
+    QTest::newRow("a capture during a match after Mallory")
+        << 2 << "during a match" << "release" << true << 2 << "Mallory" << released;
+    QTest::newRow("a refused feature after Mallory")
+        << 2 << "refused feature" << "release" << true << 2 << "Mallory" << released;
+    QTest::newRow("an unreadable capture after Alice, then a refusal")
+        << 1 << "unreadable" << "refuse" << false << 1 << "Alice" << int(VisitorMatch::Refused);
 }
 
 void TestVisitorDesk::personOnShowEndsWithThePanel()
@@ -827,6 +940,7 @@ void TestVisitorDesk::personOnShowEndsWithThePanel()
     QFETCH(int, shown);
     QFETCH(QString, first);
     QFETCH(QString, then);
+    QFETCH(bool, asked);
     QFETCH(int, personId);
     QFETCH(QString, name);
     QFETCH(int, reason);
@@ -834,37 +948,39 @@ void TestVisitorDesk::personOnShowEndsWithThePanel()
     fixture.addDoorRecorder();
     Desk desk(fixture);
     QVERIFY(desk.show());
-    showFace(fixture, desk, {shown}, {95});
-    QLabel *nameShown = desk.page->matchResult()->personInfo()->nameValue;
-    QVERIFY(!nameShown->text().isEmpty());
+    showFace(fixture, desk, shown ? QList<int>{shown} : QList<int>{}, shown ? QList<int>{95} : QList<int>{});
+    MatchResultWidget *panelShown = desk.page->matchResult();
+    QLabel *nameShown = panelShown->personInfo()->nameValue;
+    QCOMPARE(nameShown->text().isEmpty(), shown == 0);
+    const QString verdict = panelShown->statusText();
+    QVERIFY(!verdict.isEmpty());
 
-    // An answer that lets a blacklisted person in, should the desk still ask.
+    // An answer that lets a blacklisted person in, should the desk ask.
     BoxAnswerer boxes(QStringLiteral("Yes"));
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     if (first == QLatin1String("refuse")) {
         refuseByHand(panel);
     } else if (first == QLatin1String("release")) {
         releaseByHand(panel, AccessRegisterWidget::ArtificialCognition);
-    } else if (first == QLatin1String("unreadable")) {
-        desk.deliver(unreadableCapture().get());
-    } else if (first == QLatin1String("during a match")) {
-        VellixSim_override(905, VELLIX_SIM_KEEP_RESULT, -1, 1);
-        desk.nowMs += 1000;
-        desk.deliver(capture().get());
-        fixture.simulator().settle();
-        // Still on show while its match is in flight.
-        QVERIFY(desk.page->isMatching());
+    } else if (!first.isEmpty()) {
+        unmatchedThenMatch(fixture, desk, first, 0);
+        if (QTest::currentTestFailed())
+            return;
+        // Still on show, verdict and all.
         QVERIFY(desk.page->personOnShow());
-        desk.deliver(capture().get());
-        QCOMPARE(desk.count(905), 2);
+        QCOMPARE(desk.page->personOnShow()->personId, shown);
+        QVERIFY(!nameShown->text().isEmpty());
+        QCOMPARE(panelShown->statusText(), verdict);
     }
-    if (!first.isEmpty()) {
+    if (first == QLatin1String("refuse") || first == QLatin1String("release")) {
+        // Decided: the panel shows nothing the next word could be about.
         QVERIFY(!desk.page->personOnShow());
         QVERIFY(nameShown->text().isEmpty());
-        QVERIFY(desk.page->matchResult()->statusText().isEmpty());
+        QVERIFY(panelShown->statusText().isEmpty());
     }
-    const int pulses = desk.count(802);
-    const int before = storedVisits().size();
+    QVERIFY(boxes.texts.isEmpty());
+    const QList<StoredVisit> before = visitsInFile(fixture);
+    const int openings = doorOpenings(fixture).size();
 
     if (then == QLatin1String("refuse"))
         refuseByHand(panel);
@@ -872,26 +988,16 @@ void TestVisitorDesk::personOnShowEndsWithThePanel()
         releaseByHand(panel, AccessRegisterWidget::ForeignVisitor, QStringLiteral("Walk-in"));
     else
         releaseByHand(panel, AccessRegisterWidget::ArtificialCognition);
-    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(QLatin1Char('|'))));
+    QCOMPARE(boxes.texts, asked ? QStringList{"Mallory is on the blacklist. Open the door anyway?"} : QStringList{});
 
     // Stored as the operator gave it, in the desk's own file.
-    QSqlDatabase::removeDatabase(QStringLiteral("visit check"));
-    {
-        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("visit check"));
-        file.setDatabaseName(QDir(fixture.dataFolder()).filePath(QStringLiteral("vistorsystem.db")));
-        QVERIFY(file.open());
-        QSqlQuery query(file);
-        QVERIFY(query.exec("select personId, name, passReason from vistorInfoTable order by id"));
-        QList<StoredVisit> rows;
-        while (query.next())
-            rows.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt()});
-        QCOMPARE(rows.size(), before + 1);
-        QCOMPARE(rows.last().personId, personId);
-        QCOMPARE(rows.last().name, name);
-        QCOMPARE(rows.last().passReason, reason);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("visit check"));
-    QCOMPARE(desk.count(802), pulses + (then == QLatin1String("refuse") ? 0 : 1));
+    const QList<StoredVisit> rows = visitsInFile(fixture);
+    QCOMPARE(rows.size(), before.size() + 1);
+    QCOMPARE(rows.last().personId, personId);
+    QCOMPARE(rows.last().name, name);
+    QCOMPARE(rows.last().passReason, reason);
+    QCOMPARE(doorOpenings(fixture).size(), openings + (then == QLatin1String("refuse") ? 0 : 1));
+    QVERIFY(panelShown->statusText().isEmpty());
 }
 
 void TestVisitorDesk::doorFollowsTheRecorderAtOnce_data()
@@ -953,19 +1059,349 @@ void TestVisitorDesk::doorFollowsTheRecorderAtOnce()
 
     BoxAnswerer boxes;
     const int before = storedVisits().size();
-    releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ArtificialCognition);
     if (door.isEmpty()) {
+        // Said at the press, before anything is typed; no form opens.
+        QTest::mouseClick(desk.page->operatorPanel()->releaseButton(), Qt::LeftButton);
         QCOMPARE(boxes.texts, QStringList{"No device can open the door: no device is named \"NVR\". "
                                           "The door was not opened and nothing was recorded."});
+        QVERIFY(!desk.page->operatorPanel()->registerForm()->isVisible());
         QCOMPARE(openedOn().size(), 1);
         QCOMPARE(storedVisits().size(), before);
         QVERIFY(!desk.page->door().isOn());
     } else {
+        releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ArtificialCognition);
         QVERIFY(boxes.texts.isEmpty());
         QCOMPARE(openedOn(), (QStringList{door, door}));
         QCOMPARE(storedVisits().size(), before + 1);
         QCOMPARE(storedVisits().last().passReason, int(VisitorMatch::ManualRelease));
     }
+}
+
+void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening_data()
+{
+    QTest::addColumn<int>("shown");       // at opening; 0: no candidates
+    QTest::addColumn<QString>("action");  // release, foreign or refuse
+    QTest::addColumn<QString>("unmatched");
+    QTest::addColumn<int>("match");       // matched while the form is open; 0: none
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("personId");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("verdictAfter");
+    const int released = VisitorMatch::ManualRelease;
+    const int refused = VisitorMatch::Refused;
+    const int foreign = VisitorMatch::OutsideVisitor;
+    const QString black = QStringLiteral("BLACK!");
+    const QString through = QStringLiteral("Audit through, please release!");
+    const QStringList unmatched{"unreadable", "during a match", "refused feature"};
+    for (const QString &kind : unmatched) {
+        const QByteArray k = kind.toLatin1();
+        QTest::addRow("Mallory released, %s, Alice matched", k.constData())
+            << 2 << "release" << kind << 1 << true << 2 << "Mallory" << released << through;
+        QTest::addRow("Alice released, %s, Mallory matched", k.constData())
+            << 1 << "release" << kind << 2 << false << 1 << "Alice" << released << black;
+        QTest::addRow("Mallory refused, %s, Alice matched", k.constData())
+            << 2 << "refuse" << kind << 1 << false << 2 << "Mallory" << refused << through;
+        QTest::addRow("Alice refused, %s, Mallory matched", k.constData())
+            << 1 << "refuse" << kind << 2 << false << 1 << "Alice" << refused << black;
+    }
+    QTest::newRow("no candidates released, Mallory matched")
+        << 0 << "release" << "unreadable" << 2 << false << -1 << "" << released << black;
+    QTest::newRow("no candidates refused, Alice matched")
+        << 0 << "refuse" << "during a match" << 1 << false << -1 << "" << refused << through;
+    QTest::newRow("a foreign visitor while Mallory is on show, Alice matched")
+        << 2 << "foreign" << "unreadable" << 1 << false << -1 << "Walk-in" << foreign << through;
+    QTest::newRow("a foreign visitor while Alice is on show, Mallory matched")
+        << 1 << "foreign" << "during a match" << 2 << false << -1 << "Walk-in" << foreign << black;
+    // Nothing newer on show: the decision ends what the panel showed.
+    QTest::newRow("Mallory released, unreadable, no match")
+        << 2 << "release" << "unreadable" << 0 << true << 2 << "Mallory" << released << "";
+    QTest::newRow("Mallory released, during a match, no match")
+        << 2 << "release" << "during a match" << 0 << true << 2 << "Mallory" << released << "";
+    QTest::newRow("Alice refused, refused feature, no match")
+        << 1 << "refuse" << "refused feature" << 0 << false << 1 << "Alice" << refused << "";
+    QTest::newRow("no candidates refused, unreadable, no match")
+        << 0 << "refuse" << "unreadable" << 0 << false << -1 << "" << refused << "";
+}
+
+void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening()
+{
+    QFETCH(int, shown);
+    QFETCH(QString, action);
+    QFETCH(QString, unmatched);
+    QFETCH(int, match);
+    QFETCH(bool, asked);
+    QFETCH(int, personId);
+    QFETCH(QString, name);
+    QFETCH(int, reason);
+    QFETCH(QString, verdictAfter);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, shown ? QList<int>{shown} : QList<int>{}, shown ? QList<int>{95} : QList<int>{});
+    const int openings = doorOpenings(fixture).size();
+    const int rows = visitsInFile(fixture).size();
+
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    const bool refusal = action == QLatin1String("refuse");
+    if (refusal)
+        openRefusal(panel);
+    else if (action == QLatin1String("foreign"))
+        fillReleaseForm(panel, AccessRegisterWidget::ForeignVisitor, QStringLiteral("Walk-in"));
+    else
+        fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
+    if (QTest::currentTestFailed())
+        return;
+
+    unmatchedThenMatch(fixture, desk, unmatched, match);
+    if (QTest::currentTestFailed())
+        return;
+    // A match while the form is open is recorded and admitted as any match is.
+    const bool admitted = match == 1;
+    QCOMPARE(visitsInFile(fixture).size(), rows + (match != 0 ? 1 : 0));
+    QCOMPARE(doorOpenings(fixture).size(), openings + (admitted ? 1 : 0));
+
+    QTest::mouseClick(refusal ? panel->refuseDialog()->okButton() : panel->registerForm()->okButton(),
+                      Qt::LeftButton);
+    QCOMPARE(boxes.texts, asked ? QStringList{"Mallory is on the blacklist. Open the door anyway?"} : QStringList{});
+    QVERIFY(!panel->registerForm()->isVisible());
+    QVERIFY(!panel->refuseDialog()->isVisible());
+    const QList<StoredVisit> stored = visitsInFile(fixture);
+    QCOMPARE(stored.size(), rows + (match != 0 ? 1 : 0) + 1);
+    QCOMPARE(stored.last().personId, personId);
+    QCOMPARE(stored.last().name, name);
+    QCOMPARE(stored.last().passReason, reason);
+    const QStringList opened = doorOpenings(fixture);
+    QCOMPARE(opened.size(), openings + (admitted ? 1 : 0) + (refusal ? 0 : 1));
+    QCOMPARE(opened.count(QStringLiteral("1")), opened.size());
+    // A newer verdict stays on show; without one, the decided one is gone.
+    QCOMPARE(desk.page->matchResult()->statusText(), verdictAfter);
+    QCOMPARE(bool(desk.page->personOnShow()), match != 0);
+}
+
+void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("Yes") << "Yes" << false;
+    QTest::newRow("No") << "No" << false;
+    QTest::newRow("Yes after the recorder lost its name") << "Yes" << true;
+}
+
+// Captures, a match and a rename arrive while the operator is being asked about Mallory.
+void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, renamed);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {2}, {95});
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    AccessRegisterWidget *form = panel->registerForm();
+    fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
+
+    BoxAnswerer boxes(answer);
+    DEVICE recorder;
+    QVERIFY(fixture.bridge()->getDevice(&recorder, 1));
+    bool arrived = false;
+    boxes.whileOpen = [&](const QString &) {
+        if (arrived)
+            return;
+        arrived = true;
+        desk.deliver(unreadableCapture().get());
+        showFace(fixture, desk, {1}, {90});
+        if (renamed) {
+            recorder.name = QStringLiteral("Recorder");
+            fixture.bridge()->modifyDevice(1, recorder);
+        }
+    };
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
+    const QString question = QStringLiteral("Mallory is on the blacklist. Open the door anyway?");
+    const QString noDoor = QStringLiteral("No device can open the door: no device is named \"NVR\". "
+                                          "The door was not opened and nothing was recorded.");
+    QCOMPARE(boxes.texts, renamed ? (QStringList{question, noDoor}) : QStringList{question});
+    QVERIFY(arrived);
+    // Alice, matched meanwhile, is on show and went in by her match.
+    QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("Audit through, please release!"));
+    QList<StoredVisit> rows = visitsInFile(fixture);
+    QVERIFY(rows.size() >= 2);
+    QCOMPARE(rows[1].personId, 1);
+    QCOMPARE(rows[1].passReason, int(VisitorMatch::AutoRecognition));
+
+    if (renamed) {
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(doorOpenings(fixture), QStringList{"1"});
+        // Nothing released: the form stays with what was typed, for another "Ok".
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->memoEdit()->toPlainText(), QStringLiteral("known face"));
+        recorder.name = QStringLiteral("NVR");
+        fixture.bridge()->modifyDevice(1, recorder);
+        QTest::mouseClick(form->okButton(), Qt::LeftButton);
+        QCOMPARE(boxes.texts.size(), 3);
+        QCOMPARE(boxes.texts.last(), question);
+    }
+    QVERIFY(!form->isVisible());
+    rows = visitsInFile(fixture);
+    if (answer == QLatin1String("No")) {
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(doorOpenings(fixture), QStringList{"1"});
+        return;
+    }
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[2].personId, 2);
+    QCOMPARE(rows[2].name, QStringLiteral("Mallory"));
+    QCOMPARE(rows[2].passReason, int(VisitorMatch::ManualRelease));
+    QCOMPARE(doorOpenings(fixture), (QStringList{"1", "1"}));
+    QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("Audit through, please release!"));
+}
+
+void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("visitReason");
+    QTest::newRow("Artificial cognition") << int(AccessRegisterWidget::ArtificialCognition) << "" << "known face";
+    QTest::newRow("Foreign visitor") << int(AccessRegisterWidget::ForeignVisitor) << "Walk-in" << "";
+}
+
+void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen()
+{
+    QFETCH(int, reason);
+    QFETCH(QString, name);
+    QFETCH(QString, visitReason);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    AccessRegisterWidget *form = panel->registerForm();
+    fillReleaseForm(panel, reason, QStringLiteral("Walk-in"));
+    DEVICE recorder;
+    QVERIFY(fixture.bridge()->getDevice(&recorder, 1));
+    recorder.name = QStringLiteral("Recorder");
+    fixture.bridge()->modifyDevice(1, recorder);
+
+    BoxAnswerer boxes;
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
+    QCOMPARE(boxes.texts, QStringList{"No device can open the door: no device is named \"NVR\". "
+                                      "The door was not opened and nothing was recorded."});
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->reasonBox()->currentIndex(), reason);
+    QCOMPARE(form->visitorEdit()->text(), name);
+    QCOMPARE(form->memoEdit()->toPlainText(), visitReason);
+    QVERIFY(visitsInFile(fixture).isEmpty());
+    QVERIFY(doorOpenings(fixture).isEmpty());
+
+    // Named again, the same "Ok" releases what was typed.
+    recorder.name = QStringLiteral("NVR");
+    fixture.bridge()->modifyDevice(1, recorder);
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(!form->isVisible());
+    QVERIFY(form->visitorEdit()->text().isEmpty());
+    const QList<StoredVisit> rows = visitsInFile(fixture);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].name, name);
+    QCOMPARE(rows[0].passReason,
+             reason == AccessRegisterWidget::ForeignVisitor ? int(VisitorMatch::OutsideVisitor)
+                                                            : int(VisitorMatch::ManualRelease));
+    QCOMPARE(VisitorText::read(visits().first().visitReason), visitReason);
+    QCOMPARE(doorOpenings(fixture), QStringList{"1"});
+}
+
+// The reply of a match that timed out comes while the next capture is matched,
+// ahead of that capture's own reply: it shows and records nothing.
+void TestVisitorDesk::lateReplyOfAnOlderCaptureShowsNothing()
+{
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    const int mallory = 2;
+    const int similarity = 95;
+    VellixSim_setNextMatch(1, &mallory, &similarity);
+    VellixSim_override(905, VELLIX_SIM_KEEP_RESULT, MatchGate::kReplyTimeoutMs + 1000, 1);
+    desk.deliver(capture().get());
+    fixture.simulator().settle();
+    QVERIFY(desk.page->isMatching());
+
+    // Timed out: the next capture is matched, its reply queued behind the late one.
+    desk.nowMs += MatchGate::kReplyTimeoutMs;
+    showFace(fixture, desk, {1}, {90});
+    QCOMPARE(desk.count(905), 2);
+    QVERIFY(desk.page->isMatching());
+    QVERIFY(desk.page->matchResult()->statusText().isEmpty());
+
+    fixture.simulator().advance(MatchGate::kReplyTimeoutMs + 1000);
+    fixture.simulator().settle();
+    QVERIFY(!desk.page->isMatching());
+    QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("Audit through, please release!"));
+    QCOMPARE(desk.page->personOnShow()->personId, 1);
+    const QList<StoredVisit> rows = visitsInFile(fixture);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].personId, 1);
+    QCOMPARE(doorOpenings(fixture), QStringList{"1"});
+}
+
+void TestVisitorDesk::undecidedFormLeavesThePanel_data()
+{
+    QTest::addColumn<QString>("undecided");
+    QTest::newRow("release cancelled") << "release cancelled";
+    QTest::newRow("refusal cancelled") << "refusal cancelled";
+    QTest::newRow("blacklist question answered No") << "answered No";
+}
+
+// A form cancelled, or a release whose question is answered No, decides nothing:
+// Mallory stays on show, and the next form is about whatever is on show when it opens.
+void TestVisitorDesk::undecidedFormLeavesThePanel()
+{
+    QFETCH(QString, undecided);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {2}, {95});
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    BoxAnswerer boxes(QStringLiteral("No"));
+    if (undecided == QLatin1String("release cancelled")) {
+        fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
+        QTest::mouseClick(panel->registerForm()->cancelButton(), Qt::LeftButton);
+    } else if (undecided == QLatin1String("refusal cancelled")) {
+        openRefusal(panel);
+        QTest::mouseClick(panel->refuseDialog()->cancelButton(), Qt::LeftButton);
+    } else {
+        releaseByHand(panel, AccessRegisterWidget::ArtificialCognition);
+        QCOMPARE(boxes.texts, QStringList{"Mallory is on the blacklist. Open the door anyway?"});
+    }
+    QVERIFY(!panel->registerForm()->isVisible());
+    QVERIFY(!panel->refuseDialog()->isVisible());
+    QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("BLACK!"));
+    QCOMPARE(desk.page->personOnShow()->personId, 2);
+    QCOMPARE(visitsInFile(fixture).size(), 1);
+    QVERIFY(doorOpenings(fixture).isEmpty());
+
+    // Still Mallory: refused under her name.
+    refuseByHand(panel);
+    QList<StoredVisit> rows = visitsInFile(fixture);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].personId, 2);
+    QCOMPARE(rows[1].passReason, int(VisitorMatch::Refused));
+    QVERIFY(desk.page->matchResult()->statusText().isEmpty());
+
+    // Alice next: the form opened now is about her, without a question.
+    showFace(fixture, desk, {1}, {90});
+    boxes.texts.clear();
+    releaseByHand(panel, AccessRegisterWidget::ArtificialCognition);
+    QVERIFY(boxes.texts.isEmpty());
+    rows = visitsInFile(fixture);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[3].personId, 1);
+    QCOMPARE(rows[3].passReason, int(VisitorMatch::ManualRelease));
+    QCOMPARE(doorOpenings(fixture), (QStringList{"1", "1"}));
 }
 
 QTEST_MAIN(TestVisitorDesk)

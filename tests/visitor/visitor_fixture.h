@@ -40,6 +40,8 @@ public:
     // Names device 1, the site's first encoder, "NVR": the device that opens the
     // door. Adds it to the model when it is not there yet.
     void addDoorRecorder();
+    // The same site with a face feature of that many values (the default is 128).
+    void setFaceFeatureLength(int length);
     // Injects one capture at the site's camera and hands it to the listeners.
     bool injectCapture(const FaceCapture &capture);
     // Hands whatever the bridge holds to the listeners, all of it.
