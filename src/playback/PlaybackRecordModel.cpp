@@ -357,6 +357,13 @@ int PlaybackRecordModel::pendingQueries() const
     return pending;
 }
 
+bool PlaybackRecordModel::channelAnswering(int deviceId, int channel) const
+{
+    const auto queue = m_queries.constFind(qMakePair(deviceId, channel));
+    return queue != m_queries.constEnd()
+           && std::any_of(queue->begin(), queue->end(), [](const Query &query) { return !query.waiting; });
+}
+
 int PlaybackRecordModel::recordCount(int wndIndex) const
 {
     const auto records = m_records.find(wndIndex);

@@ -672,8 +672,11 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
             scheduleRefresh(kRefreshMs);
         return;
     }
-    // The channel's query object goes with the end of its answer.
-    CCommon::Instance()->stopPlayback(notice->deviceId, &channel, 0);
+    // The channel's query object goes with the end of its answer, unless a
+    // later search of the channel is being answered through it: a device that
+    // honours the release would end that answer as well.
+    if (!m_records.channelAnswering(device, channel))
+        CCommon::Instance()->stopPlayback(notice->deviceId, &channel, 0);
     // A query waiting behind the search that ended goes out after that release.
     if (m_records.hasWaitingQueries())
         sendReleasedRequests();
