@@ -314,6 +314,11 @@ void PlaybackWidget::onSlotAddPlanViewSuccess(int viewId, int wndNum)
 
 void PlaybackWidget::onResetQueryObject(QString devId, int chanId, int bitstream)
 {
+    // A search of the channel still being answered keeps the query object:
+    // a device that honours the release would end that answer, and the
+    // search's end releases it.
+    if (m_records.channelAnswering(devId.toInt(), chanId))
+        return;
     CCommon::Instance()->stopPlayback(devId, &chanId, bitstream);
 }
 
@@ -968,7 +973,7 @@ void PlaybackWidget::stopWindowPlayback(int wndIndex, int hwnd)
     const WindowState state = playState(hwnd, DevicePlayback, binding.bitstream);
     if (state.active()) {
         bridge->controlPlayback(device, channel, 0, 1, state.stream);
-        bridge->stopPlayback(device, &channel, state.stream);
+        onResetQueryObject(device, channel, state.stream);
         m_monitor->setWndVideoState(wndIndex, 0, false);
         if (state.sound > 0)
             bridge->closeSound();
@@ -1016,7 +1021,7 @@ void PlaybackWidget::onSlotStopPlayback()
         }
         if (!stopped)
             return;
-        bridge->stopPlayback(device, &channel, binding.bitstream);
+        onResetQueryObject(device, channel, binding.bitstream);
         if (!m_picked.isPicked())
             m_timeLine->showPlayLine(false);
         m_timeLine->setPlayLineAllRows(false);
@@ -1092,7 +1097,7 @@ void PlaybackWidget::closeWndVideoPlaying(long hwnd)
         const QString device = QString::number(binding.deviceId);
         int channel = binding.channel;
         bridge->controlPlayback(device, channel, 0, 1, state.stream);
-        bridge->stopPlayback(device, &channel, state.stream);
+        onResetQueryObject(device, channel, state.stream);
     }
     if (state.sound > 0)
         bridge->closeSound();

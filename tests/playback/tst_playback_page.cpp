@@ -144,6 +144,8 @@ private slots:
     void searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords();
     void channelInTwoWindowsFillsBoth_data();
     void channelInTwoWindowsFillsBoth();
+    void playingAChannelLeavesItsAnswerWhole_data();
+    void playingAChannelLeavesItsAnswerWhole();
     void resetRowTakesNothingOfTheReleasedSearch_data();
     void resetRowTakesNothingOfTheReleasedSearch();
     void doubleClickInCutModeStartsOnce_data();
@@ -1588,6 +1590,83 @@ void TestPlaybackPage::channelInTwoWindowsFillsBoth()
     QTRY_VERIFY(!m_page->isSearching());
     QCOMPARE(m_page->wndRecordCount(2), m_page->wndRecordCount(1));
     QVERIFY(m_page->records().binding(2).searchDone);
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+}
+
+void TestPlaybackPage::playingAChannelLeavesItsAnswerWhole_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("a second double click") << "double click";
+    QTest::newRow("cut on and off") << "cut";
+}
+
+// A view plan shows channel 1 in windows 1 and 2 (bound twice). Window 1's
+// answer has come and plays while window 2's is still under way: stopping or
+// restarting window 1's playback must not release the channel's query object,
+// which a device that honours releases would take as the end of window 2's
+// search.
+void TestPlaybackPage::playingAChannelLeavesItsAnswerWhole()
+{
+    QFETCH(QString, road);
+    VellixSim_honourSearchStop(1);
+    const int planviewId = 7;
+    {
+        PlanViewDatabase store;
+        QVERIFY(store.connectSqlite());
+        QVERIFY(store.createTable());
+        PLANVIEW plan;
+        plan.planviewId = planviewId;
+        plan.name = QStringLiteral("Door twice");
+        plan.wndNum = 4;
+        plan.switch_ = 0;
+        QList<CHANNELBIND> binds;
+        for (int window = 1; window <= 2; ++window) {
+            CHANNELBIND bind;
+            bind.wndIndex = window;
+            bind.deviceId = 1;
+            bind.planViewId = planviewId;
+            bind.channelId = 100 * window + 1;
+            bind.waynum = 1;
+            binds.append(bind);
+        }
+        QVERIFY(store.addPlanViewWithBinds(plan, binds));
+        store.disconnectSqlite();
+        m_page->deviceSearch()->viewTree()->addNewPlanViewSuccessSlot(planviewId);
+    }
+    // Window 2's answer comes five seconds after window 1's.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 0, 1);
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 1);
+    searchViewPlan(planviewId, {});
+    QCOMPARE(BridgeFixture::requests(501).size(), 2);
+    m_fixture->advance(500);
+    const QDateTime now = simulatedNow();
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-2 * 3600)));
+    QCOMPARE(m_page->wndRecordCount(2), 0);
+
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    const QPoint first = pointOnFirstBar();
+    if (road == QLatin1String("double click")) {
+        operatorDoubleClick(bars, first);
+        m_fixture->advance(100);
+        operatorDoubleClick(bars, first + QPoint(30, 0));
+    } else {
+        operatorDoubleClick(bars, first);
+        m_fixture->advance(100);
+        QTest::mouseClick(m_page->deviceSearch()->cutButton(), Qt::LeftButton);
+        QVERIFY(m_page->isCutMode());
+        QTest::mouseClick(m_page->deviceSearch()->cutButton(), Qt::LeftButton);
+        QVERIFY(!m_page->isCutMode());
+    }
+    // Window 1's playback was stopped on the way; nothing was released.
+    QVERIFY(!BridgeFixture::requests(505).isEmpty());
+    QCOMPARE(searchRequests(), (QList<int>{501, 501}));
+
+    m_fixture->advance(5000);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(m_page->records().binding(2).searchDone);
+    QCOMPARE(m_page->wndRecordCount(2), m_page->wndRecordCount(1));
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(2, now.addSecs(-2 * 3600)));
+    // Released once the channel's last answer has ended.
     QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
 }
 
