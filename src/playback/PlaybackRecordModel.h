@@ -89,6 +89,9 @@ public:
     QList<Binding> releaseWaitingQueries();
     // Drops the window's query if it still waits (its device went away).
     void withdrawWaitingQuery(int wndIndex);
+    // The device went away: its queries sent and unended are answered no more
+    // than a given-up search's, and those not sent yet are dropped.
+    void giveUpDeviceQueries(int deviceId);
     // A window's binding; an empty key when it has none.
     Binding binding(int wndIndex) const;
     bool hasBinding(int wndIndex) const;

@@ -1377,6 +1377,9 @@ void PlaybackWidget::onSlotHandleDeviceOffline(int devId)
         if (hwnd == selectedHwnd)
             m_monitor->setPlayState(false, false, false);
     }
+    // Its answers still to come went with its connection: a later search of
+    // the same channel must not be taken for one of them.
+    m_records.giveUpDeviceQueries(devId);
     if (!m_records.hasWaitingQueries())
         m_waitingRequestsTimer.stop();
     // A search whose only queries still to come were withdrawn is over.

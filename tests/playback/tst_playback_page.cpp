@@ -146,6 +146,7 @@ private slots:
     void channelInTwoWindowsFillsBoth();
     void playingAChannelLeavesItsAnswerWhole_data();
     void playingAChannelLeavesItsAnswerWhole();
+    void searchAfterTheDeviceDroppedMidAnswerShowsItsRecords();
     void resetRowTakesNothingOfTheReleasedSearch_data();
     void resetRowTakesNothingOfTheReleasedSearch();
     void doubleClickInCutModeStartsOnce_data();
@@ -1667,6 +1668,44 @@ void TestPlaybackPage::playingAChannelLeavesItsAnswerWhole()
     QCOMPARE(m_page->wndRecordCount(2), m_page->wndRecordCount(1));
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(2, now.addSecs(-2 * 3600)));
     // Released once the channel's last answer has ended.
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+}
+
+// The recorder drops while it answers a search, comes back, and the same
+// channel is searched again: the dropped search's answer never ends, and the
+// new search shows its own records all the same.
+void TestPlaybackPage::searchAfterTheDeviceDroppedMidAnswerShowsItsRecords()
+{
+    listChannelsInPanel();
+    BridgeFixture &bridge = m_fixture->simulator();
+    const QDate today = simulatedNow().date();
+    const QDateTime droppedBegin(today.addDays(-3), QTime(0, 0));
+    const QDateTime droppedEnd(today.addDays(-1), QTime(23, 59, 59));
+    const QDateTime begin(today.addDays(-5), QTime(10, 0));
+    const QDateTime end(today.addDays(-5), QTime(13, 0));
+
+    // The connection breaks before the answer leaves the device: none comes.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, -1, 1);
+    searchInPanel({1}, droppedBegin, droppedEnd);
+    m_fixture->advance(500);
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+    m_fixture->advance(500);
+    QTRY_VERIFY(CCommon::Instance()->getDeviceStatus(1) != 1);
+    // Nothing more is to come of that search.
+    QVERIFY(!m_page->isSearching());
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
+    QVERIFY(bridge.logIn());
+
+    searchInPanel({1}, begin, end);
+    m_fixture->advance(500);
+    QTRY_VERIFY(BridgeFixture::requests(501).size() == 2);
+    m_fixture->advance(500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
+    QVERIFY(recordsWithin(m_page->records(), begin, end));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
     QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
 }
 

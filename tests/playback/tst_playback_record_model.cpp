@@ -253,6 +253,20 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     QVERIFY(!model.hasWaitingQueries());
     QCOMPARE(model.pendingQueries(), 0);
 
+    // Another device went away: its sent query is answered no more, and the
+    // next query of that channel waits; this device's waiting query stays.
+    model.reset();
+    model.addQuery(bind(3, 5, 1));
+    model.addQuery(bind(4, 3, 2));
+    QVERIFY(model.queryWaits(4));
+    model.giveUpDeviceQueries(5);
+    QVERIFY(model.queryWaits(4));
+    QCOMPARE(model.pendingQueries(), 1);
+    model.reset();
+    model.addQuery(bind(3, 5, 1));
+    QVERIFY(model.queryWaits(3));
+    model.withdrawWaitingQuery(3);
+
     // Its device went away while it waits.
     model.reset();
     model.addQuery(bind(1, 3, 2));
