@@ -378,7 +378,8 @@ bool PlaybackRecordModel::channelAnswering(int deviceId, int channel) const
 {
     const auto queue = m_queries.constFind(qMakePair(deviceId, channel));
     return queue != m_queries.constEnd()
-           && std::any_of(queue->begin(), queue->end(), [](const Query &query) { return !query.waiting; });
+           && std::any_of(queue->begin(), queue->end(),
+                          [](const Query &query) { return !query.waiting && !query.givenUp; });
 }
 
 int PlaybackRecordModel::recordCount(int wndIndex) const

@@ -107,8 +107,9 @@ public:
     Delivery deliver(int deviceId, int channel, const RecordAttribute *records, int count);
     // Queries of the current search still waiting for their end.
     int pendingQueries() const;
-    // A query of the channel has gone out and is still to end: a release of
-    // the channel's query object now would end its answer too.
+    // A query of the channel has gone out and is still to end, and was not
+    // released: a release of the channel's query object now would end its
+    // answer too.
     bool channelAnswering(int deviceId, int channel) const;
     // The page gave the current search up. Its sent queries still unended
     // keep taking a late answer; the next query of their channel waits until

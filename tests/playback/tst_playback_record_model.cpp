@@ -176,6 +176,8 @@ void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
     QCOMPARE(model.deliver(3, 4, nullptr, 0).wndIndex, 2);
     model.giveUpPendingQueries();
     QCOMPARE(model.pendingQueries(), 0);
+    // Released with the give-up: nothing holds its query object back.
+    QVERIFY(!model.channelAnswering(3, 2));
     const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 1);
     QCOMPARE(model.recordCount(1), 1);
