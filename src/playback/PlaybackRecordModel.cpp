@@ -181,6 +181,23 @@ void PlaybackRecordModel::withdrawWaitingQuery(int wndIndex)
     dropQueries([wndIndex](const Query &query) { return query.waiting && query.wndIndex == wndIndex; });
 }
 
+void PlaybackRecordModel::giveUpDeviceQueries(int deviceId)
+{
+    const qint64 now = m_clock();
+    for (auto queue = m_queries.begin(); queue != m_queries.end();) {
+        if (queue.key().first != deviceId) {
+            ++queue;
+            continue;
+        }
+        queue->erase(std::remove_if(queue->begin(), queue->end(), [](const Query &query) { return query.waiting; }),
+                     queue->end());
+        for (Query &query : *queue)
+            query.givenUp = true;
+        m_lastHeard.insert(queue.key(), now);
+        queue = queue->empty() ? m_queries.erase(queue) : std::next(queue);
+    }
+}
+
 void PlaybackRecordModel::giveUpPendingQueries()
 {
     dropQueries([this](const Query &query) { return query.waiting && query.generation == m_generation; });
@@ -355,6 +372,14 @@ int PlaybackRecordModel::pendingQueries() const
         }
     }
     return pending;
+}
+
+bool PlaybackRecordModel::channelAnswering(int deviceId, int channel) const
+{
+    const auto queue = m_queries.constFind(qMakePair(deviceId, channel));
+    return queue != m_queries.constEnd()
+           && std::any_of(queue->begin(), queue->end(),
+                          [](const Query &query) { return !query.waiting && !query.givenUp; });
 }
 
 int PlaybackRecordModel::recordCount(int wndIndex) const

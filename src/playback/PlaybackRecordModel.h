@@ -89,6 +89,9 @@ public:
     QList<Binding> releaseWaitingQueries();
     // Drops the window's query if it still waits (its device went away).
     void withdrawWaitingQuery(int wndIndex);
+    // The device went away: its queries sent and unended are answered no more
+    // than a given-up search's, and those not sent yet are dropped.
+    void giveUpDeviceQueries(int deviceId);
     // A window's binding; an empty key when it has none.
     Binding binding(int wndIndex) const;
     bool hasBinding(int wndIndex) const;
@@ -104,6 +107,10 @@ public:
     Delivery deliver(int deviceId, int channel, const RecordAttribute *records, int count);
     // Queries of the current search still waiting for their end.
     int pendingQueries() const;
+    // A query of the channel has gone out and is still to end, and was not
+    // released: a release of the channel's query object now would end its
+    // answer too.
+    bool channelAnswering(int deviceId, int channel) const;
     // The page gave the current search up. Its sent queries still unended
     // keep taking a late answer; the next query of their channel waits until
     // they end or the channel is quiet. Queries not sent yet are dropped.

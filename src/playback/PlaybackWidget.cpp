@@ -314,6 +314,11 @@ void PlaybackWidget::onSlotAddPlanViewSuccess(int viewId, int wndNum)
 
 void PlaybackWidget::onResetQueryObject(QString devId, int chanId, int bitstream)
 {
+    // A search of the channel still being answered keeps the query object:
+    // a device that honours the release would end that answer, and the
+    // search's end releases it.
+    if (m_records.channelAnswering(devId.toInt(), chanId))
+        return;
     CCommon::Instance()->stopPlayback(devId, &chanId, bitstream);
 }
 
@@ -672,8 +677,11 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
             scheduleRefresh(kRefreshMs);
         return;
     }
-    // The channel's query object goes with the end of its answer.
-    CCommon::Instance()->stopPlayback(notice->deviceId, &channel, 0);
+    // The channel's query object goes with the end of its answer, unless a
+    // later search of the channel is being answered through it: a device that
+    // honours the release would end that answer as well.
+    if (!m_records.channelAnswering(device, channel))
+        CCommon::Instance()->stopPlayback(notice->deviceId, &channel, 0);
     // A query waiting behind the search that ended goes out after that release.
     if (m_records.hasWaitingQueries())
         sendReleasedRequests();
@@ -965,7 +973,7 @@ void PlaybackWidget::stopWindowPlayback(int wndIndex, int hwnd)
     const WindowState state = playState(hwnd, DevicePlayback, binding.bitstream);
     if (state.active()) {
         bridge->controlPlayback(device, channel, 0, 1, state.stream);
-        bridge->stopPlayback(device, &channel, state.stream);
+        onResetQueryObject(device, channel, state.stream);
         m_monitor->setWndVideoState(wndIndex, 0, false);
         if (state.sound > 0)
             bridge->closeSound();
@@ -1013,7 +1021,7 @@ void PlaybackWidget::onSlotStopPlayback()
         }
         if (!stopped)
             return;
-        bridge->stopPlayback(device, &channel, binding.bitstream);
+        onResetQueryObject(device, channel, binding.bitstream);
         if (!m_picked.isPicked())
             m_timeLine->showPlayLine(false);
         m_timeLine->setPlayLineAllRows(false);
@@ -1089,7 +1097,7 @@ void PlaybackWidget::closeWndVideoPlaying(long hwnd)
         const QString device = QString::number(binding.deviceId);
         int channel = binding.channel;
         bridge->controlPlayback(device, channel, 0, 1, state.stream);
-        bridge->stopPlayback(device, &channel, state.stream);
+        onResetQueryObject(device, channel, state.stream);
     }
     if (state.sound > 0)
         bridge->closeSound();
@@ -1369,6 +1377,9 @@ void PlaybackWidget::onSlotHandleDeviceOffline(int devId)
         if (hwnd == selectedHwnd)
             m_monitor->setPlayState(false, false, false);
     }
+    // Its answers still to come went with its connection: a later search of
+    // the same channel must not be taken for one of them.
+    m_records.giveUpDeviceQueries(devId);
     if (!m_records.hasWaitingQueries())
         m_waitingRequestsTimer.stop();
     // A search whose only queries still to come were withdrawn is over.

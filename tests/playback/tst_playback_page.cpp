@@ -140,6 +140,13 @@ private slots:
     void searchWaitingBehindACancelledOne_data();
     void searchWaitingBehindACancelledOne();
     void searchAfterAGivenUpOneShowsOnlyItsOwnRecords();
+    void searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords_data();
+    void searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords();
+    void channelInTwoWindowsFillsBoth_data();
+    void channelInTwoWindowsFillsBoth();
+    void playingAChannelLeavesItsAnswerWhole_data();
+    void playingAChannelLeavesItsAnswerWhole();
+    void searchAfterTheDeviceDroppedMidAnswerShowsItsRecords();
     void resetRowTakesNothingOfTheReleasedSearch_data();
     void resetRowTakesNothingOfTheReleasedSearch();
     void doubleClickInCutModeStartsOnce_data();
@@ -383,8 +390,8 @@ void TestPlaybackPage::fiveChannelsUseTheSubStreamInOrder()
     for (int window = 1; window <= 5; ++window)
         QVERIFY2(m_page->wndRecordCount(window) > 0, qPrintable(QString::number(window)));
     QCOMPARE(m_page->records().recordCount(2), m_page->records().recordCount(5));
-    // Every channel's query object is released after its answer.
-    QCOMPARE(BridgeFixture::requests(502).size(), 5);
+    // Every channel's query object is released after its last answer.
+    QCOMPARE(BridgeFixture::requests(502).size(), 4);
 
     int device = 0, channel = 0;
     m_page->getWndDeviceChannel(device, channel, 3);
@@ -436,7 +443,9 @@ void TestPlaybackPage::lateAnswerOfAReplacedSearchChangesNothing()
     for (RecordAttribute *record : today)
         QVERIFY(record->endTime() > now.addSecs(-1800).toSecsSinceEpoch());
     QCOMPARE(m_page->currentDay().date(), now.date());
-    QCOMPARE(BridgeFixture::requests(502).size(), 2);
+    // Released once, after the new search's end: the replaced search's end
+    // came while the new query was out.
+    QCOMPARE(BridgeFixture::requests(502).size(), 1);
 }
 
 void TestPlaybackPage::firstDayWithRecordsShowsAndPagingClamps()
@@ -1485,6 +1494,219 @@ void TestPlaybackPage::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+}
+
+void TestPlaybackPage::searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords_data()
+{
+    QTest::addColumn<bool>("honoursStop");
+    QTest::addColumn<bool>("sameSpan");
+    QTest::newRow("device ignores releases, another day") << false << false;
+    QTest::newRow("device ignores releases, the same span") << false << true;
+    QTest::newRow("device honours releases, another day") << true << false;
+    QTest::newRow("device honours releases, the same span") << true << true;
+}
+
+// Search is pressed again, without Cancel, while the device still answers the
+// first search of the channel: the first search's rest and its end are the
+// replaced search's, and the release of its query object must not stop the
+// new search on a device that honours releases.
+void TestPlaybackPage::searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords()
+{
+    QFETCH(bool, honoursStop);
+    QFETCH(bool, sameSpan);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    listChannelsInPanel();
+    const QDate today = simulatedNow().date();
+    const QDateTime replacedBegin(today.addDays(-3), QTime(0, 0));
+    const QDateTime replacedEnd(today.addDays(-1), QTime(23, 59, 59));
+    const QDateTime begin = sameSpan ? replacedBegin : QDateTime(today.addDays(-5), QTime(10, 0));
+    const QDateTime end = sameSpan ? replacedEnd : QDateTime(today.addDays(-5), QTime(13, 0));
+
+    // The ends of record answers the page has handled.
+    int ends = 0;
+    QObject hook;
+    connect(CCommon::Instance(), &CCommon::signalDeviceNotice, &hook, [&ends](void *data) {
+        const auto *notice = static_cast<const DEVICENOTICE *>(data);
+        if (notice->subType == 1010 && notice->count <= 0)
+            ++ends;
+    });
+
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    searchInPanel({1}, replacedBegin, replacedEnd);
+    m_fixture->advance(500);
+    // The new search's answer comes a second after the replaced one's end.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    searchInPanel({1}, begin, end);
+    QCOMPARE(searchRequests(), (QList<int>{501, 501}));
+    QVERIFY(m_page->isSearching());
+
+    // The replaced search's rest and its end.
+    m_fixture->advance(600);
+    QTRY_COMPARE(ends, 1);
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    QVERIFY(m_page->isSearching());
+
+    // The new search's own answer and its end.
+    m_fixture->advance(1500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
+    QVERIFY(recordsWithin(m_page->records(), begin, end));
+    // The channel's query object is released once, after the last search's end.
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, begin.addSecs(1800)));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+}
+
+void TestPlaybackPage::channelInTwoWindowsFillsBoth_data()
+{
+    QTest::addColumn<bool>("honoursStop");
+    QTest::newRow("device ignores releases") << false;
+    QTest::newRow("device honours releases") << true;
+}
+
+// One channel searched into two windows: the first window's end comes while
+// the second window's query is out, and releases nothing.
+void TestPlaybackPage::channelInTwoWindowsFillsBoth()
+{
+    QFETCH(bool, honoursStop);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    int ends = 0;
+    QObject hook;
+    connect(CCommon::Instance(), &CCommon::signalDeviceNotice, &hook, [&ends](void *data) {
+        const auto *notice = static_cast<const DEVICENOTICE *>(data);
+        if (notice->subType == 1010 && notice->count <= 0)
+            ++ends;
+    });
+    const QDateTime now = simulatedNow();
+    // The second window's answer comes a second after the first's.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 0, 1);
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    m_page->onSlotSearchRecord(channelSearch({{1, 2}, {1, 2}}, now.addSecs(-3 * 3600), now));
+    m_fixture->advance(500);
+    QTRY_COMPARE(ends, 1);
+    QVERIFY(m_page->wndRecordCount(1) > 0);
+    QVERIFY(m_page->isSearching());
+    m_fixture->advance(1500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QCOMPARE(m_page->wndRecordCount(2), m_page->wndRecordCount(1));
+    QVERIFY(m_page->records().binding(2).searchDone);
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+}
+
+void TestPlaybackPage::playingAChannelLeavesItsAnswerWhole_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("a second double click") << "double click";
+    QTest::newRow("cut on and off") << "cut";
+}
+
+// A view plan shows channel 1 in windows 1 and 2 (bound twice). Window 1's
+// answer has come and plays while window 2's is still under way: stopping or
+// restarting window 1's playback must not release the channel's query object,
+// which a device that honours releases would take as the end of window 2's
+// search.
+void TestPlaybackPage::playingAChannelLeavesItsAnswerWhole()
+{
+    QFETCH(QString, road);
+    VellixSim_honourSearchStop(1);
+    const int planviewId = 7;
+    {
+        PlanViewDatabase store;
+        QVERIFY(store.connectSqlite());
+        QVERIFY(store.createTable());
+        PLANVIEW plan;
+        plan.planviewId = planviewId;
+        plan.name = QStringLiteral("Door twice");
+        plan.wndNum = 4;
+        plan.switch_ = 0;
+        QList<CHANNELBIND> binds;
+        for (int window = 1; window <= 2; ++window) {
+            CHANNELBIND bind;
+            bind.wndIndex = window;
+            bind.deviceId = 1;
+            bind.planViewId = planviewId;
+            bind.channelId = 100 * window + 1;
+            bind.waynum = 1;
+            binds.append(bind);
+        }
+        QVERIFY(store.addPlanViewWithBinds(plan, binds));
+        store.disconnectSqlite();
+        m_page->deviceSearch()->viewTree()->addNewPlanViewSuccessSlot(planviewId);
+    }
+    // Window 2's answer comes five seconds after window 1's.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 0, 1);
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 1);
+    searchViewPlan(planviewId, {});
+    QCOMPARE(BridgeFixture::requests(501).size(), 2);
+    m_fixture->advance(500);
+    const QDateTime now = simulatedNow();
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-2 * 3600)));
+    QCOMPARE(m_page->wndRecordCount(2), 0);
+
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    const QPoint first = pointOnFirstBar();
+    if (road == QLatin1String("double click")) {
+        operatorDoubleClick(bars, first);
+        m_fixture->advance(100);
+        operatorDoubleClick(bars, first + QPoint(30, 0));
+    } else {
+        operatorDoubleClick(bars, first);
+        m_fixture->advance(100);
+        QTest::mouseClick(m_page->deviceSearch()->cutButton(), Qt::LeftButton);
+        QVERIFY(m_page->isCutMode());
+        QTest::mouseClick(m_page->deviceSearch()->cutButton(), Qt::LeftButton);
+        QVERIFY(!m_page->isCutMode());
+    }
+    // Window 1's playback was stopped on the way; nothing was released.
+    QVERIFY(!BridgeFixture::requests(505).isEmpty());
+    QCOMPARE(searchRequests(), (QList<int>{501, 501}));
+
+    m_fixture->advance(5000);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(m_page->records().binding(2).searchDone);
+    QCOMPARE(m_page->wndRecordCount(2), m_page->wndRecordCount(1));
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(2, now.addSecs(-2 * 3600)));
+    // Released once the channel's last answer has ended.
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+}
+
+// The recorder drops while it answers a search, comes back, and the same
+// channel is searched again: the dropped search's answer never ends, and the
+// new search shows its own records all the same.
+void TestPlaybackPage::searchAfterTheDeviceDroppedMidAnswerShowsItsRecords()
+{
+    listChannelsInPanel();
+    BridgeFixture &bridge = m_fixture->simulator();
+    const QDate today = simulatedNow().date();
+    const QDateTime droppedBegin(today.addDays(-3), QTime(0, 0));
+    const QDateTime droppedEnd(today.addDays(-1), QTime(23, 59, 59));
+    const QDateTime begin(today.addDays(-5), QTime(10, 0));
+    const QDateTime end(today.addDays(-5), QTime(13, 0));
+
+    // The connection breaks before the answer leaves the device: none comes.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, -1, 1);
+    searchInPanel({1}, droppedBegin, droppedEnd);
+    m_fixture->advance(500);
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+    m_fixture->advance(500);
+    QTRY_VERIFY(CCommon::Instance()->getDeviceStatus(1) != 1);
+    // Nothing more is to come of that search.
+    QVERIFY(!m_page->isSearching());
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
+    QVERIFY(bridge.logIn());
+
+    searchInPanel({1}, begin, end);
+    m_fixture->advance(500);
+    QTRY_VERIFY(BridgeFixture::requests(501).size() == 2);
+    m_fixture->advance(500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
+    QVERIFY(recordsWithin(m_page->records(), begin, end));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
 }
 
 namespace {

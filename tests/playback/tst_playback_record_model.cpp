@@ -42,6 +42,8 @@ void searchAgainGetsItsOwnAnswer(PlaybackRecordModel &model, qint64 &now, bool o
         const PlaybackRecordModel::Delivery oldEnd = model.deliver(3, 2, nullptr, 0);
         QCOMPARE(oldEnd.wndIndex, 0);
         QVERIFY(!oldEnd.ended);
+        // Only a query not sent yet is left: the channel's query object may go.
+        QVERIFY(!model.channelAnswering(3, 2));
     } else {
         now += PlaybackRecordModel::kQuietMs - 1;
         QVERIFY(model.releaseWaitingQueries().isEmpty());
@@ -130,12 +132,15 @@ void TestPlaybackRecordModel::lateAnswersOfAReplacedSearchAreDropped()
     QCOMPARE(model.pendingQueries(), 1);
     QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 0);
     QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+    // The new search's query is out on the channel: its query object stays.
+    QVERIFY(model.channelAnswering(3, 2));
     QCOMPARE(model.recordCount(1), 0);
     QVERIFY(!model.binding(1).searchDone);
     QCOMPARE(model.pendingQueries(), 1);
     const RecordAttribute fresh = span("2024-05-03 08:00:00", "2024-05-03 09:00:00");
     QCOMPARE(model.deliver(3, 2, &fresh, 1).wndIndex, 1);
     QVERIFY(model.deliver(3, 2, nullptr, 0).ended);
+    QVERIFY(!model.channelAnswering(3, 2));
     QCOMPARE(model.recordCount(1), 1);
     QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 3)).size(), 1);
     QCOMPARE(model.pendingQueries(), 0);
@@ -171,6 +176,8 @@ void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
     QCOMPARE(model.deliver(3, 4, nullptr, 0).wndIndex, 2);
     model.giveUpPendingQueries();
     QCOMPARE(model.pendingQueries(), 0);
+    // Released with the give-up: nothing holds its query object back.
+    QVERIFY(!model.channelAnswering(3, 2));
     const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 1);
     QCOMPARE(model.recordCount(1), 1);
@@ -247,6 +254,20 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     QCOMPARE(model.cancelPendingQueries(), (QList<QPair<int, int>>{{3, 2}}));
     QVERIFY(!model.hasWaitingQueries());
     QCOMPARE(model.pendingQueries(), 0);
+
+    // Another device went away: its sent query is answered no more, and the
+    // next query of that channel waits; this device's waiting query stays.
+    model.reset();
+    model.addQuery(bind(3, 5, 1));
+    model.addQuery(bind(4, 3, 2));
+    QVERIFY(model.queryWaits(4));
+    model.giveUpDeviceQueries(5);
+    QVERIFY(model.queryWaits(4));
+    QCOMPARE(model.pendingQueries(), 1);
+    model.reset();
+    model.addQuery(bind(3, 5, 1));
+    QVERIFY(model.queryWaits(3));
+    model.withdrawWaitingQuery(3);
 
     // Its device went away while it waits.
     model.reset();
