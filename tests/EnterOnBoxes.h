@@ -1,11 +1,13 @@
 #pragma once
 // An operator who answers every standard message box with the Enter key, where
 // the key lands: the box's focused button, or the box itself. Keeps the texts
-// of the boxes it answered.
+// of the boxes it answered, and those of boxes that did not lie whole on their
+// screen, so that the operator could not see all of them.
 
 #include "widgets/YMessageBox.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <QtTest>
@@ -21,6 +23,8 @@ public:
             if (!box || !box->isVisible())
                 return;
             texts.append(box->text());
+            if (!box->screen()->availableGeometry().contains(box->frameGeometry()))
+                offScreen.append(box->text());
             QWidget *focused = QApplication::focusWidget();
             if (!focused || focused->window() != box)
                 focused = box->focusWidget() ? box->focusWidget() : box;
@@ -30,6 +34,7 @@ public:
     }
 
     QStringList texts;
+    QStringList offScreen;
 
 private:
     QTimer m_poll;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <qdrawutil.h>
 
@@ -14,6 +15,12 @@ namespace {
 const int TitleHeight = 30;
 // Left, top, right and bottom widths of the shadow picture's border.
 const QMargins ShadowMargins(5, 3, 5, 7);
+// The text's top-left corner, and the room the box needs beside and below its text.
+const QPoint TextOrigin(30, 45);
+const QSize RoomBesideText(60, 95);
+// The text keeps its line breaks and wraps at words where a line would make
+// the box wider than its screen.
+const int TextFlags = Qt::AlignLeft | Qt::TextWordWrap;
 } // namespace
 
 YMessageBox::YMessageBox(QWidget *parent) : QDialog(parent)
@@ -87,8 +94,11 @@ void YMessageBox::setTitle(const QString &title)
 void YMessageBox::setText(const QString &text)
 {
     ensurePolished(); // the font comes from the style sheet
-    const QRect extent = fontMetrics().boundingRect(text);
-    resize(extent.width() + 60, extent.height() + 95);
+    // Measured as it is painted: each line on its own, not the whole text as one line.
+    const QScreen *shownOn = screen();
+    const int widest = shownOn ? shownOn->availableGeometry().width() - RoomBesideText.width() : QWIDGETSIZE_MAX;
+    const QRect extent = fontMetrics().boundingRect(QRect(0, 0, qMax(widest, 1), 0), TextFlags, text);
+    resize(extent.size() + RoomBesideText);
     m_text = text;
     update();
 }
@@ -157,5 +167,5 @@ void YMessageBox::paintEvent(QPaintEvent *event)
     painter.drawRect(QRect(QPoint(5, h - 52), QPoint(w - 6, h - 8)).adjusted(0, 0, -1, -1));
     painter.setPen(Qt::black);
     painter.setFont(font());
-    painter.drawText(QRect(30, 45, w - 10, h - 60), Qt::AlignLeft, m_text);
+    painter.drawText(QRect(TextOrigin, QSize(w - RoomBesideText.width(), h - TextOrigin.y())), TextFlags, m_text);
 }

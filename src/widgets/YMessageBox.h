@@ -34,7 +34,8 @@ public:
     explicit YMessageBox(QWidget *parent = nullptr);
 
     void setTitle(const QString &title);
-    // Sizes the box to the one-line text extent in its font plus room for the frame.
+    // Sizes the box to the text's extent in its font, line by line, plus room
+    // for the frame; a line wider than the screen allows wraps at words.
     void setText(const QString &text);
     QString text() const { return m_text; }
     // Adds the buttons whose bits are set, in the order Ok, Yes, No.

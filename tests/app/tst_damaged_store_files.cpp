@@ -1,7 +1,8 @@
 // The running client on a data folder whose wall and visitor stores are
 // damaged and whose capture folder cannot be made: the operator hears of both
 // files in one box, over the main window once it shows, and of the folder in a
-// second box once the first is answered; the files stay as they were.
+// second box once the first is answered; the files stay as they were. With
+// only one of them one box tells it; with neither no box shows.
 
 #include "app_fixture.h"
 
@@ -94,11 +95,24 @@ class DamagedStoreFilesTest : public QObject
     Q_OBJECT
 
 private slots:
+    void damagedStoresAndAMissingFolderAreToldOneAfterTheOther_data();
     void damagedStoresAndAMissingFolderAreToldOneAfterTheOther();
 };
 
+void DamagedStoreFilesTest::damagedStoresAndAMissingFolderAreToldOneAfterTheOther_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<bool>("missingFolder");
+    QTest::newRow("damaged stores and a missing folder") << true << true;
+    QTest::newRow("damaged stores only") << true << false;
+    QTest::newRow("a missing folder only") << false << true;
+    QTest::newRow("neither") << false << false;
+}
+
 void DamagedStoreFilesTest::damagedStoresAndAMissingFolderAreToldOneAfterTheOther()
 {
+    QFETCH(bool, damaged);
+    QFETCH(bool, missingFolder);
     TestDataFolder folder;
     seedDataFolder();
     initWidgetResources();
@@ -112,13 +126,15 @@ void DamagedStoreFilesTest::damagedStoresAndAMissingFolderAreToldOneAfterTheOthe
     const QByteArray visitors = QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\x01') + QByteArray(412, '\0');
     const QString wallFile = QFileInfo(folder.filePath(QStringLiteral("tvwall.db"))).absoluteFilePath();
     const QString visitorFile = QFileInfo(folder.filePath(QStringLiteral("vistorsystem.db"))).absoluteFilePath();
-    QVERIFY(writeFile(wallFile, walls));
-    QVERIFY(writeFile(visitorFile, visitors));
+    if (damaged) {
+        QVERIFY(writeFile(wallFile, walls));
+        QVERIFY(writeFile(visitorFile, visitors));
+    }
 
     // A file where the capture folder should be: the folder cannot be made.
     QVERIFY(writeFile(folder.filePath(QStringLiteral("blocker")), QByteArray("not a folder")));
     const QString unusable = QFileInfo(folder.filePath(QStringLiteral("blocker/capture"))).absoluteFilePath();
-    {
+    if (missingFolder) {
         QSettings config(folder.filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
         config.setValue(QStringLiteral("FilePath/capturefile"), unusable);
     }
@@ -129,29 +145,37 @@ void DamagedStoreFilesTest::damagedStoresAndAMissingFolderAreToldOneAfterTheOthe
     MainWindow *window = session.mainWindow();
     QVERIFY(window && window->isVisible());
 
-    QTRY_COMPARE(boxes.seen.size(), 2);
+    const int told = int(damaged) + int(missingFolder);
+    QTRY_COMPARE(boxes.seen.size(), told);
     // The operator asks to lock the screen (and says No): by the time that
     // question shows, whatever the start had to tell has been told.
     QTest::mouseClick(window->titleBar()->systemButton(TitleWidget::LockButton), Qt::LeftButton);
-    QTRY_COMPARE(boxes.seen.size(), 3);
-    QCOMPARE(boxes.seen.at(2).text, QStringLiteral("Are you sure you want to lock the screen?"));
+    QTRY_COMPARE(boxes.seen.size(), told + 1);
+    QCOMPARE(boxes.seen.at(told).text, QStringLiteral("Are you sure you want to lock the screen?"));
     for (const BoxWitness::Seen &box : qAsConst(boxes.seen)) {
         QVERIFY2(!box.otherBoxOpen, qPrintable(box.text));
         QVERIFY(box.mainWindowShown);
         QVERIFY(!box.splashShown);
     }
-    const QString files = boxes.seen.at(0).text;
-    QVERIFY2(files.contains(QDir::toNativeSeparators(wallFile) + QStringLiteral(" is damaged: ")), qPrintable(files));
-    QVERIFY2(files.contains(QDir::toNativeSeparators(visitorFile) + QStringLiteral(" is damaged: ")),
-             qPrintable(files));
-    const QString folders = boxes.seen.at(1).text;
-    QVERIFY2(folders.startsWith(QStringLiteral("These folders can not be created")), qPrintable(folders));
-    QVERIFY2(folders.contains(unusable), qPrintable(folders));
+    if (damaged) {
+        const QString files = boxes.seen.at(0).text;
+        QVERIFY2(files.contains(QDir::toNativeSeparators(wallFile) + QStringLiteral(" is damaged: ")),
+                 qPrintable(files));
+        QVERIFY2(files.contains(QDir::toNativeSeparators(visitorFile) + QStringLiteral(" is damaged: ")),
+                 qPrintable(files));
+    }
+    if (missingFolder) {
+        const QString folders = boxes.seen.at(told - 1).text;
+        QVERIFY2(folders.startsWith(QStringLiteral("These folders can not be created")), qPrintable(folders));
+        QVERIFY2(folders.contains(unusable), qPrintable(folders));
+    }
 
     tearDownSession(session);
     releaseStores();
-    QCOMPARE(readFile(wallFile), walls);
-    QCOMPARE(readFile(visitorFile), visitors);
+    if (damaged) {
+        QCOMPARE(readFile(wallFile), walls);
+        QCOMPARE(readFile(visitorFile), visitors);
+    }
 }
 
 QTEST_MAIN(DamagedStoreFilesTest)

@@ -85,6 +85,8 @@ void EnterOnEndingQuestionsTest::enterKeepsTheClientAndItsDownloads()
         EnterOnBoxes enter;
         QTest::mouseClick(window->titleBar()->systemButton(button), Qt::LeftButton);
         QCOMPARE(enter.texts.size(), 1);
+        // The question with its lines about the downloads fits the screen, buttons and all.
+        QCOMPARE(enter.offScreen, QStringList());
         QVERIFY(window->isVisible());
         QCOMPARE(logout.count(), 0);
         QCOMPARE(exitApp.count(), 0);

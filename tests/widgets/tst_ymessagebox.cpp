@@ -1,5 +1,6 @@
-// The standard message box: its size follows the text, each button answers its own
-// code, and a question closed without a button answers No.
+// The standard message box: its size follows the text, line by line and within
+// its screen, each button answers its own code, and a question closed without a
+// button answers No.
 
 #include "widgets_fixture.h"
 
@@ -10,9 +11,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -52,6 +55,8 @@ private slots:
     void sizeFollowsText_data();
     void sizeFollowsText();
     void sizeGrowsWithText();
+    void linesStayInTheBodyAndOnTheScreen_data();
+    void linesStayInTheBodyAndOnTheScreen();
     void answers_data();
     void answers();
     void enterAnswers_data();
@@ -82,9 +87,9 @@ void TestYMessageBox::sizeFollowsText()
     QVERIFY(box.height() >= 140);
     if (text.isEmpty())
         QCOMPARE(box.size(), QSize(270, 140));
-    // The text, drawn from (30, 45), stays inside the white panel that ends
-    // 6 pixels from the right and 48 from the bottom.
-    const QRect extent = box.fontMetrics().boundingRect(text);
+    // The text, drawn from (30, 45) line by line, stays inside the white panel
+    // that ends 6 pixels from the right and 48 from the bottom.
+    const QRect extent = box.fontMetrics().boundingRect(QRect(), Qt::AlignLeft, text);
     QVERIFY2(30 + extent.width() <= box.width() - 6, qPrintable(QStringLiteral("%1 px").arg(box.width())));
     QVERIFY2(45 + extent.height() <= box.height() - 48, qPrintable(QStringLiteral("%1 px").arg(box.height())));
 }
@@ -100,6 +105,80 @@ void TestYMessageBox::sizeGrowsWithText()
     const QString line = QStringLiteral("The device at 192.168.1.64 did not answer the login request");
     QCOMPARE(sizeFor(QStringLiteral("Saved")), QSize(270, 140));
     QVERIFY(sizeFor(line + line).width() > sizeFor(line).width());
+}
+
+void TestYMessageBox::linesStayInTheBodyAndOnTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("buttons");
+    // The question before the client ends, with downloads running and waiting.
+    QTest::newRow("ending question")
+        << QStringLiteral("1 download is not finished. It will be stopped and its partial file deleted.\n"
+                          "2 downloads are waiting to start. They will be removed from the download list.\n"
+                          "Click \"Yes\" to restart the program and apply the configuration.")
+        << 0x14000;
+    QTest::newRow("ending question, Chinese")
+        << QStringLiteral("有 1 个下载尚未完成。该下载将被停止，其未完成的文件将被删除。\n"
+                          "有 2 个下载正在等待开始。这些下载将从下载列表中移除。\n"
+                          "点击“是”重启程序并应用配置。")
+        << 0x14000;
+    // The start's notice of folders that could not be made, one line each.
+    QTest::newRow("six lines")
+        << QStringLiteral("These folders can not be created, choose others in the file settings:\n/data/capture\n"
+                          "/data/record\n/data/download\n/data/alarmpic\n/data/sound")
+        << 0x400;
+    QString words;
+    for (int i = 0; i < 30; ++i)
+        words += QStringLiteral("word%1 ").arg(i);
+    QTest::newRow("one line wider than the screen") << words.trimmed() << 0x400;
+}
+
+// What the operator sees of a long text: the whole box, buttons included, on
+// its screen, and every line in the white body, none under the button band.
+void TestYMessageBox::linesStayInTheBodyAndOnTheScreen()
+{
+    QFETCH(QString, text);
+    QFETCH(int, buttons);
+    TestDataFolder folder;
+    QRect frame;
+    QRect screen;
+    QImage drawn;
+    QList<QRect> buttonAreas;
+    whenBoxShows([&](YMessageBox *box) {
+        frame = box->frameGeometry();
+        screen = box->screen()->availableGeometry();
+        drawn = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (QPushButton *button : box->findChildren<QPushButton *>())
+            buttonAreas << button->geometry();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    YMessageBox::showMessage(nullptr, QStringLiteral("Tip"), text, buttons);
+    QVERIFY(!drawn.isNull());
+    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("a box of %1 x %2 on a screen of %3 x %4")
+                                                    .arg(frame.width())
+                                                    .arg(frame.height())
+                                                    .arg(screen.width())
+                                                    .arg(screen.height())));
+    // The white body, which ends 48 pixels above the bottom, holds the text;
+    // below it the button band holds only the buttons.
+    const int w = drawn.width();
+    const int h = drawn.height();
+    int inkInBody = 0;
+    int inkInBand = 0;
+    for (int y = 45; y < h - 8; ++y) {
+        for (int x = 5; x < w - 6; ++x) {
+            const QPoint at(x, y);
+            if (qGray(drawn.pixel(at)) > 160 || std::any_of(buttonAreas.cbegin(), buttonAreas.cend(),
+                                                           [at](const QRect &area) { return area.contains(at); }))
+                continue;
+            if (y < h - 48)
+                ++inkInBody;
+            else
+                ++inkInBand;
+        }
+    }
+    QVERIFY(inkInBody > 0);
+    QCOMPARE(inkInBand, 0);
 }
 
 void TestYMessageBox::answers_data()
