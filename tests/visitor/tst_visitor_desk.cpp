@@ -916,8 +916,9 @@ void TestVisitorDesk::personOnShowEndsWithThePanel_data()
     QTest::newRow("Mallory refused, then a foreign visitor")
         << 2 << "refuse" << "foreign" << false << -1 << "Walk-in" << int(VisitorMatch::OutsideVisitor);
     QTest::newRow("Mallory refused, then a release") << 2 << "refuse" << "release" << false << -1 << "" << released;
+    // The door opens where Mallory stands, whoever the release records.
     QTest::newRow("a foreign visitor while Mallory is on show")
-        << 2 << "" << "foreign" << false << -1 << "Walk-in" << int(VisitorMatch::OutsideVisitor);
+        << 2 << "" << "foreign" << true << -1 << "Walk-in" << int(VisitorMatch::OutsideVisitor);
     QTest::newRow("Alice released, then a refusal")
         << 1 << "release" << "refuse" << false << -1 << "" << int(VisitorMatch::Refused);
     QTest::newRow("Alice released, then a release") << 1 << "release" << "release" << false << -1 << "" << released;
@@ -1110,7 +1111,7 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening_data()
     QTest::newRow("no candidates refused, Alice matched")
         << 0 << "refuse" << "during a match" << 1 << false << -1 << "" << refused << through;
     QTest::newRow("a foreign visitor while Mallory is on show, Alice matched")
-        << 2 << "foreign" << "unreadable" << 1 << false << -1 << "Walk-in" << foreign << through;
+        << 2 << "foreign" << "unreadable" << 1 << true << -1 << "Walk-in" << foreign << through;
     QTest::newRow("a foreign visitor while Alice is on show, Mallory matched")
         << 1 << "foreign" << "during a match" << 2 << false << -1 << "Walk-in" << foreign << black;
     // Nothing newer on show: the decision ends what the panel showed.
@@ -1353,9 +1354,11 @@ void TestVisitorDesk::undecidedFormLeavesThePanel_data()
     QTest::newRow("release cancelled") << "release cancelled";
     QTest::newRow("refusal cancelled") << "refusal cancelled";
     QTest::newRow("blacklist question answered No") << "answered No";
+    QTest::newRow("a foreign visitor's question answered No") << "foreign answered No";
 }
 
-// A form cancelled, or a release whose question is answered No, decides nothing:
+// A form cancelled, or a release whose question is answered No (a foreign
+// visitor's too: the door would open where Mallory stands), decides nothing:
 // Mallory stays on show, and the next form is about whatever is on show when it opens.
 void TestVisitorDesk::undecidedFormLeavesThePanel()
 {
@@ -1374,7 +1377,9 @@ void TestVisitorDesk::undecidedFormLeavesThePanel()
         openRefusal(panel);
         QTest::mouseClick(panel->refuseDialog()->cancelButton(), Qt::LeftButton);
     } else {
-        releaseByHand(panel, AccessRegisterWidget::ArtificialCognition);
+        const bool foreign = undecided == QLatin1String("foreign answered No");
+        releaseByHand(panel, foreign ? AccessRegisterWidget::ForeignVisitor : AccessRegisterWidget::ArtificialCognition,
+                      QStringLiteral("Walk-in"));
         QCOMPARE(boxes.texts, QStringList{"Mallory is on the blacklist. Open the door anyway?"});
     }
     QVERIFY(!panel->registerForm()->isVisible());
