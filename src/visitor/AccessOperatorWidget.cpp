@@ -5,6 +5,7 @@
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -168,6 +169,13 @@ void AccessRegisterWidget::cancelSlot()
     finish();
 }
 
+void AccessRegisterWidget::closeEvent(QCloseEvent *event)
+{
+    // Nothing typed for one visitor waits in the form for the next.
+    reset();
+    QWidget::closeEvent(event);
+}
+
 void AccessRegisterWidget::reset()
 {
     m_passReason->setCurrentIndex(NoReason);
@@ -245,6 +253,12 @@ void RefuseAccessWidget::cancelSlot()
 {
     hide();
     m_reason->clear();
+}
+
+void RefuseAccessWidget::closeEvent(QCloseEvent *event)
+{
+    m_reason->clear();
+    QWidget::closeEvent(event);
 }
 
 void RefuseAccessWidget::mousePressEvent(QMouseEvent *event)

@@ -54,6 +54,8 @@ public slots:
     void currentIndexChangedSlot(int index);
 
 protected:
+    // Closed by the window system (its close, Alt+F4): given up, as Cancel.
+    void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -99,6 +101,8 @@ public slots:
     void cancelSlot();
 
 protected:
+    // Closed by the window system: given up, as Cancel.
+    void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
