@@ -353,9 +353,11 @@ void MatchResultWidget::clearPersonInfo()
 
 void MatchResultWidget::setPicture(const QString &path)
 {
-    const QImage loaded = VisitorPhoto::readFile(path);
+    // A photo that can't be read shows the blank face: the one before belongs
+    // to someone else.
+    QImage loaded = VisitorPhoto::readFile(path);
     if (loaded.isNull())
-        return;
+        loaded = VisitorPhoto::readFile(QStringLiteral(":/vistor/match"));
     m_picture = QPixmap::fromImage(loaded);
     showScaledPicture();
 }

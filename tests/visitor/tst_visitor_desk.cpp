@@ -362,6 +362,8 @@ private slots:
     void lateReplyOfAnOlderCaptureShowsNothing();
     void undecidedFormLeavesThePanel_data();
     void undecidedFormLeavesThePanel();
+    void panelShowsNoFaceOfAnotherPerson_data();
+    void panelShowsNoFaceOfAnotherPerson();
 };
 
 void TestVisitorDesk::bestCandidate_data()
@@ -1407,6 +1409,55 @@ void TestVisitorDesk::undecidedFormLeavesThePanel()
     QCOMPARE(rows[3].personId, 1);
     QCOMPARE(rows[3].passReason, int(VisitorMatch::ManualRelease));
     QCOMPARE(doorOpenings(fixture), (QStringList{"1", "1"}));
+}
+
+void TestVisitorDesk::panelShowsNoFaceOfAnotherPerson_data()
+{
+    QTest::addColumn<QString>("photo"); // of the person matched after Mallory
+    QTest::newRow("photo file gone") << "gone";
+    QTest::newRow("photo file no picture") << "garbage";
+    QTest::newRow("no photo named") << "";
+}
+
+// Mallory's face is on show; the next person matched has no photo that can be
+// read. The panel shows the blank face by their name, never Mallory's.
+void TestVisitorDesk::panelShowsNoFaceOfAnotherPerson()
+{
+    QFETCH(QString, photo);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QVERIFY(QDir().mkpath(QStringLiteral("facedb")));
+    const QString malloryPhoto = QDir::current().absoluteFilePath(QStringLiteral("facedb/5.jpg"));
+    QImage face(120, 160, QImage::Format_RGB32);
+    face.fill(Qt::red);
+    QVERIFY(face.save(malloryPhoto, "JPG"));
+    perinfo mallory = VisitorFixture::person(5, QStringLiteral("Mallory Again"), -1);
+    VisitorText::write(mallory.picturePath, malloryPhoto);
+    QCOMPARE(store->addPersonInfo(mallory, 4), 0);
+    perinfo eve = VisitorFixture::person(6, QStringLiteral("Eve"), 4);
+    const QString evePhoto = QDir::current().absoluteFilePath(QStringLiteral("facedb/6.jpg"));
+    if (photo == QLatin1String("garbage")) {
+        QFile file(evePhoto);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all");
+    }
+    if (!photo.isEmpty())
+        VisitorText::write(eve.picturePath, evePhoto);
+    QCOMPARE(store->addPersonInfo(eve, 4), 0);
+    QVERIFY(desk.show());
+    MatchResultWidget *result = desk.page->matchResult();
+    const QImage blank = result->picture().toImage();
+
+    showFace(fixture, desk, {5}, {95});
+    QCOMPARE(result->statusText(), QStringLiteral("BLACK!"));
+    QCOMPARE(result->picture().size(), face.size());
+
+    showFace(fixture, desk, {6}, {95});
+    QCOMPARE(result->statusText(), QStringLiteral("Audit through, please release!"));
+    QCOMPARE(result->personInfo()->nameValue->text(), QStringLiteral("Eve"));
+    QCOMPARE(result->picture().toImage(), blank);
 }
 
 QTEST_MAIN(TestVisitorDesk)
