@@ -76,6 +76,8 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_ok = nullptr;
     vistorinfo m_lastPass;
+    // An "Ok" is being decided, question and all.
+    bool m_deciding = false;
     bool m_dragging = false;
     QPoint m_windowStart;
     QPoint m_pressStart;

@@ -12,6 +12,7 @@
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorRegisterWidget.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QJsonObject>
@@ -51,6 +52,8 @@ private slots:
     void cleanup() { SqlVistorDatabase::release(); }
     void closedFormDecidesNothingAndReopensEmpty_data();
     void closedFormDecidesNothingAndReopensEmpty();
+    void doubleClickedOkDecidesOnce_data();
+    void doubleClickedOkDecidesOnce();
 };
 
 void DeskFormsTest::initTestCase()
@@ -138,6 +141,81 @@ void DeskFormsTest::closedFormDecidesNothingAndReopensEmpty()
     QTRY_VERIFY(!window->isVisible());
     QCOMPARE(storedVisits(), visits);
     QCOMPARE(doorOpenings(fixture), 0);
+}
+
+void DeskFormsTest::doubleClickedOkDecidesOnce_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<bool>("refusing");
+    QTest::addColumn<int>("openings"); // the match's own, then the release's
+    QTest::newRow("release of Alice") << 1 << false << 2;
+    QTest::newRow("release of Mallory, asked") << 2 << false << 1;
+    QTest::newRow("refusal of Mallory") << 2 << true << 0;
+}
+
+// The hand that double-clicks "Ok": one decision, one door pulse at most.
+void DeskFormsTest::doubleClickedOkDecidesOnce()
+{
+    QFETCH(int, shown);
+    QFETCH(bool, refusing);
+    QFETCH(int, openings);
+    XcbPointer pointer;
+    QVERIFY2(pointer.isReady(), "the display offers no XTEST");
+    VisitorFixture fixture;
+    fixture.loginSite();
+    fixture.addDoorRecorder();
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat).setValue("system/syslayout", 1);
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addPersonInfo(VisitorFixture::person(1, QStringLiteral("Alice"), 4), 4), 0);
+    QCOMPARE(store->addPersonInfo(VisitorFixture::person(2, QStringLiteral("Mallory"), -1), 4), 0);
+    VisitorRegisterWidget page;
+    page.setGeometry(20, 20, 1200, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const int similarity = 95;
+    VellixSim_setNextMatch(1, &shown, &similarity);
+    QVERIFY(fixture.injectCapture({101, true, true, 151}));
+    fixture.simulator().settle();
+    QTRY_VERIFY(page.personOnShow());
+
+    AccessOperatorWidget *panel = page.operatorPanel();
+    QPushButton *opener = refusing ? panel->refuseButton() : panel->releaseButton();
+    QWidget *window = refusing ? static_cast<QWidget *>(panel->refuseDialog()) : panel->registerForm();
+    QPushButton *ok = refusing ? panel->refuseDialog()->okButton() : panel->registerForm()->okButton();
+    QVERIFY(pointer.click(opener, opener->rect().center()));
+    QTRY_VERIFY(window->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (!refusing) {
+        QTest::keyClick(panel->registerForm()->reasonBox(), Qt::Key_Down);
+        QTest::keyClicks(panel->registerForm()->memoEdit(), QStringLiteral("known face"));
+    }
+
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    QVERIFY(pointer.hover(ok, ok->rect().center()));
+    // Both clicks are with the server before the client handles the first.
+    pointer.press();
+    pointer.release();
+    pointer.press();
+    pointer.release();
+    QTRY_VERIFY(!window->isVisible() && !QApplication::activeModalWidget());
+    // The server hands out its input in order: once this motion is handled, so
+    // are both clicks and whatever they opened.
+    const bool synced = pointer.moveAndSync(&page, QPoint(5, 5));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(boxes.texts, shown == 2 && !refusing ? QStringList{"Mallory is on the blacklist. Open the door anyway?"}
+                                                   : QStringList{});
+    QVERIFY(synced);
+
+    QSqlQuery query(store->database());
+    QVERIFY(query.exec(QStringLiteral("select personId, passReason from vistorInfoTable order by id")));
+    QList<QPair<int, int>> rows;
+    while (query.next())
+        rows.append({query.value(0).toInt(), query.value(1).toInt()});
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].first, shown);
+    QCOMPARE(rows[1].second, refusing ? 4 : 2);
+    QCOMPARE(doorOpenings(fixture), openings);
+    QVERIFY(!page.personOnShow());
 }
 
 QTEST_MAIN(DeskFormsTest)
