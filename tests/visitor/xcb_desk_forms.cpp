@@ -54,6 +54,8 @@ private slots:
     void closedFormDecidesNothingAndReopensEmpty();
     void doubleClickedOkDecidesOnce_data();
     void doubleClickedOkDecidesOnce();
+    void doubleClickedButtonOpensOnce_data();
+    void doubleClickedButtonOpensOnce();
 };
 
 void DeskFormsTest::initTestCase()
@@ -216,6 +218,65 @@ void DeskFormsTest::doubleClickedOkDecidesOnce()
     QCOMPARE(rows[1].second, refusing ? 4 : 2);
     QCOMPARE(doorOpenings(fixture), openings);
     QVERIFY(!page.personOnShow());
+}
+
+void DeskFormsTest::doubleClickedButtonOpensOnce_data()
+{
+    QTest::addColumn<bool>("refusing");
+    QTest::addColumn<bool>("door");
+    QTest::newRow("Manual release") << false << true;
+    QTest::newRow("Manual release without a door device") << false << false;
+    QTest::newRow("Refuse to pass") << true << true;
+}
+
+void DeskFormsTest::doubleClickedButtonOpensOnce()
+{
+    QFETCH(bool, refusing);
+    QFETCH(bool, door);
+    XcbPointer pointer;
+    QVERIFY2(pointer.isReady(), "the display offers no XTEST");
+    VisitorFixture fixture;
+    if (door)
+        fixture.addDoorRecorder();
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat).setValue("system/syslayout", 1);
+    VisitorRegisterWidget page;
+    page.setGeometry(20, 20, 1200, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // The operator works in the page, as a window manager would have it.
+    page.activateWindow();
+    QTRY_VERIFY(page.isActiveWindow());
+    AccessOperatorWidget *panel = page.operatorPanel();
+    QPushButton *opener = refusing ? panel->refuseButton() : panel->releaseButton();
+    QWidget *window = refusing ? static_cast<QWidget *>(panel->refuseDialog()) : panel->registerForm();
+
+    // The operator reads a box only once the double-click is done: the motion
+    // after it, handled, says both clicks are.
+    BoxAnswerer boxes;
+    bool synced = false;
+    boxes.whileOpen = [&](const QString &) {
+        if (QWidget *box = QApplication::activeModalWidget())
+            synced = pointer.moveAndSync(box, QPoint(5, 5));
+    };
+    QVERIFY(pointer.hover(opener, opener->rect().center()));
+    pointer.press();
+    pointer.release();
+    pointer.press();
+    pointer.release();
+    if (door) {
+        QTRY_VERIFY(window->isVisible());
+        synced = pointer.moveAndSync(window, QPoint(5, 5));
+    }
+    QTRY_VERIFY(synced);
+    QTRY_VERIFY(QApplication::activeModalWidget() == (door ? window : nullptr));
+    QCOMPARE(boxes.texts.size(), door ? 0 : 1);
+    if (door) {
+        QVERIFY(pointer.click(refusing ? panel->refuseDialog()->cancelButton() : panel->registerForm()->cancelButton(),
+                              QPoint(5, 5)));
+        QTRY_VERIFY(!window->isVisible());
+    }
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(storedVisits(), 0);
 }
 
 QTEST_MAIN(DeskFormsTest)
