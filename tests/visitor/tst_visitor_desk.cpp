@@ -1188,9 +1188,18 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("renamed");
-    QTest::newRow("Yes") << "Yes" << false;
-    QTest::newRow("No") << "No" << false;
-    QTest::newRow("Yes after the recorder lost its name") << "Yes" << true;
+    QTest::addColumn<int>("match"); // matched while the question is open; 0: no candidates, -1: no match
+    QTest::addColumn<QString>("verdictAfter");
+    const QString through = QStringLiteral("Audit through, please release!");
+    QTest::newRow("Yes") << "Yes" << false << 1 << through;
+    QTest::newRow("No") << "No" << false << 1 << through;
+    QTest::newRow("Yes after the recorder lost its name") << "Yes" << true << 1 << through;
+    QTest::newRow("Yes, Mallory matched again") << "Yes" << false << 2 << "BLACK!";
+    QTest::newRow("No, Mallory matched again") << "No" << false << 2 << "BLACK!";
+    QTest::newRow("Yes, no candidates") << "Yes" << false << 0 << "No pass,please manually release!";
+    // Nothing newer on show: the release ends Mallory's verdict, a No leaves it.
+    QTest::newRow("Yes, only a capture that is not matched") << "Yes" << false << -1 << "";
+    QTest::newRow("No, only a capture that is not matched") << "No" << false << -1 << "BLACK!";
 }
 
 // Captures, a match and a rename arrive while the operator is being asked about Mallory.
@@ -1198,6 +1207,8 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
 {
     QFETCH(QString, answer);
     QFETCH(bool, renamed);
+    QFETCH(int, match);
+    QFETCH(QString, verdictAfter);
     VisitorFixture fixture;
     fixture.addDoorRecorder();
     Desk desk(fixture);
@@ -1216,7 +1227,10 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
             return;
         arrived = true;
         desk.deliver(unreadableCapture().get());
-        showFace(fixture, desk, {1}, {90});
+        if (match > 0)
+            showFace(fixture, desk, {match}, {90});
+        else if (match == 0)
+            showFace(fixture, desk, {}, {});
         if (renamed) {
             recorder.name = QStringLiteral("Recorder");
             fixture.bridge()->modifyDevice(1, recorder);
@@ -1228,16 +1242,18 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
                                           "The door was not opened and nothing was recorded.");
     QCOMPARE(boxes.texts, renamed ? (QStringList{question, noDoor}) : QStringList{question});
     QVERIFY(arrived);
-    // Alice, matched meanwhile, is on show and went in by her match.
-    QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("Audit through, please release!"));
+    // A match meanwhile is recorded as any match is; Alice went in by hers.
     QList<StoredVisit> rows = visitsInFile(fixture);
-    QVERIFY(rows.size() >= 2);
-    QCOMPARE(rows[1].personId, 1);
-    QCOMPARE(rows[1].passReason, int(VisitorMatch::AutoRecognition));
+    const int matched = match > 0 ? 2 : 1;
+    QVERIFY(rows.size() >= matched);
+    if (match > 0) {
+        QCOMPARE(rows[1].personId, match);
+        QCOMPARE(rows[1].passReason, match == 1 ? int(VisitorMatch::AutoRecognition) : int(VisitorMatch::Blacklisted));
+    }
+    const QStringList admitted = match == 1 ? QStringList{"1"} : QStringList{};
 
     if (renamed) {
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(doorOpenings(fixture), QStringList{"1"});
+        QCOMPARE(doorOpenings(fixture), admitted);
         // Nothing released: the form stays with what was typed, for another "Ok".
         QVERIFY(form->isVisible());
         QCOMPARE(form->memoEdit()->toPlainText(), QStringLiteral("known face"));
@@ -1250,16 +1266,17 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
     QVERIFY(!form->isVisible());
     rows = visitsInFile(fixture);
     if (answer == QLatin1String("No")) {
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(doorOpenings(fixture), QStringList{"1"});
-        return;
+        QCOMPARE(rows.size(), matched);
+        QCOMPARE(doorOpenings(fixture), admitted);
+    } else {
+        QCOMPARE(rows.size(), matched + 1);
+        QCOMPARE(rows.last().personId, 2);
+        QCOMPARE(rows.last().name, QStringLiteral("Mallory"));
+        QCOMPARE(rows.last().passReason, int(VisitorMatch::ManualRelease));
+        QCOMPARE(doorOpenings(fixture), admitted + QStringList{"1"});
     }
-    QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[2].personId, 2);
-    QCOMPARE(rows[2].name, QStringLiteral("Mallory"));
-    QCOMPARE(rows[2].passReason, int(VisitorMatch::ManualRelease));
-    QCOMPARE(doorOpenings(fixture), (QStringList{"1", "1"}));
-    QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("Audit through, please release!"));
+    // A newer verdict stays on show whatever the answer.
+    QCOMPARE(desk.page->matchResult()->statusText(), verdictAfter);
 }
 
 void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen_data()
