@@ -1284,8 +1284,11 @@ void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen_data()
     QTest::addColumn<int>("reason");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("visitReason");
-    QTest::newRow("Artificial cognition") << int(AccessRegisterWidget::ArtificialCognition) << "" << "known face";
-    QTest::newRow("Foreign visitor") << int(AccessRegisterWidget::ForeignVisitor) << "Walk-in" << "";
+    QTest::addColumn<bool>("deleted"); // the device deleted and added again, instead of renamed
+    QTest::newRow("Artificial cognition") << int(AccessRegisterWidget::ArtificialCognition) << "" << "known face" << false;
+    QTest::newRow("Foreign visitor") << int(AccessRegisterWidget::ForeignVisitor) << "Walk-in" << "" << false;
+    QTest::newRow("Foreign visitor, device deleted")
+        << int(AccessRegisterWidget::ForeignVisitor) << "Walk-in" << "" << true;
 }
 
 void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen()
@@ -1293,6 +1296,7 @@ void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen()
     QFETCH(int, reason);
     QFETCH(QString, name);
     QFETCH(QString, visitReason);
+    QFETCH(bool, deleted);
     VisitorFixture fixture;
     fixture.addDoorRecorder();
     Desk desk(fixture);
@@ -1302,8 +1306,12 @@ void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen()
     fillReleaseForm(panel, reason, QStringLiteral("Walk-in"));
     DEVICE recorder;
     QVERIFY(fixture.bridge()->getDevice(&recorder, 1));
-    recorder.name = QStringLiteral("Recorder");
-    fixture.bridge()->modifyDevice(1, recorder);
+    if (deleted) {
+        fixture.bridge()->removeDevicesWithChannels({1});
+    } else {
+        recorder.name = QStringLiteral("Recorder");
+        fixture.bridge()->modifyDevice(1, recorder);
+    }
 
     BoxAnswerer boxes;
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
@@ -1316,9 +1324,8 @@ void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen()
     QVERIFY(visitsInFile(fixture).isEmpty());
     QVERIFY(doorOpenings(fixture).isEmpty());
 
-    // Named again, the same "Ok" releases what was typed.
-    recorder.name = QStringLiteral("NVR");
-    fixture.bridge()->modifyDevice(1, recorder);
+    // Named again (added again), the same "Ok" releases what was typed.
+    fixture.addDoorRecorder();
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(!form->isVisible());
@@ -1374,6 +1381,9 @@ void TestVisitorDesk::undecidedFormLeavesThePanel_data()
     QTest::newRow("refusal cancelled") << "refusal cancelled";
     QTest::newRow("blacklist question answered No") << "answered No";
     QTest::newRow("a foreign visitor's question answered No") << "foreign answered No";
+    // Escape is no key of these windows: they stay, with what was typed, for Cancel.
+    QTest::newRow("release form, Escape, then cancelled") << "release Escape";
+    QTest::newRow("refusal dialog, Escape, then cancelled") << "refusal Escape";
 }
 
 // A form cancelled, or a release whose question is answered No (a foreign
@@ -1389,11 +1399,21 @@ void TestVisitorDesk::undecidedFormLeavesThePanel()
     showFace(fixture, desk, {2}, {95});
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     BoxAnswerer boxes(QStringLiteral("No"));
-    if (undecided == QLatin1String("release cancelled")) {
+    if (undecided.startsWith(QLatin1String("release"))) {
         fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
+        if (undecided.endsWith(QLatin1String("Escape"))) {
+            QTest::keyClick(panel->registerForm()->memoEdit(), Qt::Key_Escape);
+            QVERIFY(panel->registerForm()->isVisible());
+            QCOMPARE(panel->registerForm()->memoEdit()->toPlainText(), QStringLiteral("known face"));
+        }
         QTest::mouseClick(panel->registerForm()->cancelButton(), Qt::LeftButton);
-    } else if (undecided == QLatin1String("refusal cancelled")) {
+    } else if (undecided.startsWith(QLatin1String("refusal"))) {
         openRefusal(panel);
+        if (undecided.endsWith(QLatin1String("Escape"))) {
+            QTest::keyClick(panel->refuseDialog()->reasonEdit(), Qt::Key_Escape);
+            QVERIFY(panel->refuseDialog()->isVisible());
+            QCOMPARE(panel->refuseDialog()->reasonEdit()->toPlainText(), QStringLiteral("no appointment"));
+        }
         QTest::mouseClick(panel->refuseDialog()->cancelButton(), Qt::LeftButton);
     } else {
         const bool foreign = undecided == QLatin1String("foreign answered No");
