@@ -1,7 +1,8 @@
 // The person-library pages on real widgets: the person table's pages, the
 // organisation tree's keys and deletions, a name window that outlives its
 // organisation, the blacklist page and the work-area window's frame, and a
-// deleted person's face that no longer opens the door.
+// deleted person's face that no longer opens the door, while one still on the
+// desk's panel is asked about by name.
 
 #include "visitor_fixture.h"
 
