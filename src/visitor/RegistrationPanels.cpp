@@ -355,10 +355,8 @@ void MatchResultWidget::setPicture(const QString &path)
 {
     // A photo that can't be read shows the blank face: the one before belongs
     // to someone else.
-    QImage loaded = VisitorPhoto::readFile(path);
-    if (loaded.isNull())
-        loaded = VisitorPhoto::readFile(QStringLiteral(":/vistor/match"));
-    m_picture = QPixmap::fromImage(loaded);
+    const QImage loaded = VisitorPhoto::readFile(path);
+    m_picture = loaded.isNull() ? QPixmap(QStringLiteral(":/vistor/match")) : QPixmap::fromImage(loaded);
     showScaledPicture();
 }
 
