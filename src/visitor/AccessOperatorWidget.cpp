@@ -5,12 +5,14 @@
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -148,13 +150,22 @@ vistorinfo AccessRegisterWidget::visit() const
 
 void AccessRegisterWidget::okSlot()
 {
+    // The second click of a double-click still reaches the button: of a form
+    // the first one closed, or of one whose release is still asking (its box
+    // runs an event loop). Either way it decides nothing.
+    if (!isVisible() || m_deciding)
+        return;
+    m_deciding = true;
+    const QPointer<AccessRegisterWidget> alive(this);
     if (m_passReason->currentIndex() == NoReason) {
         // A release is recorded with its reason; without one there is nothing to record.
         YMessageBox::showMessage(this, tr("Information"), tr("Please select a pass reason!"), YMessageBox::Ok);
-        return;
+    } else {
+        m_lastPass = visit();
+        emit passSignal();
     }
-    m_lastPass = visit();
-    emit passSignal();
+    if (alive)
+        m_deciding = false;
 }
 
 void AccessRegisterWidget::finish()
@@ -166,6 +177,13 @@ void AccessRegisterWidget::finish()
 void AccessRegisterWidget::cancelSlot()
 {
     finish();
+}
+
+void AccessRegisterWidget::closeEvent(QCloseEvent *event)
+{
+    // Nothing typed for one visitor waits in the form for the next.
+    reset();
+    QWidget::closeEvent(event);
 }
 
 void AccessRegisterWidget::reset()
@@ -232,6 +250,9 @@ RefuseAccessWidget::RefuseAccessWidget(QWidget *parent) : QWidget(parent)
 
 void RefuseAccessWidget::okSlot()
 {
+    // As the form's: a click that reaches the closed dialog refuses nobody twice.
+    if (!isVisible())
+        return;
     m_lastRefusal = vistorinfo();
     m_lastRefusal.passReason = VisitorMatch::Refused;
     VisitorText::write(m_lastRefusal.visitReason, m_reason->toPlainText());
@@ -245,6 +266,12 @@ void RefuseAccessWidget::cancelSlot()
 {
     hide();
     m_reason->clear();
+}
+
+void RefuseAccessWidget::closeEvent(QCloseEvent *event)
+{
+    m_reason->clear();
+    QWidget::closeEvent(event);
 }
 
 void RefuseAccessWidget::mousePressEvent(QMouseEvent *event)

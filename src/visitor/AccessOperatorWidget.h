@@ -54,6 +54,8 @@ public slots:
     void currentIndexChangedSlot(int index);
 
 protected:
+    // Closed by the window system (its close, Alt+F4): given up, as Cancel.
+    void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -74,6 +76,8 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_ok = nullptr;
     vistorinfo m_lastPass;
+    // An "Ok" is being decided, question and all.
+    bool m_deciding = false;
     bool m_dragging = false;
     QPoint m_windowStart;
     QPoint m_pressStart;
@@ -99,6 +103,8 @@ public slots:
     void cancelSlot();
 
 protected:
+    // Closed by the window system: given up, as Cancel.
+    void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -353,10 +353,10 @@ void MatchResultWidget::clearPersonInfo()
 
 void MatchResultWidget::setPicture(const QString &path)
 {
+    // A photo that can't be read shows the blank face: the one before belongs
+    // to someone else.
     const QImage loaded = VisitorPhoto::readFile(path);
-    if (loaded.isNull())
-        return;
-    m_picture = QPixmap::fromImage(loaded);
+    m_picture = loaded.isNull() ? QPixmap(QStringLiteral(":/vistor/match")) : QPixmap::fromImage(loaded);
     showScaledPicture();
 }
 

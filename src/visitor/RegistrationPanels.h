@@ -112,6 +112,7 @@ public:
     void setMemoText(const QString &text);
     void setStatusText(const QString &text, StatusTone tone = StatusTone::Normal);
     void clearPersonInfo();
+    // The photo at that path, or the blank face when it can't be read.
     void setPicture(const QString &path);
     // A standing notice about the door under the verdict; hidden when empty.
     void setDoorNotice(const QString &text);

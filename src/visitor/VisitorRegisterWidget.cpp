@@ -286,15 +286,20 @@ void VisitorRegisterWidget::passSlot()
 {
     AccessRegisterWidget *form = m_operatorPanel->registerForm();
     const vistorinfo visit = form->lastPass();
+    // Kept apart from the member: the question below runs an event loop.
+    const Showing decided = m_releaseFor;
+    const std::optional<perinfo> &shown = decided.person;
     // A foreign visitor is the one the operator typed in, whoever the panel shows.
     const bool foreign = visit.passReason == VisitorMatch::OutsideVisitor;
-    const std::optional<perinfo> person = foreign ? std::nullopt : m_releaseFor.person;
+    const std::optional<perinfo> person = foreign ? std::nullopt : shown;
     // The device may have lost its name while the form or the question was
     // open: the form stays, with what was typed, for another "Ok".
     if (!doorAvailable())
         return;
-    if (person && person->org == -1) {
-        if (!releaseBlacklisted(*person)) {
+    // The door opens where the blacklisted person shown stands, whoever the
+    // release records: a foreign visitor's release asks too.
+    if (shown && shown->org == -1) {
+        if (!releaseBlacklisted(*shown)) {
             form->finish();
             return;
         }
@@ -304,7 +309,7 @@ void VisitorRegisterWidget::passSlot()
     record(person ? VisitorMatch::withPersonOnShow(visit, *person) : visit);
     m_door.pulse(QString::number(CCommon::Instance()->getNvrDeviceId()));
     form->finish();
-    endShowing(m_releaseFor);
+    endShowing(decided);
 }
 
 bool VisitorRegisterWidget::doorAvailable()

@@ -1,10 +1,12 @@
 // The person-library pages on real widgets: the person table's pages, the
 // organisation tree's keys and deletions, a name window that outlives its
 // organisation, the blacklist page and the work-area window's frame, and a
-// deleted person's face that no longer opens the door.
+// deleted person's face that no longer opens the door, while one still on the
+// desk's panel is asked about by name.
 
 #include "visitor_fixture.h"
 
+#include "visitor/AccessOperatorWidget.h"
 #include "visitor/BlackGuestWindow.h"
 #include "visitor/FaceLibrarySync.h"
 #include "visitor/GuestEditWindow.h"
@@ -20,7 +22,11 @@
 #include "widgets/PushButton.h"
 #include "widgets/YTabTitle.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTextEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -100,6 +106,7 @@ private slots:
     void deletedFaceNoLongerOpensTheDoor();
     void deletedPersonTakesItsPhoto_data();
     void deletedPersonTakesItsPhoto();
+    void personDeletedWhileOnShowIsStillAskedAbout();
 };
 
 void TestPersonPages::rowsPerPageFromTableHeight()
@@ -546,6 +553,75 @@ void TestPersonPages::deletedPersonTakesItsPhoto()
         QCOMPARE(QFile::exists(GuestEditWindow::photoFolder() + QStringLiteral("/%1.jpg").arg(id)), !gone.contains(id));
     }
     QVERIFY(QFile::exists(foreignPhoto));
+}
+
+// Mallory, matched by the simulated library as it matches by default, is on
+// the desk's panel when she is deleted from the blacklist page. The panel still
+// shows her: a release is asked about her by name and recorded under her.
+void TestPersonPages::personDeletedWhileOnShowIsStillAskedAbout()
+{
+    VisitorFixture fixture;
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat).setValue("system/syslayout", 1);
+    fixture.loginSite();
+    fixture.addDoorRecorder();
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("Staff", 1, 0), 0);
+    QCOMPARE(store->addPersonInfo(VisitorFixture::facePerson(1, QStringLiteral("Alice"), 1, 101), 128), 0);
+    QCOMPARE(store->addPersonInfo(VisitorFixture::facePerson(2, QStringLiteral("Mallory"), -1, 102), 128), 0);
+    ProFileWidget library;
+    library.resize(1200, 700);
+    library.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&library));
+    VisitorRegisterWidget desk;
+    desk.resize(1200, 700);
+    desk.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desk));
+    fixture.simulator().settle();
+    QCOMPARE(VisitorSim::faceLibrary().size(), 2);
+
+    QVERIFY(fixture.injectCapture({102, true, true, 151}));
+    fixture.simulator().settle();
+    QVERIFY(!desk.isMatching());
+    QCOMPARE(desk.matchResult()->statusText(), QStringLiteral("BLACK!"));
+    QCOMPARE(desk.matchResult()->personInfo()->nameValue->text(), QStringLiteral("Mallory"));
+
+    {
+        MenuChooser menus(QStringLiteral("Del"));
+        BoxAnswerer boxes(QStringLiteral("Yes"));
+        QTest::mouseClick(library.tabTitle()->tab(1), Qt::LeftButton);
+        GuestTable *table = library.blackPage()->table();
+        QTRY_VERIFY_WITH_TIMEOUT(rowNamed(*table, QStringLiteral("Mallory")) >= 0,
+                                 BlackGuestWindow::kFirstLoadDelayMs + 2000);
+        rightClick(table, table->visualRect(table->model()->index(rowNamed(*table, QStringLiteral("Mallory")), 1)));
+        QCOMPARE(boxes.texts, QStringList{"Delete?"});
+    }
+    perinfo gone;
+    QVERIFY(!store->getPersonInfoById(gone, 2));
+    QCOMPARE(desk.matchResult()->statusText(), QStringLiteral("BLACK!"));
+
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    AccessOperatorWidget *panel = desk.operatorPanel();
+    QTest::mouseClick(panel->releaseButton(), Qt::LeftButton);
+    AccessRegisterWidget *form = panel->registerForm();
+    QVERIFY(form->isVisible());
+    QTest::keyClick(form->reasonBox(), Qt::Key_Down);
+    QTest::keyClicks(form->memoEdit(), QStringLiteral("known face"));
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
+    QCOMPARE(boxes.texts, QStringList{"Mallory is on the blacklist. Open the door anyway?"});
+    QVERIFY(!form->isVisible());
+
+    QSqlQuery query(store->database());
+    QVERIFY(query.exec(QStringLiteral("select personId, name, passReason from vistorInfoTable order by id")));
+    QList<QStringList> rows;
+    while (query.next())
+        rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+    QCOMPARE(rows, (QList<QStringList>{{"2", "Mallory", "5"}, {"2", "Mallory", "2"}}));
+    fixture.simulator().settle();
+    QJsonArray outputs = VisitorSim::outputHistory();
+    QCOMPARE(outputs.size(), 1);
+    QCOMPARE(outputs[0].toObject().value("id").toString(), QStringLiteral("1"));
+    QCOMPARE(outputs[0].toObject().value("value").toInt(), 1);
+    QVERIFY(desk.matchResult()->statusText().isEmpty());
 }
 
 QTEST_MAIN(TestPersonPages)

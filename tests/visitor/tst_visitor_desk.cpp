@@ -362,6 +362,8 @@ private slots:
     void lateReplyOfAnOlderCaptureShowsNothing();
     void undecidedFormLeavesThePanel_data();
     void undecidedFormLeavesThePanel();
+    void panelShowsNoFaceOfAnotherPerson_data();
+    void panelShowsNoFaceOfAnotherPerson();
 };
 
 void TestVisitorDesk::bestCandidate_data()
@@ -916,8 +918,9 @@ void TestVisitorDesk::personOnShowEndsWithThePanel_data()
     QTest::newRow("Mallory refused, then a foreign visitor")
         << 2 << "refuse" << "foreign" << false << -1 << "Walk-in" << int(VisitorMatch::OutsideVisitor);
     QTest::newRow("Mallory refused, then a release") << 2 << "refuse" << "release" << false << -1 << "" << released;
+    // The door opens where Mallory stands, whoever the release records.
     QTest::newRow("a foreign visitor while Mallory is on show")
-        << 2 << "" << "foreign" << false << -1 << "Walk-in" << int(VisitorMatch::OutsideVisitor);
+        << 2 << "" << "foreign" << true << -1 << "Walk-in" << int(VisitorMatch::OutsideVisitor);
     QTest::newRow("Alice released, then a refusal")
         << 1 << "release" << "refuse" << false << -1 << "" << int(VisitorMatch::Refused);
     QTest::newRow("Alice released, then a release") << 1 << "release" << "release" << false << -1 << "" << released;
@@ -1110,7 +1113,7 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening_data()
     QTest::newRow("no candidates refused, Alice matched")
         << 0 << "refuse" << "during a match" << 1 << false << -1 << "" << refused << through;
     QTest::newRow("a foreign visitor while Mallory is on show, Alice matched")
-        << 2 << "foreign" << "unreadable" << 1 << false << -1 << "Walk-in" << foreign << through;
+        << 2 << "foreign" << "unreadable" << 1 << true << -1 << "Walk-in" << foreign << through;
     QTest::newRow("a foreign visitor while Alice is on show, Mallory matched")
         << 1 << "foreign" << "during a match" << 2 << false << -1 << "Walk-in" << foreign << black;
     // Nothing newer on show: the decision ends what the panel showed.
@@ -1185,9 +1188,18 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("renamed");
-    QTest::newRow("Yes") << "Yes" << false;
-    QTest::newRow("No") << "No" << false;
-    QTest::newRow("Yes after the recorder lost its name") << "Yes" << true;
+    QTest::addColumn<int>("match"); // matched while the question is open; 0: no candidates, -1: no match
+    QTest::addColumn<QString>("verdictAfter");
+    const QString through = QStringLiteral("Audit through, please release!");
+    QTest::newRow("Yes") << "Yes" << false << 1 << through;
+    QTest::newRow("No") << "No" << false << 1 << through;
+    QTest::newRow("Yes after the recorder lost its name") << "Yes" << true << 1 << through;
+    QTest::newRow("Yes, Mallory matched again") << "Yes" << false << 2 << "BLACK!";
+    QTest::newRow("No, Mallory matched again") << "No" << false << 2 << "BLACK!";
+    QTest::newRow("Yes, no candidates") << "Yes" << false << 0 << "No pass,please manually release!";
+    // Nothing newer on show: the release ends Mallory's verdict, a No leaves it.
+    QTest::newRow("Yes, only a capture that is not matched") << "Yes" << false << -1 << "";
+    QTest::newRow("No, only a capture that is not matched") << "No" << false << -1 << "BLACK!";
 }
 
 // Captures, a match and a rename arrive while the operator is being asked about Mallory.
@@ -1195,6 +1207,8 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
 {
     QFETCH(QString, answer);
     QFETCH(bool, renamed);
+    QFETCH(int, match);
+    QFETCH(QString, verdictAfter);
     VisitorFixture fixture;
     fixture.addDoorRecorder();
     Desk desk(fixture);
@@ -1213,7 +1227,10 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
             return;
         arrived = true;
         desk.deliver(unreadableCapture().get());
-        showFace(fixture, desk, {1}, {90});
+        if (match > 0)
+            showFace(fixture, desk, {match}, {90});
+        else if (match == 0)
+            showFace(fixture, desk, {}, {});
         if (renamed) {
             recorder.name = QStringLiteral("Recorder");
             fixture.bridge()->modifyDevice(1, recorder);
@@ -1225,16 +1242,18 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
                                           "The door was not opened and nothing was recorded.");
     QCOMPARE(boxes.texts, renamed ? (QStringList{question, noDoor}) : QStringList{question});
     QVERIFY(arrived);
-    // Alice, matched meanwhile, is on show and went in by her match.
-    QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("Audit through, please release!"));
+    // A match meanwhile is recorded as any match is; Alice went in by hers.
     QList<StoredVisit> rows = visitsInFile(fixture);
-    QVERIFY(rows.size() >= 2);
-    QCOMPARE(rows[1].personId, 1);
-    QCOMPARE(rows[1].passReason, int(VisitorMatch::AutoRecognition));
+    const int matched = match > 0 ? 2 : 1;
+    QVERIFY(rows.size() >= matched);
+    if (match > 0) {
+        QCOMPARE(rows[1].personId, match);
+        QCOMPARE(rows[1].passReason, match == 1 ? int(VisitorMatch::AutoRecognition) : int(VisitorMatch::Blacklisted));
+    }
+    const QStringList admitted = match == 1 ? QStringList{"1"} : QStringList{};
 
     if (renamed) {
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(doorOpenings(fixture), QStringList{"1"});
+        QCOMPARE(doorOpenings(fixture), admitted);
         // Nothing released: the form stays with what was typed, for another "Ok".
         QVERIFY(form->isVisible());
         QCOMPARE(form->memoEdit()->toPlainText(), QStringLiteral("known face"));
@@ -1247,16 +1266,17 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
     QVERIFY(!form->isVisible());
     rows = visitsInFile(fixture);
     if (answer == QLatin1String("No")) {
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(doorOpenings(fixture), QStringList{"1"});
-        return;
+        QCOMPARE(rows.size(), matched);
+        QCOMPARE(doorOpenings(fixture), admitted);
+    } else {
+        QCOMPARE(rows.size(), matched + 1);
+        QCOMPARE(rows.last().personId, 2);
+        QCOMPARE(rows.last().name, QStringLiteral("Mallory"));
+        QCOMPARE(rows.last().passReason, int(VisitorMatch::ManualRelease));
+        QCOMPARE(doorOpenings(fixture), admitted + QStringList{"1"});
     }
-    QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[2].personId, 2);
-    QCOMPARE(rows[2].name, QStringLiteral("Mallory"));
-    QCOMPARE(rows[2].passReason, int(VisitorMatch::ManualRelease));
-    QCOMPARE(doorOpenings(fixture), (QStringList{"1", "1"}));
-    QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("Audit through, please release!"));
+    // A newer verdict stays on show whatever the answer.
+    QCOMPARE(desk.page->matchResult()->statusText(), verdictAfter);
 }
 
 void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen_data()
@@ -1264,8 +1284,11 @@ void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen_data()
     QTest::addColumn<int>("reason");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("visitReason");
-    QTest::newRow("Artificial cognition") << int(AccessRegisterWidget::ArtificialCognition) << "" << "known face";
-    QTest::newRow("Foreign visitor") << int(AccessRegisterWidget::ForeignVisitor) << "Walk-in" << "";
+    QTest::addColumn<bool>("deleted"); // the device deleted and added again, instead of renamed
+    QTest::newRow("Artificial cognition") << int(AccessRegisterWidget::ArtificialCognition) << "" << "known face" << false;
+    QTest::newRow("Foreign visitor") << int(AccessRegisterWidget::ForeignVisitor) << "Walk-in" << "" << false;
+    QTest::newRow("Foreign visitor, device deleted")
+        << int(AccessRegisterWidget::ForeignVisitor) << "Walk-in" << "" << true;
 }
 
 void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen()
@@ -1273,6 +1296,7 @@ void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen()
     QFETCH(int, reason);
     QFETCH(QString, name);
     QFETCH(QString, visitReason);
+    QFETCH(bool, deleted);
     VisitorFixture fixture;
     fixture.addDoorRecorder();
     Desk desk(fixture);
@@ -1282,8 +1306,12 @@ void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen()
     fillReleaseForm(panel, reason, QStringLiteral("Walk-in"));
     DEVICE recorder;
     QVERIFY(fixture.bridge()->getDevice(&recorder, 1));
-    recorder.name = QStringLiteral("Recorder");
-    fixture.bridge()->modifyDevice(1, recorder);
+    if (deleted) {
+        fixture.bridge()->removeDevicesWithChannels({1});
+    } else {
+        recorder.name = QStringLiteral("Recorder");
+        fixture.bridge()->modifyDevice(1, recorder);
+    }
 
     BoxAnswerer boxes;
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
@@ -1296,9 +1324,8 @@ void TestVisitorDesk::recorderRenamedWhileTheFormIsOpen()
     QVERIFY(visitsInFile(fixture).isEmpty());
     QVERIFY(doorOpenings(fixture).isEmpty());
 
-    // Named again, the same "Ok" releases what was typed.
-    recorder.name = QStringLiteral("NVR");
-    fixture.bridge()->modifyDevice(1, recorder);
+    // Named again (added again), the same "Ok" releases what was typed.
+    fixture.addDoorRecorder();
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(!form->isVisible());
@@ -1353,9 +1380,14 @@ void TestVisitorDesk::undecidedFormLeavesThePanel_data()
     QTest::newRow("release cancelled") << "release cancelled";
     QTest::newRow("refusal cancelled") << "refusal cancelled";
     QTest::newRow("blacklist question answered No") << "answered No";
+    QTest::newRow("a foreign visitor's question answered No") << "foreign answered No";
+    // Escape is no key of these windows: they stay, with what was typed, for Cancel.
+    QTest::newRow("release form, Escape, then cancelled") << "release Escape";
+    QTest::newRow("refusal dialog, Escape, then cancelled") << "refusal Escape";
 }
 
-// A form cancelled, or a release whose question is answered No, decides nothing:
+// A form cancelled, or a release whose question is answered No (a foreign
+// visitor's too: the door would open where Mallory stands), decides nothing:
 // Mallory stays on show, and the next form is about whatever is on show when it opens.
 void TestVisitorDesk::undecidedFormLeavesThePanel()
 {
@@ -1367,14 +1399,26 @@ void TestVisitorDesk::undecidedFormLeavesThePanel()
     showFace(fixture, desk, {2}, {95});
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     BoxAnswerer boxes(QStringLiteral("No"));
-    if (undecided == QLatin1String("release cancelled")) {
+    if (undecided.startsWith(QLatin1String("release"))) {
         fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
+        if (undecided.endsWith(QLatin1String("Escape"))) {
+            QTest::keyClick(panel->registerForm()->memoEdit(), Qt::Key_Escape);
+            QVERIFY(panel->registerForm()->isVisible());
+            QCOMPARE(panel->registerForm()->memoEdit()->toPlainText(), QStringLiteral("known face"));
+        }
         QTest::mouseClick(panel->registerForm()->cancelButton(), Qt::LeftButton);
-    } else if (undecided == QLatin1String("refusal cancelled")) {
+    } else if (undecided.startsWith(QLatin1String("refusal"))) {
         openRefusal(panel);
+        if (undecided.endsWith(QLatin1String("Escape"))) {
+            QTest::keyClick(panel->refuseDialog()->reasonEdit(), Qt::Key_Escape);
+            QVERIFY(panel->refuseDialog()->isVisible());
+            QCOMPARE(panel->refuseDialog()->reasonEdit()->toPlainText(), QStringLiteral("no appointment"));
+        }
         QTest::mouseClick(panel->refuseDialog()->cancelButton(), Qt::LeftButton);
     } else {
-        releaseByHand(panel, AccessRegisterWidget::ArtificialCognition);
+        const bool foreign = undecided == QLatin1String("foreign answered No");
+        releaseByHand(panel, foreign ? AccessRegisterWidget::ForeignVisitor : AccessRegisterWidget::ArtificialCognition,
+                      QStringLiteral("Walk-in"));
         QCOMPARE(boxes.texts, QStringList{"Mallory is on the blacklist. Open the door anyway?"});
     }
     QVERIFY(!panel->registerForm()->isVisible());
@@ -1402,6 +1446,55 @@ void TestVisitorDesk::undecidedFormLeavesThePanel()
     QCOMPARE(rows[3].personId, 1);
     QCOMPARE(rows[3].passReason, int(VisitorMatch::ManualRelease));
     QCOMPARE(doorOpenings(fixture), (QStringList{"1", "1"}));
+}
+
+void TestVisitorDesk::panelShowsNoFaceOfAnotherPerson_data()
+{
+    QTest::addColumn<QString>("photo"); // of the person matched after Mallory
+    QTest::newRow("photo file gone") << "gone";
+    QTest::newRow("photo file no picture") << "garbage";
+    QTest::newRow("no photo named") << "";
+}
+
+// Mallory's face is on show; the next person matched has no photo that can be
+// read. The panel shows the blank face by their name, never Mallory's.
+void TestVisitorDesk::panelShowsNoFaceOfAnotherPerson()
+{
+    QFETCH(QString, photo);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QVERIFY(QDir().mkpath(QStringLiteral("facedb")));
+    const QString malloryPhoto = QDir::current().absoluteFilePath(QStringLiteral("facedb/5.jpg"));
+    QImage face(120, 160, QImage::Format_RGB32);
+    face.fill(Qt::red);
+    QVERIFY(face.save(malloryPhoto, "JPG"));
+    perinfo mallory = VisitorFixture::person(5, QStringLiteral("Mallory Again"), -1);
+    VisitorText::write(mallory.picturePath, malloryPhoto);
+    QCOMPARE(store->addPersonInfo(mallory, 4), 0);
+    perinfo eve = VisitorFixture::person(6, QStringLiteral("Eve"), 4);
+    const QString evePhoto = QDir::current().absoluteFilePath(QStringLiteral("facedb/6.jpg"));
+    if (photo == QLatin1String("garbage")) {
+        QFile file(evePhoto);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all");
+    }
+    if (!photo.isEmpty())
+        VisitorText::write(eve.picturePath, evePhoto);
+    QCOMPARE(store->addPersonInfo(eve, 4), 0);
+    QVERIFY(desk.show());
+    MatchResultWidget *result = desk.page->matchResult();
+    const QImage blank = result->picture().toImage();
+
+    showFace(fixture, desk, {5}, {95});
+    QCOMPARE(result->statusText(), QStringLiteral("BLACK!"));
+    QCOMPARE(result->picture().size(), face.size());
+
+    showFace(fixture, desk, {6}, {95});
+    QCOMPARE(result->statusText(), QStringLiteral("Audit through, please release!"));
+    QCOMPARE(result->personInfo()->nameValue->text(), QStringLiteral("Eve"));
+    QCOMPARE(result->picture().toImage(), blank);
 }
 
 QTEST_MAIN(TestVisitorDesk)
