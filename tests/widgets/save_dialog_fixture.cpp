@@ -91,6 +91,10 @@ QMap<QString, QByteArray> currentFolderFiles()
 {
     QMap<QString, QByteArray> contents;
     for (const QString &name : QDir::current().entryList(QDir::Files | QDir::Hidden)) {
+        // A WAL store's shared-memory index holds no data, and every reader of
+        // the store writes its read marks there.
+        if (name.endsWith(QLatin1String("-shm")))
+            continue;
         QFile file(name);
         if (file.open(QIODevice::ReadOnly))
             contents.insert(name, file.readAll());
