@@ -87,14 +87,8 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
     QVERIFY(window);
 
     // The download window of the playback page's search panel, opened by its button.
-    SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile);
-    tile->pictureButton()->click();
-    auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
-    QVERIFY(frame);
-    DeviceVideoWidget *panel = frame->playbackWidget()->deviceSearch();
-    VideoDownloadWidget *downloads = panel->downloadWidget();
-    QTest::mouseClick(panel->downButton(), Qt::LeftButton);
-    QTRY_VERIFY(downloads->isVisible());
+    VideoDownloadWidget *downloads = openDownloadWindow(window);
+    QVERIFY(downloads);
     const int listedBefore = downloads->finishedWidget()->rowCount();
 
     TaskDownInfo task;
