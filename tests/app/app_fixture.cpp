@@ -9,6 +9,7 @@
 #include "db/SourceDatabase.h"
 
 #include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadFolder.h"
 #include "playback/PlaybackWidget.h"
 #include "playback/QueryRecordWidget.h"
 #include "playback/VideoDownloadWidget.h"
@@ -395,6 +396,17 @@ VideoDownloadWidget *openDownloadWindow(MainWindow *window)
     VideoDownloadWidget *downloads = panel->downloadWidget();
     QTest::mouseClick(panel->downButton(), Qt::LeftButton);
     return QTest::qWaitFor([downloads] { return downloads->isVisible(); }) ? downloads : nullptr;
+}
+
+TaskDownInfo recentDownload(int channel, int seconds)
+{
+    TaskDownInfo task;
+    task.deviceId = QStringLiteral("1");
+    task.channel = channel;
+    task.end = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000 - 60);
+    task.start = task.end.addSecs(-seconds);
+    task.filePath = DownloadFolder::current();
+    return task;
 }
 
 void tearDownSession(ClientSession &session)

@@ -55,12 +55,7 @@ void EnterOnEndingQuestionsTest::enterKeepsTheClientAndItsDownloads()
 
     // Two hours of channel 1 take the simulator some twenty seconds; the hour
     // before them waits for the channel.
-    TaskDownInfo running;
-    running.deviceId = QStringLiteral("1");
-    running.channel = 1;
-    running.end = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000 - 60);
-    running.start = running.end.addSecs(-2 * 3600);
-    running.filePath = DownloadFolder::current();
+    TaskDownInfo running = recentDownload(1, 2 * 3600);
     TaskDownInfo waiting = running;
     waiting.end = running.start;
     waiting.start = waiting.end.addSecs(-3600);
