@@ -16,6 +16,7 @@
 #include "widgets/YMessageBox.h"
 
 #include "EnterOnBoxes.h"
+#include "ModalBoxWatch.h"
 #include "TestDataFolder.h"
 #include "Vellix.h"
 #include "VellixSim.h"
@@ -354,11 +355,8 @@ void SystemSetupTest::downloadFinishingWhileTheRestartIsAskedStays()
         QObject::connect(CCommon::Instance(), &CCommon::signalAppReboot, &running.window(),
                          &VideoDownloadWidget::endForExit);
         QStringList texts;
-        QTimer hand;
-        hand.setInterval(5);
-        QObject::connect(&hand, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || !texts.isEmpty())
+        const ModalBoxWatch hand([&](YMessageBox *box) {
+            if (!texts.isEmpty())
                 return;
             texts << box->text();
             // The first download ends while the question waits; the next one starts.
@@ -371,7 +369,6 @@ void SystemSetupTest::downloadFinishingWhileTheRestartIsAskedStays()
                     button->click();
             }
         });
-        hand.start();
         BasicDeviceWidget basic;
         basic.show();
         QVERIFY(QTest::qWaitForWindowExposed(&basic));
