@@ -4,38 +4,30 @@
 // of the boxes it answered, and those of boxes that did not lie whole on their
 // screen, so that the operator could not see all of them.
 
-#include "widgets/YMessageBox.h"
+#include "ModalBoxWatch.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QStringList>
-#include <QTimer>
 #include <QtTest>
 
-class EnterOnBoxes : public QObject
+class EnterOnBoxes
 {
 public:
-    EnterOnBoxes()
-    {
-        m_poll.setInterval(5);
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            texts.append(box->text());
-            if (!box->screen()->availableGeometry().contains(box->frameGeometry()))
-                offScreen.append(box->text());
-            QWidget *focused = QApplication::focusWidget();
-            if (!focused || focused->window() != box)
-                focused = box->focusWidget() ? box->focusWidget() : box;
-            QTest::keyClick(focused, Qt::Key_Return);
-        });
-        m_poll.start();
-    }
-
     QStringList texts;
     QStringList offScreen;
 
 private:
-    QTimer m_poll;
+    void answer(YMessageBox *box)
+    {
+        texts.append(box->text());
+        if (!box->screen()->availableGeometry().contains(box->frameGeometry()))
+            offScreen.append(box->text());
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused || focused->window() != box)
+            focused = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClick(focused, Qt::Key_Return);
+    }
+
+    ModalBoxWatch m_watch{[this](YMessageBox *box) { answer(box); }};
 };

@@ -16,6 +16,7 @@
 #include "widgets/YMessageBox.h"
 
 #include "EnterOnBoxes.h"
+#include "ModalBoxWatch.h"
 #include "TestDataFolder.h"
 #include "Vellix.h"
 #include "VellixSim.h"
@@ -298,9 +299,7 @@ void SystemSetupTest::restartQuestionNamesTheDownloads()
     m_folder = nullptr;
     TestDataFolder folder;
     BridgeFixture simulator;
-    simulator.create();
-    simulator.addFirstEncoder(4, QStringLiteral("channel"));
-    QVERIFY(simulator.logIn());
+    QVERIFY(RunningDownloads::logIn(simulator));
     {
         RunningDownloads running(simulator);
         if (!started)
@@ -343,9 +342,7 @@ void SystemSetupTest::downloadFinishingWhileTheRestartIsAskedStays()
     m_folder = nullptr;
     TestDataFolder folder;
     BridgeFixture simulator;
-    simulator.create();
-    simulator.addFirstEncoder(4, QStringLiteral("channel"));
-    QVERIFY(simulator.logIn());
+    QVERIFY(RunningDownloads::logIn(simulator));
     {
         RunningDownloads running(simulator);
         // Ten minutes of the first span end soon; two spans queue behind it.
@@ -358,11 +355,8 @@ void SystemSetupTest::downloadFinishingWhileTheRestartIsAskedStays()
         QObject::connect(CCommon::Instance(), &CCommon::signalAppReboot, &running.window(),
                          &VideoDownloadWidget::endForExit);
         QStringList texts;
-        QTimer hand;
-        hand.setInterval(5);
-        QObject::connect(&hand, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || !texts.isEmpty())
+        const ModalBoxWatch hand([&](YMessageBox *box) {
+            if (!texts.isEmpty())
                 return;
             texts << box->text();
             // The first download ends while the question waits; the next one starts.
@@ -375,7 +369,6 @@ void SystemSetupTest::downloadFinishingWhileTheRestartIsAskedStays()
                     button->click();
             }
         });
-        hand.start();
         BasicDeviceWidget basic;
         basic.show();
         QVERIFY(QTest::qWaitForWindowExposed(&basic));
@@ -422,9 +415,7 @@ void SystemSetupTest::enterOnTheRestartQuestionKeepsTheDownloads()
     m_boxes = nullptr;
     TestDataFolder folder;
     BridgeFixture simulator;
-    simulator.create();
-    simulator.addFirstEncoder(4, QStringLiteral("channel"));
-    QVERIFY(simulator.logIn());
+    QVERIFY(RunningDownloads::logIn(simulator));
     {
         RunningDownloads running(simulator);
         if (downloads > 0)
@@ -435,9 +426,7 @@ void SystemSetupTest::enterOnTheRestartQuestionKeepsTheDownloads()
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
         QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
-        QMap<QString, int> progress;
-        for (const DownloadTaskList::Entry &entry : running.window().tasks().entries())
-            progress.insert(entry.file, entry.progress);
+        const QMap<QString, int> progress = running.progress();
         EnterOnBoxes enter;
         QTest::mouseClick(filePage ? file.saveButton() : basic.saveButton(), Qt::LeftButton);
         // The file page saves on the next turn of the event loop.
@@ -447,21 +436,7 @@ void SystemSetupTest::enterOnTheRestartQuestionKeepsTheDownloads()
         } else {
             QCOMPARE(reboot.size(), 0);
             // The downloads go on writing their files.
-            QTRY_VERIFY_WITH_TIMEOUT(
-                [&] {
-                    simulator.advance(250);
-                    simulator.settle();
-                    const QList<DownloadTaskList::Entry> entries = running.window().tasks().entries();
-                    if (entries.size() != downloads)
-                        return false;
-                    for (const DownloadTaskList::Entry &entry : entries) {
-                        if (entry.state != DownloadTaskList::State::Running
-                            || entry.progress <= progress.value(entry.file) || !QFile::exists(entry.file))
-                            return false;
-                    }
-                    return true;
-                }(),
-                15000);
+            QTRY_VERIFY_WITH_TIMEOUT(running.wroteOnSince(progress, downloads), 15000);
             QCOMPARE(reboot.size(), 0);
         }
         QCOMPARE(enter.texts.size(), 1);

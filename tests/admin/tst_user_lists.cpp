@@ -77,6 +77,19 @@ void showPage(UserManagerTabWidget &window, bool roles)
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(roles ? 1 : 0).center());
 }
 
+// Shows the window and the operator picks the user or the role tab: the list
+// page once it shows, or null.
+AccountListPage *openListPage(UserManagerTabWidget &window, bool roles)
+{
+    window.resize(1024, 768);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return nullptr;
+    AccountListPage *page = roles ? static_cast<AccountListPage *>(window.rolePage()) : window.userPage();
+    showPage(window, roles);
+    return QTest::qWaitFor([page] { return page->isVisible(); }) ? page : nullptr;
+}
+
 } // namespace
 
 class UserListsTest : public QObject
@@ -371,12 +384,8 @@ void UserListsTest::rowWordsAreButtons()
     addRole(QStringLiteral("guards"), 0x1);
     addUser(QStringLiteral("leaver"), QStringLiteral("pw"), 1, 0x1);
     UserManagerTabWidget window;
-    window.resize(1024, 768);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    AccountListPage *page = roles ? static_cast<AccountListPage *>(window.rolePage()) : window.userPage();
-    showPage(window, roles);
-    QTRY_VERIFY(page->isVisible());
+    AccountListPage *page = openListPage(window, roles);
+    QVERIFY(page);
     const QString name = roles ? QStringLiteral("guards") : QStringLiteral("leaver");
     const int row = rowOf(page->table(), name);
     QVERIFY(row >= 0);
@@ -435,12 +444,8 @@ void UserListsTest::rowButtonsReadInEverySkin()
     qApp->setStyleSheet(loadStyleSheet());
     Theme::instance()->setSkinPath(skin);
     UserManagerTabWidget window;
-    window.resize(1024, 768);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    AccountListPage *page = roles ? static_cast<AccountListPage *>(window.rolePage()) : window.userPage();
-    showPage(window, roles);
-    QTRY_VERIFY(page->isVisible());
+    AccountListPage *page = openListPage(window, roles);
+    QVERIFY(page);
     QTableWidget *table = page->table();
     QCOMPARE(table->rowCount(), 3);
     // The operator picks the middle row by its name.

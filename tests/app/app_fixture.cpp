@@ -8,7 +8,18 @@
 #include "core/TreeItemKey.h"
 #include "db/SourceDatabase.h"
 
+#include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadFolder.h"
+#include "playback/PlaybackWidget.h"
+#include "playback/QueryRecordWidget.h"
+#include "playback/VideoDownloadWidget.h"
+#include "shell/ContentWidget.h"
+#include "shell/HomeWidget.h"
 #include "shell/LoginWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/SkinButtonWidget.h"
+#include "shell/TitleWidget.h"
+#include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
@@ -372,6 +383,30 @@ MainWindow *openWithDeviceOnline(ClientSession &session, const QString &instance
     if (!QTest::qWaitFor([] { return CCommon::Instance()->getDeviceStatus(1) == 1; }, 20000))
         return nullptr;
     return session.mainWindow();
+}
+
+VideoDownloadWidget *openDownloadWindow(MainWindow *window)
+{
+    SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile);
+    QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
+    auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
+    if (!frame)
+        return nullptr;
+    DeviceVideoWidget *panel = frame->playbackWidget()->deviceSearch();
+    VideoDownloadWidget *downloads = panel->downloadWidget();
+    QTest::mouseClick(panel->downButton(), Qt::LeftButton);
+    return QTest::qWaitFor([downloads] { return downloads->isVisible(); }) ? downloads : nullptr;
+}
+
+TaskDownInfo recentDownload(int channel, int seconds)
+{
+    TaskDownInfo task;
+    task.deviceId = QStringLiteral("1");
+    task.channel = channel;
+    task.end = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000 - 60);
+    task.start = task.end.addSecs(-seconds);
+    task.filePath = DownloadFolder::current();
+    return task;
 }
 
 void tearDownSession(ClientSession &session)

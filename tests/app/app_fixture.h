@@ -97,6 +97,15 @@ bool logInAsAdmin(ClientSession &session);
 // claimed under `instanceKey`, then waits up to 20 s for device 1 of the stored
 // site to come online: the main window, or null when a step fails.
 MainWindow *openWithDeviceOnline(ClientSession &session, const QString &instanceKey);
+class VideoDownloadWidget;
+struct TaskDownInfo;
+// The operator opens the playback page with its home tile, then the download
+// window with the search panel's button: the window once it shows, or null.
+VideoDownloadWidget *openDownloadWindow(MainWindow *window);
+// A download of a channel of device 1 into the client's download folder:
+// `seconds` of recording that end a minute before the simulator's now.
+TaskDownInfo recentDownload(int channel, int seconds);
+
 // Ends the session as the client does on quit, with no pause between devices,
 // and releases the event plans and what the window left for deletion.
 void tearDownSession(ClientSession &session);

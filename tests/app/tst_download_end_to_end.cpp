@@ -87,22 +87,11 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
     QVERIFY(window);
 
     // The download window of the playback page's search panel, opened by its button.
-    SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile);
-    tile->pictureButton()->click();
-    auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
-    QVERIFY(frame);
-    DeviceVideoWidget *panel = frame->playbackWidget()->deviceSearch();
-    VideoDownloadWidget *downloads = panel->downloadWidget();
-    QTest::mouseClick(panel->downButton(), Qt::LeftButton);
-    QTRY_VERIFY(downloads->isVisible());
+    VideoDownloadWidget *downloads = openDownloadWindow(window);
+    QVERIFY(downloads);
     const int listedBefore = downloads->finishedWidget()->rowCount();
 
-    TaskDownInfo task;
-    task.deviceId = QStringLiteral("1");
-    task.channel = 2;
-    task.end = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000 - 60);
-    task.start = task.end.addSecs(-20);
-    task.filePath = DownloadFolder::current();
+    TaskDownInfo task = recentDownload(2, 20);
     downloads->newDownloadTask(task);
     QCOMPARE(downloads->tasks().count(), 1);
 
@@ -117,12 +106,7 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
     QCOMPARE(downloads->finishedWidget()->rowAt(listedBefore).name, DownloadTaskList::baseName(task));
 
     // Two hours of another channel take the simulator some twenty seconds.
-    TaskDownInfo running;
-    running.deviceId = QStringLiteral("1");
-    running.channel = 1;
-    running.end = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000 - 60);
-    running.start = running.end.addSecs(-2 * 3600);
-    running.filePath = DownloadFolder::current();
+    TaskDownInfo running = recentDownload(1, 2 * 3600);
     downloads->newDownloadTask(running);
     QStringList partials;
     for (int behind = 1; behind <= queued; ++behind) {

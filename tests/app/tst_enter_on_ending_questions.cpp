@@ -50,23 +50,12 @@ void EnterOnEndingQuestionsTest::enterKeepsTheClientAndItsDownloads()
     MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("enter-on-ending-questions"));
     QVERIFY(window);
 
-    SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile);
-    QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
-    auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
-    QVERIFY(frame);
-    DeviceVideoWidget *panel = frame->playbackWidget()->deviceSearch();
-    VideoDownloadWidget *downloads = panel->downloadWidget();
-    QTest::mouseClick(panel->downButton(), Qt::LeftButton);
-    QTRY_VERIFY(downloads->isVisible());
+    VideoDownloadWidget *downloads = openDownloadWindow(window);
+    QVERIFY(downloads);
 
     // Two hours of channel 1 take the simulator some twenty seconds; the hour
     // before them waits for the channel.
-    TaskDownInfo running;
-    running.deviceId = QStringLiteral("1");
-    running.channel = 1;
-    running.end = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000 - 60);
-    running.start = running.end.addSecs(-2 * 3600);
-    running.filePath = DownloadFolder::current();
+    TaskDownInfo running = recentDownload(1, 2 * 3600);
     TaskDownInfo waiting = running;
     waiting.end = running.start;
     waiting.start = waiting.end.addSecs(-3600);

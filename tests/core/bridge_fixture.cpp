@@ -15,9 +15,7 @@ const SimDevice kSimDevices[3] = {
     {"192.168.1.50", 8000, "admin", "907385", 2},
 };
 
-namespace {
-
-QByteArray siteJson()
+QJsonArray BridgeFixture::siteDevices()
 {
     QJsonArray devices;
     const char *serials[3] = {"SIM-NVR-0001", "SIM-IPC-0020", "SIM-NVD-0050"};
@@ -31,13 +29,16 @@ QByteArray siteJson()
             device.insert("decoder", QJsonObject{{"split", 4}});
         devices.append(device);
     }
+    return devices;
+}
+
+QByteArray BridgeFixture::siteJson(const QJsonArray &devices)
+{
     QJsonObject site{{"seed", 7},
                      {"clock", QJsonObject{{"mode", "manual"}, {"start", 1700000000}}},
                      {"devices", devices}};
     return QJsonDocument(site).toJson(QJsonDocument::Compact);
 }
-
-} // namespace
 
 CCommon *BridgeFixture::create(bool smartEnabled)
 {

@@ -6,6 +6,8 @@
 
 #include "VellixSim.h"
 
+#include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 
@@ -47,6 +49,12 @@ public:
     // Waits until the simulator has delivered everything due, then pumps it all.
     int settle();
     void advance(int64_t ms);
+
+    // The site's three devices as the simulator takes them, and the site of the
+    // given devices (manual clock); a test may change a device before it
+    // configures the simulator with the site.
+    static QJsonArray siteDevices();
+    static QByteArray siteJson(const QJsonArray &devices = siteDevices());
 
     static QList<QJsonObject> requestLog();
     static QList<QJsonObject> requests(int code);

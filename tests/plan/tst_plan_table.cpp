@@ -90,6 +90,19 @@ void makeDeviceStore()
     QSqlDatabase::removeDatabase("table-test-devices");
 }
 
+// A plan file of the one plan "exported" and of the device store, written to
+// EPDB.ep in the current folder; why it could not be, or empty.
+QString writeExportedPlanFile(EventPlanManage &engine)
+{
+    PlanFixture::savePlan(engine, PlanSpec{"exported"});
+    makeDeviceStore();
+    QString error;
+    if (!PlanArchive::write(QDir::current().filePath("EPDB.ep"), QDir::current().filePath("EPDB.db"),
+                            QDir::current().filePath("Source.db"), &error))
+        return error.isEmpty() ? QStringLiteral("the plan file was not written") : error;
+    return QString();
+}
+
 // The plan bar's file dialog once it shows.
 QFileDialog *openFileDialog()
 {
@@ -467,15 +480,9 @@ void PlanTableTest::importQuestionNamesTheDownloads()
     // The bridge of this test talks to the simulator.
     CCommon::destroyInstance();
     BridgeFixture simulator;
-    simulator.create();
-    simulator.addFirstEncoder(4, QStringLiteral("channel"));
-    QVERIFY(simulator.logIn());
-    PlanFixture::savePlan(*folder.engine(), PlanSpec{"exported"});
-    makeDeviceStore();
-    QString error;
-    QVERIFY2(PlanArchive::write(QDir::current().filePath("EPDB.ep"), QDir::current().filePath("EPDB.db"),
-                                QDir::current().filePath("Source.db"), &error),
-             qPrintable(error));
+    QVERIFY(RunningDownloads::logIn(simulator));
+    const QString unwritten = writeExportedPlanFile(*folder.engine());
+    QVERIFY2(unwritten.isEmpty(), qPrintable(unwritten));
     QTranslator translation;
     if (chinese) {
         QVERIFY(translation.load(qEnvironmentVariable("TALVEX_SHIPPED_DATA") + "/language/talvex_zh_CN.qm"));
@@ -645,24 +652,14 @@ void PlanTableTest::enterOnTheImportQuestionKeepsTheDownloads()
     EngineFolder folder;
     CCommon::destroyInstance();
     BridgeFixture simulator;
-    simulator.create();
-    simulator.addFirstEncoder(4, QStringLiteral("channel"));
-    QVERIFY(simulator.logIn());
-    PlanSpec exported;
-    exported.name = QStringLiteral("exported");
-    PlanFixture::savePlan(*folder.engine(), exported);
-    makeDeviceStore();
-    QString error;
-    QVERIFY2(PlanArchive::write(QDir::current().filePath("EPDB.ep"), QDir::current().filePath("EPDB.db"),
-                                QDir::current().filePath("Source.db"), &error),
-             qPrintable(error));
+    QVERIFY(RunningDownloads::logIn(simulator));
+    const QString unwritten = writeExportedPlanFile(*folder.engine());
+    QVERIFY2(unwritten.isEmpty(), qPrintable(unwritten));
     {
         RunningDownloads running(simulator);
         if (downloads > 0)
             QVERIFY(running.start(downloads));
-        QMap<QString, int> progress;
-        for (const DownloadTaskList::Entry &entry : running.window().tasks().entries())
-            progress.insert(entry.file, entry.progress);
+        const QMap<QString, int> progress = running.progress();
         PlanConfigCtrlBar bar;
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
@@ -680,21 +677,7 @@ void PlanTableTest::enterOnTheImportQuestionKeepsTheDownloads()
         } else {
             QTRY_COMPARE(enter.texts.size(), 1);
             // The downloads go on writing their files; nothing is staged, no restart.
-            QTRY_VERIFY_WITH_TIMEOUT(
-                [&] {
-                    simulator.advance(250);
-                    simulator.settle();
-                    const QList<DownloadTaskList::Entry> entries = running.window().tasks().entries();
-                    if (entries.size() != downloads)
-                        return false;
-                    for (const DownloadTaskList::Entry &entry : entries) {
-                        if (entry.state != DownloadTaskList::State::Running
-                            || entry.progress <= progress.value(entry.file) || !QFile::exists(entry.file))
-                            return false;
-                    }
-                    return true;
-                }(),
-                15000);
+            QTRY_VERIFY_WITH_TIMEOUT(running.wroteOnSince(progress, downloads), 15000);
             QCOMPARE(enter.texts.size(), 1);
             QCOMPARE(reboot.count(), 0);
             QCOMPARE(PlanArchive::swapStaged(QDir::currentPath()), PlanArchive::SwapResult::NothingStaged);

@@ -90,21 +90,19 @@ QImage PlayersFixture::grabOf(QWidget *widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
+BoxAnswerer::BoxAnswerer(const QString &button)
+    : m_button(button), m_watch([this](YMessageBox *box) { answer(box); })
 {
-    m_poll.setInterval(5);
-    connect(&m_poll, &QTimer::timeout, this, [this] {
-        auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+}
+
+void BoxAnswerer::answer(YMessageBox *box)
+{
+    texts.append(box->text());
+    for (QPushButton *button : box->findChildren<QPushButton *>()) {
+        if (button->text() == m_button) {
+            button->click();
             return;
-        texts.append(box->text());
-        for (QPushButton *button : box->findChildren<QPushButton *>()) {
-            if (button->text() == m_button) {
-                button->click();
-                return;
-            }
         }
-        box->close();
-    });
-    m_poll.start();
+    }
+    box->close();
 }

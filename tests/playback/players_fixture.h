@@ -2,6 +2,7 @@
 // A logged-in bridge over the simulator (manual clock) for the players: device
 // 1 is the site's NVR with four channels recorded continuously for days.
 
+#include "ModalBoxWatch.h"
 #include "core/bridge_fixture.h"
 
 #include <QImage>
@@ -44,7 +45,7 @@ private:
 };
 
 // Answers every modal message box with the given button and keeps its texts.
-class BoxAnswerer : public QObject
+class BoxAnswerer
 {
 public:
     explicit BoxAnswerer(const QString &button = QStringLiteral("Ok"));
@@ -52,6 +53,8 @@ public:
     QStringList texts;
 
 private:
+    void answer(YMessageBox *box);
+
     QString m_button;
-    QTimer m_poll;
+    ModalBoxWatch m_watch;
 };

@@ -12,6 +12,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QPushButton>
 #include <QtTest>
 
@@ -20,6 +22,15 @@ class RunningDownloads
 public:
     // The bridge of the simulator is logged in to device 1 with its channels.
     explicit RunningDownloads(BridgeFixture &simulator) : m_simulator(simulator) {}
+
+    // Creates the simulator's bridge and logs it in to device 1 with four
+    // channels; true when device 1 is online.
+    static bool logIn(BridgeFixture &simulator)
+    {
+        simulator.create();
+        simulator.addFirstEncoder(4, QStringLiteral("channel"));
+        return simulator.logIn();
+    }
 
     // False when a download did not get under way.
     bool start(int channels)
@@ -59,6 +70,32 @@ public:
     QString fileOf(const TaskDownInfo &task) const
     {
         return folder() + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
+    }
+
+    // How far each task has come, by its file.
+    QMap<QString, int> progress() const
+    {
+        QMap<QString, int> progress;
+        for (const DownloadTaskList::Entry &entry : m_window.tasks().entries())
+            progress.insert(entry.file, entry.progress);
+        return progress;
+    }
+
+    // Runs the simulator a quarter of a second on; true when `count` downloads
+    // run and each has written more of its file than it had at `before`.
+    bool wroteOnSince(const QMap<QString, int> &before, int count)
+    {
+        m_simulator.advance(250);
+        m_simulator.settle();
+        const QList<DownloadTaskList::Entry> entries = m_window.tasks().entries();
+        if (entries.size() != count)
+            return false;
+        for (const DownloadTaskList::Entry &entry : entries) {
+            if (entry.state != DownloadTaskList::State::Running || entry.progress <= before.value(entry.file)
+                || !QFile::exists(entry.file))
+                return false;
+        }
+        return true;
     }
 
 private:

@@ -39,7 +39,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
@@ -1328,16 +1327,60 @@ int hoursIn(const QDateTime &begin, const QDateTime &end)
     return int((end.toSecsSinceEpoch() - begin.toSecsSinceEpoch() + 3599) / 3600);
 }
 
+// The rows of a search that follows another of its channel: the device
+// ignores or honours the release of a query object, and the later search asks
+// for another day or for the earlier one's span again.
+void addReleaseAndSpanRows(const char *ignores, const char *honours)
+{
+    QTest::addColumn<bool>("honoursStop");
+    QTest::addColumn<bool>("sameSpan");
+    for (const bool honoursStop : {false, true}) {
+        const char *device = honoursStop ? honours : ignores;
+        QTest::addRow("%s, another day", device) << honoursStop << false;
+        QTest::addRow("%s, the same span", device) << honoursStop << true;
+    }
+}
+
+// An earlier search of the three days before today, and the later one: the
+// same span again, or three hours of five days ago.
+struct EarlierAndLaterSpans
+{
+    explicit EarlierAndLaterSpans(bool sameSpan) : EarlierAndLaterSpans(simulatedNow().date(), sameSpan) {}
+    EarlierAndLaterSpans(const QDate &today, bool sameSpan)
+        : earlierBegin(today.addDays(-3), QTime(0, 0))
+        , earlierEnd(today.addDays(-1), QTime(23, 59, 59))
+        , begin(sameSpan ? earlierBegin : QDateTime(today.addDays(-5), QTime(10, 0)))
+        , end(sameSpan ? earlierEnd : QDateTime(today.addDays(-5), QTime(13, 0)))
+    {
+    }
+
+    const QDateTime earlierBegin;
+    const QDateTime earlierEnd;
+    const QDateTime begin;
+    const QDateTime end;
+};
+
+// Counts the ends of the record answers the bridge hands to the page.
+class RecordAnswerEnds : public QObject
+{
+public:
+    RecordAnswerEnds()
+    {
+        connect(CCommon::Instance(), &CCommon::signalDeviceNotice, this, [this](void *data) {
+            const auto *notice = static_cast<const DEVICENOTICE *>(data);
+            if (notice->subType == 1010 && notice->count <= 0)
+                ++count;
+        });
+    }
+
+    int count = 0;
+};
+
 } // namespace
 
 void TestPlaybackPage::searchAfterACancelShowsOnlyItsOwnRecords_data()
 {
-    QTest::addColumn<bool>("honoursStop");
-    QTest::addColumn<bool>("sameSpan");
-    QTest::newRow("device answers on, another day") << false << false;
-    QTest::newRow("device answers on, the same span") << false << true;
-    QTest::newRow("device stops, another day") << true << false;
-    QTest::newRow("device stops, the same span") << true << true;
+    addReleaseAndSpanRows("device answers on", "device stops");
 }
 
 // Cancel while the answers are under way, then a search of the same channel:
@@ -1350,14 +1393,12 @@ void TestPlaybackPage::searchAfterACancelShowsOnlyItsOwnRecords()
     QFETCH(bool, sameSpan);
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
     listChannelsInPanel();
-    const QDate today = simulatedNow().date();
-    const QDateTime cancelledBegin(today.addDays(-3), QTime(0, 0));
-    const QDateTime cancelledEnd(today.addDays(-1), QTime(23, 59, 59));
-    const QDateTime begin = sameSpan ? cancelledBegin : QDateTime(today.addDays(-5), QTime(10, 0));
-    const QDateTime end = sameSpan ? cancelledEnd : QDateTime(today.addDays(-5), QTime(13, 0));
+    const EarlierAndLaterSpans spans(sameSpan);
+    const QDateTime &begin = spans.begin;
+    const QDateTime &end = spans.end;
 
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
-    searchInPanel({1}, cancelledBegin, cancelledEnd);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
     QVERIFY(m_page->busyOverlay()->isVisible());
     QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
     QCOMPARE(searchRequests(), (QList<int>{501, 502}));
@@ -1410,17 +1451,15 @@ void TestPlaybackPage::searchWaitingBehindACancelledOne()
     QFETCH(bool, honoursStop);
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
     listChannelsInPanel();
+    const EarlierAndLaterSpans spans(false);
     const QDate today = simulatedNow().date();
-    const QDateTime cancelledBegin(today.addDays(-3), QTime(0, 0));
-    const QDateTime cancelledEnd(today.addDays(-1), QTime(23, 59, 59));
-    const QDateTime waitingBegin(today.addDays(-5), QTime(10, 0));
     const QDateTime begin(today.addDays(-4), QTime(8, 0));
     const QDateTime end(today.addDays(-4), QTime(10, 0));
 
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
-    searchInPanel({1}, cancelledBegin, cancelledEnd);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
     QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
-    searchInPanel({1}, waitingBegin, waitingBegin.addSecs(3 * 3600));
+    searchInPanel({1}, spans.begin, spans.end);
     QVERIFY(m_page->records().queryWaits(1));
     QCOMPARE(searchRequests(), (QList<int>{501, 502}));
 
@@ -1473,13 +1512,11 @@ void TestPlaybackPage::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
 {
     listChannelsInPanel();
     m_page->setSearchGiveUpSeconds(1);
-    const QDate today = simulatedNow().date();
-    const QDateTime slowBegin(today.addDays(-3), QTime(0, 0));
-    const QDateTime slowEnd(today.addDays(-1), QTime(23, 59, 59));
-    const QDateTime begin(today.addDays(-5), QTime(10, 0));
-    const QDateTime end(today.addDays(-5), QTime(13, 0));
+    const EarlierAndLaterSpans spans(false);
+    const QDateTime &begin = spans.begin;
+    const QDateTime &end = spans.end;
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 1);
-    searchInPanel({1}, slowBegin, slowEnd);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
     QTRY_VERIFY(!m_page->busyOverlay()->isVisible());
     QVERIFY(!m_page->isSearching());
 
@@ -1498,12 +1535,7 @@ void TestPlaybackPage::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
 
 void TestPlaybackPage::searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords_data()
 {
-    QTest::addColumn<bool>("honoursStop");
-    QTest::addColumn<bool>("sameSpan");
-    QTest::newRow("device ignores releases, another day") << false << false;
-    QTest::newRow("device ignores releases, the same span") << false << true;
-    QTest::newRow("device honours releases, another day") << true << false;
-    QTest::newRow("device honours releases, the same span") << true << true;
+    addReleaseAndSpanRows("device ignores releases", "device honours releases");
 }
 
 // Search is pressed again, without Cancel, while the device still answers the
@@ -1516,23 +1548,13 @@ void TestPlaybackPage::searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords()
     QFETCH(bool, sameSpan);
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
     listChannelsInPanel();
-    const QDate today = simulatedNow().date();
-    const QDateTime replacedBegin(today.addDays(-3), QTime(0, 0));
-    const QDateTime replacedEnd(today.addDays(-1), QTime(23, 59, 59));
-    const QDateTime begin = sameSpan ? replacedBegin : QDateTime(today.addDays(-5), QTime(10, 0));
-    const QDateTime end = sameSpan ? replacedEnd : QDateTime(today.addDays(-5), QTime(13, 0));
-
-    // The ends of record answers the page has handled.
-    int ends = 0;
-    QObject hook;
-    connect(CCommon::Instance(), &CCommon::signalDeviceNotice, &hook, [&ends](void *data) {
-        const auto *notice = static_cast<const DEVICENOTICE *>(data);
-        if (notice->subType == 1010 && notice->count <= 0)
-            ++ends;
-    });
+    const EarlierAndLaterSpans spans(sameSpan);
+    const QDateTime &begin = spans.begin;
+    const QDateTime &end = spans.end;
+    const RecordAnswerEnds ends;
 
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
-    searchInPanel({1}, replacedBegin, replacedEnd);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
     m_fixture->advance(500);
     // The new search's answer comes a second after the replaced one's end.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
@@ -1542,7 +1564,7 @@ void TestPlaybackPage::searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords()
 
     // The replaced search's rest and its end.
     m_fixture->advance(600);
-    QTRY_COMPARE(ends, 1);
+    QTRY_COMPARE(ends.count, 1);
     QCOMPARE(m_page->wndRecordCount(1), 0);
     QVERIFY(m_page->isSearching());
 
@@ -1571,20 +1593,14 @@ void TestPlaybackPage::channelInTwoWindowsFillsBoth()
 {
     QFETCH(bool, honoursStop);
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
-    int ends = 0;
-    QObject hook;
-    connect(CCommon::Instance(), &CCommon::signalDeviceNotice, &hook, [&ends](void *data) {
-        const auto *notice = static_cast<const DEVICENOTICE *>(data);
-        if (notice->subType == 1010 && notice->count <= 0)
-            ++ends;
-    });
+    const RecordAnswerEnds ends;
     const QDateTime now = simulatedNow();
     // The second window's answer comes a second after the first's.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 0, 1);
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
     m_page->onSlotSearchRecord(channelSearch({{1, 2}, {1, 2}}, now.addSecs(-3 * 3600), now));
     m_fixture->advance(500);
-    QTRY_COMPARE(ends, 1);
+    QTRY_COMPARE(ends.count, 1);
     QVERIFY(m_page->wndRecordCount(1) > 0);
     QVERIFY(m_page->isSearching());
     m_fixture->advance(1500);
@@ -1678,15 +1694,13 @@ void TestPlaybackPage::searchAfterTheDeviceDroppedMidAnswerShowsItsRecords()
 {
     listChannelsInPanel();
     BridgeFixture &bridge = m_fixture->simulator();
-    const QDate today = simulatedNow().date();
-    const QDateTime droppedBegin(today.addDays(-3), QTime(0, 0));
-    const QDateTime droppedEnd(today.addDays(-1), QTime(23, 59, 59));
-    const QDateTime begin(today.addDays(-5), QTime(10, 0));
-    const QDateTime end(today.addDays(-5), QTime(13, 0));
+    const EarlierAndLaterSpans spans(false);
+    const QDateTime &begin = spans.begin;
+    const QDateTime &end = spans.end;
 
     // The connection breaks before the answer leaves the device: none comes.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, -1, 1);
-    searchInPanel({1}, droppedBegin, droppedEnd);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
     m_fixture->advance(500);
     QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
     m_fixture->advance(500);
@@ -1715,29 +1729,15 @@ namespace {
 // two-second records on the day, four seconds apart.
 bool recordBusyDay(const QDate &day, int count)
 {
-    QJsonArray devices;
-    const char *serials[3] = {"SIM-NVR-0001", "SIM-IPC-0020", "SIM-NVD-0050"};
-    const char *types[3] = {"NVR-4", "IPC", "NVD-0404"};
-    for (int i = 0; i < 3; ++i) {
-        const SimDevice &d = kSimDevices[i];
-        QJsonObject device{{"address", d.address}, {"port", d.port},      {"user", d.user},
-                           {"password", d.password}, {"serial", serials[i]}, {"typeText", types[i]},
-                           {"style", d.style},       {"channels", 4},        {"online", true}};
-        if (d.style == 2)
-            device.insert("decoder", QJsonObject{{"split", 4}});
-        if (i == 0) {
-            QJsonArray spans;
-            const qint64 first = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
-            for (int n = 0; n < count; ++n)
-                spans.append(QJsonArray{first + 4 * n, first + 4 * n + 2});
-            device.insert("recording", QJsonObject{{"segments", QJsonObject{{"1", spans}, {"2", spans}}}});
-        }
-        devices.append(device);
-    }
-    const QJsonObject site{{"seed", 7},
-                           {"clock", QJsonObject{{"mode", "manual"}, {"start", 1700000000}}},
-                           {"devices", devices}};
-    return VellixSim_configure(QJsonDocument(site).toJson(QJsonDocument::Compact).constData()) == 0;
+    QJsonArray spans;
+    const qint64 first = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
+    for (int n = 0; n < count; ++n)
+        spans.append(QJsonArray{first + 4 * n, first + 4 * n + 2});
+    QJsonArray devices = BridgeFixture::siteDevices();
+    QJsonObject recorder = devices.at(0).toObject();
+    recorder.insert("recording", QJsonObject{{"segments", QJsonObject{{"1", spans}, {"2", spans}}}});
+    devices.replace(0, recorder);
+    return VellixSim_configure(BridgeFixture::siteJson(devices).constData()) == 0;
 }
 
 } // namespace

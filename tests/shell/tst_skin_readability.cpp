@@ -5,6 +5,7 @@
 
 #include "main_window_fixture.h"
 #include "shell_fixture.h"
+#include "text_fit_fixture.h"
 
 #include "TestDataFolder.h"
 
@@ -31,34 +32,8 @@
 #include <qwt_scale_map.h>
 #include <qwt_scale_widget.h>
 
-#include <algorithm>
 
 namespace {
-
-// The contrast of a text with what lies behind it, from the rendered pixels of
-// its rectangle: the background is the pixel of median luminance (a text
-// covers far less than half of its box), the text the pixels that stand out
-// most from it (the strongest 0.3 %: glyph cores, not their smoothed edges).
-double renderedContrast(const QImage &image, const QRect &rect)
-{
-    const QImage box = image.copy(rect).convertToFormat(QImage::Format_RGB32);
-    QVector<QColor> pixels;
-    for (int y = 0; y < box.height(); ++y) {
-        for (int x = 0; x < box.width(); ++x)
-            pixels.append(QColor(box.pixel(x, y)));
-    }
-    if (pixels.isEmpty())
-        return 0;
-    std::sort(pixels.begin(), pixels.end(), [](const QColor &a, const QColor &b) {
-        return TextContrast::luminance(a) < TextContrast::luminance(b);
-    });
-    const QColor background = pixels.at(pixels.size() / 2);
-    QVector<double> ratios;
-    for (const QColor &pixel : pixels)
-        ratios.append(TextContrast::ratio(pixel, background));
-    std::sort(ratios.begin(), ratios.end(), std::greater<double>());
-    return ratios.at(ratios.size() * 3 / 1000);
-}
 
 QLabel *labelWithText(QWidget *parent, const QString &text)
 {
@@ -222,7 +197,7 @@ void SkinReadabilityTest::homeTextsReadOnTheSkin()
         QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
         if (widget == dashboard->rangeSelector())
             rect = QRect(rect.topLeft() + QPoint(3, 3), QSize(rect.width() * 3 / 5, rect.height() - 6)); // the text, not the frame
-        const double contrast = renderedContrast(image, rect);
+        const double contrast = TextFit::renderedContrast(image, rect);
         QVERIFY2(contrast >= TextContrast::ReadableRatio,
                  qPrintable(QStringLiteral("%1: %2:1").arg(text.first).arg(contrast, 0, 'f', 2)));
     }
@@ -255,7 +230,7 @@ void SkinReadabilityTest::toolTipsRead()
         QTRY_VERIFY((tip = visibleToolTip()) != nullptr);
         QTRY_COMPARE(tip->text(), expected);
         // Inside the tip's frame: the text, not the border.
-        const double contrast = renderedContrast(tip->grab().toImage(), tip->rect().adjusted(2, 2, -2, -2));
+        const double contrast = TextFit::renderedContrast(tip->grab().toImage(), tip->rect().adjusted(2, 2, -2, -2));
         QVERIFY2(contrast >= TextContrast::ReadableRatio,
                  qPrintable(QStringLiteral("%1: %2:1").arg(expected).arg(contrast, 0, 'f', 2)));
         QToolTip::hideText();
@@ -288,7 +263,7 @@ void SkinReadabilityTest::rangeListReads()
         // The row as far as the list shows it.
         const QRect rect = list->visualRect(index).intersected(image.rect());
         QVERIFY(!rect.isEmpty());
-        const double contrast = renderedContrast(image, rect);
+        const double contrast = TextFit::renderedContrast(image, rect);
         if (contrast < TextContrast::ReadableRatio)
             unreadable << QStringLiteral("%1: %2:1").arg(index.data().toString()).arg(contrast, 0, 'f', 2);
     }
@@ -326,7 +301,7 @@ void SkinReadabilityTest::chartCountReadsOverTheBars()
         const QRect tracker = picker->trackerRect(canvas->font());
         QVERIFY(!tracker.isEmpty());
         const QImage image = window->grab().toImage();
-        const double contrast = renderedContrast(image, tracker.translated(canvas->mapTo(window, QPoint(0, 0))));
+        const double contrast = TextFit::renderedContrast(image, tracker.translated(canvas->mapTo(window, QPoint(0, 0))));
         if (contrast < TextContrast::ReadableRatio)
             unreadable << QStringLiteral("%1: %2:1").arg(text).arg(contrast, 0, 'f', 2);
     }

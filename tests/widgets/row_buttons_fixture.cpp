@@ -88,17 +88,9 @@ QRect wordRect(const OperateButton *button, const QWidget *ancestor)
 
 QColor renderedInk(const QImage &image, const QRect &rect)
 {
-    const QImage box = image.copy(rect).convertToFormat(QImage::Format_RGB32);
-    QVector<QColor> pixels;
-    for (int y = 0; y < box.height(); ++y) {
-        for (int x = 0; x < box.width(); ++x)
-            pixels.append(QColor(box.pixel(x, y)));
-    }
+    const QVector<QColor> pixels = TextFit::pixelsByLuminance(image, rect);
     if (pixels.isEmpty())
         return QColor();
-    std::sort(pixels.begin(), pixels.end(), [](const QColor &a, const QColor &b) {
-        return TextContrast::luminance(a) < TextContrast::luminance(b);
-    });
     const QColor background = pixels.at(pixels.size() / 2);
     return *std::max_element(pixels.cbegin(), pixels.cend(), [&background](const QColor &a, const QColor &b) {
         return TextContrast::ratio(a, background) < TextContrast::ratio(b, background);

@@ -167,7 +167,7 @@ bool loadChinese(QTranslator &translator)
     return translator.load(folder + QStringLiteral("talvex_zh_CN.qm"));
 }
 
-double renderedContrast(const QImage &image, const QRect &rect)
+QVector<QColor> pixelsByLuminance(const QImage &image, const QRect &rect)
 {
     const QImage box = image.copy(rect).convertToFormat(QImage::Format_RGB32);
     QVector<QColor> pixels;
@@ -175,14 +175,20 @@ double renderedContrast(const QImage &image, const QRect &rect)
         for (int x = 0; x < box.width(); ++x)
             pixels.append(QColor(box.pixel(x, y)));
     }
-    if (pixels.isEmpty())
-        return 0;
     std::sort(pixels.begin(), pixels.end(), [](const QColor &a, const QColor &b) {
         return TextContrast::luminance(a) < TextContrast::luminance(b);
     });
+    return pixels;
+}
+
+double renderedContrast(const QImage &image, const QRect &rect)
+{
+    const QVector<QColor> pixels = pixelsByLuminance(image, rect);
+    if (pixels.isEmpty())
+        return 0;
     const QColor background = pixels.at(pixels.size() / 2);
     QVector<double> ratios;
-    for (const QColor &pixel : qAsConst(pixels))
+    for (const QColor &pixel : pixels)
         ratios.append(TextContrast::ratio(pixel, background));
     std::sort(ratios.begin(), ratios.end(), std::greater<double>());
     return ratios.at(ratios.size() * 3 / 1000);

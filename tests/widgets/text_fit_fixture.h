@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <QStringList>
+#include <QVector>
 
 class QTranslator;
 class QWidget;
@@ -25,5 +26,8 @@ bool loadChinese(QTranslator &translator);
 // its rectangle: the background is the pixel of median luminance, the text the
 // pixels that stand out most from it (the strongest 0.3 %).
 double renderedContrast(const QImage &image, const QRect &rect);
+
+// The rendered pixels of the rectangle, darkest first.
+QVector<QColor> pixelsByLuminance(const QImage &image, const QRect &rect);
 
 } // namespace TextFit
