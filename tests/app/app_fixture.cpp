@@ -422,3 +422,18 @@ void releaseStores()
     SqlNlogDatabase::release();
     GlobalDataCenter::release();
 }
+
+QList<QJsonObject> simulatorRequests(int code)
+{
+    const int size = VellixSim_requestLog(nullptr, 0);
+    QByteArray text(size + 1, '\0');
+    VellixSim_requestLog(text.data(), text.size());
+    text.truncate(size);
+    QList<QJsonObject> found;
+    for (const QByteArray &line : text.split('\n')) {
+        const QJsonObject request = QJsonDocument::fromJson(line).object();
+        if (request.value(QStringLiteral("code")).toInt() == code)
+            found.append(request);
+    }
+    return found;
+}

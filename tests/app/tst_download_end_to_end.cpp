@@ -132,6 +132,8 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
     // runs: the question says so, and after Yes the download window goes with
     // the client and no partial file stays under the whole span's name.
     QVERIFY(downloads->isVisible());
+    const int stopsBefore = simulatorRequests(CMD_STOP_DOWNLOAD).size();
+    const int startsBefore = simulatorRequests(CMD_DOWNLOAD_RECORD).size();
     {
         BoxAnswerer yes(QStringLiteral("Yes"));
         QWidget *button = window->titleBar()->systemButton(TitleWidget::SystemButton(endingButton));
@@ -143,8 +145,10 @@ void DownloadEndToEndTest::addedSpanDownloadsAndIsListed()
     // Every task the question named is dropped.
     QVERIFY(downloads->tasks().isEmpty());
     QVERIFY2(!QFile::exists(partial), qPrintable(partial));
-    // The device was told to stop: nothing writes the file again, nor starts a queued one.
-    QTest::qWait(1500);
+    // The device was told to stop: once it has taken the stop, nothing writes the
+    // file again; and no queued span was started.
+    QTRY_VERIFY(simulatorRequests(CMD_STOP_DOWNLOAD).size() > stopsBefore);
+    QCOMPARE(simulatorRequests(CMD_DOWNLOAD_RECORD).size(), startsBefore);
     QVERIFY(!QFile::exists(partial));
     for (const QString &never : qAsConst(partials))
         QVERIFY2(!QFile::exists(never), qPrintable(never));

@@ -58,21 +58,6 @@ QTreeWidgetItem *channelItem(QTreeWidget *tree, const QString &name)
     return nullptr;
 }
 
-QList<QJsonObject> requests(int code)
-{
-    const int size = VellixSim_requestLog(nullptr, 0);
-    QByteArray text(size + 1, '\0');
-    VellixSim_requestLog(text.data(), text.size());
-    text.truncate(size);
-    QList<QJsonObject> found;
-    for (const QByteArray &line : text.split('\n')) {
-        const QJsonObject request = QJsonDocument::fromJson(line).object();
-        if (request.value(QStringLiteral("code")).toInt() == code)
-            found.append(request);
-    }
-    return found;
-}
-
 qint64 largestFile(const QString &folder, const QString &suffix)
 {
     qint64 largest = -1;
@@ -190,9 +175,9 @@ void LiveEndToEndTest::monitorsPlayTheSite()
     QTest::mousePress(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
     QTRY_VERIFY_WITH_TIMEOUT(infoOf(first).tilt != before.tilt, 10000);
     QTest::mouseRelease(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
-    QTRY_COMPARE_WITH_TIMEOUT(requests(601).size(), 2, 10000);
-    QCOMPARE(requests(601).at(0).value(QStringLiteral("p4")).toInt(), 0);
-    QCOMPARE(requests(601).at(1).value(QStringLiteral("p4")).toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(simulatorRequests(601).size(), 2, 10000);
+    QCOMPARE(simulatorRequests(601).at(0).value(QStringLiteral("p4")).toInt(), 0);
+    QCOMPARE(simulatorRequests(601).at(1).value(QStringLiteral("p4")).toInt(), 1);
 
     // Record and capture from window 1's tool bar.
     QString videoFolder, captureFolder;
@@ -229,7 +214,7 @@ void LiveEndToEndTest::monitorsPlayTheSite()
     QCOMPARE(monitor1->grid()->ctrlBar()->pollingButton()->toolTip(), QStringLiteral("Stop Polling"));
     // The tour asks the library for the plan's channels in their windows, and they play there.
     auto tourOpened = [](int channel0, int handle) {
-        for (const QJsonObject &request : requests(201)) {
+        for (const QJsonObject &request : simulatorRequests(201)) {
             if (request.value(QStringLiteral("p2")).toInt() == channel0
                 && request.value(QStringLiteral("p3")).toInt() == handle)
                 return true;
@@ -297,7 +282,7 @@ void LiveEndToEndTest::monitorsPlayTheSite()
     QCOMPARE(infoOf(first).channel, 2);
     QVERIFY(first->isLive());
     // The open that went unanswered before the close left nothing to close this one.
-    QVERIFY(requests(203).isEmpty());
+    QVERIFY(simulatorRequests(203).isEmpty());
     monitor1->requestClose();
     QTRY_COMPARE_WITH_TIMEOUT(infoOf(first).kind, int(VELLIX_SIM_WINDOW_NONE), 10000);
 

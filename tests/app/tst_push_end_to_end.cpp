@@ -64,14 +64,6 @@ int storePlan(EventPlanManage *engine)
     return engine->SaveCurrentData() ? planId : -1;
 }
 
-int requestCount(int code)
-{
-    const int size = VellixSim_requestLog(nullptr, 0);
-    QByteArray text(size + 1, '\0');
-    VellixSim_requestLog(text.data(), text.size());
-    return text.count(QByteArray("\"code\":") + QByteArray::number(code) + ',');
-}
-
 } // namespace
 
 class PushEndToEndTest : public QObject
@@ -124,7 +116,7 @@ void PushEndToEndTest::alarmOpensPushWindow()
     QTRY_COMPARE(statistic->count(counter), before + 1);
     QTRY_COMPARE(push->decision().shown().planId, planId);
     QCOMPARE(push->details()->nameText(), QStringLiteral("Dock motion"));
-    QTRY_VERIFY_WITH_TIMEOUT(requestCount(201) == 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(simulatorRequests(201).size() == 1, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(push->grid()->isOpenFinished(), 5000);
 
     push->closeButton()->click();
