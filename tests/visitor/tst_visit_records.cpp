@@ -363,7 +363,9 @@ void TestVisitRecords::exportOntoOwnFileIsRefused()
     QVERIFY(hand.dialogSeen);
     QCOMPARE(hand.boxTexts, QStringList{box});
     QVERIFY(hand.dialogLeftOpen);
-    QVERIFY(!finished.wait(200));
+    // The dialog has closed without a file: no export was started.
+    QVERIFY(!page.isExporting());
+    QCOMPARE(finished.count(), 0);
     QCOMPARE(currentFolderFiles(), before);
 }
 
