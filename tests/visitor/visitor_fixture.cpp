@@ -52,22 +52,8 @@ void VisitorFixture::addDoorRecorder()
 void VisitorFixture::setFaceFeatureLength(int length)
 {
     // The test site of the bridge fixture: devices that stay keep their sessions.
-    const char *serials[3] = {"SIM-NVR-0001", "SIM-IPC-0020", "SIM-NVD-0050"};
-    const char *types[3] = {"NVR-4", "IPC", "NVD-0404"};
-    QJsonArray devices;
-    for (int i = 0; i < 3; ++i) {
-        const SimDevice &d = kSimDevices[i];
-        QJsonObject device{{"address", d.address}, {"port", d.port},      {"user", d.user},
-                           {"password", d.password}, {"serial", serials[i]}, {"typeText", types[i]},
-                           {"style", d.style},       {"channels", 4},        {"online", true}};
-        if (d.style == 2)
-            device.insert("decoder", QJsonObject{{"split", 4}});
-        devices.append(device);
-    }
-    const QJsonObject site{{"seed", 7},
-                           {"clock", QJsonObject{{"mode", "manual"}, {"start", 1700000000}}},
-                           {"faceFeatureLength", length},
-                           {"devices", devices}};
+    QJsonObject site = QJsonDocument::fromJson(BridgeFixture::siteJson()).object();
+    site.insert(QStringLiteral("faceFeatureLength"), length);
     QCOMPARE(VellixSim_configure(QJsonDocument(site).toJson(QJsonDocument::Compact).constData()), 0);
     QCOMPARE(int(bridge()->getFaceFeatureLength()), length);
 }
