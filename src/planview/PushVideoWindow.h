@@ -48,6 +48,9 @@ public:
     const QList<linkchannel> &shownLinks() const { return m_links; }
     // How many times the grid was closed for a new plan (tests and diagnostics).
     int reopenCount() const { return m_reopens; }
+    // Whether a decision is still to come: this turn's alarms, or the retry of
+    // a waiting plan.
+    bool isDecisionDue() const { return m_decideTimer.isActive() || m_retryTimer.isActive(); }
 
 signals:
     void signalPvPlay(PLAYDATA play, bool record);

@@ -175,7 +175,8 @@ void VisitorEndToEndTest::enrolSimulatedPersonsAndAdmitAtDesk()
 
     // The blacklisted one is shown, recorded and kept out.
     QTRY_VERIFY_WITH_TIMEOUT(!registration->isMatching(), 5000);
-    QTest::qWait(MatchGate::kMinIntervalMs);
+    // Extractions are spaced: the next capture is matched once the gate lets one start.
+    QTRY_VERIFY(registration->gate().mayStart());
     QVERIFY(injectFace(303));
     QTRY_COMPARE_WITH_TIMEOUT(registration->matchResult()->statusText(), QStringLiteral("BLACK!"), 10000);
     QCOMPARE(outputHistory().size(), switchesBefore + 2);

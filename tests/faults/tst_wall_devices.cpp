@@ -11,6 +11,7 @@
 
 #include "app/ClientSession.h"
 #include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
 #include "core/GlobalDataCenter.h"
 #include "core/TreeItemKey.h"
 #include "db/SourceDatabase.h"
@@ -38,6 +39,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -48,6 +50,7 @@
 namespace {
 
 const char *const kDecoderAddress = "192.168.1.50";
+constexpr int kDecoderId = 2;
 // Far above the figures (reported in the table): only a wait for the decoder
 // on the GUI thread reaches it.
 constexpr qint64 kWallStallBoundMs = 1000;
@@ -61,10 +64,34 @@ int decoderChannel(int window)
     return entries.isEmpty() ? 0 : entries.first().channel + 1;
 }
 
-void settleDecoder()
+// The client and the decoder have stopped talking. The decoder answers in the
+// order it was asked, so once the answer to a split of the same count (tagged,
+// and left alone by the wall) has been handled, so has every answer before it.
+// An answer may ask again (a login asks for the layout, the layout for each
+// window): it is quiet once a round brings no other answer of the decoder.
+void settleDecoder(int windowCount)
 {
-    QVERIFY(VellixSim_waitIdle(5000) == 1);
-    QTest::qWait(100);
+    constexpr int kTag = 0x5e771e;
+    CCommon *bridge = CCommon::Instance();
+    bool tagged = false;
+    int others = 0;
+    const QMetaObject::Connection watch = QObject::connect(bridge, &CCommon::signalDeviceNotice, [&](void *pointer) {
+        const auto *notice = static_cast<const DEVICENOTICE *>(pointer);
+        if (notice->type == CMD_DECODER_SPLIT && notice->value1 == kTag)
+            tagged = true;
+        else if (notice->deviceId == QString::number(kDecoderId))
+            ++others;
+    });
+    const auto unwatch = qScopeGuard([&] { QObject::disconnect(watch); });
+    for (int round = 0; round < 20; ++round) {
+        tagged = false;
+        others = 0;
+        bridge->setDecoderSplit(kTag, windowCount, kDecoderId);
+        QTRY_VERIFY_WITH_TIMEOUT(tagged, 5000);
+        if (others == 0)
+            return;
+    }
+    QFAIL("the decoder's conversation does not end");
 }
 
 } // namespace
@@ -157,7 +184,7 @@ void WallDevicesTest::decoderDropsMidLoad()
     Screen *decoder = m_screen->decoderScreen();
     dropChannelKey(m_screen, TreeItemKey::channel(1, m_channelId), decoder->mapTo(m_screen, decoder->window(2)->geometry().center()));
     QTRY_COMPARE_WITH_TIMEOUT(decoderChannel(1), 2, 10000);
-    settleDecoder();
+    settleDecoder(m_screen->decoderScreen()->windowCount());
     VellixSim_clearLog();
     m_stalls->reset();
 
@@ -183,7 +210,7 @@ void WallDevicesTest::decoderDropsMidLoad()
     // Back again: the next load shows the decoder's windows with their channel.
     QVERIFY(VellixSim_setOnline(kDecoderAddress, 8000, 1) >= 0);
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(2) == 1, 20000);
-    settleDecoder();
+    settleDecoder(m_screen->decoderScreen()->windowCount());
     reloadWall();
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->decoderScreen()->windowCount() == 4 && !m_screen->isBusy(), 10000);
     QTRY_COMPARE(m_screen->decoderScreen()->window(2)->text(), QStringLiteral("192.168.1.10:2\n"));
@@ -214,7 +241,7 @@ void WallDevicesTest::channelSentWithoutAnswerOrRefused()
     QFETCH(int, code);
     QFETCH(int, delayMs);
     QFETCH(int, window);
-    settleDecoder();
+    settleDecoder(m_screen->decoderScreen()->windowCount());
     VellixSim_clearLog();
     m_stalls->reset();
     VellixSim_override(code, delayMs < 0 ? VELLIX_SIM_KEEP_RESULT : -1, delayMs, 1);
@@ -227,7 +254,7 @@ void WallDevicesTest::channelSentWithoutAnswerOrRefused()
         dropChannelKey(m_screen, TreeItemKey::channel(1, m_channelId),
                     decoder->mapTo(m_screen, decoder->window(window)->geometry().center()));
         QTRY_COMPARE(Faults::requestCount(1003), 1);
-        settleDecoder();
+        settleDecoder(m_screen->decoderScreen()->windowCount());
         // A refusal changed nothing on the decoder.
         if (delayMs >= 0)
             QCOMPARE(decoderChannel(window - 1), 0);

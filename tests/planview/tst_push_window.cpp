@@ -225,14 +225,16 @@ void PushWindowTest::closeEndsTheWaitingPlan()
     QVERIFY(!window.grid()->isOpenFinished());
     window.pushAlarm(vaultPlan, QStringLiteral("2023-11-14 22:13:21"), 2, QStringLiteral("channel 1-2"));
     QTRY_COMPARE(window.decision().waiting().planId, vaultPlan);
+    // The waiting plan is tried again until the grid has opened.
+    QVERIFY(window.isDecisionDue());
 
     window.closeButton()->click();
     QVERIFY(!window.isVisible());
     QCOMPARE(window.decision().waiting().planId, -1);
     settle();
     BridgeFixture::clearLog();
-    // Well past the retry of a waiting plan: nothing opens and nothing records in the hidden window.
-    QTest::qWait(600);
+    // No retry is left to come: nothing opens and nothing records in the hidden window.
+    QVERIFY(!window.isDecisionDue());
     m_bridge->advance(2000);
     settle();
     QCOMPARE(BridgeFixture::requests(201).size(), 0);

@@ -183,12 +183,13 @@ void XcbPushWindowTest::windowManagerCloseEndsLikeTheCloseButton()
     QVERIFY(!m_push->grid()->isOpenFinished());
     raiseMotion(3, false);
     QTRY_COMPARE(m_push->decision().waiting().planId, m_vaultPlan);
+    QVERIFY(m_push->isDecisionDue());
     closeByWindowManager(m_push);
     QCOMPARE(m_push->decision().waiting().planId, -1);
     settle();
     BridgeFixture::clearLog();
-    // Well past the retry of a waiting plan.
-    QTest::qWait(600);
+    // No retry of the waiting plan is left to come.
+    QVERIFY(!m_push->isDecisionDue());
     m_bridge->advance(2000);
     settle();
     QCOMPARE(BridgeFixture::requests(201).size(), 0);
