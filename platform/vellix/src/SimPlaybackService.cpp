@@ -125,8 +125,15 @@ void SimPlaybackService::stopSearches(const LogicMessage &request)
     if (!m_honourSearchStop)
         return;
     const QByteArray id = simFieldBytes(request.text1, sizeof request.text1);
-    for (const std::shared_ptr<bool> &answering : m_searches.take(qMakePair(id, request.param1)))
+    const QVector<std::shared_ptr<bool>> stopped = m_searches.take(qMakePair(id, request.param1));
+    if (stopped.isEmpty())
+        return;
+    for (const std::shared_ptr<bool> &answering : stopped)
         *answering = false;
+    // A recorder that stops answering frees the session for what was asked after.
+    core().schedule().withdraw(QString::fromUtf8(id), core().nowMs(), [](const SimNotice &notice) {
+        return notice.block.code == CMD_SEARCH_RECORD && notice.stillWanted && !notice.stillWanted();
+    });
 }
 
 void SimPlaybackService::readSpans(SimDevicePlayback &playback)

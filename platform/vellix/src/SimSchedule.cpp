@@ -3,7 +3,9 @@
 void SimSchedule::send(SimNotice notice, qint64 nowMs, qint64 latencyMs, const QString &key)
 {
     SimEntry entry;
-    entry.dueMs = nowMs + qMax<qint64>(0, latencyMs);
+    entry.earliestMs = nowMs + qMax<qint64>(0, latencyMs);
+    entry.dueMs = entry.earliestMs;
+    entry.key = key;
     if (!key.isEmpty()) {
         entry.dueMs = qMax(entry.dueMs, m_lastDue.value(key, entry.dueMs));
         m_lastDue.insert(key, entry.dueMs);
@@ -30,6 +32,42 @@ void SimSchedule::atOffLock(qint64 dueMs, std::function<void()> work, std::funct
     entry.work = std::move(work);
     entry.action = std::move(done);
     m_heap.push(std::move(entry));
+}
+
+void SimSchedule::withdraw(const QString &key, qint64 nowMs,
+                           const std::function<bool(const SimNotice &)> &matches)
+{
+    if (key.isEmpty())
+        return;
+    // Taken out by due time, which for one key is also the order they were queued in.
+    std::vector<SimEntry> kept;
+    kept.reserve(m_heap.size());
+    bool anyLeft = false;
+    qint64 lastDue = 0;
+    while (!m_heap.empty()) {
+        SimEntry entry = m_heap.top();
+        m_heap.pop();
+        if (entry.notice && entry.key == key) {
+            if (matches(*entry.notice)) {
+                entry.notice->releaseHandOff();
+                continue;
+            }
+            qint64 due = qMax(entry.earliestMs, nowMs);
+            if (anyLeft)
+                due = qMax(due, lastDue);
+            entry.dueMs = qMin(entry.dueMs, due);
+            lastDue = entry.dueMs;
+            anyLeft = true;
+        }
+        kept.push_back(std::move(entry));
+    }
+    for (SimEntry &entry : kept)
+        m_heap.push(std::move(entry));
+    // Delivered entries were due by now, so only what is left can hold a later one back.
+    if (anyLeft)
+        m_lastDue.insert(key, lastDue);
+    else
+        m_lastDue.remove(key);
 }
 
 SimEntry SimSchedule::take()

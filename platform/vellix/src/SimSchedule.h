@@ -1,7 +1,8 @@
 #pragma once
 // Everything the library will do later: notices to send and internal steps,
 // ordered by due time, then by sequence. Entries that share an order key (a
-// session or decoder id) never overtake each other.
+// session or decoder id) never overtake each other, and wait only for entries
+// of their key that are still queued: what is withdrawn gives up its place.
 
 #include "SimNotice.h"
 
@@ -17,6 +18,8 @@ struct SimEntry
 {
     qint64 dueMs = 0;
     quint64 sequence = 0;
+    QString key;                         // order key of a notice (may be empty)
+    qint64 earliestMs = 0;               // its due time had nothing been queued before it
     std::shared_ptr<SimNotice> notice;   // set for a notice
     std::function<void()> action;        // set for an internal step
     // Set for slow work (drawing and writing a picture): the worker runs it
@@ -33,6 +36,9 @@ public:
     void at(qint64 dueMs, std::function<void()> action);
     // work runs on the worker outside the lock, then done under it.
     void atOffLock(qint64 dueMs, std::function<void()> work, std::function<void()> done);
+    // Drops the queued notices of key that match; those behind them move up,
+    // in their order, to no sooner than nowMs and their own latency.
+    void withdraw(const QString &key, qint64 nowMs, const std::function<bool(const SimNotice &)> &matches);
     bool hasDue(qint64 limitMs) const { return !m_heap.empty() && m_heap.top().dueMs <= limitMs; }
     bool isEmpty() const { return m_heap.empty(); }
     qint64 nextDue() const { return m_heap.empty() ? -1 : m_heap.top().dueMs; }

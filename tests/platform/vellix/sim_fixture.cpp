@@ -42,6 +42,7 @@ void recordNotice(const LogicMessage *message, void *)
     ReceivedNotice notice;
     notice.block = *message;
     notice.thread = std::this_thread::get_id();
+    notice.atMs = VellixSim_now();
     // Deep copies of the payloads whose size the block tells.
     switch (message->code) {
     case CMD_SEARCH_DEVICES:

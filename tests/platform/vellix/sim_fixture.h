@@ -18,6 +18,7 @@ struct ReceivedNotice
     QByteArray data2;
     QByteArray data3;
     std::thread::id thread;
+    qint64 atMs = 0;   // the simulated time it arrived at
 
     QByteArray text1() const;
     QByteArray text2() const;

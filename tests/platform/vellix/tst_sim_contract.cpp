@@ -90,6 +90,8 @@ private slots:
     void searchBatchesThenFinalAnswer();
     void searchStopEndsTheAnswerWhenHonoured_data();
     void searchStopEndsTheAnswerWhenHonoured();
+    void stoppedSearchGivesUpItsPlace_data();
+    void stoppedSearchGivesUpItsPlace();
     void recordingGrowsAsValidFile();
     void downloadCompleteAndPlayable();
     void stoppedDownloadLeavesValidFile();
@@ -334,6 +336,60 @@ void TestSimContract::searchStopEndsTheAnswerWhenHonoured()
     QCOMPARE(next.size(), 3);
     QCOMPARE(next.last().block.count, 0);
     VellixSim_honourSearchStop(0);
+}
+
+// Only a recorder that honours the stop frees the stopped search's place in
+// the session's order; what stays queued keeps its order either way.
+void TestSimContract::stoppedSearchGivesUpItsPlace_data()
+{
+    QTest::addColumn<bool>("honour");
+    QTest::addColumn<int>("stoppedChannel0");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<int>("untilTheNextSearchMs");
+    // Answers as "channel:count" for 501, else the code; 80 hourly chunks make 64, 16, 0.
+    const QStringList behind = {"1:1", "1:0", "201", "0:1", "0:0"};
+    QTest::newRow("ignored by default") << false << 0 << QStringList({"0:64", "0:16", "0:0"}) + behind << 11200;
+    QTest::newRow("honoured") << true << 0 << behind << 0;
+    QTest::newRow("honoured, another channel stopped")
+        << true << 2 << QStringList({"0:64", "0:16", "0:0"}) + behind << 11200;
+}
+
+void TestSimContract::stoppedSearchGivesUpItsPlace()
+{
+    QFETCH(bool, honour);
+    QFETCH(int, stoppedChannel0);
+    QFETCH(QStringList, order);
+    QFETCH(int, untilTheNextSearchMs);
+    Logged site;
+    VellixSim_honourSearchStop(honour ? 1 : 0);
+    site.sim.take();
+    // A long answer: the recorder takes 13.2 s over channel 1's four days.
+    VellixSim_override(501, 0, 13200, 1);
+    site.sim.post(request(501, 1, 0, int(at("2024-04-28 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
+    // Asked behind it on the same session: another channel's search and a live view.
+    site.sim.post(request(501, 1, 1, int(at("2024-05-01 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
+    site.sim.post(request(201, 1, 0, 70, 0, "1"));
+    VellixSim_advance(2000);
+    QVERIFY(site.sim.take().isEmpty());
+    site.sim.post(request(502, stoppedChannel0, 0, 0, 0, "1"), 1);
+    const qint64 stopped = VellixSim_now();
+    site.sim.post(request(501, 1, 0, int(at("2024-05-01 06:00:00")), int(at("2024-05-01 06:30:00")), "1"));
+    VellixSim_advance(20000);
+
+    QStringList seen;
+    QList<qint64> searchAnswerTimes;
+    for (const ReceivedNotice &notice : site.sim.take()) {
+        if (notice.block.code == CMD_SEARCH_RECORD) {
+            seen << QStringLiteral("%1:%2").arg(notice.block.param2).arg(notice.block.count);
+            searchAnswerTimes << notice.atMs;
+        } else if (notice.block.code == CMD_START_REAL_PLAY) {
+            seen << QStringLiteral("201");
+        }
+    }
+    VellixSim_honourSearchStop(0);
+    QCOMPARE(seen, order);
+    // The search asked after the stop answers with one record and its end.
+    QCOMPARE(searchAnswerTimes.at(searchAnswerTimes.size() - 2) - stopped, qint64(untilTheNextSearchMs));
 }
 
 void TestSimContract::recordingGrowsAsValidFile()
