@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <cstring>
@@ -92,6 +94,7 @@ private slots:
     void searchStopEndsTheAnswerWhenHonoured();
     void stoppedSearchGivesUpItsPlace_data();
     void stoppedSearchGivesUpItsPlace();
+    void searchAfterAHonouredStopAnswersAtItsOwnLatency();
     void recordingGrowsAsValidFile();
     void downloadCompleteAndPlayable();
     void stoppedDownloadLeavesValidFile();
@@ -390,6 +393,49 @@ void TestSimContract::stoppedSearchGivesUpItsPlace()
     QCOMPARE(seen, order);
     // The search asked after the stop answers with one record and its end.
     QCOMPARE(searchAnswerTimes.at(searchAnswerTimes.size() - 2) - stopped, qint64(untilTheNextSearchMs));
+}
+
+void TestSimContract::searchAfterAHonouredStopAnswersAtItsOwnLatency()
+{
+    TestDataFolder folder;
+    // Realtime at the default latencies; the log tells when each notice was due.
+    const QString logPath = folder.filePath(QStringLiteral("sim.log"));
+    qputenv("VELLIX_SIM_LOG", logPath.toUtf8());
+    SimHarness sim(SimHarness::site(devices, R"("latency": {"401": 1})").replace("\"manual\"", "\"realtime\""));
+    qunsetenv("VELLIX_SIM_LOG");
+    sim.post(SimHarness::login("1", "10.0.0.1", 8000, "admin", "p"));
+    QTRY_COMPARE(sim.state("1"), 1);
+    VellixSim_honourSearchStop(1);
+    VellixSim_override(501, 0, 13200, 1);
+    sim.post(request(501, 1, 0, int(at("2024-04-28 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
+    sim.post(request(502, 0, 0, 0, 0, "1"), 1);
+    sim.post(request(501, 1, 0, int(at("2024-05-01 06:00:00")), int(at("2024-05-01 06:30:00")), "1"));
+    QList<ReceivedNotice> answers;
+    QTRY_VERIFY((answers += sim.takeCode(501), !answers.isEmpty() && answers.last().block.count == 0));
+    VellixSim_honourSearchStop(0);
+
+    QFile log(logPath);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    qint64 asked = -1;
+    QList<QPair<int, qint64>> due;   // count, due time
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        if (entry.value(QStringLiteral("code")).toInt() != CMD_SEARCH_RECORD)
+            continue;
+        const qint64 time = qint64(entry.value(QStringLiteral("time")).toDouble());
+        if (entry.value(QStringLiteral("dir")).toString() == QStringLiteral("request"))
+            asked = time;
+        else
+            due.append({entry.value(QStringLiteral("count")).toInt(), time});
+    }
+    // Only the later search answers: a batch at the first-batch latency, then its end.
+    // The request is logged and its answers timed by separate clock reads, which can
+    // be a few ms apart; the stopped search would have held it 13.2 s.
+    QCOMPARE(due.size(), 2);
+    QCOMPARE(due.at(0).first, 1);
+    QCOMPARE(due.at(1).first, 0);
+    const qint64 firstAfter = due.at(0).second - asked;
+    QVERIFY2(firstAfter >= 50 && firstAfter < 1000, qPrintable(QStringLiteral("first answer due after %1 ms").arg(firstAfter)));
 }
 
 void TestSimContract::recordingGrowsAsValidFile()
