@@ -3,7 +3,6 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/MessageCenter.h"
-#include "db/OwnerOnlyFile.h"
 #include "visitor/FaceFeatureAdd.h"
 #include "visitor/OrganisationKey.h"
 #include "visitor/PersonPhotoFolder.h"
@@ -54,11 +53,12 @@ QLabel *fixedLabel(const QString &text, int width, Qt::Alignment alignment)
 }
 
 // A face photo is the operator's alone, like the store that names it.
-bool writePhoto(const QImage &photo, const QString &path)
+bool writePhoto(const QImage &photo, int personId)
 {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
-    return buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "JPG") && OwnerOnlyFile::write(path, jpeg);
+    return buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "JPG")
+        && PersonPhotoFolder::writePhoto(personId, jpeg);
 }
 
 } // namespace
@@ -344,7 +344,7 @@ int GuestEditWindow::save(bool keepOpen)
         photo = VisitorPhoto::readFile(m_sourcePicturePath);
     if (photo.isNull())
         photo = m_capturedImage;
-    if (photo.isNull() || !writePhoto(photo, photoPath)) {
+    if (photo.isNull() || !writePhoto(photo, m_record.personId)) {
         // A person whose photo path names no file would show an empty face everywhere.
         qCWarning(lcVisitor) << "person photo not written" << photoPath;
         QFile::remove(photoPath);

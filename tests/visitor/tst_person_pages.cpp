@@ -106,6 +106,8 @@ private slots:
     void deletedFaceNoLongerOpensTheDoor();
     void deletedPersonTakesItsPhoto_data();
     void deletedPersonTakesItsPhoto();
+    void linkAtPhotoGoesWithItsPerson_data();
+    void linkAtPhotoGoesWithItsPerson();
     void personDeletedWhileOnShowIsStillAskedAbout();
 };
 
@@ -553,6 +555,60 @@ void TestPersonPages::deletedPersonTakesItsPhoto()
         QCOMPARE(QFile::exists(GuestEditWindow::photoFolder() + QStringLiteral("/%1.jpg").arg(id)), !gone.contains(id));
     }
     QVERIFY(QFile::exists(foreignPhoto));
+}
+
+void TestPersonPages::linkAtPhotoGoesWithItsPerson_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("from the person table") << "table";
+    QTest::newRow("with the organisation") << "organisation";
+}
+
+// A link at a person's photo place goes with the person; the file it leads to
+// stays, so that the next person given that id never writes into it.
+void TestPersonPages::linkAtPhotoGoesWithItsPerson()
+{
+    QFETCH(QString, where);
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("Guests", 2, 0), 0);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("kept.jpg"));
+    QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(target, "JPG"));
+    QFile targetFile(target);
+    QVERIFY(targetFile.open(QIODevice::ReadOnly));
+    const QByteArray kept = targetFile.readAll();
+    targetFile.close();
+    QVERIFY(QDir().mkpath(GuestEditWindow::photoFolder()));
+    const QString photo = GuestEditWindow::photoFolder() + QStringLiteral("/1.jpg");
+    QVERIFY(QFile::link(target, photo));
+    perinfo person = VisitorFixture::person(1, QStringLiteral("P1"), 2);
+    VisitorText::write(person.picturePath, photo);
+    QCOMPARE(store->addPersonInfo(person, 4), 0);
+
+    MenuChooser menus(where == QLatin1String("organisation") ? QStringLiteral("Del Group") : QStringLiteral("Del"));
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    if (where == QLatin1String("organisation")) {
+        OrgTree tree;
+        tree.resize(300, 400);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        rightClick(&tree, tree.visualItemRect(tree.itemOfOrg(2)));
+    } else {
+        GuestTable table;
+        table.resize(700, 435);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.showOrg(2);
+        rightClick(&table, table.visualRect(table.model()->index(rowNamed(table, QStringLiteral("P1")), 1)));
+    }
+    QCOMPARE(menus.offered.size(), 1);
+    perinfo stored;
+    QVERIFY(!store->getPersonInfoById(stored, 1));
+    QVERIFY(!QFileInfo(photo).isSymLink());
+    QVERIFY(!QFileInfo::exists(photo));
+    QVERIFY(targetFile.open(QIODevice::ReadOnly));
+    QCOMPARE(targetFile.readAll(), kept);
 }
 
 // Mallory, matched by the simulated library as it matches by default, is on
