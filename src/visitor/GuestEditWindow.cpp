@@ -12,6 +12,7 @@
 #include "visitor/VisitorLogging.h"
 #include "visitor/VisitorStyles.h"
 #include "widgets/Label.h"
+#include "widgets/TextByteLimit.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMenu.h"
 #include "widgets/YMessageBox.h"
@@ -106,11 +107,9 @@ GuestEditWindow::GuestEditWindow(QWidget *parent) : QWidget(parent)
     m_unitLabel = fixedLabel(tr("Unit:"), 40, Qt::AlignLeft);
     m_unitEdit = new QLineEdit;
 
-    // The record's fields are 63 and 255 bytes of UTF-8; the edits stop at that many characters
-    // and the copy cuts whatever multi-byte text still exceeds them.
-    m_nameEdit->setMaxLength(63);
-    m_numberEdit->setMaxLength(63);
-    m_unitEdit->setMaxLength(255);
+    TextByteLimit::limitBytes(m_nameEdit, VisitorText::bytesOf(&perinfo::name));
+    TextByteLimit::limitBytes(m_numberEdit, VisitorText::bytesOf(&perinfo::certificate));
+    TextByteLimit::limitBytes(m_unitEdit, VisitorText::bytesOf(&perinfo::company));
 
     auto *firstGrid = new QGridLayout;
     firstGrid->setContentsMargins(70, 50, 67, 0);

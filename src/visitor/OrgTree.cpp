@@ -82,7 +82,7 @@ void OrgTree::addGroup(const QString &name)
 {
     SqlVistorDatabase *store = SqlVistorDatabase::instance();
     const int id = store->getNextOrgId();
-    char field[128];
+    char field[ginfo::kNameBytes + 1];
     VisitorText::write(field, name);
     store->addOrg(QByteArray(field), id, 0);
     addTopLevelItem(makeItem(ginfo{id, 0, QString::fromUtf8(field)}));
@@ -99,7 +99,7 @@ bool OrgTree::addChildGroup(int parentOrgId, const QString &name)
         return false;
     }
     const int id = store->getNextOrgId();
-    char field[128];
+    char field[ginfo::kNameBytes + 1];
     VisitorText::write(field, name);
     store->addOrg(QByteArray(field), id, parentOrgId);
     if (QTreeWidgetItem *parent = itemOfOrg(parentOrgId))

@@ -217,4 +217,10 @@ QStringList numbers(int first, int last)
     return texts;
 }
 
+void type(QWidget *box, const QString &text)
+{
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
 } // namespace VisitorTexts

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
 class TestDataFolder;
 
 struct FaceCapture
@@ -117,5 +118,8 @@ namespace VisitorTexts {
 
 // "first" .. "last", one text per number.
 QStringList numbers(int first, int last);
+// Each character as a key press with its text, as a keyboard or an input
+// method sends it (the key clicks of the test library take Latin-1 only).
+void type(QWidget *box, const QString &text);
 
 } // namespace VisitorTexts
