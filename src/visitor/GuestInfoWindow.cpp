@@ -68,6 +68,13 @@ GuestInfoWindow::GuestInfoWindow(QWidget *parent) : QWidget(parent)
         if (item)
             m_table->showOrg(OrganisationKey::orgId(item->data(0, Qt::UserRole).toString()));
     });
+    // The table lists the organisation the tree marks, whether chosen by key or
+    // just added; a mouse press on the marked one lists its first page again.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        const int org = item ? OrganisationKey::orgId(item->data(0, Qt::UserRole).toString()) : 0;
+        if (item && org != m_table->currentOrg())
+            m_table->showOrg(org);
+    });
     connect(m_turnPage, &YTurnPage::signalNextPage, m_table, &GuestTable::nextPage);
     connect(m_turnPage, &YTurnPage::signalPrePage, m_table, &GuestTable::prevPage);
     m_sync = new FaceLibrarySync(this);

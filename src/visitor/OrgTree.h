@@ -40,6 +40,8 @@ protected:
 
 private:
     void addChildren(QTreeWidgetItem *item, int orgId, int depth);
+    // Opens the organisations above a new one and selects it.
+    void showAdded(QTreeWidgetItem *item);
     static QTreeWidgetItem *makeItem(const ginfo &org);
 
     QList<ginfo> m_orgList;

@@ -99,6 +99,8 @@ private slots:
     void nameWindowSurvivesDeletingItsOrganisation();
     void deletingOrganisationDeletesItsPersons();
     void emptyNameKeepsNameWindowOpen();
+    void addedOrganisationIsShownAndSelected_data();
+    void addedOrganisationIsShownAndSelected();
     void guestPageShowsPressedOrganisation();
     void blacklistPage();
     void windowFrame();
@@ -316,6 +318,78 @@ void TestPersonPages::emptyNameKeepsNameWindowOpen()
     QTRY_VERIFY(window.isNull());
     QCOMPARE(tree.topLevelItemCount(), 0);
     QCOMPARE(SqlVistorDatabase::instance()->getNextOrgId(), 1);
+}
+
+void TestPersonPages::addedOrganisationIsShownAndSelected_data()
+{
+    QTest::addColumn<int>("under");    // the organisation right-clicked; 0: the tree's empty space
+    QTest::addColumn<bool>("collapse"); // the top organisation is collapsed while the name is typed
+    QTest::newRow("a child of a collapsed organisation") << 1 << false;
+    QTest::newRow("below an organisation collapsed meanwhile") << 2 << true;
+    QTest::newRow("a top-level organisation") << 0 << false;
+}
+
+// An organisation added through the tree's menu and name window is on show
+// and selected, whatever was collapsed, and the guest page lists it.
+void TestPersonPages::addedOrganisationIsShownAndSelected()
+{
+    QFETCH(int, under);
+    QFETCH(bool, collapse);
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("A", 1, 0), 0);
+    QCOMPARE(store->addOrg("A1", 2, 1), 0);
+    QCOMPARE(store->addOrg("B", 3, 0), 0);
+    storePersons(2, 3);
+    GuestInfoWindow page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    OrgTree *tree = page.orgTree();
+    const auto press = [tree](int org, Qt::MouseButton button) {
+        QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(tree->itemOfOrg(org)).center());
+    };
+    press(3, Qt::LeftButton);
+    QCOMPARE(page.table()->currentOrg(), 3);
+    QVERIFY(!tree->itemOfOrg(1)->isExpanded());
+    if (under == 2) {
+        press(1, Qt::LeftButton);
+        QTest::keyClick(tree, Qt::Key_Right);
+        QVERIFY(tree->itemOfOrg(1)->isExpanded());
+    }
+    {
+        MenuChooser menus(under == 0 ? QStringLiteral("Add Group") : QStringLiteral("Add Child Group"));
+        if (under == 0)
+            QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, QPoint(50, tree->viewport()->height() - 5));
+        else
+            press(under, Qt::RightButton);
+        QCOMPARE(menus.offered.size(), 1);
+    }
+    QPointer<Popwindow> window = shownNameWindow();
+    QVERIFY(window);
+    if (collapse) {
+        press(1, Qt::LeftButton);
+        QTest::keyClick(tree, Qt::Key_Left);
+        QVERIFY(!tree->itemOfOrg(1)->isExpanded());
+    }
+    QTest::keyClicks(window->nameEdit(), QStringLiteral("New"));
+    QTest::mouseClick(window->okButton(), Qt::LeftButton);
+    QTRY_VERIFY(window.isNull());
+
+    QTreeWidgetItem *added = tree->itemOfOrg(4);
+    QVERIFY(added);
+    QCOMPARE(added->text(0), QStringLiteral("New"));
+    QCOMPARE(added->parent() ? OrganisationKey::orgId(added->parent()->data(0, Qt::UserRole).toString()) : 0, under);
+    for (QTreeWidgetItem *above = added->parent(); above; above = above->parent())
+        QVERIFY(above->isExpanded());
+    QCOMPARE(tree->currentItem(), added);
+    QVERIFY(added->isSelected());
+    const QRect shown = tree->visualItemRect(added);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(tree->viewport()->rect().contains(shown));
+    QCOMPARE(page.table()->currentOrg(), 4);
+    QCOMPARE(page.table()->personCount(), 0);
+    fixture.simulator().settle();
 }
 
 void TestPersonPages::guestPageShowsPressedOrganisation()

@@ -131,11 +131,7 @@ Outcome nameOrganisation(const QString &typed)
         MenuChooser menus(QStringLiteral("Add Group"));
         QTest::mouseClick(tree.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(100, 250));
     }
-    Popwindow *window = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<Popwindow *>(widget); found && found->isVisible())
-            window = found;
-    }
+    Popwindow *window = shownNameWindow();
     if (!window)
         return {};
     type(window->nameEdit(), typed);

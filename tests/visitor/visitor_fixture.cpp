@@ -3,6 +3,7 @@
 #include "TestDataFolder.h"
 
 #include "core/MessageCenter.h"
+#include "visitor/Popwindow.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
@@ -206,6 +207,15 @@ QJsonArray faceLibrary()
 }
 
 } // namespace VisitorSim
+
+Popwindow *shownNameWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Popwindow *>(top); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
 
 namespace VisitorTexts {
 

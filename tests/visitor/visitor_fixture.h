@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class Popwindow;
 class QWidget;
 class TestDataFolder;
 
@@ -104,6 +105,9 @@ private:
 
 // Whether only the file's owner may read or write it.
 bool isOwnerOnly(const QString &path);
+
+// The organisation name window on show, null when there is none.
+Popwindow *shownNameWindow();
 
 namespace VisitorSim {
 
