@@ -14,6 +14,7 @@
 #include "visitor/GuestTable.h"
 #include "visitor/OrgTree.h"
 #include "visitor/OrganisationKey.h"
+#include "visitor/PersonPaging.h"
 #include "visitor/Popwindow.h"
 #include "visitor/ProFileWidget.h"
 #include "visitor/SqlVistorDatabase.h"
@@ -21,6 +22,7 @@
 #include "visitor/VisitorRegisterWidget.h"
 #include "widgets/PushButton.h"
 #include "widgets/YTabTitle.h"
+#include "widgets/YTurnPage.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -103,6 +105,8 @@ private slots:
     void addedOrganisationIsShownAndSelected();
     void guestPageShowsPressedOrganisation();
     void blacklistPage();
+    void blacklistPagesReachEveryPerson();
+    void blacklistSaveAndContinueListsAtOnce();
     void windowFrame();
     void deletedFaceNoLongerOpensTheDoor_data();
     void deletedFaceNoLongerOpensTheDoor();
@@ -435,6 +439,109 @@ void TestPersonPages::blacklistPage()
     edit->closeButton()->click();
     QTRY_VERIFY(dialog.isNull());
     QCOMPARE(column(*page.table(), 1), (QStringList{"P7", "P9"}));
+}
+
+// More blacklisted persons than a page holds: "Next" reaches every one of
+// them, and the one past the first page is deleted from where it is listed.
+void TestPersonPages::blacklistPagesReachEveryPerson()
+{
+    VisitorFixture fixture;
+    BlackGuestWindow page;
+    page.resize(800, 640);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    GuestTable *table = page.table();
+    const int rows = table->rowsPerPage();
+    QVERIFY2(rows > 1 && rows < 14, qPrintable(QString::number(rows)));
+    // Four pages and two persons on a fifth.
+    const int count = 4 * rows + 2;
+    QVERIFY(count > 30);
+    storePersons(count, -1);
+    storePersons(3, 5, 100);
+    page.initblack();
+    QCOMPARE(column(*table, 1).first(), QStringLiteral("P1"));
+    QCOMPARE(table->rowCount(), rows);
+
+    QPushButton *next = page.turnPage()->nextButton();
+    QVERIFY(next->isVisible());
+    for (int turn = 0; turn < 13 / rows; ++turn)
+        QTest::mouseClick(next, Qt::LeftButton);
+    const int row = rowNamed(*table, QStringLiteral("P14"));
+    QVERIFY(row >= 0);
+    QCOMPARE(table->item(row, 0)->text(), QStringLiteral("14"));
+    QCOMPARE(table->personIdOfRow(row), 14);
+    {
+        MenuChooser menus(QStringLiteral("Del"));
+        BoxAnswerer boxes(QStringLiteral("Yes"));
+        rightClick(table, table->visualRect(table->model()->index(row, 1)));
+        QCOMPARE(boxes.texts, QStringList{"Delete?"});
+    }
+    perinfo gone;
+    QVERIFY(!SqlVistorDatabase::instance()->getPersonInfoById(gone, 14));
+    QCOMPARE(table->personCount(), count - 1);
+    QCOMPARE(table->item(row, 1)->text(), QStringLiteral("P15"));
+
+    // The last page, turned to past its end, holds the last person; deleting
+    // them shows the page before, not an empty one.
+    for (int turn = 0; turn < 6; ++turn)
+        QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(column(*table, 1).last(), QStringLiteral("P%1").arg(count));
+    QCOMPARE(table->currentPage(), PersonPaging::lastPage(count - 1, rows));
+    {
+        MenuChooser menus(QStringLiteral("Del"));
+        BoxAnswerer boxes(QStringLiteral("Yes"));
+        const int last = rowNamed(*table, QStringLiteral("P%1").arg(count));
+        rightClick(table, table->visualRect(table->model()->index(last, 1)));
+    }
+    QCOMPARE(table->personCount(), count - 2);
+    QCOMPARE(table->rowCount(), rows);
+    QCOMPARE(column(*table, 1).last(), QStringLiteral("P%1").arg(count - 1));
+    QTest::mouseClick(page.turnPage()->previousButton(), Qt::LeftButton);
+    QCOMPARE(table->currentPage(), PersonPaging::lastPage(count - 2, rows) - 1);
+}
+
+// "Save and Continue" on the blacklist page's form: each person saved is
+// listed at once, on the page that holds them, while the form stays open.
+void TestPersonPages::blacklistSaveAndContinueListsAtOnce()
+{
+    VisitorFixture fixture;
+    fixture.bridge()->startNoticeTimer(20);
+    fixture.loginSite();
+    BlackGuestWindow page;
+    page.resize(800, 640);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const int count = 2 * page.table()->rowsPerPage() + 3;
+    storePersons(count, -1);
+    page.initblack();
+    // Stands for the guest page, which frees the feature blocks of the 903 replies.
+    FaceLibrarySync replies;
+
+    QPointer<GuestEditWindow> dialog;
+    connect(&page, &BlackGuestWindow::editWindowOpened, this,
+            [&dialog](QWidget *window) { dialog = qobject_cast<GuestEditWindow *>(window); });
+    QTest::mouseClick(page.addButton(), Qt::LeftButton);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+    BoxAnswerer boxes;
+    for (const QString name : {"Mallory", "Trudy"}) {
+        QTest::keyClicks(dialog->nameEdit(), name);
+        QTest::keyClicks(dialog->numberEdit(), QStringLiteral("NO-9"));
+        QTest::keyClicks(dialog->unitEdit(), QStringLiteral("Acme"));
+        QTest::mouseClick(dialog->takePicButton(), Qt::LeftButton);
+        boxes.texts.clear();
+        QVERIFY(fixture.injectCapture({name.size() == 7 ? 102 : 103, true, false, 151}));
+        QTRY_COMPARE(boxes.texts, QStringList{"Recognition Successfull!"});
+        QTest::mouseClick(dialog->saveAndContinueButton(), Qt::LeftButton);
+        QCOMPARE(boxes.texts.last(), QStringLiteral("Add Successfull!"));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(column(*page.table(), 1).last(), name);
+    }
+    QCOMPARE(page.table()->personCount(), count + 2);
+    dialog->closeButton()->click();
+    QTRY_VERIFY(dialog.isNull());
+    QCOMPARE(column(*page.table(), 1).last(), QStringLiteral("Trudy"));
+    fixture.simulator().settle();
 }
 
 void TestPersonPages::windowFrame()
