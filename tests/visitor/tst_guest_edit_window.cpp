@@ -81,6 +81,16 @@ void fillForm(GuestEditWindow &dialog, const QString &name)
     dialog.credentialBox()->setCurrentIndex(2);
 }
 
+// A dialog on show, filled in for that name in organisation 1, "Staff".
+QPointer<GuestEditWindow> openFilledForStaff(const QString &name)
+{
+    QPointer<GuestEditWindow> dialog = new GuestEditWindow;
+    dialog->show();
+    fillForm(*dialog, name);
+    dialog->onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
+    return dialog;
+}
+
 } // namespace
 
 class TestGuestEditWindow : public QObject
@@ -136,10 +146,7 @@ void TestGuestEditWindow::captureEnrolsPerson()
     // Stands for the guest page, which frees the feature blocks of the 903 replies.
     FaceLibrarySync replies;
     BoxAnswerer boxes;
-    QPointer<GuestEditWindow> dialog = new GuestEditWindow;
-    dialog->show();
-    fillForm(*dialog, QStringLiteral("Alice"));
-    dialog->onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
+    QPointer<GuestEditWindow> dialog = openFilledForStaff(QStringLiteral("Alice"));
     QCOMPARE(dialog->organisationButton()->text(), QStringLiteral("Staff"));
     dialog->takePicButton()->click();
     QVERIFY(dialog->isCaptureArmed());
@@ -716,10 +723,7 @@ void TestGuestEditWindow::photoReplacesLinkAtItsPlace()
 
     FaceLibrarySync replies;
     BoxAnswerer boxes;
-    QPointer<GuestEditWindow> dialog = new GuestEditWindow;
-    dialog->show();
-    fillForm(*dialog, QStringLiteral("Alice"));
-    dialog->onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
+    QPointer<GuestEditWindow> dialog = openFilledForStaff(QStringLiteral("Alice"));
     QTest::mouseClick(dialog->takePicButton(), Qt::LeftButton);
     QVERIFY(fixture.injectCapture({101, true, false, 151}));
     QTRY_COMPARE(boxes.texts, QStringList{"Recognition Successfull!"});

@@ -83,6 +83,41 @@ int rowNamed(const GuestTable &table, const QString &name)
     return column(table, 1).indexOf(name);
 }
 
+// Shows the window at that size; false when it never became exposed.
+bool showAt(QWidget &window, int width, int height)
+{
+    window.resize(width, height);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+// Deletes through a context menu, answering Yes: the organisation from the
+// tree ("organisation"), or the person of that name from its table; asked gets
+// the questions.
+void deleteByMenu(const QString &where, int org, const QString &person, QStringList &asked)
+{
+    MenuChooser menus(where == QLatin1String("organisation") ? QStringLiteral("Del Group") : QStringLiteral("Del"));
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    if (where == QLatin1String("organisation")) {
+        OrgTree tree;
+        tree.resize(300, 400);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        rightClick(&tree, tree.visualItemRect(tree.itemOfOrg(org)));
+    } else {
+        GuestTable table;
+        table.resize(700, 435);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.showOrg(org);
+        const int row = rowNamed(table, person);
+        QVERIFY(row >= 0);
+        rightClick(&table, table.visualRect(table.model()->index(row, 1)));
+    }
+    QCOMPARE(menus.offered.size(), 1);
+    asked = boxes.texts;
+}
+
 } // namespace
 
 class TestPersonPages : public QObject
@@ -341,14 +376,11 @@ void TestPersonPages::addedOrganisationIsShownAndSelected()
     QFETCH(bool, collapse);
     VisitorFixture fixture;
     SqlVistorDatabase *store = SqlVistorDatabase::instance();
-    QCOMPARE(store->addOrg("A", 1, 0), 0);
-    QCOMPARE(store->addOrg("A1", 2, 1), 0);
-    QCOMPARE(store->addOrg("B", 3, 0), 0);
+    for (const ginfo &org : {ginfo{1, 0, "A"}, ginfo{2, 1, "A1"}, ginfo{3, 0, "B"}})
+        QCOMPARE(store->addOrg(org.name.toUtf8(), org.orgId, org.parentId), 0);
     storePersons(2, 3);
     GuestInfoWindow page;
-    page.resize(1000, 600);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(showAt(page, 1000, 600));
     OrgTree *tree = page.orgTree();
     const auto press = [tree](int org, Qt::MouseButton button) {
         QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(tree->itemOfOrg(org)).center());
@@ -447,9 +479,7 @@ void TestPersonPages::blacklistPagesReachEveryPerson()
 {
     VisitorFixture fixture;
     BlackGuestWindow page;
-    page.resize(800, 640);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(showAt(page, 800, 640));
     GuestTable *table = page.table();
     const int rows = table->rowsPerPage();
     QVERIFY2(rows > 1 && rows < 14, qPrintable(QString::number(rows)));
@@ -508,9 +538,7 @@ void TestPersonPages::blacklistSaveAndContinueListsAtOnce()
     fixture.bridge()->startNoticeTimer(20);
     fixture.loginSite();
     BlackGuestWindow page;
-    page.resize(800, 640);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(showAt(page, 800, 640));
     const int count = 2 * page.table()->rowsPerPage() + 3;
     storePersons(count, -1);
     page.initblack();
@@ -709,26 +737,11 @@ void TestPersonPages::deletedPersonTakesItsPhoto()
         QVERIFY(trigger.exec("create trigger keep before delete on table_person begin select raise(abort, 'kept'); end"));
     }
 
-    MenuChooser menus(where == QLatin1String("organisation") ? QStringLiteral("Del Group") : QStringLiteral("Del"));
-    BoxAnswerer boxes(QStringLiteral("Yes"));
-    if (where == QLatin1String("organisation")) {
-        OrgTree tree;
-        tree.resize(300, 400);
-        tree.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tree));
-        rightClick(&tree, tree.visualItemRect(tree.itemOfOrg(2)));
-    } else {
-        GuestTable table;
-        table.resize(700, 435);
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
-        table.showOrg(2);
-        const int row = rowNamed(table, person);
-        QVERIFY(row >= 0);
-        rightClick(&table, table.visualRect(table.model()->index(row, 1)));
-    }
-    QCOMPARE(menus.offered.size(), 1);
-    QVERIFY(!boxes.texts.isEmpty());
+    QStringList asked;
+    deleteByMenu(where, 2, person, asked);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!asked.isEmpty());
 
     for (int id : {1, 2, 3, 5}) {
         perinfo stored;
@@ -767,23 +780,10 @@ void TestPersonPages::linkAtPhotoGoesWithItsPerson()
     VisitorText::write(person.picturePath, photo);
     QCOMPARE(store->addPersonInfo(person, 4), 0);
 
-    MenuChooser menus(where == QLatin1String("organisation") ? QStringLiteral("Del Group") : QStringLiteral("Del"));
-    BoxAnswerer boxes(QStringLiteral("Yes"));
-    if (where == QLatin1String("organisation")) {
-        OrgTree tree;
-        tree.resize(300, 400);
-        tree.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tree));
-        rightClick(&tree, tree.visualItemRect(tree.itemOfOrg(2)));
-    } else {
-        GuestTable table;
-        table.resize(700, 435);
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
-        table.showOrg(2);
-        rightClick(&table, table.visualRect(table.model()->index(rowNamed(table, QStringLiteral("P1")), 1)));
-    }
-    QCOMPARE(menus.offered.size(), 1);
+    QStringList asked;
+    deleteByMenu(where, 2, QStringLiteral("P1"), asked);
+    if (QTest::currentTestFailed())
+        return;
     perinfo stored;
     QVERIFY(!store->getPersonInfoById(stored, 1));
     QVERIFY(!QFileInfo(photo).isSymLink());
