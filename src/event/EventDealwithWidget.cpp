@@ -2,11 +2,11 @@
 
 #include "db/SqlDeviceDatabase.h"
 #include "event/AlarmPictureFile.h"
-#include "event/EventFieldLimit.h"
 #include "event/EventMessages.h"
 #include "event/EventText.h"
 #include "event/EventTypeTexts.h"
 #include "widgets/EventChangeStore.h"
+#include "widgets/TextByteLimit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -81,9 +81,9 @@ EventDealwithWidget::EventDealwithWidget(QWidget *parent)
     opinionGrid->addWidget(m_opinion, 0, 1, Qt::AlignTop);
     grid->addLayout(opinionGrid, 4, 1);
     // Each field holds what its column keeps (the record's buffer less its terminator).
-    EventFieldLimit::limitBytes(m_person, int(sizeof(EventDBInfo::deal_man)) - 1);
-    EventFieldLimit::limitBytes(m_contact, int(sizeof(EventDBInfo::link_info)) - 1);
-    EventFieldLimit::limitBytes(m_opinion, int(sizeof(EventDBInfo::dealview)) - 1);
+    TextByteLimit::limitBytes(m_person, int(sizeof(EventDBInfo::deal_man)) - 1);
+    TextByteLimit::limitBytes(m_contact, int(sizeof(EventDBInfo::link_info)) - 1);
+    TextByteLimit::limitBytes(m_opinion, int(sizeof(EventDBInfo::dealview)) - 1);
     layout->addLayout(grid);
     layout->addStretch();
 

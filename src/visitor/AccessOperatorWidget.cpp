@@ -2,6 +2,7 @@
 
 #include "visitor/VisitorMatchRules.h"
 #include "widgets/Label.h"
+#include "widgets/TextByteLimit.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
@@ -103,6 +104,12 @@ AccessRegisterWidget::AccessRegisterWidget(QWidget *parent) : QWidget(parent)
     m_visitorFields << m_company << caption(this, tr("Visit reason:"), QRect(30, 190, 80, 20), Qt::AlignRight);
     m_visitReason = field<QTextEdit>(this, QRect(120, 190, 330, 50));
     m_visitorFields << m_visitReason;
+    TextByteLimit::limitBytes(m_memo, VisitorText::bytesOf(&vistorinfo::visitReason));
+    TextByteLimit::limitBytes(m_visitor, VisitorText::bytesOf(&vistorinfo::name));
+    TextByteLimit::limitBytes(m_employee, VisitorText::bytesOf(&vistorinfo::tovistorName));
+    TextByteLimit::limitBytes(m_number, VisitorText::bytesOf(&vistorinfo::certificate));
+    TextByteLimit::limitBytes(m_company, VisitorText::bytesOf(&vistorinfo::company));
+    TextByteLimit::limitBytes(m_visitReason, VisitorText::bytesOf(&vistorinfo::visitReason));
 
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setGeometry(166, 260, 65, 23);
@@ -240,6 +247,7 @@ RefuseAccessWidget::RefuseAccessWidget(QWidget *parent) : QWidget(parent)
     QLabel *reasonCaption = caption(this, tr("Refuse Reason:"), QRect(20, 50, 100, 22), Qt::AlignLeft);
     reasonCaption->setObjectName(QStringLiteral("m_refuseReason_label"));
     m_reason = field<QTextEdit>(this, QRect(20, 80, 260, 80));
+    TextByteLimit::limitBytes(m_reason, VisitorText::bytesOf(&vistorinfo::visitReason));
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setGeometry(75, 180, 65, 23);
     m_ok = new QPushButton(tr("OK"), this);

@@ -2,6 +2,7 @@
 
 #include "visitor/GuestEditWindow.h"
 #include "visitor/GuestTable.h"
+#include "visitor/PagedPersonList.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -17,10 +18,12 @@ BlackGuestWindow::BlackGuestWindow(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(m_addButton);
-    m_table = new GuestTable;
+    auto *persons = new PagedPersonList;
+    m_table = persons->table();
+    m_turnPage = persons->turnPage();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addWidget(m_table);
+    layout->addWidget(persons);
     connect(m_addButton, &QPushButton::clicked, this, &BlackGuestWindow::addBlackPerson);
     QTimer::singleShot(kFirstLoadDelayMs, this, &BlackGuestWindow::initblack);
 }
@@ -33,7 +36,10 @@ void BlackGuestWindow::initblack()
 void BlackGuestWindow::addBlackPerson()
 {
     auto *window = new GuestEditWindow;
-    connect(window, &QObject::destroyed, m_table, &GuestTable::loadBlacklist);
+    // The page that holds the newcomer, at once, also while the form stays open
+    // for the next; once it closes, the page on show again as stored.
+    connect(window, &GuestEditWindow::personAdded, m_table, &GuestTable::showNewestOf);
+    connect(window, &QObject::destroyed, m_table, [table = m_table] { table->showPage(true); });
     window->setBlackMode(true);
     window->show();
     emit editWindowOpened(window);

@@ -1,11 +1,12 @@
 #pragma once
-// The blacklist page: the persons of organisation -1 and an "Add" that enrols
-// a blacklisted person.
+// The blacklist page: the persons of organisation -1, a page at a time, and an
+// "Add" that enrols a blacklisted person, listed as soon as they are stored.
 
 #include <QWidget>
 
 class GuestTable;
 class QPushButton;
+class YTurnPage;
 
 class BlackGuestWindow : public QWidget
 {
@@ -19,6 +20,7 @@ public:
     void addBlackPerson();
 
     GuestTable *table() const { return m_table; }
+    YTurnPage *turnPage() const { return m_turnPage; }
     QPushButton *addButton() const { return m_addButton; }
 
 signals:
@@ -26,5 +28,6 @@ signals:
 
 private:
     GuestTable *m_table = nullptr;
+    YTurnPage *m_turnPage = nullptr;
     QPushButton *m_addButton = nullptr;
 };

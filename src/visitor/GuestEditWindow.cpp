@@ -3,7 +3,6 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/MessageCenter.h"
-#include "db/OwnerOnlyFile.h"
 #include "visitor/FaceFeatureAdd.h"
 #include "visitor/OrganisationKey.h"
 #include "visitor/PersonPhotoFolder.h"
@@ -13,6 +12,7 @@
 #include "visitor/VisitorLogging.h"
 #include "visitor/VisitorStyles.h"
 #include "widgets/Label.h"
+#include "widgets/TextByteLimit.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMenu.h"
 #include "widgets/YMessageBox.h"
@@ -54,11 +54,12 @@ QLabel *fixedLabel(const QString &text, int width, Qt::Alignment alignment)
 }
 
 // A face photo is the operator's alone, like the store that names it.
-bool writePhoto(const QImage &photo, const QString &path)
+bool writePhoto(const QImage &photo, int personId)
 {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
-    return buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "JPG") && OwnerOnlyFile::write(path, jpeg);
+    return buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "JPG")
+        && PersonPhotoFolder::writePhoto(personId, jpeg);
 }
 
 } // namespace
@@ -106,11 +107,9 @@ GuestEditWindow::GuestEditWindow(QWidget *parent) : QWidget(parent)
     m_unitLabel = fixedLabel(tr("Unit:"), 40, Qt::AlignLeft);
     m_unitEdit = new QLineEdit;
 
-    // The record's fields are 63 and 255 bytes of UTF-8; the edits stop at that many characters
-    // and the copy cuts whatever multi-byte text still exceeds them.
-    m_nameEdit->setMaxLength(63);
-    m_numberEdit->setMaxLength(63);
-    m_unitEdit->setMaxLength(255);
+    TextByteLimit::limitBytes(m_nameEdit, VisitorText::bytesOf(&perinfo::name));
+    TextByteLimit::limitBytes(m_numberEdit, VisitorText::bytesOf(&perinfo::certificate));
+    TextByteLimit::limitBytes(m_unitEdit, VisitorText::bytesOf(&perinfo::company));
 
     auto *firstGrid = new QGridLayout;
     firstGrid->setContentsMargins(70, 50, 67, 0);
@@ -344,7 +343,7 @@ int GuestEditWindow::save(bool keepOpen)
         photo = VisitorPhoto::readFile(m_sourcePicturePath);
     if (photo.isNull())
         photo = m_capturedImage;
-    if (photo.isNull() || !writePhoto(photo, photoPath)) {
+    if (photo.isNull() || !writePhoto(photo, m_record.personId)) {
         // A person whose photo path names no file would show an empty face everywhere.
         qCWarning(lcVisitor) << "person photo not written" << photoPath;
         QFile::remove(photoPath);

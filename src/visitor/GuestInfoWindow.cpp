@@ -5,11 +5,11 @@
 #include "visitor/GuestTable.h"
 #include "visitor/OrgTree.h"
 #include "visitor/OrganisationKey.h"
+#include "visitor/PagedPersonList.h"
 #include "visitor/PersonRemovals.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorStyles.h"
 #include "widgets/Label.h"
-#include "widgets/YTurnPage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,13 +50,13 @@ GuestInfoWindow::GuestInfoWindow(QWidget *parent) : QWidget(parent)
     searchRow->addStretch();
     searchRow->addWidget(m_addButton, 0, Qt::AlignRight);
 
-    m_table = new GuestTable;
-    m_turnPage = new YTurnPage;
+    auto *persons = new PagedPersonList;
+    m_table = persons->table();
+    m_turnPage = persons->turnPage();
     auto *right = new QVBoxLayout;
     right->addWidget(new Label(tr("Advanced Search")));
     right->addLayout(searchRow);
-    right->addWidget(m_table);
-    right->addWidget(m_turnPage);
+    right->addWidget(persons);
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(5, 5, 5, 5);
@@ -68,8 +68,13 @@ GuestInfoWindow::GuestInfoWindow(QWidget *parent) : QWidget(parent)
         if (item)
             m_table->showOrg(OrganisationKey::orgId(item->data(0, Qt::UserRole).toString()));
     });
-    connect(m_turnPage, &YTurnPage::signalNextPage, m_table, &GuestTable::nextPage);
-    connect(m_turnPage, &YTurnPage::signalPrePage, m_table, &GuestTable::prevPage);
+    // The table lists the organisation the tree marks, whether chosen by key or
+    // just added; a mouse press on the marked one lists its first page again.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        const int org = item ? OrganisationKey::orgId(item->data(0, Qt::UserRole).toString()) : 0;
+        if (item && org != m_table->currentOrg())
+            m_table->showOrg(org);
+    });
     m_sync = new FaceLibrarySync(this);
     // Deleted persons leave the face library, wherever they were deleted, and
     // the table shows who is left.

@@ -62,9 +62,12 @@ int GuestTable::personIdOfRow(int row) const
 void GuestTable::readPage(bool recount)
 {
     SqlVistorDatabase *store = SqlVistorDatabase::instance();
-    if (recount)
-        m_personCount = store->countPersons(m_currentOrg);
     const int rows = rowsPerPage();
+    if (recount) {
+        m_personCount = store->countPersons(m_currentOrg);
+        // A delete may have taken the last page's last person: the page before is shown.
+        m_currentPage = std::min(m_currentPage, PersonPaging::lastPage(m_personCount, rows));
+    }
     const int first = PersonPaging::firstOfPage(m_currentPage, rows);
     m_persons.clear();
     clearContents();

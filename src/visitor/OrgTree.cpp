@@ -82,10 +82,12 @@ void OrgTree::addGroup(const QString &name)
 {
     SqlVistorDatabase *store = SqlVistorDatabase::instance();
     const int id = store->getNextOrgId();
-    char field[128];
+    char field[ginfo::kNameBytes + 1];
     VisitorText::write(field, name);
     store->addOrg(QByteArray(field), id, 0);
-    addTopLevelItem(makeItem(ginfo{id, 0, QString::fromUtf8(field)}));
+    QTreeWidgetItem *item = makeItem(ginfo{id, 0, QString::fromUtf8(field)});
+    addTopLevelItem(item);
+    showAdded(item);
 }
 
 bool OrgTree::addChildGroup(int parentOrgId, const QString &name)
@@ -99,12 +101,24 @@ bool OrgTree::addChildGroup(int parentOrgId, const QString &name)
         return false;
     }
     const int id = store->getNextOrgId();
-    char field[128];
+    char field[ginfo::kNameBytes + 1];
     VisitorText::write(field, name);
     store->addOrg(QByteArray(field), id, parentOrgId);
-    if (QTreeWidgetItem *parent = itemOfOrg(parentOrgId))
-        parent->addChild(makeItem(ginfo{id, parentOrgId, QString::fromUtf8(field)}));
+    if (QTreeWidgetItem *parent = itemOfOrg(parentOrgId)) {
+        QTreeWidgetItem *item = makeItem(ginfo{id, parentOrgId, QString::fromUtf8(field)});
+        parent->addChild(item);
+        showAdded(item);
+    }
     return true;
+}
+
+void OrgTree::showAdded(QTreeWidgetItem *item)
+{
+    // Below a collapsed organisation the new one would be added out of sight.
+    for (QTreeWidgetItem *above = item->parent(); above; above = above->parent())
+        above->setExpanded(true);
+    setCurrentItem(item);
+    scrollToItem(item);
 }
 
 void OrgTree::deleteGroup(QTreeWidgetItem *item)

@@ -1,6 +1,7 @@
 #pragma once
 // The organisations of the person library as a tree; its context menus add
-// top-level organisations and sub-organisations and delete a subtree.
+// top-level organisations and sub-organisations (each shown and selected, the
+// organisations above it opened) and delete a subtree.
 
 #include "visitor/VisitorRecords.h"
 
@@ -40,6 +41,8 @@ protected:
 
 private:
     void addChildren(QTreeWidgetItem *item, int orgId, int depth);
+    // Opens the organisations above a new one and selects it.
+    void showAdded(QTreeWidgetItem *item);
     static QTreeWidgetItem *makeItem(const ginfo &org);
 
     QList<ginfo> m_orgList;

@@ -1,5 +1,7 @@
 #include "visitor/Popwindow.h"
 
+#include "visitor/VisitorRecords.h"
+#include "widgets/TextByteLimit.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
@@ -8,20 +10,13 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace {
-
-// The name goes into a 128-byte field: 127 bytes of UTF-8 at most.
-constexpr int kNameBytes = 127;
-
-} // namespace
-
 Popwindow::Popwindow(QWidget *parent) : QWidget(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
     WindowPlacement::centreOnFirstShow(this);
     m_edit = new QLineEdit;
-    m_edit->setMaxLength(kNameBytes);
+    TextByteLimit::limitBytes(m_edit, ginfo::kNameBytes);
     m_ok = new QPushButton(tr("OK"));
     m_cancel = new QPushButton(tr("Cancel"));
     auto *grid = new QGridLayout(this);

@@ -5,6 +5,7 @@
 #include "widgets/ExportFileDialog.h"
 #include "widgets/LayoutPushButton.h"
 #include "widgets/PushButton.h"
+#include "widgets/TextByteLimit.h"
 #include "widgets/YMessageBox.h"
 
 #include <QComboBox>
@@ -70,6 +71,7 @@ VisitorLogingQueryWidget::VisitorLogingQueryWidget(QWidget *parent) : QWidget(pa
 
     m_nameEdit = new QLineEdit;
     m_nameEdit->setFixedSize(120, 26);
+    TextByteLimit::limitBytes(m_nameEdit, VisitorText::bytesOf(&VistorDBInfo::name));
     m_typeBox = new QComboBox;
     m_typeBox->setFixedSize(120, 26);
     for (int code : {VisitorMatch::AutoRecognition, VisitorMatch::ManualRelease, VisitorMatch::OutsideVisitor,
@@ -198,6 +200,11 @@ VisitorLogingQueryWidget::~VisitorLogingQueryWidget()
         m_progress->cancel = true;
         m_exportThread->wait();
     }
+}
+
+QPushButton *VisitorLogingQueryWidget::queryButton() const
+{
+    return m_queryButton;
 }
 
 void VisitorLogingQueryWidget::resetStopTime()

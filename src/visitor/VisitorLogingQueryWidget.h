@@ -47,6 +47,7 @@ public:
     bool isExporting() const { return m_exportThread != nullptr; }
     QTableWidget *table() const { return m_table; }
     QLineEdit *nameEdit() const { return m_nameEdit; }
+    QPushButton *queryButton() const;
     QComboBox *typeBox() const { return m_typeBox; }
     QDateTimeEdit *startEdit() const { return m_startEdit; }
     QDateTimeEdit *stopEdit() const { return m_stopEdit; }

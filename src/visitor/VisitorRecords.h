@@ -13,6 +13,9 @@
 
 struct ginfo
 {
+    // The store keeps a name in a 128-byte field.
+    static constexpr int kNameBytes = 127;
+
     int32_t orgId = 0;
     int32_t parentId = 0;
     QString name;
@@ -53,7 +56,8 @@ struct vistorinfo
 struct VistorDBInfo
 {
     int32_t id = 0;
-    char name[32] = {};
+    // As long as a visit's stored name, so that a search can name every visitor.
+    char name[sizeof vistorinfo::name] = {};
     int32_t passReason = 0;
     char visitTime[32] = {};
     char begin[32] = {};
@@ -83,6 +87,14 @@ template <int N>
 void write(char (&field)[N], const QByteArray &utf8)
 {
     write(field, N, utf8);
+}
+
+// The bytes of UTF-8 a record's text field holds, its terminating zero apart:
+// VisitorText::bytesOf(&vistorinfo::name).
+template <typename Record, size_t N>
+constexpr int bytesOf(char (Record::*)[N])
+{
+    return int(N) - 1;
 }
 
 // The text of a field, up to its first zero byte or its end.

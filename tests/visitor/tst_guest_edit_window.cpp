@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "VellixSim.h"
@@ -80,6 +81,16 @@ void fillForm(GuestEditWindow &dialog, const QString &name)
     dialog.credentialBox()->setCurrentIndex(2);
 }
 
+// A dialog on show, filled in for that name in organisation 1, "Staff".
+QPointer<GuestEditWindow> openFilledForStaff(const QString &name)
+{
+    QPointer<GuestEditWindow> dialog = new GuestEditWindow;
+    dialog->show();
+    fillForm(*dialog, name);
+    dialog->onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
+    return dialog;
+}
+
 } // namespace
 
 class TestGuestEditWindow : public QObject
@@ -108,6 +119,8 @@ private slots:
     void personWithoutExistingOrganisationRefused();
     void addedPersonListedAtOnce_data();
     void addedPersonListedAtOnce();
+    void photoReplacesLinkAtItsPlace_data();
+    void photoReplacesLinkAtItsPlace();
 };
 
 void TestGuestEditWindow::captureEnrolsPerson_data()
@@ -133,10 +146,7 @@ void TestGuestEditWindow::captureEnrolsPerson()
     // Stands for the guest page, which frees the feature blocks of the 903 replies.
     FaceLibrarySync replies;
     BoxAnswerer boxes;
-    QPointer<GuestEditWindow> dialog = new GuestEditWindow;
-    dialog->show();
-    fillForm(*dialog, QStringLiteral("Alice"));
-    dialog->onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
+    QPointer<GuestEditWindow> dialog = openFilledForStaff(QStringLiteral("Alice"));
     QCOMPARE(dialog->organisationButton()->text(), QStringLiteral("Staff"));
     dialog->takePicButton()->click();
     QVERIFY(dialog->isCaptureArmed());
@@ -680,6 +690,58 @@ void TestGuestEditWindow::addedPersonListedAtOnce()
     QCOMPARE(!dialog.isNull() && dialog->isVisible(), save != QLatin1String("Save") || refused);
     if (dialog)
         dialog->close();
+    fixture.simulator().settle();
+}
+
+void TestGuestEditWindow::photoReplacesLinkAtItsPlace_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("a link to another file") << true;
+    QTest::newRow("a link to nothing") << false;
+}
+
+// A link left at the place of the next person's photo: the photo takes the
+// link's place, and the file it leads to (or its absence) stays as it was.
+void TestGuestEditWindow::photoReplacesLinkAtItsPlace()
+{
+    QFETCH(bool, targetExists);
+    VisitorFixture fixture;
+    fixture.bridge()->startNoticeTimer(20);
+    fixture.loginSite();
+    QCOMPARE(SqlVistorDatabase::instance()->addOrg("Staff", 1, 0), 0);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("kept.jpg"));
+    const QByteArray kept("not a photo of this person");
+    if (targetExists) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(kept), kept.size());
+    }
+    QVERIFY(QDir().mkpath(GuestEditWindow::photoFolder()));
+    const QString photo = GuestEditWindow::photoFolder() + QStringLiteral("/1.jpg");
+    QVERIFY(QFile::link(target, photo));
+
+    FaceLibrarySync replies;
+    BoxAnswerer boxes;
+    QPointer<GuestEditWindow> dialog = openFilledForStaff(QStringLiteral("Alice"));
+    QTest::mouseClick(dialog->takePicButton(), Qt::LeftButton);
+    QVERIFY(fixture.injectCapture({101, true, false, 151}));
+    QTRY_COMPARE(boxes.texts, QStringList{"Recognition Successfull!"});
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Add Successfull!"));
+    QTRY_VERIFY(dialog.isNull());
+
+    const QFileInfo written(photo);
+    QVERIFY(!written.isSymLink());
+    QVERIFY(written.isFile());
+    QVERIFY(!QImage(photo).isNull());
+    QVERIFY(isOwnerOnly(photo));
+    QCOMPARE(QFile::exists(target), targetExists);
+    if (targetExists) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), kept);
+    }
     fixture.simulator().settle();
 }
 

@@ -14,6 +14,7 @@
 #include "visitor/GuestTable.h"
 #include "visitor/OrgTree.h"
 #include "visitor/OrganisationKey.h"
+#include "visitor/PersonPaging.h"
 #include "visitor/Popwindow.h"
 #include "visitor/ProFileWidget.h"
 #include "visitor/SqlVistorDatabase.h"
@@ -21,6 +22,7 @@
 #include "visitor/VisitorRegisterWidget.h"
 #include "widgets/PushButton.h"
 #include "widgets/YTabTitle.h"
+#include "widgets/YTurnPage.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -81,6 +83,41 @@ int rowNamed(const GuestTable &table, const QString &name)
     return column(table, 1).indexOf(name);
 }
 
+// Shows the window at that size; false when it never became exposed.
+bool showAt(QWidget &window, int width, int height)
+{
+    window.resize(width, height);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+// Deletes through a context menu, answering Yes: the organisation from the
+// tree ("organisation"), or the person of that name from its table; asked gets
+// the questions.
+void deleteByMenu(const QString &where, int org, const QString &person, QStringList &asked)
+{
+    MenuChooser menus(where == QLatin1String("organisation") ? QStringLiteral("Del Group") : QStringLiteral("Del"));
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    if (where == QLatin1String("organisation")) {
+        OrgTree tree;
+        tree.resize(300, 400);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        rightClick(&tree, tree.visualItemRect(tree.itemOfOrg(org)));
+    } else {
+        GuestTable table;
+        table.resize(700, 435);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.showOrg(org);
+        const int row = rowNamed(table, person);
+        QVERIFY(row >= 0);
+        rightClick(&table, table.visualRect(table.model()->index(row, 1)));
+    }
+    QCOMPARE(menus.offered.size(), 1);
+    asked = boxes.texts;
+}
+
 } // namespace
 
 class TestPersonPages : public QObject
@@ -99,13 +136,19 @@ private slots:
     void nameWindowSurvivesDeletingItsOrganisation();
     void deletingOrganisationDeletesItsPersons();
     void emptyNameKeepsNameWindowOpen();
+    void addedOrganisationIsShownAndSelected_data();
+    void addedOrganisationIsShownAndSelected();
     void guestPageShowsPressedOrganisation();
     void blacklistPage();
+    void blacklistPagesReachEveryPerson();
+    void blacklistSaveAndContinueListsAtOnce();
     void windowFrame();
     void deletedFaceNoLongerOpensTheDoor_data();
     void deletedFaceNoLongerOpensTheDoor();
     void deletedPersonTakesItsPhoto_data();
     void deletedPersonTakesItsPhoto();
+    void linkAtPhotoGoesWithItsPerson_data();
+    void linkAtPhotoGoesWithItsPerson();
     void personDeletedWhileOnShowIsStillAskedAbout();
 };
 
@@ -316,6 +359,75 @@ void TestPersonPages::emptyNameKeepsNameWindowOpen()
     QCOMPARE(SqlVistorDatabase::instance()->getNextOrgId(), 1);
 }
 
+void TestPersonPages::addedOrganisationIsShownAndSelected_data()
+{
+    QTest::addColumn<int>("under");    // the organisation right-clicked; 0: the tree's empty space
+    QTest::addColumn<bool>("collapse"); // the top organisation is collapsed while the name is typed
+    QTest::newRow("a child of a collapsed organisation") << 1 << false;
+    QTest::newRow("below an organisation collapsed meanwhile") << 2 << true;
+    QTest::newRow("a top-level organisation") << 0 << false;
+}
+
+// An organisation added through the tree's menu and name window is on show
+// and selected, whatever was collapsed, and the guest page lists it.
+void TestPersonPages::addedOrganisationIsShownAndSelected()
+{
+    QFETCH(int, under);
+    QFETCH(bool, collapse);
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    for (const ginfo &org : {ginfo{1, 0, "A"}, ginfo{2, 1, "A1"}, ginfo{3, 0, "B"}})
+        QCOMPARE(store->addOrg(org.name.toUtf8(), org.orgId, org.parentId), 0);
+    storePersons(2, 3);
+    GuestInfoWindow page;
+    QVERIFY(showAt(page, 1000, 600));
+    OrgTree *tree = page.orgTree();
+    const auto press = [tree](int org, Qt::MouseButton button) {
+        QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(tree->itemOfOrg(org)).center());
+    };
+    press(3, Qt::LeftButton);
+    QCOMPARE(page.table()->currentOrg(), 3);
+    QVERIFY(!tree->itemOfOrg(1)->isExpanded());
+    if (under == 2) {
+        press(1, Qt::LeftButton);
+        QTest::keyClick(tree, Qt::Key_Right);
+        QVERIFY(tree->itemOfOrg(1)->isExpanded());
+    }
+    {
+        MenuChooser menus(under == 0 ? QStringLiteral("Add Group") : QStringLiteral("Add Child Group"));
+        if (under == 0)
+            QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, QPoint(50, tree->viewport()->height() - 5));
+        else
+            press(under, Qt::RightButton);
+        QCOMPARE(menus.offered.size(), 1);
+    }
+    QPointer<Popwindow> window = shownNameWindow();
+    QVERIFY(window);
+    if (collapse) {
+        press(1, Qt::LeftButton);
+        QTest::keyClick(tree, Qt::Key_Left);
+        QVERIFY(!tree->itemOfOrg(1)->isExpanded());
+    }
+    QTest::keyClicks(window->nameEdit(), QStringLiteral("New"));
+    QTest::mouseClick(window->okButton(), Qt::LeftButton);
+    QTRY_VERIFY(window.isNull());
+
+    QTreeWidgetItem *added = tree->itemOfOrg(4);
+    QVERIFY(added);
+    QCOMPARE(added->text(0), QStringLiteral("New"));
+    QCOMPARE(added->parent() ? OrganisationKey::orgId(added->parent()->data(0, Qt::UserRole).toString()) : 0, under);
+    for (QTreeWidgetItem *above = added->parent(); above; above = above->parent())
+        QVERIFY(above->isExpanded());
+    QCOMPARE(tree->currentItem(), added);
+    QVERIFY(added->isSelected());
+    const QRect shown = tree->visualItemRect(added);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(tree->viewport()->rect().contains(shown));
+    QCOMPARE(page.table()->currentOrg(), 4);
+    QCOMPARE(page.table()->personCount(), 0);
+    fixture.simulator().settle();
+}
+
 void TestPersonPages::guestPageShowsPressedOrganisation()
 {
     VisitorFixture fixture;
@@ -359,6 +471,105 @@ void TestPersonPages::blacklistPage()
     edit->closeButton()->click();
     QTRY_VERIFY(dialog.isNull());
     QCOMPARE(column(*page.table(), 1), (QStringList{"P7", "P9"}));
+}
+
+// More blacklisted persons than a page holds: "Next" reaches every one of
+// them, and the one past the first page is deleted from where it is listed.
+void TestPersonPages::blacklistPagesReachEveryPerson()
+{
+    VisitorFixture fixture;
+    BlackGuestWindow page;
+    QVERIFY(showAt(page, 800, 640));
+    GuestTable *table = page.table();
+    const int rows = table->rowsPerPage();
+    QVERIFY2(rows > 1 && rows < 14, qPrintable(QString::number(rows)));
+    // Four pages and two persons on a fifth.
+    const int count = 4 * rows + 2;
+    QVERIFY(count > 30);
+    storePersons(count, -1);
+    storePersons(3, 5, 100);
+    page.initblack();
+    QCOMPARE(column(*table, 1).first(), QStringLiteral("P1"));
+    QCOMPARE(table->rowCount(), rows);
+
+    QPushButton *next = page.turnPage()->nextButton();
+    QVERIFY(next->isVisible());
+    for (int turn = 0; turn < 13 / rows; ++turn)
+        QTest::mouseClick(next, Qt::LeftButton);
+    const int row = rowNamed(*table, QStringLiteral("P14"));
+    QVERIFY(row >= 0);
+    QCOMPARE(table->item(row, 0)->text(), QStringLiteral("14"));
+    QCOMPARE(table->personIdOfRow(row), 14);
+    {
+        MenuChooser menus(QStringLiteral("Del"));
+        BoxAnswerer boxes(QStringLiteral("Yes"));
+        rightClick(table, table->visualRect(table->model()->index(row, 1)));
+        QCOMPARE(boxes.texts, QStringList{"Delete?"});
+    }
+    perinfo gone;
+    QVERIFY(!SqlVistorDatabase::instance()->getPersonInfoById(gone, 14));
+    QCOMPARE(table->personCount(), count - 1);
+    QCOMPARE(table->item(row, 1)->text(), QStringLiteral("P15"));
+
+    // The last page, turned to past its end, holds the last person; deleting
+    // them shows the page before, not an empty one.
+    for (int turn = 0; turn < 6; ++turn)
+        QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(column(*table, 1).last(), QStringLiteral("P%1").arg(count));
+    QCOMPARE(table->currentPage(), PersonPaging::lastPage(count - 1, rows));
+    {
+        MenuChooser menus(QStringLiteral("Del"));
+        BoxAnswerer boxes(QStringLiteral("Yes"));
+        const int last = rowNamed(*table, QStringLiteral("P%1").arg(count));
+        rightClick(table, table->visualRect(table->model()->index(last, 1)));
+    }
+    QCOMPARE(table->personCount(), count - 2);
+    QCOMPARE(table->rowCount(), rows);
+    QCOMPARE(column(*table, 1).last(), QStringLiteral("P%1").arg(count - 1));
+    QTest::mouseClick(page.turnPage()->previousButton(), Qt::LeftButton);
+    QCOMPARE(table->currentPage(), PersonPaging::lastPage(count - 2, rows) - 1);
+}
+
+// "Save and Continue" on the blacklist page's form: each person saved is
+// listed at once, on the page that holds them, while the form stays open.
+void TestPersonPages::blacklistSaveAndContinueListsAtOnce()
+{
+    VisitorFixture fixture;
+    fixture.bridge()->startNoticeTimer(20);
+    fixture.loginSite();
+    BlackGuestWindow page;
+    QVERIFY(showAt(page, 800, 640));
+    const int count = 2 * page.table()->rowsPerPage() + 3;
+    storePersons(count, -1);
+    page.initblack();
+    // Stands for the guest page, which frees the feature blocks of the 903 replies.
+    FaceLibrarySync replies;
+
+    QPointer<GuestEditWindow> dialog;
+    connect(&page, &BlackGuestWindow::editWindowOpened, this,
+            [&dialog](QWidget *window) { dialog = qobject_cast<GuestEditWindow *>(window); });
+    QTest::mouseClick(page.addButton(), Qt::LeftButton);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+    BoxAnswerer boxes;
+    for (const QString name : {"Mallory", "Trudy"}) {
+        QTest::keyClicks(dialog->nameEdit(), name);
+        QTest::keyClicks(dialog->numberEdit(), QStringLiteral("NO-9"));
+        QTest::keyClicks(dialog->unitEdit(), QStringLiteral("Acme"));
+        QTest::mouseClick(dialog->takePicButton(), Qt::LeftButton);
+        boxes.texts.clear();
+        QVERIFY(fixture.injectCapture({name.size() == 7 ? 102 : 103, true, false, 151}));
+        QTRY_COMPARE(boxes.texts, QStringList{"Recognition Successfull!"});
+        QTest::mouseClick(dialog->saveAndContinueButton(), Qt::LeftButton);
+        QCOMPARE(boxes.texts.last(), QStringLiteral("Add Successfull!"));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(column(*page.table(), 1).last(), name);
+    }
+    QCOMPARE(page.table()->personCount(), count + 2);
+    dialog->closeButton()->click();
+    QTRY_VERIFY(dialog.isNull());
+    QCOMPARE(column(*page.table(), 1).last(), QStringLiteral("Trudy"));
+    fixture.simulator().settle();
 }
 
 void TestPersonPages::windowFrame()
@@ -526,26 +737,11 @@ void TestPersonPages::deletedPersonTakesItsPhoto()
         QVERIFY(trigger.exec("create trigger keep before delete on table_person begin select raise(abort, 'kept'); end"));
     }
 
-    MenuChooser menus(where == QLatin1String("organisation") ? QStringLiteral("Del Group") : QStringLiteral("Del"));
-    BoxAnswerer boxes(QStringLiteral("Yes"));
-    if (where == QLatin1String("organisation")) {
-        OrgTree tree;
-        tree.resize(300, 400);
-        tree.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tree));
-        rightClick(&tree, tree.visualItemRect(tree.itemOfOrg(2)));
-    } else {
-        GuestTable table;
-        table.resize(700, 435);
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
-        table.showOrg(2);
-        const int row = rowNamed(table, person);
-        QVERIFY(row >= 0);
-        rightClick(&table, table.visualRect(table.model()->index(row, 1)));
-    }
-    QCOMPARE(menus.offered.size(), 1);
-    QVERIFY(!boxes.texts.isEmpty());
+    QStringList asked;
+    deleteByMenu(where, 2, person, asked);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!asked.isEmpty());
 
     for (int id : {1, 2, 3, 5}) {
         perinfo stored;
@@ -553,6 +749,47 @@ void TestPersonPages::deletedPersonTakesItsPhoto()
         QCOMPARE(QFile::exists(GuestEditWindow::photoFolder() + QStringLiteral("/%1.jpg").arg(id)), !gone.contains(id));
     }
     QVERIFY(QFile::exists(foreignPhoto));
+}
+
+void TestPersonPages::linkAtPhotoGoesWithItsPerson_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("from the person table") << "table";
+    QTest::newRow("with the organisation") << "organisation";
+}
+
+// A link at a person's photo place goes with the person; the file it leads to
+// stays, so that the next person given that id never writes into it.
+void TestPersonPages::linkAtPhotoGoesWithItsPerson()
+{
+    QFETCH(QString, where);
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("Guests", 2, 0), 0);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("kept.jpg"));
+    QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(target, "JPG"));
+    QFile targetFile(target);
+    QVERIFY(targetFile.open(QIODevice::ReadOnly));
+    const QByteArray kept = targetFile.readAll();
+    targetFile.close();
+    QVERIFY(QDir().mkpath(GuestEditWindow::photoFolder()));
+    const QString photo = GuestEditWindow::photoFolder() + QStringLiteral("/1.jpg");
+    QVERIFY(QFile::link(target, photo));
+    perinfo person = VisitorFixture::person(1, QStringLiteral("P1"), 2);
+    VisitorText::write(person.picturePath, photo);
+    QCOMPARE(store->addPersonInfo(person, 4), 0);
+
+    QStringList asked;
+    deleteByMenu(where, 2, QStringLiteral("P1"), asked);
+    if (QTest::currentTestFailed())
+        return;
+    perinfo stored;
+    QVERIFY(!store->getPersonInfoById(stored, 1));
+    QVERIFY(!QFileInfo(photo).isSymLink());
+    QVERIFY(!QFileInfo::exists(photo));
+    QVERIFY(targetFile.open(QIODevice::ReadOnly));
+    QCOMPARE(targetFile.readAll(), kept);
 }
 
 // Mallory, matched by the simulated library as it matches by default, is on

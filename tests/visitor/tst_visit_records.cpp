@@ -92,6 +92,8 @@ private slots:
     void typeNames();
     void exportOntoOwnFileIsRefused_data();
     void exportOntoOwnFileIsRefused();
+    void searchFindsEveryStoredName_data();
+    void searchFindsEveryStoredName();
 };
 
 void TestVisitRecords::pagesOfFifty()
@@ -367,6 +369,53 @@ void TestVisitRecords::exportOntoOwnFileIsRefused()
     QVERIFY(!page.isExporting());
     QCOMPARE(finished.count(), 0);
     QCOMPARE(currentFolderFiles(), before);
+}
+
+void TestVisitRecords::searchFindsEveryStoredName_data()
+{
+    // Eleven Chinese characters are 33 bytes of UTF-8; twenty-one fill a name's 63.
+    const QString eleven = QString(11, QChar(0x738B));
+    const QString twentyOne = eleven + QString(10, QChar(0x5C0F));
+    const QString ascii = QString(63, QLatin1Char('n'));
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("eleven Chinese characters") << eleven << QStringList{eleven};
+    QTest::newRow("twenty-one Chinese characters") << twentyOne << QStringList{twentyOne};
+    QTest::newRow("63 ASCII letters") << ascii << QStringList{ascii};
+    QTest::newRow("a stored name's beginning") << eleven.left(10) << QStringList{};
+}
+
+// A name typed into the search form finds its visits, however long a name a
+// visit can store, and only the visits of exactly that name.
+void TestVisitRecords::searchFindsEveryStoredName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    VisitorFixture fixture;
+    const QString eleven = QString(11, QChar(0x738B));
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    const QStringList names{eleven, eleven + QString(10, QChar(0x5C0F)), QString(63, QLatin1Char('n')),
+                            QStringLiteral("Bob")};
+    for (int index = 0; index < names.size(); ++index) {
+        vistorinfo visit;
+        visit.personId = index + 1;
+        VisitorText::write(visit.name, names[index]);
+        QCOMPARE(VisitorText::read(visit.name), names[index]);
+        visit.passReason = VisitorMatch::AutoRecognition;
+        VisitorText::write(visit.visitTime, QStringLiteral("2026-03-01 10:0%1:00").arg(index));
+        QVERIFY(store->addVistorInfo(visit));
+    }
+    VisitorLogingQueryWidget page;
+    page.resize(1200, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.startEdit()->setDateTime(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    page.stopEdit()->setDateTime(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    VisitorTexts::type(page.nameEdit(), typed);
+    QCOMPARE(page.nameEdit()->text(), typed);
+    QTest::mouseClick(page.queryButton(), Qt::LeftButton);
+    QCOMPARE(page.recordCount(), found.size());
+    QCOMPARE(tableColumn(*page.table(), 1), found);
 }
 
 QTEST_MAIN(TestVisitRecords)

@@ -3,6 +3,7 @@
 #include "TestDataFolder.h"
 
 #include "core/MessageCenter.h"
+#include "visitor/Popwindow.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
@@ -207,6 +208,15 @@ QJsonArray faceLibrary()
 
 } // namespace VisitorSim
 
+Popwindow *shownNameWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Popwindow *>(top); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
 namespace VisitorTexts {
 
 QStringList numbers(int first, int last)
@@ -215,6 +225,12 @@ QStringList numbers(int first, int last)
     for (int n = first; n <= last; ++n)
         texts << QString::number(n);
     return texts;
+}
+
+void type(QWidget *box, const QString &text)
+{
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(character), Qt::NoModifier);
 }
 
 } // namespace VisitorTexts

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+class Popwindow;
+class QWidget;
 class TestDataFolder;
 
 struct FaceCapture
@@ -104,6 +106,9 @@ private:
 // Whether only the file's owner may read or write it.
 bool isOwnerOnly(const QString &path);
 
+// The organisation name window on show, null when there is none.
+Popwindow *shownNameWindow();
+
 namespace VisitorSim {
 
 // The switches of the door outputs the simulator saw, in order.
@@ -117,5 +122,8 @@ namespace VisitorTexts {
 
 // "first" .. "last", one text per number.
 QStringList numbers(int first, int last);
+// Each character as a key press with its text, as a keyboard or an input
+// method sends it (the key clicks of the test library take Latin-1 only).
+void type(QWidget *box, const QString &text);
 
 } // namespace VisitorTexts

@@ -52,15 +52,6 @@ private:
     QTimer m_poll;
 };
 
-Popwindow *openNameWindow()
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<Popwindow *>(top); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
 QStringList treeKeys(OrgTree *tree)
 {
     QStringList keys;
@@ -123,7 +114,7 @@ void NameWindowTest::typedNameLandsInTheBox()
     QVERIFY(pointer.click(viewport, onItem ? item : below, Qt::RightButton));
     QTRY_VERIFY(chooser.chosen);
     QPointer<Popwindow> window;
-    QTRY_VERIFY((window = openNameWindow()));
+    QTRY_VERIFY((window = shownNameWindow()));
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
     // Typed where the keyboard is once the window is up.

@@ -1,0 +1,260 @@
+// Every text box of the visitor forms holds what its stored field holds, in
+// bytes of UTF-8: typed up to the limit the text is kept whole, a key past it
+// is refused, and what the box shows is what is stored, for ASCII and for
+// three-byte Chinese characters alike.
+
+#include "visitor_fixture.h"
+
+#include "visitor/AccessOperatorWidget.h"
+#include "visitor/FaceLibrarySync.h"
+#include "visitor/GuestEditWindow.h"
+#include "visitor/OrgTree.h"
+#include "visitor/OrganisationKey.h"
+#include "visitor/Popwindow.h"
+#include "visitor/SqlVistorDatabase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+using VisitorTexts::type;
+
+// The boxes and the bytes their fields hold.
+enum class Box {
+    GuestName,
+    GuestNumber,
+    GuestUnit,
+    OrganisationName,
+    ReleaseMemo,
+    VisitorName,
+    VisitedEmployee,
+    VisitorNumber,
+    VisitorCompany,
+    VisitReason,
+    RefusalReason,
+};
+
+struct BoxLimit
+{
+    const char *name;
+    Box box;
+    int bytes;
+};
+
+const BoxLimit kBoxes[] = {
+    {"guest name", Box::GuestName, 63},
+    {"guest number", Box::GuestNumber, 63},
+    {"guest unit", Box::GuestUnit, 255},
+    {"organisation name", Box::OrganisationName, 127},
+    {"release memo", Box::ReleaseMemo, 255},
+    {"visitor name", Box::VisitorName, 63},
+    {"visited employee", Box::VisitedEmployee, 63},
+    {"visitor number", Box::VisitorNumber, 63},
+    {"visitor company", Box::VisitorCompany, 255},
+    {"visit reason", Box::VisitReason, 255},
+    {"refusal reason", Box::RefusalReason, 255},
+};
+
+QString textOf(QWidget *box)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        return line->text();
+    return qobject_cast<QTextEdit *>(box)->toPlainText();
+}
+
+struct Outcome
+{
+    QString shown;
+    QString stored;
+};
+
+// The column of the one stored visit.
+QString storedVisit(const char *column)
+{
+    QSqlQuery query(SqlVistorDatabase::instance()->database());
+    if (!query.exec(QStringLiteral("select %1 from vistorInfoTable").arg(QLatin1String(column))) || !query.next())
+        return QStringLiteral("<no visit stored>");
+    return query.value(0).toString();
+}
+
+Outcome enrolGuest(VisitorFixture &fixture, Box which, const QString &typed)
+{
+    fixture.bridge()->startNoticeTimer(20);
+    fixture.loginSite();
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    store->addOrg("Staff", 1, 0);
+    FaceLibrarySync replies;
+    BoxAnswerer boxes;
+    QPointer<GuestEditWindow> dialog = new GuestEditWindow;
+    dialog->show();
+    QLineEdit *box = which == Box::GuestName ? dialog->nameEdit()
+                   : which == Box::GuestNumber ? dialog->numberEdit()
+                                               : dialog->unitEdit();
+    for (QLineEdit *other : {dialog->nameEdit(), dialog->numberEdit(), dialog->unitEdit()}) {
+        if (other != box)
+            type(other, QStringLiteral("x"));
+    }
+    type(box, typed);
+    Outcome outcome{box->text(), {}};
+    dialog->onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
+    QTest::mouseClick(dialog->takePicButton(), Qt::LeftButton);
+    fixture.injectCapture({101, true, false, 151});
+    if (!QTest::qWaitFor([&boxes] { return !boxes.texts.isEmpty(); }))
+        return {};
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    perinfo stored;
+    if (store->getPersonInfoById(stored, 1)) {
+        outcome.stored = which == Box::GuestName     ? VisitorText::read(stored.name)
+                       : which == Box::GuestNumber ? VisitorText::read(stored.certificate)
+                                                   : VisitorText::read(stored.company);
+    }
+    delete dialog.data();
+    fixture.simulator().settle();
+    return outcome;
+}
+
+Outcome nameOrganisation(const QString &typed)
+{
+    OrgTree tree;
+    tree.resize(200, 300);
+    tree.show();
+    if (!QTest::qWaitForWindowExposed(&tree))
+        return {};
+    {
+        MenuChooser menus(QStringLiteral("Add Group"));
+        QTest::mouseClick(tree.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(100, 250));
+    }
+    Popwindow *window = shownNameWindow();
+    if (!window)
+        return {};
+    type(window->nameEdit(), typed);
+    Outcome outcome{window->nameEdit()->text(), {}};
+    QTest::mouseClick(window->okButton(), Qt::LeftButton);
+    QList<ginfo> organisations;
+    SqlVistorDatabase::instance()->getOrgList(organisations);
+    if (organisations.size() == 1)
+        outcome.stored = organisations.first().name;
+    return outcome;
+}
+
+Outcome registerRelease(Box which, const QString &typed)
+{
+    AccessRegisterWidget form;
+    // As the desk does: the pass the form hands over is stored.
+    QObject::connect(&form, &AccessRegisterWidget::passSignal, &form,
+                     [&form] { SqlVistorDatabase::instance()->addVistorInfo(form.lastPass()); });
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return {};
+    QTest::keyClick(form.reasonBox(), Qt::Key_Down);
+    if (which != Box::ReleaseMemo)
+        QTest::keyClick(form.reasonBox(), Qt::Key_Down);
+    const struct
+    {
+        Box box;
+        QWidget *widget;
+        const char *column;
+    } fields[] = {
+        {Box::ReleaseMemo, form.memoEdit(), "visitReason"},
+        {Box::VisitorName, form.visitorEdit(), "name"},
+        {Box::VisitedEmployee, form.employeeEdit(), "tovistorName"},
+        {Box::VisitorNumber, form.numberEdit(), "certificate"},
+        {Box::VisitorCompany, form.companyEdit(), "company"},
+        {Box::VisitReason, form.visitReasonEdit(), "visitReason"},
+    };
+    for (const auto &field : fields) {
+        if (field.box != which)
+            continue;
+        QWidget *box = field.widget;
+        if (!box->isVisible())
+            return {};
+        type(box, typed);
+        Outcome outcome{textOf(box), {}};
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        outcome.stored = storedVisit(field.column);
+        return outcome;
+    }
+    return {};
+}
+
+Outcome refuse(const QString &typed)
+{
+    RefuseAccessWidget dialog;
+    QObject::connect(&dialog, &RefuseAccessWidget::refuseSignal, &dialog,
+                     [&dialog] { SqlVistorDatabase::instance()->addVistorInfo(dialog.lastRefusal()); });
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return {};
+    type(dialog.reasonEdit(), typed);
+    Outcome outcome{dialog.reasonEdit()->toPlainText(), {}};
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    outcome.stored = storedVisit("visitReason");
+    return outcome;
+}
+
+} // namespace
+
+class TestVisitorTextLimits : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { SqlVistorDatabase::release(); }
+    void shownIsStored_data();
+    void shownIsStored();
+};
+
+void TestVisitorTextLimits::shownIsStored_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    const QChar wang(0x738B);
+    for (const BoxLimit &limit : kBoxes) {
+        const QString ascii(limit.bytes, QLatin1Char('a'));
+        // Three-byte characters up to the limit, the bytes they leave over in ASCII first.
+        const int characters = limit.bytes / 3;
+        const QString chinese = QString(limit.bytes - 3 * characters, QLatin1Char('a')) + QString(characters, wang);
+        QTest::addRow("%s, ASCII at the limit", limit.name) << int(limit.box) << ascii << ascii;
+        QTest::addRow("%s, ASCII one past", limit.name) << int(limit.box) << ascii + 'b' << ascii;
+        QTest::addRow("%s, Chinese at the limit", limit.name) << int(limit.box) << chinese << chinese;
+        QTest::addRow("%s, Chinese one past", limit.name) << int(limit.box) << chinese + wang << chinese;
+    }
+}
+
+void TestVisitorTextLimits::shownIsStored()
+{
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    VisitorFixture fixture;
+    const Box which = Box(box);
+    Outcome outcome;
+    switch (which) {
+    case Box::GuestName:
+    case Box::GuestNumber:
+    case Box::GuestUnit:
+        outcome = enrolGuest(fixture, which, typed);
+        break;
+    case Box::OrganisationName:
+        outcome = nameOrganisation(typed);
+        break;
+    case Box::RefusalReason:
+        outcome = refuse(typed);
+        break;
+    default:
+        outcome = registerRelease(which, typed);
+        break;
+    }
+    QCOMPARE(outcome.shown, shown);
+    QCOMPARE(outcome.stored, outcome.shown);
+}
+
+QTEST_MAIN(TestVisitorTextLimits)
+#include "tst_visitor_text_limits.moc"
