@@ -5671,8 +5671,8 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+6"/>
-        <source>OK to delete this item?</source>
-        <translation>确定删除此项吗？</translation>
+        <source>OK to delete this item &quot;%1&quot;?</source>
+        <translation>确定删除此项“%1”吗？</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -7608,8 +7608,8 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+3"/>
-        <source>Delete this role,reallly?</source>
-        <translation>确定删除该角色吗？</translation>
+        <source>Delete this role &quot;%1&quot;,reallly?</source>
+        <translation>确定删除角色“%1”吗？</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -8629,8 +8629,8 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+4"/>
-        <source>To delete this user, really?</source>
-        <translation>确定删除该用户吗？</translation>
+        <source>To delete this user &quot;%1&quot;, really?</source>
+        <translation>确定删除用户“%1”吗？</translation>
     </message>
     <message>
         <location line="+11"/>

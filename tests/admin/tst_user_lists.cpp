@@ -16,6 +16,7 @@
 #include "db/SqlDeviceDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "shell/LoginAuthenticator.h"
+#include "QueuedCalls.h"
 #include "row_buttons_fixture.h"
 #include "widgets/OperateButton.h"
 #include "widgets/OperatorGroupButton.h"
@@ -23,6 +24,7 @@
 #include "widgets/Theme.h"
 #include "widgets/WidgetSetup.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +118,10 @@ private slots:
     void rowWordsAreButtons();
     void rowButtonsReadInEverySkin_data();
     void rowButtonsReadInEverySkin();
+    void keysActOnTheHighlightedRow_data();
+    void keysActOnTheHighlightedRow();
+    void doubleClickOnDeleteActsOnce_data();
+    void doubleClickOnDeleteActsOnce();
 
 private:
     AdminFolder *m_folder = nullptr;
@@ -159,7 +165,7 @@ void UserListsTest::deleteUserAsksFirst()
     QVERIFY(row >= 0);
     m_boxes->setButton(answer);
     page.deleteSelectRow(row);
-    QCOMPARE(m_boxes->texts.first(), QStringLiteral("To delete this user, really?"));
+    QCOMPARE(m_boxes->texts.first(), QStringLiteral("To delete this user \"leaver\", really?"));
     QCOMPARE(user(QStringLiteral("leaver")).id == 0, deleted);
     QCOMPARE(rowOf(page.table(), QStringLiteral("leaver")) < 0, deleted);
     // Every channel right of the user goes with it, whatever its role and type.
@@ -183,7 +189,7 @@ void UserListsTest::deleteRoleAsksFirst()
     QSignalSpy changed(&page, &RoleManagerWidget::signalIsChange);
     m_boxes->setButton(answer);
     page.deleteSelectRow(rowOf(page.table(), QStringLiteral("guards")));
-    QCOMPARE(m_boxes->texts.first(), QStringLiteral("Delete this role,reallly?"));
+    QCOMPARE(m_boxes->texts.first(), QStringLiteral("Delete this role \"guards\",reallly?"));
     QCOMPARE(role(QStringLiteral("guards")).id == 0, deleted);
     QCOMPARE(changed.size(), deleted ? 1 : 0);
     // The role's own rows go; its users' rows stay.
@@ -225,7 +231,7 @@ void UserListsTest::loggedInUserCannotDeleteItself()
     UserManagerWidget page;
     m_boxes->setButton(QStringLiteral("Yes"));
     page.deleteSelectRow(rowOf(page.table(), QStringLiteral("operator")));
-    QCOMPARE(m_boxes->texts.first(), deleted ? QStringLiteral("To delete this user, really?")
+    QCOMPARE(m_boxes->texts.first(), deleted ? QStringLiteral("To delete this user \"operator\", really?")
                                              : QStringLiteral("The logged-in user can't delete itself!"));
     QCOMPARE(user(QStringLiteral("operator")).id == 0, deleted);
     QCOMPARE(rowOf(page.table(), QStringLiteral("operator")) < 0, deleted);
@@ -415,7 +421,8 @@ void UserListsTest::rowWordsAreButtons()
         QVERIFY(RowButtons::clickTheWord(button));
         QTRY_VERIFY(!m_boxes->texts.isEmpty());
         QCOMPARE(m_boxes->texts.first(),
-                 roles ? QStringLiteral("Delete this role,reallly?") : QStringLiteral("To delete this user, really?"));
+                 roles ? QStringLiteral("Delete this role \"guards\",reallly?")
+                       : QStringLiteral("To delete this user \"leaver\", really?"));
         QTRY_COMPARE(rowOf(page->table(), name), -1);
         QCOMPARE(roles ? role(name).id : user(name).id, 0);
     }
@@ -454,6 +461,138 @@ void UserListsTest::rowButtonsReadInEverySkin()
     QTest::mouseMove(table->viewport(), QPoint(1, 1));
     const QStringList unreadable = RowButtons::unreadable(table, roles ? 2 : 4);
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
+}
+
+void UserListsTest::keysActOnTheHighlightedRow_data()
+{
+    QTest::addColumn<bool>("roles");
+    QTest::addColumn<bool>("byMouse"); // else by Tab
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("modify");
+    QTest::newRow("users, Tab to row 25, Delete") << false << false << 25 << false;
+    QTest::newRow("users, Tab to row 25, Modify") << false << false << 25 << true;
+    QTest::newRow("users, click on row 7, Delete") << false << true << 7 << false;
+    QTest::newRow("roles, Tab to row 25, Delete") << true << false << 25 << false;
+    QTest::newRow("roles, click on row 7, Delete") << true << true << 7 << false;
+    QTest::newRow("roles, click on row 7, Modify") << true << true << 7 << true;
+}
+
+// Thirty rows, the client's style sheet: the operator reaches a row with Tab,
+// or clicks it once the keyboard is in the list, and presses Space. At every
+// step the keyboard is on the highlighted row, that row is in sight, its
+// focus frame shows on the selection, and the question or form is about it.
+void UserListsTest::keysActOnTheHighlightedRow()
+{
+    QFETCH(bool, roles);
+    QFETCH(bool, byMouse);
+    QFETCH(int, row);
+    QFETCH(bool, modify);
+    QStringList users;
+    for (int i = 2; i <= 30; ++i) {
+        if (roles)
+            addRole(QStringLiteral("role%1").arg(i, 2, 10, QLatin1Char('0')), 0x1);
+        else
+            users << QStringLiteral("user%1").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    QVERIFY(addUsers(users, 1, 0x1));
+    qApp->setStyleSheet(loadStyleSheet());
+    UserManagerTabWidget window;
+    AccountListPage *page = openListPage(window, roles);
+    QVERIFY(page);
+    QTableWidget *table = page->table();
+    QCOMPARE(table->rowCount(), 30);
+    QApplication::setActiveWindow(&window);
+    page->addButton()->setFocus();
+    QTRY_VERIFY(page->addButton()->hasFocus());
+
+    const auto tabUntilRow = [table](int wanted) {
+        for (int step = 0; step < 200 && RowButtons::focusedRow(table) != wanted; ++step) {
+            QVERIFY(RowButtons::keyOnFocus(Qt::Key_Tab));
+            const int focused = RowButtons::focusedRow(table);
+            if (focused >= 0)
+                QCOMPARE(RowButtons::selectedRow(table), focused);
+        }
+        QCOMPARE(RowButtons::focusedRow(table), wanted);
+    };
+    tabUntilRow(0);
+    if (QTest::currentTestFailed())
+        return;
+    if (byMouse) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, 0)).center());
+        QTRY_COMPARE(RowButtons::selectedRow(table), row);
+    } else {
+        tabUntilRow(row);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(RowButtons::focusedRow(table), row);
+    QCOMPARE(RowButtons::selectedRow(table), row);
+    QVERIFY(table->viewport()->rect().contains(table->visualRect(table->model()->index(row, 0))));
+    OperatorGroupButton *buttons = page->rowButtons(row);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(buttons->deleteButton()));
+    if (modify) {
+        QVERIFY(RowButtons::keyOnFocus(Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(buttons->modifyButton()));
+    }
+    auto *focused = qobject_cast<OperateButton *>(QApplication::focusWidget());
+    QTest::mouseMove(table->viewport(), QPoint(1, 1));
+    const double frame = RowButtons::focusFrameContrast(focused);
+    QVERIFY2(frame >= 3.0, qPrintable(QStringLiteral("focus frame %1:1").arg(frame, 0, 'f', 2)));
+
+    const QString name = table->item(row, 0)->text();
+    if (modify) {
+        AccountDialogFrame *dialog = roles ? static_cast<AccountDialogFrame *>(window.rolePage()->roleDialog())
+                                           : window.userPage()->userDialog();
+        QString shown;
+        whileDialogOpen(
+            dialog,
+            [&] {
+                QVERIFY(RowButtons::keyOnFocus(Qt::Key_Space));
+                QTRY_VERIFY(!shown.isEmpty());
+            },
+            [&] {
+                shown = dialog->nameEdit()->text();
+                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            });
+        QCOMPARE(shown, name);
+    } else {
+        m_boxes->setButton(QStringLiteral("No"));
+        QVERIFY(RowButtons::keyOnFocus(Qt::Key_Space));
+        QTRY_COMPARE(m_boxes->texts.size(), 1);
+        QCOMPARE(m_boxes->texts.first(), roles ? QStringLiteral("Delete this role \"%1\",reallly?").arg(name)
+                                                : QStringLiteral("To delete this user \"%1\", really?").arg(name));
+    }
+}
+
+void UserListsTest::doubleClickOnDeleteActsOnce_data()
+{
+    QTest::addColumn<bool>("settleBetween");
+    QTest::newRow("both clicks before the list answers") << false;
+    QTest::newRow("the next row under the second click") << true;
+}
+
+// A double click on a row's Delete, answered Yes: one question, one success
+// box, one user gone; the user whose row moves up under the pointer stays.
+void UserListsTest::doubleClickOnDeleteActsOnce()
+{
+    QFETCH(bool, settleBetween);
+    QVERIFY(addUsers({QStringLiteral("leaver"), QStringLiteral("keeper")}, 1, 0x1));
+    UserManagerTabWidget window;
+    AccountListPage *page = openListPage(window, false);
+    QVERIFY(page);
+    const int row = rowOf(page->table(), QStringLiteral("leaver"));
+    QCOMPARE(rowOf(page->table(), QStringLiteral("keeper")), row + 1);
+    m_boxes->setButton(QStringLiteral("Yes"));
+    RowButtons::doubleClickTheWord(page->rowButtons(row)->deleteButton(), settleBetween);
+    QTRY_COMPARE(user(QStringLiteral("leaver")).id, 0);
+    QVERIFY(queuedCallsRan());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(queuedCallsRan());
+    QCOMPARE(m_boxes->texts, (QStringList{QStringLiteral("To delete this user \"leaver\", really?"),
+                                          QStringLiteral("Succeed to delete this user!")}));
+    QVERIFY(user(QStringLiteral("keeper")).id > 0);
+    QCOMPARE(page->table()->rowCount(), 2);
 }
 
 QTEST_MAIN(UserListsTest)

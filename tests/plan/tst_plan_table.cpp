@@ -229,7 +229,7 @@ void PlanTableTest::failedDeleteSaysSoAndKeepsThePlan()
     PlanConfigTable table;
     BoxAnswerer answerer("Yes");
     table.deleteSelectRow(second);
-    QCOMPARE(answerer.texts, (QStringList{"OK to delete this item?", "The plan could not be deleted!"}));
+    QCOMPARE(answerer.texts, (QStringList{"OK to delete this item \"stuck\"?", "The plan could not be deleted!"}));
     QCOMPARE(planNames(folder.engine()), (QStringList{"kept", "stuck"}));
     QCOMPARE(table.rowCount(), 2);
 }
@@ -544,7 +544,7 @@ void PlanTableTest::rowWordsAreButtons()
         QCOMPARE(folder.engine()->GetCurrentPlanId(), planId);
         QCOMPARE(planNames(folder.engine()), (QStringList{"one", "two"}));
     } else {
-        QTRY_COMPARE(yes.texts, QStringList{"OK to delete this item?"});
+        QTRY_COMPARE(yes.texts, QStringList{"OK to delete this item \"two\"?"});
         QTRY_COMPARE(planNames(folder.engine()), QStringList{"one"});
         QCOMPARE(table.rowCount(), 1);
         QCOMPARE(modifying.size(), 0);

@@ -5,8 +5,13 @@
 #include "widgets/OperatorGroupButton.h"
 #include "widgets/TextContrast.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QStyleHints>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -21,6 +26,68 @@ bool clickTheWord(OperateButton *button)
         return false;
     QTest::mouseClick(there, Qt::LeftButton, Qt::NoModifier, there->mapFrom(window, inWindow));
     return true;
+}
+
+void doubleClickTheWord(OperateButton *button, bool settleBetween)
+{
+    QWidget *window = button->window();
+    QWindow *handle = window->windowHandle();
+    const QPoint at = button->mapTo(window, button->captionRect().center());
+    const QPointF global = window->mapToGlobal(at);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        // Close in time: the second press makes a double click of the two.
+        qt_handleMouseEvent(handle, at, global, held, Qt::LeftButton, type, Qt::NoModifier,
+                            ++QTest::lastMouseTimestamp);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (settleBetween) {
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+    }
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    // Later pointer events of the test are not taken for a third click.
+    QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1;
+    QCoreApplication::processEvents();
+}
+
+bool keyOnFocus(int key)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused)
+        return false;
+    QTest::keyClick(focused, Qt::Key(key));
+    return true;
+}
+
+int focusedRow(const QAbstractItemView *view)
+{
+    const QWidget *focused = QApplication::focusWidget();
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; focused && row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QWidget *cell = view->indexWidget(model->index(row, column));
+            if (cell && (cell == focused || cell->isAncestorOf(focused)))
+                return row;
+        }
+    }
+    return -1;
+}
+
+int selectedRow(const QAbstractItemView *view)
+{
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.first().row() : -1;
+}
+
+double focusFrameContrast(OperateButton *button)
+{
+    QWidget *viewport = button->parentWidget()->parentWidget();
+    const QImage shown = viewport->grab().toImage();
+    // The frame's top line and two lines of the row below it: the row is the median.
+    const QRect edge(button->mapTo(viewport, QPoint(0, 0)), QSize(button->width(), 3));
+    return TextFit::renderedContrast(shown, edge);
 }
 
 QStringList unreadable(QTableWidget *table, int column)
