@@ -84,10 +84,23 @@ int selectedRow(const QAbstractItemView *view)
 double focusFrameContrast(OperateButton *button)
 {
     QWidget *viewport = button->parentWidget()->parentWidget();
-    const QImage shown = viewport->grab().toImage();
-    // The frame's top line and two lines of the row below it: the row is the median.
-    const QRect edge(button->mapTo(viewport, QPoint(0, 0)), QSize(button->width(), 3));
-    return TextFit::renderedContrast(shown, edge);
+    const QRect area(button->mapTo(viewport, QPoint(0, 0)), button->size());
+    const QImage focused = viewport->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    button->clearFocus();
+    const QImage plain = viewport->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    button->setFocus(Qt::TabFocusReason);
+    // The frame is what the focus adds: each pixel it changed against what lay there before.
+    QVector<double> ratios;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            if (focused.pixel(x, y) != plain.pixel(x, y))
+                ratios.append(TextContrast::ratio(QColor(focused.pixel(x, y)), QColor(plain.pixel(x, y))));
+        }
+    }
+    if (ratios.isEmpty())
+        return 1.0;
+    std::sort(ratios.begin(), ratios.end());
+    return ratios.at(ratios.size() / 2);
 }
 
 QStringList unreadable(QTableWidget *table, int column)

@@ -47,8 +47,9 @@ int focusedRow(const QAbstractItemView *view);
 // The one selected row of the view; -1 when none or several are selected.
 int selectedRow(const QAbstractItemView *view);
 
-// The contrast of the focus frame around the button with the row behind it,
-// from the rendered pixels of the frame's top edge and the rows just below it.
+// The contrast of the focus frame around the focused button with the row
+// behind it: the median over the rendered pixels that the focus changes (1
+// when it changes none). The button has the focus again afterwards.
 double focusFrameContrast(OperateButton *button);
 
 // Where the button's word is drawn (its line of text), in the coordinates of
