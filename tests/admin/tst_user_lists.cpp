@@ -505,26 +505,15 @@ void UserListsTest::keysActOnTheHighlightedRow()
     page->addButton()->setFocus();
     QTRY_VERIFY(page->addButton()->hasFocus());
 
-    const auto tabUntilRow = [table](int wanted) {
-        for (int step = 0; step < 200 && RowButtons::focusedRow(table) != wanted; ++step) {
-            QVERIFY(RowButtons::keyOnFocus(Qt::Key_Tab));
-            const int focused = RowButtons::focusedRow(table);
-            if (focused >= 0)
-                QCOMPARE(RowButtons::selectedRow(table), focused);
-        }
-        QCOMPARE(RowButtons::focusedRow(table), wanted);
-    };
-    tabUntilRow(0);
-    if (QTest::currentTestFailed())
-        return;
+    QString fault = RowButtons::tabUntil(table, page->rowButtons(0)->deleteButton(), 60);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     if (byMouse) {
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(row, 0)).center());
         QTRY_COMPARE(RowButtons::selectedRow(table), row);
     } else {
-        tabUntilRow(row);
-        if (QTest::currentTestFailed())
-            return;
+        fault = RowButtons::tabUntil(table, page->rowButtons(row)->deleteButton(), 2 * row);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
     QCOMPARE(RowButtons::focusedRow(table), row);
     QCOMPARE(RowButtons::selectedRow(table), row);

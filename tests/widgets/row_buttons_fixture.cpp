@@ -81,6 +81,28 @@ int selectedRow(const QAbstractItemView *view)
     return rows.size() == 1 ? rows.first().row() : -1;
 }
 
+QString tabUntil(const QAbstractItemView *view, const QWidget *wanted, int maxSteps)
+{
+    for (int step = 1; step <= maxSteps; ++step) {
+        if (!keyOnFocus(Qt::Key_Tab))
+            return QStringLiteral("nothing has the focus");
+        const int focused = focusedRow(view);
+        if (focused >= 0) {
+            const QRect shown = view->visualRect(view->model()->index(focused, 0));
+            if (selectedRow(view) != focused)
+                return QStringLiteral("Tab %1: the focus on row %2, row %3 highlighted")
+                    .arg(step)
+                    .arg(focused)
+                    .arg(selectedRow(view));
+            if (!view->viewport()->rect().contains(shown))
+                return QStringLiteral("Tab %1: row %2 out of sight").arg(step).arg(focused);
+        }
+        if (QApplication::focusWidget() == wanted)
+            return QString();
+    }
+    return QStringLiteral("not reached in %1 Tabs").arg(maxSteps);
+}
+
 double focusFrameContrast(OperateButton *button)
 {
     QWidget *viewport = button->parentWidget()->parentWidget();

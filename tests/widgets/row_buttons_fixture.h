@@ -47,6 +47,12 @@ int focusedRow(const QAbstractItemView *view);
 // The one selected row of the view; -1 when none or several are selected.
 int selectedRow(const QAbstractItemView *view);
 
+// Presses Tab on whatever has the focus until the wanted widget has it, at most
+// maxSteps times. After every press, a focused cell widget of the view must be
+// on the view's one selected row, shown in the viewport. Empty when all went
+// so, otherwise what went wrong.
+QString tabUntil(const QAbstractItemView *view, const QWidget *wanted, int maxSteps);
+
 // The contrast of the focus frame around the focused button with the row
 // behind it: the median over the rendered pixels that the focus changes (1
 // when it changes none). The button has the focus again afterwards.
