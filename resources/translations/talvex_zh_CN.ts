@@ -2693,6 +2693,11 @@
         <source>These folders cannot be created or written: %1</source>
         <translation>以下目录无法创建或写入：%1</translation>
     </message>
+    <message>
+        <location line="+8"/>
+        <source>These alarm sounds are no WAV files that can be played: %1</source>
+        <translation>以下报警声音不是可以播放的 WAV 文件：%1</translation>
+    </message>
 </context>
 <context>
     <name>FinishedOperatorWidget</name>
