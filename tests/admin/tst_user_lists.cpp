@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -122,6 +123,7 @@ private slots:
     void keysActOnTheHighlightedRow();
     void doubleClickOnDeleteActsOnce_data();
     void doubleClickOnDeleteActsOnce();
+    void keyboardStaysOnTheHighlightedRowOnEveryRoad();
 
 private:
     AdminFolder *m_folder = nullptr;
@@ -551,6 +553,93 @@ void UserListsTest::keysActOnTheHighlightedRow()
         QTRY_COMPARE(m_boxes->texts.size(), 1);
         QCOMPARE(m_boxes->texts.first(), roles ? QStringLiteral("Delete this role \"%1\",reallly?").arg(name)
                                                 : QStringLiteral("To delete this user \"%1\", really?").arg(name));
+    }
+}
+
+// Seeded random walks over the user list of thirty rows: Tab, Backtab, the
+// arrow keys, clicks on rows, and Space on a Delete answered No. After every
+// step a focused row control is on the highlighted row, in sight, and a
+// question names the user of the highlighted row.
+void UserListsTest::keyboardStaysOnTheHighlightedRowOnEveryRoad()
+{
+    QStringList users;
+    for (int i = 2; i <= 30; ++i)
+        users << QStringLiteral("user%1").arg(i, 2, 10, QLatin1Char('0'));
+    QVERIFY(addUsers(users, 1, 0x1));
+    UserManagerTabWidget window;
+    AccountListPage *page = openListPage(window, false);
+    QVERIFY(page);
+    QTableWidget *table = page->table();
+    QApplication::setActiveWindow(&window);
+    m_boxes->setButton(QStringLiteral("No"));
+    const char *const names[] = {"Tab", "Backtab", "Down", "Up", "click", "Space"};
+    for (quint32 seed = 1; seed <= 60; ++seed) {
+        QRandomGenerator random(seed);
+        QStringList steps;
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QApplication::setActiveWindow(&window);
+        page->addButton()->setFocus();
+        QVERIFY2(QTest::qWaitFor([page] { return page->addButton()->hasFocus(); }),
+                 qPrintable(QStringLiteral("seed %1: Add User takes no focus").arg(seed)));
+        for (int step = 0; step < 12; ++step) {
+            const int event = random.bounded(6);
+            QString done = QLatin1String(names[event]);
+            switch (event) {
+            case 0:
+                RowButtons::keyOnFocus(Qt::Key_Tab);
+                break;
+            case 1:
+                RowButtons::keyOnFocus(Qt::Key_Backtab);
+                break;
+            case 2:
+                RowButtons::keyOnFocus(Qt::Key_Down);
+                break;
+            case 3:
+                RowButtons::keyOnFocus(Qt::Key_Up);
+                break;
+            case 4: {
+                // A row in sight, by its name.
+                const int first = table->rowAt(0);
+                const int last = qMax(first, table->rowAt(table->viewport()->height() - 1));
+                const int row = first + random.bounded(last - first + 1);
+                done += QStringLiteral(" row %1").arg(row);
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualRect(table->model()->index(row, 0)).center());
+                break;
+            }
+            default: {
+                const int focused = RowButtons::focusedRow(table);
+                if (focused < 0 || QApplication::focusWidget() != page->rowButtons(focused)->deleteButton()) {
+                    done += QStringLiteral(" (not on a Delete)");
+                    break;
+                }
+                m_boxes->texts.clear();
+                RowButtons::keyOnFocus(Qt::Key_Space);
+                QVERIFY(QTest::qWaitFor([this] { return !m_boxes->texts.isEmpty(); }));
+                const QString name = table->item(RowButtons::selectedRow(table), 0)->text();
+                const QString asked = m_boxes->texts.first();
+                done += QStringLiteral(": %1").arg(asked);
+                QVERIFY2(asked == QStringLiteral("To delete this user \"%1\", really?").arg(name)
+                             || (name == QLatin1String("admin") && asked == QLatin1String("System manager can't delete!")),
+                         qPrintable(QStringLiteral("seed %1: %2; asked about another than %3")
+                                        .arg(seed)
+                                        .arg(steps.join(QStringLiteral(", ")) + QStringLiteral(", ") + done, name)));
+                QVERIFY(queuedCallsRan());
+                break;
+            }
+            }
+            steps << done;
+            const int focused = RowButtons::focusedRow(table);
+            const QString trail = QStringLiteral("seed %1: %2").arg(seed).arg(steps.join(QStringLiteral(", ")));
+            if (focused < 0)
+                continue;
+            QVERIFY2(RowButtons::selectedRow(table) == focused,
+                     qPrintable(trail + QStringLiteral(": the focus on row %1, row %2 highlighted")
+                                            .arg(focused)
+                                            .arg(RowButtons::selectedRow(table))));
+            QVERIFY2(table->viewport()->rect().contains(table->visualRect(table->model()->index(focused, 0))),
+                     qPrintable(trail + QStringLiteral(": row %1 out of sight").arg(focused)));
+        }
     }
 }
 
