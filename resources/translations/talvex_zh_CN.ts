@@ -2693,6 +2693,11 @@
         <source>These folders cannot be created or written: %1</source>
         <translation>以下目录无法创建或写入：%1</translation>
     </message>
+    <message>
+        <location line="+8"/>
+        <source>These alarm sounds are no WAV files that can be played: %1</source>
+        <translation>以下报警声音不是可以播放的 WAV 文件：%1</translation>
+    </message>
 </context>
 <context>
     <name>FinishedOperatorWidget</name>
@@ -5671,8 +5676,8 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+6"/>
-        <source>OK to delete this item?</source>
-        <translation>确定删除此项吗？</translation>
+        <source>OK to delete this item &quot;%1&quot;?</source>
+        <translation>确定删除此项“%1”吗？</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -7608,8 +7613,8 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+3"/>
-        <source>Delete this role,reallly?</source>
-        <translation>确定删除该角色吗？</translation>
+        <source>Delete this role &quot;%1&quot;,reallly?</source>
+        <translation>确定删除角色“%1”吗？</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -8629,8 +8634,8 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+4"/>
-        <source>To delete this user, really?</source>
-        <translation>确定删除该用户吗？</translation>
+        <source>To delete this user &quot;%1&quot;, really?</source>
+        <translation>确定删除用户“%1”吗？</translation>
     </message>
     <message>
         <location line="+11"/>

@@ -2,6 +2,7 @@
 
 #include "admin/SettingsRestart.h"
 #include "core/GlobalDataCenter.h"
+#include "core/WaveFile.h"
 #include "db/ConfigFile.h"
 #include "widgets/YMessageBox.h"
 
@@ -171,8 +172,10 @@ void FileConfigWidget::changeEvent(QEvent *event)
 void FileConfigWidget::loadConfig()
 {
     const ConfigFile config;
-    for (int row = 0; row < SoundRows; ++row)
-        m_soundFields[row]->setText(config.readText(soundKey(row), QString()));
+    for (int row = 0; row < SoundRows; ++row) {
+        m_storedSounds[row] = config.readText(soundKey(row), QString());
+        m_soundFields[row]->setText(m_storedSounds[row]);
+    }
     GlobalDataCenter *settings = GlobalDataCenter::instance();
     for (int row = 0; row < FolderRows; ++row) {
         m_folderFields[row]->setText(
@@ -223,6 +226,20 @@ QStringList FileConfigWidget::unusableFolders() const
     return unusable;
 }
 
+QStringList FileConfigWidget::unplayableSounds() const
+{
+    QStringList unplayable;
+    for (int row = 0; row < SoundRows; ++row) {
+        const QString path = m_soundFields[row]->text();
+        if (path.isEmpty() || path == m_storedSounds[row])
+            continue;
+        const QString refused = WaveFile::refusal(path);
+        if (!refused.isEmpty())
+            unplayable << QStringLiteral("%1 (%2)").arg(path, refused);
+    }
+    return unplayable;
+}
+
 bool FileConfigWidget::onClickedSave(bool reboot)
 {
     const QStringList unusable = unusableFolders();
@@ -233,6 +250,14 @@ bool FileConfigWidget::onClickedSave(bool reboot)
                                  YMessageBox::Ok);
         return false;
     }
+    const QStringList unplayable = unplayableSounds();
+    if (!unplayable.isEmpty()) {
+        YMessageBox::showMessage(this, tr("Tip"),
+                                 tr("These alarm sounds are no WAV files that can be played: %1")
+                                     .arg(unplayable.join(QStringLiteral(", "))),
+                                 YMessageBox::Ok);
+        return false;
+    }
     ConfigFile::Values values;
     for (int row = 0; row < SoundRows; ++row)
         values.append({soundKey(row), m_soundFields[row]->text()});
@@ -240,6 +265,8 @@ bool FileConfigWidget::onClickedSave(bool reboot)
         values.append({folderKey(row), m_folderFields[row]->text()});
     if (!SettingsRestart::write(this, values))
         return false;
+    for (int row = 0; row < SoundRows; ++row)
+        m_storedSounds[row] = m_soundFields[row]->text();
     if (reboot)
         SettingsRestart::askAndRestart(this);
     return true;

@@ -58,6 +58,10 @@ private:
     // Creates every folder with its parents and checks that it takes files;
     // the ones that fail, for one message.
     QStringList unusableFolders() const;
+    // The sounds set on this page since they were read or saved that the alarm
+    // player would refuse, each with the reason. A sound already stored is
+    // left to the player: the defaults name files an installation may lack.
+    QStringList unplayableSounds() const;
 
     QLabel *m_soundHeader = nullptr;
     QLabel *m_folderHeader = nullptr;
@@ -65,6 +69,7 @@ private:
     QLabel *m_folderLabels[FolderRows] = {};
     QPushButton *m_playButtons[SoundRows] = {};
     QLineEdit *m_soundFields[SoundRows] = {};
+    QString m_storedSounds[SoundRows];
     QLineEdit *m_folderFields[FolderRows] = {};
     QPushButton *m_browseButtons[SoundRows + FolderRows] = {};
     QPushButton *m_reset = nullptr;

@@ -81,7 +81,9 @@ void RoleManagerWidget::deleteSelectRow(int row)
         showNotice(tr("Default role can't be deleted!"));
         return;
     }
-    if (YMessageBox::showMessage(this, messageTitle(), tr("Delete this role,reallly?"),
+    // Named, so that the operator sees which role goes.
+    const QString name = QString::fromUtf8(record.name, int(qstrnlen(record.name, sizeof record.name)));
+    if (YMessageBox::showMessage(this, messageTitle(), tr("Delete this role \"%1\",reallly?").arg(name),
                                  YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return;

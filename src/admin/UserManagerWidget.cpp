@@ -117,7 +117,8 @@ void UserManagerWidget::deleteSelectRow(int row)
         return;
     }
     // A box closed without an answer counts as No.
-    if (YMessageBox::showMessage(this, messageTitle(), tr("To delete this user, really?"),
+    // Named, so that the operator sees which user goes.
+    if (YMessageBox::showMessage(this, messageTitle(), tr("To delete this user \"%1\", really?").arg(name),
                                  YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return;

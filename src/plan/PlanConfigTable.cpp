@@ -181,7 +181,13 @@ void PlanConfigTable::onSwitch(int row, bool on)
 
 void PlanConfigTable::deleteSelectRow(int planId)
 {
-    if (YMessageBox::showMessage(this, tr("Information"), tr("OK to delete this item?"),
+    // Named, so that the operator sees which plan goes.
+    QString name;
+    for (const EPDATA &plan : qAsConst(m_plans)) {
+        if (plan.ID == planId)
+            name = plan.name();
+    }
+    if (YMessageBox::showMessage(this, tr("Information"), tr("OK to delete this item \"%1\"?").arg(name),
                                  YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return;

@@ -3,9 +3,8 @@
 #include "core/GlobalDataCenter.h"
 #include "widgets/CellSelection.h"
 
+#include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -104,12 +103,21 @@ void OperateButton::paintEvent(QPaintEvent *event)
 
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(CellSelection::textColour(this));
+    const QColor ink = CellSelection::textColour(this);
+    painter.setPen(ink);
     painter.drawText(captionRect(), Qt::AlignRight | Qt::AlignVCenter, text());
     painter.drawPixmap(pictureRect(), m_pictures[look]);
+    // The style's frame is a faint tint of the highlight colour, lost on a
+    // selected row; the word's colour reads on the row whatever its state.
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        painter.setPen(QPen(ink, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+void OperateButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // QWidget's handler would take it for a press, and the release after it for a click.
+    event->accept();
 }

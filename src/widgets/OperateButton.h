@@ -3,7 +3,10 @@
 // picture that are a single control. A click, the hover look and the tool tip
 // belong to the whole of it, word and picture alike, and it is reached with
 // Tab like any button. On a selected table row it draws itself in the row's
-// selection colours, so that word and picture read on the selection.
+// selection colours, so that word and picture read on the selection; its
+// focus frame is drawn in the colour of its word, which reads there too.
+// A double click presses it once: the second press of a double click is no
+// second press, even when the row under the pointer changed in between.
 
 #include <QAbstractButton>
 #include <QPixmap>
@@ -31,6 +34,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     enum Look { Normal, Hovered, Pressed, Selected, LookCount };

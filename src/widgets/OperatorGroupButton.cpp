@@ -2,6 +2,10 @@
 
 #include "core/GlobalDataCenter.h"
 #include "widgets/OperateButton.h"
+#include "widgets/RowFocus.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
 
 #include <QHBoxLayout>
 
@@ -41,6 +45,18 @@ OperatorGroupButton::OperatorGroupButton(int row, int netProfile, QWidget *paren
     connect(m_delete, &OperateButton::clicked, this, &OperatorGroupButton::deleteSlot, Qt::QueuedConnection);
     connect(m_modify, &OperateButton::clicked, this, &OperatorGroupButton::modifySlot, Qt::QueuedConnection);
     connect(m_operate, &OperateButton::clicked, this, &OperatorGroupButton::operatorSlot, Qt::QueuedConnection);
+}
+
+bool OperatorGroupButton::event(QEvent *event)
+{
+    // setCellWidget puts the buttons on the view's viewport.
+    if (event->type() == QEvent::ParentChange && parentWidget()) {
+        if (auto *view = qobject_cast<QAbstractItemView *>(parentWidget()->parentWidget())) {
+            if (view->viewport() == parentWidget())
+                RowFocus::keep(view);
+        }
+    }
+    return QWidget::event(event);
 }
 
 void OperatorGroupButton::removeModifyButton()

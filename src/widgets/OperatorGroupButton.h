@@ -1,6 +1,7 @@
 #pragma once
 // The Delete / Modify / Operate buttons of a table row, reporting the row. Each
-// button follows its row's selection by itself (see OperateButton).
+// button follows its row's selection by itself (see OperateButton); placed in a
+// view, the view keeps the keyboard on the highlighted row (see RowFocus).
 
 #include <QWidget>
 
@@ -34,6 +35,9 @@ public slots:
     void deleteSlot();
     void modifySlot();
     void operatorSlot();
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
     int m_row = 0;

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <cstring>
 
@@ -83,6 +85,27 @@ int addUser(const QString &name, const QString &password, int role, int rights)
     record.role = role;
     record.right = rights;
     return SqlNlogDatabase::instance()->addUser(record) ? record.id : 0;
+}
+
+bool addUsers(const QStringList &names, int role, int rights)
+{
+    if (names.isEmpty())
+        return true;
+    if (addUser(names.first(), QStringLiteral("pw"), role, rights) == 0)
+        return false;
+    const QString hash = QString::fromUtf8(user(names.first()).password);
+    QSqlQuery insert(QSqlDatabase::database(QStringLiteral("sqlite_logs")));
+    insert.prepare(QStringLiteral("insert into table_user (name, password, remix, role, right, org, mark) "
+                                  "values (?, ?, 0, ?, ?, 0, '')"));
+    for (int i = 1; i < names.size(); ++i) {
+        insert.addBindValue(names.at(i));
+        insert.addBindValue(hash);
+        insert.addBindValue(role);
+        insert.addBindValue(rights);
+        if (!insert.exec())
+            return false;
+    }
+    return true;
 }
 
 UserDBInfo user(const QString &name)

@@ -41,6 +41,9 @@ namespace AdminFixture {
 
 int addRole(const QString &name, int rights);
 int addUser(const QString &name, const QString &password, int role, int rights);
+// Many users at once, all with the password "pw": its hash, slow by design,
+// is made once and stored for each. False when a row was refused.
+bool addUsers(const QStringList &names, int role, int rights);
 // The stored row of a user; id 0 when there is none.
 UserDBInfo user(const QString &name);
 RoleDBInfo role(const QString &name);

@@ -121,6 +121,8 @@ private slots:
     void downloadFinishingWhileTheRestartIsAskedStays();
     void fileDefaultsWithoutConfig();
     void unusableFolderIsRefused();
+    void unplayableSoundIsRefusedAtSave_data();
+    void unplayableSoundIsRefusedAtSave();
     void cancelledChooserKeepsText();
     void testPlaysWithinGapPlayOnce();
     void windowTitleFollowsPage();
@@ -510,6 +512,58 @@ void SystemSetupTest::unusableFolderIsRefused()
     QVERIFY(page.onClickedSave(false));
     QVERIFY(QFileInfo(good).isDir());
     QCOMPARE(stored("FilePath/capturefile").toString(), good);
+}
+
+void SystemSetupTest::unplayableSoundIsRefusedAtSave_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // empty: a good WAV file
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("reason");      // empty: saved
+    QTest::newRow("an MP3 named .wav") << QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00 frames") << true
+                                       << "not a RIFF WAVE file";
+    QTest::newRow("a file that is not there") << QByteArray() << false << "cannot be read";
+    QTest::newRow("a WAV file") << QByteArray() << true << "";
+}
+
+// A sound chosen with "Browser" is checked at "Save" as the alarm player
+// checks it: a file it would refuse is named with the reason, and nothing is
+// saved; a playable one is saved.
+void SystemSetupTest::unplayableSoundIsRefusedAtSave()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, exists);
+    QFETCH(QString, reason);
+    const QString path = QDir::current().filePath(QStringLiteral("chosen.wav"));
+    if (exists && contents.isEmpty()) {
+        QCOMPARE(writeWave(path), path);
+    } else if (exists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    // A sound stored before is not judged again.
+    store(QStringLiteral("SoundFile/videolost"), QDir::current().filePath(QStringLiteral("missing.wav")));
+    FileConfigWidget page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.setFileChooser([&path](QWidget *, const QString &) { return path; });
+    QTest::mouseClick(page.soundBrowseButton(3), Qt::LeftButton);
+    QTRY_COMPARE(page.soundField(3)->text(), path);
+    QSignalSpy reboot(CCommon::Instance(), &CCommon::signalAppReboot);
+    m_boxes->setButton(QStringLiteral("No"));
+    QTest::mouseClick(page.saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_boxes->texts.size(), 1);
+    if (reason.isEmpty()) {
+        QCOMPARE(m_boxes->texts.first(),
+                 QStringLiteral("Click \"Yes\" to restart the program and apply the configuration."));
+        QCOMPARE(stored(QStringLiteral("SoundFile/linebreak")).toString(), path);
+    } else {
+        QCOMPARE(m_boxes->texts.first(),
+                 QStringLiteral("These alarm sounds are no WAV files that can be played: %1 (%2)").arg(path, reason));
+        QVERIFY(stored(QStringLiteral("SoundFile/linebreak")).toString() != path);
+        QCOMPARE(page.soundField(3)->text(), path);
+    }
+    QCOMPARE(reboot.size(), 0);
 }
 
 void SystemSetupTest::cancelledChooserKeepsText()

@@ -14,6 +14,8 @@
 #include "db/SqlNlogDatabase.h"
 #include "widgets/YMessageBox.h"
 
+#include "QueuedCalls.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,19 +27,9 @@
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
-#include <memory>
-
 using namespace AdminFixture;
 
 namespace {
-
-// Returns once the calls queued so far have run: a call queued now runs after them.
-bool queuedCallsRan()
-{
-    auto reached = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(qApp, [reached] { *reached = true; }, Qt::QueuedConnection);
-    return QTest::qWaitFor([reached] { return *reached; });
-}
 
 // The dialog's notices are queued behind the keystroke or focus change that
 // raised them: once the calls queued after the step have run and no message

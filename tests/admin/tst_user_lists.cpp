@@ -16,6 +16,7 @@
 #include "db/SqlDeviceDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "shell/LoginAuthenticator.h"
+#include "QueuedCalls.h"
 #include "row_buttons_fixture.h"
 #include "widgets/OperateButton.h"
 #include "widgets/OperatorGroupButton.h"
@@ -23,7 +24,9 @@
 #include "widgets/Theme.h"
 #include "widgets/WidgetSetup.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -116,6 +119,11 @@ private slots:
     void rowWordsAreButtons();
     void rowButtonsReadInEverySkin_data();
     void rowButtonsReadInEverySkin();
+    void keysActOnTheHighlightedRow_data();
+    void keysActOnTheHighlightedRow();
+    void doubleClickOnDeleteActsOnce_data();
+    void doubleClickOnDeleteActsOnce();
+    void keyboardStaysOnTheHighlightedRowOnEveryRoad();
 
 private:
     AdminFolder *m_folder = nullptr;
@@ -159,7 +167,7 @@ void UserListsTest::deleteUserAsksFirst()
     QVERIFY(row >= 0);
     m_boxes->setButton(answer);
     page.deleteSelectRow(row);
-    QCOMPARE(m_boxes->texts.first(), QStringLiteral("To delete this user, really?"));
+    QCOMPARE(m_boxes->texts.first(), QStringLiteral("To delete this user \"leaver\", really?"));
     QCOMPARE(user(QStringLiteral("leaver")).id == 0, deleted);
     QCOMPARE(rowOf(page.table(), QStringLiteral("leaver")) < 0, deleted);
     // Every channel right of the user goes with it, whatever its role and type.
@@ -183,7 +191,7 @@ void UserListsTest::deleteRoleAsksFirst()
     QSignalSpy changed(&page, &RoleManagerWidget::signalIsChange);
     m_boxes->setButton(answer);
     page.deleteSelectRow(rowOf(page.table(), QStringLiteral("guards")));
-    QCOMPARE(m_boxes->texts.first(), QStringLiteral("Delete this role,reallly?"));
+    QCOMPARE(m_boxes->texts.first(), QStringLiteral("Delete this role \"guards\",reallly?"));
     QCOMPARE(role(QStringLiteral("guards")).id == 0, deleted);
     QCOMPARE(changed.size(), deleted ? 1 : 0);
     // The role's own rows go; its users' rows stay.
@@ -225,7 +233,7 @@ void UserListsTest::loggedInUserCannotDeleteItself()
     UserManagerWidget page;
     m_boxes->setButton(QStringLiteral("Yes"));
     page.deleteSelectRow(rowOf(page.table(), QStringLiteral("operator")));
-    QCOMPARE(m_boxes->texts.first(), deleted ? QStringLiteral("To delete this user, really?")
+    QCOMPARE(m_boxes->texts.first(), deleted ? QStringLiteral("To delete this user \"operator\", really?")
                                              : QStringLiteral("The logged-in user can't delete itself!"));
     QCOMPARE(user(QStringLiteral("operator")).id == 0, deleted);
     QCOMPARE(rowOf(page.table(), QStringLiteral("operator")) < 0, deleted);
@@ -415,7 +423,8 @@ void UserListsTest::rowWordsAreButtons()
         QVERIFY(RowButtons::clickTheWord(button));
         QTRY_VERIFY(!m_boxes->texts.isEmpty());
         QCOMPARE(m_boxes->texts.first(),
-                 roles ? QStringLiteral("Delete this role,reallly?") : QStringLiteral("To delete this user, really?"));
+                 roles ? QStringLiteral("Delete this role \"guards\",reallly?")
+                       : QStringLiteral("To delete this user \"leaver\", really?"));
         QTRY_COMPARE(rowOf(page->table(), name), -1);
         QCOMPARE(roles ? role(name).id : user(name).id, 0);
     }
@@ -454,6 +463,214 @@ void UserListsTest::rowButtonsReadInEverySkin()
     QTest::mouseMove(table->viewport(), QPoint(1, 1));
     const QStringList unreadable = RowButtons::unreadable(table, roles ? 2 : 4);
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
+}
+
+void UserListsTest::keysActOnTheHighlightedRow_data()
+{
+    QTest::addColumn<bool>("roles");
+    QTest::addColumn<bool>("byMouse"); // else by Tab
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("modify");
+    QTest::newRow("users, Tab to row 25, Delete") << false << false << 25 << false;
+    QTest::newRow("users, Tab to row 25, Modify") << false << false << 25 << true;
+    QTest::newRow("users, click on row 7, Delete") << false << true << 7 << false;
+    QTest::newRow("roles, Tab to row 25, Delete") << true << false << 25 << false;
+    QTest::newRow("roles, click on row 7, Delete") << true << true << 7 << false;
+    QTest::newRow("roles, click on row 7, Modify") << true << true << 7 << true;
+}
+
+// Thirty rows, the client's style sheet: the operator reaches a row with Tab,
+// or clicks it once the keyboard is in the list, and presses Space. At every
+// step the keyboard is on the highlighted row, that row is in sight, its
+// focus frame shows on the selection, and the question or form is about it.
+void UserListsTest::keysActOnTheHighlightedRow()
+{
+    QFETCH(bool, roles);
+    QFETCH(bool, byMouse);
+    QFETCH(int, row);
+    QFETCH(bool, modify);
+    QStringList users;
+    for (int i = 2; i <= 30; ++i) {
+        if (roles)
+            addRole(QStringLiteral("role%1").arg(i, 2, 10, QLatin1Char('0')), 0x1);
+        else
+            users << QStringLiteral("user%1").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    QVERIFY(addUsers(users, 1, 0x1));
+    qApp->setStyleSheet(loadStyleSheet());
+    UserManagerTabWidget window;
+    AccountListPage *page = openListPage(window, roles);
+    QVERIFY(page);
+    QTableWidget *table = page->table();
+    QCOMPARE(table->rowCount(), 30);
+    QApplication::setActiveWindow(&window);
+    page->addButton()->setFocus();
+    QTRY_VERIFY(page->addButton()->hasFocus());
+
+    QString fault = RowButtons::tabUntil(table, page->rowButtons(0)->deleteButton(), 60);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    if (byMouse) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, 0)).center());
+        QTRY_COMPARE(RowButtons::selectedRow(table), row);
+    } else {
+        fault = RowButtons::tabUntil(table, page->rowButtons(row)->deleteButton(), 2 * row);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QCOMPARE(RowButtons::focusedRow(table), row);
+    QCOMPARE(RowButtons::selectedRow(table), row);
+    QVERIFY(table->viewport()->rect().contains(table->visualRect(table->model()->index(row, 0))));
+    OperatorGroupButton *buttons = page->rowButtons(row);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(buttons->deleteButton()));
+    if (modify) {
+        QVERIFY(RowButtons::keyOnFocus(Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(buttons->modifyButton()));
+    }
+    auto *focused = qobject_cast<OperateButton *>(QApplication::focusWidget());
+    QTest::mouseMove(table->viewport(), QPoint(1, 1));
+    const double frame = RowButtons::focusFrameContrast(focused);
+    QVERIFY2(frame >= 3.0, qPrintable(QStringLiteral("focus frame %1:1").arg(frame, 0, 'f', 2)));
+
+    const QString name = table->item(row, 0)->text();
+    if (modify) {
+        AccountDialogFrame *dialog = roles ? static_cast<AccountDialogFrame *>(window.rolePage()->roleDialog())
+                                           : window.userPage()->userDialog();
+        QString shown;
+        whileDialogOpen(
+            dialog,
+            [&] {
+                QVERIFY(RowButtons::keyOnFocus(Qt::Key_Space));
+                QTRY_VERIFY(!shown.isEmpty());
+            },
+            [&] {
+                shown = dialog->nameEdit()->text();
+                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            });
+        QCOMPARE(shown, name);
+    } else {
+        m_boxes->setButton(QStringLiteral("No"));
+        QVERIFY(RowButtons::keyOnFocus(Qt::Key_Space));
+        QTRY_COMPARE(m_boxes->texts.size(), 1);
+        QCOMPARE(m_boxes->texts.first(), roles ? QStringLiteral("Delete this role \"%1\",reallly?").arg(name)
+                                                : QStringLiteral("To delete this user \"%1\", really?").arg(name));
+    }
+}
+
+// Seeded random walks over the user list of thirty rows: Tab, Backtab, the
+// arrow keys, clicks on rows, and Space on a Delete answered No. After every
+// step a focused row control is on the highlighted row, in sight, and a
+// question names the user of the highlighted row.
+void UserListsTest::keyboardStaysOnTheHighlightedRowOnEveryRoad()
+{
+    QStringList users;
+    for (int i = 2; i <= 30; ++i)
+        users << QStringLiteral("user%1").arg(i, 2, 10, QLatin1Char('0'));
+    QVERIFY(addUsers(users, 1, 0x1));
+    UserManagerTabWidget window;
+    AccountListPage *page = openListPage(window, false);
+    QVERIFY(page);
+    QTableWidget *table = page->table();
+    QApplication::setActiveWindow(&window);
+    m_boxes->setButton(QStringLiteral("No"));
+    const char *const names[] = {"Tab", "Backtab", "Down", "Up", "click", "Space"};
+    for (quint32 seed = 1; seed <= 60; ++seed) {
+        QRandomGenerator random(seed);
+        QStringList steps;
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QApplication::setActiveWindow(&window);
+        page->addButton()->setFocus();
+        QVERIFY2(QTest::qWaitFor([page] { return page->addButton()->hasFocus(); }),
+                 qPrintable(QStringLiteral("seed %1: Add User takes no focus").arg(seed)));
+        for (int step = 0; step < 12; ++step) {
+            const int event = random.bounded(6);
+            QString done = QLatin1String(names[event]);
+            switch (event) {
+            case 0:
+                RowButtons::keyOnFocus(Qt::Key_Tab);
+                break;
+            case 1:
+                RowButtons::keyOnFocus(Qt::Key_Backtab);
+                break;
+            case 2:
+                RowButtons::keyOnFocus(Qt::Key_Down);
+                break;
+            case 3:
+                RowButtons::keyOnFocus(Qt::Key_Up);
+                break;
+            case 4: {
+                // A row in sight, by its name.
+                const int first = table->rowAt(0);
+                const int last = qMax(first, table->rowAt(table->viewport()->height() - 1));
+                const int row = first + random.bounded(last - first + 1);
+                done += QStringLiteral(" row %1").arg(row);
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualRect(table->model()->index(row, 0)).center());
+                break;
+            }
+            default: {
+                const int focused = RowButtons::focusedRow(table);
+                if (focused < 0 || QApplication::focusWidget() != page->rowButtons(focused)->deleteButton()) {
+                    done += QStringLiteral(" (not on a Delete)");
+                    break;
+                }
+                m_boxes->texts.clear();
+                RowButtons::keyOnFocus(Qt::Key_Space);
+                QVERIFY(QTest::qWaitFor([this] { return !m_boxes->texts.isEmpty(); }));
+                const QString name = table->item(RowButtons::selectedRow(table), 0)->text();
+                const QString asked = m_boxes->texts.first();
+                done += QStringLiteral(": %1").arg(asked);
+                QVERIFY2(asked == QStringLiteral("To delete this user \"%1\", really?").arg(name)
+                             || (name == QLatin1String("admin") && asked == QLatin1String("System manager can't delete!")),
+                         qPrintable(QStringLiteral("seed %1: %2; asked about another than %3")
+                                        .arg(seed)
+                                        .arg(steps.join(QStringLiteral(", ")) + QStringLiteral(", ") + done, name)));
+                QVERIFY(queuedCallsRan());
+                break;
+            }
+            }
+            steps << done;
+            const int focused = RowButtons::focusedRow(table);
+            const QString trail = QStringLiteral("seed %1: %2").arg(seed).arg(steps.join(QStringLiteral(", ")));
+            if (focused < 0)
+                continue;
+            QVERIFY2(RowButtons::selectedRow(table) == focused,
+                     qPrintable(trail + QStringLiteral(": the focus on row %1, row %2 highlighted")
+                                            .arg(focused)
+                                            .arg(RowButtons::selectedRow(table))));
+            QVERIFY2(table->viewport()->rect().contains(table->visualRect(table->model()->index(focused, 0))),
+                     qPrintable(trail + QStringLiteral(": row %1 out of sight").arg(focused)));
+        }
+    }
+}
+
+void UserListsTest::doubleClickOnDeleteActsOnce_data()
+{
+    QTest::addColumn<bool>("settleBetween");
+    QTest::newRow("both clicks before the list answers") << false;
+    QTest::newRow("the next row under the second click") << true;
+}
+
+// A double click on a row's Delete, answered Yes: one question, one success
+// box, one user gone; the user whose row moves up under the pointer stays.
+void UserListsTest::doubleClickOnDeleteActsOnce()
+{
+    QFETCH(bool, settleBetween);
+    QVERIFY(addUsers({QStringLiteral("leaver"), QStringLiteral("keeper")}, 1, 0x1));
+    UserManagerTabWidget window;
+    AccountListPage *page = openListPage(window, false);
+    QVERIFY(page);
+    const int row = rowOf(page->table(), QStringLiteral("leaver"));
+    QCOMPARE(rowOf(page->table(), QStringLiteral("keeper")), row + 1);
+    m_boxes->setButton(QStringLiteral("Yes"));
+    RowButtons::doubleClickTheWord(page->rowButtons(row)->deleteButton(), settleBetween);
+    QTRY_COMPARE(user(QStringLiteral("leaver")).id, 0);
+    QVERIFY(queuedCallsRan());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(queuedCallsRan());
+    QCOMPARE(m_boxes->texts, (QStringList{QStringLiteral("To delete this user \"leaver\", really?"),
+                                          QStringLiteral("Succeed to delete this user!")}));
+    QVERIFY(user(QStringLiteral("keeper")).id > 0);
+    QCOMPARE(page->table()->rowCount(), 2);
 }
 
 QTEST_MAIN(UserListsTest)

@@ -57,6 +57,8 @@ struct Chapter
 };
 const Chapter kPlayback{"Playback", "录像回放"};
 const Chapter kUsers{"Users, rights and settings", "用户、权限与设置"};
+const Chapter kEmap{"Electronic map", "电子地图"};
+const Chapter kDevices{"Devices and groups", "设备与分组"};
 
 QString chapterTitle(const Chapter &chapter, const QString &language)
 {
@@ -201,6 +203,15 @@ void UserManualTest::quotesAreTheClientsTexts_data()
         {kPlayback, "DownloadDetailWidget", "Waiting: press start"},
         {kPlayback, "DownOperatorWidget", "Start"},
         {kPlayback, "DownloadDetailWidget", "start all"},
+        // A camera on a map turns through its menu and a slider.
+        {kEmap, "rkMoveItem", "Rotate"},
+        {kEmap, "RotateWidget", "Save"},
+        {kEmap, "RotateWidget", "Cancel"},
+        // A device saved with a wrong password: the list tells it, the form has closed.
+        {kDevices, "ManageDeviceTable", "Offline/Wrong passwd"},
+        {kDevices, "AddDevicePage", "Get Device Info"},
+        // A refused character in a user name.
+        {kUsers, "AccountDialogFrame", "Can't contains special characters!"},
     };
     for (const char *language : {"en", "zh_CN"}) {
         for (const auto &quote : quotes) {

@@ -20,15 +20,18 @@
 #include "widgets/YHeaderView.h"
 #include "widgets/YMessageBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTranslator>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class PlanTableTest : public QObject
@@ -61,6 +64,8 @@ private slots:
     void rowButtonsReadInEverySkin_data();
     void rowButtonsReadInEverySkin();
     void rowWordsFollowTheSelection();
+    void keysActOnTheHighlightedPlan_data();
+    void keysActOnTheHighlightedPlan();
 };
 
 namespace {
@@ -229,7 +234,7 @@ void PlanTableTest::failedDeleteSaysSoAndKeepsThePlan()
     PlanConfigTable table;
     BoxAnswerer answerer("Yes");
     table.deleteSelectRow(second);
-    QCOMPARE(answerer.texts, (QStringList{"OK to delete this item?", "The plan could not be deleted!"}));
+    QCOMPARE(answerer.texts, (QStringList{"OK to delete this item \"stuck\"?", "The plan could not be deleted!"}));
     QCOMPARE(planNames(folder.engine()), (QStringList{"kept", "stuck"}));
     QCOMPARE(table.rowCount(), 2);
 }
@@ -544,7 +549,7 @@ void PlanTableTest::rowWordsAreButtons()
         QCOMPARE(folder.engine()->GetCurrentPlanId(), planId);
         QCOMPARE(planNames(folder.engine()), (QStringList{"one", "two"}));
     } else {
-        QTRY_COMPARE(yes.texts, QStringList{"OK to delete this item?"});
+        QTRY_COMPARE(yes.texts, QStringList{"OK to delete this item \"two\"?"});
         QTRY_COMPARE(planNames(folder.engine()), QStringList{"one"});
         QCOMPARE(table.rowCount(), 1);
         QCOMPARE(modifying.size(), 0);
@@ -633,6 +638,83 @@ void PlanTableTest::rowWordsFollowTheSelection()
     for (int row = 0; row < 2; ++row)
         QTRY_COMPARE(table.rowButtons(row)->geometry(), table.visualRect(table.model()->index(row, 4)));
     QCOMPARE(RowButtons::offColourWords(&table, 4, 1).join("; "), QString());
+}
+
+void PlanTableTest::keysActOnTheHighlightedPlan_data()
+{
+    QTest::addColumn<bool>("byMouse"); // else by Tab
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("modify");
+    QTest::newRow("Tab to row 25, Delete") << false << 25 << false;
+    QTest::newRow("Tab to row 25, Modify") << false << 25 << true;
+    QTest::newRow("click on row 7, Delete") << true << 7 << false;
+    QTest::newRow("click on row 7, Modify") << true << 7 << true;
+}
+
+// Thirty plans, the client's style sheet: Tab reaches Delete and Modify of
+// every row, keeping the keyboard on the highlighted row; a click on another
+// row takes the keyboard along; Space then acts on that row's plan, and the
+// focus frame shows on the selection.
+void PlanTableTest::keysActOnTheHighlightedPlan()
+{
+    QFETCH(bool, byMouse);
+    QFETCH(int, row);
+    QFETCH(bool, modify);
+    EngineFolder folder;
+    for (int i = 1; i <= 30; ++i) {
+        PlanSpec spec;
+        spec.name = QStringLiteral("plan%1").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(PlanFixture::savePlan(*folder.engine(), spec) > 0);
+    }
+    qApp->setStyleSheet(loadStyleSheet());
+    const auto plainLook = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QPushButton(QStringLiteral("before"), &window);
+    auto *table = new PlanConfigTable(&window);
+    layout->addWidget(before);
+    layout->addWidget(table);
+    window.resize(900, 500);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(table->rowCount(), 30);
+    QApplication::setActiveWindow(&window);
+    before->setFocus();
+    QTRY_VERIFY(before->hasFocus());
+
+    // Each row holds its box, its switch, Delete and Modify.
+    QString fault = RowButtons::tabUntil(table, table->rowButtons(0)->deleteButton(), 10);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    if (byMouse) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 1)).center());
+        QTRY_COMPARE(RowButtons::selectedRow(table), row);
+    } else {
+        fault = RowButtons::tabUntil(table, table->rowButtons(row)->deleteButton(), 4 * row);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    OperatorGroupButton *buttons = table->rowButtons(row);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(buttons->deleteButton()));
+    QCOMPARE(RowButtons::selectedRow(table), row);
+    if (modify) {
+        QVERIFY(RowButtons::keyOnFocus(Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(buttons->modifyButton()));
+    }
+    QTest::mouseMove(table->viewport(), QPoint(1, 1));
+    const double frame = RowButtons::focusFrameContrast(qobject_cast<OperateButton *>(QApplication::focusWidget()));
+    QVERIFY2(frame >= 3.0, qPrintable(QStringLiteral("focus frame %1:1").arg(frame, 0, 'f', 2)));
+
+    const QString name = table->item(row, 1)->text();
+    QSignalSpy modifying(table, &PlanConfigTable::signalModify);
+    BoxAnswerer no(QStringLiteral("No"));
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Space));
+    if (modify) {
+        QTRY_COMPARE(modifying.size(), 1);
+        QCOMPARE(modifying.first().first().toInt(), table->item(row, 1)->data(Qt::UserRole).toInt());
+        QCOMPARE(no.texts, QStringList());
+    } else {
+        QTRY_COMPARE(no.texts, QStringList{QStringLiteral("OK to delete this item \"%1\"?").arg(name)});
+        QCOMPARE(planNames(folder.engine()).size(), 30);
+    }
 }
 
 void PlanTableTest::enterOnTheImportQuestionKeepsTheDownloads_data()

@@ -15,6 +15,7 @@
 #include "plan/PlanNavigationWidget.h"
 #include "plan/PointTable.h"
 #include "plan_fixture.h"
+#include "QueuedCalls.h"
 #include "row_buttons_fixture.h"
 #include "widgets/GroupPosTree.h"
 #include "widgets/OperateButton.h"
@@ -54,6 +55,8 @@ private slots:
     void textFitsItsField_data();
     void textFitsItsField();
     void linkRowWordDeletes();
+    void linkRowDoubleClickDeletesOne_data();
+    void linkRowDoubleClickDeletesOne();
     void linkRowButtonsReadInEverySkin_data();
     void linkRowButtonsReadInEverySkin();
 };
@@ -558,6 +561,38 @@ void PlanWizardTest::linkRowWordDeletes()
     EventPlanManage::GetCurrentLinks(links);
     QCOMPARE(links.size(), 1);
     QCOMPARE(links.first().ChannelId, 102);
+}
+
+void PlanWizardTest::linkRowDoubleClickDeletesOne_data()
+{
+    QTest::addColumn<bool>("settleBetween");
+    QTest::newRow("both clicks before the table answers") << false;
+    QTest::newRow("the next row under the second click") << true;
+}
+
+// A double click on the word "Delete" of the first linked channel takes out
+// that channel only, also when the next row has moved up under the pointer.
+void PlanWizardTest::linkRowDoubleClickDeletesOne()
+{
+    QFETCH(bool, settleBetween);
+    EngineFolder folder;
+    makeSite(3);
+    LinkageSetWidget page;
+    page.resize(900, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    GroupPosTree *tree = page.tree();
+    for (int channel : {101, 102, 103})
+        tick(tree, itemOf(tree, channel));
+    QCOMPARE(page.tablePart()->rowChannels(), (QList<int>{101, 102, 103}));
+    auto *buttons = qobject_cast<OperatorGroupButton *>(page.tablePart()->table()->cellWidget(0, 3));
+    QVERIFY(buttons);
+    RowButtons::doubleClickTheWord(buttons->deleteButton(), settleBetween);
+    QTRY_COMPARE(page.tablePart()->rowChannels(), (QList<int>{102, 103}));
+    QVERIFY(queuedCallsRan());
+    QVERIFY(queuedCallsRan());
+    QCOMPARE(page.tablePart()->rowChannels(), (QList<int>{102, 103}));
+    QCOMPARE(checkedChannels(tree), (QList<int>{102, 103}));
 }
 
 void PlanWizardTest::linkRowButtonsReadInEverySkin_data()

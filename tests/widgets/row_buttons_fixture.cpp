@@ -5,8 +5,13 @@
 #include "widgets/OperatorGroupButton.h"
 #include "widgets/TextContrast.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QStyleHints>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -21,6 +26,103 @@ bool clickTheWord(OperateButton *button)
         return false;
     QTest::mouseClick(there, Qt::LeftButton, Qt::NoModifier, there->mapFrom(window, inWindow));
     return true;
+}
+
+void doubleClickTheWord(OperateButton *button, bool settleBetween)
+{
+    QWidget *window = button->window();
+    QWindow *handle = window->windowHandle();
+    const QPoint at = button->mapTo(window, button->captionRect().center());
+    const QPointF global = window->mapToGlobal(at);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        // Close in time: the second press makes a double click of the two.
+        qt_handleMouseEvent(handle, at, global, held, Qt::LeftButton, type, Qt::NoModifier,
+                            ++QTest::lastMouseTimestamp);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (settleBetween) {
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+    }
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    // Later pointer events of the test are not taken for a third click.
+    QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1;
+    QCoreApplication::processEvents();
+}
+
+bool keyOnFocus(int key)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused)
+        return false;
+    QTest::keyClick(focused, Qt::Key(key));
+    return true;
+}
+
+int focusedRow(const QAbstractItemView *view)
+{
+    const QWidget *focused = QApplication::focusWidget();
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; focused && row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QWidget *cell = view->indexWidget(model->index(row, column));
+            if (cell && (cell == focused || cell->isAncestorOf(focused)))
+                return row;
+        }
+    }
+    return -1;
+}
+
+int selectedRow(const QAbstractItemView *view)
+{
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.first().row() : -1;
+}
+
+QString tabUntil(const QAbstractItemView *view, const QWidget *wanted, int maxSteps)
+{
+    for (int step = 1; step <= maxSteps; ++step) {
+        if (!keyOnFocus(Qt::Key_Tab))
+            return QStringLiteral("nothing has the focus");
+        const int focused = focusedRow(view);
+        if (focused >= 0) {
+            const QRect shown = view->visualRect(view->model()->index(focused, 0));
+            if (selectedRow(view) != focused)
+                return QStringLiteral("Tab %1: the focus on row %2, row %3 highlighted")
+                    .arg(step)
+                    .arg(focused)
+                    .arg(selectedRow(view));
+            if (!view->viewport()->rect().contains(shown))
+                return QStringLiteral("Tab %1: row %2 out of sight").arg(step).arg(focused);
+        }
+        if (QApplication::focusWidget() == wanted)
+            return QString();
+    }
+    return QStringLiteral("not reached in %1 Tabs").arg(maxSteps);
+}
+
+double focusFrameContrast(OperateButton *button)
+{
+    QWidget *viewport = button->parentWidget()->parentWidget();
+    const QRect area(button->mapTo(viewport, QPoint(0, 0)), button->size());
+    const QImage focused = viewport->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    button->clearFocus();
+    const QImage plain = viewport->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    button->setFocus(Qt::TabFocusReason);
+    // The frame is what the focus adds: each pixel it changed against what lay there before.
+    QVector<double> ratios;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            if (focused.pixel(x, y) != plain.pixel(x, y))
+                ratios.append(TextContrast::ratio(QColor(focused.pixel(x, y)), QColor(plain.pixel(x, y))));
+        }
+    }
+    if (ratios.isEmpty())
+        return 1.0;
+    std::sort(ratios.begin(), ratios.end());
+    return ratios.at(ratios.size() / 2);
 }
 
 QStringList unreadable(QTableWidget *table, int column)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class OperateButton;
+class QAbstractItemView;
 class QTableWidget;
 class QWidget;
 
@@ -27,6 +28,35 @@ QStringList unreadable(QTableWidget *table, int column);
 // drawn in a clearly other colour than the row's text in textColumn; empty when every
 // row's words look like the rest of their row, selected or not.
 QStringList offColourWords(QTableWidget *table, int column, int textColumn);
+
+// The whole double click of a real pointer where the button's word is drawn,
+// sent to the window as the window system does, so that each event reaches
+// whatever lies under the pointer at that moment: press, release, then the
+// second press that the system reports as a double click, and its release.
+// With settleBetween, the work the first click queued is done before the
+// second press comes, as when the hand is slower than the program.
+void doubleClickTheWord(OperateButton *button, bool settleBetween);
+
+// Presses the key on whatever has the keyboard focus, as the keyboard does;
+// false when nothing has it.
+bool keyOnFocus(int key);
+
+// The row of the view whose cell widget holds the keyboard focus; -1 when the
+// focus is not on a cell widget of the view.
+int focusedRow(const QAbstractItemView *view);
+// The one selected row of the view; -1 when none or several are selected.
+int selectedRow(const QAbstractItemView *view);
+
+// Presses Tab on whatever has the focus until the wanted widget has it, at most
+// maxSteps times. After every press, a focused cell widget of the view must be
+// on the view's one selected row, shown in the viewport. Empty when all went
+// so, otherwise what went wrong.
+QString tabUntil(const QAbstractItemView *view, const QWidget *wanted, int maxSteps);
+
+// The contrast of the focus frame around the focused button with the row
+// behind it: the median over the rendered pixels that the focus changes (1
+// when it changes none). The button has the focus again afterwards.
+double focusFrameContrast(OperateButton *button);
 
 // Where the button's word is drawn (its line of text), in the coordinates of
 // an ancestor such as the table's viewport.
