@@ -5,7 +5,9 @@
 // the person on show; a blacklisted person let in only when the operator, asked
 // by name, says so; the desk telling when no device is named "NVR". The forms
 // act on what the panel showed when they opened, whatever captures, matches and
-// renames arrive while they or the blacklist question are open.
+// renames arrive while they or the blacklist question are open; a blacklisted
+// person shown at any moment while the release form is open is asked about at
+// its "Ok", and a Yes releases her.
 
 #include "visitor_fixture.h"
 
@@ -462,8 +464,13 @@ void TestVisitorDesk::doorGoesOffAfterPulse()
     QFETCH(int, nvr);
     QFETCH(QString, device);
     VisitorFixture fixture;
-    if (nvr != 0)
+    if (nvr != 0) {
         fixture.addDoorRecorder();
+    } else {
+        // The capturing device opens the door, online.
+        fixture.bridge()->addDevice(BridgeFixture::device(2, kSimDevices[1]));
+        fixture.logInDevices();
+    }
     Desk desk(fixture);
     const int id = 1;
     const int similarity = 90;
@@ -1030,6 +1037,8 @@ void TestVisitorDesk::doorFollowsTheRecorderAtOnce()
     DEVICE encoder = BridgeFixture::device(2, kSimDevices[1]);
     encoder.name = QStringLiteral("Gate camera");
     bridge->addDevice(encoder);
+    // Online, so that whichever device the door goes to can open it.
+    fixture.logInDevices();
     Desk desk(fixture);
     QVERIFY(desk.show());
 
@@ -1101,21 +1110,22 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening_data()
         const QByteArray k = kind.toLatin1();
         QTest::addRow("Mallory released, %s, Alice matched", k.constData())
             << 2 << "release" << kind << 1 << true << 2 << "Mallory" << released << through;
+        // Mallory shown while the form is open: asked about, and a Yes releases her.
         QTest::addRow("Alice released, %s, Mallory matched", k.constData())
-            << 1 << "release" << kind << 2 << false << 1 << "Alice" << released << black;
+            << 1 << "release" << kind << 2 << true << 2 << "Mallory" << released << "";
         QTest::addRow("Mallory refused, %s, Alice matched", k.constData())
             << 2 << "refuse" << kind << 1 << false << 2 << "Mallory" << refused << through;
         QTest::addRow("Alice refused, %s, Mallory matched", k.constData())
             << 1 << "refuse" << kind << 2 << false << 1 << "Alice" << refused << black;
     }
     QTest::newRow("no candidates released, Mallory matched")
-        << 0 << "release" << "unreadable" << 2 << false << -1 << "" << released << black;
+        << 0 << "release" << "unreadable" << 2 << true << 2 << "Mallory" << released << "";
     QTest::newRow("no candidates refused, Alice matched")
         << 0 << "refuse" << "during a match" << 1 << false << -1 << "" << refused << through;
     QTest::newRow("a foreign visitor while Mallory is on show, Alice matched")
         << 2 << "foreign" << "unreadable" << 1 << true << -1 << "Walk-in" << foreign << through;
     QTest::newRow("a foreign visitor while Alice is on show, Mallory matched")
-        << 1 << "foreign" << "during a match" << 2 << false << -1 << "Walk-in" << foreign << black;
+        << 1 << "foreign" << "during a match" << 2 << true << -1 << "Walk-in" << foreign << "";
     // Nothing newer on show: the decision ends what the panel showed.
     QTest::newRow("Mallory released, unreadable, no match")
         << 2 << "release" << "unreadable" << 0 << true << 2 << "Mallory" << released << "";
@@ -1179,9 +1189,9 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening()
     const QStringList opened = doorOpenings(fixture);
     QCOMPARE(opened.size(), openings + (admitted ? 1 : 0) + (refusal ? 0 : 1));
     QCOMPARE(opened.count(QStringLiteral("1")), opened.size());
-    // A newer verdict stays on show; without one, the decided one is gone.
+    // A newer verdict of someone else stays on show; the decided one is gone.
     QCOMPARE(desk.page->matchResult()->statusText(), verdictAfter);
-    QCOMPARE(bool(desk.page->personOnShow()), match != 0);
+    QCOMPARE(bool(desk.page->personOnShow()), !verdictAfter.isEmpty());
 }
 
 void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives_data()
@@ -1194,7 +1204,8 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives_data()
     QTest::newRow("Yes") << "Yes" << false << 1 << through;
     QTest::newRow("No") << "No" << false << 1 << through;
     QTest::newRow("Yes after the recorder lost its name") << "Yes" << true << 1 << through;
-    QTest::newRow("Yes, Mallory matched again") << "Yes" << false << 2 << "BLACK!";
+    // The Yes is about Mallory, and releases her latest result.
+    QTest::newRow("Yes, Mallory matched again") << "Yes" << false << 2 << "";
     QTest::newRow("No, Mallory matched again") << "No" << false << 2 << "BLACK!";
     QTest::newRow("Yes, no candidates") << "Yes" << false << 0 << "No pass,please manually release!";
     // Nothing newer on show: the release ends Mallory's verdict, a No leaves it.
@@ -1263,19 +1274,22 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
         QCOMPARE(boxes.texts.size(), 3);
         QCOMPARE(boxes.texts.last(), question);
     }
-    QVERIFY(!form->isVisible());
     rows = visitsInFile(fixture);
     if (answer == QLatin1String("No")) {
+        // Nothing decided: the form stays with what was typed.
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->memoEdit()->toPlainText(), QStringLiteral("known face"));
         QCOMPARE(rows.size(), matched);
         QCOMPARE(doorOpenings(fixture), admitted);
     } else {
+        QVERIFY(!form->isVisible());
         QCOMPARE(rows.size(), matched + 1);
         QCOMPARE(rows.last().personId, 2);
         QCOMPARE(rows.last().name, QStringLiteral("Mallory"));
         QCOMPARE(rows.last().passReason, int(VisitorMatch::ManualRelease));
         QCOMPARE(doorOpenings(fixture), admitted + QStringList{"1"});
     }
-    // A newer verdict stays on show whatever the answer.
+    // A newer verdict of someone else stays on show whatever the answer.
     QCOMPARE(desk.page->matchResult()->statusText(), verdictAfter);
 }
 
@@ -1388,7 +1402,8 @@ void TestVisitorDesk::undecidedFormLeavesThePanel_data()
 
 // A form cancelled, or a release whose question is answered No (a foreign
 // visitor's too: the door would open where Mallory stands), decides nothing:
-// Mallory stays on show, and the next form is about whatever is on show when it opens.
+// the form keeps what was typed until it is cancelled, Mallory stays on show,
+// and the next form is about whatever is on show when it opens.
 void TestVisitorDesk::undecidedFormLeavesThePanel()
 {
     QFETCH(QString, undecided);
@@ -1420,6 +1435,14 @@ void TestVisitorDesk::undecidedFormLeavesThePanel()
         releaseByHand(panel, foreign ? AccessRegisterWidget::ForeignVisitor : AccessRegisterWidget::ArtificialCognition,
                       QStringLiteral("Walk-in"));
         QCOMPARE(boxes.texts, QStringList{"Mallory is on the blacklist. Open the door anyway?"});
+        // The No decided nothing: the form stays with what was typed.
+        AccessRegisterWidget *form = panel->registerForm();
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->reasonBox()->currentIndex(),
+                 foreign ? int(AccessRegisterWidget::ForeignVisitor) : int(AccessRegisterWidget::ArtificialCognition));
+        QCOMPARE(form->visitorEdit()->text(), foreign ? QStringLiteral("Walk-in") : QString());
+        QCOMPARE(form->memoEdit()->toPlainText(), foreign ? QString() : QStringLiteral("known face"));
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
     }
     QVERIFY(!panel->registerForm()->isVisible());
     QVERIFY(!panel->refuseDialog()->isVisible());

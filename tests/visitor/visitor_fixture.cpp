@@ -47,6 +47,12 @@ void VisitorFixture::addDoorRecorder()
         bridge()->modifyDevice(1, recorder);
     else
         bridge()->addDevice(recorder);
+    QVERIFY(logInDevices());
+}
+
+bool VisitorFixture::logInDevices()
+{
+    return m_bridge.logIn();
 }
 
 void VisitorFixture::setFaceFeatureLength(int length)

@@ -38,8 +38,11 @@ public:
     // Logs the site's devices in (captures reach logged-in sessions only).
     void loginSite();
     // Names device 1, the site's first encoder, "NVR": the device that opens the
-    // door. Adds it to the model when it is not there yet.
+    // door. Adds it to the model when it is not there yet, and logs it in.
     void addDoorRecorder();
+    // Logs in the devices of the model that are not online yet; true when
+    // device 1 is online.
+    bool logInDevices();
     // The same site with a face feature of that many values (the default is 128).
     void setFaceFeatureLength(int length);
     // Injects one capture at the site's camera and hands it to the listeners.
