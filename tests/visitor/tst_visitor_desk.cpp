@@ -348,6 +348,8 @@ private slots:
     void blacklistedReleaseAsksByName();
     void verdictLineOfAMatch_data();
     void verdictLineOfAMatch();
+    void matchPanelShowsWholeWords_data();
+    void matchPanelShowsWholeWords();
     void operatorRecordsCarryThePersonOnShow_data();
     void operatorRecordsCarryThePersonOnShow();
     void doorNoticeFollowsTheRecorderName();
@@ -821,6 +823,62 @@ void TestVisitorDesk::verdictLineOfAMatch()
     QCOMPARE(result->statusText(), QStringLiteral("No pass,please manually release!"));
     QCOMPARE(pixelsOfColour(result->statusLabel()->grab().toImage(), true), 0);
     QVERIFY(shown->toolTip().isEmpty());
+}
+
+void TestVisitorDesk::matchPanelShowsWholeWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sex");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("sexText");
+    QTest::newRow("a first and last name, female") << "Mallory Blackwood" << 1 << true << "Female";
+    QTest::newRow("a short name, male") << "Bob" << 0 << true << "Male";
+    QTest::newRow("eight Chinese characters") << QString::fromUtf8("张三丰李四王五赵") << 1 << true << "Female";
+    QTest::newRow("a name too long for the panel")
+        << "Alexandria Montgomery-Smythe of Wellington-upon-Tyne" << 0 << false << "Male";
+}
+
+// Every label of the person's details shows its words whole, and no label is
+// drawn over another; a name that can't fit ends with an ellipsis and is whole
+// in its tool tip.
+void TestVisitorDesk::matchPanelShowsWholeWords()
+{
+    QFETCH(QString, name);
+    QFETCH(int, sex);
+    QFETCH(bool, whole);
+    QFETCH(QString, sexText);
+    VisitorFixture fixture;
+    Desk desk(fixture);
+    perinfo person = VisitorFixture::person(5, name, 4);
+    person.sex = sex;
+    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(person, 4), 0);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {5}, {95});
+
+    PersonalInfoWidget *details = desk.page->matchResult()->personInfo();
+    QLabel *shownName = details->nameValue;
+    if (whole) {
+        QCOMPARE(shownName->text(), name);
+    } else {
+        QVERIFY2(shownName->text().endsWith(QChar(0x2026)), qPrintable(shownName->text()));
+        QVERIFY(name.startsWith(shownName->text().chopped(1)));
+        QCOMPARE(shownName->toolTip(), name);
+    }
+    QCOMPARE(details->sexValue->text(), sexText);
+
+    const QList<QLabel *> labels = details->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const QString what = label->text();
+        // Drawn whole inside the label, and the label inside the panel.
+        QVERIFY2(label->fontMetrics().horizontalAdvance(what) <= label->contentsRect().width(), qPrintable(what));
+        QVERIFY2(details->rect().contains(label->geometry()), qPrintable(what));
+        for (QLabel *other : labels) {
+            if (other != label && other->isVisible() && !other->text().isEmpty())
+                QVERIFY2(!label->geometry().intersects(other->geometry()), qPrintable(what + " / " + other->text()));
+        }
+    }
 }
 
 void TestVisitorDesk::operatorRecordsCarryThePersonOnShow_data()
