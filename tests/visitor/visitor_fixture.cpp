@@ -120,7 +120,7 @@ BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
     m_poll.setInterval(5);
     connect(&m_poll, &QTimer::timeout, this, [this] {
         auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box->property("answering").toBool())
+        if (!box || !box->isVisible() || box->property("answering").toBool() || (takes && !takes(box->text())))
             return;
         box->setProperty("answering", true);
         texts.append(box->text());

@@ -69,8 +69,13 @@ public:
     void setButton(const QString &button) { m_button = button; }
     // Answers with a key pressed in the box instead (Enter, Escape), or with the button again for 0.
     void setKey(int key) { m_key = key; }
+    // How often it looks for a box: 5 ms unless a test that opens many asks for less.
+    void setPollInterval(int ms) { m_poll.setInterval(ms); }
     // Runs inside the open box's event loop, before the box is answered.
     std::function<void(const QString &text)> whileOpen;
+    // When set, only the boxes of the texts it takes are answered here: while
+    // one answerer's whileOpen runs, boxes that open inside it need another.
+    std::function<bool(const QString &text)> takes;
     QStringList texts;
 
 private:
