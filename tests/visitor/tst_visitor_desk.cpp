@@ -382,6 +382,10 @@ private slots:
     void undecidedFormLeavesThePanel();
     void panelShowsNoFaceOfAnotherPerson_data();
     void panelShowsNoFaceOfAnotherPerson();
+    void doorWaitsForItsRow_data();
+    void doorWaitsForItsRow();
+    void latestBlacklistedIsAskedAbout_data();
+    void latestBlacklistedIsAskedAbout();
     void doorRuleHoldsOverSequences();
 };
 
@@ -2093,6 +2097,169 @@ private:
 };
 
 } // namespace
+
+// Where the simulated devices saw the door switched on, and whether the device
+// named there was connected, in order.
+QList<QPair<QString, bool>> doorSwitchesOn(VisitorFixture &fixture)
+{
+    fixture.simulator().settle();
+    QList<QPair<QString, bool>> switches;
+    for (const QJsonValue &output : VisitorSim::outputHistory()) {
+        const QJsonObject switched = output.toObject();
+        if (switched.value(QStringLiteral("value")).toInt() == 1)
+            switches.append({switched.value(QStringLiteral("id")).toString(), switched.value(QStringLiteral("known")).toBool()});
+    }
+    return switches;
+}
+
+void TestVisitorDesk::doorWaitsForItsRow_data()
+{
+    QTest::addColumn<QString>("road"); // a match of Alice or Mallory, a release, a foreign visitor's release
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("personId"); // of the visit stored; 0: none stored
+    QTest::addColumn<bool>("pulsed");
+    const QString offline = QStringLiteral("recorder offline");
+    const QString refused = QStringLiteral("visits refused");
+    QTest::newRow("Alice matched, visits refused")
+        << "Alice" << refused << "The visit of Alice could not be recorded, so the door was not opened!" << 0 << false;
+    QTest::newRow("Mallory matched, visits refused")
+        << "Mallory" << refused << "The visit of Mallory could not be recorded!" << 0 << false;
+    QTest::newRow("release, visits refused") << "release" << refused << kReleaseNotRecorded << 0 << false;
+    QTest::newRow("foreign visitor, visits refused") << "foreign" << refused << kReleaseNotRecorded << 0 << false;
+    QTest::newRow("Alice matched, recorder offline")
+        << "Alice" << offline << "The door's device is offline: the door could not open for Alice. The visit was recorded."
+        << 1 << true;
+    QTest::newRow("release, recorder offline") << "release" << offline << kReleaseOffline << 1 << true;
+    QTest::newRow("foreign visitor, recorder offline") << "foreign" << offline << kReleaseOffline << -1 << true;
+}
+
+// The door pulses only once its visit is stored, and the operator hears when
+// the visit can't be stored or the door's recorder can't hear the pulse.
+void TestVisitorDesk::doorWaitsForItsRow()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(int, personId);
+    QFETCH(bool, pulsed);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    const bool release = road == QLatin1String("release") || road == QLatin1String("foreign");
+    if (release)
+        showFace(fixture, desk, {1}, {90});
+    const int rowsBefore = visitsInFile(fixture).size();
+    const int switchesBefore = doorSwitchesOn(fixture).size();
+    if (fault == QLatin1String("visits refused"))
+        QVERIFY(refuseVisits(true));
+    else
+        QVERIFY(setRecorderOnline(fixture, false));
+
+    BoxAnswerer boxes;
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    AccessRegisterWidget *form = panel->registerForm();
+    const int reason = road == QLatin1String("foreign") ? AccessRegisterWidget::ForeignVisitor
+                                                        : AccessRegisterWidget::ArtificialCognition;
+    if (release)
+        releaseByHand(panel, reason, QStringLiteral("Walk-in"));
+    else
+        showFace(fixture, desk, {road == QLatin1String("Alice") ? 1 : 2}, {95});
+    QTRY_COMPARE(boxes.texts, QStringList{message});
+
+    QList<StoredVisit> rows = visitsInFile(fixture);
+    QCOMPARE(rows.size(), rowsBefore + (personId != 0 ? 1 : 0));
+    if (personId != 0)
+        QCOMPARE(rows.last().personId, personId);
+    const QList<QPair<QString, bool>> switches = doorSwitchesOn(fixture).mid(switchesBefore);
+    QCOMPARE(switches.size(), pulsed ? 1 : 0);
+    if (pulsed)
+        QCOMPARE(switches.first(), qMakePair(QStringLiteral("1"), false));
+    if (!release)
+        return;
+    if (pulsed) {
+        QVERIFY(!form->isVisible());
+        return;
+    }
+    // Nothing stored, nothing opened: the form keeps what was typed for another Ok.
+    QVERIFY(form->isVisible());
+    QCOMPARE(reason == AccessRegisterWidget::ForeignVisitor ? form->visitorEdit()->text() : form->memoEdit()->toPlainText(),
+             reason == AccessRegisterWidget::ForeignVisitor ? QStringLiteral("Walk-in") : QStringLiteral("known face"));
+    QVERIFY(refuseVisits(false));
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
+    QVERIFY(!form->isVisible());
+    rows = visitsInFile(fixture);
+    QCOMPARE(rows.size(), rowsBefore + 1);
+    QCOMPARE(rows.last().personId, reason == AccessRegisterWidget::ForeignVisitor ? -1 : 1);
+    QCOMPARE(doorSwitchesOn(fixture).mid(switchesBefore), (QList<QPair<QString, bool>>{{QStringLiteral("1"), true}}));
+    QCOMPARE(boxes.texts.size(), 1);
+}
+
+void TestVisitorDesk::latestBlacklistedIsAskedAbout_data()
+{
+    QTest::addColumn<QList<int>>("shown");  // matched in turn, the form opened after the first
+    QTest::addColumn<bool>("duringQuestion"); // Trudy matched while the first question is open
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<int>("released"); // the person the pass names; 0: nothing released
+    QTest::newRow("Mallory, then Trudy") << QList<int>{2, 4} << false << QStringList{"Yes"} << QStringList{"Trudy"} << 4;
+    QTest::newRow("Trudy, Alice, then Mallory")
+        << QList<int>{4, 1, 2} << false << QStringList{"Yes"} << QStringList{"Mallory"} << 2;
+    QTest::newRow("Trudy while Mallory is asked about, Yes to both")
+        << QList<int>{2} << true << QStringList{"Yes", "Yes"} << QStringList{"Mallory", "Trudy"} << 4;
+    QTest::newRow("Trudy while Mallory is asked about, No to Trudy")
+        << QList<int>{2} << true << QStringList{"Yes", "No"} << QStringList{"Mallory", "Trudy"} << 0;
+    QTest::newRow("Mallory gone before the form opened")
+        << QList<int>{1} << false << QStringList{} << QStringList{} << 1;
+}
+
+// Of several blacklisted persons shown since the form opened, the latest is
+// asked about, and only a Yes about her opens the door.
+void TestVisitorDesk::latestBlacklistedIsAskedAbout()
+{
+    QFETCH(QList<int>, shown);
+    QFETCH(bool, duringQuestion);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(int, released);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, QStringLiteral("Trudy"), -1), 4), 0);
+    QVERIFY(desk.show());
+    if (asked.isEmpty())
+        showFace(fixture, desk, {2}, {95});
+    showFace(fixture, desk, {shown.first()}, {95});
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
+    for (int index = 1; index < shown.size(); ++index)
+        showFace(fixture, desk, {shown[index]}, {95});
+    const int rowsBefore = visitsInFile(fixture).size();
+    const int openingsBefore = doorOpenings(fixture).size();
+
+    BoxAnswerer boxes;
+    boxes.whileOpen = [&](const QString &) {
+        if (duringQuestion && boxes.texts.size() == 1)
+            showFace(fixture, desk, {4}, {95});
+        boxes.setButton(answers.value(boxes.texts.size() - 1, QStringLiteral("No")));
+    };
+    QTest::mouseClick(panel->registerForm()->okButton(), Qt::LeftButton);
+    QStringList questions;
+    for (const QString &name : asked)
+        questions << name + QStringLiteral(" is on the blacklist. Open the door anyway?");
+    QCOMPARE(boxes.texts, questions);
+
+    const QList<StoredVisit> rows = visitsInFile(fixture);
+    const int matchedMeanwhile = duringQuestion ? 1 : 0;
+    QCOMPARE(rows.size(), rowsBefore + matchedMeanwhile + (released ? 1 : 0));
+    QCOMPARE(doorOpenings(fixture).size(), openingsBefore + (released ? 1 : 0));
+    QCOMPARE(panel->registerForm()->isVisible(), released == 0);
+    if (released) {
+        QCOMPARE(rows.last().personId, released);
+        QCOMPARE(rows.last().passReason, int(VisitorMatch::ManualRelease));
+    }
+}
 
 void TestVisitorDesk::doorRuleHoldsOverSequences()
 {
