@@ -1699,9 +1699,12 @@ private:
         int personId;
         QString name;
         int reason;
+        // The memo or refusal reason typed.
+        QString visitReason;
         bool operator==(const Row &other) const
         {
-            return personId == other.personId && name == other.name && reason == other.reason;
+            return personId == other.personId && name == other.name && reason == other.reason
+                   && visitReason == other.visitReason;
         }
     };
     // What a step must leave behind.
@@ -1863,7 +1866,8 @@ private:
                                     .arg(name);
             return;
         }
-        m_expected.rows << Row{idOf(who), name, who == Alice ? int(VisitorMatch::AutoRecognition) : int(VisitorMatch::Blacklisted)};
+        m_expected.rows << Row{idOf(who), name,
+                               who == Alice ? int(VisitorMatch::AutoRecognition) : int(VisitorMatch::Blacklisted), QString()};
         if (who == Mallory)
             return;
         m_expected.pulses << doorDevice();
@@ -1902,8 +1906,8 @@ private:
             return;
         }
         const Shown decided = ask ? m_latestMallory : m_formFor;
-        m_expected.rows << (m_foreign ? Row{-1, m_typed, int(VisitorMatch::OutsideVisitor)}
-                                      : Row{idOf(decided.who), nameOf(decided.who), int(VisitorMatch::ManualRelease)});
+        m_expected.rows << (m_foreign ? Row{-1, m_typed, int(VisitorMatch::OutsideVisitor), QString()}
+                                      : Row{idOf(decided.who), nameOf(decided.who), int(VisitorMatch::ManualRelease), m_typed});
         m_expected.pulses << QStringLiteral("1");
         if (!m_online)
             m_expected.texts << kReleaseOffline;
@@ -1920,7 +1924,8 @@ private:
             m_expected.texts << QStringLiteral("The visit of %1 could not be recorded!").arg(nameOf(m_refusalFor.who));
             return;
         }
-        m_expected.rows << Row{idOf(m_refusalFor.who), nameOf(m_refusalFor.who), int(VisitorMatch::Refused)};
+        m_expected.rows << Row{idOf(m_refusalFor.who), nameOf(m_refusalFor.who), int(VisitorMatch::Refused),
+                               QStringLiteral("no appointment")};
         if (m_refusalFor.serial == m_onShow.serial)
             m_onShow = Shown{Nobody, ++m_serials};
     }
@@ -1980,12 +1985,13 @@ private:
         QList<Row> rows;
         QSqlQuery &query = m_rowsAfter;
         if (query.lastQuery().isEmpty())
-            query.prepare(QStringLiteral("select id, personId, name, passReason from vistorInfoTable where id > ? order by id"));
+            query.prepare(QStringLiteral(
+                "select id, personId, name, passReason, visitReason from vistorInfoTable where id > ? order by id"));
         query.addBindValue(m_lastRow);
         query.exec();
         while (query.next()) {
             m_lastRow = query.value(0).toInt();
-            rows << Row{query.value(1).toInt(), query.value(2).toString(), query.value(3).toInt()};
+            rows << Row{query.value(1).toInt(), query.value(2).toString(), query.value(3).toInt(), query.value(4).toString()};
         }
         return rows;
     }
@@ -1994,7 +2000,7 @@ private:
     {
         QStringList texts;
         for (const Row &row : rows)
-            texts << QStringLiteral("%1 %2 reason %3").arg(row.personId).arg(row.name).arg(row.reason);
+            texts << QStringLiteral("%1 %2 reason %3 \"%4\"").arg(row.personId).arg(row.name).arg(row.reason).arg(row.visitReason);
         return QStringLiteral("[") + texts.join(QStringLiteral("; ")) + QStringLiteral("]");
     }
 
