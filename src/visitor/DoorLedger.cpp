@@ -28,6 +28,9 @@ void DoorLedger::show(const std::optional<perinfo> &person)
 
 void DoorLedger::releaseOpened()
 {
+    // The form already open stays the same form: what it saw stays seen.
+    if (m_releaseOpen)
+        return;
     m_releaseOpen = true;
     m_deciding = false;
     m_releaseFor = m_onShow;

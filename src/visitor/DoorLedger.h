@@ -68,8 +68,8 @@ public:
     void show(const std::optional<perinfo> &person);
     const Showing &onShow() const { return m_onShow; }
 
-    // The release form was opened, and was closed (Cancel, the window's close,
-    // or after its pass).
+    // The release form was opened (opening it again while open changes
+    // nothing), and was closed (Cancel, the window's close, or after its pass).
     void releaseOpened();
     void releaseClosed();
     bool releaseOpen() const { return m_releaseOpen; }

@@ -300,7 +300,9 @@ void VisitorRegisterWidget::openReleaseForm()
 
 void VisitorRegisterWidget::openRefusalDialog()
 {
-    m_ledger.refusalOpened();
+    // Open already: it stays about whom it was opened for.
+    if (!m_operatorPanel->refuseDialog()->isVisible())
+        m_ledger.refusalOpened();
     m_operatorPanel->openRefuseDialog();
 }
 

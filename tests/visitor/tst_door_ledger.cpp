@@ -122,6 +122,7 @@ void TestDoorLedger::answers_data()
     row("refusal names who was shown at opening", "M refusal A refused", "refuse M stays");
     row("refusal while Mallory stays on show", "M refusal refused", "refuse M ends");
     row("refusal while Mallory is shown under the release form", "A refusal M refused", "refuse A stays");
+    row("the form opened again while open", "A open M A open ok yes done", "ask M,release M,stays");
     row("a release decided only once", "A open ok done done", "release A,ends,stays");
 }
 
