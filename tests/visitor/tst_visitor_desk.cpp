@@ -7,7 +7,9 @@
 // act on what the panel showed when they opened, whatever captures, matches and
 // renames arrive while they or the blacklist question are open; a blacklisted
 // person shown at any moment while the release form is open is asked about at
-// its "Ok", and a Yes releases her.
+// its "Ok", and a Yes releases her. The door pulses only once its visit is
+// stored, and an offline recorder is told. Seeded sequences of all these
+// events are checked step by step against the door rule.
 
 #include "visitor_fixture.h"
 
