@@ -5029,7 +5029,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <source>Femal</source>
+        <source>Female</source>
         <translation>女</translation>
     </message>
     <message>

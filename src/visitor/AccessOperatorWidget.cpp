@@ -179,6 +179,7 @@ void AccessRegisterWidget::finish()
 {
     hide();
     reset();
+    emit closed();
 }
 
 void AccessRegisterWidget::cancelSlot()
@@ -191,6 +192,7 @@ void AccessRegisterWidget::closeEvent(QCloseEvent *event)
     // Nothing typed for one visitor waits in the form for the next.
     reset();
     QWidget::closeEvent(event);
+    emit closed();
 }
 
 void AccessRegisterWidget::reset()
@@ -331,6 +333,7 @@ AccessOperatorWidget::AccessOperatorWidget(QWidget *parent) : QWidget(parent)
     connect(m_releaseButton, &QPushButton::clicked, this, &AccessOperatorWidget::accessManualSlot);
     connect(m_refuseButton, &QPushButton::clicked, this, &AccessOperatorWidget::accessRejectSlot);
     connect(m_registerForm.get(), &AccessRegisterWidget::passSignal, this, &AccessOperatorWidget::passSignal);
+    connect(m_registerForm.get(), &AccessRegisterWidget::closed, this, &AccessOperatorWidget::releaseFormClosed);
     connect(m_refuseDialog.get(), &RefuseAccessWidget::refuseSignal, this, &AccessOperatorWidget::refuseSignal);
 }
 

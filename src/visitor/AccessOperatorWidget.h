@@ -47,6 +47,8 @@ public:
 
 signals:
     void passSignal();
+    // Hidden by finish(), Cancel or the window's close: the release is over.
+    void closed();
 
 public slots:
     void okSlot();
@@ -141,6 +143,7 @@ signals:
     void refusalAsked();
     void passSignal();
     void refuseSignal();
+    void releaseFormClosed();
 
 public slots:
     void accessManualSlot();

@@ -207,7 +207,8 @@ PersonalInfoWidget::PersonalInfoWidget(QWidget *parent) : QWidget(parent)
                                  "border-color:#dce4eb;}"));
     auto caption = [](const QString &text, int width, Qt::Alignment alignment) {
         auto *label = new QLabel(text);
-        label->setFixedSize(width, 20);
+        // Never narrower than its words, in whatever language they are.
+        label->setFixedSize(std::max(width, label->sizeHint().width()), 20);
         label->setAlignment(alignment);
         return label;
     };
@@ -217,7 +218,9 @@ PersonalInfoWidget::PersonalInfoWidget(QWidget *parent) : QWidget(parent)
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return label;
     };
-    nameValue = value(100);
+    // Wide enough for a first and last name, and "Female" whole; a longer
+    // name is cut where the operator sees it (MatchResultWidget::showPersonInfo).
+    nameValue = value(160);
     sexValue = value(80);
     typeValue = value(160);
     companyValue = value(160);
@@ -227,8 +230,9 @@ PersonalInfoWidget::PersonalInfoWidget(QWidget *parent) : QWidget(parent)
     m_grid->setSpacing(5);
     m_grid->setContentsMargins(0, 0, 0, 0);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    // Each label in a column of its own: a value never runs under the next caption.
     m_grid->addWidget(caption(tr("Name:"), 80, right), 0, 0, 1, 1, right);
-    m_grid->addWidget(nameValue, 0, 1, 1, 2, Qt::AlignLeft);
+    m_grid->addWidget(nameValue, 0, 1, 1, 1, Qt::AlignLeft);
     m_grid->addWidget(caption(tr("Sex:"), 40, right), 0, 2, 1, 1, right);
     m_grid->addWidget(sexValue, 0, 3, 1, 1, Qt::AlignLeft);
     m_grid->addWidget(caption(tr("Type:"), 80, right), 1, 0, 1, 1, right);
@@ -303,7 +307,7 @@ void MatchResultWidget::showPersonInfo(const perinfo &person)
     nameValue->ensurePolished();
     nameValue->setText(nameValue->fontMetrics().elidedText(name, Qt::ElideRight, nameValue->contentsRect().width()));
     nameValue->setToolTip(name);
-    m_personInfo->sexValue->setText(person.sex == 0 ? tr("Male") : tr("Femal"));
+    m_personInfo->sexValue->setText(person.sex == 0 ? tr("Male") : tr("Female"));
     switch (person.type) {
     case 1:
         m_personInfo->typeValue->setText(tr("ID"));

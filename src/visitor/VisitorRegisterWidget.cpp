@@ -87,6 +87,7 @@ VisitorRegisterWidget::VisitorRegisterWidget(QWidget *parent) : QWidget(parent)
     connect(m_operatorPanel, &AccessOperatorWidget::refusalAsked, this, &VisitorRegisterWidget::openRefusalDialog);
     connect(m_operatorPanel, &AccessOperatorWidget::passSignal, this, &VisitorRegisterWidget::passSlot);
     connect(m_operatorPanel, &AccessOperatorWidget::refuseSignal, this, &VisitorRegisterWidget::refuseSlot);
+    connect(m_operatorPanel, &AccessOperatorWidget::releaseFormClosed, this, [this] { m_ledger.releaseClosed(); });
     // Adding, renaming or deleting a device may give or take the name "NVR".
     CCommon *bridge = CCommon::Instance();
     connect(bridge, &CCommon::deviceTableChanged, this, &VisitorRegisterWidget::updateDoorNotice);
@@ -219,10 +220,22 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
     else
         m_matchResult->setStatusText(tr("Audit through, please release!"));
     showPerson(person);
-    record(VisitorMatch::visitOf(person, blacklisted ? VisitorMatch::Blacklisted : VisitorMatch::AutoRecognition,
-                                 QDateTime::currentDateTime()));
-    if (!blacklisted)
-        m_door.pulse(doorDevice(notice->value1));
+    const vistorinfo visit = VisitorMatch::visitOf(
+        person, blacklisted ? VisitorMatch::Blacklisted : VisitorMatch::AutoRecognition, QDateTime::currentDateTime());
+    const bool opens = DoorLedger::admitsByMatch(person);
+    const QString name = VisitorText::read(person.name);
+    if (!record(visit)) {
+        // Shown once the delivery that brought the match has returned.
+        tellLater(opens ? tr("The visit of %1 could not be recorded, so the door was not opened!").arg(name)
+                        : tr("The visit of %1 could not be recorded!").arg(name));
+        return;
+    }
+    if (!opens)
+        return;
+    const QString device = doorDevice(notice->value1);
+    m_door.pulse(device);
+    if (!deviceOnline(device))
+        tellLater(tr("The door's device is offline: the door could not open for %1. The visit was recorded.").arg(name));
 }
 
 void VisitorRegisterWidget::updateDoorNotice()
@@ -240,31 +253,40 @@ QString VisitorRegisterWidget::doorDevice(int replyDevice) const
 
 void VisitorRegisterWidget::showPerson(const std::optional<perinfo> &person)
 {
-    m_onShow = Showing{person, ++m_showings};
+    m_ledger.show(person);
 }
 
-void VisitorRegisterWidget::endShowing(const Showing &decided)
+void VisitorRegisterWidget::clearPanel()
 {
-    if (decided.serial != m_onShow.serial)
-        return;
-    showPerson(std::nullopt);
     m_matchResult->clearPersonInfo();
     m_matchResult->setPicture(QStringLiteral(":/vistor/match"));
     m_matchResult->setStatusText(QString());
 }
 
-void VisitorRegisterWidget::record(const vistorinfo &visit)
+bool VisitorRegisterWidget::record(const vistorinfo &visit)
 {
     m_store.connectSqlite();
     if (m_store.addVistorInfo(visit))
-        return;
+        return true;
     qCWarning(lcVisitor) << "visit not recorded" << VisitorText::read(visit.visitTime);
-    // Shown once the delivery that brought the match has returned.
-    const QString name = VisitorText::read(visit.name);
-    QTimer::singleShot(0, this, [this, name] {
-        YMessageBox::showMessage(this, tr("Information"), tr("The visit of %1 could not be recorded!").arg(name),
-                                 YMessageBox::Ok);
-    });
+    return false;
+}
+
+void VisitorRegisterWidget::tellLater(const QString &text)
+{
+    QTimer::singleShot(0, this, [this, text] { tell(text); });
+}
+
+void VisitorRegisterWidget::tell(const QString &text)
+{
+    YMessageBox::showMessage(this, tr("Information"), text, YMessageBox::Ok);
+}
+
+bool VisitorRegisterWidget::deviceOnline(const QString &deviceId) const
+{
+    int state = 0;
+    CCommon::Instance()->getDeviceState(deviceId, &state);
+    return state == 1;
 }
 
 void VisitorRegisterWidget::openReleaseForm()
@@ -272,13 +294,15 @@ void VisitorRegisterWidget::openReleaseForm()
     // Said before anything is typed: without the door's device there is nothing to release.
     if (!doorAvailable())
         return;
-    m_releaseFor = m_onShow;
+    m_ledger.releaseOpened();
     m_operatorPanel->openRegisterForm();
 }
 
 void VisitorRegisterWidget::openRefusalDialog()
 {
-    m_refusalFor = m_onShow;
+    // Open already: it stays about whom it was opened for.
+    if (!m_operatorPanel->refuseDialog()->isVisible())
+        m_ledger.refusalOpened();
     m_operatorPanel->openRefuseDialog();
 }
 
@@ -286,30 +310,28 @@ void VisitorRegisterWidget::passSlot()
 {
     AccessRegisterWidget *form = m_operatorPanel->registerForm();
     const vistorinfo visit = form->lastPass();
-    // Kept apart from the member: the question below runs an event loop.
-    const Showing decided = m_releaseFor;
-    const std::optional<perinfo> &shown = decided.person;
-    // A foreign visitor is the one the operator typed in, whoever the panel shows.
-    const bool foreign = visit.passReason == VisitorMatch::OutsideVisitor;
-    const std::optional<perinfo> person = foreign ? std::nullopt : shown;
     // The device may have lost its name while the form or the question was
     // open: the form stays, with what was typed, for another "Ok".
     if (!doorAvailable())
         return;
-    // The door opens where the blacklisted person shown stands, whoever the
-    // release records: a foreign visitor's release asks too.
-    if (shown && shown->org == -1) {
-        if (!releaseBlacklisted(*shown)) {
-            form->finish();
-            return;
-        }
-        if (!doorAvailable())
-            return;
+    DoorLedger::ReleaseStep step = m_ledger.releaseOk(visit.passReason == VisitorMatch::OutsideVisitor);
+    // Each question runs an event loop: what arrives meanwhile may ask again.
+    while (step.kind == DoorLedger::ReleaseStep::Kind::Ask)
+        step = m_ledger.answered(releaseBlacklisted(*step.person));
+    // Nothing decided: the form keeps what was typed.
+    if (step.kind != DoorLedger::ReleaseStep::Kind::Release || !doorAvailable())
+        return;
+    if (!record(step.person ? VisitorMatch::withPersonOnShow(visit, *step.person) : visit)) {
+        tell(tr("The release could not be recorded, so the door was not opened!"));
+        return;
     }
-    record(person ? VisitorMatch::withPersonOnShow(visit, *person) : visit);
-    m_door.pulse(QString::number(CCommon::Instance()->getNvrDeviceId()));
+    const QString device = QString::number(CCommon::Instance()->getNvrDeviceId());
+    m_door.pulse(device);
     form->finish();
-    endShowing(decided);
+    if (m_ledger.released(step))
+        clearPanel();
+    if (!deviceOnline(device))
+        tell(tr("The door's device is offline: the door could not open. The release was recorded."));
 }
 
 bool VisitorRegisterWidget::doorAvailable()
@@ -333,10 +355,15 @@ bool VisitorRegisterWidget::releaseBlacklisted(const perinfo &person)
 void VisitorRegisterWidget::refuseSlot()
 {
     vistorinfo visit = m_operatorPanel->refuseDialog()->lastRefusal();
-    if (m_refusalFor.person)
-        visit = VisitorMatch::withPersonOnShow(visit, *m_refusalFor.person);
-    record(visit);
-    endShowing(m_refusalFor);
+    const std::optional<perinfo> &person = m_ledger.refusalFor().person;
+    if (person)
+        visit = VisitorMatch::withPersonOnShow(visit, *person);
+    if (!record(visit)) {
+        tellLater(tr("The visit of %1 could not be recorded!").arg(VisitorText::read(visit.name)));
+        return;
+    }
+    if (m_ledger.refused())
+        clearPanel();
 }
 
 void VisitorRegisterWidget::TurnOff()

@@ -6,11 +6,12 @@
 // door opens to them only when the operator, asked by name, says so.
 //
 // The match panel changes only with a match result or with the operator's
-// release or refusal; a capture that is not matched leaves it as it is. The
-// release form and the refusal dialog act on what the panel showed when the
-// operator opened them, whatever arrives while they are open.
+// release or refusal; a capture that is not matched leaves it as it is. Whom
+// the door opens for, and what is written before it does, is the door
+// ledger's to say (DoorLedger); the page tells it what happens and follows it.
 
 #include "core/MessageDispatcher.h"
+#include "visitor/DoorLedger.h"
 #include "visitor/DoorOutput.h"
 #include "visitor/MatchGate.h"
 #include "visitor/SqlVistorDatabase.h"
@@ -50,7 +51,7 @@ public:
     int captureCount() const { return m_captures; }
     // The person the match panel shows, matched or blacklisted; none after a
     // miss, a refusal or a release.
-    const std::optional<perinfo> &personOnShow() const { return m_onShow.person; }
+    const std::optional<perinfo> &personOnShow() const { return m_ledger.onShow().person; }
 
 public slots:
     void receiveSignalSlot(void *notice);
@@ -60,30 +61,27 @@ public slots:
 
 private:
     void handleMatchReply(DEVICENOTICE *notice);
-    void record(const vistorinfo &visit);
+    // Whether the visit was written; a failure is logged, and told by the caller.
+    bool record(const vistorinfo &visit);
+    // Tells the operator now, or once the delivery being handled has returned.
+    void tell(const QString &text);
+    void tellLater(const QString &text);
     QString doorDevice(int replyDevice) const;
+    bool deviceOnline(const QString &deviceId) const;
     // Says under the verdict when no device is named "NVR", the door's recorder.
     void updateDoorNotice();
     // Whether the operator, asked by name, still opens the door to a blacklisted person.
     bool releaseBlacklisted(const perinfo &person);
     // Whether a device can open the door now; says so to the operator when none can.
     bool doorAvailable();
-    // What the panel shows: one match result, or what a release or refusal left.
-    struct Showing
-    {
-        std::optional<perinfo> person;
-        // Tells one result from the next, even of the same person.
-        int serial = 0;
-    };
     // Opens the form or dialog about what the panel shows now; the release
     // form only when a device can open the door.
     void openReleaseForm();
     void openRefusalDialog();
     // The person the panel shows from now on, or none.
     void showPerson(const std::optional<perinfo> &person);
-    // A release or refusal of what the panel showed ends it, result and all, so
-    // it cannot be decided twice; a newer result on show stays.
-    void endShowing(const Showing &decided);
+    // Empties the panel of a result that a release or refusal ended.
+    void clearPanel();
 
     int m_layoutMode = 0;
     MatchGate m_gate;
@@ -98,12 +96,7 @@ private:
     SqlVistorDatabase m_store;
     DoorOutput m_door;
     int m_captures = 0;
-    Showing m_onShow;
-    // What the panel showed when the release form and the refusal dialog opened.
-    Showing m_releaseFor;
-    Showing m_refusalFor;
-    // Counts every change of what the panel shows.
-    int m_showings = 0;
+    DoorLedger m_ledger;
     // Left on teardown only when the centre is still there.
     QPointer<MessageCenter> m_messageCenter;
 };

@@ -5,7 +5,11 @@
 // the person on show; a blacklisted person let in only when the operator, asked
 // by name, says so; the desk telling when no device is named "NVR". The forms
 // act on what the panel showed when they opened, whatever captures, matches and
-// renames arrive while they or the blacklist question are open.
+// renames arrive while they or the blacklist question are open; a blacklisted
+// person shown at any moment while the release form is open is asked about at
+// its "Ok", and a Yes releases her. The door pulses only once its visit is
+// stored, and an offline recorder is told. Seeded sequences of all these
+// events are checked step by step against the door rule.
 
 #include "visitor_fixture.h"
 
@@ -19,12 +23,14 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -45,6 +51,10 @@ struct PostedRequest
 
 QByteArray jpeg(int shade)
 {
+    // Encoded once per shade: the sequences below take thousands of captures.
+    static QHash<int, QByteArray> encoded;
+    if (encoded.contains(shade))
+        return encoded.value(shade);
     QImage image(96, 96, QImage::Format_RGB32);
     image.fill(QColor(shade, 200 - shade / 2, 90));
     QPainter painter(&image);
@@ -54,6 +64,7 @@ QByteArray jpeg(int shade)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
+    encoded.insert(shade, bytes);
     return bytes;
 }
 
@@ -93,18 +104,25 @@ public:
         store->addPersonInfo(VisitorFixture::person(1, QStringLiteral("Alice"), 4), 4);
         store->addPersonInfo(VisitorFixture::person(2, QStringLiteral("Mallory"), -1), 4);
         store->addPersonInfo(VisitorFixture::person(3, QString::fromUtf8("张三丰李四王五赵"), 4), 4);
-        page = std::make_unique<VisitorRegisterWidget>();
-        page->door().setScheduler([this](int ms, std::function<void()> callback) {
-            scheduledMs.append(ms);
-            scheduled.append(std::move(callback));
-        });
-        page->gate().setClock([this] { return nowMs; });
+        rebuildPage();
         fixture.bridge()->setPostObserver([this](const LogicMessage &message, int) {
             if (message.code == 905 || message.code == 802)
                 posted.append({message.code, message.param1, message.param2, QString::fromLatin1(message.text1)});
         });
     }
     ~Desk() { m_fixture.bridge()->setPostObserver({}); }
+
+    // A new page over the same store, with the door's timer and the match clock in the test's hand.
+    void rebuildPage()
+    {
+        page.reset();
+        page = std::make_unique<VisitorRegisterWidget>();
+        page->door().setScheduler([this](int ms, std::function<void()> callback) {
+            scheduledMs.append(ms);
+            scheduled.append(std::move(callback));
+        });
+        page->gate().setClock([this] { return nowMs; });
+    }
 
     // Shows the page at a size where every panel is laid out.
     bool show()
@@ -346,6 +364,8 @@ private slots:
     void blacklistedReleaseAsksByName();
     void verdictLineOfAMatch_data();
     void verdictLineOfAMatch();
+    void matchPanelShowsWholeWords_data();
+    void matchPanelShowsWholeWords();
     void operatorRecordsCarryThePersonOnShow_data();
     void operatorRecordsCarryThePersonOnShow();
     void doorNoticeFollowsTheRecorderName();
@@ -364,6 +384,11 @@ private slots:
     void undecidedFormLeavesThePanel();
     void panelShowsNoFaceOfAnotherPerson_data();
     void panelShowsNoFaceOfAnotherPerson();
+    void doorWaitsForItsRow_data();
+    void doorWaitsForItsRow();
+    void latestBlacklistedIsAskedAbout_data();
+    void latestBlacklistedIsAskedAbout();
+    void doorRuleHoldsOverSequences();
 };
 
 void TestVisitorDesk::bestCandidate_data()
@@ -462,8 +487,13 @@ void TestVisitorDesk::doorGoesOffAfterPulse()
     QFETCH(int, nvr);
     QFETCH(QString, device);
     VisitorFixture fixture;
-    if (nvr != 0)
+    if (nvr != 0) {
         fixture.addDoorRecorder();
+    } else {
+        // The capturing device opens the door, online.
+        fixture.bridge()->addDevice(BridgeFixture::device(2, kSimDevices[1]));
+        fixture.logInDevices();
+    }
     Desk desk(fixture);
     const int id = 1;
     const int similarity = 90;
@@ -816,6 +846,62 @@ void TestVisitorDesk::verdictLineOfAMatch()
     QVERIFY(shown->toolTip().isEmpty());
 }
 
+void TestVisitorDesk::matchPanelShowsWholeWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sex");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("sexText");
+    QTest::newRow("a first and last name, female") << "Mallory Blackwood" << 1 << true << "Female";
+    QTest::newRow("a short name, male") << "Bob" << 0 << true << "Male";
+    QTest::newRow("eight Chinese characters") << QString::fromUtf8("张三丰李四王五赵") << 1 << true << "Female";
+    QTest::newRow("a name too long for the panel")
+        << "Alexandria Montgomery-Smythe of Wellington-upon-Tyne" << 0 << false << "Male";
+}
+
+// Every label of the person's details shows its words whole, and no label is
+// drawn over another; a name that can't fit ends with an ellipsis and is whole
+// in its tool tip.
+void TestVisitorDesk::matchPanelShowsWholeWords()
+{
+    QFETCH(QString, name);
+    QFETCH(int, sex);
+    QFETCH(bool, whole);
+    QFETCH(QString, sexText);
+    VisitorFixture fixture;
+    Desk desk(fixture);
+    perinfo person = VisitorFixture::person(5, name, 4);
+    person.sex = sex;
+    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(person, 4), 0);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {5}, {95});
+
+    PersonalInfoWidget *details = desk.page->matchResult()->personInfo();
+    QLabel *shownName = details->nameValue;
+    if (whole) {
+        QCOMPARE(shownName->text(), name);
+    } else {
+        QVERIFY2(shownName->text().endsWith(QChar(0x2026)), qPrintable(shownName->text()));
+        QVERIFY(name.startsWith(shownName->text().chopped(1)));
+        QCOMPARE(shownName->toolTip(), name);
+    }
+    QCOMPARE(details->sexValue->text(), sexText);
+
+    const QList<QLabel *> labels = details->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const QString what = label->text();
+        // Drawn whole inside the label, and the label inside the panel.
+        QVERIFY2(label->fontMetrics().horizontalAdvance(what) <= label->contentsRect().width(), qPrintable(what));
+        QVERIFY2(details->rect().contains(label->geometry()), qPrintable(what));
+        for (QLabel *other : labels) {
+            if (other != label && other->isVisible() && !other->text().isEmpty())
+                QVERIFY2(!label->geometry().intersects(other->geometry()), qPrintable(what + " / " + other->text()));
+        }
+    }
+}
+
 void TestVisitorDesk::operatorRecordsCarryThePersonOnShow_data()
 {
     QTest::addColumn<QList<int>>("ids");
@@ -1030,6 +1116,8 @@ void TestVisitorDesk::doorFollowsTheRecorderAtOnce()
     DEVICE encoder = BridgeFixture::device(2, kSimDevices[1]);
     encoder.name = QStringLiteral("Gate camera");
     bridge->addDevice(encoder);
+    // Online, so that whichever device the door goes to can open it.
+    fixture.logInDevices();
     Desk desk(fixture);
     QVERIFY(desk.show());
 
@@ -1101,21 +1189,22 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening_data()
         const QByteArray k = kind.toLatin1();
         QTest::addRow("Mallory released, %s, Alice matched", k.constData())
             << 2 << "release" << kind << 1 << true << 2 << "Mallory" << released << through;
+        // Mallory shown while the form is open: asked about, and a Yes releases her.
         QTest::addRow("Alice released, %s, Mallory matched", k.constData())
-            << 1 << "release" << kind << 2 << false << 1 << "Alice" << released << black;
+            << 1 << "release" << kind << 2 << true << 2 << "Mallory" << released << "";
         QTest::addRow("Mallory refused, %s, Alice matched", k.constData())
             << 2 << "refuse" << kind << 1 << false << 2 << "Mallory" << refused << through;
         QTest::addRow("Alice refused, %s, Mallory matched", k.constData())
             << 1 << "refuse" << kind << 2 << false << 1 << "Alice" << refused << black;
     }
     QTest::newRow("no candidates released, Mallory matched")
-        << 0 << "release" << "unreadable" << 2 << false << -1 << "" << released << black;
+        << 0 << "release" << "unreadable" << 2 << true << 2 << "Mallory" << released << "";
     QTest::newRow("no candidates refused, Alice matched")
         << 0 << "refuse" << "during a match" << 1 << false << -1 << "" << refused << through;
     QTest::newRow("a foreign visitor while Mallory is on show, Alice matched")
         << 2 << "foreign" << "unreadable" << 1 << true << -1 << "Walk-in" << foreign << through;
     QTest::newRow("a foreign visitor while Alice is on show, Mallory matched")
-        << 1 << "foreign" << "during a match" << 2 << false << -1 << "Walk-in" << foreign << black;
+        << 1 << "foreign" << "during a match" << 2 << true << -1 << "Walk-in" << foreign << "";
     // Nothing newer on show: the decision ends what the panel showed.
     QTest::newRow("Mallory released, unreadable, no match")
         << 2 << "release" << "unreadable" << 0 << true << 2 << "Mallory" << released << "";
@@ -1179,9 +1268,9 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening()
     const QStringList opened = doorOpenings(fixture);
     QCOMPARE(opened.size(), openings + (admitted ? 1 : 0) + (refusal ? 0 : 1));
     QCOMPARE(opened.count(QStringLiteral("1")), opened.size());
-    // A newer verdict stays on show; without one, the decided one is gone.
+    // A newer verdict of someone else stays on show; the decided one is gone.
     QCOMPARE(desk.page->matchResult()->statusText(), verdictAfter);
-    QCOMPARE(bool(desk.page->personOnShow()), match != 0);
+    QCOMPARE(bool(desk.page->personOnShow()), !verdictAfter.isEmpty());
 }
 
 void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives_data()
@@ -1194,7 +1283,8 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives_data()
     QTest::newRow("Yes") << "Yes" << false << 1 << through;
     QTest::newRow("No") << "No" << false << 1 << through;
     QTest::newRow("Yes after the recorder lost its name") << "Yes" << true << 1 << through;
-    QTest::newRow("Yes, Mallory matched again") << "Yes" << false << 2 << "BLACK!";
+    // The Yes is about Mallory, and releases her latest result.
+    QTest::newRow("Yes, Mallory matched again") << "Yes" << false << 2 << "";
     QTest::newRow("No, Mallory matched again") << "No" << false << 2 << "BLACK!";
     QTest::newRow("Yes, no candidates") << "Yes" << false << 0 << "No pass,please manually release!";
     // Nothing newer on show: the release ends Mallory's verdict, a No leaves it.
@@ -1263,19 +1353,22 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
         QCOMPARE(boxes.texts.size(), 3);
         QCOMPARE(boxes.texts.last(), question);
     }
-    QVERIFY(!form->isVisible());
     rows = visitsInFile(fixture);
     if (answer == QLatin1String("No")) {
+        // Nothing decided: the form stays with what was typed.
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->memoEdit()->toPlainText(), QStringLiteral("known face"));
         QCOMPARE(rows.size(), matched);
         QCOMPARE(doorOpenings(fixture), admitted);
     } else {
+        QVERIFY(!form->isVisible());
         QCOMPARE(rows.size(), matched + 1);
         QCOMPARE(rows.last().personId, 2);
         QCOMPARE(rows.last().name, QStringLiteral("Mallory"));
         QCOMPARE(rows.last().passReason, int(VisitorMatch::ManualRelease));
         QCOMPARE(doorOpenings(fixture), admitted + QStringList{"1"});
     }
-    // A newer verdict stays on show whatever the answer.
+    // A newer verdict of someone else stays on show whatever the answer.
     QCOMPARE(desk.page->matchResult()->statusText(), verdictAfter);
 }
 
@@ -1388,7 +1481,8 @@ void TestVisitorDesk::undecidedFormLeavesThePanel_data()
 
 // A form cancelled, or a release whose question is answered No (a foreign
 // visitor's too: the door would open where Mallory stands), decides nothing:
-// Mallory stays on show, and the next form is about whatever is on show when it opens.
+// the form keeps what was typed until it is cancelled, Mallory stays on show,
+// and the next form is about whatever is on show when it opens.
 void TestVisitorDesk::undecidedFormLeavesThePanel()
 {
     QFETCH(QString, undecided);
@@ -1420,6 +1514,14 @@ void TestVisitorDesk::undecidedFormLeavesThePanel()
         releaseByHand(panel, foreign ? AccessRegisterWidget::ForeignVisitor : AccessRegisterWidget::ArtificialCognition,
                       QStringLiteral("Walk-in"));
         QCOMPARE(boxes.texts, QStringList{"Mallory is on the blacklist. Open the door anyway?"});
+        // The No decided nothing: the form stays with what was typed.
+        AccessRegisterWidget *form = panel->registerForm();
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->reasonBox()->currentIndex(),
+                 foreign ? int(AccessRegisterWidget::ForeignVisitor) : int(AccessRegisterWidget::ArtificialCognition));
+        QCOMPARE(form->visitorEdit()->text(), foreign ? QStringLiteral("Walk-in") : QString());
+        QCOMPARE(form->memoEdit()->toPlainText(), foreign ? QString() : QStringLiteral("known face"));
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
     }
     QVERIFY(!panel->registerForm()->isVisible());
     QVERIFY(!panel->refuseDialog()->isVisible());
@@ -1495,6 +1597,713 @@ void TestVisitorDesk::panelShowsNoFaceOfAnotherPerson()
     QCOMPARE(result->statusText(), QStringLiteral("Audit through, please release!"));
     QCOMPARE(result->personInfo()->nameValue->text(), QStringLiteral("Eve"));
     QCOMPARE(result->picture().toImage(), blank);
+}
+
+// ---- Seeded sequences of desk events, each step checked against the door rule
+
+namespace {
+
+const QString kQuestion = QStringLiteral("Mallory is on the blacklist. Open the door anyway?");
+const QString kNoDoor = QStringLiteral("No device can open the door: no device is named \"NVR\". "
+                                       "The door was not opened and nothing was recorded.");
+const QString kReleaseNotRecorded = QStringLiteral("The release could not be recorded, so the door was not opened!");
+const QString kReleaseOffline =
+    QStringLiteral("The door's device is offline: the door could not open. The release was recorded.");
+
+// Makes the desk's file refuse every new visit, or take them again.
+bool refuseVisits(bool refuse)
+{
+    QSqlQuery query(QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName()));
+    return query.exec(refuse ? QStringLiteral("create trigger refuse_visits before insert on vistorInfoTable "
+                                              "begin select raise(abort, 'visits refused'); end")
+                             : QStringLiteral("drop trigger refuse_visits"));
+}
+
+// Takes the door's recorder (device 1) off the network, or brings it back and logs it in.
+bool setRecorderOnline(VisitorFixture &fixture, bool online)
+{
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, online ? 1 : 0);
+    fixture.simulator().settle();
+    if (!online)
+        return true;
+    // The login loop waits its interval after the last attempt.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (fixture.logInDevices())
+            return true;
+        fixture.simulator().advance(3000);
+    }
+    return false;
+}
+
+bool renameRecorder(VisitorFixture &fixture, const QString &name)
+{
+    DEVICE recorder;
+    if (!fixture.bridge()->getDevice(&recorder, 1))
+        return false;
+    recorder.name = name;
+    return fixture.bridge()->modifyDevice(1, recorder);
+}
+
+// Plays one seeded sequence of desk events against the real desk and the
+// simulator, as an operator and the door see them, and after every step
+// compares what the desk did (door pulses in the simulator, rows in the desk's
+// file, messages, the forms) with what the door rule allows. The model below
+// is the rule written from the operator's side, apart from the desk's code.
+class DoorSequence
+{
+public:
+    // Messages are answered Ok by one hand, the Blacklist question by another.
+    DoorSequence(VisitorFixture &fixture, Desk &desk, BoxAnswerer &messages, BoxAnswerer &questions, quint32 seed)
+        : m_fixture(fixture), m_desk(desk), m_boxes(messages), m_questions(questions), m_random(seed)
+    {
+        m_lastRow = lastRowId();
+        m_outputs = VisitorSim::outputHistory().size();
+        m_posted = m_desk.count(802);
+        m_texts = m_boxes.texts.size();
+        m_questions.whileOpen = [this](const QString &) { asked(); };
+    }
+    ~DoorSequence() { m_questions.whileOpen = nullptr; }
+
+    // Empty when every step kept the rule; else what broke, after which steps.
+    QString play(int steps)
+    {
+        // The page goes on from the sequence before: a stranger's match leaves nobody on show.
+        run(QStringLiteral("(a stranger matched)"), [this] {
+            showFace(m_fixture, m_desk, {}, {});
+            matched(Nobody);
+        });
+        m_left = steps;
+        while (m_left > 0 && m_failure.isEmpty())
+            step();
+        // Whatever is still open is given up, as an operator would at the end of the day.
+        if (m_failure.isEmpty() && m_formOpen)
+            run(QStringLiteral("Cancel"), [this] {
+                QTest::mouseClick(form()->cancelButton(), Qt::LeftButton);
+                m_formOpen = false;
+            });
+        if (m_failure.isEmpty() && m_refusalOpen)
+            run(QStringLiteral("Cancel refusal"), [this] {
+                QTest::mouseClick(panel()->refuseDialog()->cancelButton(), Qt::LeftButton);
+                m_refusalOpen = false;
+            });
+        return m_failure.isEmpty() ? QString() : m_failure + QStringLiteral("\nsteps: ") + m_steps.join(QStringLiteral(", "));
+    }
+
+private:
+    enum Who { Nobody, Alice, Mallory };
+    struct Shown
+    {
+        Who who = Nobody;
+        int serial = 0;
+    };
+    struct Row
+    {
+        int personId;
+        QString name;
+        int reason;
+        // The memo or refusal reason typed.
+        QString visitReason;
+        bool operator==(const Row &other) const
+        {
+            return personId == other.personId && name == other.name && reason == other.reason
+                   && visitReason == other.visitReason;
+        }
+    };
+    // What a step must leave behind.
+    struct Expected
+    {
+        QList<Row> rows;
+        QStringList pulses; // device ids
+        QStringList texts;
+    };
+
+    AccessOperatorWidget *panel() const { return m_desk.page->operatorPanel(); }
+    AccessRegisterWidget *form() const { return panel()->registerForm(); }
+    int pick(int count) { return int(m_random.bounded(quint32(count))); }
+
+    static QString nameOf(Who who)
+    {
+        return who == Alice ? QStringLiteral("Alice") : who == Mallory ? QStringLiteral("Mallory") : QString();
+    }
+    static int idOf(Who who) { return who == Alice ? 1 : who == Mallory ? 2 : -1; }
+    QString doorDevice() const { return m_named ? QStringLiteral("1") : QStringLiteral("2"); }
+    bool doorOnline() const { return !m_named || m_online; }
+
+    void step()
+    {
+        QStringList choices{"Alice", "Mallory", "stranger", "unreadable", "in flight", "rename", "offline", "inserts"};
+        if (m_formOpen)
+            choices << "Ok" << "Ok" << "Ok" << "Cancel" << "close form";
+        else if (m_refusalOpen)
+            choices << "OK refusal" << "OK refusal" << "Cancel refusal" << "close refusal";
+        else
+            choices << "Manual release" << "Manual release" << "Manual release" << "Refuse to pass";
+        act(choices.at(pick(choices.size())));
+    }
+
+    // Runs one step and checks what it left; the expectation is filled in by the step.
+    void run(const QString &name, const std::function<void()> &action)
+    {
+        --m_left;
+        m_steps << name;
+        m_expected = Expected();
+        action();
+        // Messages put off until the delivery that brought a match returned.
+        QCoreApplication::processEvents();
+        check(name);
+    }
+
+    void act(const QString &name)
+    {
+        if (name == QLatin1String("Alice") || name == QLatin1String("Mallory") || name == QLatin1String("stranger")) {
+            const Who who = name == QLatin1String("Alice") ? Alice : name == QLatin1String("Mallory") ? Mallory : Nobody;
+            // A stranger: no candidates, or a candidate the library has no record of.
+            const int id = who != Nobody ? idOf(who) : pick(2) ? 77 : 0;
+            run(QStringLiteral("match ") + name, [this, who, id] {
+                showFace(m_fixture, m_desk, id ? QList<int>{id} : QList<int>{}, id ? QList<int>{95} : QList<int>{});
+                matched(who);
+            });
+        } else if (name == QLatin1String("unreadable")) {
+            run(name, [this] {
+                m_desk.nowMs += 1000;
+                m_desk.deliver(unreadableCapture().get());
+            });
+        } else if (name == QLatin1String("in flight")) {
+            const Who who = Who(pick(3));
+            run(QStringLiteral("capture during the match of ") + (who == Nobody ? QStringLiteral("a stranger") : nameOf(who)),
+                [this, who] {
+                    const int id = idOf(who);
+                    const int similarity = 95;
+                    VellixSim_setNextMatch(who == Nobody ? 0 : 1, &id, &similarity);
+                    VellixSim_override(905, VELLIX_SIM_KEEP_RESULT, 500, 1);
+                    m_desk.nowMs += 1000;
+                    m_desk.deliver(capture().get());
+                    m_fixture.simulator().settle();
+                    m_desk.deliver(capture(152, 90).get());
+                    m_fixture.simulator().advance(500);
+                    m_fixture.simulator().settle();
+                    matched(who);
+                });
+        } else if (name == QLatin1String("rename")) {
+            run(m_named ? QStringLiteral("recorder renamed") : QStringLiteral("recorder named NVR again"), [this] {
+                m_named = !m_named;
+                if (!renameRecorder(m_fixture, m_named ? QStringLiteral("NVR") : QStringLiteral("Recorder")))
+                    fail(QStringLiteral("the recorder could not be renamed"));
+            });
+        } else if (name == QLatin1String("offline")) {
+            run(m_online ? QStringLiteral("recorder offline") : QStringLiteral("recorder online"), [this] {
+                m_online = !m_online;
+                if (!setRecorderOnline(m_fixture, m_online))
+                    fail(QStringLiteral("the recorder did not come back"));
+            });
+        } else if (name == QLatin1String("inserts")) {
+            run(m_refusing ? QStringLiteral("visits taken again") : QStringLiteral("visits refused"), [this] {
+                m_refusing = !m_refusing;
+                if (!refuseVisits(m_refusing))
+                    fail(QStringLiteral("the store's trigger could not be changed"));
+            });
+        } else if (name == QLatin1String("Manual release")) {
+            const bool foreign = pick(3) == 0;
+            const QString typed = foreign ? QStringLiteral("Walk-in %1").arg(pick(100)) : QStringLiteral("memo %1").arg(pick(100));
+            run(name + (foreign ? QStringLiteral(" (foreign visitor)") : QString()), [this, foreign, typed] {
+                QTest::mouseClick(panel()->releaseButton(), Qt::LeftButton);
+                if (!m_named) {
+                    m_expected.texts << kNoDoor;
+                    return;
+                }
+                m_formOpen = true;
+                m_formFor = m_onShow;
+                m_latestMallory = m_onShow.who == Mallory ? m_onShow : Shown();
+                m_foreign = foreign;
+                m_typed = typed;
+                if (!form()->isVisible())
+                    return;
+                const int reason = foreign ? AccessRegisterWidget::ForeignVisitor : AccessRegisterWidget::ArtificialCognition;
+                for (int down = 0; down < reason; ++down)
+                    QTest::keyClick(form()->reasonBox(), Qt::Key_Down);
+                QTest::keyClicks(foreign ? static_cast<QWidget *>(form()->visitorEdit()) : form()->memoEdit(), typed);
+            });
+        } else if (name == QLatin1String("Refuse to pass")) {
+            run(name, [this] {
+                QTest::mouseClick(panel()->refuseButton(), Qt::LeftButton);
+                m_refusalOpen = true;
+                m_refusalFor = m_onShow;
+                QTest::keyClicks(panel()->refuseDialog()->reasonEdit(), QStringLiteral("no appointment"));
+            });
+        } else if (name == QLatin1String("Ok")) {
+            run(name, [this] { pressOk(); });
+        } else if (name == QLatin1String("Cancel") || name == QLatin1String("close form")) {
+            run(name, [this, name] {
+                if (name == QLatin1String("Cancel"))
+                    QTest::mouseClick(form()->cancelButton(), Qt::LeftButton);
+                else
+                    form()->close();
+                m_formOpen = false;
+            });
+        } else if (name == QLatin1String("OK refusal")) {
+            run(name, [this] { refuse(); });
+        } else if (name == QLatin1String("Cancel refusal") || name == QLatin1String("close refusal")) {
+            run(name, [this, name] {
+                if (name == QLatin1String("Cancel refusal"))
+                    QTest::mouseClick(panel()->refuseDialog()->cancelButton(), Qt::LeftButton);
+                else
+                    panel()->refuseDialog()->close();
+                m_refusalOpen = false;
+            });
+        }
+    }
+
+    // A match result on the panel: recorded, and the door opened for anyone not blacklisted.
+    void matched(Who who)
+    {
+        m_onShow = Shown{who, ++m_serials};
+        if (m_formOpen && who == Mallory)
+            m_latestMallory = m_onShow;
+        if (who == Nobody)
+            return;
+        const QString name = nameOf(who);
+        if (m_refusing) {
+            m_expected.texts << (who == Alice ? QStringLiteral("The visit of %1 could not be recorded, so the door was not opened!")
+                                              : QStringLiteral("The visit of %1 could not be recorded!"))
+                                    .arg(name);
+            return;
+        }
+        m_expected.rows << Row{idOf(who), name,
+                               who == Alice ? int(VisitorMatch::AutoRecognition) : int(VisitorMatch::Blacklisted), QString()};
+        if (who == Mallory)
+            return;
+        m_expected.pulses << doorDevice();
+        if (!doorOnline())
+            m_expected.texts << QStringLiteral("The door's device is offline: the door could not open for Alice. "
+                                               "The visit was recorded.");
+    }
+
+    void pressOk()
+    {
+        const bool named = m_named;
+        m_asked = false;
+        m_answer.clear();
+        m_closedWhileAsked = false;
+        QTest::mouseClick(form()->okButton(), Qt::LeftButton);
+        if (!m_failure.isEmpty())
+            return;
+        if (!named) {
+            m_expected.texts << kNoDoor;
+            return;
+        }
+        const bool ask = m_latestMallory.serial != 0;
+        if (ask != m_asked) {
+            fail(ask ? QStringLiteral("rule 1: Mallory was shown since the form opened, and Ok asked nothing")
+                     : QStringLiteral("a question came about nobody blacklisted"));
+            return;
+        }
+        if (ask && (m_answer != QLatin1String("Yes") || m_closedWhileAsked))
+            return; // rule 3: nothing decided
+        if (!m_named) {
+            m_expected.texts << kNoDoor;
+            return;
+        }
+        if (m_refusing) {
+            m_expected.texts << kReleaseNotRecorded;
+            return;
+        }
+        const Shown decided = ask ? m_latestMallory : m_formFor;
+        m_expected.rows << (m_foreign ? Row{-1, m_typed, int(VisitorMatch::OutsideVisitor), QString()}
+                                      : Row{idOf(decided.who), nameOf(decided.who), int(VisitorMatch::ManualRelease), m_typed});
+        m_expected.pulses << QStringLiteral("1");
+        if (!m_online)
+            m_expected.texts << kReleaseOffline;
+        m_formOpen = false;
+        if (decided.serial == m_onShow.serial)
+            m_onShow = Shown{Nobody, ++m_serials};
+    }
+
+    void refuse()
+    {
+        QTest::mouseClick(panel()->refuseDialog()->okButton(), Qt::LeftButton);
+        m_refusalOpen = false;
+        if (m_refusing) {
+            m_expected.texts << QStringLiteral("The visit of %1 could not be recorded!").arg(nameOf(m_refusalFor.who));
+            return;
+        }
+        m_expected.rows << Row{idOf(m_refusalFor.who), nameOf(m_refusalFor.who), int(VisitorMatch::Refused),
+                               QStringLiteral("no appointment")};
+        if (m_refusalFor.serial == m_onShow.serial)
+            m_onShow = Shown{Nobody, ++m_serials};
+    }
+
+    // Inside the question's own event loop: more events arrive before it is
+    // answered, each a step of its own.
+    void asked()
+    {
+        m_questions.setKey(0);
+        if (!m_formOpen || !m_failure.isEmpty() || m_asked) {
+            fail(QStringLiteral("an unexpected question about Mallory"));
+            m_questions.setButton(QStringLiteral("No"));
+            return;
+        }
+        m_asked = true;
+        m_steps << QStringLiteral("(asked about Mallory)");
+        const QStringList events{"Alice", "Mallory", "stranger", "unreadable", "in flight", "rename", "offline", "inserts"};
+        // The Ok's own expectation waits while the steps inside the question run.
+        const Expected okExpected = m_expected;
+        for (int inside = 0; inside < 3 && m_left > 1 && m_failure.isEmpty() && pick(2); ++inside) {
+            if (pick(8) == 0) {
+                run(QStringLiteral("close form"), [this] {
+                    form()->close();
+                    m_formOpen = false;
+                    m_closedWhileAsked = true;
+                });
+            } else {
+                act(events.at(pick(events.size())));
+            }
+        }
+        m_expected = okExpected;
+        const QStringList answers{"Yes", "Yes", "No", "Escape", "close box"};
+        m_answer = m_failure.isEmpty() ? answers.at(pick(answers.size())) : QStringLiteral("No");
+        --m_left;
+        m_steps << m_answer;
+        if (m_answer == QLatin1String("Escape"))
+            m_questions.setKey(Qt::Key_Escape);
+        else
+            m_questions.setButton(m_answer == QLatin1String("close box") ? QStringLiteral("(none)") : m_answer);
+    }
+
+    void fail(const QString &what)
+    {
+        if (m_failure.isEmpty())
+            m_failure = what;
+    }
+
+    int lastRowId() const
+    {
+        QSqlQuery query(QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName()));
+        query.exec(QStringLiteral("select coalesce(max(id), 0) from vistorInfoTable"));
+        return query.next() ? query.value(0).toInt() : 0;
+    }
+
+    QList<Row> newRows()
+    {
+        QList<Row> rows;
+        QSqlQuery &query = m_rowsAfter;
+        if (query.lastQuery().isEmpty())
+            query.prepare(QStringLiteral(
+                "select id, personId, name, passReason, visitReason from vistorInfoTable where id > ? order by id"));
+        query.addBindValue(m_lastRow);
+        query.exec();
+        while (query.next()) {
+            m_lastRow = query.value(0).toInt();
+            rows << Row{query.value(1).toInt(), query.value(2).toString(), query.value(3).toInt(), query.value(4).toString()};
+        }
+        return rows;
+    }
+
+    static QString describe(const QList<Row> &rows)
+    {
+        QStringList texts;
+        for (const Row &row : rows)
+            texts << QStringLiteral("%1 %2 reason %3 \"%4\"").arg(row.personId).arg(row.name).arg(row.reason).arg(row.visitReason);
+        return QStringLiteral("[") + texts.join(QStringLiteral("; ")) + QStringLiteral("]");
+    }
+
+    void check(const QString &stepName)
+    {
+        if (!m_failure.isEmpty())
+            return;
+        // The door as the simulated devices saw it switched on since the last step.
+        // Every switch the simulator saw was posted by the client: without a new post there is nothing to read.
+        const bool posted = m_desk.count(802) != m_posted;
+        m_posted = m_desk.count(802);
+        const QJsonArray outputs = posted ? VisitorSim::outputHistory() : QJsonArray();
+        QStringList pulses;
+        QStringList unknown;
+        for (int index = m_outputs; index < outputs.size(); ++index) {
+            const QJsonObject output = outputs.at(index).toObject();
+            if (output.value(QStringLiteral("value")).toInt() != 1)
+                continue;
+            pulses << output.value(QStringLiteral("id")).toString();
+            if (!output.value(QStringLiteral("known")).toBool())
+                unknown << output.value(QStringLiteral("id")).toString();
+        }
+        if (posted)
+            m_outputs = outputs.size();
+        const QList<Row> rows = newRows();
+        const QStringList texts = m_boxes.texts.mid(m_texts);
+        m_texts = m_boxes.texts.size();
+
+        const QString at = QStringLiteral(" at \"%1\"").arg(stepName);
+        // Rule 4 first: a pulse without its row is the worst a step can do.
+        if (pulses.size() > rows.size())
+            return fail(QStringLiteral("rule 4: %1 pulse(s), %2 row(s)").arg(pulses.size()).arg(rows.size()) + at);
+        for (const Row &row : rows) {
+            if (row.reason == VisitorMatch::Refused && !pulses.isEmpty())
+                return fail(QStringLiteral("rule 6: a refusal opened the door") + at);
+        }
+        if (pulses != m_expected.pulses)
+            return fail(QStringLiteral("door pulses %1, expected %2").arg(pulses.join(','), m_expected.pulses.join(',')) + at);
+        if (!(rows == m_expected.rows))
+            return fail(QStringLiteral("rows %1, expected %2").arg(describe(rows), describe(m_expected.rows)) + at);
+        if (texts != m_expected.texts)
+            return fail(QStringLiteral("messages [%1], expected [%2]")
+                            .arg(texts.join(QStringLiteral(" | ")), m_expected.texts.join(QStringLiteral(" | ")))
+                        + at);
+        // Rule 5: a pulse the recorder can't hear is told (the text was compared above).
+        if (!unknown.isEmpty() && m_online && m_named)
+            return fail(QStringLiteral("the door went to a device that is not there: ") + unknown.join(',') + at);
+        if (form()->isVisible() != m_formOpen)
+            return fail(QStringLiteral("release form %1, expected %2").arg(form()->isVisible()).arg(m_formOpen) + at);
+        if (m_formOpen) {
+            const QString kept = m_foreign ? form()->visitorEdit()->text() : form()->memoEdit()->toPlainText();
+            if (kept != m_typed)
+                return fail(QStringLiteral("rule 3: the form holds \"%1\", typed \"%2\"").arg(kept, m_typed) + at);
+        }
+        if (panel()->refuseDialog()->isVisible() != m_refusalOpen)
+            return fail(QStringLiteral("refusal dialog %1, expected %2")
+                            .arg(panel()->refuseDialog()->isVisible())
+                            .arg(m_refusalOpen)
+                        + at);
+        const std::optional<perinfo> &shown = m_desk.page->personOnShow();
+        if ((shown ? shown->personId : -1) != idOf(m_onShow.who))
+            return fail(QStringLiteral("the panel shows person %1, expected %2")
+                            .arg(shown ? shown->personId : -1)
+                            .arg(idOf(m_onShow.who))
+                        + at);
+    }
+
+    VisitorFixture &m_fixture;
+    Desk &m_desk;
+    BoxAnswerer &m_boxes;
+    BoxAnswerer &m_questions;
+    QRandomGenerator m_random;
+    QStringList m_steps;
+    QString m_failure;
+    int m_left = 0;
+    Expected m_expected;
+    int m_lastRow = 0;
+    QSqlQuery m_rowsAfter{QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName())};
+    int m_outputs = 0;
+    int m_posted = 0;
+    int m_texts = 0;
+
+    // The desk as the rule sees it.
+    Shown m_onShow;
+    int m_serials = 0;
+    bool m_formOpen = false;
+    Shown m_formFor;
+    Shown m_latestMallory;
+    bool m_foreign = false;
+    QString m_typed;
+    bool m_refusalOpen = false;
+    Shown m_refusalFor;
+    bool m_named = true;
+    bool m_online = true;
+    bool m_refusing = false;
+    // The Ok being played.
+    bool m_asked = false;
+    QString m_answer;
+    bool m_closedWhileAsked = false;
+};
+
+} // namespace
+
+// Where the simulated devices saw the door switched on, and whether the device
+// named there was connected, in order.
+QList<QPair<QString, bool>> doorSwitchesOn(VisitorFixture &fixture)
+{
+    fixture.simulator().settle();
+    QList<QPair<QString, bool>> switches;
+    for (const QJsonValue &output : VisitorSim::outputHistory()) {
+        const QJsonObject switched = output.toObject();
+        if (switched.value(QStringLiteral("value")).toInt() == 1)
+            switches.append({switched.value(QStringLiteral("id")).toString(), switched.value(QStringLiteral("known")).toBool()});
+    }
+    return switches;
+}
+
+void TestVisitorDesk::doorWaitsForItsRow_data()
+{
+    QTest::addColumn<QString>("road"); // a match of Alice or Mallory, a release, a foreign visitor's release
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("personId"); // of the visit stored; 0: none stored
+    QTest::addColumn<bool>("pulsed");
+    const QString offline = QStringLiteral("recorder offline");
+    const QString refused = QStringLiteral("visits refused");
+    QTest::newRow("Alice matched, visits refused")
+        << "Alice" << refused << "The visit of Alice could not be recorded, so the door was not opened!" << 0 << false;
+    QTest::newRow("Mallory matched, visits refused")
+        << "Mallory" << refused << "The visit of Mallory could not be recorded!" << 0 << false;
+    QTest::newRow("release, visits refused") << "release" << refused << kReleaseNotRecorded << 0 << false;
+    QTest::newRow("foreign visitor, visits refused") << "foreign" << refused << kReleaseNotRecorded << 0 << false;
+    QTest::newRow("Alice matched, recorder offline")
+        << "Alice" << offline << "The door's device is offline: the door could not open for Alice. The visit was recorded."
+        << 1 << true;
+    QTest::newRow("release, recorder offline") << "release" << offline << kReleaseOffline << 1 << true;
+    QTest::newRow("foreign visitor, recorder offline") << "foreign" << offline << kReleaseOffline << -1 << true;
+}
+
+// The door pulses only once its visit is stored, and the operator hears when
+// the visit can't be stored or the door's recorder can't hear the pulse.
+void TestVisitorDesk::doorWaitsForItsRow()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(int, personId);
+    QFETCH(bool, pulsed);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    const bool release = road == QLatin1String("release") || road == QLatin1String("foreign");
+    if (release)
+        showFace(fixture, desk, {1}, {90});
+    const int rowsBefore = visitsInFile(fixture).size();
+    const int switchesBefore = doorSwitchesOn(fixture).size();
+    if (fault == QLatin1String("visits refused"))
+        QVERIFY(refuseVisits(true));
+    else
+        QVERIFY(setRecorderOnline(fixture, false));
+
+    BoxAnswerer boxes;
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    AccessRegisterWidget *form = panel->registerForm();
+    const int reason = road == QLatin1String("foreign") ? AccessRegisterWidget::ForeignVisitor
+                                                        : AccessRegisterWidget::ArtificialCognition;
+    if (release)
+        releaseByHand(panel, reason, QStringLiteral("Walk-in"));
+    else
+        showFace(fixture, desk, {road == QLatin1String("Alice") ? 1 : 2}, {95});
+    QTRY_COMPARE(boxes.texts, QStringList{message});
+
+    QList<StoredVisit> rows = visitsInFile(fixture);
+    QCOMPARE(rows.size(), rowsBefore + (personId != 0 ? 1 : 0));
+    if (personId != 0)
+        QCOMPARE(rows.last().personId, personId);
+    const QList<QPair<QString, bool>> switches = doorSwitchesOn(fixture).mid(switchesBefore);
+    QCOMPARE(switches.size(), pulsed ? 1 : 0);
+    if (pulsed)
+        QCOMPARE(switches.first(), qMakePair(QStringLiteral("1"), false));
+    if (!release)
+        return;
+    if (pulsed) {
+        QVERIFY(!form->isVisible());
+        return;
+    }
+    // Nothing stored, nothing opened: the form keeps what was typed for another Ok.
+    QVERIFY(form->isVisible());
+    QCOMPARE(reason == AccessRegisterWidget::ForeignVisitor ? form->visitorEdit()->text() : form->memoEdit()->toPlainText(),
+             reason == AccessRegisterWidget::ForeignVisitor ? QStringLiteral("Walk-in") : QStringLiteral("known face"));
+    QVERIFY(refuseVisits(false));
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
+    QVERIFY(!form->isVisible());
+    rows = visitsInFile(fixture);
+    QCOMPARE(rows.size(), rowsBefore + 1);
+    QCOMPARE(rows.last().personId, reason == AccessRegisterWidget::ForeignVisitor ? -1 : 1);
+    QCOMPARE(doorSwitchesOn(fixture).mid(switchesBefore), (QList<QPair<QString, bool>>{{QStringLiteral("1"), true}}));
+    QCOMPARE(boxes.texts.size(), 1);
+}
+
+void TestVisitorDesk::latestBlacklistedIsAskedAbout_data()
+{
+    QTest::addColumn<QList<int>>("shown");  // matched in turn, the form opened after the first
+    QTest::addColumn<bool>("duringQuestion"); // Trudy matched while the first question is open
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<int>("released"); // the person the pass names; 0: nothing released
+    QTest::newRow("Mallory, then Trudy") << QList<int>{2, 4} << false << QStringList{"Yes"} << QStringList{"Trudy"} << 4;
+    QTest::newRow("Trudy, Alice, then Mallory")
+        << QList<int>{4, 1, 2} << false << QStringList{"Yes"} << QStringList{"Mallory"} << 2;
+    QTest::newRow("Trudy while Mallory is asked about, Yes to both")
+        << QList<int>{2} << true << QStringList{"Yes", "Yes"} << QStringList{"Mallory", "Trudy"} << 4;
+    QTest::newRow("Trudy while Mallory is asked about, No to Trudy")
+        << QList<int>{2} << true << QStringList{"Yes", "No"} << QStringList{"Mallory", "Trudy"} << 0;
+    QTest::newRow("Mallory gone before the form opened")
+        << QList<int>{1} << false << QStringList{} << QStringList{} << 1;
+}
+
+// Of several blacklisted persons shown since the form opened, the latest is
+// asked about, and only a Yes about her opens the door.
+void TestVisitorDesk::latestBlacklistedIsAskedAbout()
+{
+    QFETCH(QList<int>, shown);
+    QFETCH(bool, duringQuestion);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(int, released);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, QStringLiteral("Trudy"), -1), 4), 0);
+    QVERIFY(desk.show());
+    if (asked.isEmpty())
+        showFace(fixture, desk, {2}, {95});
+    showFace(fixture, desk, {shown.first()}, {95});
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
+    for (int index = 1; index < shown.size(); ++index)
+        showFace(fixture, desk, {shown[index]}, {95});
+    const int rowsBefore = visitsInFile(fixture).size();
+    const int openingsBefore = doorOpenings(fixture).size();
+
+    BoxAnswerer boxes;
+    boxes.whileOpen = [&](const QString &) {
+        if (duringQuestion && boxes.texts.size() == 1)
+            showFace(fixture, desk, {4}, {95});
+        boxes.setButton(answers.value(boxes.texts.size() - 1, QStringLiteral("No")));
+    };
+    QTest::mouseClick(panel->registerForm()->okButton(), Qt::LeftButton);
+    QStringList questions;
+    for (const QString &name : asked)
+        questions << name + QStringLiteral(" is on the blacklist. Open the door anyway?");
+    QCOMPARE(boxes.texts, questions);
+
+    const QList<StoredVisit> rows = visitsInFile(fixture);
+    const int matchedMeanwhile = duringQuestion ? 1 : 0;
+    QCOMPARE(rows.size(), rowsBefore + matchedMeanwhile + (released ? 1 : 0));
+    QCOMPARE(doorOpenings(fixture).size(), openingsBefore + (released ? 1 : 0));
+    QCOMPARE(panel->registerForm()->isVisible(), released == 0);
+    if (released) {
+        QCOMPARE(rows.last().personId, released);
+        QCOMPARE(rows.last().passReason, int(VisitorMatch::ManualRelease));
+    }
+}
+
+void TestVisitorDesk::doorRuleHoldsOverSequences()
+{
+    VisitorFixture fixture;
+    // The capturing device opens the door while no device is named "NVR": online too.
+    fixture.bridge()->addDevice(BridgeFixture::device(2, kSimDevices[1]));
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    BoxAnswerer messages;
+    messages.takes = [](const QString &text) { return text != kQuestion; };
+    BoxAnswerer questions;
+    questions.takes = [](const QString &text) { return text == kQuestion; };
+    for (BoxAnswerer *hand : {&messages, &questions})
+        hand->setPollInterval(0);
+    const quint32 firstSeed = qEnvironmentVariableIsSet("TALVEX_DOOR_SEED")
+                                  ? quint32(qEnvironmentVariableIntValue("TALVEX_DOOR_SEED"))
+                                  : 20261216u;
+    const int sequences = qEnvironmentVariableIsSet("TALVEX_DOOR_SEED") ? 1 : 200;
+    for (int index = 0; index < sequences; ++index) {
+        const quint32 seed = firstSeed + quint32(index);
+        QString failure;
+        {
+            DoorSequence sequence(fixture, desk, messages, questions, seed);
+            failure = sequence.play(10);
+        }
+        // Back to a recorder named, online, and a store that takes visits.
+        QVERIFY(renameRecorder(fixture, QStringLiteral("NVR")));
+        int state = 0;
+        fixture.bridge()->getDeviceState(QStringLiteral("1"), &state);
+        if (state != 1)
+            QVERIFY(setRecorderOnline(fixture, true));
+        refuseVisits(false);
+        desk.runScheduled();
+        if (!failure.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("seed %1 (TALVEX_DOOR_SEED=%1 replays it): ").arg(seed) + failure));
+    }
 }
 
 QTEST_MAIN(TestVisitorDesk)

@@ -48,6 +48,12 @@ void VisitorFixture::addDoorRecorder()
         bridge()->modifyDevice(1, recorder);
     else
         bridge()->addDevice(recorder);
+    QVERIFY(logInDevices());
+}
+
+bool VisitorFixture::logInDevices()
+{
+    return m_bridge.logIn();
 }
 
 void VisitorFixture::setFaceFeatureLength(int length)
@@ -115,7 +121,7 @@ BoxAnswerer::BoxAnswerer(const QString &button) : m_button(button)
     m_poll.setInterval(5);
     connect(&m_poll, &QTimer::timeout, this, [this] {
         auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box->property("answering").toBool())
+        if (!box || !box->isVisible() || box->property("answering").toBool() || (takes && !takes(box->text())))
             return;
         box->setProperty("answering", true);
         texts.append(box->text());

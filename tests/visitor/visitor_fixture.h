@@ -40,8 +40,11 @@ public:
     // Logs the site's devices in (captures reach logged-in sessions only).
     void loginSite();
     // Names device 1, the site's first encoder, "NVR": the device that opens the
-    // door. Adds it to the model when it is not there yet.
+    // door. Adds it to the model when it is not there yet, and logs it in.
     void addDoorRecorder();
+    // Logs in the devices of the model that are not online yet; true when
+    // device 1 is online.
+    bool logInDevices();
     // The same site with a face feature of that many values (the default is 128).
     void setFaceFeatureLength(int length);
     // Injects one capture at the site's camera and hands it to the listeners.
@@ -68,8 +71,13 @@ public:
     void setButton(const QString &button) { m_button = button; }
     // Answers with a key pressed in the box instead (Enter, Escape), or with the button again for 0.
     void setKey(int key) { m_key = key; }
+    // How often it looks for a box: 5 ms unless a test that opens many asks for less.
+    void setPollInterval(int ms) { m_poll.setInterval(ms); }
     // Runs inside the open box's event loop, before the box is answered.
     std::function<void(const QString &text)> whileOpen;
+    // When set, only the boxes of the texts it takes are answered here: while
+    // one answerer's whileOpen runs, boxes that open inside it need another.
+    std::function<bool(const QString &text)> takes;
     QStringList texts;
 
 private:
