@@ -20,6 +20,7 @@
 
 #include "TestDataFolder.h"
 
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QtTest>
 
@@ -55,6 +56,8 @@ private slots:
     void init();
     void cleanup();
     void planPlaysItsLinks();
+    void captionsLineUpWithTheirValues_data();
+    void captionsLineUpWithTheirValues();
     void stormReopensOncePerTurn();
     void closeEndsTheWaitingPlan();
     void lessUrgentPlanReplacesTheShownOneOnAnIdleGrid();
@@ -111,6 +114,68 @@ void PushWindowTest::raiseMotion(int waynum)
     m_bridge->settle();
     hub->onSlotDispatchAlarmMessage();
     QTRY_COMPARE(hub->pendingCount(), 0);
+}
+
+void PushWindowTest::captionsLineUpWithTheirValues_data()
+{
+    QTest::addColumn<QStringList>("channels");
+    QTest::addColumn<bool>("updated");
+    QTest::newRow("the first alarm") << QStringList{QStringLiteral("channel 1-1")} << false;
+    QTest::newRow("two channels") << QStringList{QStringLiteral("channel 1-1"), QStringLiteral("channel 1-2")}
+                                  << false;
+    QTest::newRow("a later alarm of the plan") << QStringList{QStringLiteral("channel 1-1")} << true;
+}
+
+// As the operator reads the details: each caption's text on the line of its
+// value's (first) line.
+void PushWindowTest::captionsLineUpWithTheirValues()
+{
+    QFETCH(QStringList, channels);
+    QFETCH(bool, updated);
+    PushDetails details;
+    details.setStyleSheet(QStringLiteral("QWidget{background-color:#ffffff}"));
+    details.resize(300, 400);
+    details.setDetails(QStringLiteral("Dock watch"), QStringLiteral("2023-11-14 22:13:20"), channels,
+                       QStringLiteral("A plan"), QStringLiteral("motion detect"));
+    if (updated)
+        details.updateAlarm(channels.constFirst(), QStringLiteral("2023-11-14 22:14:00"));
+    details.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&details));
+    const QImage shown = grabOf(&details);
+    // The first row of dark pixels within a label.
+    const auto inkTop = [&shown](const QLabel *label) {
+        const QRect area = label->geometry();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (qGray(shown.pixel(x, y)) < 0x80)
+                    return y;
+            }
+        }
+        return -1;
+    };
+    const QList<QLabel *> labels = details.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    const QStringList captions{QStringLiteral("Event Name:"), QStringLiteral("Time:"),
+                               QStringLiteral("Alarm Channel:"), QStringLiteral("Event Type:")};
+    const QStringList values{details.nameText(), details.timeText(), details.channelText(), details.typeText()};
+    for (int row = 0; row < captions.size(); ++row) {
+        const QLabel *caption = nullptr;
+        const QLabel *value = nullptr;
+        for (QLabel *label : labels) {
+            if (label->text() == captions.at(row))
+                caption = label;
+            else if (label->text() == values.at(row))
+                value = label;
+        }
+        QVERIFY2(caption && value, qPrintable(captions.at(row)));
+        const int captionTop = inkTop(caption);
+        const int valueTop = inkTop(value);
+        QVERIFY(captionTop >= 0 && valueTop >= 0);
+        // Letters of one line start within a pixel or two ("T" against "2").
+        QVERIFY2(qAbs(captionTop - valueTop) <= 2, qPrintable(QStringLiteral("%1 at %2, its value at %3")
+                                                                   .arg(captions.at(row))
+                                                                   .arg(captionTop)
+                                                                   .arg(valueTop)));
+    }
 }
 
 void PushWindowTest::planPlaysItsLinks()
