@@ -84,7 +84,7 @@ QList<WrittenSheet> sheetsOfSource(const QString &fileName, const QString &shown
         const bool handedToSetter = setter.match(code.left(runStart)).hasMatch();
         if (handedToSetter || rule.match(run).hasMatch()) {
             const int line = code.leftRef(runStart).count(QLatin1Char('\n')) + 1;
-            sheets.append({QStringLiteral("%1:%2").arg(shownName).arg(line), QString(run).replace(placeholder, "0")});
+            sheets.append({QStringLiteral("%1:%2").arg(shownName).arg(line), QString(run).replace(placeholder, QStringLiteral("1"))});
         }
         run.clear();
         runStart = -1;
