@@ -58,6 +58,7 @@ private slots:
     void planPlaysItsLinks();
     void captionsLineUpWithTheirValues_data();
     void captionsLineUpWithTheirValues();
+    void titleStripNamesTheWindow();
     void stormReopensOncePerTurn();
     void closeEndsTheWaitingPlan();
     void lessUrgentPlanReplacesTheShownOneOnAnIdleGrid();
@@ -114,6 +115,43 @@ void PushWindowTest::raiseMotion(int waynum)
     m_bridge->settle();
     hub->onSlotDispatchAlarmMessage();
     QTRY_COMPARE(hub->pendingCount(), 0);
+}
+
+// The strip along the top, as it shows at the first opening and at the next:
+// the event centre's picture and the window's name, in white, beside the close
+// button.
+void PushWindowTest::titleStripNamesTheWindow()
+{
+    qApp->setStyleSheet(loadStyleSheet());
+    PushVideoWindow window;
+    auto *title = window.findChild<QLabel *>(QStringLiteral("pushTitle"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("Alarm Linkage"));
+    for (int opening = 1; opening <= 2; ++opening) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shown = grabOf(&window);
+        // The strip, left of the close button.
+        const QRect strip(0, 0, window.closeButton()->x(), 40);
+        int picture = 0;
+        int text = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y) {
+            for (int x = strip.left(); x <= strip.right(); ++x) {
+                const QColor pixel = shown.pixelColor(x, y);
+                if (pixel.red() > 200 && pixel.green() > 100 && pixel.green() < 180 && pixel.blue() < 90)
+                    ++picture; // the picture's orange
+                else if (pixel.red() > 230 && pixel.green() > 230 && pixel.blue() > 230)
+                    ++text;
+            }
+        }
+        QVERIFY2(picture > 200, qPrintable(QStringLiteral("opening %1: %2 pixels of the picture").arg(opening).arg(picture)));
+        QVERIFY2(text > 40, qPrintable(QStringLiteral("opening %1: %2 pixels of the title").arg(opening).arg(text)));
+        QVERIFY(title->isVisible());
+        QVERIFY(strip.contains(title->geometry().translated(title->parentWidget()->pos())));
+        window.closeButton()->click();
+        QVERIFY(!window.isVisible());
+    }
+    qApp->setStyleSheet(QString());
 }
 
 void PushWindowTest::captionsLineUpWithTheirValues_data()
