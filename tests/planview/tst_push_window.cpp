@@ -124,9 +124,6 @@ void PushWindowTest::titleStripNamesTheWindow()
 {
     qApp->setStyleSheet(loadStyleSheet());
     PushVideoWindow window;
-    auto *title = window.findChild<QLabel *>(QStringLiteral("pushTitle"));
-    QVERIFY(title);
-    QCOMPARE(title->text(), QStringLiteral("Alarm Linkage"));
     for (int opening = 1; opening <= 2; ++opening) {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -146,6 +143,9 @@ void PushWindowTest::titleStripNamesTheWindow()
         }
         QVERIFY2(picture > 200, qPrintable(QStringLiteral("opening %1: %2 pixels of the picture").arg(opening).arg(picture)));
         QVERIFY2(text > 40, qPrintable(QStringLiteral("opening %1: %2 pixels of the title").arg(opening).arg(text)));
+        auto *title = window.findChild<QLabel *>(QStringLiteral("pushTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("Alarm Linkage"));
         QVERIFY(title->isVisible());
         QVERIFY(strip.contains(title->geometry().translated(title->parentWidget()->pos())));
         window.closeButton()->click();
