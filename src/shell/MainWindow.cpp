@@ -369,9 +369,11 @@ void MainWindow::tellAtStart()
         return;
     // Once the window shows, so the boxes come over it; one after the other: a
     // box posted of its own would open inside the event loop of the box before.
-    QTimer::singleShot(0, this, [notices] {
+    m_tellingAtStart = true;
+    QTimer::singleShot(0, this, [this, notices] {
         for (const QString &notice : notices)
             YMessageBox::showMessage(nullptr, tr("Tip"), notice, YMessageBox::Ok);
+        m_tellingAtStart = false;
     });
 }
 
