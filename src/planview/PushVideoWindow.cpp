@@ -87,7 +87,8 @@ void PushVideoWindow::initUi()
     titleRow->addWidget(titleIcon);
     m_title = new QLabel(strip);
     m_title->setObjectName(QStringLiteral("pushTitle"));
-    m_title->setStyleSheet(QStringLiteral("QLabel{background:transparent;color:#ffffff;font-size:14px;font-weight:bold}"));
+    m_title->setStyleSheet(
+        QStringLiteral("QLabel{background:transparent;color:#ffffff;font-size:14px;font-weight:bold}"));
     titleRow->addWidget(m_title);
     titleRow->addStretch();
     auto *body = new QHBoxLayout;

@@ -68,7 +68,8 @@ WindowSize mainWindowSize(int layout, int configuredWidth, int configuredHeight)
 WindowPlace mainWindowPlace(const WindowSize &wanted, const QRect &desktop, const QRect &area)
 {
     if (area.isEmpty() || (wanted.size.width() <= area.width() && wanted.size.height() <= area.height())) {
-        const QPoint centred((desktop.width() - wanted.size.width()) / 2, (desktop.height() - wanted.size.height()) / 2);
+        const QPoint centred((desktop.width() - wanted.size.width()) / 2,
+                             (desktop.height() - wanted.size.height()) / 2);
         return {wanted.minimum, wanted.size, centred};
     }
     const QSize size = wanted.size.boundedTo(area.size());

@@ -141,7 +141,8 @@ void PushWindowTest::titleStripNamesTheWindow()
                     ++text;
             }
         }
-        QVERIFY2(picture > 200, qPrintable(QStringLiteral("opening %1: %2 pixels of the picture").arg(opening).arg(picture)));
+        QVERIFY2(picture > 200,
+                 qPrintable(QStringLiteral("opening %1: %2 pixels of the picture").arg(opening).arg(picture)));
         QVERIFY2(text > 40, qPrintable(QStringLiteral("opening %1: %2 pixels of the title").arg(opening).arg(text)));
         auto *title = window.findChild<QLabel *>(QStringLiteral("pushTitle"));
         QVERIFY(title);

@@ -315,7 +315,9 @@ void TitleWidgetTest::hoveredAreaButtonKeepsTheBarBehindIt()
     };
     const int pixels = hovered.width() * hovered.height();
     QVERIFY2(darkPixels(hovered) <= darkPixels(atRest) + pixels / 50,
-             qPrintable(QStringLiteral("%1 dark pixels hovered, %2 at rest").arg(darkPixels(hovered)).arg(darkPixels(atRest))));
+             qPrintable(QStringLiteral("%1 dark pixels hovered, %2 at rest")
+                            .arg(darkPixels(hovered))
+                            .arg(darkPixels(atRest))));
 }
 
 void TitleWidgetTest::closeButtonRemovesBeforeTheSignal()

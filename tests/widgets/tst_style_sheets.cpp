@@ -38,6 +38,29 @@ QStringList parserWordsDuring(const std::function<void()> &act)
     return g_parserWords;
 }
 
+// What Qt's parser says of a sheet set on a widget, and of every colour the
+// sheet names, painted by a widget: Qt reads a colour only when a rule with it
+// is drawn.
+QStringList parserWordsOn(const QString &sheet)
+{
+    static const QRegularExpression colour(
+        QStringLiteral("\\b(rgba?|hsla?|hsva?)\\s*\\([^)]*\\)|#[0-9a-fA-F]{3,8}\\b"));
+    return parserWordsDuring([&sheet] {
+        QWidget probe;
+        probe.setStyleSheet(sheet);
+        probe.ensurePolished();
+        QRegularExpressionMatchIterator it = colour.globalMatch(sheet);
+        while (it.hasNext()) {
+            QWidget painted;
+            painted.setAttribute(Qt::WA_StyledBackground);
+            painted.resize(4, 4);
+            const QString named = it.next().captured();
+            painted.setStyleSheet(QStringLiteral("QWidget{ background-color:%1; color:%1; }").arg(named));
+            painted.grab();
+        }
+    });
+}
+
 QString unescaped(const QString &literal)
 {
     QString text;
@@ -84,7 +107,8 @@ QList<WrittenSheet> sheetsOfSource(const QString &fileName, const QString &shown
         const bool handedToSetter = setter.match(code.left(runStart)).hasMatch();
         if (handedToSetter || rule.match(run).hasMatch()) {
             const int line = code.leftRef(runStart).count(QLatin1Char('\n')) + 1;
-            sheets.append({QStringLiteral("%1:%2").arg(shownName).arg(line), QString(run).replace(placeholder, QStringLiteral("1"))});
+            sheets.append({QStringLiteral("%1:%2").arg(shownName).arg(line),
+                           QString(run).replace(placeholder, QStringLiteral("1"))});
         }
         run.clear();
         runStart = -1;
@@ -118,16 +142,12 @@ private slots:
     void writtenSheetReads();
 };
 
-// The whole sheet, and each colour in it on a widget it paints.
+// The whole sheet, and each colour in it on a widget that paints it.
 void TestStyleSheets::clientSheetReads()
 {
     const QString sheet = loadStyleSheet();
     QVERIFY(!sheet.isEmpty());
-    const QStringList words = parserWordsDuring([&sheet] {
-        QWidget probe;
-        probe.setStyleSheet(sheet);
-        probe.ensurePolished();
-    });
+    const QStringList words = parserWordsOn(sheet);
     QVERIFY2(words.isEmpty(), qPrintable(words.join(QLatin1Char('\n'))));
 }
 
@@ -158,26 +178,11 @@ void TestStyleSheets::writtenSheetReads_data()
     QVERIFY2(count > 150, qPrintable(QString::number(count)));
 }
 
-// The sheet on a widget, and every colour it names on a widget that paints it:
-// Qt reads a colour only when a rule with it is drawn.
+// The sheet on a widget, and every colour it names on a widget that paints it.
 void TestStyleSheets::writtenSheetReads()
 {
     QFETCH(QString, sheet);
-    static const QRegularExpression colour(
-        QStringLiteral("\\b(rgba?|hsla?|hsva?)\\s*\\([^)]*\\)|#[0-9a-fA-F]{3,8}\\b"));
-    const QStringList words = parserWordsDuring([&sheet] {
-        QWidget probe;
-        probe.setStyleSheet(sheet);
-        probe.ensurePolished();
-        QRegularExpressionMatchIterator it = colour.globalMatch(sheet);
-        while (it.hasNext()) {
-            QWidget painted;
-            painted.setAttribute(Qt::WA_StyledBackground);
-            painted.resize(4, 4);
-            painted.setStyleSheet(QStringLiteral("QWidget{ background-color:%1; color:%1; }").arg(it.next().captured()));
-            painted.grab();
-        }
-    });
+    const QStringList words = parserWordsOn(sheet);
     QVERIFY2(words.isEmpty(), qPrintable(words.join(QLatin1Char('\n'))));
 }
 
