@@ -7015,6 +7015,10 @@ Now the program will restart</source>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>Alarm Linkage</source>
+        <translation>报警联动</translation>
+    </message>
 </context>
 <context>
     <name>QueryRecordWidget</name>

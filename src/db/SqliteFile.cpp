@@ -6,6 +6,7 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,11 +18,17 @@ namespace {
 
 QMutex g_unusedLock;
 QList<UnusedFile> g_unused;
+// The files already handed out by takeUnusedFiles: a store that opens such a
+// file again later (another connection, a later page) finds it as damaged as it
+// was told, and must not have it told a second time at the next start.
+QSet<QString> g_handedOut;
 
 void noteUnused(const QString &fileName, UnusedFile::Reason reason, const QString &detail)
 {
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
     QMutexLocker locker(&g_unusedLock);
+    if (g_handedOut.contains(absolute))
+        return;
     for (const UnusedFile &noted : qAsConst(g_unused)) {
         if (noted.fileName == absolute)
             return;
@@ -76,6 +83,8 @@ QList<UnusedFile> takeUnusedFiles()
     QMutexLocker locker(&g_unusedLock);
     QList<UnusedFile> taken;
     taken.swap(g_unused);
+    for (const UnusedFile &file : qAsConst(taken))
+        g_handedOut.insert(file.fileName);
     return taken;
 }
 

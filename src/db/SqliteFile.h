@@ -25,7 +25,8 @@ struct UnusedFile
     QString detail;
 };
 
-// The files left unused since the last call, each once, oldest first; forgets them.
+// The files left unused since the last call, each once, oldest first; forgets
+// them. A file handed out here is not noted again while the program runs.
 QList<UnusedFile> takeUnusedFiles();
 
 // Opens (creating when missing) the SQLite file under the given connection name.

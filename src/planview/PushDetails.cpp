@@ -18,7 +18,9 @@ PushDetails::PushDetails(QWidget *parent) : QWidget(parent)
         m_captions[row] = new QLabel(this);
         // At least 75 pixels; longer captions ("Alarm Channel:") are not cut.
         m_captions[row]->setMinimumWidth(75);
-        m_captions[row]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Top-aligned, as their values are: a value of several lines (the
+        // channels, each on its line) starts beside its caption.
+        m_captions[row]->setAlignment(Qt::AlignRight | Qt::AlignTop);
         grid->addWidget(m_captions[row], row, 0, Qt::AlignLeft);
     }
     m_name = new QLabel(this);
@@ -27,7 +29,7 @@ PushDetails::PushDetails(QWidget *parent) : QWidget(parent)
     m_type = new QLabel(this);
     QLabel *const values[4] = {m_name, m_time, m_channel, m_type};
     for (int row = 0; row < 4; ++row) {
-        values[row]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        values[row]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         grid->addWidget(values[row], row, 1, Qt::AlignLeft);
     }
     layout->addLayout(grid);

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -71,9 +72,25 @@ void PushVideoWindow::initUi()
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
     auto *strip = new QLabel(this);
+    strip->setObjectName(QStringLiteral("pushTitleStrip"));
     strip->setFixedHeight(40);
     strip->setStyleSheet(QStringLiteral("QLabel{background-color:#0782ed}"));
     top->addWidget(strip);
+    // The strip covers the top of the painted picture: it names the window
+    // itself, with the picture of the event centre the alarms come from.
+    auto *titleRow = new QHBoxLayout(strip);
+    titleRow->setContentsMargins(8, 4, 8, 4);
+    titleRow->setSpacing(8);
+    auto *titleIcon = new QLabel(strip);
+    titleIcon->setPixmap(QIcon(QStringLiteral(":/toolWidget/center")).pixmap(QSize(32, 32)));
+    titleIcon->setStyleSheet(QStringLiteral("QLabel{background:transparent}"));
+    titleRow->addWidget(titleIcon);
+    m_title = new QLabel(strip);
+    m_title->setObjectName(QStringLiteral("pushTitle"));
+    m_title->setStyleSheet(
+        QStringLiteral("QLabel{background:transparent;color:#ffffff;font-size:14px;font-weight:bold}"));
+    titleRow->addWidget(m_title);
+    titleRow->addStretch();
     auto *body = new QHBoxLayout;
     body->setSpacing(6);
     body->setContentsMargins(6, 0, 6, 6);
@@ -89,8 +106,6 @@ void PushVideoWindow::initUi()
     m_closeButton->setObjectName(QStringLiteral("pushCloseButton"));
     m_closeButton->setCheckable(false);
     m_closeButton->setImage(QStringLiteral(":/sysButton/close"));
-    m_closeButton->setToolTip(tr("Close"));
-    m_closeButton->setAccessibleName(tr("Close"));
     m_closeButton->move(kWidth - m_closeButton->width(), 0);
     m_closeButton->raise();
 
@@ -99,14 +114,21 @@ void PushVideoWindow::initUi()
     m_details->setFixedWidth(300);
     body->addWidget(m_details);
     setFixedSize(kWidth, kHeight);
+    translateTexts();
+}
+
+void PushVideoWindow::translateTexts()
+{
+    m_title->setText(tr("Alarm Linkage"));
+    setWindowTitle(m_title->text());
+    m_closeButton->setToolTip(tr("Close"));
+    m_closeButton->setAccessibleName(tr("Close"));
 }
 
 void PushVideoWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange) {
-        m_closeButton->setToolTip(tr("Close"));
-        m_closeButton->setAccessibleName(tr("Close"));
-    }
+    if (event->type() == QEvent::LanguageChange)
+        translateTexts();
     QWidget::changeEvent(event);
 }
 

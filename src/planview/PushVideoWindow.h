@@ -19,6 +19,7 @@
 #include <functional>
 
 class LayoutPushButton;
+class QLabel;
 class PushDetails;
 class RealTimeMonitor;
 
@@ -70,12 +71,14 @@ protected:
 
 private:
     void initUi();
+    void translateTexts();
     void decidePending();
     void showPlan(const PushAlarm &alarm);
 
     RealTimeMonitor *m_grid = nullptr;
     PushDetails *m_details = nullptr;
     LayoutPushButton *m_closeButton = nullptr;
+    QLabel *m_title = nullptr;
     QPixmap m_picture;
     PushDecision m_decision;
     QList<linkchannel> m_links;

@@ -183,9 +183,12 @@ void MainWindow::showMainWidget()
     int height = 768;
     if (layout == 0)
         GlobalDataCenter::instance()->getWindowSize(width, height);
-    const WorkAreaRules::WindowSize size = WorkAreaRules::mainWindowSize(layout, width, height);
-    setMinimumSize(size.minimum);
-    resize(size.size);
+    const QScreen *shownOn = screen();
+    const WorkAreaRules::WindowPlace place =
+        WorkAreaRules::mainWindowPlace(WorkAreaRules::mainWindowSize(layout, width, height), wholeDesktop(),
+                                       shownOn ? shownOn->availableGeometry() : QRect());
+    setMinimumSize(place.minimum);
+    resize(place.size);
 
     int language = 0;
     GlobalDataCenter::instance()->getSysLang(language);
@@ -288,8 +291,7 @@ void MainWindow::showMainWidget()
     titleWidget->setHomeSelected();
     stackedWidget->setCurrentIndex(0);
 
-    const QRect desktop = wholeDesktop();
-    move((desktop.width() - this->width()) / 2, (desktop.height() - this->height()) / 2);
+    move(place.position);
     show();
 
     CCommon::Instance()->startReloginTimer(3000);
@@ -367,9 +369,11 @@ void MainWindow::tellAtStart()
         return;
     // Once the window shows, so the boxes come over it; one after the other: a
     // box posted of its own would open inside the event loop of the box before.
-    QTimer::singleShot(0, this, [notices] {
+    m_tellingAtStart = true;
+    QTimer::singleShot(0, this, [this, notices] {
         for (const QString &notice : notices)
             YMessageBox::showMessage(nullptr, tr("Tip"), notice, YMessageBox::Ok);
+        m_tellingAtStart = false;
     });
 }
 

@@ -85,6 +85,9 @@ public:
 
     // Folders of "FilePath" that could not be made at the last build-up.
     QStringList missingFolders() const { return m_missingFolders; }
+    // Whether the notices of the build-up (damaged stores, folders that could
+    // not be made) are still to be shown or answered.
+    bool isTellingAtStart() const { return m_tellingAtStart; }
 
     // The event centre's level page (0 total .. 4 notice) and the event
     // processing's hand-over of one event; set where those areas are created.
@@ -337,6 +340,7 @@ private:
     PlanTourControl m_tours;
 
     QStringList m_missingFolders;
+    bool m_tellingAtStart = false;
 };
 
 // The one main window of the process; set by main right after construction.

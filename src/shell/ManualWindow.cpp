@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractTextDocumentLayout>
 #include <QImageReader>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -46,10 +48,26 @@ bool ManualWindow::showPage(const QString &htmlPath)
     QFile style(page.dir().filePath(QStringLiteral("manual.css")));
     if (style.open(QIODevice::ReadOnly))
         m_browser->document()->setDefaultStyleSheet(QString::fromUtf8(style.readAll()));
+    // The page read again (Help pressed with the manual open) stays where the
+    // reader was, also after following a link within it.
+    const QUrl url = QUrl::fromLocalFile(page.absoluteFilePath());
+    const bool samePage = m_browser->source().matches(url, QUrl::RemoveFragment);
+    const QPoint place(m_browser->horizontalScrollBar()->value(), m_browser->verticalScrollBar()->value());
     // Relative picture names resolve against the page's own folder.
-    m_browser->setSource(QUrl::fromLocalFile(page.absoluteFilePath()));
+    m_browser->setSource(url);
     scalePictureHeights(page.dir());
+    if (samePage)
+        scrollTo(place);
     return !m_browser->document()->isEmpty();
+}
+
+void ManualWindow::scrollTo(const QPoint &place)
+{
+    // The document is laid out lazily; the scroll range is whole only once its end is laid out.
+    QTextDocument *document = m_browser->document();
+    document->documentLayout()->blockBoundingRect(document->lastBlock());
+    m_browser->horizontalScrollBar()->setValue(place.x());
+    m_browser->verticalScrollBar()->setValue(place.y());
 }
 
 void ManualWindow::scalePictureHeights(const QDir &pageFolder)

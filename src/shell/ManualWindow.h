@@ -2,6 +2,7 @@
 // The user's manual shown by the client itself, from the HTML pages it ships
 // beside the PDF manuals: for a desktop that has nothing to open a PDF with.
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -19,7 +20,7 @@ public:
     explicit ManualWindow(QWidget *parent = nullptr);
 
     // Shows the page; false when it cannot be read or holds no text, and then
-    // the page on show stays.
+    // the page on show stays. The page on show read again keeps the reader's place.
     bool showPage(const QString &htmlPath);
     QTextBrowser *browser() const { return m_browser; }
 
@@ -30,6 +31,7 @@ private:
     // A picture given only a width keeps its own height in a text document:
     // the height is scaled with the width, as a browser does.
     void scalePictureHeights(const QDir &pageFolder);
+    void scrollTo(const QPoint &place);
 
     QTextBrowser *m_browser = nullptr;
 };

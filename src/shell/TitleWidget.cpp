@@ -132,6 +132,7 @@ TitleWidget::TitleWidget(QWidget *parent) : QWidget(parent)
     m_defaultSkin = Theme::instance()->isDefaultSkin();
     createSystemButtons();
     m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("titleLogo"));
     m_logo->setPixmap(Theme::instance()->getLogoPixmap(m_defaultSkin));
     m_skinChooser = new SkinChooseWidget(this);
     m_skinChooser->hide();

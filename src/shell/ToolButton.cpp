@@ -26,7 +26,9 @@ ToolButton::ToolButton(const QString &picturePath, QWidget *parent)
     setIconSize(m_picture.size());
     setFixedSize(m_picture.width() + 25, m_picture.height() + 25);
     setAutoRaise(true);
-    setStyleSheet(QStringLiteral("QToolButton{ background:transparent; }"));
+    // No border of the platform's either: with one, a hovered button's panel
+    // is drawn by the platform style in the sheet's transparent colour, a black box.
+    setStyleSheet(QStringLiteral("QToolButton{ background:transparent; border:none; }"));
 
     QPalette buttonPalette = palette();
     buttonPalette.setColor(QPalette::ButtonText, QColor(230, 230, 230));

@@ -65,6 +65,18 @@ WindowSize mainWindowSize(int layout, int configuredWidth, int configuredHeight)
     }
 }
 
+WindowPlace mainWindowPlace(const WindowSize &wanted, const QRect &desktop, const QRect &area)
+{
+    if (area.isEmpty() || (wanted.size.width() <= area.width() && wanted.size.height() <= area.height())) {
+        const QPoint centred((desktop.width() - wanted.size.width()) / 2,
+                             (desktop.height() - wanted.size.height()) / 2);
+        return {wanted.minimum, wanted.size, centred};
+    }
+    const QSize size = wanted.size.boundedTo(area.size());
+    const QPoint position(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    return {wanted.minimum.boundedTo(area.size()), size, position};
+}
+
 int monitorToOpen(const bool open[4], const bool draggedOut[4])
 {
     for (int index = 0; index < MonitorCount; ++index) {

@@ -45,6 +45,18 @@ struct WindowSize
 // 1 the wide 1220 x 768, anything else the standard 1024 x 768.
 WindowSize mainWindowSize(int layout, int configuredWidth, int configuredHeight);
 
+// The main window on a screen whose free area is `area`: the size and place the
+// layout gives it where that size fits the area, centred on the whole desktop;
+// otherwise cut to the area (its minimum too), and centred within the area, so
+// that the title bar's logo and window buttons stay on the screen.
+struct WindowPlace
+{
+    QSize minimum;
+    QSize size;
+    QPoint position;
+};
+WindowPlace mainWindowPlace(const WindowSize &wanted, const QRect &desktop, const QRect &area);
+
 // The first of the four monitors (1..4) that is neither open nor dragged out;
 // 0 when every one is.
 int monitorToOpen(const bool open[4], const bool draggedOut[4]);

@@ -41,17 +41,13 @@ const QColor kFrameBackground(0x60, 0x60, 0x60);
 const QColor kPlainBorder(Qt::gray);
 const QColor kSelectedBorder(0x26, 0xC4, 0xEA);
 
-// The notice text: dark on light grey, 18 px.
+// The notice text: dark on light grey, 18 px. A sheet of the label's own, as
+// the client's sheet gives every widget its font size and would win over a
+// font or palette set in code; only a window that shows a notice builds it.
 void styleNoticeLabel(QLabel *label)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, QColor(0xcc, 0xcc, 0xcc));
-    palette.setColor(QPalette::WindowText, QColor(0x34, 0x34, 0x34));
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
-    QFont font = label->font();
-    font.setPixelSize(18);
-    label->setFont(font);
+    label->setStyleSheet(
+        QStringLiteral("QLabel{ background-color:#cccccc; color:#343434; font-size:18px; }"));
 }
 
 bool samePlay(const PLAYDATA &a, const PLAYDATA &b)

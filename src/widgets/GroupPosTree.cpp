@@ -28,7 +28,7 @@ const char *const TreeStyle =
     "QTreeView::branch:open:has-children:!has-siblings,QTreeView::branch:open:has-children:has-siblings"
     "{border-image: none;image:url(:/deviceTree/open); }"
     "QTreeView::item:disabled{ color:#cccccc; }"
-    "QTreeView::item:hover{ background-color:rgb(0,255,0,30); }"
+    "QTreeView::item:hover{ background-color:rgba(0,255,0,30); }"
     // Dark text on a light green, as in the live view's trees: the row reads when selected.
     "QTreeView::item:selected{ background-color:rgb(225,255,225);color:#000000; }"
     "QTreeView::indicator{ image:url(:/common/checkbox); }"

@@ -2,14 +2,21 @@
 
 #include "widgets/Theme.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <qdrawutil.h>
+#include <QtMath>
 
 namespace {
 const int TitleHeight = 30;
@@ -18,9 +25,6 @@ const QMargins ShadowMargins(5, 3, 5, 7);
 // The text's top-left corner, and the room the box needs beside and below its text.
 const QPoint TextOrigin(30, 45);
 const QSize RoomBesideText(60, 95);
-// The text keeps its line breaks and wraps at words where a line would make
-// the box wider than its screen.
-const int TextFlags = Qt::AlignLeft | Qt::TextWordWrap;
 } // namespace
 
 YMessageBox::YMessageBox(QWidget *parent) : QDialog(parent)
@@ -47,6 +51,23 @@ YMessageBox::YMessageBox(QWidget *parent) : QDialog(parent)
     m_buttonRow->setContentsMargins(12, 12, 12, 6);
     m_layout->addLayout(m_buttonRow);
     m_layout->setContentsMargins(5, 3, 4, 7);
+
+    // The text keeps its line breaks and wraps at words where a line would make
+    // the box wider than its screen; a word wider than that (a name of digits
+    // and underscores) breaks anywhere. A text taller than the screen scrolls
+    // in the body while the buttons stay below it.
+    m_body = new QTextEdit(this);
+    m_body->setObjectName(QStringLiteral("messageText"));
+    m_body->setReadOnly(true);
+    m_body->setFrameShape(QFrame::NoFrame);
+    m_body->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_body->document()->setDocumentMargin(0);
+    // The buttons keep the focus and Enter; the mouse wheel and the scroll bar move the text.
+    m_body->setFocusPolicy(Qt::NoFocus);
+    m_body->setStyleSheet(QStringLiteral("QTextEdit{ background:transparent; color:#000000; }"));
+    m_body->viewport()->setAutoFillBackground(false);
 }
 
 int YMessageBox::answerWhenDismissed(int buttons)
@@ -94,13 +115,53 @@ void YMessageBox::setTitle(const QString &title)
 void YMessageBox::setText(const QString &text)
 {
     ensurePolished(); // the font comes from the style sheet
-    // Measured as it is painted: each line on its own, not the whole text as one line.
-    const QScreen *shownOn = screen();
-    const int widest = shownOn ? shownOn->availableGeometry().width() - RoomBesideText.width() : QWIDGETSIZE_MAX;
-    const QRect extent = fontMetrics().boundingRect(QRect(0, 0, qMax(widest, 1), 0), TextFlags, text);
-    resize(extent.size() + RoomBesideText);
+    m_body->setFont(font());
+    m_body->setPlainText(text);
     m_text = text;
+    const QScreen *shownOn = screen();
+    const QSize room = shownOn ? shownOn->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int widest = qMax(room.width() - RoomBesideText.width(), 1);
+    const int tallest = qMax(room.height() - RoomBesideText.height(), 1);
+    // Measured as it is shown, on a document of its own: the body's follows the body's width.
+    QTextDocument measured;
+    measured.setDefaultFont(font());
+    measured.setDocumentMargin(0);
+    measured.setDefaultTextOption(m_body->document()->defaultTextOption());
+    measured.setPlainText(text);
+    const auto extentAt = [&measured](int width) {
+        measured.setTextWidth(width);
+        // Laid out lazily: the last block's place makes the whole text laid out.
+        const qreal height = measured.documentLayout()->blockBoundingRect(measured.lastBlock()).bottom();
+        qreal widestLine = 0;
+        for (QTextBlock block = measured.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *lines = block.layout();
+            for (int i = 0; i < lines->lineCount(); ++i)
+                widestLine = qMax(widestLine, lines->lineAt(i).naturalTextWidth());
+        }
+        return QSize(qCeil(widestLine), qCeil(height));
+    };
+    QSize extent = extentAt(widest);
+    if (extent.height() > tallest) {
+        // The scroll bar takes its width from the text's.
+        const int bar = m_body->verticalScrollBar()->sizeHint().width();
+        extent = extentAt(qMax(widest - bar, 1));
+        extent.rwidth() += bar;
+        extent.setHeight(tallest);
+    }
+    resize(extent + RoomBesideText);
+    layoutBody();
     update();
+}
+
+void YMessageBox::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    layoutBody();
+}
+
+void YMessageBox::layoutBody()
+{
+    m_body->setGeometry(QRect(TextOrigin, size() - RoomBesideText));
 }
 
 void YMessageBox::addButtons(int buttons)
@@ -165,7 +226,4 @@ void YMessageBox::paintEvent(QPaintEvent *event)
     painter.setPen(QColor(240, 240, 240));
     painter.setBrush(QColor(240, 240, 240));
     painter.drawRect(QRect(QPoint(5, h - 52), QPoint(w - 6, h - 8)).adjusted(0, 0, -1, -1));
-    painter.setPen(Qt::black);
-    painter.setFont(font());
-    painter.drawText(QRect(TextOrigin, QSize(w - RoomBesideText.width(), h - TextOrigin.y())), TextFlags, m_text);
 }

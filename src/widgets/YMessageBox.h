@@ -10,6 +10,7 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QTextEdit;
 class QVBoxLayout;
 
 class YMessageBox : public QDialog
@@ -35,7 +36,9 @@ public:
 
     void setTitle(const QString &title);
     // Sizes the box to the text's extent in its font, line by line, plus room
-    // for the frame; a line wider than the screen allows wraps at words.
+    // for the frame, within the box's screen: a line wider than the screen
+    // allows wraps at words, and a word wider than that anywhere; a text taller
+    // than the screen allows scrolls between the title and the buttons.
     void setText(const QString &text);
     QString text() const { return m_text; }
     // Adds the buttons whose bits are set, in the order Ok, Yes, No.
@@ -49,13 +52,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void layoutBody();
+
     int m_result = Ok;
     QMap<int, QPushButton *> m_buttons;
     QVBoxLayout *m_layout = nullptr;
     QHBoxLayout *m_buttonRow = nullptr;
     QLabel *m_titleLabel = nullptr;
+    QTextEdit *m_body = nullptr;
     QString m_text;
     QPixmap m_shadow;
     bool m_dragging = false;

@@ -19,6 +19,7 @@
 #include "shell/MainWindow.h"
 #include "shell/SkinButtonWidget.h"
 #include "shell/TitleWidget.h"
+#include "shell/WorkAreaRules.h"
 #include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
@@ -371,7 +372,21 @@ bool logInAsAdmin(ClientSession &session)
     if (!session.claimInstance())
         return false;
     LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    return session.login();
+    if (!session.login())
+        return false;
+    // The offscreen screen (800 x 600) is smaller than every layout, and the
+    // window fits itself to it; the cases drive the window at the size a screen
+    // that holds the layout gives it.
+    if (MainWindow *window = session.mainWindow()) {
+        int layout = 0;
+        int width = 1024;
+        int height = 768;
+        GlobalDataCenter::instance()->getSysLayout(layout);
+        if (layout == 0)
+            GlobalDataCenter::instance()->getWindowSize(width, height);
+        window->resize(WorkAreaRules::mainWindowSize(layout, width, height).size);
+    }
+    return true;
 }
 
 MainWindow *openWithDeviceOnline(ClientSession &session, const QString &instanceKey)

@@ -146,11 +146,21 @@ void DamagedStoreFilesTest::damagedStoresAndAMissingFolderAreToldOneAfterTheOthe
     QVERIFY(window && window->isVisible());
 
     const int told = int(damaged) + int(missingFolder);
-    QTRY_COMPARE(boxes.seen.size(), told);
-    // The operator asks to lock the screen (and says No): by the time that
-    // question shows, whatever the start had to tell has been told.
+    // Until the start has told what it had to and the operator has answered,
+    // the count can still grow: wait for that state, then count.
+    QTRY_VERIFY(!window->isTellingAtStart());
+    const auto seenTexts = [&boxes] {
+        QStringList texts;
+        for (const BoxWitness::Seen &box : qAsConst(boxes.seen))
+            texts << box.text;
+        return texts.join(QStringLiteral("\n--\n"));
+    };
+    QVERIFY2(boxes.seen.size() == told, qPrintable(seenTexts()));
+    // The operator asks to lock the screen (and says No): nothing of the start
+    // comes after it.
     QTest::mouseClick(window->titleBar()->systemButton(TitleWidget::LockButton), Qt::LeftButton);
-    QTRY_COMPARE(boxes.seen.size(), told + 1);
+    QTRY_VERIFY2(boxes.seen.size() > told, qPrintable(seenTexts()));
+    QVERIFY2(boxes.seen.size() == told + 1, qPrintable(seenTexts()));
     QCOMPARE(boxes.seen.at(told).text, QStringLiteral("Are you sure you want to lock the screen?"));
     for (const BoxWitness::Seen &box : qAsConst(boxes.seen)) {
         QVERIFY2(!box.otherBoxOpen, qPrintable(box.text));

@@ -123,6 +123,8 @@ private slots:
     void healthyFileIsUsed();
     void readerGoesWithoutThePageCheck();
     void unusedFilesAreNotedOnceWithTheirReason();
+    void fileToldOnceIsNotToldAgain_data();
+    void fileToldOnceIsNotToldAgain();
     void indexCheckFindsAKeyMissingFromItsIndex();
 };
 
@@ -231,6 +233,35 @@ void DamagedFilesTest::unusedFilesAreNotedOnceWithTheirReason()
     }
     // Taken once: a second look finds nothing new.
     QVERIFY(SqliteFile::takeUnusedFiles().isEmpty());
+}
+
+void DamagedFilesTest::fileToldOnceIsNotToldAgain_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("opened again by a store") << false;
+    QTest::newRow("read again by a reader") << true;
+}
+
+// A store that opens a damaged file again after the start has told it (a
+// second connection, a page opened later) leaves it unused as before, and the
+// next start of the client in this program does not tell it again.
+void DamagedFilesTest::fileToldOnceIsNotToldAgain()
+{
+    QFETCH(bool, readOnly);
+    TestDataFolder folder;
+    SqliteFile::takeUnusedFiles();
+    const QString fileName = folder.filePath(QStringLiteral("visitors.db"));
+    writeDamagedBytes(fileName, QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\x01') + QByteArray(412, '\0'));
+    QVERIFY(!SqliteFile::open(QStringLiteral("first"), fileName).isOpen());
+    SqliteFile::remove(QStringLiteral("first"));
+    QCOMPARE(SqliteFile::takeUnusedFiles().size(), 1);
+
+    const bool openedAgain = (readOnly ? SqliteFile::openReadOnly(QStringLiteral("again"), fileName)
+                                       : SqliteFile::open(QStringLiteral("again"), fileName))
+                                 .isOpen();
+    SqliteFile::remove(QStringLiteral("again"));
+    QVERIFY(!openedAgain);
+    QCOMPARE(SqliteFile::takeUnusedFiles().size(), 0);
 }
 
 // A key index that misses a stored row: the page check passes the file, the

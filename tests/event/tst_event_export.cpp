@@ -28,6 +28,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <functional>
@@ -411,14 +412,14 @@ void EventExportTest::progressWindowIsDueAfterItsShortDelay()
 {
     QWidget events;
     events.show();
+    QElapsedTimer clock;
+    clock.start();
     ExportProgressDialog progress(&events, QStringLiteral("Exporting events..."), QStringLiteral("Cancel"), 0);
-    auto *window = events.findChild<QProgressDialog *>();
-    QVERIFY(window);
-    // Qt shows the window once the minimum duration has run from the bar's
-    // first value; a bar never set would wait for Qt's own 4 s instead.
-    QCOMPARE(window->minimumDuration(), 300);
-    QCOMPARE(window->value(), 0);
-    QTRY_VERIFY(progressWindowShown());
+    // Not at once: a quick export ends before any window shows.
+    QVERIFY(!progressWindowShown());
+    // Up within a fraction of Qt's own 4 s, which a bar never set would wait.
+    QTRY_VERIFY_WITH_TIMEOUT(progressWindowShown(), 2000);
+    QVERIFY2(clock.elapsed() >= 250, qPrintable(QStringLiteral("shown after %1 ms").arg(clock.elapsed())));
     progress.close();
     QVERIFY(!progressWindowShown());
 }

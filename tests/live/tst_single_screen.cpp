@@ -3,6 +3,7 @@
 // device tree, the window's tour, its watchdogs, digital zoom and still pictures.
 
 #include "live_fixture.h"
+#include "text_fit_fixture.h"
 
 #include "core/GlobalDataCenter.h"
 #include "videogrid/MagnifyWidget.h"
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
@@ -93,6 +95,8 @@ private slots:
 
     void liveChannelShowsMovingPicture();
     void pictureTextsAreWholeUnderTheClientsStyleSheet();
+    void noticeReadsUnderTheClientsStyleSheet_data();
+    void noticeReadsUnderTheClientsStyleSheet();
     void closingTheStreamRemovesThePicture();
     void panMovesTheSceneAndPresetBringsItBack();
     void pauseFrameHoldsThePicture();
@@ -192,6 +196,56 @@ void TestSingleScreen::pictureTextsAreWholeUnderTheClientsStyleSheet()
     QTRY_VERIFY2(qAbs(lineEnd(grabOf(surface)) - drawnEnd) <= 6,
                  qPrintable(QStringLiteral("%1 against %2").arg(lineEnd(grabOf(surface))).arg(drawnEnd)));
     qApp->setStyleSheet(QString());
+}
+
+void TestSingleScreen::noticeReadsUnderTheClientsStyleSheet_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("gridSheet");
+    QTest::newRow("no record found") << 1 << QString();
+    QTest::newRow("the device did not answer") << 3 << QString();
+    // The push window's grid paints its windows by a sheet of its own.
+    QTest::newRow("in a grid with a sheet") << 1 << QStringLiteral("QWidget{background-color:#585858}");
+}
+
+// What the operator sees of a notice over an empty window: dark text, 18 px
+// high, on its own light grey box, with the client's sheet in force.
+void TestSingleScreen::noticeReadsUnderTheClientsStyleSheet()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, gridSheet);
+    installFontSubstitutions();
+    qApp->setStyleSheet(loadStyleSheet());
+    m_live->top().setStyleSheet(gridSheet);
+    SingleScreen &screen = m_live->screen();
+    screen.showNoticeText(kind, true);
+    auto *notice = screen.findChild<QLabel *>(QStringLiteral("noticeLabel"));
+    QVERIFY(notice);
+    QTRY_VERIFY(notice->isVisible());
+    const QImage shown = grabOf(&screen);
+    const QRect box = notice->geometry();
+    qApp->setStyleSheet(QString());
+    QVERIFY(screen.rect().contains(box));
+
+    // The box is the light grey, not the window's dark frame.
+    const QVector<QColor> pixels = TextFit::pixelsByLuminance(shown, box);
+    QVERIFY(!pixels.isEmpty());
+    QCOMPARE(pixels.at(pixels.size() / 2), QColor(0xcc, 0xcc, 0xcc));
+    const double contrast = TextFit::renderedContrast(shown, box);
+    QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast, 'f', 2)));
+    // The ink of the text, from its tallest letter to its lowest descender or
+    // dot: an 18-pixel font reaches well past 12 pixels, a 12-pixel one does not.
+    int top = box.bottom();
+    int bottom = box.top();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (qGray(shown.pixel(x, y)) < 0x80) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+    }
+    QVERIFY2(bottom - top + 1 >= 14, qPrintable(QStringLiteral("%1 px of ink").arg(bottom - top + 1)));
 }
 
 void TestSingleScreen::closingTheStreamRemovesThePicture()

@@ -20,6 +20,7 @@
 
 #include "TestDataFolder.h"
 
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QtTest>
 
@@ -55,6 +56,9 @@ private slots:
     void init();
     void cleanup();
     void planPlaysItsLinks();
+    void captionsLineUpWithTheirValues_data();
+    void captionsLineUpWithTheirValues();
+    void titleStripNamesTheWindow();
     void stormReopensOncePerTurn();
     void closeEndsTheWaitingPlan();
     void lessUrgentPlanReplacesTheShownOneOnAnIdleGrid();
@@ -111,6 +115,106 @@ void PushWindowTest::raiseMotion(int waynum)
     m_bridge->settle();
     hub->onSlotDispatchAlarmMessage();
     QTRY_COMPARE(hub->pendingCount(), 0);
+}
+
+// The strip along the top, as it shows at the first opening and at the next:
+// the event centre's picture and the window's name, in white, beside the close
+// button.
+void PushWindowTest::titleStripNamesTheWindow()
+{
+    qApp->setStyleSheet(loadStyleSheet());
+    PushVideoWindow window;
+    for (int opening = 1; opening <= 2; ++opening) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shown = grabOf(&window);
+        // The strip, left of the close button.
+        const QRect strip(0, 0, window.closeButton()->x(), 40);
+        int picture = 0;
+        int text = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y) {
+            for (int x = strip.left(); x <= strip.right(); ++x) {
+                const QColor pixel = shown.pixelColor(x, y);
+                if (pixel.red() > 200 && pixel.green() > 100 && pixel.green() < 180 && pixel.blue() < 90)
+                    ++picture; // the picture's orange
+                else if (pixel.red() > 230 && pixel.green() > 230 && pixel.blue() > 230)
+                    ++text;
+            }
+        }
+        QVERIFY2(picture > 200,
+                 qPrintable(QStringLiteral("opening %1: %2 pixels of the picture").arg(opening).arg(picture)));
+        QVERIFY2(text > 40, qPrintable(QStringLiteral("opening %1: %2 pixels of the title").arg(opening).arg(text)));
+        auto *title = window.findChild<QLabel *>(QStringLiteral("pushTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("Alarm Linkage"));
+        QVERIFY(title->isVisible());
+        QVERIFY(strip.contains(title->geometry().translated(title->parentWidget()->pos())));
+        window.closeButton()->click();
+        QVERIFY(!window.isVisible());
+    }
+    qApp->setStyleSheet(QString());
+}
+
+void PushWindowTest::captionsLineUpWithTheirValues_data()
+{
+    QTest::addColumn<QStringList>("channels");
+    QTest::addColumn<bool>("updated");
+    QTest::newRow("the first alarm") << QStringList{QStringLiteral("channel 1-1")} << false;
+    QTest::newRow("two channels") << QStringList{QStringLiteral("channel 1-1"), QStringLiteral("channel 1-2")}
+                                  << false;
+    QTest::newRow("a later alarm of the plan") << QStringList{QStringLiteral("channel 1-1")} << true;
+}
+
+// As the operator reads the details: each caption's text on the line of its
+// value's (first) line.
+void PushWindowTest::captionsLineUpWithTheirValues()
+{
+    QFETCH(QStringList, channels);
+    QFETCH(bool, updated);
+    PushDetails details;
+    details.setStyleSheet(QStringLiteral("QWidget{background-color:#ffffff}"));
+    details.resize(300, 400);
+    details.setDetails(QStringLiteral("Dock watch"), QStringLiteral("2023-11-14 22:13:20"), channels,
+                       QStringLiteral("A plan"), QStringLiteral("motion detect"));
+    if (updated)
+        details.updateAlarm(channels.constFirst(), QStringLiteral("2023-11-14 22:14:00"));
+    details.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&details));
+    const QImage shown = grabOf(&details);
+    // The first row of dark pixels within a label.
+    const auto inkTop = [&shown](const QLabel *label) {
+        const QRect area = label->geometry();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (qGray(shown.pixel(x, y)) < 0x80)
+                    return y;
+            }
+        }
+        return -1;
+    };
+    const QList<QLabel *> labels = details.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    const QStringList captions{QStringLiteral("Event Name:"), QStringLiteral("Time:"),
+                               QStringLiteral("Alarm Channel:"), QStringLiteral("Event Type:")};
+    const QStringList values{details.nameText(), details.timeText(), details.channelText(), details.typeText()};
+    for (int row = 0; row < captions.size(); ++row) {
+        const QLabel *caption = nullptr;
+        const QLabel *value = nullptr;
+        for (QLabel *label : labels) {
+            if (label->text() == captions.at(row))
+                caption = label;
+            else if (label->text() == values.at(row))
+                value = label;
+        }
+        QVERIFY2(caption && value, qPrintable(captions.at(row)));
+        const int captionTop = inkTop(caption);
+        const int valueTop = inkTop(value);
+        QVERIFY(captionTop >= 0 && valueTop >= 0);
+        // Letters of one line start within a pixel or two ("T" against "2").
+        QVERIFY2(qAbs(captionTop - valueTop) <= 2, qPrintable(QStringLiteral("%1 at %2, its value at %3")
+                                                                   .arg(captions.at(row))
+                                                                   .arg(captionTop)
+                                                                   .arg(valueTop)));
+    }
 }
 
 void PushWindowTest::planPlaysItsLinks()

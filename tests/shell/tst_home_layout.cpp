@@ -66,7 +66,9 @@ void HomeLayoutTest::homePageShowsWholeTexts_data()
     QTest::addColumn<QSize>("size");
     for (const bool chinese : {false, true}) {
         const char *language = chinese ? "zh_CN" : "en";
-        // The wide layout's own window, and the standard layout at its default size.
+        // The wide layout's own window, and the standard layout at its default
+        // size, as on a screen that holds them (the offscreen one of 800 x 600
+        // gets a window fitted to it).
         QTest::addRow("%s, wide layout", language) << chinese << 1 << QSize(1220, 768);
         QTest::addRow("%s, standard layout", language) << chinese << 0 << QSize(1024, 768);
     }
@@ -99,7 +101,8 @@ void HomeLayoutTest::homePageShowsWholeTexts()
     }
     m_window->showMainWidget();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    QCOMPARE(m_window->size(), size);
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->size(), size);
     QCoreApplication::processEvents();
 
     const QStringList cut = TextFit::cutTexts(m_window->homePage());

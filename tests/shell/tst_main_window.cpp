@@ -37,6 +37,8 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <QLabel>
+#include <QScrollBar>
 #include <QtTest>
 
 using Area = TitleWidget::Area;
@@ -182,6 +184,7 @@ private slots:
     void helpOpensTheManualOfTheLanguage();
     void helpWithThePageUnreadableKeepsTheOpenManual_data();
     void helpWithThePageUnreadableKeepsTheOpenManual();
+    void helpAgainKeepsTheReadersPlace();
     void lockOpensInTheMiddleOfTheScreen();
     void logoutClearsAutoLoginLogsAndAsksForRestart();
     void closeLogsAndEndsWithZero();
@@ -343,25 +346,54 @@ void MainWindowTest::buildUpMakesTheAreasInOrder()
 void MainWindowTest::windowSizeFollowsTheLayout_data()
 {
     QTest::addColumn<int>("layout");
+    QTest::addColumn<QSize>("configured");
     QTest::addColumn<QSize>("minimum");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("configured") << 0 << QSize(1100, 700) << QSize(1100, 700);
-    QTest::newRow("wide") << 1 << QSize(352, 288) << QSize(1220, 768);
-    QTest::newRow("other") << 5 << QSize(352, 288) << QSize(1024, 768);
+    // The test screen is the offscreen one of 800 x 600.
+    QTest::newRow("configured, fits") << 0 << QSize(700, 500) << QSize(700, 500) << QSize(700, 500);
+    QTest::newRow("configured, larger than the screen") << 0 << QSize(1100, 700) << QSize(1100, 700)
+                                                        << QSize(1100, 700);
+    QTest::newRow("wide") << 1 << QSize(1100, 700) << QSize(352, 288) << QSize(1220, 768);
+    QTest::newRow("other") << 5 << QSize(1100, 700) << QSize(352, 288) << QSize(1024, 768);
 }
 
+// The layout's size where it fits the screen; where it does not, the window
+// fills the screen's free area, and its title bar's logo and window buttons
+// are on the screen.
 void MainWindowTest::windowSizeFollowsTheLayout()
 {
     QFETCH(int, layout);
+    QFETCH(QSize, configured);
     QFETCH(QSize, minimum);
     QFETCH(QSize, size);
     writeConfig(QStringLiteral("system/syslayout"), layout);
-    writeConfig(QStringLiteral("system/width"), 1100);
-    writeConfig(QStringLiteral("system/height"), 700);
+    writeConfig(QStringLiteral("system/width"), configured.width());
+    writeConfig(QStringLiteral("system/height"), configured.height());
     MainWindow *window = build();
     window->showMainWidget();
-    QCOMPARE(window->minimumSize(), minimum);
-    QCOMPARE(window->size(), size);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect area = window->screen()->availableGeometry();
+    QCOMPARE(area.size(), QSize(800, 600));
+    QCOMPARE(window->minimumSize(), minimum.boundedTo(area.size()));
+    QCOMPARE(window->size(), size.boundedTo(area.size()));
+    QVERIFY2(area.contains(window->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3 x %4")
+                            .arg(window->frameGeometry().x())
+                            .arg(window->frameGeometry().y())
+                            .arg(window->frameGeometry().width())
+                            .arg(window->frameGeometry().height())));
+    TitleWidget *title = window->titleBar();
+    QList<QWidget *> shown{title->findChild<QLabel *>(QStringLiteral("titleLogo"))};
+    for (int button = 0; button < TitleWidget::SystemButtonCount; ++button)
+        shown << title->systemButton(TitleWidget::SystemButton(button));
+    for (QWidget *widget : qAsConst(shown)) {
+        QVERIFY(widget);
+        const QRect onScreen(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        QVERIFY2(widget->isVisible() && area.contains(onScreen),
+                 qPrintable(QStringLiteral("%1 at %2,%3").arg(widget->metaObject()->className())
+                                .arg(onScreen.x())
+                                .arg(onScreen.y())));
+    }
 }
 
 void MainWindowTest::fileFoldersAreMadeOrReported()
@@ -1186,6 +1218,40 @@ void MainWindowTest::helpWithThePageUnreadableKeepsTheOpenManual()
     MainWindow::setManualOpener(nullptr);
     QCOMPARE(m_boxes->titles.size(), 2);
     QVERIFY(!window->findChild<ManualWindow *>());
+}
+
+// The reader pages down the open manual, goes back to the client and presses
+// Help again: the manual comes up where it was left.
+void MainWindowTest::helpAgainKeepsTheReadersPlace()
+{
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("manual")));
+    for (const char *page : {"manual.en.html", "manual.css"}) {
+        const QString source = QFINDTESTDATA(QStringLiteral("../../docs/manual/") + QLatin1String(page));
+        QVERIFY(QFile::copy(source, m_folder->filePath(QStringLiteral("manual/") + QLatin1String(page))));
+    }
+    MainWindow::setManualOpener([](const QUrl &) { return false; });
+    MainWindow *window = build();
+    window->showMainWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QPushButton *help = window->titleBar()->systemButton(TitleWidget::HelpButton);
+    QTest::mouseClick(help, Qt::LeftButton);
+    ManualWindow *shown = window->findChild<ManualWindow *>();
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QScrollBar *bar = shown->browser()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    for (int page = 0; page < 5; ++page)
+        QTest::keyClick(shown->browser(), Qt::Key_PageDown);
+    const int place = bar->value();
+    QVERIFY(place > 0);
+
+    QTest::mouseClick(help, Qt::LeftButton);
+    MainWindow::setManualOpener(nullptr);
+    QCOMPARE(window->findChildren<ManualWindow *>(), QList<ManualWindow *>{shown});
+    QCOMPARE(bar->value(), place);
+    // Still there once the posted layout work has run.
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), place);
 }
 
 void MainWindowTest::lockOpensInTheMiddleOfTheScreen()

@@ -11,6 +11,7 @@
 #include "widgets/Theme.h"
 #include "widgets/WidgetSetup.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -67,6 +68,8 @@ private slots:
     void closeButtonRemovesBeforeTheSignal();
     void keptAreaReturnsToItsPlace();
     void closeButtonShowsItsPictureAtRest();
+    void hoveredAreaButtonKeepsTheBarBehindIt_data();
+    void hoveredAreaButtonKeepsTheBarBehindIt();
     void settingsCancelClosesBoth();
     void maximisePictureFollowsTheStateAcrossSkins();
     void maximiseTooltipNamesTheNextClick();
@@ -264,6 +267,57 @@ void TitleWidgetTest::closeButtonShowsItsPictureAtRest()
     // The red disc of the close picture, not a white square.
     QVERIFY(countPixels(atRest, QColor(0xe0, 0x52, 0x4c), 30) > atRest.width() * atRest.height() / 3);
     QVERIFY(countPixels(atRest, Qt::white, 10) < atRest.width() * atRest.height() / 4);
+}
+
+void TitleWidgetTest::hoveredAreaButtonKeepsTheBarBehindIt_data()
+{
+    QTest::addColumn<int>("area");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("home, selected") << int(TitleWidget::Home) << true;
+    QTest::newRow("an opened area") << int(TitleWidget::VersionManage) << false;
+}
+
+// The pointer over an area button, as the operator sees the bar under the
+// client's style sheet: the bar's own colours behind the picture and the
+// caption, as at rest, and no dark box.
+void TitleWidgetTest::hoveredAreaButtonKeepsTheBarBehindIt()
+{
+    QFETCH(int, area);
+    QFETCH(bool, selected);
+    qApp->setStyleSheet(loadStyleSheet());
+    QWidget window;
+    window.resize(1920, 120);
+    auto *bar = new TitleWidget(&window);
+    bar->resize(1920, bar->height());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (area == TitleWidget::VersionManage)
+        bar->openArea(TitleWidget::VersionManage);
+    if (selected)
+        bar->setHomeSelected();
+    ToolButton *button = bar->navigationButton(Area(area));
+    QVERIFY(button->isVisible());
+    const QRect place(button->mapTo(&window, QPoint(0, 0)), button->size());
+    const QImage atRest = window.grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+    button->setAttribute(Qt::WA_UnderMouse);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(button, &enter);
+    const QImage hovered = window.grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+    qApp->setStyleSheet(QString());
+    // Dark pixels: what the bar (a mid blue) and the light picture never show.
+    const auto darkPixels = [](const QImage &image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 24 ? 1 : 0;
+        }
+        return dark;
+    };
+    const int pixels = hovered.width() * hovered.height();
+    QVERIFY2(darkPixels(hovered) <= darkPixels(atRest) + pixels / 50,
+             qPrintable(QStringLiteral("%1 dark pixels hovered, %2 at rest")
+                            .arg(darkPixels(hovered))
+                            .arg(darkPixels(atRest))));
 }
 
 void TitleWidgetTest::closeButtonRemovesBeforeTheSignal()

@@ -14,6 +14,8 @@ private slots:
     void detachedPositionCentresAt200();
     void mainWindowSize_data();
     void mainWindowSize();
+    void mainWindowPlace_data();
+    void mainWindowPlace();
     void monitorToOpen_data();
     void monitorToOpen();
 };
@@ -82,6 +84,49 @@ void WorkAreaRulesTest::mainWindowSize()
         WorkAreaRules::mainWindowSize(layout, configured.width(), configured.height());
     QCOMPARE(result.minimum, minimum);
     QCOMPARE(result.size, size);
+}
+
+void WorkAreaRulesTest::mainWindowPlace_data()
+{
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("desktop");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("placed");
+    QTest::addColumn<QSize>("placedMinimum");
+    QTest::newRow("wide on a large screen, kept and centred")
+        << QSize(352, 288) << QSize(1220, 768) << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 1040)
+        << QRect(350, 156, 1220, 768) << QSize(352, 288);
+    QTest::newRow("standard on 1024 x 768 exactly") << QSize(352, 288) << QSize(1024, 768) << QRect(0, 0, 1024, 768)
+                                                    << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 768)
+                                                    << QSize(352, 288);
+    QTest::newRow("wide on 1024 x 768") << QSize(352, 288) << QSize(1220, 768) << QRect(0, 0, 1024, 768)
+                                        << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 768) << QSize(352, 288);
+    QTest::newRow("standard above a task bar") << QSize(352, 288) << QSize(1024, 768) << QRect(0, 0, 1024, 768)
+                                               << QRect(0, 0, 1024, 728) << QRect(0, 0, 1024, 728)
+                                               << QSize(352, 288);
+    QTest::newRow("configured, minimum cut too")
+        << QSize(1280, 900) << QSize(1280, 900) << QRect(0, 0, 1280, 800) << QRect(0, 30, 1280, 770)
+        << QRect(0, 30, 1280, 770) << QSize(1280, 770);
+    QTest::newRow("wide on the second screen's free area")
+        << QSize(352, 288) << QSize(1220, 768) << QRect(0, 0, 2944, 1080) << QRect(1920, 0, 1024, 740)
+        << QRect(1920, 0, 1024, 740) << QSize(352, 288);
+    QTest::newRow("narrower screen, height fits") << QSize(352, 288) << QSize(1024, 600) << QRect(0, 0, 800, 768)
+                                                  << QRect(0, 0, 800, 768) << QRect(0, 84, 800, 600)
+                                                  << QSize(352, 288);
+}
+
+void WorkAreaRulesTest::mainWindowPlace()
+{
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, size);
+    QFETCH(QRect, desktop);
+    QFETCH(QRect, area);
+    QFETCH(QRect, placed);
+    QFETCH(QSize, placedMinimum);
+    const WorkAreaRules::WindowPlace place = WorkAreaRules::mainWindowPlace({minimum, size}, desktop, area);
+    QCOMPARE(QRect(place.position, place.size), placed);
+    QCOMPARE(place.minimum, placedMinimum);
 }
 
 void WorkAreaRulesTest::monitorToOpen_data()

@@ -12,6 +12,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -131,10 +135,22 @@ void TestYMessageBox::linesStayInTheBodyAndOnTheScreen_data()
     for (int i = 0; i < 30; ++i)
         words += QStringLiteral("word%1 ").arg(i);
     QTest::newRow("one line wider than the screen") << words.trimmed() << 0x400;
+    // A name that has no place to break at: digits and underscores.
+    QString name;
+    for (int i = 0; i < 40; ++i)
+        name += QStringLiteral("%1_").arg(1000000 + i);
+    QTest::newRow("one word wider than the screen")
+        << QStringLiteral("The file %1.db can not be opened.").arg(name) << 0x400;
+    QStringList lines{QStringLiteral("These files are left unused:")};
+    for (int i = 1; i <= 40; ++i)
+        lines << QStringLiteral("/data/store/camera_%1.db is damaged").arg(i);
+    QTest::newRow("forty lines, a question") << lines.join(QLatin1Char('\n')) << 0x14000;
 }
 
 // What the operator sees of a long text: the whole box, buttons included, on
-// its screen, and every line in the white body, none under the button band.
+// its screen, every line in the white body, none under the button band, and
+// every character of the text within reach: no line runs past the body's
+// right edge, and scrolled to its end the body shows the text's last line.
 void TestYMessageBox::linesStayInTheBodyAndOnTheScreen()
 {
     QFETCH(QString, text);
@@ -144,12 +160,39 @@ void TestYMessageBox::linesStayInTheBodyAndOnTheScreen()
     QRect screen;
     QImage drawn;
     QList<QRect> buttonAreas;
+    bool buttonsShown = false;
+    QString lineOverflow;
+    bool endReached = false;
     whenBoxShows([&](YMessageBox *box) {
         frame = box->frameGeometry();
         screen = box->screen()->availableGeometry();
         drawn = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (QPushButton *button : box->findChildren<QPushButton *>())
+        const QList<QPushButton *> shownButtons = box->findChildren<QPushButton *>();
+        buttonsShown = !shownButtons.isEmpty();
+        for (QPushButton *button : shownButtons) {
             buttonAreas << button->geometry();
+            buttonsShown = buttonsShown && button->isVisible()
+                && screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+        }
+        auto *body = box->findChild<QTextEdit *>();
+        if (body) {
+            // Each laid-out line of the text fits the body's width.
+            const int visibleWidth = body->viewport()->width();
+            for (QTextBlock block = body->document()->begin(); block.isValid(); block = block.next()) {
+                QTextLayout *layout = block.layout();
+                for (int i = 0; i < layout->lineCount(); ++i) {
+                    if (layout->lineAt(i).naturalTextWidth() > visibleWidth + 1)
+                        lineOverflow = QStringLiteral("a line of %1 px in %2 px")
+                                           .arg(layout->lineAt(i).naturalTextWidth())
+                                           .arg(visibleWidth);
+                }
+            }
+            QScrollBar *bar = body->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            QTextCursor end(body->document());
+            end.movePosition(QTextCursor::End);
+            endReached = body->viewport()->rect().contains(body->cursorRect(end));
+        }
         QTest::keyClick(box, Qt::Key_Escape);
     });
     YMessageBox::showMessage(nullptr, QStringLiteral("Tip"), text, buttons);
@@ -159,6 +202,9 @@ void TestYMessageBox::linesStayInTheBodyAndOnTheScreen()
                                                     .arg(frame.height())
                                                     .arg(screen.width())
                                                     .arg(screen.height())));
+    QVERIFY(buttonsShown);
+    QVERIFY2(lineOverflow.isEmpty(), qPrintable(lineOverflow));
+    QVERIFY(endReached);
     // The white body, which ends 48 pixels above the bottom, holds the text;
     // below it the button band holds only the buttons.
     const int w = drawn.width();
