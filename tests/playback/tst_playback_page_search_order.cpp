@@ -225,8 +225,10 @@ void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
         QCOMPARE(searchRequests(), (QList<int>{501, 502}));
         QTRY_COMPARE(searchRequests(), (QList<int>{501, 502, 501}));
     } else {
-        // The cancelled search's rest and its end came: the query went out after them.
-        QCOMPARE(searchRequests(), (QList<int>{501, 502, 502, 501}));
+        // The cancelled search's rest and its end came: the query went out
+        // after them, and the channel, released with the cancel, is not
+        // released again.
+        QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
     }
     QCOMPARE(m_page->wndRecordCount(1), 0);
     QVERIFY(m_page->isSearching());
@@ -306,13 +308,13 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     // Its answer comes a moment after the cancelled search's end.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
     m_fixture->advance(1500);
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 502, 501}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
     m_fixture->advance(1500);
     QTRY_VERIFY(!m_page->isSearching());
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 502, 501, 502}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
     QCOMPARE(qint64(BridgeFixture::requests(501).last().value("p3").toDouble()), begin.toSecsSinceEpoch());
 }
 
