@@ -95,15 +95,20 @@ PlaybackRecordModel::Requests PlaybackRecordModel::requestsOf(int deviceId,
     return requests;
 }
 
-void PlaybackRecordModel::reset()
+PlaybackRecordModel::Requests PlaybackRecordModel::reset()
 {
-    for (auto &session : m_sessions)
-        session.second.replaceAll();
+    Requests requests;
+    const qint64 now = m_clock();
+    for (auto &session : m_sessions) {
+        const Requests due = requestsOf(session.first, session.second.replaceAll(now));
+        requests.releases.append(due.releases);
+    }
     m_windowOfQuery.clear();
     for (int window : m_records.keys())
         m_changed.insert(window);
     m_bindings.clear();
     m_records.clear();
+    return requests;
 }
 
 void PlaybackRecordModel::resetWindow(int wndIndex)

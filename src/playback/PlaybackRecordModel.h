@@ -80,9 +80,9 @@ public:
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // Drops every binding and record (a new search, the tab switched, the
-    // page closed): queries still answering are answered into nothing and
-    // released at their end; queries not sent yet are dropped.
-    void reset();
+    // page closed): the queries still to end are released, their late
+    // answers dropped; queries not sent yet are dropped.
+    Requests reset();
     // Drops one window's records (its binding stays).
     void resetWindow(int wndIndex);
     // Binds a window and asks its query. It goes out at once (in the

@@ -382,8 +382,7 @@ void PlaybackWidget::resetWindowBindInfomation(int winId)
     if (winId < 1) {
         // The search these bindings belonged to is over: late answers find no window.
         stopSearchIndicator();
-        m_records.reset();
-        watchSearchesOverTime();
+        post(m_records.reset());
         m_records.takeChangedWindows();
         m_shownDay = QDate();
         resetWindowNoticeInfomation();

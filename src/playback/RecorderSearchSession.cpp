@@ -22,8 +22,7 @@ RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, qint64 no
     if (channelHeld(channel)) {
         m_held.push_back(query);
     } else {
-        query.sentAtMs = nowMs;
-        m_sent.push_back(query);
+        send(query, nowMs);
         due.searches.append(query.id);
     }
     if (posts)
@@ -39,22 +38,16 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, bool en
                                     [channel](const Query &query) { return query.channel == channel && !query.over; });
     if (owner == m_sent.end())
         return result;
-    // The recorder answers in the order of sending: a released query ahead of
-    // this one sends nothing more.
-    for (auto ahead = m_sent.begin(); ahead != owner; ++ahead) {
-        if (ahead->released)
-            ahead->over = true;
-    }
+    // The recorder answers in the order of sending: nothing more comes for
+    // the queries sent before this one.
+    m_passedBefore = std::max(m_passedBefore, owner->order);
     if (owner->interest == Interest::Wanted || owner->interest == Interest::GivenUp) {
         result.query = owner->id;
         result.ended = end;
     }
-    if (end) {
+    if (end)
         owner->over = true;
-        releaseIfDue(channel, nowMs, &result.posts);
-    }
-    sendHeld(nowMs, &result.posts);
-    forgetFinished();
+    finishStep(nowMs, &result.posts);
     return result;
 }
 
@@ -71,33 +64,27 @@ RecorderSearchSession::Posts RecorderSearchSession::giveUp(const QList<QueryId> 
 RecorderSearchSession::Posts RecorderSearchSession::stopWaiting(const QList<QueryId> &queries, Interest interest,
                                                                 qint64 nowMs)
 {
-    Posts posts;
-    QList<int> channels;
     for (QueryId id : queries) {
         m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [id](const Query &query) { return query.id == id; }),
                      m_held.end());
-        const auto query =
-            std::find_if(m_sent.begin(), m_sent.end(), [id](const Query &sent) { return sent.id == id; });
-        if (query == m_sent.end() || query->over || query->interest != Interest::Wanted)
+        Query *query = findSent(id);
+        if (!query || query->interest != Interest::Wanted)
             continue;
         query->interest = interest;
         // Its release covers the channel's older queries: replaced ones still
-        // answering are given up with it.
-        for (auto older = m_sent.begin(); older != query; ++older) {
-            if (older->channel == query->channel && older->interest == Interest::Replaced && !older->over)
-                older->interest = Interest::Abandoned;
+        // answering go with it.
+        for (Query &older : m_sent) {
+            if (older.order < query->order && older.channel == query->channel
+                && older.interest == Interest::Replaced)
+                older.interest = Interest::Abandoned;
         }
-        if (!channels.contains(query->channel))
-            channels.append(query->channel);
     }
-    for (int channel : channels)
-        releaseIfDue(channel, nowMs, &posts);
-    sendHeld(nowMs, &posts);
-    forgetFinished();
+    Posts posts;
+    finishStep(nowMs, &posts);
     return posts;
 }
 
-void RecorderSearchSession::replaceAll()
+RecorderSearchSession::Posts RecorderSearchSession::replaceAll(qint64 nowMs)
 {
     m_held.clear();
     for (Query &query : m_sent) {
@@ -106,6 +93,9 @@ void RecorderSearchSession::replaceAll()
         else if (query.interest == Interest::GivenUp)
             query.interest = Interest::Abandoned;
     }
+    Posts posts;
+    finishStep(nowMs, &posts);
+    return posts;
 }
 
 void RecorderSearchSession::dropSession(qint64 nowMs)
@@ -122,27 +112,28 @@ void RecorderSearchSession::dropSession(qint64 nowMs)
 RecorderSearchSession::Posts RecorderSearchSession::advance(qint64 nowMs)
 {
     Posts posts;
-    settleQuiet(nowMs);
-    QList<int> overdue;
-    for (Query &query : m_sent) {
-        if (query.interest == Interest::Replaced && !query.over && !query.released
-            && nowMs - query.sentAtMs >= m_replacedGiveUpMs) {
-            query.interest = Interest::Abandoned;
-            if (!overdue.contains(query.channel))
-                overdue.append(query.channel);
+    if (nowMs - m_lastHeardMs >= kQuietMs) {
+        // Quiet: the released queries at the head of the order were silenced.
+        for (Query &query : m_sent) {
+            if (query.over)
+                continue;
+            if (!query.released)
+                break;
+            query.over = true;
         }
     }
-    for (int channel : overdue)
-        releaseIfDue(channel, nowMs, &posts);
-    sendHeld(nowMs, &posts);
-    forgetFinished();
+    for (Query &query : m_sent) {
+        if (query.interest == Interest::Replaced && !query.over && nowMs - query.sentAtMs >= m_replacedGiveUpMs)
+            query.interest = Interest::Abandoned;
+    }
+    finishStep(nowMs, &posts);
     return posts;
 }
 
 bool RecorderSearchSession::releaseFromElsewhere(int channel, qint64 nowMs)
 {
     const bool searched = std::any_of(m_sent.begin(), m_sent.end(), [channel](const Query &query) {
-        return query.channel == channel && query.interest == Interest::Wanted && !query.over && !query.released;
+        return query.channel == channel && query.interest == Interest::Wanted && !query.over;
     });
     if (searched)
         return false;
@@ -195,8 +186,17 @@ const RecorderSearchSession::Query *RecorderSearchSession::findSent(QueryId quer
     return found == m_sent.end() ? nullptr : &*found;
 }
 
+void RecorderSearchSession::send(Query query, qint64 nowMs)
+{
+    query.sentAtMs = nowMs;
+    query.order = m_nextOrder++;
+    m_sent.push_back(query);
+}
+
 bool RecorderSearchSession::channelHeld(int channel) const
 {
+    // Behind a released query of its channel that may still answer, or may
+    // have been silenced: its answers could not be told from the new one's.
     return std::any_of(m_sent.begin(), m_sent.end(), [channel](const Query &query) {
         return query.channel == channel && query.released && !query.over;
     });
@@ -205,15 +205,26 @@ bool RecorderSearchSession::channelHeld(int channel) const
 void RecorderSearchSession::releaseIfDue(int channel, qint64 nowMs, Posts *posts)
 {
     bool unreleased = false;
+    bool allOver = true;
     for (const Query &query : m_sent) {
-        if (query.channel != channel || query.released)
+        if (query.channel != channel)
             continue;
-        // Wanted, or replaced and still answering: its end comes, and releases then.
+        allOver = allOver && query.over;
+        if (query.released)
+            continue;
+        // A wanted or replaced query's end comes, and its release then: a
+        // release now would end a wanted answer on a recorder that honours it.
         if (!query.over && (query.interest == Interest::Wanted || query.interest == Interest::Replaced))
             return;
         unreleased = true;
     }
     if (!unreleased)
+        return;
+    // A held query of the channel goes out now: its own release covers these.
+    const bool heldGoesOut = allOver && std::any_of(m_held.begin(), m_held.end(), [channel](const Query &query) {
+                                 return query.channel == channel;
+                             });
+    if (heldGoesOut)
         return;
     release(channel, nowMs);
     if (!posts->releases.contains(channel))
@@ -230,32 +241,31 @@ void RecorderSearchSession::release(int channel, qint64 nowMs)
     m_lastHeardMs = std::max(m_lastHeardMs, nowMs);
 }
 
-void RecorderSearchSession::settleQuiet(qint64 nowMs)
+void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
 {
-    if (nowMs - m_lastHeardMs < kQuietMs)
-        return;
+    // Nothing more comes for what the recorder answered past; a wanted query
+    // stays, for its caller to give up.
     for (Query &query : m_sent) {
-        if (query.over)
-            continue;
-        if (!query.released)
-            break;
-        query.over = true;
+        if (query.order < m_passedBefore && query.interest != Interest::Wanted)
+            query.over = true;
     }
-}
-
-void RecorderSearchSession::sendHeld(qint64 nowMs, Posts *posts)
-{
+    QList<int> channels;
+    for (const Query &query : m_sent) {
+        if (!query.released && !channels.contains(query.channel))
+            channels.append(query.channel);
+    }
+    for (int channel : channels)
+        releaseIfDue(channel, nowMs, posts);
     for (auto held = m_held.begin(); held != m_held.end();) {
         if (channelHeld(held->channel)) {
             ++held;
             continue;
         }
-        Query query = *held;
-        query.sentAtMs = nowMs;
-        m_sent.push_back(query);
-        posts->searches.append(query.id);
+        send(*held, nowMs);
+        posts->searches.append(held->id);
         held = m_held.erase(held);
     }
+    forgetFinished();
 }
 
 void RecorderSearchSession::forgetFinished()

@@ -1,44 +1,46 @@
 #pragma once
-// The order of record searches on one recorder session, without widgets: which
+// The record searches (501) of one recorder session, without widgets: which
 // query each answer belongs to, when a query may go out, and when a channel's
 // release (502) goes out.
 //
-// What the recorder does (the same for every channel of one session):
-// - it answers the searches (501) of all its channels in the order they were
-//   sent: every answer of one query comes before any answer of a query sent
-//   after it; an answer names its channel, never its query;
-// - a query's answers are batches, then one end (count 0);
-// - a release of a channel (502) covers every query of the channel sent
-//   before it. A recorder that ignores it sends the released queries'
-//   remaining batches and their ends; one that honours it sends nothing more
-//   for them, and no end.
+// What a recorder does, on every channel of one session:
+// - it answers the searches of all its channels in the order they were sent:
+//   every answer of one query comes before any answer of a query sent after
+//   it; an answer names its channel, never its query;
+// - a query's answers are batches, then one end;
+// - a release of a channel covers every query of the channel sent before it.
+//   A recorder that ignores it sends the rest of those queries and their
+//   ends; one that honours it falls silent on them at once, with no end.
 //
 // The rule kept here, on both kinds of recorder, for any number of channels,
-// through any mix of asks, cancels, give-ups, replaced searches, a dropped
+// through any mix of searches, Cancel, give-up, replaced searches, a dropped
 // session and the passing of time:
-// 1. Only its own answers: an answer is handed to a wanted query only when the
-//    recorder sent it for that query. Answers are taken per channel by the
-//    oldest query still to end. A query is therefore never sent while a
-//    released query of its channel may still answer: it is held until that
-//    one is over.
-// 2. No query waits for ever, none is dropped while the recorder answers it. A
-//    released query is over when it ended, when an answer of a query sent
-//    after it arrives (the recorder has moved past it), or when the session
-//    stayed quiet for kQuietMs while it was the oldest still to end (honoured:
-//    nothing more comes). A held query goes out as soon as no released query
-//    of its channel is left; its give-up time counts from then (sentAtMs).
-//    One that can't be told apart (a recorder that sends nothing at all) is
-//    given up by its caller.
-// 3. One release a channel: a channel's release goes out once a query of it
-//    ended, was cancelled or given up, and no query of the channel that is
-//    wanted, or replaced but still answering, is left unreleased; it covers
-//    every query of the channel sent so far. It never goes out while a wanted
-//    query of the channel is answered. A replaced query is answered to its
-//    end, or given up after giveUpMs from its sending, and released then. A
-//    dropped session needs no release: its queries went with it.
+// 1. Only its own answers. An answer goes to the oldest query of its channel
+//    that is not over, and is handed on (answer().query) only for a query the
+//    caller still shows. A query never goes out while a released query of its
+//    channel is not over, since the recorder may or may not answer that one
+//    on: it is held. Unreleased queries of a channel (a replaced search's, a
+//    channel in two windows) are answered whole, in their order.
+// 2. None waits for ever, none is dropped while the recorder answers. A query
+//    is over when it ended; when the recorder answered a query sent after it
+//    (unless the caller still waits for it: it gives it up); when, released,
+//    the session stayed quiet for kQuietMs while it was the oldest not over
+//    (a recorder that ignores the release answers on within that time); or,
+//    replaced, when giveUpMs passed since it went out. A held query goes out
+//    as soon as nothing holds it; its give-up counts from then (sentAtMs). The
+//    answers of a query sent behind one that the recorder never answers can't
+//    be told apart: its caller gives it up.
+// 3. One release a channel. A channel is released once none of its queries
+//    that is wanted, or replaced and still answering, is left to end; the
+//    release covers every query of it sent and not yet covered: after its
+//    last search ended, at Cancel, at give-up; never while a wanted query of
+//    it is answered, never twice for the same queries. When a held query of
+//    the channel goes out at that moment, its own release covers them
+//    instead. A dropped session needs no release: its queries went with it.
 //
-// Every call that changes the state says what to post now, releases before
-// searches (a release posted after a search of its channel would cover it).
+// Every call that changes the state says what to post now (Posts): first
+// the releases, then the searches; posted the other way round, a release
+// would cover the search just sent.
 
 #include <QList>
 #include <QtGlobal>
@@ -49,9 +51,8 @@ class RecorderSearchSession
 {
 public:
     using QueryId = quint64;
-    // How long a session must stay quiet before a released query still to
-    // end is taken as silenced (milliseconds). A recorder that ignores the
-    // release answers on within it.
+    // How long a session must stay quiet before its released queries still
+    // to end are taken as silenced (milliseconds).
     static constexpr qint64 kQuietMs = 1000;
     // How long a replaced query may take to end before it is given up.
     static constexpr qint64 kReplacedGiveUpMs = 61000;
@@ -66,9 +67,9 @@ public:
         void append(const Posts &later);
     };
 
-    // Whose answer it was: a wanted or given-up query (0: a replaced,
-    // cancelled or unknown one, the answer is dropped), and whether it ended
-    // that query.
+    // Whose answer it was: a wanted or given-up query (0: a cancelled,
+    // replaced or unknown one; the answer is dropped), whether it ended that
+    // query, and what is to be posted after it.
     struct Answer
     {
         QueryId query = 0;
@@ -78,50 +79,51 @@ public:
 
     explicit RecorderSearchSession(qint64 replacedGiveUpMs = kReplacedGiveUpMs);
 
-    // A wanted query of the channel; posts.searches holds it when it goes out
-    // at once, else it is held.
+    // A wanted query of the channel: in posts.searches when it goes out now,
+    // else held.
     QueryId ask(int channel, qint64 nowMs, Posts *posts);
-    // One batch (end false) or the end of the channel's oldest query still to end.
+    // One batch (end false) or the end of the channel's oldest query not over.
     Answer answer(int channel, bool end, qint64 nowMs);
     // The operator's Cancel of these queries: held ones are dropped, sent ones
-    // are released with their channel, together with the channel's older
-    // replaced queries still answering, and their late answers dropped.
+    // released with the older replaced queries of their channels; their late
+    // answers are dropped.
     Posts cancel(const QList<QueryId> &queries, qint64 nowMs);
-    // The caller stopped waiting for these queries: as cancel, but a late
-    // answer is still theirs (answer() names them) until they are replaced.
+    // The caller stopped waiting for these queries: as Cancel, but a late
+    // answer is still handed on until the next replaceAll().
     Posts giveUp(const QList<QueryId> &queries, qint64 nowMs);
-    // Every wanted query is replaced (a new search, the tab switched, the page
-    // closed): sent ones are answered to their end and released then; held
-    // ones are dropped. Given-up ones take no late answer any more.
-    void replaceAll();
-    // The session went away: nothing of it is answered or released any more,
-    // and held queries are dropped. A later query of a channel still waits
-    // kQuietMs, in case answers of the old session are still under way.
+    // Nothing asked so far is shown any more (a new search, the tab
+    // switched, the page closed): the sent queries are answered to their end
+    // into nothing and released then; held ones are dropped; given-up ones
+    // take no late answer any more.
+    Posts replaceAll(qint64 nowMs);
+    // The session went away: nothing of it is released any more, held
+    // queries are dropped. A later query of one of its channels still waits
+    // kQuietMs, for answers of the old session still on their way.
     void dropSession(qint64 nowMs);
-    // Time passed: quiet sessions free held queries, overdue replaced queries
-    // are given up.
+    // Time passed: a quiet session frees its held queries; replaced queries
+    // overdue are given up.
     Posts advance(qint64 nowMs);
     // A release of the channel asked from elsewhere (a playback or a save of
-    // the channel ended). True: post it now; it covers the channel's queries
-    // sent so far. False while a wanted query of the channel is answered: its
-    // own release will cover this one.
+    // it ended). True: post it now; it covers the channel's queries sent so
+    // far. False while a wanted query of the channel is answered: that
+    // query's own release covers this one.
     bool releaseFromElsewhere(int channel, qint64 nowMs);
 
     bool isHeld(QueryId query) const;
     bool isSent(QueryId query) const;
-    // Sent, wanted and still to end (not given up).
+    // Sent, wanted (not given up) and not over.
     bool isAnswering(QueryId query) const;
-    // The moment the query went out; -1 while held or unknown.
+    // When the query went out; -1 while held, and once it is forgotten.
     qint64 sentAtMs(QueryId query) const;
     bool hasHeldQueries() const;
-    // Nothing is held, sent and still to end, or still to be released.
+    // Nothing held, and nothing sent that is still to end or to be released.
     bool isIdle() const;
 
 private:
-    // Wanted: its answers are shown and its end awaited. GivenUp: released,
-    // a late answer still shown. Replaced: answered to its end into nothing,
-    // then released. Abandoned: released, or to be released once no wanted
-    // or replaced query of its channel awaits its end.
+    // Wanted: shown, its end awaited. GivenUp: released, a late answer still
+    // shown. Replaced: answered to its end into nothing, released then.
+    // Abandoned: cancelled, or given up and replaced; released, or released
+    // as soon as no wanted or replaced query of its channel is left to end.
     enum class Interest { Wanted, GivenUp, Replaced, Abandoned };
     struct Query
     {
@@ -133,24 +135,30 @@ private:
         // Nothing of it is to come any more.
         bool over = false;
         qint64 sentAtMs = -1;
+        // Its place in the order of sending.
+        quint64 order = 0;
     };
 
     Query *findSent(QueryId query);
     const Query *findSent(QueryId query) const;
-    // A released query of the channel may still answer.
+    void send(Query query, qint64 nowMs);
+    // A query of the channel is to be held.
     bool channelHeld(int channel) const;
     // The channel's release, when it is due.
     void releaseIfDue(int channel, qint64 nowMs, Posts *posts);
     void release(int channel, qint64 nowMs);
-    // Quiet for kQuietMs: the released queries at the head of the order are over.
-    void settleQuiet(qint64 nowMs);
-    void sendHeld(qint64 nowMs, Posts *posts);
     Posts stopWaiting(const QList<QueryId> &queries, Interest interest, qint64 nowMs);
+    // After every change: what is over, the releases that are due, then the
+    // held queries that may go out.
+    void finishStep(qint64 nowMs, Posts *posts);
     // Forgets the queries that are over and released.
     void forgetFinished();
 
     qint64 m_replacedGiveUpMs;
     QueryId m_nextId = 1;
+    quint64 m_nextOrder = 1;
+    // The recorder answered past every query sent before this place.
+    quint64 m_passedBefore = 0;
     // Sent queries, in the order they went out.
     std::deque<Query> m_sent;
     // Held queries, in the order they were asked.

@@ -135,14 +135,16 @@ void TestPlaybackRecordModel::lateAnswersOfAReplacedSearchAreDropped()
     model.addQuery(bind(1, 3, 2));
     const RecordAttribute old = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     model.deliver(3, 2, &old, 1);
-    // A new search of the same channel before the old one ended.
-    model.reset();
-    model.addQuery(bind(1, 3, 2));
+    // A new search of the same channel before the old one ended: the old one
+    // is answered to its end, the new query goes out behind it at once.
+    QVERIFY(model.reset().isEmpty());
+    QVERIFY(model.addQuery(bind(1, 3, 2)).searches.size() == 1);
+    QVERIFY(!model.queryWaits(1));
     QCOMPARE(model.pendingQueries(), 1);
     QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 0);
     const PlaybackRecordModel::Delivery oldEnd = model.deliver(3, 2, nullptr, 0);
     QCOMPARE(oldEnd.wndIndex, 0);
-    // The new search's query is out on the channel: its query object stays.
+    // The new search's query is out on the channel: no release yet.
     QVERIFY(oldEnd.requests.isEmpty());
     QCOMPARE(model.recordCount(1), 0);
     QVERIFY(!model.binding(1).searchDone);
@@ -184,9 +186,8 @@ void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
     model.setClock([&now] { return now; });
     model.addQuery(bind(1, 3, 2));
     model.addQuery(bind(2, 3, 4));
-    QCOMPARE(model.deliver(3, 4, nullptr, 0).wndIndex, 2);
     // Released with the give-up.
-    QCOMPARE(model.giveUpPendingQueries().releases, (QList<QPair<int, int>>{{3, 2}}));
+    QCOMPARE(model.giveUpPendingQueries().releases, (QList<QPair<int, int>>{{3, 2}, {3, 4}}));
     QCOMPARE(model.pendingQueries(), 0);
     const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 1);
@@ -204,9 +205,9 @@ void TestPlaybackRecordModel::cancelledSearchHoldsNoLaterSearchBack_data()
     addOldSearchEndsRows();
 }
 
-// The operator cancelled, an older search's query unended on that channel
-// included; the device may honour the release or not. The next search of the
-// channel gets its own answers all the same.
+// The operator cancelled while the answers were under way; the device may
+// honour the release or not. The next search of the channel gets its own
+// answers all the same.
 void TestPlaybackRecordModel::cancelledSearchHoldsNoLaterSearchBack()
 {
     QFETCH(bool, oldEnds);
@@ -214,20 +215,15 @@ void TestPlaybackRecordModel::cancelledSearchHoldsNoLaterSearchBack()
     PlaybackRecordModel model;
     model.setClock([&now] { return now; });
     model.addQuery(bind(1, 3, 2));
-    model.reset();
-    model.addQuery(bind(1, 3, 2));
     model.addQuery(bind(2, 3, 4));
-    QCOMPARE(model.deliver(3, 4, nullptr, 0).wndIndex, 2);
-    QCOMPARE(model.cancelPendingQueries().releases, (QList<QPair<int, int>>{{3, 2}}));
+    const RecordAttribute early = span("2024-05-01 07:00:00", "2024-05-01 08:00:00");
+    QCOMPARE(model.deliver(3, 2, &early, 1).wndIndex, 1);
+    QCOMPARE(model.cancelPendingQueries().releases, (QList<QPair<int, int>>{{3, 2}, {3, 4}}));
     QCOMPARE(model.pendingQueries(), 0);
     // Until the next search, a late answer fills nothing.
     const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 0);
-    QCOMPARE(model.recordCount(1), 0);
-    if (oldEnds) {
-        // The older search's end comes first; the cancelled one's is still to come.
-        QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
-    }
+    QCOMPARE(model.recordCount(1), 1);
 
     searchAgainGetsItsOwnAnswer(model, now, oldEnds);
 }
