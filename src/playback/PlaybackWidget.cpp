@@ -469,6 +469,12 @@ void PlaybackWidget::cancelSearch()
 
 void PlaybackWidget::timeOutSlot()
 {
+    // A query held behind a cancelled one is not asked yet: its minute
+    // starts when it goes out.
+    if (m_records.hasWaitingQueries()) {
+        m_waitTicks = 0;
+        return;
+    }
     if (++m_waitTicks <= m_searchGiveUpSeconds)
         return;
     // Given up: answers arriving later are still kept and shown. A window

@@ -56,6 +56,8 @@ public:
     LocalVideoWidget *localSearch() const { return m_localSearch; }
     QTabWidget *tabs() const { return m_tabs; }
     SearchBusyOverlay *busyOverlay() const { return m_busy; }
+    // Fires while the searches' order has anything to watch over time.
+    const QTimer *searchWatch() const { return &m_waitingRequestsTimer; }
     const PlaybackRecordModel &records() const { return m_records; }
     QDateTime currentDay() const { return m_currentDay; }
     bool isSearching() const;

@@ -69,13 +69,30 @@ void operatorDoubleClick(QWidget *widget, const QPoint &at)
 // two-second records on the day, four seconds apart.
 bool recordBusyDay(const QDate &day, int count)
 {
-    QJsonArray spans;
+    return recordDay(day, {{1, count}, {2, count}});
+}
+
+bool recordDay(const QDate &day, const QList<QPair<int, int>> &channelRecords, int spannedChannel,
+               const QList<QPair<QTime, QTime>> &spans)
+{
     const qint64 first = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
-    for (int n = 0; n < count; ++n)
-        spans.append(QJsonArray{first + 4 * n, first + 4 * n + 2});
+    QJsonObject segments;
+    for (const QPair<int, int> &channel : channelRecords) {
+        QJsonArray spans;
+        for (int n = 0; n < channel.second; ++n)
+            spans.append(QJsonArray{first + 4 * n, first + 4 * n + 2});
+        segments.insert(QString::number(channel.first), spans);
+    }
+    if (spannedChannel > 0) {
+        QJsonArray spanned;
+        for (const QPair<QTime, QTime> &span : spans)
+            spanned.append(QJsonArray{QDateTime(day, span.first).toSecsSinceEpoch(),
+                                      QDateTime(day, span.second).toSecsSinceEpoch()});
+        segments.insert(QString::number(spannedChannel), spanned);
+    }
     QJsonArray devices = BridgeFixture::siteDevices();
     QJsonObject recorder = devices.at(0).toObject();
-    recorder.insert("recording", QJsonObject{{"segments", QJsonObject{{"1", spans}, {"2", spans}}}});
+    recorder.insert("recording", QJsonObject{{"segments", segments}});
     devices.replace(0, recorder);
     return VellixSim_configure(BridgeFixture::siteJson(devices).constData()) == 0;
 }
@@ -120,6 +137,9 @@ void PlaybackPageCase::initPage()
 {
     m_fixture = std::make_unique<PlayersFixture>();
     m_page = std::make_unique<PlaybackWidget>();
+    // The searches' order sees the simulated time pass: the recorder's quiet
+    // is measured on the clock its answers keep.
+    m_page->setSearchClock([] { return qint64(VellixSim_now()); });
     m_page->resize(1000, 700);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
@@ -254,6 +274,17 @@ bool PlaybackPageCase::downloadAll()
     for (int step = 0; step < 120 && finished.isEmpty(); ++step)
         m_fixture->advance(500);
     return !finished.isEmpty();
+}
+
+bool PlaybackPageCase::runUntil(const std::function<bool()> &done, int maxMs)
+{
+    for (int ms = 0; ms < maxMs; ms += 100) {
+        if (done())
+            return true;
+        m_fixture->advance(100);
+        QCoreApplication::processEvents();
+    }
+    return done();
 }
 
 void PlaybackPageCase::answer()

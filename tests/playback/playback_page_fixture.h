@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class QTreeWidget;
@@ -53,6 +54,11 @@ void addReleaseAndSpanRows(const char *ignores, const char *honours);
 // The test site again, with channels 1 and 2 of the recorder holding `count`
 // two-second records on the day, four seconds apart.
 bool recordBusyDay(const QDate &day, int count);
+// The test site again, its recorder's channels holding only these records on
+// the day: (channel, count) two-second records four seconds apart, and the
+// spanned channel these spans.
+bool recordDay(const QDate &day, const QList<QPair<int, int>> &channelRecords, int spannedChannel = 0,
+               const QList<QPair<QTime, QTime>> &spans = {});
 
 // Closes whatever modal box opens (the time line's own notices are not ours).
 class ModalCloser : public QObject
@@ -150,6 +156,9 @@ protected:
     bool downloadAll();
     // Lets the simulator answer and waits for the end of the search.
     void answer();
+    // Lets simulated time pass in steps of 100 ms, the page taking each
+    // step's answers, until done() or maxMs.
+    bool runUntil(const std::function<bool()> &done, int maxMs);
     // Stores the view plan (window, channel of device 1) unless it is stored,
     // picks it in the view list, sets the last three hours and presses Search.
     void searchViewPlan(int planviewId, const QList<QPair<int, int>> &windowChannels);
