@@ -13,6 +13,8 @@ constexpr qint64 kFirstAnswerMs = 50;
 constexpr qint64 kBatchGapMs = 10;
 // Answers already on their way when the session drops still arrive.
 constexpr qint64 kLateAfterDropMs = 200;
+// A replaced query the recorder never answers is given up this long after it went out.
+constexpr qint64 kReplacedGiveUpMs = 61000;
 
 struct Piece
 {
@@ -115,8 +117,12 @@ struct Asked
     // The recorder never answers it (its reply is lost).
     bool unanswered = false;
     int batches = 0;
+    qint64 sentAtMs = 0;
+    // Cancelled or given up, or an older query of a channel whose later
+    // query was: its release is due.
+    bool abandoned = false;
     // Its answers can't be told apart: sent behind one of its channel that
-    // the recorder never answered and that was not released.
+    // the recorder never answered and that nothing had given up.
     bool exempt = false;
 };
 
@@ -233,6 +239,7 @@ private:
             return;
         for (QueryId query : pending)
             m_asked[query].state = State::Cancelled;
+        abandon(pending);
         m_current.clear();
         log(QStringLiteral("Cancel"));
         post(m_rule.cancel(pending, m_nowMs));
@@ -245,8 +252,23 @@ private:
             return;
         for (QueryId query : pending)
             m_asked[query].state = State::GivenUp;
+        abandon(pending);
         log(QStringLiteral("give-up"));
         post(m_rule.giveUp(pending, m_nowMs));
+    }
+
+    void abandon(const QList<QueryId> &queries)
+    {
+        for (QueryId id : queries) {
+            const Asked &given = m_asked.at(id);
+            for (auto &asked : m_asked) {
+                Asked &older = asked.second;
+                if (asked.first == id
+                    || (older.sent && given.sent && older.session == given.session && older.channel == given.channel
+                        && older.sentAtMs <= given.sentAtMs))
+                    older.abandoned = true;
+            }
+        }
     }
 
     void replaceAll(const char *why)
@@ -390,10 +412,12 @@ private:
         for (const auto &other : m_asked) {
             const Asked &ahead = other.second;
             if (other.first != id && ahead.sent && ahead.session == query.session && ahead.channel == query.channel
-                && !ahead.covered && (ahead.unanswered || ahead.exempt))
+                && ahead.state != State::Ended && (ahead.unanswered || ahead.exempt) && !ahead.abandoned
+                && m_nowMs - ahead.sentAtMs < kReplacedGiveUpMs)
                 query.exempt = true;
         }
         query.sent = true;
+        query.sentAtMs = m_nowMs;
         query.state = State::Sent;
         log(QStringLiteral("send q%1").arg(id));
         m_recorder.search(id, query.channel, query.batches, !query.unanswered, m_nowMs);
