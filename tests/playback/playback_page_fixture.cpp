@@ -283,6 +283,9 @@ bool PlaybackPageCase::runUntil(const std::function<bool()> &done, int maxMs)
             return true;
         m_fixture->advance(100);
         QCoreApplication::processEvents();
+        // The page's watch over the searches looks at the time once per step.
+        if (m_page && m_page->searchWatch()->isActive())
+            QSignalSpy(m_page->searchWatch(), &QTimer::timeout).wait(1000);
     }
     return done();
 }

@@ -157,7 +157,7 @@ protected:
     // Lets the simulator answer and waits for the end of the search.
     void answer();
     // Lets simulated time pass in steps of 100 ms, the page taking each
-    // step's answers, until done() or maxMs.
+    // step's answers and looking at the time, until done() or maxMs.
     bool runUntil(const std::function<bool()> &done, int maxMs);
     // Stores the view plan (window, channel of device 1) unless it is stored,
     // picks it in the view list, sets the last three hours and presses Search.

@@ -533,9 +533,9 @@ void TestPlaybackPageSearchOrder::searchAfterTheDeviceDroppedMidAnswerShowsItsRe
     QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
     QVERIFY(bridge.logIn());
 
+    // Asked once the old session's answers can no longer be on their way.
     searchInPanel({1}, begin, end);
-    m_fixture->advance(500);
-    QTRY_VERIFY(BridgeFixture::requests(501).size() == 2);
+    QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 3000));
     m_fixture->advance(500);
     QTRY_VERIFY(!m_page->isSearching());
     QVERIFY(m_page->records().binding(1).searchDone);
@@ -649,11 +649,6 @@ void TestPlaybackPageSearchOrder::roadsOfTheSearchOrder()
     const QDateTime end(day, QTime(23, 59, 59));
     BridgeFixture::clearLog();
     SingleScreen *first = m_page->monitor()->singleScreen(1);
-    // Lets the page's watch over the searches run once at the simulated time.
-    const auto watchOnce = [this] {
-        if (m_page->searchWatch()->isActive())
-            QVERIFY(QSignalSpy(m_page->searchWatch(), &QTimer::timeout).wait(2000));
-    };
 
     if (road == QLatin1String("two channels")) {
         // Channel 4 holds two hours (01:00-03:00); the recorder answers
@@ -677,11 +672,7 @@ void TestPlaybackPageSearchOrder::roadsOfTheSearchOrder()
         QCOMPARE(m_page->busyOverlay()->text(), heldText());
         // Channel 4 has been quiet for over a second, the recorder not: the
         // query still waits, whatever the recorder does with the releases.
-        for (int step = 0; step < 13; ++step) {
-            m_fixture->advance(100);
-            QCoreApplication::processEvents();
-            watchOnce();
-        }
+        runUntil([] { return false; }, 1300);
         if (!honoursStop)
             QCOMPARE(BridgeFixture::requests(501).size(), 4);
     } else {
@@ -699,10 +690,7 @@ void TestPlaybackPageSearchOrder::roadsOfTheSearchOrder()
         // Another day.
         searchInPanel({1}, begin.addDays(-1), end.addDays(-1));
     }
-    QVERIFY(runUntil([this, &watchOnce] {
-        watchOnce();
-        return !m_page->isSearching();
-    }, 20000));
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
     QVERIFY(!m_page->busyOverlay()->isVisible());
     QVERIFY(m_page->records().binding(1).searchDone);
     if (road == QLatin1String("two channels")) {
