@@ -99,10 +99,8 @@ PlaybackRecordModel::Requests PlaybackRecordModel::reset()
 {
     Requests requests;
     const qint64 now = m_clock();
-    for (auto &session : m_sessions) {
-        const Requests due = requestsOf(session.first, session.second.replaceAll(now));
-        requests.releases.append(due.releases);
-    }
+    for (auto &session : m_sessions)
+        requests.append(requestsOf(session.first, session.second.replaceAll(now)));
     m_windowOfQuery.clear();
     for (int window : m_records.keys())
         m_changed.insert(window);
@@ -158,11 +156,8 @@ PlaybackRecordModel::Requests PlaybackRecordModel::advance()
 {
     Requests requests;
     const qint64 now = m_clock();
-    for (auto &session : m_sessions) {
-        const Requests due = requestsOf(session.first, session.second.advance(now));
-        requests.releases.append(due.releases);
-        requests.searches.append(due.searches);
-    }
+    for (auto &session : m_sessions)
+        requests.append(requestsOf(session.first, session.second.advance(now)));
     return requests;
 }
 
@@ -185,49 +180,34 @@ void PlaybackRecordModel::giveUpDeviceQueries(int deviceId)
 
 PlaybackRecordModel::Requests PlaybackRecordModel::giveUpPendingQueries()
 {
-    Requests requests;
-    const qint64 now = m_clock();
-    for (auto &session : m_sessions) {
-        QList<RecorderSearchSession::QueryId> pending;
-        for (auto query = m_windowOfQuery.begin(); query != m_windowOfQuery.end();) {
-            if (query.key().first != session.first) {
-                ++query;
-                continue;
-            }
-            if (session.second.isHeld(query.key().second)) {
-                // Never sent: nothing of it is to come.
-                pending.append(query.key().second);
-                query = m_windowOfQuery.erase(query);
-                continue;
-            }
-            if (session.second.isAnswering(query.key().second))
-                pending.append(query.key().second);
-            ++query;
-        }
-        const Requests due = requestsOf(session.first, session.second.giveUp(pending, now));
-        requests.releases.append(due.releases);
-        requests.searches.append(due.searches);
-    }
-    return requests;
+    return stopWaiting(true);
 }
 
 PlaybackRecordModel::Requests PlaybackRecordModel::cancelPendingQueries()
+{
+    return stopWaiting(false);
+}
+
+PlaybackRecordModel::Requests PlaybackRecordModel::stopWaiting(bool keepLateAnswers)
 {
     Requests requests;
     const qint64 now = m_clock();
     for (auto &session : m_sessions) {
         QList<RecorderSearchSession::QueryId> pending;
         for (auto query = m_windowOfQuery.begin(); query != m_windowOfQuery.end();) {
+            const RecorderSearchSession::QueryId id = query.key().second;
             if (query.key().first != session.first) {
                 ++query;
                 continue;
             }
-            pending.append(query.key().second);
-            query = m_windowOfQuery.erase(query);
+            const bool held = session.second.isHeld(id);
+            if (held || session.second.isAnswering(id))
+                pending.append(id);
+            // Nothing comes of a held query; a cancelled one's late answers fill nothing.
+            query = held || !keepLateAnswers ? m_windowOfQuery.erase(query) : std::next(query);
         }
-        const Requests due = requestsOf(session.first, session.second.cancel(pending, now));
-        requests.releases.append(due.releases);
-        requests.searches.append(due.searches);
+        requests.append(requestsOf(session.first, keepLateAnswers ? session.second.giveUp(pending, now)
+                                                                  : session.second.cancel(pending, now)));
     }
     return requests;
 }

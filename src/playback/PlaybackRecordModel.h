@@ -56,6 +56,11 @@ public:
         QList<QPair<int, int>> releases;
         QList<Binding> searches;
         bool isEmpty() const { return releases.isEmpty() && searches.isEmpty(); }
+        void append(const Requests &later)
+        {
+            releases.append(later.releases);
+            searches.append(later.searches);
+        }
     };
 
     // Where an answer went: the window (0 for an answer of a replaced or
@@ -139,6 +144,8 @@ private:
 
     WindowRecords &recordsOf(int wndIndex);
     RecorderSearchSession &sessionOf(int deviceId);
+    // Give-up (late answers still kept) or Cancel of the current search.
+    Requests stopWaiting(bool keepLateAnswers);
     // The (device, channel) releases and bound searches of one session's posts.
     Requests requestsOf(int deviceId, const RecorderSearchSession::Posts &posts) const;
     // The local day of a moment; the last day's bounds are kept, since the

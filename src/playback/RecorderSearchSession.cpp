@@ -147,21 +147,10 @@ bool RecorderSearchSession::isHeld(QueryId query) const
     return std::any_of(m_held.begin(), m_held.end(), [query](const Query &held) { return held.id == query; });
 }
 
-bool RecorderSearchSession::isSent(QueryId query) const
-{
-    return findSent(query) != nullptr;
-}
-
 bool RecorderSearchSession::isAnswering(QueryId query) const
 {
     const Query *sent = findSent(query);
     return sent && sent->interest == Interest::Wanted && !sent->over;
-}
-
-qint64 RecorderSearchSession::sentAtMs(QueryId query) const
-{
-    const Query *sent = findSent(query);
-    return sent ? sent->sentAtMs : -1;
 }
 
 bool RecorderSearchSession::hasHeldQueries() const

@@ -27,7 +27,7 @@
 //    the session stayed quiet for kQuietMs while it was the oldest not over
 //    (a recorder that ignores the release answers on within that time); or,
 //    replaced, when giveUpMs passed since it went out. A held query goes out
-//    as soon as nothing holds it; its give-up counts from then (sentAtMs). The
+//    as soon as nothing holds it; its caller's give-up counts from then. The
 //    answers of a query sent behind one that the recorder never answers can't
 //    be told apart: its caller gives it up.
 // 3. One release a channel. A channel is released once none of its queries
@@ -110,11 +110,8 @@ public:
     bool releaseFromElsewhere(int channel, qint64 nowMs);
 
     bool isHeld(QueryId query) const;
-    bool isSent(QueryId query) const;
     // Sent, wanted (not given up) and not over.
     bool isAnswering(QueryId query) const;
-    // When the query went out; -1 while held, and once it is forgotten.
-    qint64 sentAtMs(QueryId query) const;
     bool hasHeldQueries() const;
     // Nothing held, and nothing sent that is still to end or to be released.
     bool isIdle() const;
