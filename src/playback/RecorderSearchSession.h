@@ -26,10 +26,10 @@
 //    (unless the caller still waits for it: it gives it up); when, released,
 //    the session stayed quiet for kQuietMs while it was the oldest not over
 //    (a recorder that ignores the release answers on within that time); or,
-//    replaced, when giveUpMs passed since it went out. A held query goes out
-//    as soon as nothing holds it; its caller's give-up counts from then. The
-//    answers of a query sent behind one that the recorder never answers can't
-//    be told apart: its caller gives it up.
+//    replaced, when kReplacedGiveUpMs passed since it went out. A held query
+//    goes out as soon as nothing holds it; its caller's give-up counts from
+//    then. The answers of a query sent behind one that the recorder never
+//    answers can't be told apart: its caller gives it up.
 // 3. One release a channel. A channel is released once none of its queries
 //    that is wanted, or replaced and still answering, is left to end; the
 //    release covers every query of it sent and not yet covered: after its
