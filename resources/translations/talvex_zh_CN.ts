@@ -7647,14 +7647,17 @@ Now the program will restart</source>
 <context>
     <name>SearchBusyOverlay</name>
     <message>
-        <location filename="../../src/playback/SearchBusyOverlay.cpp" line="+38"/>
-        <location line="+43"/>
+        <location filename="../../src/playback/SearchBusyOverlay.cpp" line="+60"/>
+        <source>The device is still sending the cancelled search...</source>
+        <translation>设备仍在发送已取消的搜索结果...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Searching...</source>
         <translation>正在搜索...</translation>
     </message>
     <message>
-        <location line="-42"/>
-        <location line="+43"/>
+        <location line="+1"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>

@@ -5,6 +5,7 @@
 #include "core/GlobalDataCenter.h"
 #include "playback/PlayCtrlBar.h"
 #include "playback/PlaybackLogging.h"
+#include "playback/PlaybackWidget.h"
 #include "playback/PlayerVideoArea.h"
 
 #include <QDateTime>
@@ -282,8 +283,13 @@ void EventRecordvideoWidget::onSlotReceiveNotify(void *p)
         CCommon *bridge = CCommon::Instance();
         if (m_saving) {
             bridge->stopSaveRecordAs(hwnd);
+            // Released through the playback page's searches, whose release of
+            // the channel covers this one while one of them is answered.
             int channel = notice->channel + 1;
-            bridge->stopPlayback(notice->deviceId, &channel, 0);
+            if (g_playbackWidget)
+                g_playbackWidget->releaseChannelUnlessSearched(notice->deviceId, channel);
+            else
+                bridge->stopPlayback(notice->deviceId, &channel, 0);
             m_saving = false;
         }
         qCDebug(lcPlayback) << "alarm playback closed in window" << hwnd;

@@ -76,15 +76,37 @@ QString PlaybackRecordModel::searchKey(int deviceId, int channel, int wndIndex)
     return QStringLiteral("%1,%2,%3").arg(deviceId).arg(channel).arg(wndIndex);
 }
 
-void PlaybackRecordModel::reset()
+RecorderSearchSession &PlaybackRecordModel::sessionOf(int deviceId)
 {
-    // Never sent: nothing answers them.
-    dropQueries([](const Query &query) { return query.waiting; });
-    ++m_generation;
+    return m_sessions[deviceId];
+}
+
+PlaybackRecordModel::Requests PlaybackRecordModel::requestsOf(int deviceId,
+                                                              const RecorderSearchSession::Posts &posts) const
+{
+    Requests requests;
+    for (int channel : posts.releases)
+        requests.releases.append(qMakePair(deviceId, channel));
+    for (RecorderSearchSession::QueryId query : posts.searches) {
+        const int window = m_windowOfQuery.value(qMakePair(deviceId, query));
+        if (window > 0)
+            requests.searches.append(m_bindings.value(window));
+    }
+    return requests;
+}
+
+PlaybackRecordModel::Requests PlaybackRecordModel::reset()
+{
+    Requests requests;
+    const qint64 now = m_clock();
+    for (auto &session : m_sessions)
+        requests.append(requestsOf(session.first, session.second.replaceAll(now)));
+    m_windowOfQuery.clear();
     for (int window : m_records.keys())
         m_changed.insert(window);
     m_bindings.clear();
     m_records.clear();
+    return requests;
 }
 
 void PlaybackRecordModel::resetWindow(int wndIndex)
@@ -93,150 +115,107 @@ void PlaybackRecordModel::resetWindow(int wndIndex)
         m_changed.insert(wndIndex);
 }
 
-void PlaybackRecordModel::removeWindow(int wndIndex)
-{
-    withdrawWaitingQuery(wndIndex);
-    resetWindow(wndIndex);
-    m_bindings.remove(wndIndex);
-    // Its outstanding query is answered into nothing.
-    for (auto &queue : m_queries) {
-        for (Query &query : queue) {
-            if (query.wndIndex == wndIndex && query.generation == m_generation)
-                query.generation = 0;
-        }
-    }
-}
-
-void PlaybackRecordModel::dropQueries(const std::function<bool(const Query &)> &matches)
-{
-    for (auto queue = m_queries.begin(); queue != m_queries.end();) {
-        queue->erase(std::remove_if(queue->begin(), queue->end(), matches), queue->end());
-        queue = queue->empty() ? m_queries.erase(queue) : std::next(queue);
-    }
-}
-
-void PlaybackRecordModel::addQuery(const Binding &binding)
+PlaybackRecordModel::Requests PlaybackRecordModel::addQuery(const Binding &binding)
 {
     Binding bound = binding;
     bound.searchDone = false;
     bound.searchKey = searchKey(binding.deviceId, binding.channel, binding.wndIndex);
     m_bindings.insert(binding.wndIndex, bound);
     m_records.remove(binding.wndIndex);
-    std::deque<Query> &queue = m_queries[qMakePair(binding.deviceId, binding.channel)];
-    // A released query may still be answered: sent now, this query would take
-    // its answers and its end for its own.
-    const bool waits = std::any_of(queue.begin(), queue.end(), [](const Query &query) { return query.givenUp; });
-    queue.push_back({m_generation, binding.wndIndex, false, waits});
     m_changed.insert(binding.wndIndex);
+    // A window searched again in the same search drops its earlier query.
+    for (auto query = m_windowOfQuery.begin(); query != m_windowOfQuery.end();) {
+        query = query.value() == binding.wndIndex ? m_windowOfQuery.erase(query) : std::next(query);
+    }
+    RecorderSearchSession::Posts posts;
+    const RecorderSearchSession::QueryId query = sessionOf(binding.deviceId).ask(binding.channel, m_clock(), &posts);
+    m_windowOfQuery.insert(qMakePair(binding.deviceId, query), binding.wndIndex);
+    return requestsOf(binding.deviceId, posts);
 }
 
 bool PlaybackRecordModel::queryWaits(int wndIndex) const
 {
-    for (const auto &queue : m_queries) {
-        for (const Query &query : queue) {
-            if (query.waiting && query.wndIndex == wndIndex && query.generation == m_generation)
-                return true;
-        }
+    for (auto query = m_windowOfQuery.begin(); query != m_windowOfQuery.end(); ++query) {
+        const auto session = m_sessions.find(query.key().first);
+        if (query.value() == wndIndex && session != m_sessions.end() && session->second.isHeld(query.key().second))
+            return true;
     }
     return false;
 }
 
 bool PlaybackRecordModel::hasWaitingQueries() const
 {
-    for (const auto &queue : m_queries) {
-        if (std::any_of(queue.begin(), queue.end(), [](const Query &query) { return query.waiting; }))
+    for (const auto &session : m_sessions) {
+        if (session.second.hasHeldQueries())
             return true;
     }
     return false;
 }
 
-QList<PlaybackRecordModel::Binding> PlaybackRecordModel::releaseWaitingQueries()
+PlaybackRecordModel::Requests PlaybackRecordModel::advance()
 {
-    QList<Binding> released;
+    Requests requests;
     const qint64 now = m_clock();
-    for (auto queue = m_queries.begin(); queue != m_queries.end(); ++queue) {
-        const auto waiting =
-            std::find_if(queue->begin(), queue->end(), [](const Query &query) { return query.waiting; });
-        if (waiting == queue->end())
-            continue;
-        const auto isGivenUp = [](const Query &query) { return query.givenUp; };
-        if (std::any_of(queue->begin(), waiting, isGivenUp)) {
-            if (now - m_lastHeard.value(queue.key()) < kQuietMs)
-                continue;
-            // Quiet: the device answers those no more.
-            queue->erase(std::remove_if(queue->begin(), waiting, isGivenUp), waiting);
-        }
-        for (Query &query : *queue) {
-            if (!query.waiting)
-                continue;
-            query.waiting = false;
-            released.append(m_bindings.value(query.wndIndex));
-        }
-    }
-    return released;
+    for (auto &session : m_sessions)
+        requests.append(requestsOf(session.first, session.second.advance(now)));
+    return requests;
 }
 
-void PlaybackRecordModel::withdrawWaitingQuery(int wndIndex)
+bool PlaybackRecordModel::needsTime() const
 {
-    dropQueries([wndIndex](const Query &query) { return query.waiting && query.wndIndex == wndIndex; });
+    return std::any_of(m_sessions.begin(), m_sessions.end(),
+                       [](const auto &session) { return !session.second.isIdle(); });
 }
 
 void PlaybackRecordModel::giveUpDeviceQueries(int deviceId)
 {
-    const qint64 now = m_clock();
-    for (auto queue = m_queries.begin(); queue != m_queries.end();) {
-        if (queue.key().first != deviceId) {
-            ++queue;
-            continue;
-        }
-        queue->erase(std::remove_if(queue->begin(), queue->end(), [](const Query &query) { return query.waiting; }),
-                     queue->end());
-        for (Query &query : *queue)
-            query.givenUp = true;
-        m_lastHeard.insert(queue.key(), now);
-        queue = queue->empty() ? m_queries.erase(queue) : std::next(queue);
+    const auto session = m_sessions.find(deviceId);
+    if (session == m_sessions.end())
+        return;
+    session->second.dropSession(m_clock());
+    for (auto query = m_windowOfQuery.begin(); query != m_windowOfQuery.end();) {
+        query = query.key().first == deviceId ? m_windowOfQuery.erase(query) : std::next(query);
     }
 }
 
-void PlaybackRecordModel::giveUpPendingQueries()
+PlaybackRecordModel::Requests PlaybackRecordModel::giveUpPendingQueries()
 {
-    dropQueries([this](const Query &query) { return query.waiting && query.generation == m_generation; });
-    const qint64 now = m_clock();
-    for (auto queue = m_queries.begin(); queue != m_queries.end(); ++queue) {
-        for (Query &query : *queue) {
-            // A cancelled search's query (generation 0) is given up alike.
-            if (query.generation == m_generation || query.generation == 0) {
-                query.givenUp = true;
-                m_lastHeard.insert(queue.key(), now);
-            }
-        }
-    }
+    return stopWaiting(true);
 }
 
-QList<QPair<int, int>> PlaybackRecordModel::cancelPendingQueries()
+PlaybackRecordModel::Requests PlaybackRecordModel::cancelPendingQueries()
 {
-    QList<QPair<int, int>> channels;
+    return stopWaiting(false);
+}
+
+PlaybackRecordModel::Requests PlaybackRecordModel::stopWaiting(bool keepLateAnswers)
+{
+    Requests requests;
     const qint64 now = m_clock();
-    for (auto queue = m_queries.begin(); queue != m_queries.end(); ++queue) {
-        bool cancelled = false;
-        for (Query &query : *queue) {
-            if (query.generation == m_generation && !query.givenUp) {
-                query.generation = 0;
-                cancelled = true;
+    for (auto &session : m_sessions) {
+        QList<RecorderSearchSession::QueryId> pending;
+        for (auto query = m_windowOfQuery.begin(); query != m_windowOfQuery.end();) {
+            const RecorderSearchSession::QueryId id = query.key().second;
+            if (query.key().first != session.first) {
+                ++query;
+                continue;
             }
+            const bool held = session.second.isHeld(id);
+            if (held || session.second.isAnswering(id))
+                pending.append(id);
+            // Nothing comes of a held query; a cancelled one's late answers fill nothing.
+            query = held || !keepLateAnswers ? m_windowOfQuery.erase(query) : std::next(query);
         }
-        if (!cancelled)
-            continue;
-        channels.append(queue.key());
-        m_lastHeard.insert(queue.key(), now);
-        // The release covers the channel, older searches' queries included.
-        // Until they end or the channel is quiet they take its late answers.
-        for (Query &query : *queue)
-            query.givenUp = true;
+        requests.append(requestsOf(session.first, keepLateAnswers ? session.second.giveUp(pending, now)
+                                                                  : session.second.cancel(pending, now)));
     }
-    // Never sent: nothing is to be released for them.
-    dropQueries([](const Query &query) { return query.waiting; });
-    return channels;
+    return requests;
+}
+
+bool PlaybackRecordModel::releaseChannel(int deviceId, int channel)
+{
+    const auto session = m_sessions.find(deviceId);
+    return session == m_sessions.end() || session->second.releaseFromElsewhere(channel, m_clock());
 }
 
 PlaybackRecordModel::Binding PlaybackRecordModel::binding(int wndIndex) const
@@ -277,41 +256,36 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
                                                            std::shared_ptr<const RecordAttribute> records, int count)
 {
     Delivery delivery;
-    const ChannelKey key = qMakePair(deviceId, channel);
-    auto queue = m_queries.find(key);
-    if (queue == m_queries.end() || queue->empty())
-        return delivery;
-    m_lastHeard.insert(key, m_clock());
-    const Query oldest = queue->front();
-    // Nothing was asked yet: not an answer of this query.
-    if (oldest.waiting)
+    const auto session = m_sessions.find(deviceId);
+    if (session == m_sessions.end())
         return delivery;
     const bool ended = count <= 0;
-    if (ended) {
-        queue->pop_front();
-        if (queue->empty())
-            m_queries.erase(queue);
-    }
-    // A replaced search's answer: consumed, not kept.
-    if (oldest.generation != m_generation || !m_bindings.contains(oldest.wndIndex))
+    const RecorderSearchSession::Answer answer = session->second.answer(channel, ended, m_clock());
+    delivery.requests = requestsOf(deviceId, answer.posts);
+    const QueryKey key = qMakePair(deviceId, answer.query);
+    const int window = answer.query == 0 ? 0 : m_windowOfQuery.value(key);
+    if (ended && answer.ended)
+        m_windowOfQuery.remove(key);
+    // A replaced or cancelled search's answer: consumed, not kept.
+    if (window < 1 || !m_bindings.contains(window))
         return delivery;
-    delivery.wndIndex = oldest.wndIndex;
+    delivery.wndIndex = window;
     delivery.ended = ended;
     if (ended) {
-        m_bindings[oldest.wndIndex].searchDone = true;
-        recordsOf(oldest.wndIndex);
+        m_bindings[window].searchDone = true;
+        recordsOf(window);
         return delivery;
     }
     // A batch whose records were not copied (past the copy limit) adds none.
     if (!records)
         return delivery;
-    WindowRecords &window = recordsOf(oldest.wndIndex);
-    const Binding &binding = m_bindings[oldest.wndIndex];
+    WindowRecords &kept = recordsOf(window);
+    const Binding &binding = m_bindings[window];
     const int64_t searchedFrom = binding.beginTime.isValid() ? binding.beginTime.toSecsSinceEpoch() : 0;
     const int64_t searchedTo = binding.endTime.isValid() ? binding.endTime.toSecsSinceEpoch() : 0;
     auto *block = const_cast<RecordAttribute *>(records.get());
-    window.blocks.push_back(std::move(records));
-    window.count += count;
+    kept.blocks.push_back(std::move(records));
+    kept.count += count;
     QDate listedDay;
     DayList *dayList = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -335,14 +309,14 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
         for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1)) {
             // Answers come in time order: mostly the day of the record before.
             if (day != listedDay || !dayList) {
-                dayList = &window.byDay[day];
+                dayList = &kept.byDay[day];
                 listedDay = day;
             }
             dayList->append(held);
         }
     }
     delivery.records = count;
-    m_changed.insert(oldest.wndIndex);
+    m_changed.insert(window);
     return delivery;
 }
 
@@ -365,21 +339,13 @@ QDate PlaybackRecordModel::localDay(int64_t seconds)
 int PlaybackRecordModel::pendingQueries() const
 {
     int pending = 0;
-    for (const auto &queue : m_queries) {
-        for (const Query &query : queue) {
-            if (query.generation == m_generation && !query.givenUp)
-                ++pending;
-        }
+    for (auto query = m_windowOfQuery.begin(); query != m_windowOfQuery.end(); ++query) {
+        const auto session = m_sessions.find(query.key().first);
+        if (session != m_sessions.end()
+            && (session->second.isHeld(query.key().second) || session->second.isAnswering(query.key().second)))
+            ++pending;
     }
     return pending;
-}
-
-bool PlaybackRecordModel::channelAnswering(int deviceId, int channel) const
-{
-    const auto queue = m_queries.constFind(qMakePair(deviceId, channel));
-    return queue != m_queries.constEnd()
-           && std::any_of(queue->begin(), queue->end(),
-                          [](const Query &query) { return !query.waiting && !query.givenUp; });
 }
 
 int PlaybackRecordModel::recordCount(int wndIndex) const

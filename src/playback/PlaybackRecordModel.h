@@ -6,15 +6,11 @@
 // listed under every local day they touch (a month at most) as they arrive, so
 // a day's list is handed out whole, without a scan or a copy.
 //
-// Answers of one device channel arrive in the order of its queries: the model
-// keeps per channel the queue of outstanding queries and hands each answer to
-// the oldest. Queries of a replaced search stay in the queue, so their late
-// answers are consumed and dropped instead of filling a new window. A query
-// whose channel was released (given up, or cancelled with a stop sent to the
-// device) may or may not be answered to its end, depending on the device: a
-// new query of its channel waits unsent until it has ended, or until the
-// channel has been quiet for a while, so that it never takes those answers.
+// Which answer belongs to which window is the rule of RecorderSearchSession,
+// one per recorder: the model binds each window to its query there and posts
+// nothing itself; it says what the page is to post (Requests).
 
+#include "playback/RecorderSearchSession.h"
 #include "records/SharedRecords.h"
 
 #include <QDate>
@@ -26,7 +22,7 @@
 #include <QSet>
 #include <QString>
 
-#include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 
@@ -34,10 +30,7 @@ class PlaybackRecordModel
 {
 public:
     using Clock = std::function<qint64()>;
-    // How long a released channel must stay quiet before a query waiting
-    // behind it goes out (milliseconds). A device that honoured the release
-    // sends nothing more; one that did not is answering still within it.
-    static constexpr qint64 kQuietMs = 1000;
+    static constexpr qint64 kQuietMs = RecorderSearchSession::kQuietMs;
 
     struct Binding
     {
@@ -51,16 +44,34 @@ public:
         bool searchDone = false;
         QDateTime beginTime;
         QDateTime endTime;
+        // The card number asked for, empty for none.
+        QString cardNumber;
         QString searchKey;
     };
 
-    // Where an answer went: the window (0 for an answer of a replaced search
-    // or of no query), and whether it ended that window's query.
+    // What the page is to post now, in this order: the releases (502) of
+    // these (device, channel), then the searches (501) of these bindings.
+    struct Requests
+    {
+        QList<QPair<int, int>> releases;
+        QList<Binding> searches;
+        bool isEmpty() const { return releases.isEmpty() && searches.isEmpty(); }
+        void append(const Requests &later)
+        {
+            releases.append(later.releases);
+            searches.append(later.searches);
+        }
+    };
+
+    // Where an answer went: the window (0 for an answer of a replaced or
+    // cancelled search, or of no query), and whether it ended that window's
+    // query; and what is to be posted after it.
     struct Delivery
     {
         int wndIndex = 0;
         bool ended = false;
         int records = 0;
+        Requests requests;
     };
 
     PlaybackRecordModel();
@@ -69,35 +80,34 @@ public:
     // "<device>,<channel>,<window>".
     static QString searchKey(int deviceId, int channel, int wndIndex);
 
-    // Milliseconds of a steady clock; the quiet of a released channel is read on it.
+    // Milliseconds of a steady clock: the quiet of a recorder and the age of
+    // a replaced query are read on it.
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
-    // Drops every binding and record; queries still outstanding become stale,
-    // queries still waiting to go out are dropped.
-    void reset();
+    // Drops every binding and record (a new search, the tab switched, the
+    // page closed): the queries still to end are released, their late
+    // answers dropped; queries not sent yet are dropped.
+    Requests reset();
     // Drops one window's records (its binding stays).
     void resetWindow(int wndIndex);
-    // Binds a window and queues its query on the channel. Behind a released
-    // query of the channel it waits to be sent (queryWaits).
-    void addQuery(const Binding &binding);
-    // The window's query is queued but not to be sent yet.
+    // Binds a window and asks its query. It goes out at once (in the
+    // requests), or is held behind a released query of its channel.
+    Requests addQuery(const Binding &binding);
+    // The window's query is held: not to be sent yet.
     bool queryWaits(int wndIndex) const;
     bool hasWaitingQueries() const;
-    // The bindings whose queries may go out now: every released query ahead
-    // of them has ended, or their channel has been quiet for kQuietMs (its
-    // released queries are then dropped). They count as sent from here on.
-    QList<Binding> releaseWaitingQueries();
-    // Drops the window's query if it still waits (its device went away).
-    void withdrawWaitingQuery(int wndIndex);
-    // The device went away: its queries sent and unended are answered no more
-    // than a given-up search's, and those not sent yet are dropped.
+    // Time passed: held queries that may go out now, releases that are due.
+    Requests advance();
+    // Something is left to watch over time: a held query, or a query that is
+    // still to end or to be released.
+    bool needsTime() const;
+    // The device went away: its queries are answered and released no more,
+    // those held are dropped. A window's binding stays.
     void giveUpDeviceQueries(int deviceId);
     // A window's binding; an empty key when it has none.
     Binding binding(int wndIndex) const;
     bool hasBinding(int wndIndex) const;
     QList<int> boundWindows() const;
-    // Forgets a window's binding and records (a device gone).
-    void removeWindow(int wndIndex);
 
     // One batch of answers (count records; none taken when records is null) or,
     // for count 0 or below, the end. The records are kept where they are,
@@ -105,21 +115,18 @@ public:
     Delivery deliver(int deviceId, int channel, std::shared_ptr<const RecordAttribute> records, int count);
     // The same with records that are copied first.
     Delivery deliver(int deviceId, int channel, const RecordAttribute *records, int count);
-    // Queries of the current search still waiting for their end.
+    // Queries of the current search still waiting for their end (held or sent).
     int pendingQueries() const;
-    // A query of the channel has gone out and is still to end, and was not
-    // released: a release of the channel's query object now would end its
-    // answer too.
-    bool channelAnswering(int deviceId, int channel) const;
-    // The page gave the current search up. Its sent queries still unended
-    // keep taking a late answer; the next query of their channel waits until
-    // they end or the channel is quiet. Queries not sent yet are dropped.
-    void giveUpPendingQueries();
-    // The operator ended the current search: its sent queries still unended
-    // are answered into nothing, its queries not sent yet are dropped. Gives
-    // the (device, channel) of each, whose query objects are to be released.
-    // The release covers every query queued on such a channel so far.
-    QList<QPair<int, int>> cancelPendingQueries();
+    // The page gave the current search up: its queries are released, a late
+    // answer still fills its window until the next search.
+    Requests giveUpPendingQueries();
+    // The operator ended the current search: its queries are released, their
+    // late answers dropped; those held are dropped.
+    Requests cancelPendingQueries();
+    // A release of the channel asked from elsewhere (a playback or a save of
+    // it ended): true when it is to be posted now, false while a search of
+    // the channel is being answered, whose own release covers it.
+    bool releaseChannel(int deviceId, int channel);
 
     int recordCount(int wndIndex) const;
     // The window's records that overlap the local day, in arrival order. A
@@ -133,22 +140,14 @@ public:
 
 private:
     struct WindowRecords;
-    struct Query
-    {
-        quint64 generation;
-        int wndIndex;
-        // The page stopped waiting for its end, or released its channel: it
-        // may never end, and the next query of the channel waits behind it
-        // only while the channel still answers.
-        bool givenUp = false;
-        // Not sent yet: it takes no answer.
-        bool waiting = false;
-    };
-    using ChannelKey = QPair<int, int>;
+    using QueryKey = QPair<int, RecorderSearchSession::QueryId>;
 
     WindowRecords &recordsOf(int wndIndex);
-    // Drops the queries that match, and the channels left without any.
-    void dropQueries(const std::function<bool(const Query &)> &matches);
+    RecorderSearchSession &sessionOf(int deviceId);
+    // Give-up (late answers still kept) or Cancel of the current search.
+    Requests stopWaiting(bool keepLateAnswers);
+    // The (device, channel) releases and bound searches of one session's posts.
+    Requests requestsOf(int deviceId, const RecorderSearchSession::Posts &posts) const;
     // The local day of a moment; the last day's bounds are kept, since the
     // answers of a search arrive in time order and a local-time conversion
     // costs a time-zone lookup.
@@ -158,12 +157,12 @@ private:
     int64_t m_cachedDayStart = 0;
     int64_t m_cachedDayEnd = 0;
 
-    quint64 m_generation = 1;
     QMap<int, Binding> m_bindings;
     QMap<int, std::shared_ptr<WindowRecords>> m_records;
-    QHash<ChannelKey, std::deque<Query>> m_queries;
-    // Per channel the last time it answered, or was released.
-    QHash<ChannelKey, qint64> m_lastHeard;
+    // One per recorder; its query numbers never repeat.
+    std::map<int, RecorderSearchSession> m_sessions;
+    // The windows of the current search's queries (given-up ones included).
+    QHash<QueryKey, int> m_windowOfQuery;
     QSet<int> m_changed;
     Clock m_clock;
 };

@@ -35,11 +35,6 @@ namespace {
 constexpr int kNoRecordHideMs = 3000;
 const QString kTimeText = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
-QString timeText(unsigned int seconds)
-{
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(kTimeText);
-}
-
 } // namespace
 
 PlaybackWidget::PlaybackWidget(QWidget *parent) : QWidget(parent), m_currentDay(QDateTime::currentDateTime())
@@ -58,7 +53,7 @@ PlaybackWidget::PlaybackWidget(QWidget *parent) : QWidget(parent), m_currentDay(
     m_refreshTimer.setSingleShot(true);
     connect(&m_refreshTimer, &QTimer::timeout, this, &PlaybackWidget::onSlotRefreshPlaybackRecord);
     m_waitingRequestsTimer.setInterval(100);
-    connect(&m_waitingRequestsTimer, &QTimer::timeout, this, &PlaybackWidget::sendReleasedRequests);
+    connect(&m_waitingRequestsTimer, &QTimer::timeout, this, &PlaybackWidget::advanceSearches);
     m_playTimeTimer.setInterval(1000);
     connect(&m_playTimeTimer, &QTimer::timeout, this, &PlaybackWidget::onSlotPlayTimeUpdate);
     m_playTimeTimer.start();
@@ -312,14 +307,20 @@ void PlaybackWidget::onSlotAddPlanViewSuccess(int viewId, int wndNum)
     qCDebug(lcPlayback) << "view plan" << viewId << "stored with" << wndNum << "windows";
 }
 
-void PlaybackWidget::onResetQueryObject(QString devId, int chanId, int bitstream)
+bool PlaybackWidget::releaseChannelUnlessSearched(const QString &deviceId, int channel, int bitstream)
 {
     // A search of the channel still being answered keeps the query object:
     // a device that honours the release would end that answer, and the
-    // search's end releases it.
-    if (m_records.channelAnswering(devId.toInt(), chanId))
-        return;
-    CCommon::Instance()->stopPlayback(devId, &chanId, bitstream);
+    // search's own release covers this one.
+    if (!m_records.releaseChannel(deviceId.toInt(), channel))
+        return false;
+    CCommon::Instance()->stopPlayback(deviceId, &channel, bitstream);
+    return true;
+}
+
+void PlaybackWidget::setSearchClock(PlaybackRecordModel::Clock clock)
+{
+    m_records.setClock(std::move(clock));
 }
 
 void PlaybackWidget::tabCurrentChanged(int index)
@@ -381,8 +382,7 @@ void PlaybackWidget::resetWindowBindInfomation(int winId)
     if (winId < 1) {
         // The search these bindings belonged to is over: late answers find no window.
         stopSearchIndicator();
-        m_records.reset();
-        m_waitingRequestsTimer.stop();
+        post(m_records.reset());
         m_records.takeChangedWindows();
         m_shownDay = QDate();
         resetWindowNoticeInfomation();
@@ -462,18 +462,19 @@ void PlaybackWidget::stopSearchIndicator()
 void PlaybackWidget::cancelSearch()
 {
     stopSearchIndicator();
-    CCommon *bridge = CCommon::Instance();
-    for (const QPair<int, int> &query : m_records.cancelPendingQueries()) {
-        int channel = query.second;
-        bridge->stopPlayback(QString::number(query.first), &channel, 0);
-    }
-    m_waitingRequestsTimer.stop();
+    post(m_records.cancelPendingQueries());
     // What had arrived stays shown.
     scheduleRefresh(0);
 }
 
 void PlaybackWidget::timeOutSlot()
 {
+    // A query held behind a cancelled one is not asked yet: its minute
+    // starts when it goes out.
+    if (m_records.hasWaitingQueries()) {
+        m_waitTicks = 0;
+        return;
+    }
     if (++m_waitTicks <= m_searchGiveUpSeconds)
         return;
     // Given up: answers arriving later are still kept and shown. A window
@@ -485,8 +486,7 @@ void PlaybackWidget::timeOutSlot()
         if (!m_records.binding(window).searchDone && m_records.recordCount(window) == 0)
             m_monitor->showNoticeText(window, NoAnswerNotice, true);
     }
-    m_records.giveUpPendingQueries();
-    m_waitingRequestsTimer.stop();
+    post(m_records.giveUpPendingQueries());
 }
 
 void PlaybackWidget::onSlotResetTimelineHistory()
@@ -506,14 +506,11 @@ void PlaybackWidget::searchChannel(int wndIndex, int deviceId, int channel, int 
     binding.recordClass = type;
     binding.beginTime = QDateTime::fromSecsSinceEpoch(m_searchCond.beginTime);
     binding.endTime = QDateTime::fromSecsSinceEpoch(m_searchCond.endTime);
-    // Bound before the query goes out, so that its answers have a window.
-    m_records.addQuery(binding);
+    binding.cardNumber = QString::fromLatin1(m_searchCond.cardNo);
     if (m_searchCond.cashAmount > 0)
         qCDebug(lcPlayback) << "ATM search with cash amount" << m_searchCond.cashAmount;
-    if (m_records.queryWaits(wndIndex))
-        m_waitingRequestsTimer.start();
-    else
-        sendSearchRequest(m_records.binding(wndIndex));
+    // Bound before the query goes out, so that its answers have a window.
+    post(m_records.addQuery(binding));
     const QString device = QString::number(deviceId);
     loadWndMarks(wndIndex, device, binding.channel, binding.beginTime);
     if (wndIndex == m_monitor->selectedWnd()) {
@@ -527,17 +524,40 @@ void PlaybackWidget::sendSearchRequest(const PlaybackRecordModel::Binding &bindi
     int type = binding.recordClass;
     int subType = 1;
     int channel = binding.channel;
-    CCommon::Instance()->searchRecord(&type, &subType, &channel, timeText(m_searchCond.beginTime),
-                                      timeText(m_searchCond.endTime), QString::number(binding.deviceId),
-                                      QString::fromLatin1(m_searchCond.cardNo), binding.bitstream);
+    CCommon::Instance()->searchRecord(&type, &subType, &channel, binding.beginTime.toString(kTimeText),
+                                      binding.endTime.toString(kTimeText), QString::number(binding.deviceId),
+                                      binding.cardNumber, binding.bitstream);
 }
 
-void PlaybackWidget::sendReleasedRequests()
+void PlaybackWidget::post(const PlaybackRecordModel::Requests &requests)
 {
-    for (const PlaybackRecordModel::Binding &binding : m_records.releaseWaitingQueries())
+    CCommon *bridge = CCommon::Instance();
+    // Releases first: posted after a search of its channel, a release would cover it.
+    for (const QPair<int, int> &release : requests.releases) {
+        int channel = release.second;
+        bridge->stopPlayback(QString::number(release.first), &channel, 0);
+    }
+    for (const PlaybackRecordModel::Binding &binding : requests.searches)
         sendSearchRequest(binding);
-    if (!m_records.hasWaitingQueries())
+    // The give-up counts from when the last of the search's queries went out.
+    if (!requests.searches.isEmpty())
+        m_waitTicks = 0;
+    watchSearchesOverTime();
+}
+
+void PlaybackWidget::watchSearchesOverTime()
+{
+    if (!m_records.needsTime())
         m_waitingRequestsTimer.stop();
+    else if (!m_waitingRequestsTimer.isActive())
+        m_waitingRequestsTimer.start();
+    // A query held behind a cancelled one waits for the device to finish it.
+    m_busy->setHeldBehindCancelled(m_records.hasWaitingQueries());
+}
+
+void PlaybackWidget::advanceSearches()
+{
+    post(m_records.advance());
 }
 
 void PlaybackWidget::onSlotSearchRecord(QVariant cond)
@@ -672,19 +692,15 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
                       [notice](const RecordAttribute *) { notice->Release(); });
     }
     const PlaybackRecordModel::Delivery delivery = m_records.deliver(device, channel, std::move(records), notice->count);
+    // The channel's release after its last search ended, and the queries
+    // that were held behind a released one.
+    if (!delivery.requests.isEmpty())
+        post(delivery.requests);
     if (notice->count > 0) {
         if (delivery.wndIndex > 0)
             scheduleRefresh(kRefreshMs);
         return;
     }
-    // The channel's query object goes with the end of its answer, unless a
-    // later search of the channel is being answered through it: a device that
-    // honours the release would end that answer as well.
-    if (!m_records.channelAnswering(device, channel))
-        CCommon::Instance()->stopPlayback(notice->deviceId, &channel, 0);
-    // A query waiting behind the search that ended goes out after that release.
-    if (m_records.hasWaitingQueries())
-        sendReleasedRequests();
     if (delivery.wndIndex < 1)
         return;
     m_monitor->showNoticeText(delivery.wndIndex, NoRecordNotice, m_records.recordCount(delivery.wndIndex) == 0);
@@ -973,7 +989,7 @@ void PlaybackWidget::stopWindowPlayback(int wndIndex, int hwnd)
     const WindowState state = playState(hwnd, DevicePlayback, binding.bitstream);
     if (state.active()) {
         bridge->controlPlayback(device, channel, 0, 1, state.stream);
-        onResetQueryObject(device, channel, state.stream);
+        releaseChannelUnlessSearched(device, channel, state.stream);
         m_monitor->setWndVideoState(wndIndex, 0, false);
         if (state.sound > 0)
             bridge->closeSound();
@@ -1021,7 +1037,7 @@ void PlaybackWidget::onSlotStopPlayback()
         }
         if (!stopped)
             return;
-        onResetQueryObject(device, channel, binding.bitstream);
+        releaseChannelUnlessSearched(device, channel, binding.bitstream);
         if (!m_picked.isPicked())
             m_timeLine->showPlayLine(false);
         m_timeLine->setPlayLineAllRows(false);
@@ -1097,7 +1113,7 @@ void PlaybackWidget::closeWndVideoPlaying(long hwnd)
         const QString device = QString::number(binding.deviceId);
         int channel = binding.channel;
         bridge->controlPlayback(device, channel, 0, 1, state.stream);
-        onResetQueryObject(device, channel, state.stream);
+        releaseChannelUnlessSearched(device, channel, state.stream);
     }
     if (state.sound > 0)
         bridge->closeSound();
@@ -1368,8 +1384,6 @@ void PlaybackWidget::onSlotHandleDeviceOffline(int devId)
                 screen->setPlaybackState(false);
             }
             m_monitor->setWndVideoState(window, 0, false);
-            // Nothing is asked of a device that is gone.
-            m_records.withdrawWaitingQuery(window);
             // The binding stays: name popup, cut and marks work again once the device is back.
             resetWindowBindInfomation(window);
             emit resetTimeLineSearchLogInfo(window);
@@ -1380,8 +1394,7 @@ void PlaybackWidget::onSlotHandleDeviceOffline(int devId)
     // Its answers still to come went with its connection: a later search of
     // the same channel must not be taken for one of them.
     m_records.giveUpDeviceQueries(devId);
-    if (!m_records.hasWaitingQueries())
-        m_waitingRequestsTimer.stop();
+    watchSearchesOverTime();
     // A search whose only queries still to come were withdrawn is over.
     if (m_waitTimer.isActive() && m_records.pendingQueries() == 0)
         stopSearchIndicator();

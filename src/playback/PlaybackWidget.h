@@ -41,6 +41,8 @@ public:
     void closePlayback(bool stopAll);
     void setWndUpdatesEnabled(bool on);
     void setDragoutFlag(bool on) { m_dragout = on; }
+    // The steady clock the searches' order is watched on (tests run it with the simulator's).
+    void setSearchClock(PlaybackRecordModel::Clock clock);
     // Tests give up sooner than an operator's minute.
     void setSearchGiveUpSeconds(int seconds) { m_searchGiveUpSeconds = seconds; }
     int wndRecordCount(int wndIndex) const;
@@ -54,6 +56,8 @@ public:
     LocalVideoWidget *localSearch() const { return m_localSearch; }
     QTabWidget *tabs() const { return m_tabs; }
     SearchBusyOverlay *busyOverlay() const { return m_busy; }
+    // Fires while the searches' order has anything to watch over time.
+    const QTimer *searchWatch() const { return &m_waitingRequestsTimer; }
     const PlaybackRecordModel &records() const { return m_records; }
     QDateTime currentDay() const { return m_currentDay; }
     bool isSearching() const;
@@ -113,8 +117,10 @@ public slots:
     void onSlotPlayTimeUpdate();
     void onSlotCloseSoundStatus();
     void onSlotAddPlanViewSuccess(int viewId, int wndNum);
-    // Releases the channel's record query object in the library.
-    void onResetQueryObject(QString devId, int chanId, int bitstream = 0);
+    // Releases the channel's record query object in the library (a playback
+    // or a save of it ended), unless a search of the channel is being
+    // answered: its own release covers this one then. True when posted.
+    bool releaseChannelUnlessSearched(const QString &deviceId, int channel, int bitstream = 0);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -153,9 +159,12 @@ private:
     void searchChannel(int wndIndex, int deviceId, int channel, int type, int stream, int hwnd);
     // Asks the device for the binding's records of the current search.
     void sendSearchRequest(const PlaybackRecordModel::Binding &binding);
-    // Sends the queries that waited behind a released search of their
-    // channel and may go out now.
-    void sendReleasedRequests();
+    // Posts what the record model says is due: releases, then searches.
+    void post(const PlaybackRecordModel::Requests &requests);
+    // Time passed: held queries that may go out, releases that are due.
+    void advanceSearches();
+    // The timer runs while the model has anything to watch over time.
+    void watchSearchesOverTime();
     void startSearchIndicator();
     void stopSearchIndicator();
     // The operator's Cancel of the busy indicator: the search ends, its queries
@@ -202,7 +211,7 @@ private:
     QTimer m_playTimeTimer;
     QTimer m_waitTimer;
     QTimer m_refreshTimer;
-    // Looks again at the queries waiting behind a released search.
+    // Lets the searches' order see time pass: held queries, replaced ones.
     QTimer m_waitingRequestsTimer;
 };
 

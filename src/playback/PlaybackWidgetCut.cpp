@@ -33,7 +33,7 @@ void PlaybackWidget::onSlotCutRecord()
     const PlaybackRecordModel::Binding binding = m_records.binding(window);
     const QString device = QString::number(binding.deviceId);
     CCommon::Instance()->controlPlayback(device, binding.channel, 0, 1, binding.bitstream);
-    onResetQueryObject(device, binding.channel, binding.bitstream);
+    releaseChannelUnlessSearched(device, binding.channel, binding.bitstream);
 }
 
 void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)

@@ -26,6 +26,7 @@ SearchBusyOverlay::SearchBusyOverlay(QWidget *parent)
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setFixedHeight(64);
     m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
     layout->addWidget(m_picture);
     layout->addWidget(m_text);
     layout->addWidget(m_cancel, 0, Qt::AlignCenter);
@@ -35,9 +36,32 @@ SearchBusyOverlay::SearchBusyOverlay(QWidget *parent)
         stop();
         emit cancelled();
     });
-    m_text->setText(tr("Searching..."));
-    m_cancel->setText(tr("Cancel"));
+    showText();
     hide();
+}
+
+void SearchBusyOverlay::setHeldBehindCancelled(bool held)
+{
+    if (held == m_heldBehindCancelled)
+        return;
+    m_heldBehindCancelled = held;
+    showText();
+}
+
+QString SearchBusyOverlay::text() const
+{
+    return m_text->text();
+}
+
+void SearchBusyOverlay::showText()
+{
+    // The longer notice needs a wider panel.
+    setFixedSize(m_heldBehindCancelled ? QSize(240, 170) : QSize(160, 150));
+    m_text->setText(m_heldBehindCancelled ? tr("The device is still sending the cancelled search...")
+                                          : tr("Searching..."));
+    m_cancel->setText(tr("Cancel"));
+    if (isVisible())
+        centre();
 }
 
 void SearchBusyOverlay::start()
@@ -77,10 +101,8 @@ void SearchBusyOverlay::nextPicture()
 
 void SearchBusyOverlay::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange) {
-        m_text->setText(tr("Searching..."));
-        m_cancel->setText(tr("Cancel"));
-    }
+    if (event->type() == QEvent::LanguageChange)
+        showText();
     QWidget::changeEvent(event);
 }
 

@@ -19,6 +19,10 @@ public:
     void start();
     void stop();
     bool isRunning() const { return m_turn.isActive(); }
+    // The search waits for the device to finish sending a cancelled one: the
+    // panel says so instead of "Searching...".
+    void setHeldBehindCancelled(bool held);
+    QString text() const;
     QPushButton *cancelButton() const { return m_cancel; }
 
 signals:
@@ -30,6 +34,7 @@ protected:
 
 private:
     void centre();
+    void showText();
     void nextPicture();
 
     QLabel *m_picture;
@@ -38,4 +43,5 @@ private:
     QTimer m_turn;
     QVector<QPixmap> m_frames;
     int m_pictureNumber = 1;
+    bool m_heldBehindCancelled = false;
 };

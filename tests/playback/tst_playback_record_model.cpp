@@ -31,39 +31,42 @@ void searchAgainGetsItsOwnAnswer(PlaybackRecordModel &model, qint64 &now, bool o
     model.addQuery(bind(1, 3, 2));
     QVERIFY(model.queryWaits(1));
     QCOMPARE(model.pendingQueries(), 1);
-    QVERIFY(model.releaseWaitingQueries().isEmpty());
+    QVERIFY(model.advance().isEmpty());
+    QList<PlaybackRecordModel::Binding> released;
     if (oldEnds) {
         // The rest of the old answer keeps the channel busy past the quiet time.
         const RecordAttribute old = span("2024-05-01 10:00:00", "2024-05-01 11:00:00");
         now += PlaybackRecordModel::kQuietMs - 1;
         QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 0);
         now += PlaybackRecordModel::kQuietMs - 1;
-        QVERIFY(model.releaseWaitingQueries().isEmpty());
+        QVERIFY(model.advance().isEmpty());
         const PlaybackRecordModel::Delivery oldEnd = model.deliver(3, 2, nullptr, 0);
         QCOMPARE(oldEnd.wndIndex, 0);
         QVERIFY(!oldEnd.ended);
-        // Only a query not sent yet is left: the channel's query object may go.
-        QVERIFY(!model.channelAnswering(3, 2));
+        // Released already: the old end releases nothing more, and the held query goes out.
+        QVERIFY(oldEnd.requests.releases.isEmpty());
+        released = oldEnd.requests.searches;
     } else {
         now += PlaybackRecordModel::kQuietMs - 1;
-        QVERIFY(model.releaseWaitingQueries().isEmpty());
+        QVERIFY(model.advance().isEmpty());
         now += 1;
+        QCOMPARE(model.recordCount(1), 0);
+        QVERIFY(!model.binding(1).searchDone);
+        released = model.advance().searches;
     }
-    QCOMPARE(model.recordCount(1), 0);
-    QVERIFY(!model.binding(1).searchDone);
-    const QList<PlaybackRecordModel::Binding> released = model.releaseWaitingQueries();
     QCOMPARE(released.size(), 1);
     QCOMPARE(released.first().wndIndex, 1);
     QCOMPARE(released.first().channel, 2);
     QVERIFY(!model.queryWaits(1));
     QVERIFY(!model.hasWaitingQueries());
-    QVERIFY(model.releaseWaitingQueries().isEmpty());
+    QVERIFY(model.advance().isEmpty());
 
     const RecordAttribute next = span("2024-05-02 08:00:00", "2024-05-02 09:00:00");
     QCOMPARE(model.deliver(3, 2, &next, 1).wndIndex, 1);
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
     QCOMPARE(end.wndIndex, 1);
     QVERIFY(end.ended);
+    QCOMPARE(end.requests.releases, (QList<QPair<int, int>>{{3, 2}}));
     QVERIFY(model.binding(1).searchDone);
     QCOMPARE(model.recordCount(1), 1);
     QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 2)).size(), 1);
@@ -107,14 +110,20 @@ void TestPlaybackRecordModel::answersGoToQueriesInRequestOrder()
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
     QCOMPARE(end.wndIndex, 1);
     QVERIFY(end.ended);
+    // Window 2's query of the channel is still answered: no release yet.
+    QVERIFY(end.requests.releases.isEmpty());
     QVERIFY(model.binding(1).searchDone);
     QCOMPARE(model.deliver(3, 2, &second, 1).wndIndex, 2);
-    QCOMPARE(model.deliver(3, 4, nullptr, 0).wndIndex, 3);
+    const PlaybackRecordModel::Delivery otherEnd = model.deliver(3, 4, nullptr, 0);
+    QCOMPARE(otherEnd.wndIndex, 3);
+    QCOMPARE(otherEnd.requests.releases, (QList<QPair<int, int>>{{3, 4}}));
     QCOMPARE(model.recordCount(1), 1);
     QCOMPARE(model.recordCount(2), 1);
     QCOMPARE(model.recordCount(3), 0);
     QCOMPARE(model.pendingQueries(), 1);
-    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 2);
+    const PlaybackRecordModel::Delivery lastEnd = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(lastEnd.wndIndex, 2);
+    QCOMPARE(lastEnd.requests.releases, (QList<QPair<int, int>>{{3, 2}}));
     QCOMPARE(model.pendingQueries(), 0);
     // An answer nobody asked for goes nowhere.
     QCOMPARE(model.deliver(9, 1, &first, 1).wndIndex, 0);
@@ -126,21 +135,25 @@ void TestPlaybackRecordModel::lateAnswersOfAReplacedSearchAreDropped()
     model.addQuery(bind(1, 3, 2));
     const RecordAttribute old = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     model.deliver(3, 2, &old, 1);
-    // A new search of the same channel before the old one ended.
-    model.reset();
-    model.addQuery(bind(1, 3, 2));
+    // A new search of the same channel before the old one ended: the old one
+    // is answered to its end, the new query goes out behind it at once.
+    QVERIFY(model.reset().isEmpty());
+    QVERIFY(model.addQuery(bind(1, 3, 2)).searches.size() == 1);
+    QVERIFY(!model.queryWaits(1));
     QCOMPARE(model.pendingQueries(), 1);
     QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 0);
-    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
-    // The new search's query is out on the channel: its query object stays.
-    QVERIFY(model.channelAnswering(3, 2));
+    const PlaybackRecordModel::Delivery oldEnd = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(oldEnd.wndIndex, 0);
+    // The new search's query is out on the channel: no release yet.
+    QVERIFY(oldEnd.requests.isEmpty());
     QCOMPARE(model.recordCount(1), 0);
     QVERIFY(!model.binding(1).searchDone);
     QCOMPARE(model.pendingQueries(), 1);
     const RecordAttribute fresh = span("2024-05-03 08:00:00", "2024-05-03 09:00:00");
     QCOMPARE(model.deliver(3, 2, &fresh, 1).wndIndex, 1);
-    QVERIFY(model.deliver(3, 2, nullptr, 0).ended);
-    QVERIFY(!model.channelAnswering(3, 2));
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QVERIFY(end.ended);
+    QCOMPARE(end.requests.releases, (QList<QPair<int, int>>{{3, 2}}));
     QCOMPARE(model.recordCount(1), 1);
     QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 3)).size(), 1);
     QCOMPARE(model.pendingQueries(), 0);
@@ -173,11 +186,9 @@ void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
     model.setClock([&now] { return now; });
     model.addQuery(bind(1, 3, 2));
     model.addQuery(bind(2, 3, 4));
-    QCOMPARE(model.deliver(3, 4, nullptr, 0).wndIndex, 2);
-    model.giveUpPendingQueries();
+    // Released with the give-up.
+    QCOMPARE(model.giveUpPendingQueries().releases, (QList<QPair<int, int>>{{3, 2}, {3, 4}}));
     QCOMPARE(model.pendingQueries(), 0);
-    // Released with the give-up: nothing holds its query object back.
-    QVERIFY(!model.channelAnswering(3, 2));
     const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 1);
     QCOMPARE(model.recordCount(1), 1);
@@ -194,9 +205,9 @@ void TestPlaybackRecordModel::cancelledSearchHoldsNoLaterSearchBack_data()
     addOldSearchEndsRows();
 }
 
-// The operator cancelled, an older search's query unended on that channel
-// included; the device may honour the release or not. The next search of the
-// channel gets its own answers all the same.
+// The operator cancelled while the answers were under way; the device may
+// honour the release or not. The next search of the channel gets its own
+// answers all the same.
 void TestPlaybackRecordModel::cancelledSearchHoldsNoLaterSearchBack()
 {
     QFETCH(bool, oldEnds);
@@ -204,20 +215,15 @@ void TestPlaybackRecordModel::cancelledSearchHoldsNoLaterSearchBack()
     PlaybackRecordModel model;
     model.setClock([&now] { return now; });
     model.addQuery(bind(1, 3, 2));
-    model.reset();
-    model.addQuery(bind(1, 3, 2));
     model.addQuery(bind(2, 3, 4));
-    QCOMPARE(model.deliver(3, 4, nullptr, 0).wndIndex, 2);
-    QCOMPARE(model.cancelPendingQueries(), (QList<QPair<int, int>>{{3, 2}}));
+    const RecordAttribute early = span("2024-05-01 07:00:00", "2024-05-01 08:00:00");
+    QCOMPARE(model.deliver(3, 2, &early, 1).wndIndex, 1);
+    QCOMPARE(model.cancelPendingQueries().releases, (QList<QPair<int, int>>{{3, 2}, {3, 4}}));
     QCOMPARE(model.pendingQueries(), 0);
     // Until the next search, a late answer fills nothing.
     const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 0);
-    QCOMPARE(model.recordCount(1), 0);
-    if (oldEnds) {
-        // The older search's end comes first; the cancelled one's is still to come.
-        QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
-    }
+    QCOMPARE(model.recordCount(1), 1);
 
     searchAgainGetsItsOwnAnswer(model, now, oldEnds);
 }
@@ -242,16 +248,19 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     QVERIFY(model.queryWaits(2));
     QCOMPARE(model.pendingQueries(), 1);
     // The cancelled search ends: only the third search's query goes out.
-    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
-    QList<PlaybackRecordModel::Binding> released = model.releaseWaitingQueries();
-    QCOMPARE(released.size(), 1);
-    QCOMPARE(released.first().wndIndex, 2);
+    const PlaybackRecordModel::Delivery cancelledEnd = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(cancelledEnd.wndIndex, 0);
+    QCOMPARE(cancelledEnd.requests.searches.size(), 1);
+    QCOMPARE(cancelledEnd.requests.searches.first().wndIndex, 2);
+    QVERIFY(cancelledEnd.requests.releases.isEmpty());
 
-    // Cancelled while it waits: dropped, its channel released once more.
-    model.cancelPendingQueries();
+    // The third search cancelled: its channel released. A fourth, held
+    // behind it, cancelled while it waits: dropped, nothing released again.
+    QCOMPARE(model.cancelPendingQueries().releases, (QList<QPair<int, int>>{{3, 2}}));
     model.reset();
     model.addQuery(bind(1, 3, 2));
-    QCOMPARE(model.cancelPendingQueries(), (QList<QPair<int, int>>{{3, 2}}));
+    QVERIFY(model.queryWaits(1));
+    QVERIFY(model.cancelPendingQueries().isEmpty());
     QVERIFY(!model.hasWaitingQueries());
     QCOMPARE(model.pendingQueries(), 0);
 
@@ -267,18 +276,18 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     model.reset();
     model.addQuery(bind(3, 5, 1));
     QVERIFY(model.queryWaits(3));
-    model.withdrawWaitingQuery(3);
 
     // Its device went away while it waits.
     model.reset();
     model.addQuery(bind(1, 3, 2));
     QVERIFY(model.queryWaits(1));
-    model.withdrawWaitingQuery(1);
+    model.giveUpDeviceQueries(3);
+    model.giveUpDeviceQueries(5);
     QVERIFY(!model.hasWaitingQueries());
     QCOMPARE(model.pendingQueries(), 0);
     QVERIFY(model.hasBinding(1));
     now += PlaybackRecordModel::kQuietMs;
-    QVERIFY(model.releaseWaitingQueries().isEmpty());
+    QVERIFY(model.advance().isEmpty());
 }
 
 void TestPlaybackRecordModel::daysOfARecord_data()

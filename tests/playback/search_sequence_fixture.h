@@ -1,0 +1,75 @@
+#pragma once
+// Seeded random sequences of record searches on one recorder, played against
+// a search-order rule and a simulated recorder that answers as a real one
+// does: all channels of its session in the order asked (batches, then one
+// end), a release that it ignores (the rest and the end still come) or
+// honours (silent at once, no end; its place in the order freed or kept).
+// After every step the three rules are checked against what the recorder
+// sent:
+// 1. an answer handed to a query is one the recorder sent for it;
+// 2. no answer of a query the page waits for is dropped, and in the end no
+//    query is still held (the answers of a query sent behind one the recorder
+//    never answered can't be told apart: that one is only given up);
+// 3. a release never goes out while a search of its channel is answered,
+//    never covers nothing, and in the end every query sent was released once.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace SearchSequences {
+
+using QueryId = quint64;
+
+// What the rule under test tells the page to post.
+struct Posts
+{
+    QList<int> releases;
+    QList<QueryId> searches;
+};
+
+struct Answer
+{
+    QueryId query = 0;
+    bool ended = false;
+    Posts posts;
+};
+
+// The rule for one recorder session, as the page drives it.
+class SearchRule
+{
+public:
+    virtual ~SearchRule() = default;
+    // A new wanted query; posts as it says.
+    virtual QueryId ask(int channel, qint64 nowMs, Posts *posts) = 0;
+    virtual Answer answer(int channel, bool end, qint64 nowMs) = 0;
+    virtual Posts cancel(const QList<QueryId> &queries, qint64 nowMs) = 0;
+    virtual Posts giveUp(const QList<QueryId> &queries, qint64 nowMs) = 0;
+    // A new search, the tab switched or the page closed.
+    virtual Posts replaceAll(qint64 nowMs) = 0;
+    virtual void dropSession(qint64 nowMs) = 0;
+    virtual Posts advance(qint64 nowMs) = 0;
+    virtual bool releaseFromElsewhere(int channel, qint64 nowMs) = 0;
+    // Still waiting for these: held or answered, not given up.
+    virtual bool isPending(QueryId query) const = 0;
+    virtual bool hasHeldQueries() const = 0;
+};
+
+enum class Recorder { IgnoresRelease, HonoursKeepingPlace, HonoursFreeingPlace };
+
+struct Outcome
+{
+    bool passed = true;
+    // The seed, the recorder and every step up to the broken rule.
+    QString report;
+    int steps = 0;
+};
+
+// Plays one sequence of about `events` steps on 1-3 channels.
+Outcome play(SearchRule &rule, Recorder recorder, quint64 seed, int events);
+
+QString recorderName(Recorder recorder);
+
+} // namespace SearchSequences

@@ -1,0 +1,601 @@
+// The playback page's searches one after another on one recorder: each
+// search shows only its own records, through Cancel, give-up, a replaced
+// search, a device drop and a channel bound twice, whether the recorder
+// honours the release of a query or not.
+
+#include "core/CCommon.h"
+#include "db/ConfigFile.h"
+#include "db/PlanViewDatabase.h"
+#include "playback/ChannelWindowWidget.h"
+#include "playback/DownloadDetailWidget.h"
+#include "playback/DownloadFinishedWidget.h"
+#include "playback/RowGeometry.h"
+#include "playback/WindowLogInfoWidget.h"
+#include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadTaskList.h"
+#include "widgets/GroupPosTree.h"
+#include "playback/LocalFilesModel.h"
+#include "playback/LocalInfoWidget.h"
+#include "playback/LocalTableWidget.h"
+#include "playback/PlaybackSearchRules.h"
+#include "playback/PlaybackWidget.h"
+#include "playback/QueryRecordWidget.h"
+#include "playback/SearchBusyOverlay.h"
+#include "playback/VideoDownloadWidget.h"
+#include "playback/YKTimeLineWidget.h"
+#include "playback_page_fixture.h"
+#include "players_fixture.h"
+#include "shell/BottomWidget.h"
+#include "videogrid/PlayVideoWidget.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/SingleScreen.h"
+#include "videogrid/ViewWidget.h"
+#include "widgets/MsgBox.h"
+#include "widgets/PushButton.h"
+
+#include "VellixSim.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QFile>
+#include <QTabWidget>
+#include <QTableView>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace PlaybackPage;
+
+class TestPlaybackPageSearchOrder : public PlaybackPageCase
+{
+    Q_OBJECT
+
+private slots:
+    void init() { initPage(); }
+    void cleanup() { cleanupPage(); }
+    void lateAnswerOfAReplacedSearchChangesNothing();
+    void cancelEndsTheSearch();
+    void searchAfterACancelTheDeviceHonouredShowsItsRecords();
+    void searchAfterACancelShowsOnlyItsOwnRecords_data();
+    void searchAfterACancelShowsOnlyItsOwnRecords();
+    void searchWaitingBehindACancelledOne_data();
+    void searchWaitingBehindACancelledOne();
+    void searchAfterAGivenUpOneShowsOnlyItsOwnRecords();
+    void searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords_data();
+    void searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords();
+    void channelInTwoWindowsFillsBoth_data();
+    void channelInTwoWindowsFillsBoth();
+    void playingAChannelLeavesItsAnswerWhole_data();
+    void playingAChannelLeavesItsAnswerWhole();
+    void searchAfterTheDeviceDroppedMidAnswerShowsItsRecords();
+    void resetRowTakesNothingOfTheReleasedSearch_data();
+    void resetRowTakesNothingOfTheReleasedSearch();
+};
+
+void TestPlaybackPageSearchOrder::lateAnswerOfAReplacedSearchChangesNothing()
+{
+    const QDateTime now = simulatedNow();
+    // The first search's answers are still under way when the second replaces it.
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addDays(-2), now.addDays(-2).addSecs(3600)));
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addSecs(-1800), now));
+    answer();
+    QVERIFY(m_page->wndRecordCount(1) > 0);
+    const QList<RecordAttribute *> today = m_page->records().recordsOfDay(1, now.date());
+    QCOMPARE(today.size(), m_page->wndRecordCount(1));
+    for (RecordAttribute *record : today)
+        QVERIFY(record->endTime() > now.addSecs(-1800).toSecsSinceEpoch());
+    QCOMPARE(m_page->currentDay().date(), now.date());
+    // Released once, after the new search's end: the replaced search's end
+    // came while the new query was out.
+    QCOMPARE(BridgeFixture::requests(502).size(), 1);
+}
+
+void TestPlaybackPageSearchOrder::cancelEndsTheSearch()
+{
+    const QDateTime now = simulatedNow();
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}, {1, 2}}, now.addSecs(-3 * 3600), now));
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    BridgeFixture::clearLog();
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    QVERIFY(!m_page->isSearching());
+    // Both channels' query objects are released ...
+    const QList<QJsonObject> released = BridgeFixture::requests(502);
+    QCOMPARE(released.size(), 2);
+    QCOMPARE(released.at(0).value("p1").toInt() + released.at(1).value("p1").toInt(), 0 + 1);
+    // ... and their answers, arriving later, fill nothing.
+    m_fixture->advance(500);
+    for (int turn = 0; turn < 20; ++turn) {
+        QTest::qWait(10);
+        m_fixture->advance(100);
+    }
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    QCOMPARE(m_page->wndRecordCount(2), 0);
+    QVERIFY(!m_page->timeLine()->hasRecordAt(1, now.addSecs(-3600)));
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+
+    // The next search of the same channel gets its own answers only.
+    search(channelSearch({{1, 1}}, now.addSecs(-1800), now));
+    QVERIFY(m_page->wndRecordCount(1) > 0);
+    for (RecordAttribute *record : m_page->records().recordsOfDay(1, now.date()))
+        QVERIFY(record->endTime() > now.addSecs(-1800).toSecsSinceEpoch());
+}
+
+// A device that honours the release of a cancelled search never ends its answer:
+// the next search of that channel must not wait behind it.
+void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRecords()
+{
+    VellixSim_honourSearchStop(1);
+    DeviceVideoWidget *panel = m_page->deviceSearch();
+    // Channel 1 of the recorder in a group, so that the panel's tree lists it.
+    GROUP lobby;
+    lobby.groupId = 1;
+    lobby.name = QStringLiteral("Lobby");
+    CCommon::Instance()->addGroup(lobby);
+    CHANNEL bound;
+    bound.channelId = 101;
+    bound.waynum = 1;
+    bound.myDevice = 1;
+    bound.name = QStringLiteral("channel 1");
+    bound.myGroup = lobby.groupId;
+    bound.chanBindId = 1;
+    CCommon::Instance()->addChanBindGroup(bound);
+    emit CCommon::Instance()->deviceTableChanged();
+    QTreeWidgetItem *channelItem = nullptr;
+    QTRY_VERIFY((channelItem = [panel]() -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(panel->orgTree()); *it; ++it) {
+            if ((*it)->type() == GroupPosTree::ChannelItem)
+                return *it;
+        }
+        return nullptr;
+    }()));
+    channelItem->setCheckState(0, Qt::Checked);
+    const QDateTime now = simulatedNow();
+    panel->beginEdit()->setDateTime(now.addSecs(-3 * 3600));
+    panel->endEdit()->setDateTime(now);
+    SingleScreen *first = m_page->monitor()->singleScreen(1);
+
+    // The first search's answers are under way when the operator cancels it.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    QCOMPARE(BridgeFixture::requests(501).size(), 1);
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    QCOMPARE(BridgeFixture::requests(502).size(), 1);
+    // The device sends nothing more for the cancelled search.
+    m_fixture->advance(1500);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    // Asked once the channel has kept quiet for a while.
+    QTRY_COMPARE(BridgeFixture::requests(501).size(), 2);
+    m_fixture->advance(500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    QVERIFY(m_page->wndRecordCount(1) > 0);
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-3600)));
+    QVERIFY(!first->noticeLabel()->isVisible());
+    VellixSim_honourSearchStop(0);
+}
+
+void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords_data()
+{
+    addReleaseAndSpanRows("device answers on", "device stops");
+}
+
+// Cancel while the answers are under way, then a search of the same channel:
+// the new window holds its own records, and its search ends with its own end,
+// whether the device honours the release of the cancelled search or answers
+// it to its end (the simulator's default).
+void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
+{
+    QFETCH(bool, honoursStop);
+    QFETCH(bool, sameSpan);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    listChannelsInPanel();
+    const EarlierAndLaterSpans spans(sameSpan);
+    const QDateTime &begin = spans.begin;
+    const QDateTime &end = spans.end;
+
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+
+    searchInPanel({1}, begin, end);
+    QVERIFY(m_page->isSearching());
+    // Nothing goes out while the cancelled search may still be answering.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+    // The new search's answer comes a moment after its request.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    m_fixture->advance(1500);
+    if (honoursStop) {
+        // The device keeps quiet: the query goes out after a while.
+        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+        QTRY_COMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    } else {
+        // The cancelled search's rest and its end came: the query went out
+        // after them, and the channel, released with the cancel, is not
+        // released again.
+        QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    }
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    QVERIFY(m_page->isSearching());
+    QVERIFY(!m_page->records().binding(1).searchDone);
+
+    m_fixture->advance(1500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(m_page->records().binding(1).searchDone);
+    // Its own records, each once, and one end of its own.
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
+    QVERIFY(recordsWithin(m_page->records(), begin, end));
+    QCOMPARE(searchRequests().mid(searchRequests().lastIndexOf(501)), (QList<int>{501, 502}));
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, begin.addSecs(1800)));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+}
+
+void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("honoursStop");
+    QTest::newRow("a third search replaces it") << "third search" << false;
+    QTest::newRow("the tab is switched and back, then searched") << "tab switch" << false;
+    QTest::newRow("its device drops") << "device drop" << true;
+    QTest::newRow("the page closes") << "page closes" << false;
+}
+
+// The roads into and out of a search that waits behind a cancelled one of its
+// channel.
+void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, honoursStop);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    listChannelsInPanel();
+    const EarlierAndLaterSpans spans(false);
+    const QDate today = simulatedNow().date();
+    const QDateTime begin(today.addDays(-4), QTime(8, 0));
+    const QDateTime end(today.addDays(-4), QTime(10, 0));
+
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    searchInPanel({1}, spans.begin, spans.end);
+    QVERIFY(m_page->records().queryWaits(1));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+
+    if (road == QLatin1String("page closes")) {
+        m_page.reset();
+        m_fixture->advance(1500);
+        // The cancelled search ended; nobody is left to ask.
+        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+        return;
+    }
+    if (road == QLatin1String("device drop")) {
+        // The device keeps quiet after the cancel, then goes away before the
+        // query went out.
+        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+        m_fixture->advance(1500);
+        QCOMPARE(CCommon::Instance()->getDeviceStatus(1) == 1, false);
+        QVERIFY(!m_page->records().hasWaitingQueries());
+        QVERIFY(!m_page->isSearching());
+        QVERIFY(!m_page->busyOverlay()->isVisible());
+        QCOMPARE(BridgeFixture::requests(501).size(), 1);
+        QCOMPARE(m_page->wndRecordCount(1), 0);
+        return;
+    }
+    if (road == QLatin1String("tab switch")) {
+        QTabBar *tabs = m_page->tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+        QVERIFY(!m_page->records().hasWaitingQueries());
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+        QCOMPARE(m_page->tabs()->currentIndex(), 0);
+    }
+    // The next search waits in turn; only it goes out, after the cancelled one's end.
+    searchInPanel({1}, begin, end);
+    QVERIFY(m_page->records().queryWaits(1));
+    // Its answer comes a moment after the cancelled search's end.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    m_fixture->advance(1500);
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    m_fixture->advance(1500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
+    QVERIFY(recordsWithin(m_page->records(), begin, end));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+    QCOMPARE(qint64(BridgeFixture::requests(501).last().value("p3").toDouble()), begin.toSecsSinceEpoch());
+}
+
+// The page gave a search up while the device was still to answer it; the
+// next search of the channel waits for that answer's end, and shows its own.
+void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
+{
+    listChannelsInPanel();
+    m_page->setSearchGiveUpSeconds(1);
+    const EarlierAndLaterSpans spans(false);
+    const QDateTime &begin = spans.begin;
+    const QDateTime &end = spans.end;
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 1);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    QTRY_VERIFY(!m_page->busyOverlay()->isVisible());
+    QVERIFY(!m_page->isSearching());
+
+    searchInPanel({1}, begin, end);
+    QVERIFY(m_page->isSearching());
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    m_fixture->advance(6000);
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    m_fixture->advance(1500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
+    QVERIFY(recordsWithin(m_page->records(), begin, end));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+}
+
+void TestPlaybackPageSearchOrder::searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords_data()
+{
+    addReleaseAndSpanRows("device ignores releases", "device honours releases");
+}
+
+// Search is pressed again, without Cancel, while the device still answers the
+// first search of the channel: the first search's rest and its end are the
+// replaced search's, and the release of its query object must not stop the
+// new search on a device that honours releases.
+void TestPlaybackPageSearchOrder::searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords()
+{
+    QFETCH(bool, honoursStop);
+    QFETCH(bool, sameSpan);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    listChannelsInPanel();
+    const EarlierAndLaterSpans spans(sameSpan);
+    const QDateTime &begin = spans.begin;
+    const QDateTime &end = spans.end;
+    const RecordAnswerEnds ends;
+
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    m_fixture->advance(500);
+    // The new search's answer comes a second after the replaced one's end.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    searchInPanel({1}, begin, end);
+    QCOMPARE(searchRequests(), (QList<int>{501, 501}));
+    QVERIFY(m_page->isSearching());
+
+    // The replaced search's rest and its end.
+    m_fixture->advance(600);
+    QTRY_COMPARE(ends.count, 1);
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    QVERIFY(m_page->isSearching());
+
+    // The new search's own answer and its end.
+    m_fixture->advance(1500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
+    QVERIFY(recordsWithin(m_page->records(), begin, end));
+    // The channel's query object is released once, after the last search's end.
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, begin.addSecs(1800)));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+}
+
+void TestPlaybackPageSearchOrder::channelInTwoWindowsFillsBoth_data()
+{
+    QTest::addColumn<bool>("honoursStop");
+    QTest::newRow("device ignores releases") << false;
+    QTest::newRow("device honours releases") << true;
+}
+
+// One channel searched into two windows: the first window's end comes while
+// the second window's query is out, and releases nothing.
+void TestPlaybackPageSearchOrder::channelInTwoWindowsFillsBoth()
+{
+    QFETCH(bool, honoursStop);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    const RecordAnswerEnds ends;
+    const QDateTime now = simulatedNow();
+    // The second window's answer comes a second after the first's.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 0, 1);
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    m_page->onSlotSearchRecord(channelSearch({{1, 2}, {1, 2}}, now.addSecs(-3 * 3600), now));
+    m_fixture->advance(500);
+    QTRY_COMPARE(ends.count, 1);
+    QVERIFY(m_page->wndRecordCount(1) > 0);
+    QVERIFY(m_page->isSearching());
+    m_fixture->advance(1500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QCOMPARE(m_page->wndRecordCount(2), m_page->wndRecordCount(1));
+    QVERIFY(m_page->records().binding(2).searchDone);
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+}
+
+void TestPlaybackPageSearchOrder::playingAChannelLeavesItsAnswerWhole_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("a second double click") << "double click";
+    QTest::newRow("cut on and off") << "cut";
+}
+
+// A view plan shows channel 1 in windows 1 and 2 (bound twice). Window 1's
+// answer has come and plays while window 2's is still under way: stopping or
+// restarting window 1's playback must not release the channel's query object,
+// which a device that honours releases would take as the end of window 2's
+// search.
+void TestPlaybackPageSearchOrder::playingAChannelLeavesItsAnswerWhole()
+{
+    QFETCH(QString, road);
+    VellixSim_honourSearchStop(1);
+    const int planviewId = 7;
+    {
+        PlanViewDatabase store;
+        QVERIFY(store.connectSqlite());
+        QVERIFY(store.createTable());
+        PLANVIEW plan;
+        plan.planviewId = planviewId;
+        plan.name = QStringLiteral("Door twice");
+        plan.wndNum = 4;
+        plan.switch_ = 0;
+        QList<CHANNELBIND> binds;
+        for (int window = 1; window <= 2; ++window) {
+            CHANNELBIND bind;
+            bind.wndIndex = window;
+            bind.deviceId = 1;
+            bind.planViewId = planviewId;
+            bind.channelId = 100 * window + 1;
+            bind.waynum = 1;
+            binds.append(bind);
+        }
+        QVERIFY(store.addPlanViewWithBinds(plan, binds));
+        store.disconnectSqlite();
+        m_page->deviceSearch()->viewTree()->addNewPlanViewSuccessSlot(planviewId);
+    }
+    // Window 2's answer comes five seconds after window 1's.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 0, 1);
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 1);
+    searchViewPlan(planviewId, {});
+    QCOMPARE(BridgeFixture::requests(501).size(), 2);
+    m_fixture->advance(500);
+    const QDateTime now = simulatedNow();
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-2 * 3600)));
+    QCOMPARE(m_page->wndRecordCount(2), 0);
+
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    const QPoint first = pointOnFirstBar();
+    if (road == QLatin1String("double click")) {
+        operatorDoubleClick(bars, first);
+        m_fixture->advance(100);
+        operatorDoubleClick(bars, first + QPoint(30, 0));
+    } else {
+        operatorDoubleClick(bars, first);
+        m_fixture->advance(100);
+        QTest::mouseClick(m_page->deviceSearch()->cutButton(), Qt::LeftButton);
+        QVERIFY(m_page->isCutMode());
+        QTest::mouseClick(m_page->deviceSearch()->cutButton(), Qt::LeftButton);
+        QVERIFY(!m_page->isCutMode());
+    }
+    // Window 1's playback was stopped on the way; nothing was released.
+    QVERIFY(!BridgeFixture::requests(505).isEmpty());
+    QCOMPARE(searchRequests(), (QList<int>{501, 501}));
+
+    m_fixture->advance(5000);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(m_page->records().binding(2).searchDone);
+    QCOMPARE(m_page->wndRecordCount(2), m_page->wndRecordCount(1));
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(2, now.addSecs(-2 * 3600)));
+    // Released once the channel's last answer has ended.
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+}
+
+// The recorder drops while it answers a search, comes back, and the same
+// channel is searched again: the dropped search's answer never ends, and the
+// new search shows its own records all the same.
+void TestPlaybackPageSearchOrder::searchAfterTheDeviceDroppedMidAnswerShowsItsRecords()
+{
+    listChannelsInPanel();
+    BridgeFixture &bridge = m_fixture->simulator();
+    const EarlierAndLaterSpans spans(false);
+    const QDateTime &begin = spans.begin;
+    const QDateTime &end = spans.end;
+
+    // The connection breaks before the answer leaves the device: none comes.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, -1, 1);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    m_fixture->advance(500);
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+    m_fixture->advance(500);
+    QTRY_VERIFY(CCommon::Instance()->getDeviceStatus(1) != 1);
+    // Nothing more is to come of that search.
+    QVERIFY(!m_page->isSearching());
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
+    QVERIFY(bridge.logIn());
+
+    // Asked once the old session's answers can no longer be on their way.
+    searchInPanel({1}, begin, end);
+    QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 3000));
+    m_fixture->advance(500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
+    QVERIFY(recordsWithin(m_page->records(), begin, end));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+}
+
+void TestPlaybackPageSearchOrder::resetRowTakesNothingOfTheReleasedSearch_data()
+{
+    QTest::addColumn<QString>("reset");
+    QTest::newRow("a search of another channel") << "search";
+    QTest::newRow("the device drops") << "device drop";
+}
+
+// Two rows of more records than the time line takes at once are reset before
+// they took them: a new search, or the device going away. The records of the
+// released search are freed (the bridge's recent notices aged), and the rows
+// take none of them.
+void TestPlaybackPageSearchOrder::resetRowTakesNothingOfTheReleasedSearch()
+{
+    QFETCH(QString, reset);
+    constexpr int kRecords = 20000;
+    const QDate day = simulatedNow().date().addDays(-1);
+    QVERIFY(recordBusyDay(day, kRecords));
+    listChannelsInPanel();
+    const QDateTime begin(day, QTime(0, 0));
+    const QDateTime end(day, QTime(23, 59, 59));
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    BridgeFixture &bridge = m_fixture->simulator();
+
+    // The moment both rows were handed their lists, before they took a slice.
+    bool resetDone = false;
+    QObject hook;
+    connect(m_page.get(), &PlaybackWidget::refreshPlaybackRecord, &hook,
+            [&](int row, const QList<RecordAttribute *> &list) {
+                if (resetDone || row != 2 || list.size() <= kRecords / 2)
+                    return;
+                resetDone = true;
+                QCOMPARE(bars->rowRecordCount(1), 0);
+                if (reset == QLatin1String("search")) {
+                    searchInPanel({3}, begin, end);
+                } else {
+                    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+                    bridge.settle();
+                }
+                bridge.monotonicMs += 20000;
+                CCommon::Instance()->ageNotices();
+            });
+    searchInPanel({1, 2}, begin, end);
+    m_fixture->advance(500);
+    QTRY_VERIFY(resetDone);
+    QVERIFY(!QTest::currentTestFailed());
+
+    if (reset == QLatin1String("device drop")) {
+        QVERIFY(m_page->records().recordCount(1) == 0 && m_page->records().recordCount(2) == 0);
+        // Back again, and the other channel searched.
+        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
+        QVERIFY(bridge.logIn());
+        searchInPanel({3}, begin, end);
+    }
+    m_fixture->advance(500);
+    QTRY_VERIFY(!m_page->isSearching());
+    // Row 1 shows channel 3's day (recorded in whole hours); row 2 was searched no more.
+    QTRY_COMPARE(bars->rowRecordCount(1), 24);
+    QCOMPARE(m_page->wndRecordCount(1), 24);
+    QCOMPARE(bars->rowRecordCount(2), 0);
+    QVERIFY(!m_page->timeLine()->hasRecordAt(2, begin.addSecs(4 * 100)));
+}
+
+QTEST_MAIN(TestPlaybackPageSearchOrder)
+#include "tst_playback_page_search_order.moc"

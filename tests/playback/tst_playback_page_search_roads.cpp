@@ -1,0 +1,270 @@
+// The playback page's search order on the roads one search of one channel
+// used to miss: channels of one recorder cancelled together, a replaced
+// search and its successor given up, a search held behind a cancelled one,
+// and the event pane's save ending during a search of its channel.
+
+#include "core/CCommon.h"
+#include "db/ConfigFile.h"
+#include "db/PlanViewDatabase.h"
+#include "playback/ChannelWindowWidget.h"
+#include "playback/DownloadDetailWidget.h"
+#include "playback/DownloadFinishedWidget.h"
+#include "playback/RowGeometry.h"
+#include "playback/WindowLogInfoWidget.h"
+#include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadTaskList.h"
+#include "widgets/GroupPosTree.h"
+#include "playback/LocalFilesModel.h"
+#include "playback/LocalInfoWidget.h"
+#include "playback/LocalTableWidget.h"
+#include "playback/PlaybackSearchRules.h"
+#include "playback/PlaybackWidget.h"
+#include "playback/QueryRecordWidget.h"
+#include "playback/SearchBusyOverlay.h"
+#include "playback/VideoDownloadWidget.h"
+#include "playback/YKTimeLineWidget.h"
+#include "playback_page_fixture.h"
+#include "playback/EventRecordvideoWidget.h"
+#include "playback/PlayCtrlBar.h"
+#include "playback/PlayerVideoArea.h"
+#include "players_fixture.h"
+#include "shell/BottomWidget.h"
+#include "videogrid/PlayVideoWidget.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/SingleScreen.h"
+#include "videogrid/ViewWidget.h"
+#include "widgets/MsgBox.h"
+#include "widgets/PushButton.h"
+
+#include "VellixSim.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QFile>
+#include <QTabWidget>
+#include <QTableView>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace PlaybackPage;
+
+class TestPlaybackPageSearchRoads : public PlaybackPageCase
+{
+    Q_OBJECT
+
+private slots:
+    void init() { initPage(); }
+    void cleanup() { cleanupPage(); }
+    void roadsOfTheSearchOrder_data();
+    void roadsOfTheSearchOrder();
+    void searchHeldBehindACancelledOneCountsItsGiveUpFromItsRequest();
+    void eventPaneSaveLeavesASearchOfItsChannelWhole_data();
+    void eventPaneSaveLeavesASearchOfItsChannelWhole();
+};
+
+namespace {
+
+QString heldText()
+{
+    return QStringLiteral("The device is still sending the cancelled search...");
+}
+
+// The (record class, channel) of every search request, in order.
+QList<QPair<int, int>> searchedClassesAndChannels()
+{
+    QList<QPair<int, int>> searched;
+    for (const QJsonObject &request : BridgeFixture::requests(501))
+        searched.append(qMakePair(request.value("p1").toInt() >> 16, request.value("p2").toInt() + 1));
+    return searched;
+}
+
+} // namespace
+
+void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("honoursStop");
+    for (const bool honoursStop : {false, true}) {
+        const char *device = honoursStop ? "device stops" : "device answers on";
+        QTest::addRow("two channels cancelled, one searched again, %s", device) << "two channels" << honoursStop;
+        QTest::addRow("a replaced search and its successor given up, %s", device) << "given up" << honoursStop;
+    }
+}
+
+// The roads through the recorder's order that a search of one channel used to
+// miss, read as the operator reads them: the time line's rows, the windows'
+// notices, the busy box, and the requests the recorder got.
+void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, honoursStop);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    const QDate day = simulatedNow().date().addDays(-1);
+    const QDateTime begin(day, QTime(0, 0));
+    const QDateTime end(day, QTime(23, 59, 59));
+    BridgeFixture::clearLog();
+    SingleScreen *first = m_page->monitor()->singleScreen(1);
+
+    if (road == QLatin1String("two channels")) {
+        // Channel 4 holds two hours (01:00-03:00); the recorder answers
+        // channels 1-3 first, one after another: a recorder busy with a
+        // channel of many thousand records. (The simulator's manual clock
+        // sends one answer at one moment.)
+        QVERIFY(recordDay(day, {{1, 100}, {2, 100}, {3, 100}}, 4, {{QTime(1, 0), QTime(3, 0)}}));
+        listChannelsInPanel();
+        VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1200, 1);
+        VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1800, 1);
+        VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 2400, 1);
+        searchInPanel({1, 2, 3, 4}, begin, end);
+        m_fixture->advance(1000);
+        QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+        QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502}));
+
+        // Channel 4 alone, motion only: it has none.
+        m_page->deviceSearch()->recordTypeList()->setCurrentIndex(2);
+        searchInPanel({4}, begin, end);
+        QVERIFY(m_page->busyOverlay()->isVisible());
+        QCOMPARE(m_page->busyOverlay()->text(), heldText());
+        // Channel 4 has been quiet for over a second, the recorder not: the
+        // query still waits, whatever the recorder does with the releases.
+        runUntil([] { return false; }, 1300);
+        if (!honoursStop)
+            QCOMPARE(BridgeFixture::requests(501).size(), 4);
+    } else {
+        listChannelsInPanel();
+        m_page->setSearchGiveUpSeconds(1);
+        // The recorder never answers the next two searches.
+        VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, -1, 2);
+        searchInPanel({1}, begin, end);
+        searchInPanel({1}, begin, end);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->busyOverlay()->isVisible(), 10000);
+        QVERIFY(first->noticeLabel()->isVisible());
+        QCOMPARE(first->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
+        // Released with the give-up, the replaced query included.
+        QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+        // Another day.
+        searchInPanel({1}, begin.addDays(-1), end.addDays(-1));
+    }
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    QVERIFY(m_page->records().binding(1).searchDone);
+    if (road == QLatin1String("two channels")) {
+        QCOMPARE(m_page->wndRecordCount(1), 0);
+        QTRY_VERIFY(first->noticeLabel()->isVisible());
+        QCOMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
+        QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
+        QCOMPARE(searchedClassesAndChannels(), (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {2, 4}}));
+        QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502, 501, 502}));
+        // The same motion search with nothing cancelled before it says the same.
+        searchInPanel({4}, begin, end);
+        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
+        QCOMPARE(m_page->wndRecordCount(1), 0);
+        QTRY_COMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
+    } else {
+        QCOMPARE(m_page->wndRecordCount(1), 24);
+        QVERIFY(recordsWithin(m_page->records(), begin.addDays(-1), end.addDays(-1)));
+        QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, begin.addDays(-1).addSecs(3600)));
+        QVERIFY(!first->noticeLabel()->isVisible());
+        QCOMPARE(searchRequests(), (QList<int>{501, 501, 502, 501, 502}));
+    }
+}
+
+// A search held behind a cancelled one of its channel says why it waits, and
+// is given up a minute after its own request went out, not after the click.
+void TestPlaybackPageSearchRoads::searchHeldBehindACancelledOneCountsItsGiveUpFromItsRequest()
+{
+    listChannelsInPanel();
+    const EarlierAndLaterSpans spans(false);
+    // The first search's answer takes five seconds.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 1);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    searchInPanel({1}, spans.begin, spans.end);
+    QVERIFY(m_page->records().queryWaits(1));
+    QCOMPARE(m_page->busyOverlay()->text(), heldText());
+    // More than the give-up time passes while it waits.
+    for (int second = 0; second <= PlaybackWidget::kSearchGiveUpSeconds + 10; ++second)
+        m_page->timeOutSlot();
+    QVERIFY(m_page->isSearching());
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+
+    // The cancelled answer ends; the query goes out, its answer far off.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 600000, 1);
+    QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 10000));
+    QCOMPARE(m_page->busyOverlay()->text(), QStringLiteral("Searching..."));
+    for (int second = 0; second < PlaybackWidget::kSearchGiveUpSeconds; ++second)
+        m_page->timeOutSlot();
+    QVERIFY(m_page->busyOverlay()->isVisible());
+    m_page->timeOutSlot();
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+}
+
+void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole_data()
+{
+    QTest::addColumn<bool>("honoursStop");
+    QTest::newRow("device answers on") << false;
+    QTest::newRow("device stops") << true;
+}
+
+// The event pane's save of channel 1 ends while the page's search of that
+// channel is answered: its release waits for the search's, which covers it.
+void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole()
+{
+    QFETCH(bool, honoursStop);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    const QDateTime now = simulatedNow();
+    QWidget paneWindow;
+    paneWindow.resize(400, 345);
+    auto *pane = new EventRecordvideoWidget(&paneWindow);
+    pane->setGeometry(0, 0, 400, 345);
+    paneWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&paneWindow));
+
+    // The pane plays an alarm of channel 1 and saves it.
+    EventDBInfo alarm;
+    alarm.dev = 1;
+    alarm.chan = 1;
+    alarm.alarmtype = 3;
+    qstrncpy(alarm.alarmtime, now.addSecs(-600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8().constData(),
+             sizeof alarm.alarmtime);
+    pane->setEventInfo(&alarm);
+    pane->ctrlBar()->button(PlayCtrlBar::Play)->click();
+    m_fixture->simulator().settle();
+    pane->ctrlBar()->button(PlayCtrlBar::SaveAs)->click();
+    QVERIFY(pane->isSaving());
+    BridgeFixture::clearLog();
+    // Its playback is closed, and before the save ends with it the page
+    // searches channel 1, answered in two seconds.
+    m_fixture->bridge()->controlPlayback("1", 1, pane->videoArea()->handle(), 1, 0);
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 2000, 1);
+    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addSecs(-3 * 3600), now));
+    QVERIFY(m_page->isSearching());
+    m_fixture->simulator().settle();
+    QTRY_VERIFY(!pane->isSaving());
+    QCOMPARE(BridgeFixture::requests(502).size(), 0);
+
+    m_fixture->advance(2500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(m_page->wndRecordCount(1) >= 3);
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-3600)));
+    // One release, after the search's end.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+}
+
+QTEST_MAIN(TestPlaybackPageSearchRoads)
+#include "tst_playback_page_search_roads.moc"

@@ -1,0 +1,98 @@
+// Seeded random sequences of searches, cancels, give-ups, replaced searches,
+// dropped sessions, releases from elsewhere and the passing of time, played
+// against the search-order rule of one recorder and a simulated recorder of
+// each kind. TALVEX_SEQUENCE_SEED=<seed> plays that one sequence alone.
+
+#include "playback/RecorderSearchSession.h"
+#include "search_sequence_fixture.h"
+
+#include <QtTest>
+
+namespace {
+
+using namespace SearchSequences;
+
+// The rule class as the page drives it.
+class SessionRule : public SearchRule
+{
+public:
+    QueryId ask(int channel, qint64 nowMs, Posts *posts) override
+    {
+        RecorderSearchSession::Posts due;
+        const QueryId query = m_session.ask(channel, nowMs, &due);
+        *posts = convert(due);
+        return query;
+    }
+    Answer answer(int channel, bool end, qint64 nowMs) override
+    {
+        const RecorderSearchSession::Answer answer = m_session.answer(channel, end, nowMs);
+        return {answer.query, answer.ended, convert(answer.posts)};
+    }
+    Posts cancel(const QList<QueryId> &queries, qint64 nowMs) override
+    {
+        return convert(m_session.cancel(queries, nowMs));
+    }
+    Posts giveUp(const QList<QueryId> &queries, qint64 nowMs) override
+    {
+        return convert(m_session.giveUp(queries, nowMs));
+    }
+    Posts replaceAll(qint64 nowMs) override { return convert(m_session.replaceAll(nowMs)); }
+    void dropSession(qint64 nowMs) override { m_session.dropSession(nowMs); }
+    Posts advance(qint64 nowMs) override { return convert(m_session.advance(nowMs)); }
+    bool releaseFromElsewhere(int channel, qint64 nowMs) override
+    {
+        return m_session.releaseFromElsewhere(channel, nowMs);
+    }
+    bool isPending(QueryId query) const override { return m_session.isHeld(query) || m_session.isAnswering(query); }
+    bool hasHeldQueries() const override { return m_session.hasHeldQueries(); }
+
+private:
+    static Posts convert(const RecorderSearchSession::Posts &posts) { return {posts.releases, posts.searches}; }
+
+    RecorderSearchSession m_session;
+};
+
+constexpr int kSequences = 1500;
+constexpr int kEvents = 40;
+constexpr quint64 kFirstSeed = 85000;
+
+} // namespace
+
+class TestSearchOrderSequences : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rulesHoldOnEveryRoad_data();
+    void rulesHoldOnEveryRoad();
+};
+
+void TestSearchOrderSequences::rulesHoldOnEveryRoad_data()
+{
+    QTest::addColumn<int>("recorder");
+    for (Recorder recorder :
+         {Recorder::IgnoresRelease, Recorder::HonoursKeepingPlace, Recorder::HonoursFreeingPlace})
+        QTest::newRow(qPrintable(recorderName(recorder))) << int(recorder);
+}
+
+void TestSearchOrderSequences::rulesHoldOnEveryRoad()
+{
+    QFETCH(int, recorder);
+    bool onlyOne = false;
+    const quint64 chosen = qEnvironmentVariable("TALVEX_SEQUENCE_SEED").toULongLong(&onlyOne);
+    const quint64 first = onlyOne ? chosen : kFirstSeed;
+    const int count = onlyOne ? 1 : kSequences;
+    int steps = 0;
+    for (int n = 0; n < count; ++n) {
+        SessionRule rule;
+        const Outcome outcome = play(rule, Recorder(recorder), first + quint64(n), kEvents);
+        if (!outcome.passed)
+            QFAIL(qPrintable(outcome.report));
+        steps += outcome.steps;
+    }
+    // The sequences took many steps each: a player that stops early tests nothing.
+    QVERIFY(steps > count * kEvents);
+}
+
+QTEST_MAIN(TestSearchOrderSequences)
+#include "tst_search_order_sequences.moc"
