@@ -4,6 +4,7 @@
 #include "playback/DownloadDetailWidget.h"
 #include "playback/DownloadFinishedWidget.h"
 #include "playback/VideoDownloadWidget.h"
+#include "widgets/EndingQuestion.h"
 #include "EnterOnBoxes.h"
 #include "players_fixture.h"
 #include "text_fit_fixture.h"
@@ -143,6 +144,8 @@ private slots:
     void windowIsDraggedByAnEmptyArea();
     void foreignNoticesChangeNothing();
     void selectedRowIconsRead();
+    void endingQuestionSaysWhatTheEndDoes_data();
+    void endingQuestionSaysWhatTheEndDoes();
 
 private:
     TaskDownInfo task(int channel, int startBack, int seconds) const;
@@ -796,6 +799,60 @@ void TestDownloadManager::selectedRowIconsRead()
         }
     }
     QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
+}
+
+void TestDownloadManager::endingQuestionSaysWhatTheEndDoes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("line");
+    const QString begun =
+        QStringLiteral("1 download is not finished. It will be stopped and its partial file deleted.");
+    const QString nothingWritten =
+        QStringLiteral("1 download is paused with nothing written. It will be removed from the download list.");
+    QTest::newRow("running") << "running" << begun;
+    QTest::newRow("paused after writing") << "paused" << begun;
+    QTest::newRow("start refused") << "refused" << nothingWritten;
+    QTest::newRow("start unanswered") << "unanswered" << nothingWritten;
+}
+
+// What the question before the end says of a download is what the end does
+// to it: the partial file it names goes, and one that wrote nothing is only
+// dropped from the list.
+void TestDownloadManager::endingQuestionSaysWhatTheEndDoes()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, line);
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    m_window->newDownloadTask(a1);
+    m_window->detailWidget()->makeVisibleRowControls();
+    if (how == QLatin1String("refused") || how == QLatin1String("unanswered")) {
+        // Refused at once, or never answered and given up.
+        VellixSim_override(CMD_DOWNLOAD_RECORD, -1, how == QLatin1String("refused") ? 0 : -1, 1);
+        m_window->setStartAnswerMs(50);
+    }
+    click(m_window->detailWidget()->operatorOf(0)->startButton());
+    if (how == QLatin1String("running") || how == QLatin1String("paused")) {
+        QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 0; }));
+        if (how == QLatin1String("paused")) {
+            m_window->detailWidget()->makeVisibleRowControls();
+            click(m_window->detailWidget()->operatorOf(0)->pauseButton());
+        }
+    } else {
+        m_fixture->advance(250);
+    }
+    QTRY_COMPARE(m_window->tasks().at(0).state,
+                 how == QLatin1String("running") ? DownloadTaskList::State::Running : DownloadTaskList::State::Paused);
+    const bool written = QFile::exists(fileOf(a1));
+    {
+        BoxAnswerer no(QStringLiteral("No"));
+        QVERIFY(!EndingQuestion::ask(nullptr, QStringLiteral("Tip"), QStringLiteral("Exit the program?")));
+        QCOMPARE(no.texts, QStringList{line + QStringLiteral("\nExit the program?")});
+    }
+    // A partial file is named only where there is one, and the end takes it.
+    QCOMPARE(written, line.contains(QLatin1String("partial file")));
+    m_window->endForExit();
+    QVERIFY(m_window->tasks().isEmpty());
+    QVERIFY(!QFile::exists(fileOf(a1)));
 }
 
 QTEST_MAIN(TestDownloadManager)
