@@ -1364,15 +1364,15 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n download is paused with nothing written. It will be removed from the download list.</source>
+        <source>%n download is paused with no partial file. It will be removed from the download list.</source>
         <translation>
-            <numerusform>有 %n 个下载已暂停，尚未写入任何内容。该下载将从下载列表中移除。</numerusform>
+            <numerusform>有 %n 个下载已暂停，没有未完成的文件。该下载将从下载列表中移除。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n downloads are paused with nothing written. They will be removed from the download list.</source>
+        <source>%n downloads are paused with no partial file. They will be removed from the download list.</source>
         <translation>
-            <numerusform>有 %n 个下载已暂停，尚未写入任何内容。这些下载将从下载列表中移除。</numerusform>
+            <numerusform>有 %n 个下载已暂停，没有未完成的文件。这些下载将从下载列表中移除。</numerusform>
         </translation>
     </message>
     <message numerus="yes">

@@ -49,9 +49,9 @@ QString DownloadActivity::questionBeforeEnding(const QString &question, const Pe
                            nullptr, tasks.begun));
     if (tasks.pausedEmpty > 0)
         lines << (tasks.pausedEmpty == 1
-                      ? tr("%n download is paused with nothing written. It will be removed from the download list.",
+                      ? tr("%n download is paused with no partial file. It will be removed from the download list.",
                            nullptr, tasks.pausedEmpty)
-                      : tr("%n downloads are paused with nothing written. They will be removed from the download "
+                      : tr("%n downloads are paused with no partial file. They will be removed from the download "
                            "list.",
                            nullptr, tasks.pausedEmpty));
     if (tasks.waiting > 0)

@@ -25,9 +25,10 @@ public:
     {
         // Running, or stopped with a partial file: stopped, their partial files deleted.
         int begun = 0;
-        // Asked to start and stopped with nothing written (a start the device
-        // refused or never answered, or a pause before the first byte): dropped
-        // from the list, there is no file to delete.
+        // Asked to start and stopped without a partial file (a start the
+        // device refused or never answered, a pause before the first byte, a
+        // file that could not be written whole and went): dropped from the
+        // list, there is no file to delete.
         int pausedEmpty = 0;
         // Never begun: dropped from the list, nothing was written.
         int waiting = 0;

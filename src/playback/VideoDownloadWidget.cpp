@@ -425,7 +425,7 @@ void VideoDownloadWidget::endForExit()
     cancelEvery();
     if (ending.any())
         qCInfo(lcPlayback) << "client ends:" << ending.begun << "unfinished downloads stopped, partial files deleted;"
-                           << ending.pausedEmpty << "paused with nothing written and" << ending.waiting
+                           << ending.pausedEmpty << "paused without a partial file and" << ending.waiting
                            << "waiting downloads dropped";
 }
 

@@ -40,6 +40,7 @@ class EnterOnEndingQuestionsTest : public QObject
 
 private slots:
     void enterKeepsTheClientAndItsDownloads();
+    void downloadStartedWhileAskedIsNamedBeforeItEnds_data();
     void downloadStartedWhileAskedIsNamedBeforeItEnds();
 };
 
@@ -128,19 +129,30 @@ void EnterOnEndingQuestionsTest::enterKeepsTheClientAndItsDownloads()
     releaseStores();
 }
 
-// The close question names a running download and one waiting behind it. The
-// first finishes while the question is open and the waiting one starts: the
-// Yes was given to a question that called it waiting, so the question comes
-// again with what is pending now, and its Enter keeps the client and the
-// download that began.
+void EnterOnEndingQuestionsTest::downloadStartedWhileAskedIsNamedBeforeItEnds_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("close") << int(TitleWidget::CloseButton) << "Exit the program?";
+    QTest::newRow("change user") << int(TitleWidget::UserButton) << "Logout current user?";
+}
+
+// The close or change-user question names a running download and one waiting
+// behind it. The first finishes while the question is open and the waiting
+// one starts: the Yes was given to a question that called it waiting, so the
+// question comes again with what is pending now, and its Enter keeps the
+// client and the download that began.
 void EnterOnEndingQuestionsTest::downloadStartedWhileAskedIsNamedBeforeItEnds()
 {
+    QFETCH(int, button);
+    QFETCH(QString, question);
     TestDataFolder folder;
     seedDataFolder();
     QVERIFY(configureSimulatedNvr());
     QVERIFY(storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))}}));
     ClientSession session;
-    MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("download-started-while-asked"));
+    MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("download-started-while-asked") + QLatin1Char('-')
+                                                           + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
     QVERIFY(window);
     VideoDownloadWidget *downloads = openDownloadWindow(window);
     QVERIFY(downloads);
@@ -159,6 +171,7 @@ void EnterOnEndingQuestionsTest::downloadStartedWhileAskedIsNamedBeforeItEnds()
     QCOMPARE(finished.count(), 0);
 
     QSignalSpy exitApp(window, &MainWindow::exitApp);
+    QSignalSpy logout(window, &MainWindow::MainWidgetLogout);
     QStringList texts;
     QString partial;
     {
@@ -184,9 +197,9 @@ void EnterOnEndingQuestionsTest::downloadStartedWhileAskedIsNamedBeforeItEnds()
             QWidget *focused = QApplication::focusWidget();
             QTest::keyClick(focused && focused->window() == box ? focused : box, Qt::Key_Return);
         });
-        QTest::mouseClick(window->titleBar()->systemButton(TitleWidget::CloseButton), Qt::LeftButton);
+        QTest::mouseClick(window->titleBar()->systemButton(TitleWidget::SystemButton(button)), Qt::LeftButton);
     }
-    const QString exit = QStringLiteral("Exit the program?");
+    const QString exit = question;
     QCOMPARE(texts,
              QStringList({QStringLiteral("1 download is not finished. It will be stopped and its partial file "
                                          "deleted.\n1 download is waiting to start. It will be removed from the "
@@ -196,6 +209,7 @@ void EnterOnEndingQuestionsTest::downloadStartedWhileAskedIsNamedBeforeItEnds()
                                          "finished. It will be stopped and its partial file deleted.\n")
                               + exit}));
     QCOMPARE(exitApp.count(), 0);
+    QCOMPARE(logout.count(), 0);
     QVERIFY(window->isVisible());
     QCOMPARE(downloads->tasks().count(), 1);
     QCOMPARE(downloads->tasks().entries().at(0).state, DownloadTaskList::State::Running);

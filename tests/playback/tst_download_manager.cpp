@@ -808,7 +808,7 @@ void TestDownloadManager::endingQuestionSaysWhatTheEndDoes_data()
     const QString begun =
         QStringLiteral("1 download is not finished. It will be stopped and its partial file deleted.");
     const QString nothingWritten =
-        QStringLiteral("1 download is paused with nothing written. It will be removed from the download list.");
+        QStringLiteral("1 download is paused with no partial file. It will be removed from the download list.");
     QTest::newRow("running") << "running" << begun;
     QTest::newRow("paused after writing") << "paused" << begun;
     QTest::newRow("start refused") << "refused" << nothingWritten;

@@ -22,7 +22,7 @@ const QString kOneBegun =
 const QString kOneWaiting =
     QStringLiteral("1 download is waiting to start. It will be removed from the download list.");
 const QString kOnePausedEmpty =
-    QStringLiteral("1 download is paused with nothing written. It will be removed from the download list.");
+    QStringLiteral("1 download is paused with no partial file. It will be removed from the download list.");
 const QString kOneSaving =
     QStringLiteral("1 alarm recording is being saved. The save will stop; its file keeps what was saved.");
 
@@ -85,7 +85,7 @@ void TestEndingQuestion::judgedWhenAnswered_data()
         << Row{oneBegun, none, {"Yes"}, {lines({kOneBegun, kQuestion})}, true};
     QTest::newRow("No while one more started")
         << Row{oneBegun, Pending{2, 0, 0, 0}, {"No"}, {lines({kOneBegun, kQuestion})}, false};
-    QTest::newRow("a start failed with nothing written")
+    QTest::newRow("a start failed with no partial file")
         << Row{oneBegun, Pending{0, 1, 0, 0}, {"Yes", "Yes"},
                {lines({kOneBegun, kQuestion}), lines({kChanged, kOnePausedEmpty, kQuestion})}, true};
     QTest::newRow("an alarm save started")
