@@ -59,6 +59,13 @@ private slots:
     void downloadHoldsTheSpanItIsNamedFor();
 
 private:
+    // Searches channel 1 over the three hours up to the simulator's now.
+    void searchUpToNow();
+    // Cuts window 1 from start to the end handle dragged to endX with the
+    // time line and the Cut button: the span the time line reported, invalid
+    // when a step did not take.
+    QPair<QDateTime, QDateTime> cutWithTheHandles(const QDateTime &start, int endX);
+
     std::unique_ptr<PlayersFixture> m_fixture;
     std::unique_ptr<PlaybackWidget> m_page;
 };
@@ -88,6 +95,48 @@ void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor_data()
     QTest::newRow("span running far past now") << 120;
 }
 
+void TestCutIntoDownloads::searchUpToNow()
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(PlayersFixture::now());
+    RecordSearchCond cond;
+    cond.channels = {{1, 1}};
+    cond.beginTime = uint(now.addSecs(-3 * 3600).toSecsSinceEpoch());
+    cond.endTime = uint(now.toSecsSinceEpoch());
+    cond.fileType = 1;
+    cond.searchFlag = 1;
+    m_page->onSlotSearchRecord(QVariant::fromValue(cond));
+    m_fixture->advance(500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-60)));
+}
+
+QPair<QDateTime, QDateTime> TestCutIntoDownloads::cutWithTheHandles(const QDateTime &start, int endX)
+{
+    // The operator picks the start on the bar, switches Cut on, drags the end
+    // handle and switches Cut off.
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    const int rowY = RowGeometry::rowTop(0) + RowGeometry::kRowPitch / 2;
+    QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, QPoint(int(bars->xOfTime(start)) + 1, rowY));
+    PushButton *cut = m_page->deviceSearch()->cutButton();
+    QTest::mouseClick(cut, Qt::LeftButton);
+    if (!m_page->isCutMode())
+        return {};
+    const QPoint to(endX, rowY);
+    QTest::mousePress(bars, Qt::LeftButton, Qt::NoModifier, QPoint(bars->cutEndPoint().toPoint().x(), rowY));
+    QMouseEvent drag(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bars, &drag);
+    QTest::mouseRelease(bars, Qt::LeftButton, Qt::NoModifier, to);
+    if (bars->cutEndPoint().toPoint().x() != endX)
+        return {};
+    QSignalSpy reported(m_page->timeLine(), &YKTimeLineWidget::signalCutTimeLine);
+    QTest::mouseClick(cut, Qt::LeftButton);
+    if (reported.count() != 1)
+        return {};
+    const QDate day = m_page->timeLine()->currentDate();
+    return {QDateTime(day, reported.at(0).at(0).toDateTime().time()),
+            QDateTime(day, reported.at(0).at(1).toDateTime().time())};
+}
+
 void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor()
 {
     QFETCH(int, endMinutes);
@@ -97,52 +146,22 @@ void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor()
 
     // The recorder has recorded up to now and goes on recording.
     const QDateTime searched = QDateTime::fromSecsSinceEpoch(PlayersFixture::now());
-    RecordSearchCond cond;
-    cond.channels = {{1, 1}};
-    cond.beginTime = uint(searched.addSecs(-3 * 3600).toSecsSinceEpoch());
-    cond.endTime = uint(searched.toSecsSinceEpoch());
-    cond.fileType = 1;
-    cond.searchFlag = 1;
-    m_page->onSlotSearchRecord(QVariant::fromValue(cond));
-    m_fixture->advance(500);
-    QTRY_VERIFY(!m_page->isSearching());
+    searchUpToNow();
     const QDateTime start = searched.addSecs(-30 * 60);
-    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, start));
-
-    // The operator picks the start on the bar, switches Cut on, drags the end
-    // handle and switches Cut off.
-    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
-    const int rowY = RowGeometry::rowTop(0) + RowGeometry::kRowPitch / 2;
-    const QPoint onBar(int(bars->xOfTime(start)) + 1, rowY);
-    QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, onBar);
-    PushButton *cut = m_page->deviceSearch()->cutButton();
-    QTest::mouseClick(cut, Qt::LeftButton);
-    QVERIFY(m_page->isCutMode());
-    const QPoint endHandle = bars->cutEndPoint().toPoint();
     // A time past midnight stands at the day's last column.
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
     const QDateTime aimed = searched.addSecs(endMinutes * 60);
-    const int toX = aimed.date() == searched.date() ? int(bars->xOfTime(aimed)) : bars->width() - 1;
-    const QPoint to(toX, rowY);
-    QTest::mousePress(bars, Qt::LeftButton, Qt::NoModifier, QPoint(endHandle.x(), rowY));
-    QMouseEvent drag(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(bars, &drag);
-    QTest::mouseRelease(bars, Qt::LeftButton, Qt::NoModifier, to);
-    QCOMPARE(bars->cutEndPoint().toPoint().x(), to.x());
-    QSignalSpy reported(m_page->timeLine(), &YKTimeLineWidget::signalCutTimeLine);
-    QTest::mouseClick(cut, Qt::LeftButton);
-    QCOMPARE(reported.count(), 1);
-    const QDate day = m_page->timeLine()->currentDate();
-    const QDateTime cutStart(day, reported.at(0).at(0).toDateTime().time());
-    const QDateTime cutEnd(day, reported.at(0).at(1).toDateTime().time());
+    const int endX = aimed.date() == searched.date() ? int(bars->xOfTime(aimed)) : bars->width() - 1;
+    const QPair<QDateTime, QDateTime> cut = cutWithTheHandles(start, endX);
+    QVERIFY(cut.first.isValid());
 
     VideoDownloadWidget *downloads = m_page->deviceSearch()->downloadWidget();
     QCOMPARE(downloads->tasks().count(), 1);
     const TaskDownInfo task = downloads->tasks().entries().first().task;
     // A span the recorder has not recorded to its end ends where its
     // recording does: at the moment of the search.
-    const QDateTime end = cutEnd < searched ? cutEnd : searched;
-    QCOMPARE(task.start, cutStart);
-    QCOMPARE(task.end, end);
+    QCOMPARE(task.start, cut.first);
+    QCOMPARE(task.end, cut.second < searched ? cut.second : searched);
 
     // The operator downloads it a few minutes later, when the recorder has
     // recorded on.
@@ -163,6 +182,24 @@ void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor()
     QCOMPARE(seconds.first(), task.start.toSecsSinceEpoch());
     QCOMPARE(seconds.last(), task.end.toSecsSinceEpoch());
     QCOMPARE(seconds.size(), int(task.start.secsTo(task.end)) + 1);
+
+    // An hour on, the same cut over what the recorder has recorded since is a
+    // span of its own; only a span downloaded whole is refused.
+    downloads->hide();
+    m_fixture->advance(3600 * 1000);
+    searchUpToNow();
+    BoxAnswerer answerer;
+    QVERIFY(cutWithTheHandles(start, endX).first.isValid());
+    if (task.end == cut.second) {
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("The span %1 is downloaded already. Delete it from the "
+                                                            "downloaded list to download it again.")
+                                                 .arg(DownloadTaskList::baseName(task))});
+        QVERIFY(downloads->tasks().isEmpty());
+    } else {
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(downloads->tasks().count(), 1);
+        QVERIFY(downloads->tasks().entries().first().task.end > task.end);
+    }
 }
 
 QTEST_MAIN(TestCutIntoDownloads)
