@@ -1,7 +1,7 @@
 #pragma once
 // The downloads the client would drop if it ended now: those begun and not
-// finished (running, or paused with a partial file), those paused with nothing
-// written, those that wait to start (queued behind their channel's download,
+// finished (running, or paused with a partial file), those paused without a
+// partial file, those that wait to start (queued behind their channel's download,
 // or never started), and the alarm panes' saves under way. The download window
 // and each alarm pane name how to count theirs, and the counts add up; pieces
 // that must not reach into playback ask here, such as the questions before the
