@@ -849,7 +849,7 @@ void TestDownloadManager::endingQuestionSaysWhatTheEndDoes()
         QCOMPARE(no.texts, QStringList{line + QStringLiteral("\nExit the program?")});
     }
     // A partial file is named only where there is one, and the end takes it.
-    QCOMPARE(written, line.contains(QLatin1String("partial file")));
+    QCOMPARE(written, line.contains(QLatin1String("partial file deleted")));
     m_window->endForExit();
     QVERIFY(m_window->tasks().isEmpty());
     QVERIFY(!QFile::exists(fileOf(a1)));
