@@ -1363,6 +1363,34 @@
             <numerusform>有 %n 个下载正在等待开始。这些下载将从下载列表中移除。</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n download is paused with no partial file. It will be removed from the download list.</source>
+        <translation>
+            <numerusform>有 %n 个下载已暂停，没有未完成的文件。该下载将从下载列表中移除。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n downloads are paused with no partial file. They will be removed from the download list.</source>
+        <translation>
+            <numerusform>有 %n 个下载已暂停，没有未完成的文件。这些下载将从下载列表中移除。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n alarm recording is being saved. The save will stop; its file keeps what was saved.</source>
+        <translation>
+            <numerusform>有 %n 个报警录像正在保存。保存将停止，文件保留已保存的内容。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n alarm recordings are being saved. The saves will stop; their files keep what was saved.</source>
+        <translation>
+            <numerusform>有 %n 个报警录像正在保存。保存将停止，文件保留已保存的内容。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The downloads changed while the question was open.</source>
+        <translation>提问期间下载情况已发生变化。</translation>
+    </message>
 </context>
 <context>
     <name>DownloadDetailWidget</name>
@@ -1405,6 +1433,10 @@
         <location line="+0"/>
         <source>Are you sure to cancel all downloads?</source>
         <translation>确定取消全部下载吗？</translation>
+    </message>
+    <message>
+        <source>Every download is removed from the list, and the partial files of those begun are deleted. They cannot be got back.</source>
+        <translation>所有下载都将从列表中移除，已开始的下载的未完成文件将被删除，且无法恢复。</translation>
     </message>
 </context>
 <context>
@@ -6493,6 +6525,10 @@ Now the program will restart</source>
         <location line="+21"/>
         <source>Please select a mark at first!</source>
         <translation>请先选择标记点！</translation>
+    </message>
+    <message>
+        <source>No records here!</source>
+        <translation>此处没有录像！</translation>
     </message>
 </context>
 <context>

@@ -10,26 +10,35 @@ DownloadActivity &DownloadActivity::instance()
 
 void DownloadActivity::setCounter(const void *owner, std::function<Pending()> counter)
 {
-    m_owner = owner;
-    m_counter = std::move(counter);
+    for (auto &entry : m_counters) {
+        if (entry.first == owner) {
+            entry.second = std::move(counter);
+            return;
+        }
+    }
+    m_counters.append({owner, std::move(counter)});
 }
 
 void DownloadActivity::clearCounter(const void *owner)
 {
-    if (owner != m_owner)
-        return;
-    m_owner = nullptr;
-    m_counter = nullptr;
+    for (int i = 0; i < m_counters.size(); ++i) {
+        if (m_counters.at(i).first == owner) {
+            m_counters.removeAt(i);
+            return;
+        }
+    }
 }
 
 DownloadActivity::Pending DownloadActivity::pending() const
 {
-    return m_counter ? m_counter() : Pending();
+    Pending sum;
+    for (const auto &entry : m_counters)
+        sum += entry.second();
+    return sum;
 }
 
-QString DownloadActivity::questionBeforeEnding(const QString &question) const
+QString DownloadActivity::questionBeforeEnding(const QString &question, const Pending &tasks) const
 {
-    const Pending tasks = pending();
     QStringList lines;
     // English has no translation file, so each singular is a text of its own.
     if (tasks.begun > 0)
@@ -38,12 +47,32 @@ QString DownloadActivity::questionBeforeEnding(const QString &question) const
                            tasks.begun)
                       : tr("%n downloads are not finished. They will be stopped and their partial files deleted.",
                            nullptr, tasks.begun));
+    if (tasks.pausedEmpty > 0)
+        lines << (tasks.pausedEmpty == 1
+                      ? tr("%n download is paused with no partial file. It will be removed from the download list.",
+                           nullptr, tasks.pausedEmpty)
+                      : tr("%n downloads are paused with no partial file. They will be removed from the download "
+                           "list.",
+                           nullptr, tasks.pausedEmpty));
     if (tasks.waiting > 0)
         lines << (tasks.waiting == 1
                       ? tr("%n download is waiting to start. It will be removed from the download list.", nullptr,
                            tasks.waiting)
                       : tr("%n downloads are waiting to start. They will be removed from the download list.",
                            nullptr, tasks.waiting));
+    if (tasks.saving > 0)
+        lines << (tasks.saving == 1
+                      ? tr("%n alarm recording is being saved. The save will stop; its file keeps what was saved.",
+                           nullptr, tasks.saving)
+                      : tr("%n alarm recordings are being saved. The saves will stop; their files keep what was "
+                           "saved.",
+                           nullptr, tasks.saving));
     lines << question;
     return lines.join(QLatin1Char('\n'));
+}
+
+QString DownloadActivity::questionAfterChange(const QString &question, const Pending &tasks) const
+{
+    return tr("The downloads changed while the question was open.") + QLatin1Char('\n')
+           + questionBeforeEnding(question, tasks);
 }

@@ -483,7 +483,7 @@ void ChannelWindowWidget::mouseDoubleClickEvent(QMouseEvent *event)
         showNoRecords();
     }
     m_releasePicked = false;
-    m_cut.placeAt(pos);
+    m_cut.placeAt(pos, width());
     m_playPoint = pos;
     m_doubleClickPoint = pos;
     update();

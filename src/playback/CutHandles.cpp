@@ -38,6 +38,10 @@ void CutHandles::moveOffScreen()
 {
     m_start = QPointF(-5, 0);
     m_end = QPointF(-1, 0);
+    // Without times a resize keeps them off the edge, and a moved end handle
+    // can never stand before a start left at its old time.
+    m_startTime = QTime();
+    m_endTime = QTime();
 }
 
 void CutHandles::press(double x)
@@ -49,6 +53,8 @@ void CutHandles::press(double x)
 QDateTime CutHandles::drag(const QPointF &pos, double width)
 {
     if (!m_on || pos.x() <= m_start.x())
+        return QDateTime();
+    if (m_dragged == StartHandle && pos.x() >= m_end.x())
         return QDateTime();
     const QDateTime time = TimeScale::clampedTimeAtX(pos.x(), width);
     if (m_dragged == StartHandle) {
@@ -78,10 +84,14 @@ CutHandles::Release CutHandles::release(const QPointF &pos, double width, bool a
     return result;
 }
 
-void CutHandles::placeAt(const QPointF &pos)
+void CutHandles::placeAt(const QPointF &pos, double width)
 {
     m_start = pos;
     m_end = QPointF(int(pos.x() + 50), int(pos.y()));
+    // A later resize puts each handle at its time: the old times would take
+    // the handles back to where they stood before, in either order.
+    m_startTime = TimeScale::clampedTimeAtX(m_start.x(), width).time();
+    m_endTime = TimeScale::clampedTimeAtX(m_end.x(), width).time();
 }
 
 void CutHandles::rescale(double width)

@@ -3,6 +3,10 @@
 // handles show, where each handle stands and at what time of day, which one
 // a drag moves, and when an end-handle release counts as a picked time.
 // Widget-free: the rows hand it the pointer and their width.
+//
+// The start handle never stands right of the end handle, in x and in time of
+// day, whichever handle moves and however: the span between them is what a
+// cut reports, and a start past the end would probe and report nothing.
 
 #include <QDateTime>
 #include <QPointF>
@@ -30,7 +34,7 @@ public:
     void close();
     // Cut mode off with the handles gone, as if never opened.
     void clear();
-    // The rows were emptied: the handles go off the left edge.
+    // The rows were emptied: the handles go off the left edge, without times.
     void moveOffScreen();
 
     bool isOn() const { return m_on; }
@@ -46,21 +50,26 @@ public:
     // A left press within 4 px of the end handle (and not of the start) grabs it.
     void press(double x);
     // A drag to pos: in cut mode and right of the start handle, the grabbed
-    // handle goes there. The handle's new time, invalid when nothing moved.
+    // handle goes there; the start handle only up to the left of the end
+    // handle. The handle's new time, invalid when nothing moved.
     QDateTime drag(const QPointF &pos, double width);
     // A left release at pos in cut mode: with the end handle grabbed and pos
     // right of the start, the end handle goes there; with rows to pick from
     // the release counts, and picks once the interval has passed since the
     // last counted one. nowMs reads a steady clock.
     Release release(const QPointF &pos, double width, bool anyRow, qint64 nowMs);
-    // A double click: the start handle goes to the click, the end 50 px right.
-    void placeAt(const QPointF &pos);
+    // A double click: the start handle goes to the click, the end 50 px right,
+    // each with its time.
+    void placeAt(const QPointF &pos, double width);
     // A new width: each handle goes to the x of its time.
     void rescale(double width);
 
     QPointF start() const { return m_start; }
     QPointF end() const { return m_end; }
     QPointF releasePoint() const { return m_release; }
+    // The handles' times of day; null until the handles were first placed.
+    QTime startTime() const { return m_startTime; }
+    QTime endTime() const { return m_endTime; }
 
 private:
     bool m_on = false;

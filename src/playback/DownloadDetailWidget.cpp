@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -144,8 +145,12 @@ QVariant DownloadTaskModel::data(const QModelIndex &index, int role) const
     const DownloadTaskList::Entry &entry = m_tasks->at(index.row());
     switch (index.column()) {
     case IconColumn:
-        if (role == Qt::DecorationRole)
-            return QPixmap(QStringLiteral(":/download/videoflag"));
+        if (role == Qt::DecorationRole) {
+            // The selected row's green reads only the light form.
+            QIcon flag(QStringLiteral(":/download/videoflag"));
+            flag.addFile(QStringLiteral(":/download/videoflag_selected"), QSize(), QIcon::Selected);
+            return flag;
+        }
         break;
     case NameColumn:
         if (role == Qt::DisplayRole)
@@ -347,8 +352,12 @@ void DownloadDetailWidget::onSlotCancelAllDownTask()
 {
     if (m_tasks->isEmpty())
         return;
-    if (YMessageBox::showMessage(this, tr("Notice Title"), tr("Are you sure to cancel all downloads?"),
-                                 YMessageBox::Yes | YMessageBox::No)
+    // Yes cannot be taken back: a hasty Enter answers No.
+    const QString text = tr("Every download is removed from the list, and the partial files of those begun are "
+                            "deleted. They cannot be got back.")
+                         + QLatin1Char('\n') + tr("Are you sure to cancel all downloads?");
+    if (YMessageBox::showMessage(this, tr("Notice Title"), text, YMessageBox::Yes | YMessageBox::No,
+                                 YMessageBox::No)
         != YMessageBox::Yes)
         return;
     emit onSignalCancelAll();

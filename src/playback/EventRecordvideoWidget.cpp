@@ -2,6 +2,7 @@
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
+#include "core/DownloadActivity.h"
 #include "core/GlobalDataCenter.h"
 #include "playback/PlayCtrlBar.h"
 #include "playback/PlaybackLogging.h"
@@ -54,9 +55,18 @@ EventRecordvideoWidget::EventRecordvideoWidget(QWidget *parent)
     connect(this, &EventRecordvideoWidget::freshPlaybackButtonStatus, this,
             &EventRecordvideoWidget::onSlotFreshPlaybackButtonStatus);
     connect(CCommon::Instance(), &CCommon::signalDeviceNotice, this, &EventRecordvideoWidget::onSlotReceiveNotify);
+    // A save under way is counted in the questions before the client ends.
+    DownloadActivity::instance().setCounter(this, [this] {
+        DownloadActivity::Pending pending;
+        pending.saving = m_saving ? 1 : 0;
+        return pending;
+    });
 }
 
-EventRecordvideoWidget::~EventRecordvideoWidget() = default;
+EventRecordvideoWidget::~EventRecordvideoWidget()
+{
+    DownloadActivity::instance().clearCounter(this);
+}
 
 void EventRecordvideoWidget::setEventInfo(EventDBInfo *info)
 {

@@ -1,5 +1,9 @@
 #include "playback/PlaybackCutMode.h"
 
+#include "records/SharedRecords.h"
+
+#include <algorithm>
+
 PlaybackCutMode::Press PlaybackCutMode::press(int window, int hwnd, int recordCount)
 {
     if (window < 1 || hwnd < 1 || recordCount < 1)
@@ -17,4 +21,22 @@ PlaybackCutMode::Span PlaybackCutMode::spanOnDay(const QDate &day, const QDateTi
     if (!from.isValid() || !to.isValid())
         return {};
     return {QDateTime(day, from.time()), QDateTime(day, to.time())};
+}
+
+PlaybackCutMode::Span PlaybackCutMode::recordedPart(const Span &span, const QList<RecordAttribute *> &records)
+{
+    if (!span.isValid() || records.isEmpty())
+        return span;
+    const qint64 from = span.start.toSecsSinceEpoch();
+    const qint64 to = span.end.toSecsSinceEpoch();
+    qint64 lastRecorded = -1;
+    for (const RecordAttribute *record : records) {
+        if (record && record->startTime() <= to && record->endTime() >= from)
+            lastRecorded = std::max<qint64>(lastRecorded, record->endTime());
+    }
+    if (lastRecorded < 0)
+        return {};
+    if (lastRecorded >= to)
+        return span;
+    return {span.start, QDateTime::fromSecsSinceEpoch(lastRecorded)};
 }

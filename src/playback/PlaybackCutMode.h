@@ -5,6 +5,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
+
+struct RecordAttribute;
 
 class PlaybackCutMode
 {
@@ -29,6 +32,13 @@ public:
     // shows (the date they carry does not count). Only a span that reads and
     // runs forward is valid.
     static Span spanOnDay(const QDate &day, const QDateTime &from, const QDateTime &to);
+    // What a download of the span can hold, by the window's records of the
+    // day: a span that runs past the end of the last recording it meets ends
+    // there. The device has nothing past it yet (a recorder records up to
+    // now), and a download of it would finish short of the span its name and
+    // row give. Invalid when the window has records of the day but none meets
+    // the span; unchanged when it has none to tell by.
+    static Span recordedPart(const Span &span, const QList<RecordAttribute *> &records);
     // The handles' times the time line reported last.
     void keepReported(const QDateTime &from, const QDateTime &to) { m_reported = {from, to}; }
     Span reported() const { return m_reported; }

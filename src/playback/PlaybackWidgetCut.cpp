@@ -47,12 +47,18 @@ void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)
         return;
     }
     m_cutMode.keepReported(tmStart, tmStop);
+    const PlaybackCutMode::Span recorded =
+        PlaybackCutMode::recordedPart(span, m_records.recordsOfDay(window, span.start.date()));
+    if (!recorded.isValid()) {
+        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("No records here!"), YMessageBox::Ok);
+        return;
+    }
     const PlaybackRecordModel::Binding binding = m_records.binding(window);
     TaskDownInfo task;
     task.deviceId = QString::number(binding.deviceId);
     task.channel = binding.channel;
-    task.start = span.start;
-    task.end = span.end;
+    task.start = recorded.start;
+    task.end = recorded.end;
     task.filePath = DownloadFolder::current();
     m_deviceSearch->newDownloadTask(task);
 }

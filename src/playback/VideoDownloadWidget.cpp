@@ -96,9 +96,7 @@ VideoDownloadWidget::VideoDownloadWidget(QWidget *parent)
     m_finished->loadDownloaded();
     // The client's end drops every task: those begun lose their partial files,
     // those still waiting are never started.
-    DownloadActivity::instance().setCounter(this, [this] {
-        return DownloadActivity::Pending{m_tasks.unfinishedStarted(), m_tasks.neverStarted()};
-    });
+    DownloadActivity::instance().setCounter(this, [this] { return pendingAtEnd(); });
 }
 
 VideoDownloadWidget::~VideoDownloadWidget()
@@ -310,20 +308,44 @@ void VideoDownloadWidget::onSlotStartAll()
                                  tr("Some devices are offline, their downloads cannot start!"), YMessageBox::Ok);
 }
 
-void VideoDownloadWidget::removeWithFile(const DownloadTaskList::Entry &entry)
+QString VideoDownloadWidget::partialFileOf(const DownloadTaskList::Entry &entry) const
 {
     // A task that never ran wrote nothing: a file of its name is another's,
     // an earlier finished download of the same span.
     if (!entry.started)
-        return;
+        return QString();
     // The file the library named, else the one it was asked to write.
     const QString folder = entry.folder.isEmpty() ? DownloadFolder::current() : entry.folder;
     const QString file = entry.file.isEmpty()
                              ? folder + QLatin1Char('/') + DownloadTaskList::baseName(entry.task) + QLatin1String(".dav")
                              : entry.file;
-    if (m_finished->listsFile(file))
-        return;
-    DownloadFolder::removeFile(file);
+    return m_finished->listsFile(file) ? QString() : file;
+}
+
+void VideoDownloadWidget::removeWithFile(const DownloadTaskList::Entry &entry)
+{
+    const QString file = partialFileOf(entry);
+    if (!file.isEmpty())
+        DownloadFolder::removeFile(file);
+}
+
+DownloadActivity::Pending VideoDownloadWidget::pendingAtEnd() const
+{
+    // As cancelEvery() treats them: a running task is stopped, a begun one
+    // loses the file it wrote; one whose start failed, or that was paused
+    // before its first byte, has no file and is only dropped.
+    DownloadActivity::Pending pending;
+    for (const DownloadTaskList::Entry &entry : m_tasks.entries()) {
+        if (entry.state == DownloadTaskList::State::Finished)
+            continue;
+        if (!entry.started)
+            ++pending.waiting;
+        else if (entry.state == DownloadTaskList::State::Running || QFileInfo::exists(partialFileOf(entry)))
+            ++pending.begun;
+        else
+            ++pending.pausedEmpty;
+    }
+    return pending;
 }
 
 void VideoDownloadWidget::onSlotCancelTask(const TaskDownInfo &task)
@@ -399,12 +421,12 @@ void VideoDownloadWidget::endForExit()
 {
     m_startWatch.stop();
     m_awaitingStart.clear();
-    const int ending = m_tasks.unfinishedStarted();
-    const int waiting = m_tasks.neverStarted();
+    const DownloadActivity::Pending ending = pendingAtEnd();
     cancelEvery();
-    if (ending > 0 || waiting > 0)
-        qCInfo(lcPlayback) << "client ends:" << ending << "unfinished downloads stopped, partial files deleted;"
-                           << waiting << "waiting downloads dropped";
+    if (ending.any())
+        qCInfo(lcPlayback) << "client ends:" << ending.begun << "unfinished downloads stopped, partial files deleted;"
+                           << ending.pausedEmpty << "paused without a partial file and" << ending.waiting
+                           << "waiting downloads dropped";
 }
 
 void VideoDownloadWidget::tellOperator(const QString &text)

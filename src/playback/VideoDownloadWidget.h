@@ -13,6 +13,7 @@
 // many downloads would end is told to the rest of the client through
 // DownloadActivity.
 
+#include "core/DownloadActivity.h"
 #include "playback/DownloadTaskList.h"
 #include "widgets/AreaWindowFrame.h"
 
@@ -96,7 +97,12 @@ private:
     // Starts the channel's first queued task unless one of the channel runs.
     void startNextOf(const TaskDownInfo &task);
     void removeAt(int index);
+    // The partial file a begun task leaves, empty for one never begun or for
+    // a file the finished list holds.
+    QString partialFileOf(const DownloadTaskList::Entry &entry) const;
     void removeWithFile(const DownloadTaskList::Entry &entry);
+    // What the client's end would do to the tasks, for the ending questions.
+    DownloadActivity::Pending pendingAtEnd() const;
     // Stops every running download and drops every task, with the partial
     // files of those begun: what cancel-all and the client's end share.
     void cancelEvery();

@@ -1,5 +1,7 @@
 #include "widgets/PushButton.h"
 
+#include "widgets/CellSelection.h"
+
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
@@ -102,7 +104,13 @@ void PushButton::leaveEvent(QEvent *)
 
 void PushButton::paintEvent(QPaintEvent *)
 {
-    const QPixmap picture = pictureFor(m_state);
+    // On a table's selected row the row's own light form, where the picture
+    // set has one: the line icons do not read on the selection colour.
+    QPixmap picture;
+    if (CellSelection::isSelected(this))
+        picture.load(m_imageName + QLatin1String("_selected"));
+    if (picture.isNull())
+        picture = pictureFor(m_state);
     if (m_maskEnabled && !picture.isNull())
         setMask(picture.mask());
 

@@ -1,6 +1,7 @@
 #pragma once
 // The image button of the client: draws "<name>", "<name>_hover" or
-// "<name>_pressed" by mouse state and is exactly as large as its picture.
+// "<name>_pressed" by mouse state and is exactly as large as its picture; in a
+// table cell on a selected row, "<name>_selected" where there is one.
 //
 // The press is left unaccepted, so it travels on to the frameless window behind
 // the button and can start a window drag. A press whose window was dragged away

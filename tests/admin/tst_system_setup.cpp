@@ -358,7 +358,7 @@ void SystemSetupTest::downloadFinishingWhileTheRestartIsAskedStays()
                          &VideoDownloadWidget::endForExit);
         QStringList texts;
         const ModalBoxWatch hand([&](YMessageBox *box) {
-            if (!texts.isEmpty())
+            if (texts.size() >= 2 || (!texts.isEmpty() && texts.last() == box->text()))
                 return;
             texts << box->text();
             // The first download ends while the question waits; the next one starts.
@@ -376,13 +376,19 @@ void SystemSetupTest::downloadFinishingWhileTheRestartIsAskedStays()
         QVERIFY(QTest::qWaitForWindowExposed(&basic));
         QTest::mouseClick(basic.saveButton(), Qt::LeftButton);
         QTRY_COMPARE(reboot.size(), 1);
+        // The Yes was given to what the question named; the download begun
+        // meanwhile is named before it goes.
         QCOMPARE(texts,
-                 QStringList{QStringLiteral("1 download is not finished. It will be stopped and its partial file "
-                                            "deleted.\n2 downloads are waiting to start. They will be removed from "
-                                            "the download list.\nClick \"Yes\" to restart the program and apply "
-                                            "the configuration.")});
-        // The finished download stays, listed; the two the question named as
-        // waiting are dropped, the one begun meanwhile without its partial file.
+                 QStringList({QStringLiteral("1 download is not finished. It will be stopped and its partial file "
+                                             "deleted.\n2 downloads are waiting to start. They will be removed from "
+                                             "the download list.\nClick \"Yes\" to restart the program and apply "
+                                             "the configuration."),
+                              QStringLiteral("The downloads changed while the question was open.\n1 download is not "
+                                             "finished. It will be stopped and its partial file deleted.\n1 download "
+                                             "is waiting to start. It will be removed from the download list.\n"
+                                             "Click \"Yes\" to restart the program and apply the configuration.")}));
+        // The finished download stays, listed; the one the second question
+        // names as waiting is dropped, the one begun meanwhile without its partial file.
         QCOMPARE(finished.size(), 1);
         QVERIFY(running.window().tasks().isEmpty());
         QCOMPARE(running.window().finishedWidget()->rowCount(), 1);

@@ -7,6 +7,7 @@
 #include "app_fixture.h"
 
 #include "EnterOnBoxes.h"
+#include "ModalBoxWatch.h"
 #include "TestDataFolder.h"
 
 #include "app/ClientSession.h"
@@ -26,6 +27,7 @@
 
 #include "VellixSim.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -38,6 +40,8 @@ class EnterOnEndingQuestionsTest : public QObject
 
 private slots:
     void enterKeepsTheClientAndItsDownloads();
+    void downloadStartedWhileAskedIsNamedBeforeItEnds_data();
+    void downloadStartedWhileAskedIsNamedBeforeItEnds();
 };
 
 void EnterOnEndingQuestionsTest::enterKeepsTheClientAndItsDownloads()
@@ -120,6 +124,104 @@ void EnterOnEndingQuestionsTest::enterKeepsTheClientAndItsDownloads()
     QVERIFY2(!QFile::exists(partial), qPrintable(partial));
     QVERIFY2(!QFile::exists(second), qPrintable(second));
 
+    tearDownSession(session);
+    QVERIFY(!CCommon::hasInstance());
+    releaseStores();
+}
+
+void EnterOnEndingQuestionsTest::downloadStartedWhileAskedIsNamedBeforeItEnds_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("close") << int(TitleWidget::CloseButton) << "Exit the program?";
+    QTest::newRow("change user") << int(TitleWidget::UserButton) << "Logout current user?";
+}
+
+// The close or change-user question names a running download and one waiting
+// behind it. The first finishes while the question is open and the waiting
+// one starts: the Yes was given to a question that called it waiting, so the
+// question comes again with what is pending now, and its Enter keeps the
+// client and the download that began.
+void EnterOnEndingQuestionsTest::downloadStartedWhileAskedIsNamedBeforeItEnds()
+{
+    QFETCH(int, button);
+    QFETCH(QString, question);
+    TestDataFolder folder;
+    seedDataFolder();
+    QVERIFY(configureSimulatedNvr());
+    QVERIFY(storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))}}));
+    ClientSession session;
+    MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("download-started-while-asked") + QLatin1Char('-')
+                                                           + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    QVERIFY(window);
+    VideoDownloadWidget *downloads = openDownloadWindow(window);
+    QVERIFY(downloads);
+
+    // Ten minutes take the simulator two seconds; the two hours before them
+    // wait for the channel, then take some twenty.
+    TaskDownInfo first = recentDownload(1, 600);
+    TaskDownInfo next = first;
+    next.end = first.start;
+    next.start = next.end.addSecs(-2 * 3600);
+    downloads->newDownloadTask(first);
+    downloads->newDownloadTask(next);
+    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(downloads->tasks().entries().at(0).progress > 0, 15000);
+    QCOMPARE(finished.count(), 0);
+
+    QSignalSpy exitApp(window, &MainWindow::exitApp);
+    QSignalSpy logout(window, &MainWindow::MainWidgetLogout);
+    QStringList texts;
+    QString partial;
+    {
+        const ModalBoxWatch hand([&](YMessageBox *box) {
+            if (!texts.isEmpty() && texts.last() == box->text())
+                return;
+            texts << box->text();
+            if (texts.size() == 1) {
+                // The first download ends and the next one writes while the question waits.
+                const bool nextWrites = QTest::qWaitFor(
+                    [&] {
+                        return finished.count() == 1 && downloads->tasks().count() == 1
+                               && downloads->tasks().entries().at(0).progress > 0;
+                    },
+                    30000);
+                partial = nextWrites ? downloads->tasks().entries().at(0).file : QString();
+                for (QPushButton *button : box->findChildren<QPushButton *>()) {
+                    if (button->text() == QLatin1String("Yes"))
+                        button->click();
+                }
+                return;
+            }
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused && focused->window() == box ? focused : box, Qt::Key_Return);
+        });
+        QTest::mouseClick(window->titleBar()->systemButton(TitleWidget::SystemButton(button)), Qt::LeftButton);
+    }
+    const QString exit = question;
+    QCOMPARE(texts,
+             QStringList({QStringLiteral("1 download is not finished. It will be stopped and its partial file "
+                                         "deleted.\n1 download is waiting to start. It will be removed from the "
+                                         "download list.\n")
+                              + exit,
+                          QStringLiteral("The downloads changed while the question was open.\n1 download is not "
+                                         "finished. It will be stopped and its partial file deleted.\n")
+                              + exit}));
+    QCOMPARE(exitApp.count(), 0);
+    QCOMPARE(logout.count(), 0);
+    QVERIFY(window->isVisible());
+    QCOMPARE(downloads->tasks().count(), 1);
+    QCOMPARE(downloads->tasks().entries().at(0).state, DownloadTaskList::State::Running);
+    QVERIFY2(QFile::exists(partial), qPrintable(partial));
+
+    {
+        BoxAnswerer yes(QStringLiteral("Yes"));
+        QWidget *close = window->titleBar()->systemButton(TitleWidget::CloseButton);
+        QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
+        QCOMPARE(session.exec(), 0);
+    }
+    QVERIFY2(!QFile::exists(partial), qPrintable(partial));
     tearDownSession(session);
     QVERIFY(!CCommon::hasInstance());
     releaseStores();

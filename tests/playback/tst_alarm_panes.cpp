@@ -5,6 +5,9 @@
 #include "playback/PlayCtrlBar.h"
 #include "playback/PlayerVideoArea.h"
 #include "players_fixture.h"
+#include "widgets/EndingQuestion.h"
+
+#include "EnterOnBoxes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -44,6 +47,7 @@ private slots:
     void pausedWindowIsNeverStopped();
     void saveAsWritesARecording();
     void closeWhileSavingStopsBoth();
+    void saveUnderWayIsNamedBeforeTheEnd();
     void deviceOfflineStops();
     void livePaneOpensAndReportsItsClose();
     void livePaneWithoutChannelOnlyStores();
@@ -260,6 +264,29 @@ void TestAlarmPanes::closeWhileSavingStopsBoth()
     QVERIFY(!m_record->isSaving());
     QVERIFY(!m_record->savingMark()->isVisible());
     QCOMPARE(m_record->ctrlBar()->playPage(), 0);
+}
+
+// A save of the alarm's recording is work the end would cut short: the
+// question before it names the save, and Enter keeps the client.
+void TestAlarmPanes::saveUnderWayIsNamedBeforeTheEnd()
+{
+    const QString question = QStringLiteral("Exit the program?");
+    playAlarm();
+    m_record->ctrlBar()->button(PlayCtrlBar::SaveAs)->click();
+    QVERIFY(m_record->isSaving());
+    {
+        EnterOnBoxes enter;
+        QVERIFY(!EndingQuestion::ask(nullptr, QStringLiteral("Tip"), question));
+        QCOMPARE(enter.texts, QStringList{QStringLiteral("1 alarm recording is being saved. The save will stop; its "
+                                                         "file keeps what was saved.\n")
+                                          + question});
+    }
+    // Saved and stopped: nothing is left, and Enter ends.
+    m_record->ctrlBar()->button(PlayCtrlBar::SaveAs)->click();
+    QVERIFY(!m_record->isSaving());
+    EnterOnBoxes enter;
+    QVERIFY(EndingQuestion::ask(nullptr, QStringLiteral("Tip"), question));
+    QCOMPARE(enter.texts, QStringList{question});
 }
 
 void TestAlarmPanes::deviceOfflineStops()

@@ -2,6 +2,7 @@
 
 #include "playback/PickedPlayTime.h"
 #include "playback/PlaybackCutMode.h"
+#include "records/SharedRecords.h"
 
 #include <QtTest>
 
@@ -16,6 +17,8 @@ private slots:
     void cutPress();
     void cutSpan_data();
     void cutSpan();
+    void cutSpanEndsAtItsRecording_data();
+    void cutSpanEndsAtItsRecording();
     void startTime_data();
     void startTime();
     void startBlockRunsToTheEndOfItsDay();
@@ -103,6 +106,55 @@ void TestCutAndPickRules::cutSpan()
         return;
     QCOMPARE(span.start, QDateTime(kShownDay, start));
     QCOMPARE(span.end, QDateTime(kShownDay, end));
+}
+
+namespace {
+using Minutes = QPair<int, int>;
+using MinuteSpans = QList<Minutes>;
+} // namespace
+
+void TestCutAndPickRules::cutSpanEndsAtItsRecording_data()
+{
+    // Minutes of one hour: the span cut, the recordings the window holds, the
+    // span a download of it gets (start equal to end: none).
+    QTest::addColumn<Minutes>("cut");
+    QTest::addColumn<MinuteSpans>("recordings");
+    QTest::addColumn<Minutes>("download");
+    using Spans = MinuteSpans;
+    QTest::newRow("recorded past its end") << qMakePair(10, 20) << Spans{{0, 30}} << qMakePair(10, 20);
+    QTest::newRow("recorded to its end") << qMakePair(10, 20) << Spans{{0, 20}} << qMakePair(10, 20);
+    QTest::newRow("recording ends inside") << qMakePair(10, 40) << Spans{{0, 25}} << qMakePair(10, 25);
+    QTest::newRow("the later recording counts") << qMakePair(10, 40) << Spans{{0, 15}, {18, 33}, {45, 50}}
+                                                << qMakePair(10, 33);
+    QTest::newRow("recording starts inside") << qMakePair(10, 40) << Spans{{30, 35}} << qMakePair(10, 35);
+    QTest::newRow("no recording meets it") << qMakePair(40, 50) << Spans{{0, 30}} << qMakePair(0, 0);
+    QTest::newRow("recording ends at its start") << qMakePair(30, 50) << Spans{{0, 30}} << qMakePair(0, 0);
+    // Nothing to tell by: the window's records went with their device.
+    QTest::newRow("no records") << qMakePair(10, 20) << Spans{} << qMakePair(10, 20);
+}
+
+void TestCutAndPickRules::cutSpanEndsAtItsRecording()
+{
+    QFETCH(Minutes, cut);
+    QFETCH(MinuteSpans, recordings);
+    QFETCH(Minutes, download);
+    const QDateTime hour(kShownDay, QTime(14, 0));
+    const auto at = [&hour](int minutes) { return hour.addSecs(minutes * 60); };
+    std::vector<RecordAttribute> held;
+    for (const auto &recording : recordings)
+        held.push_back(RecordAttribute::forRange(at(recording.first).toSecsSinceEpoch(),
+                                                 at(recording.second).toSecsSinceEpoch()));
+    QList<RecordAttribute *> records;
+    for (RecordAttribute &record : held)
+        records.append(&record);
+    const PlaybackCutMode::Span span =
+        PlaybackCutMode::recordedPart({at(cut.first), at(cut.second)}, records);
+    if (download.first == download.second) {
+        QVERIFY(!span.isValid());
+        return;
+    }
+    QCOMPARE(span.start, at(download.first));
+    QCOMPARE(span.end, at(download.second));
 }
 
 void TestCutAndPickRules::startTime_data()

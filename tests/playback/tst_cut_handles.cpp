@@ -3,6 +3,7 @@
 
 #include "playback/CutHandles.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -34,6 +35,7 @@ private slots:
     void releaseCountsAndPicks();
     void doubleClickAndClearMoveTheHandles();
     void rescaleKeepsTheirTimes();
+    void startNeverPassesTheEndOnAnyRoad();
 };
 
 void TestCutHandles::openStandsAtThePlayPoint()
@@ -95,7 +97,11 @@ void TestCutHandles::dragMovesOnlyRightOfTheStart_data()
     QTest::newRow("end handle onto the start") << true << endHandle << 100.0 << QPointF(100, 31) << QPointF(125, 31);
     QTest::newRow("end handle left of the start") << true << endHandle << 60.0 << QPointF(100, 31)
                                                   << QPointF(125, 31);
-    QTest::newRow("start handle right, past the end") << true << startHandle << 200.0 << QPointF(200, 40)
+    QTest::newRow("start handle right, short of the end") << true << startHandle << 110.0 << QPointF(110, 40)
+                                                          << QPointF(125, 31);
+    QTest::newRow("start handle onto the end") << true << startHandle << 125.0 << QPointF(100, 31)
+                                               << QPointF(125, 31);
+    QTest::newRow("start handle right, past the end") << true << startHandle << 200.0 << QPointF(100, 31)
                                                       << QPointF(125, 31);
     QTest::newRow("start handle left") << true << startHandle << 90.0 << QPointF(100, 31) << QPointF(125, 31);
     QTest::newRow("cut mode off") << false << endHandle << 300.0 << QPointF(100, 31) << QPointF(125, 31);
@@ -178,9 +184,12 @@ void TestCutHandles::releaseCountsAndPicks()
 void TestCutHandles::doubleClickAndClearMoveTheHandles()
 {
     CutHandles handles = opened();
-    handles.placeAt(QPointF(60.7, 33.4));
+    handles.placeAt(QPointF(60.7, 33.4), kRowsWidth);
     QCOMPARE(handles.start(), QPointF(60.7, 33.4));
     QCOMPARE(handles.end(), QPointF(110, 33));
+    // They stand at their new times: a resize keeps them there.
+    QCOMPARE(handles.startTime(), QTime(0, 0).addSecs(int(60.7 * 86.4)));
+    QCOMPARE(handles.endTime(), QTime(0, 0).addSecs(int(110 * 86.4)));
     QVERIFY(handles.isOn());
     handles.hide();
     QVERIFY(!handles.isShown());
@@ -208,6 +217,54 @@ void TestCutHandles::rescaleKeepsTheirTimes()
     handles.drag(QPointF(400, 31), 2 * kRowsWidth);
     handles.rescale(kRowsWidth);
     QCOMPARE(handles.end().x(), 200.0);
+}
+
+// Every road that moves a handle, in seeded random order: opening and closing,
+// mark mode handing drags to the start handle, presses, drags, releases,
+// double clicks, resizes and emptied rows. After each step the start handle
+// stands left of the end handle or on it, in x and in time of day.
+void TestCutHandles::startNeverPassesTheEndOnAnyRoad()
+{
+    enum Step { Open, Close, Clear, OffScreen, StartHandle, Press, Drag, Release, DoubleClick, Resize, StepCount };
+    const char *const names[] = {"open", "close", "clear", "off screen", "start handle", "press",
+                                 "drag",  "release", "double click", "resize"};
+    for (quint32 seed = 1; seed <= 2000; ++seed) {
+        QRandomGenerator random(seed);
+        CutHandles handles;
+        double width = kRowsWidth;
+        QStringList steps;
+        for (int i = 0; i < 40; ++i) {
+            const int step = random.bounded(int(StepCount));
+            // The rows hand on only points on the day.
+            const QPointF pos(random.bounded(width), 31);
+            switch (step) {
+            case Open: handles.open(QPointF(random.bounded(width), 31), width); break;
+            case Close: handles.close(); break;
+            case Clear: handles.clear(); break;
+            case OffScreen: handles.moveOffScreen(); break;
+            case StartHandle: handles.dragStartHandle(); break;
+            case Press: handles.press(pos.x()); break;
+            case Drag: handles.drag(pos, width); break;
+            case Release: handles.release(pos, width, random.bounded(2) == 1, random.bounded(100000)); break;
+            case DoubleClick: handles.placeAt(QPointF(random.bounded(width), 31), width); break;
+            case Resize:
+                width = kRowsWidth * (1 + random.bounded(8));
+                handles.rescale(width);
+                break;
+            }
+            steps << QStringLiteral("%1 at %2 (width %3)").arg(QLatin1String(names[step])).arg(pos.x()).arg(width);
+            const bool timed = handles.startTime().isValid() && handles.endTime().isValid();
+            const bool inOrder = handles.start().x() <= handles.end().x()
+                                 && (!timed || handles.startTime() <= handles.endTime());
+            QVERIFY2(inOrder, qPrintable(QStringLiteral("seed %1: start %2 (%3) right of end %4 (%5) after: %6")
+                                             .arg(seed)
+                                             .arg(handles.start().x())
+                                             .arg(handles.startTime().toString())
+                                             .arg(handles.end().x())
+                                             .arg(handles.endTime().toString())
+                                             .arg(steps.join(QStringLiteral("; ")))));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCutHandles)

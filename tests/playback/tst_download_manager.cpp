@@ -4,6 +4,8 @@
 #include "playback/DownloadDetailWidget.h"
 #include "playback/DownloadFinishedWidget.h"
 #include "playback/VideoDownloadWidget.h"
+#include "widgets/EndingQuestion.h"
+#include "EnterOnBoxes.h"
 #include "players_fixture.h"
 #include "text_fit_fixture.h"
 #include "widgets/PushButton.h"
@@ -141,6 +143,9 @@ private slots:
     void stateTextsReadWhole();
     void windowIsDraggedByAnEmptyArea();
     void foreignNoticesChangeNothing();
+    void selectedRowIconsRead();
+    void endingQuestionSaysWhatTheEndDoes_data();
+    void endingQuestionSaysWhatTheEndDoes();
 
 private:
     TaskDownInfo task(int channel, int startBack, int seconds) const;
@@ -432,6 +437,8 @@ void TestDownloadManager::cancelAllAsksFirst_data()
     QTest::addColumn<bool>("cancelled");
     QTest::newRow("no") << "No" << false;
     QTest::newRow("box closed") << "" << false;
+    // Yes cannot be taken back: a hasty Enter keeps the downloads.
+    QTest::newRow("enter") << "Enter" << false;
     QTest::newRow("yes") << "Yes" << true;
 }
 
@@ -446,10 +453,22 @@ void TestDownloadManager::cancelAllAsksFirst()
     m_window->onSlotStartAll();
     QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 0; }));
     BridgeFixture::clearLog();
-    BoxAnswerer answerer(answer);
-    m_window->detailWidget()->cancelAllButton()->click();
-    m_fixture->simulator().settle();
-    QCOMPARE(answerer.texts.size(), 1);
+    QStringList texts;
+    {
+        std::unique_ptr<EnterOnBoxes> enter;
+        std::unique_ptr<BoxAnswerer> answerer;
+        if (answer == QLatin1String("Enter"))
+            enter = std::make_unique<EnterOnBoxes>();
+        else
+            answerer = std::make_unique<BoxAnswerer>(answer);
+        m_window->detailWidget()->cancelAllButton()->click();
+        m_fixture->simulator().settle();
+        texts = enter ? enter->texts : answerer->texts;
+    }
+    // The question says what Yes does, before it is given.
+    QCOMPARE(texts,
+             QStringList{QStringLiteral("Every download is removed from the list, and the partial files of those begun "
+                                        "are deleted. They cannot be got back.\nAre you sure to cancel all downloads?")});
     QCOMPARE(m_window->tasks().count(), cancelled ? 0 : 2);
     QCOMPARE(QFile::exists(fileOf(a1)), !cancelled);
     QCOMPARE(requested(CMD_STOP_DOWNLOAD), cancelled ? QStringList{spanOf(a1)} : QStringList{});
@@ -739,6 +758,101 @@ void TestDownloadManager::windowIsDraggedByAnEmptyArea()
     QApplication::sendEvent(m_window.get(), &drag);
     QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::NoModifier, onTabs + by);
     QCOMPARE(m_window->pos(), before + by);
+}
+
+// The operator selects a row: its mark and its row buttons stand on the
+// selection green and read on it as the row's white text does.
+void TestDownloadManager::selectedRowIconsRead()
+{
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    TaskDownInfo b1 = task(2, 7200, 3600);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(b1);
+    DownloadDetailWidget *rows = m_window->detailWidget();
+    QTableView *table = rows->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(1, 1)).center());
+    QTRY_COMPARE(table->currentIndex().row(), 1);
+    rows->makeVisibleRowControls();
+    QCoreApplication::processEvents();
+    const QImage shot = table->viewport()->grab().toImage();
+    QStringList unread;
+    for (int row = 0; row < 2; ++row) {
+        const bool selected = row == 1;
+        const auto measure = [&](const QString &what, const QRect &rect) {
+            const double contrast = TextFit::renderedContrast(shot, rect);
+            if (contrast < TextContrast::ReadableRatio)
+                unread << QStringLiteral("row %1%2 %3: %4:1")
+                              .arg(row)
+                              .arg(selected ? QStringLiteral(" (selected)") : QString(), what)
+                              .arg(contrast, 0, 'f', 2);
+        };
+        const QRect mark = table->visualRect(table->model()->index(row, 0));
+        measure(QStringLiteral("mark"), QRect(mark.center() - QPoint(8, 8), QSize(16, 16)));
+        DownOperatorWidget *buttons = rows->operatorOf(row);
+        QVERIFY(buttons);
+        for (PushButton *button : {buttons->startButton(), buttons->cancelButton(), buttons->openDirButton()}) {
+            QVERIFY(button->isVisible());
+            // With the row around it, as the eye compares it.
+            const QRect around(button->mapTo(table->viewport(), QPoint(0, 0)), button->size());
+            measure(button->toolTip(), around.adjusted(-4, -4, 4, 4));
+        }
+    }
+    QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
+}
+
+void TestDownloadManager::endingQuestionSaysWhatTheEndDoes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("line");
+    const QString begun =
+        QStringLiteral("1 download is not finished. It will be stopped and its partial file deleted.");
+    const QString nothingWritten =
+        QStringLiteral("1 download is paused with no partial file. It will be removed from the download list.");
+    QTest::newRow("running") << "running" << begun;
+    QTest::newRow("paused after writing") << "paused" << begun;
+    QTest::newRow("start refused") << "refused" << nothingWritten;
+    QTest::newRow("start unanswered") << "unanswered" << nothingWritten;
+}
+
+// What the question before the end says of a download is what the end does
+// to it: the partial file it names goes, and one that wrote nothing is only
+// dropped from the list.
+void TestDownloadManager::endingQuestionSaysWhatTheEndDoes()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, line);
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    m_window->newDownloadTask(a1);
+    m_window->detailWidget()->makeVisibleRowControls();
+    if (how == QLatin1String("refused") || how == QLatin1String("unanswered")) {
+        // Refused at once, or never answered and given up.
+        VellixSim_override(CMD_DOWNLOAD_RECORD, -1, how == QLatin1String("refused") ? 0 : -1, 1);
+        m_window->setStartAnswerMs(50);
+    }
+    click(m_window->detailWidget()->operatorOf(0)->startButton());
+    if (how == QLatin1String("running") || how == QLatin1String("paused")) {
+        QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 0; }));
+        if (how == QLatin1String("paused")) {
+            m_window->detailWidget()->makeVisibleRowControls();
+            click(m_window->detailWidget()->operatorOf(0)->pauseButton());
+        }
+    } else {
+        m_fixture->advance(250);
+    }
+    QTRY_COMPARE(m_window->tasks().at(0).state,
+                 how == QLatin1String("running") ? DownloadTaskList::State::Running : DownloadTaskList::State::Paused);
+    const bool written = QFile::exists(fileOf(a1));
+    {
+        BoxAnswerer no(QStringLiteral("No"));
+        QVERIFY(!EndingQuestion::ask(nullptr, QStringLiteral("Tip"), QStringLiteral("Exit the program?")));
+        QCOMPARE(no.texts, QStringList{line + QStringLiteral("\nExit the program?")});
+    }
+    // A partial file is named only where there is one, and the end takes it.
+    QCOMPARE(written, line.contains(QLatin1String("partial file deleted")));
+    m_window->endForExit();
+    QVERIFY(m_window->tasks().isEmpty());
+    QVERIFY(!QFile::exists(fileOf(a1)));
 }
 
 QTEST_MAIN(TestDownloadManager)

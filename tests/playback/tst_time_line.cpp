@@ -121,6 +121,8 @@ private slots:
     void cutOverARecording();
     void cutWithoutARecordingReportsIt_data();
     void cutWithoutARecordingReportsIt();
+    void cutHandlesKeepTheirOrder_data();
+    void cutHandlesKeepTheirOrder();
     void cutHandlePastTheDayClamps();
     void countedReleaseWaitsHalfASecond();
     void markMenu_data();
@@ -281,17 +283,14 @@ void TestTimeLine::cutOverARecording()
 void TestTimeLine::cutWithoutARecordingReportsIt_data()
 {
     QTest::addColumn<QTime>("at");
-    QTest::addColumn<bool>("startPastEnd");
     QTest::addColumn<bool>("rightRelease");
-    QTest::newRow("no recording in the span") << QTime(14, 0) << false << false;
-    QTest::newRow("start dragged past the end") << QTime(10, 20) << true << false;
-    QTest::newRow("handles hidden, span still probed") << QTime(14, 0) << false << true;
+    QTest::newRow("no recording in the span") << QTime(14, 0) << false;
+    QTest::newRow("handles hidden, span still probed") << QTime(14, 0) << true;
 }
 
 void TestTimeLine::cutWithoutARecordingReportsIt()
 {
     QFETCH(QTime, at);
-    QFETCH(bool, startPastEnd);
     QFETCH(bool, rightRelease);
     TimeLine t;
     t.load(1, {on(QTime(10, 0), QTime(12, 0))});
@@ -300,15 +299,6 @@ void TestTimeLine::cutWithoutARecordingReportsIt()
     t.notices.clear();
     QSignalSpy cuts(&t.line, &YKTimeLineWidget::signalCutTimeLine);
     emit t.line.signalEnableCutTimeLine(true);
-    if (startPastEnd) {
-        // Switching mark mode hands drags to the start handle.
-        t.line.setMarkMode(true);
-        t.line.setMarkMode(false);
-        const QPoint beyond(p.x() + 40, p.y());
-        t.press(beyond);
-        t.move(beyond);
-        QCOMPARE(t.area()->cutStartPoint(), QPointF(beyond));
-    }
     if (rightRelease) {
         t.release(p, Qt::RightButton);
         QVERIFY(!t.area()->isCutShown());
@@ -316,6 +306,60 @@ void TestTimeLine::cutWithoutARecordingReportsIt()
     emit t.line.signalEnableCutTimeLine(false);
     QCOMPARE(cuts.count(), 0);
     QCOMPARE(t.notices, QStringList{QStringLiteral("No records here!")});
+}
+
+void TestTimeLine::cutHandlesKeepTheirOrder_data()
+{
+    QTest::addColumn<bool>("startHandle");
+    QTest::addColumn<int>("dragBy");
+    // Where the dragged handle stops, from the start handle's first place;
+    // the end handle stands 25 px right of it.
+    QTest::addColumn<int>("stopsAt");
+    // The start handle's drags come after mark mode went on and off.
+    QTest::newRow("start handle towards the end") << true << 20 << 20;
+    QTest::newRow("start handle past the end") << true << 40 << 24;
+    QTest::newRow("start handle far past the end") << true << 400 << 24;
+    QTest::newRow("end handle further right") << false << 40 << 65;
+    QTest::newRow("end handle past the start") << false << -40 << 1;
+}
+
+// The operator drags either handle with the mouse; whatever the drag, the
+// start stays left of the end, and the cut reports the span between them.
+void TestTimeLine::cutHandlesKeepTheirOrder()
+{
+    QFETCH(bool, startHandle);
+    QFETCH(int, dragBy);
+    QFETCH(int, stopsAt);
+    TimeLine t;
+    t.load(1, {on(QTime(10, 0), QTime(12, 0))});
+    const QPoint p = t.at(1, QTime(10, 20));
+    t.doubleClick(p);
+    t.notices.clear();
+    QSignalSpy cuts(&t.line, &YKTimeLineWidget::signalCutTimeLine);
+    emit t.line.signalEnableCutTimeLine(true);
+    QPoint grabbed(p.x() + 25, p.y());
+    if (startHandle) {
+        QTest::mouseClick(t.line.toolBar()->markButton(), Qt::LeftButton);
+        QTest::mouseClick(t.line.toolBar()->markButton(), Qt::LeftButton);
+        grabbed = p;
+    }
+    const QPoint to(grabbed.x() + dragBy, grabbed.y());
+    t.press(grabbed);
+    // Through every point on the way, as a hand moves.
+    const int step = dragBy > 0 ? 1 : -1;
+    for (int x = grabbed.x() + step; x != to.x() + step; x += step)
+        t.move(QPoint(x, to.y()));
+    t.release(to);
+    const QPointF startAt = t.area()->cutStartPoint();
+    const QPointF endAt = t.area()->cutEndPoint();
+    QCOMPARE(startAt.x(), double(startHandle ? p.x() + stopsAt : p.x()));
+    QCOMPARE(endAt.x(), double(startHandle ? p.x() + 25 : p.x() + stopsAt));
+    emit t.line.signalEnableCutTimeLine(false);
+    QCOMPARE(t.notices, QStringList());
+    QCOMPARE(cuts.count(), 1);
+    QCOMPARE(cuts.at(0).at(0).toDateTime(), t.timeAt(startAt.toPoint()));
+    QCOMPARE(cuts.at(0).at(1).toDateTime(), t.timeAt(endAt.toPoint()));
+    QVERIFY(cuts.at(0).at(0).toDateTime() < cuts.at(0).at(1).toDateTime());
 }
 
 void TestTimeLine::cutHandlePastTheDayClamps()

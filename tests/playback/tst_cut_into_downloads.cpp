@@ -1,0 +1,206 @@
+// A span cut on the playback page's time line becomes a download that holds
+// what its name and row say: cut with the real handles and the Cut button over
+// the simulated recorder, downloaded with Start All, and read back from the
+// finished file.
+
+#include "core/CCommon.h"
+#include "db/ConfigFile.h"
+#include "playback/ChannelWindowWidget.h"
+#include "playback/DeviceVideoWidget.h"
+#include "playback/DownloadDetailWidget.h"
+#include "playback/DownloadFinishedWidget.h"
+#include "playback/DownloadTaskList.h"
+#include "playback/PlaybackWidget.h"
+#include "playback/RecordSearchCond.h"
+#include "playback/RowGeometry.h"
+#include "playback/VideoDownloadWidget.h"
+#include "playback/WindowLogInfoWidget.h"
+#include "playback/YKTimeLineWidget.h"
+#include "players_fixture.h"
+#include "widgets/PushButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The recording seconds a downloaded ".dav" holds, in file order: a 256-byte
+// header, one 1024-byte record per second that starts with its time, and a
+// 16-byte trailer.
+QVector<qint64> recordedSecondsOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QVector<qint64> seconds;
+    for (int at = 256; at + 1024 + 16 <= bytes.size(); at += 1024)
+        seconds.append(qFromLittleEndian<qint64>(bytes.constData() + at));
+    return seconds;
+}
+
+} // namespace
+
+class TestCutIntoDownloads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void downloadHoldsTheSpanItIsNamedFor_data();
+    void downloadHoldsTheSpanItIsNamedFor();
+
+private:
+    // Searches channel 1 over the three hours up to the simulator's now.
+    void searchUpToNow();
+    // Cuts window 1 from start to the end handle dragged to endX with the
+    // time line and the Cut button: the span the time line reported, invalid
+    // when a step did not take.
+    QPair<QDateTime, QDateTime> cutWithTheHandles(const QDateTime &start, int endX);
+
+    std::unique_ptr<PlayersFixture> m_fixture;
+    std::unique_ptr<PlaybackWidget> m_page;
+};
+
+void TestCutIntoDownloads::init()
+{
+    m_fixture = std::make_unique<PlayersFixture>();
+    m_page = std::make_unique<PlaybackWidget>();
+    m_page->resize(1000, 700);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+}
+
+void TestCutIntoDownloads::cleanup()
+{
+    m_page.reset();
+    m_fixture.reset();
+}
+
+void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor_data()
+{
+    // Where the operator drags the end handle, in minutes from the moment of
+    // the search; the start stands 30 minutes before it.
+    QTest::addColumn<int>("endMinutes");
+    QTest::newRow("span recorded whole") << -10;
+    QTest::newRow("span running past now") << 40;
+    QTest::newRow("span running far past now") << 120;
+}
+
+void TestCutIntoDownloads::searchUpToNow()
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(PlayersFixture::now());
+    RecordSearchCond cond;
+    cond.channels = {{1, 1}};
+    cond.beginTime = uint(now.addSecs(-3 * 3600).toSecsSinceEpoch());
+    cond.endTime = uint(now.toSecsSinceEpoch());
+    cond.fileType = 1;
+    cond.searchFlag = 1;
+    m_page->onSlotSearchRecord(QVariant::fromValue(cond));
+    m_fixture->advance(500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-60)));
+}
+
+QPair<QDateTime, QDateTime> TestCutIntoDownloads::cutWithTheHandles(const QDateTime &start, int endX)
+{
+    // The operator picks the start on the bar, switches Cut on, drags the end
+    // handle and switches Cut off.
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    const int rowY = RowGeometry::rowTop(0) + RowGeometry::kRowPitch / 2;
+    QTest::mouseDClick(bars, Qt::LeftButton, Qt::NoModifier, QPoint(int(bars->xOfTime(start)) + 1, rowY));
+    PushButton *cut = m_page->deviceSearch()->cutButton();
+    QTest::mouseClick(cut, Qt::LeftButton);
+    if (!m_page->isCutMode())
+        return {};
+    const QPoint to(endX, rowY);
+    QTest::mousePress(bars, Qt::LeftButton, Qt::NoModifier, QPoint(bars->cutEndPoint().toPoint().x(), rowY));
+    QMouseEvent drag(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bars, &drag);
+    QTest::mouseRelease(bars, Qt::LeftButton, Qt::NoModifier, to);
+    if (bars->cutEndPoint().toPoint().x() != endX)
+        return {};
+    QSignalSpy reported(m_page->timeLine(), &YKTimeLineWidget::signalCutTimeLine);
+    QTest::mouseClick(cut, Qt::LeftButton);
+    if (reported.count() != 1)
+        return {};
+    const QDate day = m_page->timeLine()->currentDate();
+    return {QDateTime(day, reported.at(0).at(0).toDateTime().time()),
+            QDateTime(day, reported.at(0).at(1).toDateTime().time())};
+}
+
+void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor()
+{
+    QFETCH(int, endMinutes);
+    const QString folder = m_fixture->dataFolder() + QStringLiteral("/down");
+    QVERIFY(QDir().mkpath(folder));
+    ConfigFile(m_fixture->dataFolder()).write(QStringLiteral("FilePath/downfile"), folder);
+
+    // The recorder has recorded up to now and goes on recording.
+    const QDateTime searched = QDateTime::fromSecsSinceEpoch(PlayersFixture::now());
+    searchUpToNow();
+    const QDateTime start = searched.addSecs(-30 * 60);
+    // A time past midnight stands at the day's last column.
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    const QDateTime aimed = searched.addSecs(endMinutes * 60);
+    const int endX = aimed.date() == searched.date() ? int(bars->xOfTime(aimed)) : bars->width() - 1;
+    const QPair<QDateTime, QDateTime> cut = cutWithTheHandles(start, endX);
+    QVERIFY(cut.first.isValid());
+
+    VideoDownloadWidget *downloads = m_page->deviceSearch()->downloadWidget();
+    QCOMPARE(downloads->tasks().count(), 1);
+    const TaskDownInfo task = downloads->tasks().entries().first().task;
+    // A span the recorder has not recorded to its end ends where its
+    // recording does: at the moment of the search.
+    QCOMPARE(task.start, cut.first);
+    QCOMPARE(task.end, cut.second < searched ? cut.second : searched);
+
+    // The operator downloads it a few minutes later, when the recorder has
+    // recorded on.
+    m_fixture->advance(3 * 60 * 1000);
+    QTest::mouseClick(m_page->deviceSearch()->downButton(), Qt::LeftButton);
+    QTRY_VERIFY(downloads->isVisible());
+    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+    for (int step = 0; step < 120 && finished.isEmpty(); ++step)
+        m_fixture->advance(500);
+    QCOMPARE(finished.count(), 1);
+
+    // Listed under the name of the span it holds, and holding every second of it.
+    const QString file = folder + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
+    QVERIFY(downloads->finishedWidget()->listsFile(file));
+    const QVector<qint64> seconds = recordedSecondsOf(file);
+    QVERIFY(!seconds.isEmpty());
+    QCOMPARE(seconds.first(), task.start.toSecsSinceEpoch());
+    QCOMPARE(seconds.last(), task.end.toSecsSinceEpoch());
+    QCOMPARE(seconds.size(), int(task.start.secsTo(task.end)) + 1);
+
+    // An hour on, the same cut over what the recorder has recorded since is a
+    // span of its own; only a span downloaded whole is refused.
+    downloads->hide();
+    m_fixture->advance(3600 * 1000);
+    searchUpToNow();
+    BoxAnswerer answerer;
+    QVERIFY(cutWithTheHandles(start, endX).first.isValid());
+    if (task.end == cut.second) {
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("The span %1 is downloaded already. Delete it from the "
+                                                            "downloaded list to download it again.")
+                                                 .arg(DownloadTaskList::baseName(task))});
+        QVERIFY(downloads->tasks().isEmpty());
+    } else {
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(downloads->tasks().count(), 1);
+        QVERIFY(downloads->tasks().entries().first().task.end > task.end);
+    }
+}
+
+QTEST_MAIN(TestCutIntoDownloads)
+#include "tst_cut_into_downloads.moc"
