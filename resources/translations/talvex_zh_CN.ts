@@ -4,7 +4,7 @@
 <context>
     <name>AccessOperatorWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+280"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+320"/>
         <source>Manual release</source>
         <translation>手动放行</translation>
     </message>
@@ -17,7 +17,7 @@
 <context>
     <name>AccessRegisterWidget</name>
     <message>
-        <location line="-199"/>
+        <location line="-236"/>
         <source>Manual pass register</source>
         <translation>手动放行登记</translation>
     </message>
@@ -92,7 +92,7 @@
         <translation>来访事由:</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+10"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -102,7 +102,7 @@
         <translation>确定</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+53"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -115,7 +115,7 @@
 <context>
     <name>AccountDialogFrame</name>
     <message>
-        <location filename="../../src/admin/AccountDialogFrame.cpp" line="+80"/>
+        <location filename="../../src/admin/AccountDialogFrame.cpp" line="+85"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -140,7 +140,7 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="-35"/>
         <source>Can&apos;t contains special characters!</source>
         <translation>不能包含特殊字符！</translation>
     </message>
@@ -148,7 +148,7 @@
 <context>
     <name>AccountListPage</name>
     <message>
-        <location filename="../../src/admin/AccountListPage.h" line="+31"/>
+        <location filename="../../src/admin/AccountListPage.h" line="+28"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -156,7 +156,7 @@
 <context>
     <name>AddCruisePointWidget</name>
     <message>
-        <location filename="../../src/live/AddCruisePointWidget.cpp" line="+57"/>
+        <location filename="../../src/live/AddCruisePointWidget.cpp" line="+60"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -204,7 +204,7 @@
 <context>
     <name>AddDevicePage</name>
     <message>
-        <location filename="../../src/resource/AddDevicePage.cpp" line="+237"/>
+        <location filename="../../src/resource/AddDevicePage.cpp" line="+240"/>
         <source>Device Name:</source>
         <translation>设备名称：</translation>
     </message>
@@ -439,7 +439,7 @@
 <context>
     <name>AddGroupWidget</name>
     <message>
-        <location filename="../../src/resource/AddGroupWidget.cpp" line="+18"/>
+        <location filename="../../src/resource/AddGroupWidget.cpp" line="+21"/>
         <source>Group Name:</source>
         <translation>分组名称：</translation>
     </message>
@@ -479,12 +479,12 @@
 <context>
     <name>AddViewWidget</name>
     <message>
-        <location filename="../../src/videogrid/AddViewWidget.cpp" line="+18"/>
+        <location filename="../../src/videogrid/AddViewWidget.cpp" line="+25"/>
         <source>Add view:</source>
         <translation>添加视图：</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+20"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -699,7 +699,7 @@
 <context>
     <name>BlackGuestWindow</name>
     <message>
-        <location filename="../../src/visitor/BlackGuestWindow.cpp" line="+15"/>
+        <location filename="../../src/visitor/BlackGuestWindow.cpp" line="+16"/>
         <source>Add</source>
         <translation>添加</translation>
     </message>
@@ -803,7 +803,7 @@
 <context>
     <name>ChannelWindowWidget</name>
     <message>
-        <location filename="../../src/playback/ChannelWindowWidget.cpp" line="+83"/>
+        <location filename="../../src/playback/ChannelWindowWidget.cpp" line="+82"/>
         <source>Add mark</source>
         <translation>添加标记</translation>
     </message>
@@ -813,7 +813,7 @@
         <translation>删除标记</translation>
     </message>
     <message>
-        <location line="+300"/>
+        <location line="+333"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -869,7 +869,7 @@
 <context>
     <name>ContentWidget</name>
     <message>
-        <location filename="../../src/shell/ContentWidget.cpp" line="+33"/>
+        <location filename="../../src/shell/ContentWidget.cpp" line="+34"/>
         <source>function summary</source>
         <translation>功能概览</translation>
     </message>
@@ -970,7 +970,7 @@
         <translation>版本信息</translation>
     </message>
     <message>
-        <location line="+180"/>
+        <location line="+186"/>
         <source>Today</source>
         <translation>今天</translation>
     </message>
@@ -990,7 +990,7 @@
         <translation>统计范围</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+28"/>
         <source>Toolkit</source>
         <translation>工具箱</translation>
     </message>
@@ -1076,10 +1076,12 @@
 <context>
     <name>DecodingTree</name>
     <message>
+        <location filename="../../src/tvwall/DecodingTree.cpp" line="+78"/>
         <source>%1 (screen %2)</source>
         <translation>%1（屏幕 %2）</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>%1 is bound to screen %2</source>
         <translation>%1 已绑定到屏幕 %2</translation>
     </message>
@@ -1148,7 +1150,7 @@
 <context>
     <name>DeviceVideoWidget</name>
     <message>
-        <location filename="../../src/playback/DeviceVideoWidget.cpp" line="+173"/>
+        <location filename="../../src/playback/DeviceVideoWidget.cpp" line="+176"/>
         <source>Org Tree</source>
         <translation>组织树</translation>
     </message>
@@ -1313,7 +1315,7 @@
 <context>
     <name>DownOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+72"/>
+        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+90"/>
         <source>Start</source>
         <translation>开始</translation>
     </message>
@@ -1336,21 +1338,21 @@
 <context>
     <name>DownloadActivity</name>
     <message numerus="yes">
-        <location filename="../../src/core/DownloadActivity.cpp" line="+36"/>
+        <location filename="../../src/core/DownloadActivity.cpp" line="+46"/>
         <source>%n download is not finished. It will be stopped and its partial file deleted.</source>
         <translation>
             <numerusform>有 %n 个下载尚未完成。该下载将被停止，其未完成的文件将被删除。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+1"/>
+        <location line="+2"/>
         <source>%n downloads are not finished. They will be stopped and their partial files deleted.</source>
         <translation>
             <numerusform>有 %n 个下载尚未完成。这些下载将被停止，其未完成的文件将被删除。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+4"/>
+        <location line="+11"/>
         <source>%n download is waiting to start. It will be removed from the download list.</source>
         <translation>
             <numerusform>有 %n 个下载正在等待开始。该下载将从下载列表中移除。</numerusform>
@@ -1364,30 +1366,35 @@
         </translation>
     </message>
     <message numerus="yes">
+        <location line="-9"/>
         <source>%n download is paused with no partial file. It will be removed from the download list.</source>
         <translation>
             <numerusform>有 %n 个下载已暂停，没有未完成的文件。该下载将从下载列表中移除。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
+        <location line="+2"/>
         <source>%n downloads are paused with no partial file. They will be removed from the download list.</source>
         <translation>
             <numerusform>有 %n 个下载已暂停，没有未完成的文件。这些下载将从下载列表中移除。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
+        <location line="+11"/>
         <source>%n alarm recording is being saved. The save will stop; its file keeps what was saved.</source>
         <translation>
             <numerusform>有 %n 个报警录像正在保存。保存将停止，文件保留已保存的内容。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
+        <location line="+2"/>
         <source>%n alarm recordings are being saved. The saves will stop; their files keep what was saved.</source>
         <translation>
             <numerusform>有 %n 个报警录像正在保存。保存将停止，文件保留已保存的内容。</numerusform>
         </translation>
     </message>
     <message>
+        <location line="+9"/>
         <source>The downloads changed while the question was open.</source>
         <translation>提问期间下载情况已发生变化。</translation>
     </message>
@@ -1395,12 +1402,12 @@
 <context>
     <name>DownloadDetailWidget</name>
     <message>
-        <location line="+85"/>
+        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+102"/>
         <source>Paused</source>
         <translation>已暂停</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+0"/>
         <source>Queued behind the channel&apos;s download</source>
         <translation>排在该通道的下载之后</translation>
     </message>
@@ -1425,16 +1432,17 @@
         <translation>下载进度：</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+136"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-1"/>
         <source>Are you sure to cancel all downloads?</source>
         <translation>确定取消全部下载吗？</translation>
     </message>
     <message>
+        <location line="-2"/>
         <source>Every download is removed from the list, and the partial files of those begun are deleted. They cannot be got back.</source>
         <translation>所有下载都将从列表中移除，已开始的下载的未完成文件将被删除，且无法恢复。</translation>
     </message>
@@ -1442,12 +1450,12 @@
 <context>
     <name>DownloadFinishedWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+96"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+95"/>
         <source>Downloaded</source>
         <translation>已下载</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+27"/>
         <source>complete downloaded</source>
         <translation>下载完成</translation>
     </message>
@@ -1463,7 +1471,7 @@
         <translation>已下载 %1</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+53"/>
         <location line="+35"/>
         <source>Notice Title</source>
         <translation>提示</translation>
@@ -1666,7 +1674,7 @@
         <translation>确定删除该地图吗？</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+42"/>
         <location line="+21"/>
         <source>Please select a Hotzone!</source>
         <translation>请选择一个热区！</translation>
@@ -1687,7 +1695,8 @@
         <translation>确定删除该设备吗？</translation>
     </message>
     <message>
-        <location line="-15"/>
+        <location line="-78"/>
+        <location line="+63"/>
         <location line="+25"/>
         <source>Delete failed!</source>
         <translation>删除失败！</translation>
@@ -2120,7 +2129,7 @@
 <context>
     <name>EventGradeWidget</name>
     <message>
-        <location filename="../../src/event/EventGradeWidget.cpp" line="+10"/>
+        <location filename="../../src/event/EventGradeWidget.cpp" line="+12"/>
         <source>alarm</source>
         <translation>报警</translation>
     </message>
@@ -2557,6 +2566,31 @@
     </message>
 </context>
 <context>
+    <name>ExportFileDialog</name>
+    <message>
+        <location filename="../../src/widgets/ExportFileDialog.cpp" line="+67"/>
+        <location line="+8"/>
+        <location line="+5"/>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <location line="-12"/>
+        <source>%1 is one of the client&apos;s own files; choose another file.</source>
+        <translation>%1 是客户端自身的文件，请选择其他文件。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The folder of %1 does not exist.</source>
+        <translation>%1 所在的文件夹不存在。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 已存在。要替换它吗？</translation>
+    </message>
+</context>
+<context>
     <name>ExportWidget</name>
     <message>
         <location filename="../../src/event/ExportWidget.cpp" line="+20"/>
@@ -2590,32 +2624,9 @@
     </message>
 </context>
 <context>
-    <name>ExportFileDialog</name>
-    <message>
-        <location filename="../../src/widgets/ExportFileDialog.cpp" line="+61"/>
-        <source>Information</source>
-        <translation>信息</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>%1 is one of the client&apos;s own files; choose another file.</source>
-        <translation>%1 是客户端自身的文件，请选择其他文件。</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>The folder of %1 does not exist.</source>
-        <translation>%1 所在的文件夹不存在。</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>%1 already exists. Do you want to replace it?</source>
-        <translation>%1 已存在。要替换它吗？</translation>
-    </message>
-</context>
-<context>
     <name>FileConfigWidget</name>
     <message>
-        <location filename="../../src/admin/FileConfigWidget.cpp" line="+30"/>
+        <location filename="../../src/admin/FileConfigWidget.cpp" line="+31"/>
         <source>videoBlocked:</source>
         <translation>视频遮挡：</translation>
     </message>
@@ -2706,7 +2717,7 @@
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+31"/>
         <source>Select a directory</source>
         <translation>选择目录</translation>
     </message>
@@ -2716,12 +2727,13 @@
         <translation>选择 wav 文件！</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+53"/>
+        <location line="+8"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-7"/>
         <source>These folders cannot be created or written: %1</source>
         <translation>以下目录无法创建或写入：%1</translation>
     </message>
@@ -2734,7 +2746,7 @@
 <context>
     <name>FinishedOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-235"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-236"/>
         <source>Play</source>
         <translation>播放</translation>
     </message>
@@ -2899,7 +2911,7 @@
 <context>
     <name>GroupManageTable</name>
     <message>
-        <location filename="../../src/resource/GroupManageTable.cpp" line="+65"/>
+        <location filename="../../src/resource/GroupManageTable.cpp" line="+69"/>
         <source>Index</source>
         <translation>序号</translation>
     </message>
@@ -2917,7 +2929,7 @@
 <context>
     <name>GroupSetWidget</name>
     <message>
-        <location filename="../../src/resource/GroupSetWidget.cpp" line="+73"/>
+        <location filename="../../src/resource/GroupSetWidget.cpp" line="+76"/>
         <source>Group name: </source>
         <translation>分组名称：</translation>
     </message>
@@ -2947,7 +2959,7 @@
         <translation>关键字不能为空！</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
         <source>Empty name!</source>
         <translation>名称为空！</translation>
     </message>
@@ -3015,22 +3027,23 @@
         <translation>分组_</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <location line="+5"/>
+        <location line="+22"/>
+        <location line="+4"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="-6"/>
         <source>Delete group, really?</source>
         <translation>确定删除分组吗？</translation>
     </message>
     <message>
+        <location line="-1"/>
         <source>Delete group &quot;%1&quot;, really?</source>
         <translation>确定删除分组“%1”吗？</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>The group could not be deleted!</source>
         <translation>分组未能删除！</translation>
     </message>
@@ -3038,7 +3051,7 @@
 <context>
     <name>GuestEditWindow</name>
     <message>
-        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+66"/>
+        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+79"/>
         <source>Add Guest</source>
         <translation>添加人员</translation>
     </message>
@@ -3110,7 +3123,7 @@
         <translation>单位:</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+24"/>
         <source>Picinfo:</source>
         <translation>照片:</translation>
     </message>
@@ -3187,7 +3200,7 @@
         <translation>特征为空!</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+32"/>
         <source>The photo could not be written!</source>
         <translation>照片无法写入！</translation>
     </message>
@@ -3197,7 +3210,7 @@
         <translation>人员保存失败!</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+19"/>
         <source>The face library did not answer: the person was not added!</source>
         <translation>人脸库未应答：人员未添加！</translation>
     </message>
@@ -3207,7 +3220,7 @@
         <translation>人脸库拒绝了该人脸：人员未添加！</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Add Successfull!</source>
         <translation>添加成功!</translation>
     </message>
@@ -3220,7 +3233,7 @@
 <context>
     <name>GuestInfoWindow</name>
     <message>
-        <location filename="../../src/visitor/GuestInfoWindow.cpp" line="+27"/>
+        <location filename="../../src/visitor/GuestInfoWindow.cpp" line="+28"/>
         <source>Organization</source>
         <translation>组织</translation>
     </message>
@@ -3251,7 +3264,7 @@
         <translation>证件号:</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>Advanced Search</source>
         <translation>高级搜索</translation>
     </message>
@@ -3259,7 +3272,7 @@
 <context>
     <name>GuestTable</name>
     <message>
-        <location filename="../../src/visitor/GuestTable.cpp" line="+31"/>
+        <location filename="../../src/visitor/GuestTable.cpp" line="+32"/>
         <source>No.</source>
         <translation>序号</translation>
     </message>
@@ -3289,7 +3302,7 @@
         <translation>备注</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+57"/>
         <source>Female</source>
         <translation>女</translation>
     </message>
@@ -3299,18 +3312,18 @@
         <translation>男</translation>
     </message>
     <message>
-        <location line="+44"/>
-        <location line="+31"/>
+        <location line="+52"/>
+        <location line="+32"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-31"/>
+        <location line="-32"/>
         <source>Delete?</source>
         <translation>确定删除?</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>Del</source>
         <translation>删除</translation>
     </message>
@@ -3923,7 +3936,7 @@
 <context>
     <name>LeftEventListWidget</name>
     <message>
-        <location filename="../../src/event/EventExport.cpp" line="+42"/>
+        <location filename="../../src/event/EventExport.cpp" line="+43"/>
         <source>Order</source>
         <translation>序号</translation>
     </message>
@@ -3950,7 +3963,7 @@
         <translation>通道</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <location filename="../../src/event/LeftEventListWidget.cpp" line="+1"/>
         <source>Status</source>
         <translation>状态</translation>
@@ -3971,7 +3984,7 @@
         <translation>导出已取消。</translation>
     </message>
     <message>
-        <location line="+91"/>
+        <location line="+103"/>
         <location filename="../../src/event/LeftEventListWidget.cpp" line="+19"/>
         <source>out alarm port-%1</source>
         <translation>报警输出端口-%1</translation>
@@ -4090,7 +4103,7 @@
         <translation>未处理</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+33"/>
         <source>The alarm store cannot be read.</source>
         <translation>无法读取报警数据库。</translation>
     </message>
@@ -4221,12 +4234,13 @@
         <translation>级别</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../../src/event/EventExport.cpp" line="-163"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+1"/>
         <source>Opinion</source>
         <translation>处理意见</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+0"/>
         <location line="+70"/>
         <source>Favorite</source>
         <translation>收藏</translation>
@@ -4238,7 +4252,7 @@
         <translation>通道已删除</translation>
     </message>
     <message>
-        <location line="+314"/>
+        <location line="+317"/>
         <location line="+2"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
@@ -4385,7 +4399,7 @@
         <translation>未知</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+27"/>
         <source>The log store cannot be read.</source>
         <translation>无法读取日志库。</translation>
     </message>
@@ -4563,7 +4577,7 @@
 <context>
     <name>LocalInfoWidget</name>
     <message>
-        <location filename="../../src/playback/LocalInfoWidget.cpp" line="+92"/>
+        <location filename="../../src/playback/LocalInfoWidget.cpp" line="+95"/>
         <location line="+64"/>
         <source>Notice Title</source>
         <translation>提示</translation>
@@ -4699,19 +4713,19 @@
     </message>
     <message>
         <location line="-28"/>
-        <location line="+173"/>
+        <location line="+176"/>
         <source>ACCOUNT</source>
         <translation>账号</translation>
     </message>
     <message>
-        <location line="-172"/>
-        <location line="+156"/>
+        <location line="-175"/>
+        <location line="+159"/>
         <location line="+19"/>
         <source>PASSWORD</source>
         <translation>密码</translation>
     </message>
     <message>
-        <location line="-174"/>
+        <location line="-177"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -4751,13 +4765,14 @@
         <location line="+4"/>
         <location line="+5"/>
         <location line="+3"/>
+        <location line="+3"/>
         <location line="+6"/>
         <location line="+5"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-23"/>
+        <location line="-26"/>
         <source>User name is too long, at most %1 bytes are allowed!</source>
         <translation>用户名过长，最多允许 %1 个字节！</translation>
     </message>
@@ -4772,7 +4787,7 @@
         <translation>请为首个用户设置密码！</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+6"/>
         <source>The user database can not be read, login is not possible!</source>
         <translation>无法读取用户数据库，不能登录！</translation>
     </message>
@@ -4797,11 +4812,12 @@
         <translation>密码</translation>
     </message>
     <message>
-        <location line="-327"/>
+        <location line="-330"/>
         <source>Video Surveillance Client</source>
         <translation>视频监控客户端</translation>
     </message>
     <message>
+        <location line="+283"/>
         <source>Can&apos;t contains special characters!</source>
         <translation>不能包含特殊字符！</translation>
     </message>
@@ -4809,14 +4825,15 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/shell/MainWindow.cpp" line="+87"/>
-        <location line="+206"/>
-        <location line="+117"/>
+        <location filename="../../src/shell/MainWindow.cpp" line="+89"/>
+        <location line="+7"/>
+        <location line="+279"/>
+        <location line="+93"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-305"/>
+        <location line="-355"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -4826,7 +4843,7 @@
         <translation>没有足够的权限!</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+87"/>
         <source>Loading Database...</source>
         <translation>正在加载数据库...</translation>
     </message>
@@ -4866,28 +4883,31 @@
         <translation>正在创建用户管理</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+101"/>
         <source>These folders can not be created, choose others in the file settings:
 %1</source>
         <translation>无法创建以下文件夹，请在文件配置中另选文件夹:
 %1</translation>
     </message>
     <message>
+        <location line="-13"/>
         <source>%1 is damaged: %2</source>
         <translation>%1 已损坏：%2</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>%1 can not be opened: %2</source>
         <translation>%1 无法打开：%2</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>These files are left unused and nothing is written into them; what they hold is missing until they are repaired or replaced:
 %1</source>
         <translation>以下文件未被使用，也不会向其中写入任何内容；在修复或替换之前，其中的数据不可用：
 %1</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+72"/>
         <source>Logout current user?</source>
         <translation>注销当前用户?</translation>
     </message>
@@ -4897,7 +4917,7 @@
         <translation>确定要锁定屏幕吗?</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+41"/>
         <source>Exit the program?</source>
         <translation>退出程序?</translation>
     </message>
@@ -4922,7 +4942,7 @@
         <translation>监控4</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowPages.cpp" line="+111"/>
+        <location filename="../../src/shell/MainWindowPages.cpp" line="+123"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
@@ -4942,16 +4962,9 @@
         <translation>请选择一个预案!</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindow.cpp" line="-14"/>
+        <location filename="../../src/shell/MainWindow.cpp" line="-6"/>
         <source>The user&apos;s manual could not be opened: %1</source>
         <translation>无法打开用户手册：%1</translation>
-    </message>
-</context>
-<context>
-    <name>ManualWindow</name>
-    <message>
-        <source>User&apos;s manual</source>
-        <translation>用户手册</translation>
     </message>
 </context>
 <context>
@@ -5002,7 +5015,7 @@
         <translation>操作</translation>
     </message>
     <message>
-        <location line="+270"/>
+        <location line="+280"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -5048,14 +5061,23 @@
     </message>
 </context>
 <context>
+    <name>ManualWindow</name>
+    <message>
+        <location filename="../../src/shell/ManualWindow.cpp" line="+26"/>
+        <location line="+85"/>
+        <source>User&apos;s manual</source>
+        <translation>用户手册</translation>
+    </message>
+</context>
+<context>
     <name>MatchResultWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+246"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+251"/>
         <source>Match result:</source>
         <translation>比对结果:</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+59"/>
         <source>Male</source>
         <translation>男</translation>
     </message>
@@ -5083,7 +5105,7 @@
 <context>
     <name>ModifyCruisePoint</name>
     <message>
-        <location filename="../../src/live/ModifyCruisePoint.cpp" line="+44"/>
+        <location filename="../../src/live/ModifyCruisePoint.cpp" line="+47"/>
         <source>Name: </source>
         <translation>名称：</translation>
     </message>
@@ -5278,8 +5300,8 @@
 <context>
     <name>OperatorGroupButton</name>
     <message>
-        <location filename="../../src/resource/ManageDeviceRowDelegate.cpp" line="+48"/>
-        <location filename="../../src/widgets/OperatorGroupButton.cpp" line="+25"/>
+        <location filename="../../src/resource/ManageDeviceRowDelegate.cpp" line="+49"/>
+        <location filename="../../src/widgets/OperatorGroupButton.cpp" line="+29"/>
         <source>Delete</source>
         <translation>删除</translation>
     </message>
@@ -5345,19 +5367,19 @@
 <context>
     <name>OrgTree</name>
     <message>
-        <location filename="../../src/visitor/OrgTree.cpp" line="+95"/>
-        <location line="+24"/>
-        <location line="+4"/>
+        <location filename="../../src/visitor/OrgTree.cpp" line="+98"/>
+        <location line="+36"/>
+        <location line="+5"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-28"/>
+        <location line="-41"/>
         <source>The parent organization no longer exists!</source>
         <translation>上级组织已不存在！</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+34"/>
         <source>Delete? The %1 person(s) of this organization will be deleted too.</source>
         <translation>确定删除？该组织的 %1 名人员也将一并删除。</translation>
     </message>
@@ -5367,12 +5389,12 @@
         <translation>确定删除?</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>The organization could not be deleted!</source>
         <translation>组织无法删除！</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+36"/>
         <source>Add Child Group</source>
         <translation>添加子组织</translation>
     </message>
@@ -5475,7 +5497,7 @@
 <context>
     <name>PersonalInfoWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-69"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-85"/>
         <source>Name:</source>
         <translation>姓名:</translation>
     </message>
@@ -5512,7 +5534,7 @@
 <context>
     <name>PlanArchive</name>
     <message>
-        <location filename="../../src/plan/PlanArchive.cpp" line="+66"/>
+        <location filename="../../src/plan/PlanArchive.cpp" line="+67"/>
         <source>%1 is not a database.</source>
         <translation>%1 不是数据库。</translation>
     </message>
@@ -5527,7 +5549,7 @@
         <translation>%1 无法重命名为 %2：%3</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+11"/>
         <source>%1 is one of the client&apos;s own files; choose another file.</source>
         <translation>%1 是客户端自身的文件，请选择其他文件。</translation>
     </message>
@@ -5555,7 +5577,7 @@
 <context>
     <name>PlanConfigCtrlBar</name>
     <message>
-        <location filename="../../src/plan/PlanConfigCtrlBar.cpp" line="+37"/>
+        <location filename="../../src/plan/PlanConfigCtrlBar.cpp" line="+38"/>
         <source>View Plan</source>
         <translation>视图预案</translation>
     </message>
@@ -5585,18 +5607,18 @@
         <translation>导出</translation>
     </message>
     <message>
-        <location line="+76"/>
-        <location line="+29"/>
+        <location line="+91"/>
+        <location line="+34"/>
         <location line="+4"/>
         <location line="+9"/>
+        <location line="+5"/>
         <location line="+4"/>
-        <location line="+6"/>
         <location line="+4"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-56"/>
+        <location line="-60"/>
         <source>Please add a plan first!</source>
         <translation>请先添加预案！</translation>
     </message>
@@ -5606,7 +5628,7 @@
         <translation>导出事件预案</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+16"/>
         <source>Import Event Plan</source>
         <translation>导入事件预案</translation>
     </message>
@@ -5622,17 +5644,17 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>Import Failed!</source>
         <translation>导入失败！</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="-3"/>
         <source>All plans and devices will be replaced by the imported ones. Continue?</source>
         <translation>所有预案和设备将被导入的内容替换，是否继续？</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+8"/>
         <source>Successfully imported the event plan!
 Now the program will restart</source>
         <translation>事件预案导入成功！
@@ -5693,7 +5715,7 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+118"/>
-        <location line="+6"/>
+        <location line="+12"/>
         <location line="+7"/>
         <location line="+17"/>
         <location line="+4"/>
@@ -5702,12 +5724,12 @@ Now the program will restart</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-43"/>
+        <location line="-49"/>
         <source>The plan could not be switched!</source>
         <translation>预案无法切换！</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+12"/>
         <source>OK to delete this item &quot;%1&quot;?</source>
         <translation>确定删除此项“%1”吗？</translation>
     </message>
@@ -5735,18 +5757,18 @@ Now the program will restart</source>
 <context>
     <name>PlanConfigWidget</name>
     <message>
-        <location filename="../../src/planview/PlanConfigWidget.cpp" line="+158"/>
-        <location line="+113"/>
+        <location filename="../../src/planview/PlanConfigWidget.cpp" line="+116"/>
+        <location line="+171"/>
         <source>Plan Config</source>
         <translation>预案配置</translation>
     </message>
     <message>
-        <location line="-112"/>
+        <location line="-170"/>
         <source>Discard the alarm plan being edited?</source>
         <translation>放弃正在编辑的报警预案吗？</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+90"/>
         <source>View Plan_</source>
         <translation>视图预案_</translation>
     </message>
@@ -6311,12 +6333,12 @@ Now the program will restart</source>
 <context>
     <name>PlanViewWidget</name>
     <message>
-        <location filename="../../src/planview/PlanViewWidget.cpp" line="+43"/>
+        <location filename="../../src/planview/PlanViewWidget.cpp" line="+44"/>
         <source>View name</source>
         <translation>视图名称</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+90"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -6385,12 +6407,12 @@ Now the program will restart</source>
 <context>
     <name>PlayFileVideoWidget</name>
     <message>
-        <location filename="../../src/playback/PlayFileVideoWidget.cpp" line="+28"/>
+        <location filename="../../src/playback/PlayFileVideoWidget.cpp" line="+30"/>
         <source>Save video</source>
         <translation>保存录像</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+38"/>
         <location line="+7"/>
         <location line="+35"/>
         <location line="+113"/>
@@ -6434,7 +6456,7 @@ Now the program will restart</source>
 <context>
     <name>PlaybackWidget</name>
     <message>
-        <location filename="../../src/playback/PlaybackWidget.cpp" line="+142"/>
+        <location filename="../../src/playback/PlaybackWidget.cpp" line="+135"/>
         <location line="+7"/>
         <source>Device record</source>
         <translation>设备录像</translation>
@@ -6446,18 +6468,19 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+425"/>
+        <location line="+471"/>
         <location line="+27"/>
-        <location line="+317"/>
+        <location line="+319"/>
         <location line="+11"/>
         <location line="+377"/>
-        <location line="+140"/>
-        <location line="+26"/>
+        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+27"/>
+        <location line="+19"/>
+        <location line="+7"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-898"/>
+        <location line="-734"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
@@ -6467,21 +6490,21 @@ Now the program will restart</source>
         <translation>时间轴只有窗口 1-%1 的行：此视图预案中有 %2 个窗口不进行搜索。</translation>
     </message>
     <message>
-        <location line="+291"/>
-        <location line="+267"/>
-        <location line="+247"/>
+        <location line="+298"/>
+        <location line="+262"/>
+        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+19"/>
+        <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>
         <location line="+5"/>
-        <location line="+81"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-600"/>
+        <location line="-262"/>
         <source>Device is offline already...</source>
         <translation>设备已离线...</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+21"/>
         <source>Choose the file to display,please!</source>
         <translation>请选择要播放的文件！</translation>
     </message>
@@ -6502,7 +6525,7 @@ Now the program will restart</source>
         <translation>尚未播放...</translation>
     </message>
     <message>
-        <location line="+247"/>
+        <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="-5"/>
         <source>No records exist!</source>
         <translation>没有录像！</translation>
     </message>
@@ -6512,21 +6535,22 @@ Now the program will restart</source>
         <translation>没有同步目标！</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="-45"/>
         <source>Channel has no records!</source>
         <translation>通道没有录像！</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+19"/>
         <source>The cut span is not valid!</source>
         <translation>剪切时间段无效！</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+26"/>
         <source>Please select a mark at first!</source>
         <translation>请先选择标记点！</translation>
     </message>
     <message>
+        <location line="-19"/>
         <source>No records here!</source>
         <translation>此处没有录像！</translation>
     </message>
@@ -6654,7 +6678,7 @@ Now the program will restart</source>
 <context>
     <name>Popwindow</name>
     <message>
-        <location filename="../../src/visitor/Popwindow.cpp" line="+25"/>
+        <location filename="../../src/visitor/Popwindow.cpp" line="+20"/>
         <source>OK</source>
         <translation>确定</translation>
     </message>
@@ -6856,7 +6880,7 @@ Now the program will restart</source>
         <translation>鼠标模拟</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+28"/>
         <source>Del preset point</source>
         <translation>删除预置点</translation>
     </message>
@@ -6886,13 +6910,14 @@ Now the program will restart</source>
         <location line="+5"/>
         <location line="+13"/>
         <location line="+26"/>
-        <location line="+19"/>
-        <location line="+13"/>
+        <location line="+20"/>
+        <location line="+12"/>
+        <location line="+11"/>
         <source>Notice</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-87"/>
+        <location line="-98"/>
         <location line="+55"/>
         <source>The prepoint is empty!</source>
         <translation>预置点为空！</translation>
@@ -6923,7 +6948,7 @@ Now the program will restart</source>
         <translation>预置点保存失败！</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+46"/>
         <source>The prepoint can&apos;t be empty, please input again!</source>
         <translation>预置点不能为空，请重新输入！</translation>
     </message>
@@ -7011,7 +7036,7 @@ Now the program will restart</source>
 <context>
     <name>PushDetails</name>
     <message>
-        <location filename="../../src/planview/PushDetails.cpp" line="+49"/>
+        <location filename="../../src/planview/PushDetails.cpp" line="+51"/>
         <source>Event Name:</source>
         <translation>事件名称：</translation>
     </message>
@@ -7044,14 +7069,13 @@ Now the program will restart</source>
 <context>
     <name>PushVideoWindow</name>
     <message>
-        <location filename="../../src/planview/PushVideoWindow.cpp" line="+91"/>
-        <location line="+1"/>
-        <location line="+14"/>
+        <location filename="../../src/planview/PushVideoWindow.cpp" line="+124"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
     <message>
+        <location line="-3"/>
         <source>Alarm Linkage</source>
         <translation>报警联动</translation>
     </message>
@@ -7068,7 +7092,7 @@ Now the program will restart</source>
 <context>
     <name>RealCtrlBar</name>
     <message>
-        <location filename="../../src/videogrid/RealCtrlBar.cpp" line="+73"/>
+        <location filename="../../src/videogrid/RealCtrlBar.cpp" line="+74"/>
         <source>Workspace</source>
         <translation>工作区</translation>
     </message>
@@ -7148,7 +7172,7 @@ Now the program will restart</source>
         <translation>自定义分屏</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+67"/>
         <source>Stop Polling</source>
         <translation>停止轮巡</translation>
     </message>
@@ -7179,7 +7203,7 @@ Now the program will restart</source>
 <context>
     <name>RealTimeMonitor</name>
     <message>
-        <location filename="../../src/videogrid/RealTimeMonitor.cpp" line="+523"/>
+        <location filename="../../src/videogrid/RealTimeMonitor.cpp" line="+524"/>
         <source>View Plan_</source>
         <translation>视图方案_</translation>
     </message>
@@ -7208,7 +7232,7 @@ Now the program will restart</source>
 请重新输入！</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+11"/>
         <source>Empty bind data</source>
         <translation>没有绑定数据</translation>
     </message>
@@ -7291,7 +7315,7 @@ Now the program will restart</source>
 <context>
     <name>RefuseAccessWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+65"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+79"/>
         <source>Refuse Pass</source>
         <translation>拒绝通行</translation>
     </message>
@@ -7301,7 +7325,7 @@ Now the program will restart</source>
         <translation>拒绝原因:</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -7314,7 +7338,7 @@ Now the program will restart</source>
 <context>
     <name>RegisterIcon</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-137"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-141"/>
         <source>Time:</source>
         <translation>时间:</translation>
     </message>
@@ -7572,12 +7596,12 @@ Now the program will restart</source>
 <context>
     <name>RoleAddWidget</name>
     <message>
-        <location filename="../../src/admin/RoleAddWidget.cpp" line="+27"/>
+        <location filename="../../src/admin/RoleAddWidget.cpp" line="+26"/>
         <source>RoleName:</source>
         <translation>角色名称：</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+27"/>
         <source>Name can&apos;t be empty!</source>
         <translation>名称不能为空！</translation>
     </message>
@@ -7652,7 +7676,7 @@ Now the program will restart</source>
         <translation>默认角色不能删除！</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>Delete this role &quot;%1&quot;,reallly?</source>
         <translation>确定删除角色“%1”吗？</translation>
     </message>
@@ -7846,7 +7870,7 @@ Now the program will restart</source>
 <context>
     <name>SettingsRestart</name>
     <message>
-        <location filename="../../src/admin/SettingsRestart.cpp" line="+23"/>
+        <location filename="../../src/admin/SettingsRestart.cpp" line="+24"/>
         <location line="+8"/>
         <source>Tip</source>
         <translation>提示</translation>
@@ -7903,7 +7927,7 @@ Now the program will restart</source>
 <context>
     <name>SingleScreen</name>
     <message>
-        <location filename="../../src/videogrid/SingleScreen.cpp" line="+404"/>
+        <location filename="../../src/videogrid/SingleScreen.cpp" line="+400"/>
         <source>No record found!</source>
         <translation>未找到录像！</translation>
     </message>
@@ -8355,17 +8379,17 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+324"/>
+        <location line="+337"/>
         <source>maximize</source>
         <translation>最大化</translation>
     </message>
     <message>
-        <location line="-323"/>
+        <location line="-336"/>
         <source>close</source>
         <translation>关闭</translation>
     </message>
     <message>
-        <location line="+319"/>
+        <location line="+332"/>
         <location line="+39"/>
         <source>shownormal</source>
         <translation>还原</translation>
@@ -8380,7 +8404,7 @@ Now the program will restart</source>
 <context>
     <name>ToolButton</name>
     <message>
-        <location filename="../../src/shell/ToolButton.cpp" line="+53"/>
+        <location filename="../../src/shell/ToolButton.cpp" line="+55"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -8402,7 +8426,7 @@ Now the program will restart</source>
 <context>
     <name>TvWallManage</name>
     <message>
-        <location filename="../../src/tvwall/TvWallManage.cpp" line="+173"/>
+        <location filename="../../src/tvwall/TvWallManage.cpp" line="+176"/>
         <location line="+52"/>
         <source>Information</source>
         <translation>提示</translation>
@@ -8414,7 +8438,7 @@ Now the program will restart</source>
         <translation>删除失败！</translation>
     </message>
     <message>
-        <location line="+141"/>
+        <location line="+153"/>
         <location line="+37"/>
         <source>information</source>
         <translation>提示</translation>
@@ -8451,7 +8475,7 @@ Now the program will restart</source>
 <context>
     <name>TvWallSteps</name>
     <message>
-        <location filename="../../src/tvwall/TvWallSteps.cpp" line="+70"/>
+        <location filename="../../src/tvwall/TvWallSteps.cpp" line="+73"/>
         <source>Previous</source>
         <translation>上一步</translation>
     </message>
@@ -8508,7 +8532,7 @@ Now the program will restart</source>
 <context>
     <name>UserAddWidget</name>
     <message>
-        <location filename="../../src/admin/UserAddWidget.cpp" line="+55"/>
+        <location filename="../../src/admin/UserAddWidget.cpp" line="+53"/>
         <source>Username:</source>
         <translation>用户名：</translation>
     </message>
@@ -8538,7 +8562,7 @@ Now the program will restart</source>
         <translation>选择角色：</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+65"/>
         <source>Username can&apos;t be empty!</source>
         <translation>用户名不能为空！</translation>
     </message>
@@ -8564,17 +8588,17 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+56"/>
+        <location line="+59"/>
         <source>user exists already!</source>
         <translation>用户已存在！</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location line="-57"/>
         <source>The system manager keeps the right of user management!</source>
         <translation>系统管理员必须保留用户管理权限！</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+38"/>
         <source>Failed to update user!</source>
         <translation>修改用户失败！</translation>
     </message>
@@ -8615,7 +8639,7 @@ Now the program will restart</source>
 <context>
     <name>UserManagerWidget</name>
     <message>
-        <location filename="../../src/admin/UserManagerWidget.cpp" line="+25"/>
+        <location filename="../../src/admin/UserManagerWidget.cpp" line="+24"/>
         <source>UserName</source>
         <translation>用户名</translation>
     </message>
@@ -8651,12 +8675,12 @@ Now the program will restart</source>
         <translation>添加用户</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+49"/>
         <source>Unknown</source>
         <translation>未知</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>online</source>
         <translation>在线</translation>
     </message>
@@ -8676,7 +8700,7 @@ Now the program will restart</source>
         <translation>当前登录用户不能删除自己！</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>To delete this user &quot;%1&quot;, really?</source>
         <translation>确定删除用户“%1”吗？</translation>
     </message>
@@ -8694,7 +8718,7 @@ Now the program will restart</source>
 <context>
     <name>VersionWidget</name>
     <message>
-        <location filename="../../src/shell/VersionWidget.cpp" line="+47"/>
+        <location filename="../../src/shell/VersionWidget.cpp" line="+65"/>
         <source>Version Info</source>
         <translation>版本信息</translation>
     </message>
@@ -8728,7 +8752,7 @@ Now the program will restart</source>
         <translation>已下载</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+88"/>
         <source>user %1 add new download(%2) task!</source>
         <translation>用户 %1 新建下载任务（%2）！</translation>
     </message>
@@ -8760,12 +8784,12 @@ Now the program will restart</source>
         <translation>部分设备不在线，其下载无法开始！</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+93"/>
         <source>Device %1 is unavailable: %2 downloads were paused, start them again later.</source>
         <translation>设备 %1 不可用：%2 个下载已暂停，请稍后重新开始。</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+71"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
     </message>
@@ -8878,7 +8902,7 @@ Now the program will restart</source>
     <name>VisitorLogingQueryWidget</name>
     <message>
         <location filename="../../src/visitor/VisitExport.cpp" line="+44"/>
-        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+45"/>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+46"/>
         <source>AutoRecog</source>
         <translation>自动识别</translation>
     </message>
@@ -8925,7 +8949,7 @@ Now the program will restart</source>
         <translation>记录查询:</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+27"/>
         <location line="+1"/>
         <source>Query</source>
         <translation>查询</translation>
@@ -9032,7 +9056,7 @@ Now the program will restart</source>
         <translation>Excel 文件 (*.xlsx)</translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+97"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -9071,17 +9095,17 @@ Now the program will restart</source>
 <context>
     <name>VisitorRegisterWidget</name>
     <message>
-        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+107"/>
+        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+118"/>
         <source>Go out</source>
         <translation>出</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+84"/>
         <source>No pass,please manually release!</source>
         <translation>未通过,请人工放行!</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>No record was found!</source>
         <translation>未找到记录!</translation>
     </message>
@@ -9091,32 +9115,54 @@ Now the program will restart</source>
         <translation>相似度:%%1</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>BLACK!</source>
         <translation>黑名单!</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+2"/>
         <source>Audit through, please release!</source>
         <translation>审核通过,请放行!</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+8"/>
+        <source>The visit of %1 could not be recorded, so the door was not opened!</source>
+        <translation>%1 的来访无法记录，门未打开！</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The door&apos;s device is offline: the door could not open for %1. The visit was recorded.</source>
+        <translation>门禁设备离线：门无法为 %1 打开。来访已记录。</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <location line="+59"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-111"/>
+        <location line="+132"/>
         <source>The visit of %1 could not be recorded!</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="-117"/>
         <source>The door is driven by the device named &quot;NVR&quot;, and no device has that name.</source>
         <translation>门禁由名为“NVR”的设备控制，但没有设备使用该名称。</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+80"/>
+        <source>The release could not be recorded, so the door was not opened!</source>
+        <translation>放行无法记录，门未打开！</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The door&apos;s device is offline: the door could not open. The release was recorded.</source>
+        <translation>门禁设备离线：门无法打开。放行已记录。</translation>
+    </message>
+    <message>
+        <location line="+16"/>
         <source>%1 is on the blacklist. Open the door anyway?</source>
         <translation>%1 在黑名单中。仍要开门吗？</translation>
     </message>
@@ -9126,7 +9172,7 @@ Now the program will restart</source>
         <translation>黑名单</translation>
     </message>
     <message>
-        <location line="-12"/>
+        <location line="-9"/>
         <source>No device can open the door: no device is named &quot;NVR&quot;. The door was not opened and nothing was recorded.</source>
         <translation>没有可开门的设备：没有名为“NVR”的设备。门未打开，也未记录任何内容。</translation>
     </message>
@@ -9206,7 +9252,7 @@ Now the program will restart</source>
 <context>
     <name>YMessageBox</name>
     <message>
-        <location filename="../../src/widgets/YMessageBox.cpp" line="+82"/>
+        <location filename="../../src/widgets/YMessageBox.cpp" line="+174"/>
         <source>Ok</source>
         <translation>确定</translation>
     </message>
