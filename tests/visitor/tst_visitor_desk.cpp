@@ -278,6 +278,10 @@ QStringList doorOpenings(VisitorFixture &fixture)
     return ids;
 }
 
+// Alice matched while an open form has seen a blacklisted person.
+const QString kAliceHeld =
+    QStringLiteral("The door stays shut for Alice: a blacklisted person was shown while the form is open.");
+
 // A capture that is not matched, of the kind named: one whose picture can't be
 // read, one arriving while the match of the capture before it is in flight, or
 // one whose feature is longer than a person's record holds. Then, when person
@@ -1250,14 +1254,17 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening()
     unmatchedThenMatch(fixture, desk, unmatched, match);
     if (QTest::currentTestFailed())
         return;
-    // A match while the form is open is recorded and admitted as any match is.
-    const bool admitted = match == 1;
+    // A match while the form is open is recorded as any match is; Alice goes
+    // in by hers only when the form saw nobody blacklisted, else she is told.
+    const bool admitted = match == 1 && shown != 2;
+    const QStringList held = match == 1 && shown == 2 ? QStringList{kAliceHeld} : QStringList{};
+    QTRY_COMPARE(boxes.texts, held);
     QCOMPARE(visitsInFile(fixture).size(), rows + (match != 0 ? 1 : 0));
     QCOMPARE(doorOpenings(fixture).size(), openings + (admitted ? 1 : 0));
 
     QTest::mouseClick(refusal ? panel->refuseDialog()->okButton() : panel->registerForm()->okButton(),
                       Qt::LeftButton);
-    QCOMPARE(boxes.texts, asked ? QStringList{"Mallory is on the blacklist. Open the door anyway?"} : QStringList{});
+    QCOMPARE(boxes.texts, held + (asked ? QStringList{"Mallory is on the blacklist. Open the door anyway?"} : QStringList{}));
     QVERIFY(!panel->registerForm()->isVisible());
     QVERIFY(!panel->refuseDialog()->isVisible());
     const QList<StoredVisit> stored = visitsInFile(fixture);
@@ -1330,9 +1337,11 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
     const QString question = QStringLiteral("Mallory is on the blacklist. Open the door anyway?");
     const QString noDoor = QStringLiteral("No device can open the door: no device is named \"NVR\". "
                                           "The door was not opened and nothing was recorded.");
-    QCOMPARE(boxes.texts, renamed ? (QStringList{question, noDoor}) : QStringList{question});
+    // Alice, matched while the operator is asked about Mallory, waits for the answer.
+    const QStringList held = match == 1 ? QStringList{kAliceHeld} : QStringList{};
+    QTRY_COMPARE(boxes.texts, QStringList{question} + held + (renamed ? QStringList{noDoor} : QStringList{}));
     QVERIFY(arrived);
-    // A match meanwhile is recorded as any match is; Alice went in by hers.
+    // A match meanwhile is recorded as any match is.
     QList<StoredVisit> rows = visitsInFile(fixture);
     const int matched = match > 0 ? 2 : 1;
     QVERIFY(rows.size() >= matched);
@@ -1340,7 +1349,7 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
         QCOMPARE(rows[1].personId, match);
         QCOMPARE(rows[1].passReason, match == 1 ? int(VisitorMatch::AutoRecognition) : int(VisitorMatch::Blacklisted));
     }
-    const QStringList admitted = match == 1 ? QStringList{"1"} : QStringList{};
+    const QStringList admitted;
 
     if (renamed) {
         QCOMPARE(doorOpenings(fixture), admitted);
@@ -1350,7 +1359,7 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
         recorder.name = QStringLiteral("NVR");
         fixture.bridge()->modifyDevice(1, recorder);
         QTest::mouseClick(form->okButton(), Qt::LeftButton);
-        QCOMPARE(boxes.texts.size(), 3);
+        QCOMPARE(boxes.texts.size(), 3 + held.size());
         QCOMPARE(boxes.texts.last(), question);
     }
     rows = visitsInFile(fixture);
@@ -1828,6 +1837,7 @@ private:
                 QTest::mouseClick(panel()->refuseButton(), Qt::LeftButton);
                 m_refusalOpen = true;
                 m_refusalFor = m_onShow;
+                m_refusalSawMallory = m_onShow.who == Mallory;
                 QTest::keyClicks(panel()->refuseDialog()->reasonEdit(), QStringLiteral("no appointment"));
             });
         } else if (name == QLatin1String("Ok")) {
@@ -1853,12 +1863,16 @@ private:
         }
     }
 
-    // A match result on the panel: recorded, and the door opened for anyone not blacklisted.
+    // A match result on the panel: recorded, and the door opened for anyone not
+    // blacklisted, unless an open form saw Mallory: she may be at the door, and
+    // only a Yes about her opens it.
     void matched(Who who)
     {
         m_onShow = Shown{who, ++m_serials};
         if (m_formOpen && who == Mallory)
             m_latestMallory = m_onShow;
+        if (m_refusalOpen && who == Mallory)
+            m_refusalSawMallory = true;
         if (who == Nobody)
             return;
         const QString name = nameOf(who);
@@ -1872,6 +1886,10 @@ private:
                                who == Alice ? int(VisitorMatch::AutoRecognition) : int(VisitorMatch::Blacklisted), QString()};
         if (who == Mallory)
             return;
+        if ((m_formOpen && m_latestMallory.serial != 0) || (m_refusalOpen && m_refusalSawMallory)) {
+            m_expected.texts << kAliceHeld;
+            return;
+        }
         m_expected.pulses << doorDevice();
         if (!doorOnline())
             m_expected.texts << QStringLiteral("The door's device is offline: the door could not open for Alice. "
@@ -1959,12 +1977,15 @@ private:
             }
         }
         m_expected = okExpected;
-        const QStringList answers{"Yes", "Yes", "No", "Escape", "close box"};
+        const QStringList answers{"Yes", "Yes", "No", "Escape", "Enter", "close box"};
         m_answer = m_failure.isEmpty() ? answers.at(pick(answers.size())) : QStringLiteral("No");
         --m_left;
         m_steps << m_answer;
+        // Enter answers with the box's default, No, wherever its focus is.
         if (m_answer == QLatin1String("Escape"))
             m_questions.setKey(Qt::Key_Escape);
+        else if (m_answer == QLatin1String("Enter"))
+            m_questions.setKey(Qt::Key_Return);
         else
             m_questions.setButton(m_answer == QLatin1String("close box") ? QStringLiteral("(none)") : m_answer);
     }
@@ -2095,6 +2116,7 @@ private:
     QString m_typed;
     bool m_refusalOpen = false;
     Shown m_refusalFor;
+    bool m_refusalSawMallory = false;
     bool m_named = true;
     bool m_online = true;
     bool m_refusing = false;
@@ -2207,19 +2229,27 @@ void TestVisitorDesk::doorWaitsForItsRow()
 void TestVisitorDesk::latestBlacklistedIsAskedAbout_data()
 {
     QTest::addColumn<QList<int>>("shown");  // matched in turn, the form opened after the first
-    QTest::addColumn<bool>("duringQuestion"); // Trudy matched while the first question is open
+    QTest::addColumn<QList<int>>("meanwhile"); // matched while each question is open in turn; 0: none
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<int>("released"); // the person the pass names; 0: nothing released
-    QTest::newRow("Mallory, then Trudy") << QList<int>{2, 4} << false << QStringList{"Yes"} << QStringList{"Trudy"} << 4;
+    const QList<int> none;
+    QTest::newRow("Mallory, then Trudy") << QList<int>{2, 4} << none << QStringList{"Yes"} << QStringList{"Trudy"} << 4;
     QTest::newRow("Trudy, Alice, then Mallory")
-        << QList<int>{4, 1, 2} << false << QStringList{"Yes"} << QStringList{"Mallory"} << 2;
+        << QList<int>{4, 1, 2} << none << QStringList{"Yes"} << QStringList{"Mallory"} << 2;
     QTest::newRow("Trudy while Mallory is asked about, Yes to both")
-        << QList<int>{2} << true << QStringList{"Yes", "Yes"} << QStringList{"Mallory", "Trudy"} << 4;
+        << QList<int>{2} << QList<int>{4} << QStringList{"Yes", "Yes"} << QStringList{"Mallory", "Trudy"} << 4;
     QTest::newRow("Trudy while Mallory is asked about, No to Trudy")
-        << QList<int>{2} << true << QStringList{"Yes", "No"} << QStringList{"Mallory", "Trudy"} << 0;
+        << QList<int>{2} << QList<int>{4} << QStringList{"Yes", "No"} << QStringList{"Mallory", "Trudy"} << 0;
+    // The last Yes was about Trudy: Mallory, back meanwhile, is asked about again.
+    QTest::newRow("Mallory again while Trudy is asked about, Yes to all")
+        << QList<int>{2} << QList<int>{4, 2} << QStringList{"Yes", "Yes", "Yes"}
+        << QStringList{"Mallory", "Trudy", "Mallory"} << 2;
+    QTest::newRow("Mallory again while Trudy is asked about, No to her")
+        << QList<int>{2} << QList<int>{4, 2} << QStringList{"Yes", "Yes", "No"}
+        << QStringList{"Mallory", "Trudy", "Mallory"} << 0;
     QTest::newRow("Mallory gone before the form opened")
-        << QList<int>{1} << false << QStringList{} << QStringList{} << 1;
+        << QList<int>{1} << none << QStringList{} << QStringList{} << 1;
 }
 
 // Of several blacklisted persons shown since the form opened, the latest is
@@ -2227,7 +2257,7 @@ void TestVisitorDesk::latestBlacklistedIsAskedAbout_data()
 void TestVisitorDesk::latestBlacklistedIsAskedAbout()
 {
     QFETCH(QList<int>, shown);
-    QFETCH(bool, duringQuestion);
+    QFETCH(QList<int>, meanwhile);
     QFETCH(QStringList, answers);
     QFETCH(QStringList, asked);
     QFETCH(int, released);
@@ -2236,30 +2266,43 @@ void TestVisitorDesk::latestBlacklistedIsAskedAbout()
     Desk desk(fixture);
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, QStringLiteral("Trudy"), -1), 4), 0);
     QVERIFY(desk.show());
+    BoxAnswerer boxes;
+    const QString question = QStringLiteral(" is on the blacklist. Open the door anyway?");
     if (asked.isEmpty())
         showFace(fixture, desk, {2}, {95});
     showFace(fixture, desk, {shown.first()}, {95});
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
-    for (int index = 1; index < shown.size(); ++index)
+    // Alice matched after a blacklisted person under the open form is told the door waits.
+    QStringList held;
+    for (int index = 1; index < shown.size(); ++index) {
         showFace(fixture, desk, {shown[index]}, {95});
+        if (shown[index] == 1)
+            held << kAliceHeld;
+    }
+    QTRY_COMPARE(boxes.texts, held);
     const int rowsBefore = visitsInFile(fixture).size();
     const int openingsBefore = doorOpenings(fixture).size();
 
-    BoxAnswerer boxes;
-    boxes.whileOpen = [&](const QString &) {
-        if (duringQuestion && boxes.texts.size() == 1)
-            showFace(fixture, desk, {4}, {95});
-        boxes.setButton(answers.value(boxes.texts.size() - 1, QStringLiteral("No")));
+    QStringList questions;
+    boxes.whileOpen = [&](const QString &text) {
+        if (!text.endsWith(question))
+            return;
+        questions << text;
+        const int matched = meanwhile.value(questions.size() - 1);
+        if (matched != 0)
+            showFace(fixture, desk, {matched}, {95});
+        boxes.setButton(answers.value(questions.size() - 1, QStringLiteral("No")));
     };
     QTest::mouseClick(panel->registerForm()->okButton(), Qt::LeftButton);
-    QStringList questions;
+    QStringList expected;
     for (const QString &name : asked)
-        questions << name + QStringLiteral(" is on the blacklist. Open the door anyway?");
-    QCOMPARE(boxes.texts, questions);
+        expected << name + question;
+    QCOMPARE(questions, expected);
+    QCOMPARE(boxes.texts, held + expected);
 
     const QList<StoredVisit> rows = visitsInFile(fixture);
-    const int matchedMeanwhile = duringQuestion ? 1 : 0;
+    const int matchedMeanwhile = meanwhile.size();
     QCOMPARE(rows.size(), rowsBefore + matchedMeanwhile + (released ? 1 : 0));
     QCOMPARE(doorOpenings(fixture).size(), openingsBefore + (released ? 1 : 0));
     QCOMPARE(panel->registerForm()->isVisible(), released == 0);
