@@ -7,7 +7,8 @@
 // act on what the panel showed when they opened, whatever captures, matches and
 // renames arrive while they or the blacklist question are open; a blacklisted
 // person shown at any moment while the release form is open is asked about at
-// its "Ok", and a Yes releases her. The door pulses only once its visit is
+// its "Ok", and a Yes releases her; a match of anyone while an open form has
+// seen a blacklisted person leaves the door shut. The door pulses only once its visit is
 // stored, and an offline recorder is told. Seeded sequences of all these
 // events are checked step by step against the door rule.
 
@@ -1612,7 +1613,8 @@ void TestVisitorDesk::panelShowsNoFaceOfAnotherPerson()
 
 namespace {
 
-const QString kQuestion = QStringLiteral("Mallory is on the blacklist. Open the door anyway?");
+// The Blacklist question ends so, after the name of the person asked about.
+const QString kAsked = QStringLiteral(" is on the blacklist. Open the door anyway?");
 const QString kNoDoor = QStringLiteral("No device can open the door: no device is named \"NVR\". "
                                        "The door was not opened and nothing was recorded.");
 const QString kReleaseNotRecorded = QStringLiteral("The release could not be recorded, so the door was not opened!");
@@ -1669,7 +1671,7 @@ public:
         m_outputs = VisitorSim::outputHistory().size();
         m_posted = m_desk.count(802);
         m_texts = m_boxes.texts.size();
-        m_questions.whileOpen = [this](const QString &) { asked(); };
+        m_questions.whileOpen = [this](const QString &text) { asked(text); };
     }
     ~DoorSequence() { m_questions.whileOpen = nullptr; }
 
@@ -1699,7 +1701,8 @@ public:
     }
 
 private:
-    enum Who { Nobody, Alice, Mallory };
+    // Mallory and Trudy are blacklisted.
+    enum Who { Nobody, Alice, Mallory, Trudy };
     struct Shown
     {
         Who who = Nobody;
@@ -1732,15 +1735,19 @@ private:
 
     static QString nameOf(Who who)
     {
-        return who == Alice ? QStringLiteral("Alice") : who == Mallory ? QStringLiteral("Mallory") : QString();
+        return who == Alice     ? QStringLiteral("Alice")
+               : who == Mallory ? QStringLiteral("Mallory")
+               : who == Trudy   ? QStringLiteral("Trudy")
+                                : QString();
     }
-    static int idOf(Who who) { return who == Alice ? 1 : who == Mallory ? 2 : -1; }
+    static int idOf(Who who) { return who == Alice ? 1 : who == Mallory ? 2 : who == Trudy ? 4 : -1; }
+    static bool blacklisted(Who who) { return who == Mallory || who == Trudy; }
     QString doorDevice() const { return m_named ? QStringLiteral("1") : QStringLiteral("2"); }
     bool doorOnline() const { return !m_named || m_online; }
 
     void step()
     {
-        QStringList choices{"Alice", "Mallory", "stranger", "unreadable", "in flight", "rename", "offline", "inserts"};
+        QStringList choices{"Alice", "Mallory", "Trudy", "stranger", "unreadable", "in flight", "rename", "offline", "inserts"};
         if (m_formOpen)
             choices << "Ok" << "Ok" << "Ok" << "Cancel" << "close form";
         else if (m_refusalOpen)
@@ -1764,8 +1771,12 @@ private:
 
     void act(const QString &name)
     {
-        if (name == QLatin1String("Alice") || name == QLatin1String("Mallory") || name == QLatin1String("stranger")) {
-            const Who who = name == QLatin1String("Alice") ? Alice : name == QLatin1String("Mallory") ? Mallory : Nobody;
+        if (name == QLatin1String("Alice") || name == QLatin1String("Mallory") || name == QLatin1String("Trudy")
+            || name == QLatin1String("stranger")) {
+            const Who who = name == QLatin1String("Alice")     ? Alice
+                            : name == QLatin1String("Mallory") ? Mallory
+                            : name == QLatin1String("Trudy")   ? Trudy
+                                                               : Nobody;
             // A stranger: no candidates, or a candidate the library has no record of.
             const int id = who != Nobody ? idOf(who) : pick(2) ? 77 : 0;
             run(QStringLiteral("match ") + name, [this, who, id] {
@@ -1778,7 +1789,7 @@ private:
                 m_desk.deliver(unreadableCapture().get());
             });
         } else if (name == QLatin1String("in flight")) {
-            const Who who = Who(pick(3));
+            const Who who = Who(pick(4));
             run(QStringLiteral("capture during the match of ") + (who == Nobody ? QStringLiteral("a stranger") : nameOf(who)),
                 [this, who] {
                     const int id = idOf(who);
@@ -1822,7 +1833,7 @@ private:
                 }
                 m_formOpen = true;
                 m_formFor = m_onShow;
-                m_latestMallory = m_onShow.who == Mallory ? m_onShow : Shown();
+                m_latestBlacklisted = blacklisted(m_onShow.who) ? m_onShow : Shown();
                 m_foreign = foreign;
                 m_typed = typed;
                 if (!form()->isVisible())
@@ -1837,7 +1848,7 @@ private:
                 QTest::mouseClick(panel()->refuseButton(), Qt::LeftButton);
                 m_refusalOpen = true;
                 m_refusalFor = m_onShow;
-                m_refusalSawMallory = m_onShow.who == Mallory;
+                m_refusalSawBlacklisted = blacklisted(m_onShow.who);
                 QTest::keyClicks(panel()->refuseDialog()->reasonEdit(), QStringLiteral("no appointment"));
             });
         } else if (name == QLatin1String("Ok")) {
@@ -1864,15 +1875,15 @@ private:
     }
 
     // A match result on the panel: recorded, and the door opened for anyone not
-    // blacklisted, unless an open form saw Mallory: she may be at the door, and
-    // only a Yes about her opens it.
+    // blacklisted, unless an open form saw a blacklisted person: she may be at
+    // the door, and only a Yes about her opens it.
     void matched(Who who)
     {
         m_onShow = Shown{who, ++m_serials};
-        if (m_formOpen && who == Mallory)
-            m_latestMallory = m_onShow;
-        if (m_refusalOpen && who == Mallory)
-            m_refusalSawMallory = true;
+        if (m_formOpen && blacklisted(who))
+            m_latestBlacklisted = m_onShow;
+        if (m_refusalOpen && blacklisted(who))
+            m_refusalSawBlacklisted = true;
         if (who == Nobody)
             return;
         const QString name = nameOf(who);
@@ -1883,10 +1894,10 @@ private:
             return;
         }
         m_expected.rows << Row{idOf(who), name,
-                               who == Alice ? int(VisitorMatch::AutoRecognition) : int(VisitorMatch::Blacklisted), QString()};
-        if (who == Mallory)
+                               blacklisted(who) ? int(VisitorMatch::Blacklisted) : int(VisitorMatch::AutoRecognition), QString()};
+        if (blacklisted(who))
             return;
-        if ((m_formOpen && m_latestMallory.serial != 0) || (m_refusalOpen && m_refusalSawMallory)) {
+        if ((m_formOpen && m_latestBlacklisted.serial != 0) || (m_refusalOpen && m_refusalSawBlacklisted)) {
             m_expected.texts << kAliceHeld;
             return;
         }
@@ -1899,7 +1910,7 @@ private:
     void pressOk()
     {
         const bool named = m_named;
-        m_asked = false;
+        m_asked.clear();
         m_answer.clear();
         m_closedWhileAsked = false;
         QTest::mouseClick(form()->okButton(), Qt::LeftButton);
@@ -1909,14 +1920,20 @@ private:
             m_expected.texts << kNoDoor;
             return;
         }
-        const bool ask = m_latestMallory.serial != 0;
-        if (ask != m_asked) {
-            fail(ask ? QStringLiteral("rule 1: Mallory was shown since the form opened, and Ok asked nothing")
+        const bool ask = m_latestBlacklisted.serial != 0;
+        if (ask != !m_asked.isEmpty()) {
+            fail(ask ? QStringLiteral("rule 1: a blacklisted person was shown since the form opened, and Ok asked nothing")
                      : QStringLiteral("a question came about nobody blacklisted"));
             return;
         }
         if (ask && (m_answer != QLatin1String("Yes") || m_closedWhileAsked))
             return; // rule 3: nothing decided
+        // Rule 2: the last Yes releases the person it was about, the latest shown.
+        if (ask && m_asked.last() != nameOf(m_latestBlacklisted.who)) {
+            fail(QStringLiteral("rule 2: the last Yes was about %1, and %2 was shown since")
+                     .arg(m_asked.last(), nameOf(m_latestBlacklisted.who)));
+            return;
+        }
         if (!m_named) {
             m_expected.texts << kNoDoor;
             return;
@@ -1925,7 +1942,7 @@ private:
             m_expected.texts << kReleaseNotRecorded;
             return;
         }
-        const Shown decided = ask ? m_latestMallory : m_formFor;
+        const Shown decided = ask ? m_latestBlacklisted : m_formFor;
         m_expected.rows << (m_foreign ? Row{-1, m_typed, int(VisitorMatch::OutsideVisitor), QString()}
                                       : Row{idOf(decided.who), nameOf(decided.who), int(VisitorMatch::ManualRelease), m_typed});
         m_expected.pulses << QStringLiteral("1");
@@ -1951,21 +1968,30 @@ private:
     }
 
     // Inside the question's own event loop: more events arrive before it is
-    // answered, each a step of its own.
-    void asked()
+    // answered, each a step of its own. A question comes at Ok, or after a Yes
+    // about someone other than the latest blacklisted person shown, and it is
+    // about her.
+    void asked(const QString &text)
     {
         m_questions.setKey(0);
-        if (!m_formOpen || !m_failure.isEmpty() || m_asked) {
-            fail(QStringLiteral("an unexpected question about Mallory"));
+        const QString name = text.chopped(kAsked.size());
+        const bool again = !m_asked.isEmpty() && m_answer == QLatin1String("Yes") && !m_closedWhileAsked;
+        if (!m_formOpen || !m_failure.isEmpty() || (!m_asked.isEmpty() && !again)
+            || name != nameOf(m_latestBlacklisted.who)) {
+            fail(QStringLiteral("rule 1: an unexpected question about %1, the latest blacklisted shown being %2")
+                     .arg(name, nameOf(m_latestBlacklisted.who)));
             m_questions.setButton(QStringLiteral("No"));
             return;
         }
-        m_asked = true;
-        m_steps << QStringLiteral("(asked about Mallory)");
-        const QStringList events{"Alice", "Mallory", "stranger", "unreadable", "in flight", "rename", "offline", "inserts"};
+        m_asked << name;
+        m_steps << QStringLiteral("(asked about %1)").arg(name);
+        // The other blacklisted person comes more often here: after a Yes she is asked about.
+        const QString other = name == QLatin1String("Mallory") ? QStringLiteral("Trudy") : QStringLiteral("Mallory");
+        const QStringList events{"Alice",    "Mallory",    "Trudy",     other,    other,     other,
+                                 "stranger", "unreadable", "in flight", "rename", "offline", "inserts"};
         // The Ok's own expectation waits while the steps inside the question run.
         const Expected okExpected = m_expected;
-        for (int inside = 0; inside < 3 && m_left > 1 && m_failure.isEmpty() && pick(2); ++inside) {
+        for (int inside = 0; inside < 3 && m_left > 1 && m_failure.isEmpty() && pick(3); ++inside) {
             if (pick(8) == 0) {
                 run(QStringLiteral("close form"), [this] {
                     form()->close();
@@ -1977,7 +2003,7 @@ private:
             }
         }
         m_expected = okExpected;
-        const QStringList answers{"Yes", "Yes", "No", "Escape", "Enter", "close box"};
+        const QStringList answers{"Yes", "Yes", "Yes", "No", "Escape", "Enter", "close box"};
         m_answer = m_failure.isEmpty() ? answers.at(pick(answers.size())) : QStringLiteral("No");
         --m_left;
         m_steps << m_answer;
@@ -2111,17 +2137,18 @@ private:
     int m_serials = 0;
     bool m_formOpen = false;
     Shown m_formFor;
-    Shown m_latestMallory;
+    // The latest blacklisted person shown since the release form opened.
+    Shown m_latestBlacklisted;
     bool m_foreign = false;
     QString m_typed;
     bool m_refusalOpen = false;
     Shown m_refusalFor;
-    bool m_refusalSawMallory = false;
+    bool m_refusalSawBlacklisted = false;
     bool m_named = true;
     bool m_online = true;
     bool m_refusing = false;
-    // The Ok being played.
-    bool m_asked = false;
+    // The Ok being played: whom its questions were about, in turn, and the last answer.
+    QStringList m_asked;
     QString m_answer;
     bool m_closedWhileAsked = false;
 };
@@ -2319,22 +2346,23 @@ void TestVisitorDesk::doorRuleHoldsOverSequences()
     fixture.bridge()->addDevice(BridgeFixture::device(2, kSimDevices[1]));
     fixture.addDoorRecorder();
     Desk desk(fixture);
+    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, QStringLiteral("Trudy"), -1), 4), 0);
     BoxAnswerer messages;
-    messages.takes = [](const QString &text) { return text != kQuestion; };
+    messages.takes = [](const QString &text) { return !text.endsWith(kAsked); };
     BoxAnswerer questions;
-    questions.takes = [](const QString &text) { return text == kQuestion; };
+    questions.takes = [](const QString &text) { return text.endsWith(kAsked); };
     for (BoxAnswerer *hand : {&messages, &questions})
         hand->setPollInterval(0);
     const quint32 firstSeed = qEnvironmentVariableIsSet("TALVEX_DOOR_SEED")
                                   ? quint32(qEnvironmentVariableIntValue("TALVEX_DOOR_SEED"))
                                   : 20261216u;
-    const int sequences = qEnvironmentVariableIsSet("TALVEX_DOOR_SEED") ? 1 : 200;
+    const int sequences = qEnvironmentVariableIsSet("TALVEX_DOOR_SEED") ? 1 : 400;
     for (int index = 0; index < sequences; ++index) {
         const quint32 seed = firstSeed + quint32(index);
         QString failure;
         {
             DoorSequence sequence(fixture, desk, messages, questions, seed);
-            failure = sequence.play(10);
+            failure = sequence.play(16);
         }
         // Back to a recorder named, online, and a store that takes visits.
         QVERIFY(renameRecorder(fixture, QStringLiteral("NVR")));
