@@ -270,18 +270,21 @@ void RefuseAccessWidget::okSlot()
     emit refuseSignal();
     hide();
     m_reason->clear();
+    emit closed();
 }
 
 void RefuseAccessWidget::cancelSlot()
 {
     hide();
     m_reason->clear();
+    emit closed();
 }
 
 void RefuseAccessWidget::closeEvent(QCloseEvent *event)
 {
     m_reason->clear();
     QWidget::closeEvent(event);
+    emit closed();
 }
 
 void RefuseAccessWidget::mousePressEvent(QMouseEvent *event)
@@ -335,6 +338,7 @@ AccessOperatorWidget::AccessOperatorWidget(QWidget *parent) : QWidget(parent)
     connect(m_registerForm.get(), &AccessRegisterWidget::passSignal, this, &AccessOperatorWidget::passSignal);
     connect(m_registerForm.get(), &AccessRegisterWidget::closed, this, &AccessOperatorWidget::releaseFormClosed);
     connect(m_refuseDialog.get(), &RefuseAccessWidget::refuseSignal, this, &AccessOperatorWidget::refuseSignal);
+    connect(m_refuseDialog.get(), &RefuseAccessWidget::closed, this, &AccessOperatorWidget::refusalClosed);
 }
 
 AccessOperatorWidget::~AccessOperatorWidget() = default;

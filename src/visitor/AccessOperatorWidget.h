@@ -99,6 +99,8 @@ public:
 
 signals:
     void refuseSignal();
+    // Hidden by OK, Cancel or the window's close.
+    void closed();
 
 public slots:
     void okSlot();
@@ -144,6 +146,7 @@ signals:
     void passSignal();
     void refuseSignal();
     void releaseFormClosed();
+    void refusalClosed();
 
 public slots:
     void accessManualSlot();

@@ -14,9 +14,10 @@ bool DoorLedger::Showing::blacklisted() const
     return person && isBlacklisted(*person);
 }
 
-bool DoorLedger::admitsByMatch(const perinfo &person)
+bool DoorLedger::admitsByMatch(const perinfo &person) const
 {
-    return !isBlacklisted(person);
+    // A form that saw a blacklisted person keeps the door for the operator's answer.
+    return !isBlacklisted(person) && !m_latestBlacklisted.person && !m_refusalSawBlacklisted;
 }
 
 void DoorLedger::show(const std::optional<perinfo> &person)
@@ -24,6 +25,8 @@ void DoorLedger::show(const std::optional<perinfo> &person)
     m_onShow = Showing{person, ++m_serials};
     if (m_releaseOpen && m_onShow.blacklisted())
         m_latestBlacklisted = m_onShow;
+    if (m_refusalOpen && m_onShow.blacklisted())
+        m_refusalSawBlacklisted = true;
 }
 
 void DoorLedger::releaseOpened()
@@ -49,7 +52,7 @@ DoorLedger::ReleaseStep DoorLedger::releaseOk(bool typedVisitor)
     m_deciding = m_releaseOpen;
     m_typedVisitor = typedVisitor;
     m_askedAbout = -1;
-    m_yesFor.clear();
+    m_yesAbout = -1;
     return nextReleaseStep();
 }
 
@@ -59,7 +62,7 @@ DoorLedger::ReleaseStep DoorLedger::answered(bool yes)
         m_deciding = false;
         return ReleaseStep();
     }
-    m_yesFor.insert(m_askedAbout);
+    m_yesAbout = m_askedAbout;
     return nextReleaseStep();
 }
 
@@ -69,7 +72,9 @@ DoorLedger::ReleaseStep DoorLedger::nextReleaseStep()
     if (!m_releaseOpen || !m_deciding)
         return step;
     const Showing &latest = m_latestBlacklisted;
-    if (latest.person && !m_yesFor.contains(latest.person->personId)) {
+    // The last Yes counts only when it was about the latest shown: a Yes about
+    // someone else asks about her again.
+    if (latest.person && latest.person->personId != m_yesAbout) {
         step.kind = ReleaseStep::Kind::Ask;
         step.person = latest.person;
         m_askedAbout = latest.person->personId;
@@ -93,7 +98,15 @@ bool DoorLedger::released(const ReleaseStep &step)
 
 void DoorLedger::refusalOpened()
 {
+    m_refusalOpen = true;
     m_refusalFor = m_onShow;
+    m_refusalSawBlacklisted = m_onShow.blacklisted();
+}
+
+void DoorLedger::refusalClosed()
+{
+    m_refusalOpen = false;
+    m_refusalSawBlacklisted = false;
 }
 
 bool DoorLedger::refused()

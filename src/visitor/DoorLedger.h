@@ -9,9 +9,8 @@
 // 1. No door for a blacklisted person without a Yes. When a blacklisted person
 //    is on the panel as the release form opens, or is shown at any moment while
 //    it is open, the form's Ok asks the Blacklist question about the latest one
-//    shown. The door opens only after a Yes about her given in that same Ok; a
-//    Yes after which another blacklisted person was shown asks again, about
-//    the latest.
+//    shown. The door opens only after a Yes about her given in that same Ok, as
+//    the last answer: a Yes about anyone else asks again, about the latest.
 // 2. A Yes releases the person asked about: the pass names her, with the reason
 //    and memo typed. A foreign visitor's pass names the visitor typed.
 // 3. No (Escape, the box's close) decides nothing: no pass, no door, and the
@@ -20,15 +19,16 @@
 // 4. Every pulse has its row: a release or a match that opens the door is
 //    written first, and the door pulses only when the write succeeded.
 // 5. A match result opens the door by itself only for a person who is not
-//    blacklisted; a blacklisted match is written and never opens it.
+//    blacklisted, and only while no open form (release or refusal) has seen a
+//    blacklisted person since it opened: she may still be at the door, and
+//    only the operator's Yes lets her in. Such a match, and a blacklisted one,
+//    is written and opens nothing.
 // 6. A refusal never opens the door and names the person on show when the
 //    refusal dialog opened, whatever was shown after.
 // A release or refusal ends the result it decided, which then leaves the
 // panel; a newer result on show stays.
 
 #include "visitor/VisitorRecords.h"
-
-#include <QSet>
 
 #include <optional>
 
@@ -60,9 +60,9 @@ public:
         int decides = 0;
     };
 
-    // Whether a match result of this person opens the door by itself, once its
-    // visit is written.
-    static bool admitsByMatch(const perinfo &person);
+    // Whether a match result of this person, shown now, opens the door by
+    // itself once its visit is written.
+    bool admitsByMatch(const perinfo &person) const;
 
     // A match result: a person (blacklisted or not), or none (no candidates, no record).
     void show(const std::optional<perinfo> &person);
@@ -82,7 +82,9 @@ public:
     // that result was still on show, so the panel is emptied.
     bool released(const ReleaseStep &step);
 
+    // The refusal dialog was opened (not while open), and was closed (OK, Cancel, the window's close).
     void refusalOpened();
+    void refusalClosed();
     // The result the refusal is about: what was on show when the dialog opened.
     const Showing &refusalFor() const { return m_refusalFor; }
     // The refusal was written: true when its result was still on show.
@@ -99,10 +101,13 @@ private:
     // The latest blacklisted result shown since the release form opened.
     Showing m_latestBlacklisted;
     // The Ok being decided: a foreign visitor's, the person last asked about,
-    // and the persons a Yes was given for.
+    // and the person the last Yes was about.
     bool m_deciding = false;
     bool m_typedVisitor = false;
     int m_askedAbout = -1;
-    QSet<int> m_yesFor;
+    int m_yesAbout = -1;
+    bool m_refusalOpen = false;
     Showing m_refusalFor;
+    // A blacklisted person was on show at some moment since the refusal dialog opened.
+    bool m_refusalSawBlacklisted = false;
 };

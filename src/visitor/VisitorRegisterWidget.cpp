@@ -88,6 +88,7 @@ VisitorRegisterWidget::VisitorRegisterWidget(QWidget *parent) : QWidget(parent)
     connect(m_operatorPanel, &AccessOperatorWidget::passSignal, this, &VisitorRegisterWidget::passSlot);
     connect(m_operatorPanel, &AccessOperatorWidget::refuseSignal, this, &VisitorRegisterWidget::refuseSlot);
     connect(m_operatorPanel, &AccessOperatorWidget::releaseFormClosed, this, [this] { m_ledger.releaseClosed(); });
+    connect(m_operatorPanel, &AccessOperatorWidget::refusalClosed, this, [this] { m_ledger.refusalClosed(); });
     // Adding, renaming or deleting a device may give or take the name "NVR".
     CCommon *bridge = CCommon::Instance();
     connect(bridge, &CCommon::deviceTableChanged, this, &VisitorRegisterWidget::updateDoorNotice);
@@ -222,14 +223,18 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
     showPerson(person);
     const vistorinfo visit = VisitorMatch::visitOf(
         person, blacklisted ? VisitorMatch::Blacklisted : VisitorMatch::AutoRecognition, QDateTime::currentDateTime());
-    const bool opens = DoorLedger::admitsByMatch(person);
+    const bool opens = m_ledger.admitsByMatch(person);
+    // Not blacklisted, and still the door waits: a form saw a blacklisted person.
+    const bool held = !opens && !blacklisted;
     const QString name = VisitorText::read(person.name);
     if (!record(visit)) {
         // Shown once the delivery that brought the match has returned.
-        tellLater(opens ? tr("The visit of %1 could not be recorded, so the door was not opened!").arg(name)
-                        : tr("The visit of %1 could not be recorded!").arg(name));
+        tellLater(!blacklisted ? tr("The visit of %1 could not be recorded, so the door was not opened!").arg(name)
+                               : tr("The visit of %1 could not be recorded!").arg(name));
         return;
     }
+    if (held)
+        tellLater(tr("The door stays shut for %1: a blacklisted person was shown while the form is open.").arg(name));
     if (!opens)
         return;
     const QString device = doorDevice(notice->value1);

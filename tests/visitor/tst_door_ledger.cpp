@@ -47,6 +47,8 @@ QString describe(const DoorLedger::ReleaseStep &step)
 //   done         the pass of the last step written: "ends" or "stays" for the result it decided
 //   refusal      the refusal dialog opened
 //   refused      its refusal written: "refuse <who> ends|stays"
+//   dismiss      the refusal dialog closed
+//   door         whether the match result on show opens the door by itself: "opens" or "shut"
 QStringList play(const QStringList &events)
 {
     DoorLedger ledger;
@@ -67,6 +69,11 @@ QStringList play(const QStringList &events)
             answers << (ledger.released(last) ? QStringLiteral("ends") : QStringLiteral("stays"));
         } else if (event == QLatin1String("refusal")) {
             ledger.refusalOpened();
+        } else if (event == QLatin1String("dismiss")) {
+            ledger.refusalClosed();
+        } else if (event == QLatin1String("door")) {
+            const std::optional<perinfo> &shown = ledger.onShow().person;
+            answers << (shown && ledger.admitsByMatch(*shown) ? QStringLiteral("opens") : QStringLiteral("shut"));
         } else if (event == QLatin1String("refused")) {
             const QString who = initialOf(ledger.refusalFor().person);
             answers << QStringLiteral("refuse %1 %2").arg(who, ledger.refused() ? "ends" : "stays");
@@ -109,6 +116,9 @@ void TestDoorLedger::answers_data()
         "ask M,ask T,release T,ends");
     row("No to the second question", "M open ok T yes no", "ask M,ask T,nothing");
     row("Mallory again during the question: her Yes holds", "M open ok M yes done", "ask M,release M,ends");
+    // The last Yes was about Trudy: Mallory, shown again meanwhile, is asked about again.
+    row("Mallory again during the question about Trudy", "M open ok T yes M yes yes done",
+        "ask M,ask T,ask M,release M,ends");
     row("No, then Ok asks again", "M open ok no ok yes done", "ask M,nothing,ask M,release M,ends");
     row("a Yes holds for its own Ok only", "M open ok yes ok", "ask M,release M,ask M");
     row("Mallory gone before the form opened", "M A open ok done", "release A,ends");
@@ -124,6 +134,17 @@ void TestDoorLedger::answers_data()
     row("refusal while Mallory is shown under the release form", "A refusal M refused", "refuse A stays");
     row("the form opened again while open", "A open M A open ok yes done", "ask M,release M,stays");
     row("a release decided only once", "A open ok done done", "release A,ends,stays");
+    // A match opens the door by itself only where no open form saw a blacklisted person.
+    row("Alice matched, no form", "M A door", "opens");
+    row("Mallory matched, no form", "A M door", "shut");
+    row("Alice matched under a form opened on Mallory", "M open A door", "shut");
+    row("Alice matched under a form that saw Mallory", "A open M - A door", "shut");
+    row("Alice matched under a form that saw nobody blacklisted", "- open A door", "opens");
+    row("Alice matched once the form closed", "M open close A door", "opens");
+    row("Alice matched once Mallory was released", "M open ok yes done close A door", "ask M,release M,ends,opens");
+    row("Alice matched under a refusal opened on Mallory", "M refusal A door", "shut");
+    row("Alice matched under a refusal that saw Mallory", "A refusal M A door", "shut");
+    row("Alice matched once the refusal closed", "M refusal refused dismiss A door", "refuse M ends,opens");
 }
 
 void TestDoorLedger::answers()
@@ -135,9 +156,10 @@ void TestDoorLedger::answers()
 
 void TestDoorLedger::matchOpensForAnyoneButTheBlacklisted()
 {
-    QVERIFY(DoorLedger::admitsByMatch(*personOf(QStringLiteral("A"))));
-    QVERIFY(!DoorLedger::admitsByMatch(*personOf(QStringLiteral("M"))));
-    QVERIFY(!DoorLedger::admitsByMatch(*personOf(QStringLiteral("T"))));
+    const DoorLedger ledger;
+    QVERIFY(ledger.admitsByMatch(*personOf(QStringLiteral("A"))));
+    QVERIFY(!ledger.admitsByMatch(*personOf(QStringLiteral("M"))));
+    QVERIFY(!ledger.admitsByMatch(*personOf(QStringLiteral("T"))));
 }
 
 void TestDoorLedger::onShowFollowsResultsAndDecisions()

@@ -7,7 +7,8 @@
 // act on what the panel showed when they opened, whatever captures, matches and
 // renames arrive while they or the blacklist question are open; a blacklisted
 // person shown at any moment while the release form is open is asked about at
-// its "Ok", and a Yes releases her. The door pulses only once its visit is
+// its "Ok", and a Yes releases her; a match of anyone while an open form has
+// seen a blacklisted person leaves the door shut. The door pulses only once its visit is
 // stored, and an offline recorder is told. Seeded sequences of all these
 // events are checked step by step against the door rule.
 
@@ -277,6 +278,10 @@ QStringList doorOpenings(VisitorFixture &fixture)
     }
     return ids;
 }
+
+// Alice matched while an open form has seen a blacklisted person.
+const QString kAliceHeld =
+    QStringLiteral("The door stays shut for Alice: a blacklisted person was shown while the form is open.");
 
 // A capture that is not matched, of the kind named: one whose picture can't be
 // read, one arriving while the match of the capture before it is in flight, or
@@ -1250,14 +1255,17 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening()
     unmatchedThenMatch(fixture, desk, unmatched, match);
     if (QTest::currentTestFailed())
         return;
-    // A match while the form is open is recorded and admitted as any match is.
-    const bool admitted = match == 1;
+    // A match while the form is open is recorded as any match is; Alice goes
+    // in by hers only when the form saw nobody blacklisted, else she is told.
+    const bool admitted = match == 1 && shown != 2;
+    const QStringList held = match == 1 && shown == 2 ? QStringList{kAliceHeld} : QStringList{};
+    QTRY_COMPARE(boxes.texts, held);
     QCOMPARE(visitsInFile(fixture).size(), rows + (match != 0 ? 1 : 0));
     QCOMPARE(doorOpenings(fixture).size(), openings + (admitted ? 1 : 0));
 
     QTest::mouseClick(refusal ? panel->refuseDialog()->okButton() : panel->registerForm()->okButton(),
                       Qt::LeftButton);
-    QCOMPARE(boxes.texts, asked ? QStringList{"Mallory is on the blacklist. Open the door anyway?"} : QStringList{});
+    QCOMPARE(boxes.texts, held + (asked ? QStringList{"Mallory is on the blacklist. Open the door anyway?"} : QStringList{}));
     QVERIFY(!panel->registerForm()->isVisible());
     QVERIFY(!panel->refuseDialog()->isVisible());
     const QList<StoredVisit> stored = visitsInFile(fixture);
@@ -1330,9 +1338,11 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
     const QString question = QStringLiteral("Mallory is on the blacklist. Open the door anyway?");
     const QString noDoor = QStringLiteral("No device can open the door: no device is named \"NVR\". "
                                           "The door was not opened and nothing was recorded.");
-    QCOMPARE(boxes.texts, renamed ? (QStringList{question, noDoor}) : QStringList{question});
+    // Alice, matched while the operator is asked about Mallory, waits for the answer.
+    const QStringList held = match == 1 ? QStringList{kAliceHeld} : QStringList{};
+    QTRY_COMPARE(boxes.texts, QStringList{question} + held + (renamed ? QStringList{noDoor} : QStringList{}));
     QVERIFY(arrived);
-    // A match meanwhile is recorded as any match is; Alice went in by hers.
+    // A match meanwhile is recorded as any match is.
     QList<StoredVisit> rows = visitsInFile(fixture);
     const int matched = match > 0 ? 2 : 1;
     QVERIFY(rows.size() >= matched);
@@ -1340,7 +1350,7 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
         QCOMPARE(rows[1].personId, match);
         QCOMPARE(rows[1].passReason, match == 1 ? int(VisitorMatch::AutoRecognition) : int(VisitorMatch::Blacklisted));
     }
-    const QStringList admitted = match == 1 ? QStringList{"1"} : QStringList{};
+    const QStringList admitted;
 
     if (renamed) {
         QCOMPARE(doorOpenings(fixture), admitted);
@@ -1350,7 +1360,7 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
         recorder.name = QStringLiteral("NVR");
         fixture.bridge()->modifyDevice(1, recorder);
         QTest::mouseClick(form->okButton(), Qt::LeftButton);
-        QCOMPARE(boxes.texts.size(), 3);
+        QCOMPARE(boxes.texts.size(), 3 + held.size());
         QCOMPARE(boxes.texts.last(), question);
     }
     rows = visitsInFile(fixture);
@@ -1603,7 +1613,8 @@ void TestVisitorDesk::panelShowsNoFaceOfAnotherPerson()
 
 namespace {
 
-const QString kQuestion = QStringLiteral("Mallory is on the blacklist. Open the door anyway?");
+// The Blacklist question ends so, after the name of the person asked about.
+const QString kAsked = QStringLiteral(" is on the blacklist. Open the door anyway?");
 const QString kNoDoor = QStringLiteral("No device can open the door: no device is named \"NVR\". "
                                        "The door was not opened and nothing was recorded.");
 const QString kReleaseNotRecorded = QStringLiteral("The release could not be recorded, so the door was not opened!");
@@ -1660,7 +1671,7 @@ public:
         m_outputs = VisitorSim::outputHistory().size();
         m_posted = m_desk.count(802);
         m_texts = m_boxes.texts.size();
-        m_questions.whileOpen = [this](const QString &) { asked(); };
+        m_questions.whileOpen = [this](const QString &text) { asked(text); };
     }
     ~DoorSequence() { m_questions.whileOpen = nullptr; }
 
@@ -1690,7 +1701,8 @@ public:
     }
 
 private:
-    enum Who { Nobody, Alice, Mallory };
+    // Mallory and Trudy are blacklisted.
+    enum Who { Nobody, Alice, Mallory, Trudy };
     struct Shown
     {
         Who who = Nobody;
@@ -1723,15 +1735,19 @@ private:
 
     static QString nameOf(Who who)
     {
-        return who == Alice ? QStringLiteral("Alice") : who == Mallory ? QStringLiteral("Mallory") : QString();
+        return who == Alice     ? QStringLiteral("Alice")
+               : who == Mallory ? QStringLiteral("Mallory")
+               : who == Trudy   ? QStringLiteral("Trudy")
+                                : QString();
     }
-    static int idOf(Who who) { return who == Alice ? 1 : who == Mallory ? 2 : -1; }
+    static int idOf(Who who) { return who == Alice ? 1 : who == Mallory ? 2 : who == Trudy ? 4 : -1; }
+    static bool blacklisted(Who who) { return who == Mallory || who == Trudy; }
     QString doorDevice() const { return m_named ? QStringLiteral("1") : QStringLiteral("2"); }
     bool doorOnline() const { return !m_named || m_online; }
 
     void step()
     {
-        QStringList choices{"Alice", "Mallory", "stranger", "unreadable", "in flight", "rename", "offline", "inserts"};
+        QStringList choices{"Alice", "Mallory", "Trudy", "stranger", "unreadable", "in flight", "rename", "offline", "inserts"};
         if (m_formOpen)
             choices << "Ok" << "Ok" << "Ok" << "Cancel" << "close form";
         else if (m_refusalOpen)
@@ -1755,8 +1771,12 @@ private:
 
     void act(const QString &name)
     {
-        if (name == QLatin1String("Alice") || name == QLatin1String("Mallory") || name == QLatin1String("stranger")) {
-            const Who who = name == QLatin1String("Alice") ? Alice : name == QLatin1String("Mallory") ? Mallory : Nobody;
+        if (name == QLatin1String("Alice") || name == QLatin1String("Mallory") || name == QLatin1String("Trudy")
+            || name == QLatin1String("stranger")) {
+            const Who who = name == QLatin1String("Alice")     ? Alice
+                            : name == QLatin1String("Mallory") ? Mallory
+                            : name == QLatin1String("Trudy")   ? Trudy
+                                                               : Nobody;
             // A stranger: no candidates, or a candidate the library has no record of.
             const int id = who != Nobody ? idOf(who) : pick(2) ? 77 : 0;
             run(QStringLiteral("match ") + name, [this, who, id] {
@@ -1769,7 +1789,7 @@ private:
                 m_desk.deliver(unreadableCapture().get());
             });
         } else if (name == QLatin1String("in flight")) {
-            const Who who = Who(pick(3));
+            const Who who = Who(pick(4));
             run(QStringLiteral("capture during the match of ") + (who == Nobody ? QStringLiteral("a stranger") : nameOf(who)),
                 [this, who] {
                     const int id = idOf(who);
@@ -1813,7 +1833,7 @@ private:
                 }
                 m_formOpen = true;
                 m_formFor = m_onShow;
-                m_latestMallory = m_onShow.who == Mallory ? m_onShow : Shown();
+                m_latestBlacklisted = blacklisted(m_onShow.who) ? m_onShow : Shown();
                 m_foreign = foreign;
                 m_typed = typed;
                 if (!form()->isVisible())
@@ -1828,6 +1848,7 @@ private:
                 QTest::mouseClick(panel()->refuseButton(), Qt::LeftButton);
                 m_refusalOpen = true;
                 m_refusalFor = m_onShow;
+                m_refusalSawBlacklisted = blacklisted(m_onShow.who);
                 QTest::keyClicks(panel()->refuseDialog()->reasonEdit(), QStringLiteral("no appointment"));
             });
         } else if (name == QLatin1String("Ok")) {
@@ -1853,12 +1874,16 @@ private:
         }
     }
 
-    // A match result on the panel: recorded, and the door opened for anyone not blacklisted.
+    // A match result on the panel: recorded, and the door opened for anyone not
+    // blacklisted, unless an open form saw a blacklisted person: she may be at
+    // the door, and only a Yes about her opens it.
     void matched(Who who)
     {
         m_onShow = Shown{who, ++m_serials};
-        if (m_formOpen && who == Mallory)
-            m_latestMallory = m_onShow;
+        if (m_formOpen && blacklisted(who))
+            m_latestBlacklisted = m_onShow;
+        if (m_refusalOpen && blacklisted(who))
+            m_refusalSawBlacklisted = true;
         if (who == Nobody)
             return;
         const QString name = nameOf(who);
@@ -1869,9 +1894,13 @@ private:
             return;
         }
         m_expected.rows << Row{idOf(who), name,
-                               who == Alice ? int(VisitorMatch::AutoRecognition) : int(VisitorMatch::Blacklisted), QString()};
-        if (who == Mallory)
+                               blacklisted(who) ? int(VisitorMatch::Blacklisted) : int(VisitorMatch::AutoRecognition), QString()};
+        if (blacklisted(who))
             return;
+        if ((m_formOpen && m_latestBlacklisted.serial != 0) || (m_refusalOpen && m_refusalSawBlacklisted)) {
+            m_expected.texts << kAliceHeld;
+            return;
+        }
         m_expected.pulses << doorDevice();
         if (!doorOnline())
             m_expected.texts << QStringLiteral("The door's device is offline: the door could not open for Alice. "
@@ -1881,7 +1910,7 @@ private:
     void pressOk()
     {
         const bool named = m_named;
-        m_asked = false;
+        m_asked.clear();
         m_answer.clear();
         m_closedWhileAsked = false;
         QTest::mouseClick(form()->okButton(), Qt::LeftButton);
@@ -1891,14 +1920,20 @@ private:
             m_expected.texts << kNoDoor;
             return;
         }
-        const bool ask = m_latestMallory.serial != 0;
-        if (ask != m_asked) {
-            fail(ask ? QStringLiteral("rule 1: Mallory was shown since the form opened, and Ok asked nothing")
+        const bool ask = m_latestBlacklisted.serial != 0;
+        if (ask != !m_asked.isEmpty()) {
+            fail(ask ? QStringLiteral("rule 1: a blacklisted person was shown since the form opened, and Ok asked nothing")
                      : QStringLiteral("a question came about nobody blacklisted"));
             return;
         }
         if (ask && (m_answer != QLatin1String("Yes") || m_closedWhileAsked))
             return; // rule 3: nothing decided
+        // Rule 2: the last Yes releases the person it was about, the latest shown.
+        if (ask && m_asked.last() != nameOf(m_latestBlacklisted.who)) {
+            fail(QStringLiteral("rule 2: the last Yes was about %1, and %2 was shown since")
+                     .arg(m_asked.last(), nameOf(m_latestBlacklisted.who)));
+            return;
+        }
         if (!m_named) {
             m_expected.texts << kNoDoor;
             return;
@@ -1907,7 +1942,7 @@ private:
             m_expected.texts << kReleaseNotRecorded;
             return;
         }
-        const Shown decided = ask ? m_latestMallory : m_formFor;
+        const Shown decided = ask ? m_latestBlacklisted : m_formFor;
         m_expected.rows << (m_foreign ? Row{-1, m_typed, int(VisitorMatch::OutsideVisitor), QString()}
                                       : Row{idOf(decided.who), nameOf(decided.who), int(VisitorMatch::ManualRelease), m_typed});
         m_expected.pulses << QStringLiteral("1");
@@ -1933,21 +1968,30 @@ private:
     }
 
     // Inside the question's own event loop: more events arrive before it is
-    // answered, each a step of its own.
-    void asked()
+    // answered, each a step of its own. A question comes at Ok, or after a Yes
+    // about someone other than the latest blacklisted person shown, and it is
+    // about her.
+    void asked(const QString &text)
     {
         m_questions.setKey(0);
-        if (!m_formOpen || !m_failure.isEmpty() || m_asked) {
-            fail(QStringLiteral("an unexpected question about Mallory"));
+        const QString name = text.chopped(kAsked.size());
+        const bool again = !m_asked.isEmpty() && m_answer == QLatin1String("Yes") && !m_closedWhileAsked;
+        if (!m_formOpen || !m_failure.isEmpty() || (!m_asked.isEmpty() && !again)
+            || name != nameOf(m_latestBlacklisted.who)) {
+            fail(QStringLiteral("rule 1: an unexpected question about %1, the latest blacklisted shown being %2")
+                     .arg(name, nameOf(m_latestBlacklisted.who)));
             m_questions.setButton(QStringLiteral("No"));
             return;
         }
-        m_asked = true;
-        m_steps << QStringLiteral("(asked about Mallory)");
-        const QStringList events{"Alice", "Mallory", "stranger", "unreadable", "in flight", "rename", "offline", "inserts"};
+        m_asked << name;
+        m_steps << QStringLiteral("(asked about %1)").arg(name);
+        // The other blacklisted person comes more often here: after a Yes she is asked about.
+        const QString other = name == QLatin1String("Mallory") ? QStringLiteral("Trudy") : QStringLiteral("Mallory");
+        const QStringList events{"Alice",    "Mallory",    "Trudy",     other,    other,     other,
+                                 "stranger", "unreadable", "in flight", "rename", "offline", "inserts"};
         // The Ok's own expectation waits while the steps inside the question run.
         const Expected okExpected = m_expected;
-        for (int inside = 0; inside < 3 && m_left > 1 && m_failure.isEmpty() && pick(2); ++inside) {
+        for (int inside = 0; inside < 3 && m_left > 1 && m_failure.isEmpty() && pick(3); ++inside) {
             if (pick(8) == 0) {
                 run(QStringLiteral("close form"), [this] {
                     form()->close();
@@ -1959,12 +2003,15 @@ private:
             }
         }
         m_expected = okExpected;
-        const QStringList answers{"Yes", "Yes", "No", "Escape", "close box"};
+        const QStringList answers{"Yes", "Yes", "Yes", "No", "Escape", "Enter", "close box"};
         m_answer = m_failure.isEmpty() ? answers.at(pick(answers.size())) : QStringLiteral("No");
         --m_left;
         m_steps << m_answer;
+        // Enter answers with the box's default, No, wherever its focus is.
         if (m_answer == QLatin1String("Escape"))
             m_questions.setKey(Qt::Key_Escape);
+        else if (m_answer == QLatin1String("Enter"))
+            m_questions.setKey(Qt::Key_Return);
         else
             m_questions.setButton(m_answer == QLatin1String("close box") ? QStringLiteral("(none)") : m_answer);
     }
@@ -2090,16 +2137,18 @@ private:
     int m_serials = 0;
     bool m_formOpen = false;
     Shown m_formFor;
-    Shown m_latestMallory;
+    // The latest blacklisted person shown since the release form opened.
+    Shown m_latestBlacklisted;
     bool m_foreign = false;
     QString m_typed;
     bool m_refusalOpen = false;
     Shown m_refusalFor;
+    bool m_refusalSawBlacklisted = false;
     bool m_named = true;
     bool m_online = true;
     bool m_refusing = false;
-    // The Ok being played.
-    bool m_asked = false;
+    // The Ok being played: whom its questions were about, in turn, and the last answer.
+    QStringList m_asked;
     QString m_answer;
     bool m_closedWhileAsked = false;
 };
@@ -2207,19 +2256,27 @@ void TestVisitorDesk::doorWaitsForItsRow()
 void TestVisitorDesk::latestBlacklistedIsAskedAbout_data()
 {
     QTest::addColumn<QList<int>>("shown");  // matched in turn, the form opened after the first
-    QTest::addColumn<bool>("duringQuestion"); // Trudy matched while the first question is open
+    QTest::addColumn<QList<int>>("meanwhile"); // matched while each question is open in turn; 0: none
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<int>("released"); // the person the pass names; 0: nothing released
-    QTest::newRow("Mallory, then Trudy") << QList<int>{2, 4} << false << QStringList{"Yes"} << QStringList{"Trudy"} << 4;
+    const QList<int> none;
+    QTest::newRow("Mallory, then Trudy") << QList<int>{2, 4} << none << QStringList{"Yes"} << QStringList{"Trudy"} << 4;
     QTest::newRow("Trudy, Alice, then Mallory")
-        << QList<int>{4, 1, 2} << false << QStringList{"Yes"} << QStringList{"Mallory"} << 2;
+        << QList<int>{4, 1, 2} << none << QStringList{"Yes"} << QStringList{"Mallory"} << 2;
     QTest::newRow("Trudy while Mallory is asked about, Yes to both")
-        << QList<int>{2} << true << QStringList{"Yes", "Yes"} << QStringList{"Mallory", "Trudy"} << 4;
+        << QList<int>{2} << QList<int>{4} << QStringList{"Yes", "Yes"} << QStringList{"Mallory", "Trudy"} << 4;
     QTest::newRow("Trudy while Mallory is asked about, No to Trudy")
-        << QList<int>{2} << true << QStringList{"Yes", "No"} << QStringList{"Mallory", "Trudy"} << 0;
+        << QList<int>{2} << QList<int>{4} << QStringList{"Yes", "No"} << QStringList{"Mallory", "Trudy"} << 0;
+    // The last Yes was about Trudy: Mallory, back meanwhile, is asked about again.
+    QTest::newRow("Mallory again while Trudy is asked about, Yes to all")
+        << QList<int>{2} << QList<int>{4, 2} << QStringList{"Yes", "Yes", "Yes"}
+        << QStringList{"Mallory", "Trudy", "Mallory"} << 2;
+    QTest::newRow("Mallory again while Trudy is asked about, No to her")
+        << QList<int>{2} << QList<int>{4, 2} << QStringList{"Yes", "Yes", "No"}
+        << QStringList{"Mallory", "Trudy", "Mallory"} << 0;
     QTest::newRow("Mallory gone before the form opened")
-        << QList<int>{1} << false << QStringList{} << QStringList{} << 1;
+        << QList<int>{1} << none << QStringList{} << QStringList{} << 1;
 }
 
 // Of several blacklisted persons shown since the form opened, the latest is
@@ -2227,7 +2284,7 @@ void TestVisitorDesk::latestBlacklistedIsAskedAbout_data()
 void TestVisitorDesk::latestBlacklistedIsAskedAbout()
 {
     QFETCH(QList<int>, shown);
-    QFETCH(bool, duringQuestion);
+    QFETCH(QList<int>, meanwhile);
     QFETCH(QStringList, answers);
     QFETCH(QStringList, asked);
     QFETCH(int, released);
@@ -2236,30 +2293,43 @@ void TestVisitorDesk::latestBlacklistedIsAskedAbout()
     Desk desk(fixture);
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, QStringLiteral("Trudy"), -1), 4), 0);
     QVERIFY(desk.show());
+    BoxAnswerer boxes;
+    const QString question = QStringLiteral(" is on the blacklist. Open the door anyway?");
     if (asked.isEmpty())
         showFace(fixture, desk, {2}, {95});
     showFace(fixture, desk, {shown.first()}, {95});
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
-    for (int index = 1; index < shown.size(); ++index)
+    // Alice matched after a blacklisted person under the open form is told the door waits.
+    QStringList held;
+    for (int index = 1; index < shown.size(); ++index) {
         showFace(fixture, desk, {shown[index]}, {95});
+        if (shown[index] == 1)
+            held << kAliceHeld;
+    }
+    QTRY_COMPARE(boxes.texts, held);
     const int rowsBefore = visitsInFile(fixture).size();
     const int openingsBefore = doorOpenings(fixture).size();
 
-    BoxAnswerer boxes;
-    boxes.whileOpen = [&](const QString &) {
-        if (duringQuestion && boxes.texts.size() == 1)
-            showFace(fixture, desk, {4}, {95});
-        boxes.setButton(answers.value(boxes.texts.size() - 1, QStringLiteral("No")));
+    QStringList questions;
+    boxes.whileOpen = [&](const QString &text) {
+        if (!text.endsWith(question))
+            return;
+        questions << text;
+        const int matched = meanwhile.value(questions.size() - 1);
+        if (matched != 0)
+            showFace(fixture, desk, {matched}, {95});
+        boxes.setButton(answers.value(questions.size() - 1, QStringLiteral("No")));
     };
     QTest::mouseClick(panel->registerForm()->okButton(), Qt::LeftButton);
-    QStringList questions;
+    QStringList expected;
     for (const QString &name : asked)
-        questions << name + QStringLiteral(" is on the blacklist. Open the door anyway?");
-    QCOMPARE(boxes.texts, questions);
+        expected << name + question;
+    QCOMPARE(questions, expected);
+    QCOMPARE(boxes.texts, held + expected);
 
     const QList<StoredVisit> rows = visitsInFile(fixture);
-    const int matchedMeanwhile = duringQuestion ? 1 : 0;
+    const int matchedMeanwhile = meanwhile.size();
     QCOMPARE(rows.size(), rowsBefore + matchedMeanwhile + (released ? 1 : 0));
     QCOMPARE(doorOpenings(fixture).size(), openingsBefore + (released ? 1 : 0));
     QCOMPARE(panel->registerForm()->isVisible(), released == 0);
@@ -2276,22 +2346,23 @@ void TestVisitorDesk::doorRuleHoldsOverSequences()
     fixture.bridge()->addDevice(BridgeFixture::device(2, kSimDevices[1]));
     fixture.addDoorRecorder();
     Desk desk(fixture);
+    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, QStringLiteral("Trudy"), -1), 4), 0);
     BoxAnswerer messages;
-    messages.takes = [](const QString &text) { return text != kQuestion; };
+    messages.takes = [](const QString &text) { return !text.endsWith(kAsked); };
     BoxAnswerer questions;
-    questions.takes = [](const QString &text) { return text == kQuestion; };
+    questions.takes = [](const QString &text) { return text.endsWith(kAsked); };
     for (BoxAnswerer *hand : {&messages, &questions})
         hand->setPollInterval(0);
     const quint32 firstSeed = qEnvironmentVariableIsSet("TALVEX_DOOR_SEED")
                                   ? quint32(qEnvironmentVariableIntValue("TALVEX_DOOR_SEED"))
                                   : 20261216u;
-    const int sequences = qEnvironmentVariableIsSet("TALVEX_DOOR_SEED") ? 1 : 200;
+    const int sequences = qEnvironmentVariableIsSet("TALVEX_DOOR_SEED") ? 1 : 400;
     for (int index = 0; index < sequences; ++index) {
         const quint32 seed = firstSeed + quint32(index);
         QString failure;
         {
             DoorSequence sequence(fixture, desk, messages, questions, seed);
-            failure = sequence.play(10);
+            failure = sequence.play(16);
         }
         // Back to a recorder named, online, and a store that takes visits.
         QVERIFY(renameRecorder(fixture, QStringLiteral("NVR")));
