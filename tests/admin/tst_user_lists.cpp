@@ -93,6 +93,27 @@ AccountListPage *openListPage(UserManagerTabWidget &window, bool roles)
     return QTest::qWaitFor([page] { return page->isVisible(); }) ? page : nullptr;
 }
 
+// The name the user or role dialog shows when `press` opens it; the dialog is
+// then cancelled. Empty when it never opened.
+QString nameInModifyDialog(UserManagerTabWidget &window, bool roles, const std::function<bool()> &press)
+{
+    AccountDialogFrame *dialog = roles ? static_cast<AccountDialogFrame *>(window.rolePage()->roleDialog())
+                                       : window.userPage()->userDialog();
+    QString shown;
+    whileDialogOpen(
+        dialog,
+        [&] {
+            if (press())
+                // The press reaches the page once the button's own handling has returned.
+                (void)QTest::qWaitFor([&] { return !shown.isEmpty(); });
+        },
+        [&] {
+            shown = dialog->nameEdit()->text();
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        });
+    return dialog->isVisible() ? QString() : shown;
+}
+
 } // namespace
 
 class UserListsTest : public QObject
@@ -402,22 +423,7 @@ void UserListsTest::rowWordsAreButtons()
     QVERIFY(button->captionRect().right() < button->pictureRect().left());
 
     if (modify) {
-        AccountDialogFrame *dialog = roles ? static_cast<AccountDialogFrame *>(window.rolePage()->roleDialog())
-                                           : window.userPage()->userDialog();
-        QString shown;
-        whileDialogOpen(
-            dialog,
-            [&] {
-                QVERIFY(RowButtons::clickTheWord(button));
-                // The click reaches the page once the button's own handling has returned.
-                QTRY_VERIFY(!shown.isEmpty());
-            },
-            [&] {
-                shown = dialog->nameEdit()->text();
-                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-            });
-        QCOMPARE(shown, name);
-        QVERIFY(!dialog->isVisible());
+        QCOMPARE(nameInModifyDialog(window, roles, [button] { return RowButtons::clickTheWord(button); }), name);
     } else {
         m_boxes->setButton(QStringLiteral("Yes"));
         QVERIFY(RowButtons::clickTheWord(button));
@@ -533,20 +539,7 @@ void UserListsTest::keysActOnTheHighlightedRow()
 
     const QString name = table->item(row, 0)->text();
     if (modify) {
-        AccountDialogFrame *dialog = roles ? static_cast<AccountDialogFrame *>(window.rolePage()->roleDialog())
-                                           : window.userPage()->userDialog();
-        QString shown;
-        whileDialogOpen(
-            dialog,
-            [&] {
-                QVERIFY(RowButtons::keyOnFocus(Qt::Key_Space));
-                QTRY_VERIFY(!shown.isEmpty());
-            },
-            [&] {
-                shown = dialog->nameEdit()->text();
-                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-            });
-        QCOMPARE(shown, name);
+        QCOMPARE(nameInModifyDialog(window, roles, [] { return RowButtons::keyOnFocus(Qt::Key_Space); }), name);
     } else {
         m_boxes->setButton(QStringLiteral("No"));
         QVERIFY(RowButtons::keyOnFocus(Qt::Key_Space));

@@ -154,6 +154,14 @@ QString planFields(const EPDATA &plan)
         .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(plan.Time), kPlanScheduleBytes).toHex()));
 }
 
+// The wizard page at a size that holds its table's words, on the screen.
+bool shownOnScreen(QWidget &page)
+{
+    page.resize(900, 500);
+    page.show();
+    return QTest::qWaitForWindowExposed(&page);
+}
+
 } // namespace
 
 void PlanWizardTest::offeredAlarmTypes_data()
@@ -540,9 +548,7 @@ void PlanWizardTest::linkRowWordDeletes()
     EngineFolder folder;
     makeSite(3);
     LinkageSetWidget page;
-    page.resize(900, 500);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(shownOnScreen(page));
     GroupPosTree *tree = page.tree();
     tick(tree, itemOf(tree, 101));
     tick(tree, itemOf(tree, 102));
@@ -578,9 +584,7 @@ void PlanWizardTest::linkRowDoubleClickDeletesOne()
     EngineFolder folder;
     makeSite(3);
     LinkageSetWidget page;
-    page.resize(900, 500);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(shownOnScreen(page));
     GroupPosTree *tree = page.tree();
     for (int channel : {101, 102, 103})
         tick(tree, itemOf(tree, channel));
@@ -612,9 +616,7 @@ void PlanWizardTest::linkRowButtonsReadInEverySkin()
     qApp->setStyleSheet(loadStyleSheet());
     Theme::instance()->setSkinPath(skin);
     LinkageSetWidget page;
-    page.resize(900, 500);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(shownOnScreen(page));
     tick(page.tree(), page.tree()->topLevelItem(0));
     QTableWidget *table = page.tablePart()->table();
     QCOMPARE(table->rowCount(), 3);
