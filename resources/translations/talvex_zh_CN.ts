@@ -4,7 +4,7 @@
 <context>
     <name>AccessOperatorWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+320"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+323"/>
         <source>Manual release</source>
         <translation>手动放行</translation>
     </message>
@@ -17,7 +17,7 @@
 <context>
     <name>AccessRegisterWidget</name>
     <message>
-        <location line="-236"/>
+        <location line="-239"/>
         <source>Manual pass register</source>
         <translation>手动放行登记</translation>
     </message>
@@ -9095,7 +9095,7 @@ Now the program will restart</source>
 <context>
     <name>VisitorRegisterWidget</name>
     <message>
-        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+118"/>
+        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+119"/>
         <source>Go out</source>
         <translation>出</translation>
     </message>
@@ -9125,12 +9125,17 @@ Now the program will restart</source>
         <translation>审核通过,请放行!</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>The visit of %1 could not be recorded, so the door was not opened!</source>
         <translation>%1 的来访无法记录，门未打开！</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+5"/>
+        <source>The door stays shut for %1: a blacklisted person was shown while the form is open.</source>
+        <translation>门未为 %1 打开：表单打开期间出现过黑名单人员。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>The door&apos;s device is offline: the door could not open for %1. The visit was recorded.</source>
         <translation>门禁设备离线：门无法为 %1 打开。来访已记录。</translation>
     </message>
@@ -9141,8 +9146,8 @@ Now the program will restart</source>
         <translation>信息</translation>
     </message>
     <message>
-        <location line="-111"/>
-        <location line="+132"/>
+        <location line="-113"/>
+        <location line="+134"/>
         <source>The visit of %1 could not be recorded!</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
