@@ -13,6 +13,8 @@ constexpr qint64 kFirstAnswerMs = 50;
 constexpr qint64 kBatchGapMs = 10;
 // Answers already on their way when the session drops still arrive.
 constexpr qint64 kLateAfterDropMs = 200;
+// Answers already on their way when a release comes still arrive.
+constexpr qint64 kInFlightMs = 20;
 // A replaced query the recorder never answers is given up this long after it went out.
 constexpr qint64 kReplacedGiveUpMs = 61000;
 
@@ -49,9 +51,16 @@ public:
     {
         if (m_kind == Recorder::IgnoresRelease)
             return;
+        // What already left before the release came still arrives.
         m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                       [channel](const Piece &piece) { return piece.channel == channel; }),
+                                       [channel, nowMs](const Piece &piece) {
+                                           return piece.channel == channel && piece.dueMs > nowMs + kInFlightMs;
+                                       }),
                         m_pending.end());
+        if (m_kind == Recorder::HonoursKeepingPlace) {
+            // The silenced answers' time stays taken: later queries come after it.
+            return;
+        }
         if (m_kind == Recorder::HonoursFreeingPlace) {
             // The silenced answers' time is given to the rest, in the same order.
             qint64 previous = nowMs - kBatchGapMs;
@@ -352,6 +361,13 @@ private:
         }
         if (truth.state == State::Sent && !truth.exempt && (answer.query == 0 || (piece.end && !answer.ended))) {
             fail(QStringLiteral("rule 2: the %1 of q%2, which the page waits for, was dropped")
+                     .arg(piece.end ? "end" : "batch")
+                     .arg(piece.query));
+            return;
+        }
+        // A given-up query's late answers are still shown, until the next search.
+        if (truth.state == State::GivenUp && !truth.exempt && answer.query != piece.query) {
+            fail(QStringLiteral("rule 2: a late %1 of the given-up q%2 was dropped")
                      .arg(piece.end ? "end" : "batch")
                      .arg(piece.query));
             return;
