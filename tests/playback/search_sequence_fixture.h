@@ -2,9 +2,10 @@
 // Seeded random sequences of record searches on one recorder, played against
 // a search-order rule and a simulated recorder that answers as a real one
 // does: all channels of its session in the order asked (batches, then one
-// end), a release that it ignores (the rest and the end still come) or
-// honours (silent at once, no end, though what already left still arrives;
-// its place in the order freed, or kept: later answers wait for its time).
+// end; a long search may take it seconds to start), a release that it
+// ignores (the rest and the end still come) or honours (silent at once, no
+// end, though what already left still arrives; its place in the order
+// freed, or kept: later answers wait for its time).
 // After every step the three rules are checked against what the recorder
 // sent:
 // 1. an answer handed to a query is one the recorder sent for it;

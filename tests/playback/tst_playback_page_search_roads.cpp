@@ -71,7 +71,24 @@ private slots:
     void searchHeldBehindACancelledOneCountsItsGiveUpFromItsRequest();
     void eventPaneSaveLeavesASearchOfItsChannelWhole_data();
     void eventPaneSaveLeavesASearchOfItsChannelWhole();
+    void searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords();
+
+private:
+    // A search of channel 1 answered after cancelledAnswerMs, cancelled at
+    // once, then the channel searched again over other days.
+    EarlierAndLaterSpans cancelAndSearchAgain(int cancelledAnswerMs);
 };
+
+EarlierAndLaterSpans TestPlaybackPageSearchRoads::cancelAndSearchAgain(int cancelledAnswerMs)
+{
+    listChannelsInPanel();
+    const EarlierAndLaterSpans spans(false);
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, cancelledAnswerMs, 1);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    searchInPanel({1}, spans.begin, spans.end);
+    return spans;
+}
 
 namespace {
 
@@ -156,6 +173,11 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         // Another day.
         searchInPanel({1}, begin.addDays(-1), end.addDays(-1));
     }
+    // Cancelled before the recorder began to answer them, the queries of a
+    // recorder that honours the release can't be told from slow ones of one
+    // that ignores it: the next waits until they could no longer begin.
+    if (road == QLatin1String("two channels") && honoursStop)
+        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 65000, 1000));
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
     QVERIFY(!m_page->busyOverlay()->isVisible());
     QVERIFY(m_page->records().binding(1).searchDone);
@@ -184,13 +206,8 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
 // is given up a minute after its own request went out, not after the click.
 void TestPlaybackPageSearchRoads::searchHeldBehindACancelledOneCountsItsGiveUpFromItsRequest()
 {
-    listChannelsInPanel();
-    const EarlierAndLaterSpans spans(false);
     // The first search's answer takes five seconds.
-    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 1);
-    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
-    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
-    searchInPanel({1}, spans.begin, spans.end);
+    cancelAndSearchAgain(5000);
     QVERIFY(m_page->records().queryWaits(1));
     QCOMPARE(m_page->busyOverlay()->text(), heldText());
     // More than the give-up time passes while it waits.
@@ -264,6 +281,24 @@ void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole()
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-3600)));
     // One release, after the search's end.
     QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+}
+
+// A device that ignores the release and takes longer than a quiet second to
+// start its answer: the cancelled search's records and end still come, after
+// the next search of the channel was asked.
+void TestPlaybackPageSearchRoads::searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords()
+{
+    const EarlierAndLaterSpans spans = cancelAndSearchAgain(2500);
+    // The session is quiet for over a second: the query still waits.
+    QVERIFY(!runUntil([] { return searchRequests().size() > 2; }, 2000));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 8000));
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QVERIFY(recordsWithin(m_page->records(), spans.begin, spans.end));
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.begin, spans.end));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
 }
 
 QTEST_MAIN(TestPlaybackPageSearchRoads)
