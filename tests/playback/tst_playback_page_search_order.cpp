@@ -259,6 +259,7 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne_data()
     QTest::newRow("the tab is switched and back, then searched") << "tab switch" << false;
     QTest::newRow("its device drops") << "device drop" << true;
     QTest::newRow("the page closes") << "page closes" << false;
+    QTest::newRow("it is cancelled too") << "cancel" << false;
 }
 
 // The roads into and out of a search that waits behind a cancelled one of its
@@ -281,6 +282,17 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     QVERIFY(m_page->records().queryWaits(1));
     QCOMPARE(searchRequests(), (QList<int>{501, 502}));
 
+    if (road == QLatin1String("cancel")) {
+        QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+        QVERIFY(!m_page->isSearching());
+        QVERIFY(!m_page->records().hasWaitingQueries());
+        runUntil([] { return false; }, 2000);
+        // The cancelled search's answer came and went; the other was never asked.
+        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+        QCOMPARE(m_page->wndRecordCount(1), 0);
+        QVERIFY(!m_page->records().needsTime());
+        return;
+    }
     if (road == QLatin1String("page closes")) {
         m_page.reset();
         m_fixture->advance(1500);

@@ -104,6 +104,9 @@ void TestRecorderSearchSession::roads_data()
         << "ask 1; batch 1; cancel; ask 1; time 1000; cancel; ask 1; time 1000; end 1"
         << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "release ch1", "send q3", "q3 end",
                        "release ch1"};
+    QTest::newRow("a held query cancelled: never sent, its channel not released again")
+        << "ask 1; batch 1; cancel; ask 1; cancel; batch 1; end 1; time 2000"
+        << QStringList{"send q1", "q1 batch", "release ch1", "- batch", "- end"};
     QTest::newRow("a given-up search still takes its late answer")
         << "ask 1; giveup; batch 1; end 1"
         << QStringList{"send q1", "release ch1", "q1 batch", "q1 end"};
