@@ -72,6 +72,7 @@ private slots:
     void eventPaneSaveLeavesASearchOfItsChannelWhole_data();
     void eventPaneSaveLeavesASearchOfItsChannelWhole();
     void searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords();
+    void releaseFromAnotherPageLeavesASearchOfItsChannelWhole();
 
 private:
     // A search of channel 1 answered after cancelledAnswerMs, cancelled at
@@ -221,11 +222,15 @@ void TestPlaybackPageSearchRoads::searchHeldBehindACancelledOneCountsItsGiveUpFr
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 600000, 1);
     QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 10000));
     QCOMPARE(m_page->busyOverlay()->text(), QStringLiteral("Searching..."));
-    for (int second = 0; second < PlaybackWidget::kSearchGiveUpSeconds; ++second)
+    // Given up a minute of ticks later (the page's own second timer may have
+    // ticked once since the request went out).
+    int ticks = 0;
+    while (m_page->busyOverlay()->isVisible() && ticks <= PlaybackWidget::kSearchGiveUpSeconds + 1) {
         m_page->timeOutSlot();
-    QVERIFY(m_page->busyOverlay()->isVisible());
-    m_page->timeOutSlot();
+        ++ticks;
+    }
     QVERIFY(!m_page->busyOverlay()->isVisible());
+    QVERIFY2(ticks >= PlaybackWidget::kSearchGiveUpSeconds - 1, qPrintable(QString::number(ticks)));
     QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
 }
@@ -299,6 +304,26 @@ void TestPlaybackPageSearchRoads::searchAfterACancelledSlowAnswerShowsOnlyItsOwn
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.begin, spans.end));
     QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+}
+
+// Another page (the live grid's instant playback, the event centre's
+// playback) releases the channel while the playback page's search of it is
+// answered, on a device that honours the release: the search still gets its
+// whole answer and its end, and the channel one release after it.
+void TestPlaybackPageSearchRoads::releaseFromAnotherPageLeavesASearchOfItsChannelWhole()
+{
+    VellixSim_honourSearchStop(1);
+    listChannelsInPanel();
+    const EarlierAndLaterSpans spans(false);
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 2000, 1);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    runUntil([] { return false; }, 500);
+    int channel = 1;
+    CCommon::Instance()->stopPlayback(QStringLiteral("1"), &channel, 0);
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.earlierBegin, spans.earlierEnd));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
 }
 
 QTEST_MAIN(TestPlaybackPageSearchRoads)
