@@ -435,6 +435,9 @@ int CCommon::startPlaybackByTime(const QString &deviceId, int channel, int windo
 
 void CCommon::stopPlayback(const QString &deviceId, int *channel, int window)
 {
+    // A device that honours the release would end a search of the channel.
+    if (m_searchReleaseGate && channel && !m_searchReleaseGate(deviceId, *channel))
+        return;
     m_requests.stopPlayback(deviceId, channel, window);
 }
 

@@ -131,6 +131,11 @@ public:
     int startPlaybackByTime(const QString &deviceId, int channel, int window, const QString &start,
                             const QString &end);  // online
     void stopPlayback(const QString &deviceId, int *channel, int window);
+    // Asked before any page releases a channel's search session (502): false
+    // holds the release back while a record search of the channel is being
+    // answered, whose own release covers it. Empty: every release goes out.
+    using SearchReleaseGate = std::function<bool(const QString &deviceId, int channel)>;
+    void setSearchReleaseGate(SearchReleaseGate gate) { m_searchReleaseGate = std::move(gate); }
     int pausePlayback(int *channel, int *window, const QString &deviceId, int value);  // online
     int controlPlayback(const QString &deviceId, int channel, int param3, int wait, int param4);  // online
     int synchPlayback(const QString &deviceId, int *param3, int *channel, int *param4);  // online
@@ -451,6 +456,7 @@ private:
     Clock m_monotonicMs;
     Clock m_wallSeconds;
     std::function<void(int)> m_teardownPause;
+    SearchReleaseGate m_searchReleaseGate;
 
     // The pieces the bridge's operations are made of.
     LogicLibraryCalls m_calls{m_library};

@@ -40,6 +40,12 @@ const QString kTimeText = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 PlaybackWidget::PlaybackWidget(QWidget *parent) : QWidget(parent), m_currentDay(QDateTime::currentDateTime())
 {
     g_playbackWidget = this;
+    // Every page's release of a channel goes through the searches' rule.
+    if (CCommon::hasInstance()) {
+        CCommon::Instance()->setSearchReleaseGate([this](const QString &deviceId, int channel) {
+            return m_postingRelease || m_records.releaseChannel(deviceId.toInt(), channel);
+        });
+    }
     registerRecordSearchCond();
     buildLayout();
     initConnections();
@@ -65,8 +71,11 @@ PlaybackWidget::~PlaybackWidget()
     m_waitTimer.stop();
     m_refreshTimer.stop();
     m_waitingRequestsTimer.stop();
-    if (g_playbackWidget == this)
+    if (g_playbackWidget == this) {
         g_playbackWidget = nullptr;
+        if (CCommon::hasInstance())
+            CCommon::Instance()->setSearchReleaseGate({});
+    }
 }
 
 void PlaybackWidget::buildLayout()
@@ -314,7 +323,7 @@ bool PlaybackWidget::releaseChannelUnlessSearched(const QString &deviceId, int c
     // search's own release covers this one.
     if (!m_records.releaseChannel(deviceId.toInt(), channel))
         return false;
-    CCommon::Instance()->stopPlayback(deviceId, &channel, bitstream);
+    postRelease(deviceId, channel, bitstream);
     return true;
 }
 
@@ -531,18 +540,23 @@ void PlaybackWidget::sendSearchRequest(const PlaybackRecordModel::Binding &bindi
 
 void PlaybackWidget::post(const PlaybackRecordModel::Requests &requests)
 {
-    CCommon *bridge = CCommon::Instance();
     // Releases first: posted after a search of its channel, a release would cover it.
-    for (const QPair<int, int> &release : requests.releases) {
-        int channel = release.second;
-        bridge->stopPlayback(QString::number(release.first), &channel, 0);
-    }
+    for (const QPair<int, int> &release : requests.releases)
+        postRelease(QString::number(release.first), release.second, 0);
     for (const PlaybackRecordModel::Binding &binding : requests.searches)
         sendSearchRequest(binding);
     // The give-up counts from when the last of the search's queries went out.
     if (!requests.searches.isEmpty())
         m_waitTicks = 0;
     watchSearchesOverTime();
+}
+
+void PlaybackWidget::postRelease(const QString &deviceId, int channel, int value)
+{
+    // The rule already let it through.
+    m_postingRelease = true;
+    CCommon::Instance()->stopPlayback(deviceId, &channel, value);
+    m_postingRelease = false;
 }
 
 void PlaybackWidget::watchSearchesOverTime()

@@ -161,6 +161,8 @@ private:
     void sendSearchRequest(const PlaybackRecordModel::Binding &binding);
     // Posts what the record model says is due: releases, then searches.
     void post(const PlaybackRecordModel::Requests &requests);
+    // Posts a release (502) the searches' rule let through.
+    void postRelease(const QString &deviceId, int channel, int value);
     // Time passed: held queries that may go out, releases that are due.
     void advanceSearches();
     // The timer runs while the model has anything to watch over time.
@@ -205,6 +207,8 @@ private:
     PlaybackCutMode m_cutMode;
     bool m_dragout = false;
     int m_waitTicks = 0;
+    // A release the searches' rule let through is being posted.
+    bool m_postingRelease = false;
     int m_searchGiveUpSeconds = kSearchGiveUpSeconds;
     int m_lastWidth = 0;
     int m_lastHeight = 0;

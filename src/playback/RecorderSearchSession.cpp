@@ -41,6 +41,7 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, bool en
     // The recorder answers in the order of sending: nothing more comes for
     // the queries sent before this one.
     m_passedBefore = std::max(m_passedBefore, owner->order);
+    owner->heard = true;
     if (owner->interest == Interest::Wanted || owner->interest == Interest::GivenUp) {
         result.query = owner->id;
         result.ended = end;
@@ -71,12 +72,16 @@ RecorderSearchSession::Posts RecorderSearchSession::stopWaiting(const QList<Quer
         if (!query || query->interest != Interest::Wanted)
             continue;
         query->interest = interest;
+        // Given up, it had its time to answer, and so had older ones.
+        query->timedOut = query->timedOut || interest == Interest::GivenUp;
         // Its release covers the channel's older queries: replaced ones still
         // answering go with it.
         for (Query &older : m_sent) {
             if (older.order < query->order && older.channel == query->channel
-                && older.interest == Interest::Replaced)
+                && older.interest == Interest::Replaced) {
                 older.interest = Interest::Abandoned;
+                older.timedOut = older.timedOut || interest == Interest::GivenUp;
+            }
         }
     }
     Posts posts;
@@ -104,6 +109,8 @@ void RecorderSearchSession::dropSession(qint64 nowMs)
     for (Query &query : m_sent) {
         query.released = true;
         query.interest = Interest::Abandoned;
+        // Only what was on its way still comes: a quiet second tells it is through.
+        query.dropped = true;
     }
     m_lastHeardMs = std::max(m_lastHeardMs, nowMs);
     forgetFinished();
@@ -119,6 +126,15 @@ RecorderSearchSession::Posts RecorderSearchSession::advance(qint64 nowMs)
                 continue;
             if (!query.released)
                 break;
+            // One the recorder had not begun to answer may still be searching:
+            // a recorder that ignores the release sends it whole, however
+            // late it starts, within its answer time.
+            if (!query.heard && !query.dropped && !query.timedOut && !m_honoursRelease
+                && nowMs - query.sentAtMs < m_replacedGiveUpMs)
+                break;
+            // One that was being answered fell silent: the recorder honours releases.
+            if (query.heard && !query.dropped)
+                m_honoursRelease = true;
             query.over = true;
         }
     }
@@ -235,8 +251,13 @@ void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
     // Nothing more comes for what the recorder answered past; a wanted query
     // stays, for its caller to give up.
     for (Query &query : m_sent) {
-        if (query.order < m_passedBefore && query.interest != Interest::Wanted)
+        if (query.order < m_passedBefore && query.interest != Interest::Wanted) {
+            // Answered past without the rest of its answer: the recorder
+            // honoured its release (one it never began may have been lost).
+            if (query.released && query.heard && !query.over && !query.dropped)
+                m_honoursRelease = true;
             query.over = true;
+        }
     }
     QList<int> channels;
     for (const Query &query : m_sent) {

@@ -24,12 +24,16 @@
 // 2. None waits for ever, none is dropped while the recorder answers. A query
 //    is over when it ended; when the recorder answered a query sent after it
 //    (unless the caller still waits for it: it gives it up); when, released,
-//    the session stayed quiet for kQuietMs while it was the oldest not over
-//    (a recorder that ignores the release answers on within that time); or,
-//    replaced, when kReplacedGiveUpMs passed since it went out. A held query
-//    goes out as soon as nothing holds it; its caller's give-up counts from
-//    then. The answers of a query sent behind one that the recorder never
-//    answers can't be told apart: its caller gives it up.
+//    the session stayed quiet for kQuietMs while it was the oldest not over,
+//    if the recorder had begun to answer it (a recorder that ignores the
+//    release answers on within that time), its session went, its caller gave
+//    it up, the recorder was seen to honour releases (a released answer fell
+//    silent or was answered past), or kReplacedGiveUpMs passed since it went
+//    out (until then, a recorder that ignores the release may still begin
+//    it); or, replaced, when kReplacedGiveUpMs passed since it went out. A
+//    held query goes out as soon as nothing holds it; its caller's give-up
+//    counts from then. The answers of a query sent behind one that the
+//    recorder never answers can't be told apart: its caller gives it up.
 // 3. One release a channel. A channel is released once none of its queries
 //    that is wanted, or replaced and still answering, is left to end; the
 //    release covers every query of it sent and not yet covered: after its
@@ -131,6 +135,12 @@ private:
         bool released = false;
         // Nothing of it is to come any more.
         bool over = false;
+        // The recorder began to answer it.
+        bool heard = false;
+        // Its session went away.
+        bool dropped = false;
+        // Its caller waited out the time the recorder has to answer.
+        bool timedOut = false;
         qint64 sentAtMs = -1;
         // Its place in the order of sending.
         quint64 order = 0;
@@ -162,4 +172,6 @@ private:
     std::deque<Query> m_held;
     // The last answer heard, release posted or session dropped.
     qint64 m_lastHeardMs = 0;
+    // The recorder was seen to fall silent on a released query.
+    bool m_honoursRelease = false;
 };

@@ -276,12 +276,12 @@ bool PlaybackPageCase::downloadAll()
     return !finished.isEmpty();
 }
 
-bool PlaybackPageCase::runUntil(const std::function<bool()> &done, int maxMs)
+bool PlaybackPageCase::runUntil(const std::function<bool()> &done, int maxMs, int stepMs)
 {
-    for (int ms = 0; ms < maxMs; ms += 100) {
+    for (int ms = 0; ms < maxMs; ms += stepMs) {
         if (done())
             return true;
-        m_fixture->advance(100);
+        m_fixture->advance(stepMs);
         QCoreApplication::processEvents();
         // The page's watch over the searches looks at the time once per step.
         if (m_page && m_page->searchWatch()->isActive())

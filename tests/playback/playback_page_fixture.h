@@ -158,7 +158,7 @@ protected:
     void answer();
     // Lets simulated time pass in steps of 100 ms, the page taking each
     // step's answers and looking at the time, until done() or maxMs.
-    bool runUntil(const std::function<bool()> &done, int maxMs);
+    bool runUntil(const std::function<bool()> &done, int maxMs, int stepMs = 100);
     // Stores the view plan (window, channel of device 1) unless it is stored,
     // picks it in the view list, sets the last three hours and presses Search.
     void searchViewPlan(int planviewId, const QList<QPair<int, int>> &windowChannels);

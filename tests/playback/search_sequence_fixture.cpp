@@ -13,8 +13,12 @@ constexpr qint64 kFirstAnswerMs = 50;
 constexpr qint64 kBatchGapMs = 10;
 // Answers already on their way when the session drops still arrive.
 constexpr qint64 kLateAfterDropMs = 200;
+// Answers already on their way when a release comes still arrive.
+constexpr qint64 kInFlightMs = 20;
 // A replaced query the recorder never answers is given up this long after it went out.
 constexpr qint64 kReplacedGiveUpMs = 61000;
+// The page's give-up of its search, counted from its last request.
+constexpr qint64 kGiveUpMs = 62000;
 
 struct Piece
 {
@@ -33,13 +37,13 @@ class SimulatedRecorder
 public:
     explicit SimulatedRecorder(Recorder kind) : m_kind(kind) {}
 
-    void search(QueryId query, int channel, int batches, bool answers, qint64 nowMs)
+    void search(QueryId query, int channel, int batches, bool answers, qint64 firstAnswerMs, qint64 nowMs)
     {
         if (!answers)
             return;
-        qint64 due = std::max(nowMs + kFirstAnswerMs, m_lastDueMs);
+        qint64 due = std::max(nowMs + firstAnswerMs, m_lastDueMs);
         for (int batch = 0; batch <= batches; ++batch) {
-            m_pending.push_back({query, channel, batch == batches, due, nowMs + kFirstAnswerMs});
+            m_pending.push_back({query, channel, batch == batches, due, nowMs + firstAnswerMs});
             m_lastDueMs = due;
             due += kBatchGapMs;
         }
@@ -49,9 +53,16 @@ public:
     {
         if (m_kind == Recorder::IgnoresRelease)
             return;
+        // What already left before the release came still arrives.
         m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                       [channel](const Piece &piece) { return piece.channel == channel; }),
+                                       [channel, nowMs](const Piece &piece) {
+                                           return piece.channel == channel && piece.dueMs > nowMs + kInFlightMs;
+                                       }),
                         m_pending.end());
+        if (m_kind == Recorder::HonoursKeepingPlace) {
+            // The silenced answers' time stays taken: later queries come after it.
+            return;
+        }
         if (m_kind == Recorder::HonoursFreeingPlace) {
             // The silenced answers' time is given to the rest, in the same order.
             qint64 previous = nowMs - kBatchGapMs;
@@ -117,6 +128,8 @@ struct Asked
     // The recorder never answers it (its reply is lost).
     bool unanswered = false;
     int batches = 0;
+    // How long the recorder takes to start its answer.
+    qint64 firstAnswerMs = kFirstAnswerMs;
     qint64 sentAtMs = 0;
     // Cancelled or given up, or an older query of a channel whose later
     // query was: its release is due.
@@ -214,6 +227,9 @@ private:
             query.search = m_search;
             query.unanswered = chance(4);
             query.batches = chance(10) ? int(pick(60, 250)) : int(pick(0, 6));
+            // A long search takes the recorder a while to start answering.
+            if (chance(10))
+                query.firstAnswerMs = qint64(pick(1000, 5000));
             Posts posts;
             const QueryId id = m_rule.ask(channel, m_nowMs, &posts);
             if (m_asked.count(id)) {
@@ -222,11 +238,12 @@ private:
             }
             m_asked[id] = query;
             m_current.append(id);
-            asked.append(QStringLiteral("q%1 ch%2 %3%4")
+            asked.append(QStringLiteral("q%1 ch%2 %3%4, first answer after %5 ms")
                              .arg(id)
                              .arg(channel)
                              .arg(query.unanswered ? QStringLiteral("unanswered") : QString::number(query.batches))
-                             .arg(query.unanswered ? QString() : QStringLiteral(" batches")));
+                             .arg(query.unanswered ? QString() : QStringLiteral(" batches"))
+                             .arg(query.firstAnswerMs));
             log(QStringLiteral("search asks %1").arg(asked.last()));
             post(posts);
         }
@@ -245,10 +262,21 @@ private:
         post(m_rule.cancel(pending, m_nowMs));
     }
 
+    // The page gives up a search that went unanswered for its give-up time
+    // since its last query went out; not while one of them is held.
     void giveUp()
     {
+        qint64 lastSentMs = -1;
+        for (QueryId query : pendingOfCurrent()) {
+            const Asked &asked = m_asked.at(query);
+            if (asked.state == State::Held)
+                return;
+            lastSentMs = std::max(lastSentMs, asked.sentAtMs);
+        }
+        if (lastSentMs >= 0 && m_nowMs < lastSentMs + kGiveUpMs)
+            pass(lastSentMs + kGiveUpMs - m_nowMs);
         const QList<QueryId> pending = pendingOfCurrent();
-        if (pending.isEmpty())
+        if (pending.isEmpty() || !m_failure.isEmpty())
             return;
         for (QueryId query : pending)
             m_asked[query].state = State::GivenUp;
@@ -356,6 +384,13 @@ private:
                      .arg(piece.query));
             return;
         }
+        // A given-up query's late answers are still shown, until the next search.
+        if (truth.state == State::GivenUp && !truth.exempt && answer.query != piece.query) {
+            fail(QStringLiteral("rule 2: a late %1 of the given-up q%2 was dropped")
+                     .arg(piece.end ? "end" : "batch")
+                     .arg(piece.query));
+            return;
+        }
         if (answer.ended)
             m_asked[answer.query].state = State::Ended;
         post(answer.posts);
@@ -420,7 +455,7 @@ private:
         query.sentAtMs = m_nowMs;
         query.state = State::Sent;
         log(QStringLiteral("send q%1").arg(id));
-        m_recorder.search(id, query.channel, query.batches, !query.unanswered, m_nowMs);
+        m_recorder.search(id, query.channel, query.batches, !query.unanswered, query.firstAnswerMs, m_nowMs);
     }
 
     // The recorder answers all; the page gives up what it still waits for.
@@ -428,8 +463,11 @@ private:
     {
         log(QStringLiteral("-- the recorder answers all it will"));
         // Held queries go out within a quiet time of the recorder falling
-        // silent, and are answered in turn.
-        for (int quietSteps = 0, step = 0; quietSteps < 10 && step < 4000 && m_failure.isEmpty(); ++step) {
+        // silent, or behind one it had not begun to answer, within the time
+        // a recorder may take to start an answer; and are answered in turn.
+        for (int quietSteps = 0, step = 0; step < 4000 && m_failure.isEmpty(); ++step) {
+            if (quietSteps >= 10 && (!m_rule.hasHeldQueries() || quietSteps * 500 > kReplacedGiveUpMs + 2000))
+                break;
             pass(500);
             quietSteps = m_recorder.isQuiet() ? quietSteps + 1 : 0;
         }

@@ -2,13 +2,16 @@
 // Seeded random sequences of record searches on one recorder, played against
 // a search-order rule and a simulated recorder that answers as a real one
 // does: all channels of its session in the order asked (batches, then one
-// end), a release that it ignores (the rest and the end still come) or
-// honours (silent at once, no end; its place in the order freed or kept).
+// end; a long search may take it seconds to start), a release that it
+// ignores (the rest and the end still come) or honours (silent at once, no
+// end, though what already left still arrives; its place in the order
+// freed, or kept: later answers wait for its time).
 // After every step the three rules are checked against what the recorder
 // sent:
 // 1. an answer handed to a query is one the recorder sent for it;
-// 2. no answer of a query the page waits for is dropped, and in the end no
-//    query is still held (the answers of a query sent behind one the recorder
+// 2. no answer of a query the page waits for is dropped, nor a late answer of
+//    one it gave up before the next search, and in the end no query is still
+//    held (the answers of a query sent behind one the recorder
 //    never answered can't be told apart: that one is only given up);
 // 3. a release never goes out while a search of its channel is answered,
 //    never covers nothing, and in the end every query sent was released once.

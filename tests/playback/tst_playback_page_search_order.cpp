@@ -131,7 +131,10 @@ void TestPlaybackPageSearchOrder::cancelEndsTheSearch()
 }
 
 // A device that honours the release of a cancelled search never ends its answer:
-// the next search of that channel must not wait behind it.
+// the next search of that channel must not wait behind it for ever. Cancelled
+// before the device began to answer, it can't be told from a device that
+// ignores the release and is slow to start: the next one waits as long as
+// the device may take to begin an answer.
 void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRecords()
 {
     VellixSim_honourSearchStop(1);
@@ -164,7 +167,7 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
     panel->endEdit()->setDateTime(now);
     SingleScreen *first = m_page->monitor()->singleScreen(1);
 
-    // The first search's answers are under way when the operator cancels it.
+    // The first search's answer is still to begin when the operator cancels it.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
     QCOMPARE(BridgeFixture::requests(501).size(), 1);
@@ -177,8 +180,10 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
     QCOMPARE(m_page->wndRecordCount(1), 0);
 
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
-    // Asked once the channel has kept quiet for a while.
-    QTRY_COMPARE(BridgeFixture::requests(501).size(), 2);
+    // Not asked after a quiet second or two: the cancelled answer may still come.
+    QVERIFY(!runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 3000));
+    // Asked once the device could no longer begin the cancelled answer.
+    QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 62000, 2000));
     m_fixture->advance(500);
     QTRY_VERIFY(!m_page->isSearching());
     QVERIFY(!m_page->busyOverlay()->isVisible());
@@ -221,9 +226,10 @@ void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
     m_fixture->advance(1500);
     if (honoursStop) {
-        // The device keeps quiet: the query goes out after a while.
+        // The device keeps quiet: the query goes out once the device could
+        // no longer begin the cancelled answer.
         QCOMPARE(searchRequests(), (QList<int>{501, 502}));
-        QTRY_COMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+        QVERIFY(runUntil([] { return searchRequests() == QList<int>{501, 502, 501}; }, 62000, 2000));
     } else {
         // The cancelled search's rest and its end came: the query went out
         // after them, and the channel, released with the cancel, is not
@@ -253,6 +259,7 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne_data()
     QTest::newRow("the tab is switched and back, then searched") << "tab switch" << false;
     QTest::newRow("its device drops") << "device drop" << true;
     QTest::newRow("the page closes") << "page closes" << false;
+    QTest::newRow("it is cancelled too") << "cancel" << false;
 }
 
 // The roads into and out of a search that waits behind a cancelled one of its
@@ -275,6 +282,17 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     QVERIFY(m_page->records().queryWaits(1));
     QCOMPARE(searchRequests(), (QList<int>{501, 502}));
 
+    if (road == QLatin1String("cancel")) {
+        QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+        QVERIFY(!m_page->isSearching());
+        QVERIFY(!m_page->records().hasWaitingQueries());
+        runUntil([] { return false; }, 2000);
+        // The cancelled search's answer came and went; the other was never asked.
+        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+        QCOMPARE(m_page->wndRecordCount(1), 0);
+        QVERIFY(!m_page->records().needsTime());
+        return;
+    }
     if (road == QLatin1String("page closes")) {
         m_page.reset();
         m_fixture->advance(1500);

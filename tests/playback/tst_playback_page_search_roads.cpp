@@ -71,7 +71,25 @@ private slots:
     void searchHeldBehindACancelledOneCountsItsGiveUpFromItsRequest();
     void eventPaneSaveLeavesASearchOfItsChannelWhole_data();
     void eventPaneSaveLeavesASearchOfItsChannelWhole();
+    void searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords();
+    void releaseFromAnotherPageLeavesASearchOfItsChannelWhole();
+
+private:
+    // A search of channel 1 answered after cancelledAnswerMs, cancelled at
+    // once, then the channel searched again over other days.
+    EarlierAndLaterSpans cancelAndSearchAgain(int cancelledAnswerMs);
 };
+
+EarlierAndLaterSpans TestPlaybackPageSearchRoads::cancelAndSearchAgain(int cancelledAnswerMs)
+{
+    listChannelsInPanel();
+    const EarlierAndLaterSpans spans(false);
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, cancelledAnswerMs, 1);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    searchInPanel({1}, spans.begin, spans.end);
+    return spans;
+}
 
 namespace {
 
@@ -156,6 +174,11 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         // Another day.
         searchInPanel({1}, begin.addDays(-1), end.addDays(-1));
     }
+    // Cancelled before the recorder began to answer them, the queries of a
+    // recorder that honours the release can't be told from slow ones of one
+    // that ignores it: the next waits until they could no longer begin.
+    if (road == QLatin1String("two channels") && honoursStop)
+        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 65000, 1000));
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
     QVERIFY(!m_page->busyOverlay()->isVisible());
     QVERIFY(m_page->records().binding(1).searchDone);
@@ -184,13 +207,8 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
 // is given up a minute after its own request went out, not after the click.
 void TestPlaybackPageSearchRoads::searchHeldBehindACancelledOneCountsItsGiveUpFromItsRequest()
 {
-    listChannelsInPanel();
-    const EarlierAndLaterSpans spans(false);
     // The first search's answer takes five seconds.
-    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 1);
-    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
-    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
-    searchInPanel({1}, spans.begin, spans.end);
+    cancelAndSearchAgain(5000);
     QVERIFY(m_page->records().queryWaits(1));
     QCOMPARE(m_page->busyOverlay()->text(), heldText());
     // More than the give-up time passes while it waits.
@@ -204,11 +222,15 @@ void TestPlaybackPageSearchRoads::searchHeldBehindACancelledOneCountsItsGiveUpFr
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 600000, 1);
     QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 10000));
     QCOMPARE(m_page->busyOverlay()->text(), QStringLiteral("Searching..."));
-    for (int second = 0; second < PlaybackWidget::kSearchGiveUpSeconds; ++second)
+    // Given up a minute of ticks later (the page's own second timer may have
+    // ticked once since the request went out).
+    int ticks = 0;
+    while (m_page->busyOverlay()->isVisible() && ticks <= PlaybackWidget::kSearchGiveUpSeconds + 1) {
         m_page->timeOutSlot();
-    QVERIFY(m_page->busyOverlay()->isVisible());
-    m_page->timeOutSlot();
+        ++ticks;
+    }
     QVERIFY(!m_page->busyOverlay()->isVisible());
+    QVERIFY2(ticks >= PlaybackWidget::kSearchGiveUpSeconds - 1, qPrintable(QString::number(ticks)));
     QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
 }
@@ -263,6 +285,44 @@ void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole()
     QVERIFY(m_page->records().binding(1).searchDone);
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-3600)));
     // One release, after the search's end.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+}
+
+// A device that ignores the release and takes longer than a quiet second to
+// start its answer: the cancelled search's records and end still come, after
+// the next search of the channel was asked.
+void TestPlaybackPageSearchRoads::searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords()
+{
+    const EarlierAndLaterSpans spans = cancelAndSearchAgain(2500);
+    // The session is quiet for over a second: the query still waits.
+    QVERIFY(!runUntil([] { return searchRequests().size() > 2; }, 2000));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 8000));
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QVERIFY(recordsWithin(m_page->records(), spans.begin, spans.end));
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.begin, spans.end));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+}
+
+// Another page (the live grid's instant playback, the event centre's
+// playback) releases the channel while the playback page's search of it is
+// answered, on a device that honours the release: the search still gets its
+// whole answer and its end, and the channel one release after it.
+void TestPlaybackPageSearchRoads::releaseFromAnotherPageLeavesASearchOfItsChannelWhole()
+{
+    VellixSim_honourSearchStop(1);
+    listChannelsInPanel();
+    const EarlierAndLaterSpans spans(false);
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 2000, 1);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    runUntil([] { return false; }, 500);
+    int channel = 1;
+    CCommon::Instance()->stopPlayback(QStringLiteral("1"), &channel, 0);
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.earlierBegin, spans.earlierEnd));
     QCOMPARE(searchRequests(), (QList<int>{501, 502}));
 }
 

@@ -95,8 +95,18 @@ void TestRecorderSearchSession::roads_data()
         << "ask 1; batch 1; replace; ask 1; batch 1; end 1; batch 1; end 1"
         << QStringList{"send q1", "q1 batch", "send q2", "- batch", "- end", "q2 batch", "q2 end", "release ch1"};
     QTest::newRow("a replaced search and its successor given up: one release, the next waits a quiet second")
-        << "ask 1; replace; ask 1; giveup; ask 1; replace; ask 1; time 1000; end 1"
+        << "ask 1; replace; ask 1; time 61000; giveup; ask 1; replace; ask 1; time 1000; end 1"
         << QStringList{"send q1", "send q2", "release ch1", "send q4", "q4 end", "release ch1"};
+    QTest::newRow("cancelled before the recorder began to answer: the next waits for the late answer, not a quiet second")
+        << "ask 1; cancel; ask 1; time 1000; time 1000; batch 1; end 1; end 1"
+        << QStringList{"send q1", "release ch1", "- batch", "- end", "send q2", "q2 end", "release ch1"};
+    QTest::newRow("a recorder seen to fall silent on a release: the next one cancelled unanswered waits a quiet second")
+        << "ask 1; batch 1; cancel; ask 1; time 1000; cancel; ask 1; time 1000; end 1"
+        << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "release ch1", "send q3", "q3 end",
+                       "release ch1"};
+    QTest::newRow("a held query cancelled: never sent, its channel not released again")
+        << "ask 1; batch 1; cancel; ask 1; cancel; batch 1; end 1; time 2000"
+        << QStringList{"send q1", "q1 batch", "release ch1", "- batch", "- end"};
     QTest::newRow("a given-up search still takes its late answer")
         << "ask 1; giveup; batch 1; end 1"
         << QStringList{"send q1", "release ch1", "q1 batch", "q1 end"};
