@@ -6456,7 +6456,7 @@ Now the program will restart</source>
 <context>
     <name>PlaybackWidget</name>
     <message>
-        <location filename="../../src/playback/PlaybackWidget.cpp" line="+135"/>
+        <location filename="../../src/playback/PlaybackWidget.cpp" line="+144"/>
         <location line="+7"/>
         <source>Device record</source>
         <translation>设备录像</translation>
@@ -6468,7 +6468,7 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+471"/>
+        <location line="+476"/>
         <location line="+27"/>
         <location line="+319"/>
         <location line="+11"/>
