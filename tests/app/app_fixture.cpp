@@ -304,11 +304,15 @@ bool storeSimulatedNvr()
     return storeSite({{device}, {group}, channels});
 }
 
-bool setUpFaceCameraSite(const char *address, const QString &configFile)
+bool setUpFaceCameraSite(const char *address, const QString &configFile, bool withDoorRecorder)
 {
-    SimulatedDevice camera{address, "SIM-IPC-0020", 1, true};
-    if (!configureSimulatedSite(5, {camera})
-        || !storeSite({{addedDevice(1, QStringLiteral("gate camera"), QString::fromLatin1(address))}}))
+    QList<SimulatedDevice> simulated{{address, "SIM-IPC-0020", 1, true}};
+    QList<DEVICE> stored{addedDevice(1, QStringLiteral("gate camera"), QString::fromLatin1(address))};
+    if (withDoorRecorder) {
+        simulated.append(SimulatedDevice{"192.168.1.10", "SIM-NVR-0001"});
+        stored.append(addedDevice(2, QStringLiteral("NVR"), QStringLiteral("192.168.1.10")));
+    }
+    if (!configureSimulatedSite(5, simulated) || !storeSite({stored}))
         return false;
     QSettings config(configFile, QSettings::IniFormat);
     config.setValue("system/enablesmart", 1);

@@ -70,8 +70,10 @@ bool storeSimulatedNvr();
 
 // A site of one face camera at that address (one channel, face capture, seed 5),
 // stored as device 1 "gate camera", with the smart features and their layout
-// turned on in that config.ini.
-bool setUpFaceCameraSite(const char *address, const QString &configFile);
+// turned on in that config.ini. With a door recorder, the site also has the
+// recorder "192.168.1.10", stored as device 2 "NVR": the device that opens the
+// visitor door.
+bool setUpFaceCameraSite(const char *address, const QString &configFile, bool withDoorRecorder = false);
 
 // The simulated site of a video wall (seed 5): the recorder "192.168.1.10" (four
 // channels) and the decoder "192.168.1.50" ("NVD-0404", four outputs, split in two),

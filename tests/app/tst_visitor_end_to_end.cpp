@@ -3,10 +3,15 @@
 // "Profile" from the home page, adds an organisation and enrols a person and a
 // blacklisted one from face captures of the simulated camera; at the desk the
 // enrolled person walks in and is let through, the blacklisted one is refused.
+// A blacklisted person matched while the operator fills in a manual release is
+// asked about at its "Ok": a No keeps the form and the door shut, a Yes opens
+// the door once, with a pass that names her.
 
 #include "app_fixture.h"
 
+#include "ModalBoxWatch.h"
 #include "TestDataFolder.h"
+#include "VisitorDeskHand.h"
 
 #include "app/ClientSession.h"
 #include "core/CCommon.h"
@@ -14,7 +19,10 @@
 #include "db/SourceDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "shell/HomeWidget.h"
+#include "shell/ContentWidget.h"
 #include "shell/MainWindow.h"
+#include "shell/SkinButtonWidget.h"
+#include "visitor/AccessOperatorWidget.h"
 #include "visitor/GuestEditWindow.h"
 #include "visitor/GuestInfoWindow.h"
 #include "visitor/OrgTree.h"
@@ -25,6 +33,7 @@
 #include "visitor/VisitorMatchRules.h"
 #include "visitor/VisitorRegisterWidget.h"
 #include "visitor/VisitorSystemWidget.h"
+#include "widgets/PushButton.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "widgets/WidgetSetup.h"
 
@@ -47,13 +56,17 @@ namespace {
 
 const char *const kCamera = "192.168.1.20";
 
-QList<QPair<int, int>> outputHistory()
+// The switches of the door outputs the simulator saw: output, value.
+using DoorSwitches = QList<QPair<int, int>>;
+const DoorSwitches kDoorPulse{{0, 1}, {0, 0}};
+
+DoorSwitches outputHistory()
 {
     const int size = VellixSim_outputHistory(nullptr, 0);
     QByteArray text(size + 1, '\0');
     VellixSim_outputHistory(text.data(), text.size());
     text.truncate(size);
-    QList<QPair<int, int>> switches;
+    DoorSwitches switches;
     for (const QJsonValue &entry : QJsonDocument::fromJson(text).array())
         switches.append({entry.toObject().value("output").toInt(), entry.toObject().value("value").toInt()});
     return switches;
@@ -91,6 +104,18 @@ bool enrol(GuestEditWindow *dialog, const QString &name, int seed, bool pickOrga
     return QTest::qWaitFor([&] { return watched.isNull(); }, 5000);
 }
 
+// A person stored by an earlier run, with the face of that seed.
+perinfo enrolledFace(int personId, const QString &name, int org, int seed)
+{
+    perinfo person;
+    person.personId = personId;
+    VisitorText::write(person.name, name);
+    person.org = org;
+    person.type = 1;
+    giveSimulatedFace(person, seed);
+    return person;
+}
+
 } // namespace
 
 class VisitorEndToEndTest : public QObject
@@ -99,6 +124,8 @@ class VisitorEndToEndTest : public QObject
 
 private slots:
     void enrolSimulatedPersonsAndAdmitAtDesk();
+    void blacklistedShownDuringReleaseIsAskedAtOk_data();
+    void blacklistedShownDuringReleaseIsAskedAtOk();
 };
 
 void VisitorEndToEndTest::enrolSimulatedPersonsAndAdmitAtDesk()
@@ -171,7 +198,7 @@ void VisitorEndToEndTest::enrolSimulatedPersonsAndAdmitAtDesk()
     QTRY_COMPARE_WITH_TIMEOUT(registration->matchResult()->statusText(),
                               QStringLiteral("Audit through, please release!"), 10000);
     QCOMPARE(registration->matchResult()->personInfo()->nameValue->text(), QStringLiteral("Walker"));
-    QTRY_COMPARE_WITH_TIMEOUT(outputHistory().mid(switchesBefore), (QList<QPair<int, int>>{{0, 1}, {0, 0}}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(outputHistory().mid(switchesBefore), kDoorPulse, 10000);
 
     // The blacklisted one is shown, recorded and kept out.
     QTRY_VERIFY_WITH_TIMEOUT(!registration->isMatching(), 5000);
@@ -194,6 +221,133 @@ void VisitorEndToEndTest::enrolSimulatedPersonsAndAdmitAtDesk()
     QVERIFY(!SqlVistorDatabase::hasInstance());
     SqlNlogDatabase::release();
     GlobalDataCenter::release();
+}
+
+void VisitorEndToEndTest::blacklistedShownDuringReleaseIsAskedAtOk_data()
+{
+    QTest::addColumn<int>("face");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QString>("verdict");
+    // The rows and the door's switches the result on show left.
+    QTest::addColumn<QStringList>("visitsShown");
+    QTest::addColumn<DoorSwitches>("doorShown");
+    QTest::newRow("Alice on show at opening")
+        << 101 << true << "Audit through, please release!" << QStringList{"Alice"} << kDoorPulse;
+    QTest::newRow("a stranger on show at opening")
+        << 404 << false << "No pass,please manually release!" << QStringList{} << DoorSwitches{};
+}
+
+void VisitorEndToEndTest::blacklistedShownDuringReleaseIsAskedAtOk()
+{
+    QFETCH(int, face);
+    QFETCH(bool, known);
+    QFETCH(QString, verdict);
+    QFETCH(QStringList, visitsShown);
+    QFETCH(DoorSwitches, doorShown);
+    const int malloryFace = 303;
+
+    TestDataFolder folder;
+    seedDataFolder();
+    QVERIFY(setUpFaceCameraSite(kCamera, folder.filePath("config.ini"), true));
+    {
+        SqlVistorDatabase earlier;
+        QCOMPARE(earlier.addPersonInfo(enrolledFace(1, QStringLiteral("Alice"), 1, 101), 128), 0);
+        QCOMPARE(earlier.addPersonInfo(enrolledFace(2, QStringLiteral("Mallory"), -1, malloryFace), 128), 0);
+    }
+    const QString visitsFile = folder.filePath(QString::fromLatin1(SqlVistorDatabase::kFileName));
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("visitor-door-rule").toUtf8());
+    initWidgetResources();
+
+    ClientSession session;
+    QVERIFY(logInAsAdmin(session));
+    MainWindow *window = session.mainWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(simulatedFaceLibrary(), (QMap<int, int>{{1, 101}, {2, malloryFace}}), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1
+                                 && CCommon::Instance()->getDeviceStatus(2) == 1,
+                             20000);
+    const DoorSwitches doorAtStart = outputHistory();
+
+    // The home page's "Visitors" tile opens the desk.
+    auto *desk = qobject_cast<VisitorSystemWidget *>(window->workArea(TitleWidget::VistorSys).widget);
+    QVERIFY(desk);
+    QTest::mouseClick(window->homePage()->dashboard()->businessTile(ContentWidget::VisitorsTile)->pictureButton(),
+                      Qt::LeftButton);
+    QCOMPARE(window->stackedPages()->currentWidget(), desk);
+    VisitorRegisterWidget *registration = desk->registerPage();
+    MatchResultWidget *panel = registration->matchResult();
+    AccessOperatorWidget *operatorPanel = registration->operatorPanel();
+    QTRY_VERIFY(operatorPanel->releaseButton()->isVisible());
+
+    // The face on show when the operator opens the release form.
+    if (!known)
+        VellixSim_setNextMatch(0, nullptr, nullptr);
+    QVERIFY(injectFace(face));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->statusText(), verdict, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(outputHistory().mid(doorAtStart.size()), doorShown, 10000);
+    QList<StoredVisit> visits = visitsInFile(visitsFile);
+    QStringList names;
+    for (const StoredVisit &visit : visits)
+        names << visit.name;
+    QCOMPARE(names, visitsShown);
+    const DoorSwitches doorAtOpening = outputHistory();
+
+    fillReleaseForm(operatorPanel, AccessRegisterWidget::ArtificialCognition);
+    AccessRegisterWidget *form = operatorPanel->registerForm();
+    const QString memo = form->memoEdit()->toPlainText();
+    QVERIFY(!memo.isEmpty());
+
+    // Mallory walks in while the form is open: shown, recorded, kept out.
+    QTRY_VERIFY_WITH_TIMEOUT(!registration->isMatching(), 5000);
+    QTRY_VERIFY(registration->gate().mayStart());
+    QVERIFY(injectFace(malloryFace));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->statusText(), QStringLiteral("BLACK!"), 10000);
+    QCOMPARE(panel->personInfo()->nameValue->text(), QStringLiteral("Mallory"));
+    visits = visitsInFile(visitsFile);
+    QCOMPARE(visits.size(), visitsShown.size() + 1);
+    QCOMPARE(visits.last().name, QStringLiteral("Mallory"));
+    QCOMPARE(visits.last().passReason, int(VisitorMatch::Blacklisted));
+
+    // The operator answers No to the first question and Yes to the next, with the mouse.
+    QStringList asked;
+    const ModalBoxWatch hand([&](YMessageBox *box) {
+        if (box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        asked << box->text();
+        const QString answer = asked.size() == 1 ? QStringLiteral("No") : QStringLiteral("Yes");
+        for (QPushButton *button : box->findChildren<QPushButton *>()) {
+            if (button->text() == answer) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    const QString question = QStringLiteral("Mallory is on the blacklist. Open the door anyway?");
+
+    // No: no pass, no door, and the form keeps what was typed.
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
+    QCOMPARE(asked, QStringList{question});
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->reasonBox()->currentIndex(), int(AccessRegisterWidget::ArtificialCognition));
+    QCOMPARE(form->memoEdit()->toPlainText(), memo);
+    QCOMPARE(visitsInFile(visitsFile).size(), visitsShown.size() + 1);
+    QCOMPARE(panel->statusText(), QStringLiteral("BLACK!"));
+
+    // Ok again, and Yes: the door pulses once, after the pass of Mallory is stored.
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
+    QCOMPARE(asked, (QStringList{question, question}));
+    QTRY_COMPARE_WITH_TIMEOUT(outputHistory().mid(doorAtOpening.size()), kDoorPulse, 10000);
+    QVERIFY(!form->isVisible());
+    visits = visitsInFile(visitsFile);
+    QCOMPARE(visits.size(), visitsShown.size() + 2);
+    QCOMPARE(visits.last().personId, 2);
+    QCOMPARE(visits.last().name, QStringLiteral("Mallory"));
+    QCOMPARE(visits.last().passReason, int(VisitorMatch::ManualRelease));
+    QCOMPARE(visits.last().memo, memo);
+
+    tearDownSession(session);
+    releaseStores();
 }
 
 QTEST_MAIN(VisitorEndToEndTest)

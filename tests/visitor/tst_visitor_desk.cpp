@@ -14,6 +14,8 @@
 
 #include "visitor_fixture.h"
 
+#include "VisitorDeskHand.h"
+
 #include "core/LogicBuffer.h"
 #include "visitor/AccessOperatorWidget.h"
 #include "visitor/RegistrationPanels.h"
@@ -167,13 +169,6 @@ private:
     VisitorFixture &m_fixture;
 };
 
-struct StoredVisit
-{
-    int personId = 0;
-    QString name;
-    int passReason = 0;
-};
-
 // The visits as stored, in the order they were written.
 QList<StoredVisit> storedVisits()
 {
@@ -207,23 +202,7 @@ void showFace(VisitorFixture &fixture, Desk &desk, const QList<int> &ids, const 
     fixture.simulator().settle();
 }
 
-// "Manual release" pressed, then the pass reason at that index of the form's
-// box chosen and filled in by keyboard; the form is left open.
-void fillReleaseForm(AccessOperatorWidget *panel, int reason, const QString &visitor = QString())
-{
-    QTest::mouseClick(panel->releaseButton(), Qt::LeftButton);
-    AccessRegisterWidget *form = panel->registerForm();
-    QVERIFY(form->isVisible());
-    for (int step = 0; step < reason; ++step)
-        QTest::keyClick(form->reasonBox(), Qt::Key_Down);
-    QCOMPARE(form->reasonBox()->currentIndex(), reason);
-    if (reason == AccessRegisterWidget::ForeignVisitor)
-        QTest::keyClicks(form->visitorEdit(), visitor);
-    else
-        QTest::keyClicks(form->memoEdit(), QStringLiteral("known face"));
-}
-
-// The form filled in as above, then "Ok".
+// The form filled in as fillReleaseForm does, then "Ok".
 void releaseByHand(AccessOperatorWidget *panel, int reason, const QString &visitor = QString())
 {
     fillReleaseForm(panel, reason, visitor);
@@ -247,24 +226,10 @@ void refuseByHand(AccessOperatorWidget *panel)
     QTest::mouseClick(panel->refuseDialog()->okButton(), Qt::LeftButton);
 }
 
-// The visits as stored in the desk's own file, read through a connection of their own.
+// The visits as stored in the desk's own file.
 QList<StoredVisit> visitsInFile(const VisitorFixture &fixture)
 {
-    QList<StoredVisit> rows;
-    const QString name = QStringLiteral("visit check");
-    {
-        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        file.setDatabaseName(QDir(fixture.dataFolder()).filePath(QStringLiteral("vistorsystem.db")));
-        if (file.open()) {
-            QSqlQuery query(file);
-            if (query.exec("select personId, name, passReason from vistorInfoTable order by id")) {
-                while (query.next())
-                    rows.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt()});
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return rows;
+    return visitsInFile(QDir(fixture.dataFolder()).filePath(QStringLiteral("vistorsystem.db")));
 }
 
 // The devices on which the simulated site saw the door switched on, in order.

@@ -1,6 +1,7 @@
 #include "visitor_fixture.h"
 
 #include "TestDataFolder.h"
+#include "VisitorDeskHand.h"
 
 #include "core/MessageCenter.h"
 #include "visitor/Popwindow.h"
@@ -110,9 +111,7 @@ perinfo VisitorFixture::person(int personId, const QString &name, int org, int s
 perinfo VisitorFixture::facePerson(int personId, const QString &name, int org, int seed)
 {
     perinfo p = person(personId, name, org);
-    // The simulated library's mark of a synthetic face, then the seed it encodes.
-    const uint32_t feature[2] = {0x46414345u, uint32_t(seed)};
-    std::memcpy(p.characterCode, feature, sizeof feature);
+    giveSimulatedFace(p, seed);
     return p;
 }
 
