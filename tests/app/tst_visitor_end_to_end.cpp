@@ -55,6 +55,9 @@
 namespace {
 
 const char *const kCamera = "192.168.1.20";
+// The faces of Alice and of the blacklisted Mallory, as the simulated camera sees them.
+const int kAliceFace = 101;
+const int kMalloryFace = 303;
 
 // The switches of the door outputs the simulator saw: output, value.
 using DoorSwitches = QList<QPair<int, int>>;
@@ -232,7 +235,7 @@ void VisitorEndToEndTest::blacklistedShownDuringReleaseIsAskedAtOk_data()
     QTest::addColumn<QStringList>("visitsShown");
     QTest::addColumn<DoorSwitches>("doorShown");
     QTest::newRow("Alice on show at opening")
-        << 101 << true << "Audit through, please release!" << QStringList{"Alice"} << kDoorPulse;
+        << kAliceFace << true << "Audit through, please release!" << QStringList{"Alice"} << kDoorPulse;
     QTest::newRow("a stranger on show at opening")
         << 404 << false << "No pass,please manually release!" << QStringList{} << DoorSwitches{};
 }
@@ -244,15 +247,14 @@ void VisitorEndToEndTest::blacklistedShownDuringReleaseIsAskedAtOk()
     QFETCH(QString, verdict);
     QFETCH(QStringList, visitsShown);
     QFETCH(DoorSwitches, doorShown);
-    const int malloryFace = 303;
 
     TestDataFolder folder;
     seedDataFolder();
     QVERIFY(setUpFaceCameraSite(kCamera, folder.filePath("config.ini"), true));
     {
         SqlVistorDatabase earlier;
-        QCOMPARE(earlier.addPersonInfo(enrolledFace(1, QStringLiteral("Alice"), 1, 101), 128), 0);
-        QCOMPARE(earlier.addPersonInfo(enrolledFace(2, QStringLiteral("Mallory"), -1, malloryFace), 128), 0);
+        QCOMPARE(earlier.addPersonInfo(enrolledFace(1, QStringLiteral("Alice"), 1, kAliceFace), 128), 0);
+        QCOMPARE(earlier.addPersonInfo(enrolledFace(2, QStringLiteral("Mallory"), -1, kMalloryFace), 128), 0);
     }
     const QString visitsFile = folder.filePath(QString::fromLatin1(SqlVistorDatabase::kFileName));
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("visitor-door-rule").toUtf8());
@@ -261,7 +263,7 @@ void VisitorEndToEndTest::blacklistedShownDuringReleaseIsAskedAtOk()
     ClientSession session;
     QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(simulatedFaceLibrary(), (QMap<int, int>{{1, 101}, {2, malloryFace}}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(simulatedFaceLibrary(), (QMap<int, int>{{1, kAliceFace}, {2, kMalloryFace}}), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1
                                  && CCommon::Instance()->getDeviceStatus(2) == 1,
                              20000);
@@ -299,7 +301,7 @@ void VisitorEndToEndTest::blacklistedShownDuringReleaseIsAskedAtOk()
     // Mallory walks in while the form is open: shown, recorded, kept out.
     QTRY_VERIFY_WITH_TIMEOUT(!registration->isMatching(), 5000);
     QTRY_VERIFY(registration->gate().mayStart());
-    QVERIFY(injectFace(malloryFace));
+    QVERIFY(injectFace(kMalloryFace));
     QTRY_COMPARE_WITH_TIMEOUT(panel->statusText(), QStringLiteral("BLACK!"), 10000);
     QCOMPARE(panel->personInfo()->nameValue->text(), QStringLiteral("Mallory"));
     visits = visitsInFile(visitsFile);
