@@ -387,14 +387,9 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     QVERIFY(window);
     // Set on the running simulator: ending the last session reset it.
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
-    SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile);
-    QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
-    auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
-    QVERIFY(frame);
-    QTRY_VERIFY(frame->isVisible());
-    PlaybackWidget *page = frame->playbackWidget();
+    PlaybackWidget *page = openPlaybackPage(window);
+    QVERIFY(page);
     DeviceVideoWidget *panel = page->deviceSearch();
-    QTRY_VERIFY(treeShowsModelChannels(panel->orgTree()));
     QTRY_VERIFY(playbackChannelItem(panel->orgTree(), QStringLiteral("NVR-1")));
     QTreeWidgetItem *busy = playbackChannelItem(panel->orgTree(), QStringLiteral("NVR-1"));
     QTreeWidgetItem *spanned = playbackChannelItem(panel->orgTree(), QStringLiteral("NVR-2"));
