@@ -20,6 +20,7 @@
 #include "shell/SkinButtonWidget.h"
 #include "shell/TitleWidget.h"
 #include "shell/WorkAreaRules.h"
+#include "widgets/GroupPosTree.h"
 #include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
@@ -402,6 +403,18 @@ MainWindow *openWithDeviceOnline(ClientSession &session, const QString &instance
     if (!QTest::qWaitFor([] { return CCommon::Instance()->getDeviceStatus(1) == 1; }, 20000))
         return nullptr;
     return session.mainWindow();
+}
+
+PlaybackWidget *openPlaybackPage(MainWindow *window)
+{
+    SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile);
+    QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
+    auto *frame = qobject_cast<QueryRecordWidget *>(window->workArea(TitleWidget::PlayBack).widget);
+    if (!frame || !QTest::qWaitFor([frame] { return frame->isVisible(); }))
+        return nullptr;
+    PlaybackWidget *page = frame->playbackWidget();
+    return QTest::qWaitFor([page] { return treeShowsModelChannels(page->deviceSearch()->orgTree()); }) ? page
+                                                                                                        : nullptr;
 }
 
 VideoDownloadWidget *openDownloadWindow(MainWindow *window)

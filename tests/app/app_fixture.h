@@ -102,6 +102,10 @@ bool logInAsAdmin(ClientSession &session);
 // claimed under `instanceKey`, then waits up to 20 s for device 1 of the stored
 // site to come online: the main window, or null when a step fails.
 MainWindow *openWithDeviceOnline(ClientSession &session, const QString &instanceKey);
+class PlaybackWidget;
+// The operator opens the playback page with its home tile: the page once its
+// search panel's tree lists the channels the device's login gave, or null.
+PlaybackWidget *openPlaybackPage(MainWindow *window);
 class VideoDownloadWidget;
 struct TaskDownInfo;
 // The operator opens the playback page with its home tile, then the download

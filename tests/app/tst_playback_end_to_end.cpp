@@ -3,14 +3,17 @@
 // across midnight and within a day, double-clicks a recording bar and sees both
 // windows play it, cuts a span with the Cut button and its handles into a
 // download started from the download window, and sets a mark through the mark
-// menu that the next search reads back.
+// menu that the next search reads back; a search cancelled while a busy
+// channel answers leaves the next search of its recorder only its own answer.
 
 #include "app_fixture.h"
 
+#include "RecordedDay.h"
 #include "TestDataFolder.h"
 
 #include "app/ClientSession.h"
 #include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
 #include "core/GlobalDataCenter.h"
 #include "core/TreeItemKey.h"
 #include "db/SourceDatabase.h"
@@ -24,6 +27,7 @@
 #include "playback/PlaybackWidget.h"
 #include "playback/QueryRecordWidget.h"
 #include "playback/RowGeometry.h"
+#include "playback/SearchBusyOverlay.h"
 #include "playback/VideoDownloadWidget.h"
 #include "playback/WindowLogInfoWidget.h"
 #include "playback/YKTimeLineWidget.h"
@@ -34,15 +38,19 @@
 #include "shell/TitleWidget.h"
 #include "shell/ToolButton.h"
 #include "videogrid/RealTimeMonitor.h"
+#include "videogrid/SingleScreen.h"
 #include "widgets/GroupPosTree.h"
 #include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"
 
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QSignalSpy>
@@ -81,16 +89,51 @@ int tickChannels(GroupPosTree *tree)
 
 namespace {
 
-// One recorder with two cameras in the group "Gate".
-bool storePlaybackGateSite()
+// One recorder with two cameras in the group "Gate", named by channelNames
+// with the channel's number.
+bool storePlaybackGateSite(const QString &channelNames = QStringLiteral("camera %1"))
 {
     GROUP gate;
     gate.groupId = 7;
     gate.name = QStringLiteral("Gate");
     return storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))},
                       {gate},
-                      deviceChannels(1, 2, 100, QStringLiteral("camera %1"), gate.groupId)});
+                      deviceChannels(1, 2, 100, channelNames, gate.groupId)});
 }
+
+// The channel item of the tree shown under that name.
+QTreeWidgetItem *playbackChannelItem(QTreeWidget *tree, const QString &name)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->type() == GroupPosTree::ChannelItem && (*it)->text(0) == name)
+            return *it;
+    }
+    return nullptr;
+}
+
+// The record answers the client was handed, with the simulator's time they
+// came at: the channel (counted from 0) and whether it ended a search.
+class PlaybackRecordAnswers : public QObject
+{
+public:
+    struct Answer
+    {
+        qint64 atMs;
+        int channel;
+        bool end;
+    };
+
+    PlaybackRecordAnswers()
+    {
+        connect(CCommon::Instance(), &CCommon::signalDeviceNotice, this, [this](void *data) {
+            const auto *notice = static_cast<const DEVICENOTICE *>(data);
+            if (notice->subType == 1010)
+                answers.append({qint64(VellixSim_now()), notice->channel, notice->count <= 0});
+        });
+    }
+
+    QList<Answer> answers;
+};
 
 } // namespace
 
@@ -101,6 +144,8 @@ class PlaybackEndToEndTest : public QObject
 private slots:
     void searchedChannelsPlayFromAPickedTime();
     void cutModeEndsWhenTheAreaCloses();
+    void cancelledSearchLeavesTheNextSearchItsOwnAnswer_data();
+    void cancelledSearchLeavesTheNextSearchItsOwnAnswer();
 };
 
 void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
@@ -308,6 +353,115 @@ void PlaybackEndToEndTest::cutModeEndsWhenTheAreaCloses()
     QVERIFY(bars->isCutShown());
     QVERIFY(panel->downloadWidget()->tasks().isEmpty());
 
+    tearDownSession(session);
+    QVERIFY(!CCommon::hasInstance());
+    releaseStores();
+}
+
+void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer_data()
+{
+    QTest::addColumn<bool>("honoursStop");
+    QTest::newRow("recorder answers on") << false;
+    QTest::newRow("recorder stops") << true;
+}
+
+// Two channels of one recorder searched, the search cancelled while the busy
+// one answers, then the other alone searched for motion, which it has none of:
+// the window says so, and the search went out only once the cancelled answers
+// were through.
+void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
+{
+    QFETCH(bool, honoursStop);
+    TestDataFolder folder;
+    seedDataFolder();
+    QVERIFY(configureSimulatedNvr());
+    // NVR-1 holds a record every four seconds for days, NVR-2 two hours
+    // (01:00-03:00) of the first searched day; none of them motion.
+    const QDate day = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000).date().addDays(-3);
+    const QJsonObject recording = recordedDay(day, {{1, 100000}}, 2, {{QTime(1, 0), QTime(3, 0)}});
+    QVERIFY(configureSimulatedSite(7, {{"192.168.1.10", "SIM-NVR-0001", 4, false, 1, {{"recording", recording}}}}));
+    QVERIFY(storePlaybackGateSite(QStringLiteral("NVR-%1")));
+
+    ClientSession session;
+    MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("playback-cancelled-search"));
+    QVERIFY(window);
+    // Set on the running simulator: ending the last session reset it.
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    PlaybackWidget *page = openPlaybackPage(window);
+    QVERIFY(page);
+    DeviceVideoWidget *panel = page->deviceSearch();
+    QTRY_VERIFY(playbackChannelItem(panel->orgTree(), QStringLiteral("NVR-1")));
+    QTreeWidgetItem *busy = playbackChannelItem(panel->orgTree(), QStringLiteral("NVR-1"));
+    QTreeWidgetItem *spanned = playbackChannelItem(panel->orgTree(), QStringLiteral("NVR-2"));
+    QVERIFY(spanned);
+    clickCheckBox(panel->orgTree(), busy);
+    clickCheckBox(panel->orgTree(), spanned);
+    QCOMPARE(busy->checkState(0), Qt::Checked);
+    QCOMPARE(spanned->checkState(0), Qt::Checked);
+    const QDateTime begin(day, QTime(0, 0));
+    const QDateTime end(day.addDays(2), QTime(23, 59, 59));
+    panel->beginEdit()->setDateTime(begin);
+    panel->endEdit()->setDateTime(end);
+    QCOMPARE(panel->recordTypeList()->currentText(), QStringLiteral("all"));
+    PlaybackRecordAnswers answers;
+    VellixSim_clearLog();
+
+    // Cancelled once NVR-1's answer has begun to come.
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!answers.answers.isEmpty(), 10000);
+    SingleScreen *first = page->monitor()->singleScreen(1);
+    QTest::mouseClick(page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    QVERIFY(!page->busyOverlay()->isVisible());
+    QCOMPARE(simulatorRequests(501).size(), 2);
+    QCOMPARE(simulatorRequests(502).size(), 2);
+
+    // NVR-2 alone, motion only.
+    clickCheckBox(panel->orgTree(), busy);
+    QCOMPARE(busy->checkState(0), Qt::Unchecked);
+    QTest::keyClicks(panel->recordTypeList(), QStringLiteral("motion"));
+    QCOMPARE(panel->recordTypeList()->currentText(), QStringLiteral("motion detect"));
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    QVERIFY(page->busyOverlay()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 60000);
+    QTRY_VERIFY(first->noticeLabel()->isVisible());
+    QCOMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
+    QCOMPARE(page->wndRecordCount(1), 0);
+    QVERIFY(!page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
+
+    // The motion search of NVR-2 (record class 2, channel 2) went out once
+    // the cancelled answers had ended, or once the recorder that stopped them
+    // had been quiet for a second; nothing but its own end came after it.
+    const QList<QJsonObject> searches = simulatorRequests(501);
+    QCOMPARE(searches.size(), 3);
+    QCOMPARE(searches.at(2).value("p1").toInt() >> 16, 2);
+    QCOMPARE(searches.at(2).value("p2").toInt(), 1);
+    const qint64 sentAt = qint64(searches.at(2).value("time").toDouble());
+    const QList<PlaybackRecordAnswers::Answer> heard = answers.answers;
+    QList<int> endedChannels;
+    for (const PlaybackRecordAnswers::Answer &answer : heard) {
+        if (answer.end)
+            endedChannels.append(answer.channel);
+    }
+    QCOMPARE(endedChannels, honoursStop ? (QList<int>{1}) : (QList<int>{0, 1, 1}));
+    QVERIFY(heard.size() >= 2);
+    const PlaybackRecordAnswers::Answer own = heard.last();
+    const PlaybackRecordAnswers::Answer last = heard.at(heard.size() - 2);
+    QVERIFY2(own.atMs >= sentAt, qPrintable(QString::number(own.atMs - sentAt)));
+    // The answer heard last before it: the end it went out on, as that was
+    // taken, or the one a quiet second before it.
+    if (honoursStop)
+        QVERIFY2(sentAt - last.atMs >= 950, qPrintable(QString::number(sentAt - last.atMs)));
+    else
+        QVERIFY2(last.atMs - sentAt < 200, qPrintable(QString::number(last.atMs - sentAt)));
+
+    // The same search with nothing cancelled before it says the same.
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 10000);
+    QTRY_VERIFY(first->noticeLabel()->isVisible());
+    QCOMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
+    QCOMPARE(page->wndRecordCount(1), 0);
+
+    VellixSim_honourSearchStop(0);
     tearDownSession(session);
     QVERIFY(!CCommon::hasInstance());
     releaseStores();

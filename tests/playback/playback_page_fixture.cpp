@@ -13,6 +13,7 @@
 #include "playback/RecordSearchCond.h"
 #include "widgets/GroupPosTree.h"
 
+#include "RecordedDay.h"
 #include "VellixSim.h"
 
 #include <QDateTimeEdit>
@@ -75,24 +76,9 @@ bool recordBusyDay(const QDate &day, int count)
 bool recordDay(const QDate &day, const QList<QPair<int, int>> &channelRecords, int spannedChannel,
                const QList<QPair<QTime, QTime>> &spans)
 {
-    const qint64 first = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
-    QJsonObject segments;
-    for (const QPair<int, int> &channel : channelRecords) {
-        QJsonArray spans;
-        for (int n = 0; n < channel.second; ++n)
-            spans.append(QJsonArray{first + 4 * n, first + 4 * n + 2});
-        segments.insert(QString::number(channel.first), spans);
-    }
-    if (spannedChannel > 0) {
-        QJsonArray spanned;
-        for (const QPair<QTime, QTime> &span : spans)
-            spanned.append(QJsonArray{QDateTime(day, span.first).toSecsSinceEpoch(),
-                                      QDateTime(day, span.second).toSecsSinceEpoch()});
-        segments.insert(QString::number(spannedChannel), spanned);
-    }
     QJsonArray devices = BridgeFixture::siteDevices();
     QJsonObject recorder = devices.at(0).toObject();
-    recorder.insert("recording", QJsonObject{{"segments", segments}});
+    recorder.insert("recording", recordedDay(day, channelRecords, spannedChannel, spans));
     devices.replace(0, recorder);
     return VellixSim_configure(BridgeFixture::siteJson(devices).constData()) == 0;
 }
