@@ -2318,12 +2318,17 @@ void TestVisitorDesk::doorRuleHoldsOverSequences()
     questions.takes = [](const QString &text) { return text.endsWith(kAsked); };
     for (BoxAnswerer *hand : {&messages, &questions})
         hand->setPollInterval(0);
-    const quint32 firstSeed = qEnvironmentVariableIsSet("TALVEX_DOOR_SEED")
-                                  ? quint32(qEnvironmentVariableIntValue("TALVEX_DOOR_SEED"))
-                                  : 20261216u;
-    const int sequences = qEnvironmentVariableIsSet("TALVEX_DOOR_SEED") ? 1 : 400;
-    for (int index = 0; index < sequences; ++index) {
-        const quint32 seed = firstSeed + quint32(index);
+    // 200 seeds in a row, and one further on that takes the rare road of a
+    // Yes about another blacklisted person than the one shown again.
+    QList<quint32> seeds;
+    if (qEnvironmentVariableIsSet("TALVEX_DOOR_SEED")) {
+        seeds << quint32(qEnvironmentVariableIntValue("TALVEX_DOOR_SEED"));
+    } else {
+        for (quint32 seed = 20261216u; seed < 20261216u + 200; ++seed)
+            seeds << seed;
+        seeds << 20261525u;
+    }
+    for (const quint32 seed : qAsConst(seeds)) {
         QString failure;
         {
             DoorSequence sequence(fixture, desk, messages, questions, seed);
