@@ -8,13 +8,10 @@
 // renames arrive while they or the blacklist question are open; a blacklisted
 // person shown at any moment while the release form is open is asked about at
 // its "Ok", and a Yes releases her; a match of anyone while an open form has
-// seen a blacklisted person leaves the door shut. The door pulses only once its visit is
-// stored, and an offline recorder is told. Seeded sequences of all these
-// events are checked step by step against the door rule.
+// seen a blacklisted person leaves the door shut. The door pulses only once its
+// visit is stored, and an offline recorder is told.
 
-#include "visitor_fixture.h"
-
-#include "VisitorDeskHand.h"
+#include "desk_fixture.h"
 
 #include "core/LogicBuffer.h"
 #include "visitor/AccessOperatorWidget.h"
@@ -23,18 +20,14 @@
 #include "visitor/VisitorMatchRules.h"
 #include "visitor/VisitorRegisterWidget.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QRandomGenerator>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextEdit>
@@ -43,210 +36,6 @@
 #include <memory>
 
 namespace {
-
-struct PostedRequest
-{
-    int code;
-    int param1;
-    int param2;
-    QString device;
-};
-
-QByteArray jpeg(int shade)
-{
-    // Encoded once per shade: the sequences below take thousands of captures.
-    static QHash<int, QByteArray> encoded;
-    if (encoded.contains(shade))
-        return encoded.value(shade);
-    QImage image(96, 96, QImage::Format_RGB32);
-    image.fill(QColor(shade, 200 - shade / 2, 90));
-    QPainter painter(&image);
-    painter.fillRect(20, 20, 30, 40, Qt::black);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    encoded.insert(shade, bytes);
-    return bytes;
-}
-
-std::unique_ptr<DEVICENOTICE> capture(int alarmType = 151, int shade = 60)
-{
-    auto notice = std::make_unique<DEVICENOTICE>();
-    notice->type = 804;
-    notice->result = alarmType;
-    notice->subType = alarmType;
-    notice->deviceId = QStringLiteral("2");
-    const QByteArray picture = jpeg(shade);
-    notice->adoptRawData(LogicBuffer::copyOf(picture.constData(), picture.size(), 1));
-    return notice;
-}
-
-void setLayout(int syslayout)
-{
-    QSettings config(QStringLiteral("config.ini"), QSettings::IniFormat);
-    config.setValue("system/syslayout", syslayout);
-}
-
-QList<VistorDBInfo> visits()
-{
-    QList<VistorDBInfo> rows;
-    SqlVistorDatabase::instance()->getVistorRecordPage(VistorDBInfo(), 0, 1000, rows);
-    return rows;
-}
-
-// A desk over a store with Alice (1), Bob (3) and the blacklisted Mallory (2).
-class Desk
-{
-public:
-    explicit Desk(VisitorFixture &fixture, int syslayout = 1) : m_fixture(fixture)
-    {
-        setLayout(syslayout);
-        SqlVistorDatabase *store = SqlVistorDatabase::instance();
-        store->addPersonInfo(VisitorFixture::person(1, QStringLiteral("Alice"), 4), 4);
-        store->addPersonInfo(VisitorFixture::person(2, QStringLiteral("Mallory"), -1), 4);
-        store->addPersonInfo(VisitorFixture::person(3, QString::fromUtf8("张三丰李四王五赵"), 4), 4);
-        rebuildPage();
-        fixture.bridge()->setPostObserver([this](const LogicMessage &message, int) {
-            if (message.code == 905 || message.code == 802)
-                posted.append({message.code, message.param1, message.param2, QString::fromLatin1(message.text1)});
-        });
-    }
-    ~Desk() { m_fixture.bridge()->setPostObserver({}); }
-
-    // A new page over the same store, with the door's timer and the match clock in the test's hand.
-    void rebuildPage()
-    {
-        page.reset();
-        page = std::make_unique<VisitorRegisterWidget>();
-        page->door().setScheduler([this](int ms, std::function<void()> callback) {
-            scheduledMs.append(ms);
-            scheduled.append(std::move(callback));
-        });
-        page->gate().setClock([this] { return nowMs; });
-    }
-
-    // Shows the page at a size where every panel is laid out.
-    bool show()
-    {
-        page->resize(1200, 700);
-        page->show();
-        return QTest::qWaitForWindowExposed(page.get());
-    }
-    void deliver(DEVICENOTICE *notice) { page->dispatchAlarmMessage(notice); }
-    int count(int code) const
-    {
-        int n = 0;
-        for (const PostedRequest &p : posted)
-            n += p.code == code;
-        return n;
-    }
-    QList<PostedRequest> outputs() const
-    {
-        QList<PostedRequest> list;
-        for (const PostedRequest &p : posted) {
-            if (p.code == 802)
-                list.append(p);
-        }
-        return list;
-    }
-    void runScheduled()
-    {
-        const auto callbacks = scheduled;
-        scheduled.clear();
-        for (const auto &callback : callbacks)
-            callback();
-    }
-
-    std::unique_ptr<VisitorRegisterWidget> page;
-    QList<PostedRequest> posted;
-    QList<int> scheduledMs;
-    QList<std::function<void()>> scheduled;
-    qint64 nowMs = 1000;
-
-private:
-    VisitorFixture &m_fixture;
-};
-
-// The visits as stored, in the order they were written.
-QList<StoredVisit> storedVisits()
-{
-    QList<StoredVisit> rows;
-    QSqlQuery query(QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName()));
-    if (!query.exec("select personId, name, passReason from vistorInfoTable order by id"))
-        return rows;
-    while (query.next())
-        rows.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt()});
-    return rows;
-}
-
-// A capture whose bytes are no picture.
-std::unique_ptr<DEVICENOTICE> unreadableCapture()
-{
-    std::unique_ptr<DEVICENOTICE> notice = capture();
-    const QByteArray bytes("not a picture at all");
-    notice->adoptRawData(LogicBuffer::copyOf(bytes.constData(), bytes.size(), 1));
-    return notice;
-}
-
-// A face shown to the simulated camera that the library answers with these candidates.
-void showFace(VisitorFixture &fixture, Desk &desk, const QList<int> &ids, const QList<int> &similarities)
-{
-    const std::vector<int> idList(ids.begin(), ids.end());
-    const std::vector<int> similarityList(similarities.begin(), similarities.end());
-    VellixSim_setNextMatch(int(idList.size()), idList.data(), similarityList.data());
-    // A second apart, as captures come.
-    desk.nowMs += 1000;
-    desk.deliver(capture().get());
-    fixture.simulator().settle();
-}
-
-// The form filled in as fillReleaseForm does, then "Ok".
-void releaseByHand(AccessOperatorWidget *panel, int reason, const QString &visitor = QString())
-{
-    fillReleaseForm(panel, reason, visitor);
-    if (QTest::currentTestFailed())
-        return;
-    QTest::mouseClick(panel->registerForm()->okButton(), Qt::LeftButton);
-}
-
-void openRefusal(AccessOperatorWidget *panel)
-{
-    QTest::mouseClick(panel->refuseButton(), Qt::LeftButton);
-    QVERIFY(panel->refuseDialog()->isVisible());
-    QTest::keyClicks(panel->refuseDialog()->reasonEdit(), QStringLiteral("no appointment"));
-}
-
-void refuseByHand(AccessOperatorWidget *panel)
-{
-    openRefusal(panel);
-    if (QTest::currentTestFailed())
-        return;
-    QTest::mouseClick(panel->refuseDialog()->okButton(), Qt::LeftButton);
-}
-
-// The visits as stored in the desk's own file.
-QList<StoredVisit> visitsInFile(const VisitorFixture &fixture)
-{
-    return visitsInFile(QDir(fixture.dataFolder()).filePath(QStringLiteral("vistorsystem.db")));
-}
-
-// The devices on which the simulated site saw the door switched on, in order.
-QStringList doorOpenings(VisitorFixture &fixture)
-{
-    fixture.simulator().settle();
-    QStringList ids;
-    for (const QJsonValue &output : VisitorSim::outputHistory()) {
-        if (output.toObject().value("value").toInt() == 1)
-            ids.append(output.toObject().value("id").toString());
-    }
-    return ids;
-}
-
-// Alice matched while an open form has seen a blacklisted person.
-const QString kAliceHeld =
-    QStringLiteral("The door stays shut for Alice: a blacklisted person was shown while the form is open.");
 
 // A capture that is not matched, of the kind named: one whose picture can't be
 // read, one arriving while the match of the capture before it is in flight, or
@@ -358,7 +147,6 @@ private slots:
     void doorWaitsForItsRow();
     void latestBlacklistedIsAskedAbout_data();
     void latestBlacklistedIsAskedAbout();
-    void doorRuleHoldsOverSequences();
 };
 
 void TestVisitorDesk::bestCandidate_data()
@@ -1223,7 +1011,7 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening()
     // A match while the form is open is recorded as any match is; Alice goes
     // in by hers only when the form saw nobody blacklisted, else she is told.
     const bool admitted = match == 1 && shown != 2;
-    const QStringList held = match == 1 && shown == 2 ? QStringList{kAliceHeld} : QStringList{};
+    const QStringList held = match == 1 && shown == 2 ? QStringList{DeskTexts::aliceHeld} : QStringList{};
     QTRY_COMPARE(boxes.texts, held);
     QCOMPARE(visitsInFile(fixture).size(), rows + (match != 0 ? 1 : 0));
     QCOMPARE(doorOpenings(fixture).size(), openings + (admitted ? 1 : 0));
@@ -1304,7 +1092,7 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
     const QString noDoor = QStringLiteral("No device can open the door: no device is named \"NVR\". "
                                           "The door was not opened and nothing was recorded.");
     // Alice, matched while the operator is asked about Mallory, waits for the answer.
-    const QStringList held = match == 1 ? QStringList{kAliceHeld} : QStringList{};
+    const QStringList held = match == 1 ? QStringList{DeskTexts::aliceHeld} : QStringList{};
     QTRY_COMPARE(boxes.texts, QStringList{question} + held + (renamed ? QStringList{noDoor} : QStringList{}));
     QVERIFY(arrived);
     // A match meanwhile is recorded as any match is.
@@ -1574,566 +1362,6 @@ void TestVisitorDesk::panelShowsNoFaceOfAnotherPerson()
     QCOMPARE(result->picture().toImage(), blank);
 }
 
-// ---- Seeded sequences of desk events, each step checked against the door rule
-
-namespace {
-
-// The Blacklist question ends so, after the name of the person asked about.
-const QString kAsked = QStringLiteral(" is on the blacklist. Open the door anyway?");
-const QString kNoDoor = QStringLiteral("No device can open the door: no device is named \"NVR\". "
-                                       "The door was not opened and nothing was recorded.");
-const QString kReleaseNotRecorded = QStringLiteral("The release could not be recorded, so the door was not opened!");
-const QString kReleaseOffline =
-    QStringLiteral("The door's device is offline: the door could not open. The release was recorded.");
-
-// Makes the desk's file refuse every new visit, or take them again.
-bool refuseVisits(bool refuse)
-{
-    QSqlQuery query(QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName()));
-    return query.exec(refuse ? QStringLiteral("create trigger refuse_visits before insert on vistorInfoTable "
-                                              "begin select raise(abort, 'visits refused'); end")
-                             : QStringLiteral("drop trigger refuse_visits"));
-}
-
-// Takes the door's recorder (device 1) off the network, or brings it back and logs it in.
-bool setRecorderOnline(VisitorFixture &fixture, bool online)
-{
-    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, online ? 1 : 0);
-    fixture.simulator().settle();
-    if (!online)
-        return true;
-    // The login loop waits its interval after the last attempt.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (fixture.logInDevices())
-            return true;
-        fixture.simulator().advance(3000);
-    }
-    return false;
-}
-
-bool renameRecorder(VisitorFixture &fixture, const QString &name)
-{
-    DEVICE recorder;
-    if (!fixture.bridge()->getDevice(&recorder, 1))
-        return false;
-    recorder.name = name;
-    return fixture.bridge()->modifyDevice(1, recorder);
-}
-
-// Plays one seeded sequence of desk events against the real desk and the
-// simulator, as an operator and the door see them, and after every step
-// compares what the desk did (door pulses in the simulator, rows in the desk's
-// file, messages, the forms) with what the door rule allows. The model below
-// is the rule written from the operator's side, apart from the desk's code.
-class DoorSequence
-{
-public:
-    // Messages are answered Ok by one hand, the Blacklist question by another.
-    DoorSequence(VisitorFixture &fixture, Desk &desk, BoxAnswerer &messages, BoxAnswerer &questions, quint32 seed)
-        : m_fixture(fixture), m_desk(desk), m_boxes(messages), m_questions(questions), m_random(seed)
-    {
-        m_lastRow = lastRowId();
-        m_outputs = VisitorSim::outputHistory().size();
-        m_posted = m_desk.count(802);
-        m_texts = m_boxes.texts.size();
-        m_questions.whileOpen = [this](const QString &text) { asked(text); };
-    }
-    ~DoorSequence() { m_questions.whileOpen = nullptr; }
-
-    // Empty when every step kept the rule; else what broke, after which steps.
-    QString play(int steps)
-    {
-        // The page goes on from the sequence before: a stranger's match leaves nobody on show.
-        run(QStringLiteral("(a stranger matched)"), [this] {
-            showFace(m_fixture, m_desk, {}, {});
-            matched(Nobody);
-        });
-        m_left = steps;
-        while (m_left > 0 && m_failure.isEmpty())
-            step();
-        // Whatever is still open is given up, as an operator would at the end of the day.
-        if (m_failure.isEmpty() && m_formOpen)
-            run(QStringLiteral("Cancel"), [this] {
-                QTest::mouseClick(form()->cancelButton(), Qt::LeftButton);
-                m_formOpen = false;
-            });
-        if (m_failure.isEmpty() && m_refusalOpen)
-            run(QStringLiteral("Cancel refusal"), [this] {
-                QTest::mouseClick(panel()->refuseDialog()->cancelButton(), Qt::LeftButton);
-                m_refusalOpen = false;
-            });
-        return m_failure.isEmpty() ? QString() : m_failure + QStringLiteral("\nsteps: ") + m_steps.join(QStringLiteral(", "));
-    }
-
-private:
-    // Mallory and Trudy are blacklisted.
-    enum Who { Nobody, Alice, Mallory, Trudy };
-    struct Shown
-    {
-        Who who = Nobody;
-        int serial = 0;
-    };
-    struct Row
-    {
-        int personId;
-        QString name;
-        int reason;
-        // The memo or refusal reason typed.
-        QString visitReason;
-        bool operator==(const Row &other) const
-        {
-            return personId == other.personId && name == other.name && reason == other.reason
-                   && visitReason == other.visitReason;
-        }
-    };
-    // What a step must leave behind.
-    struct Expected
-    {
-        QList<Row> rows;
-        QStringList pulses; // device ids
-        QStringList texts;
-    };
-
-    AccessOperatorWidget *panel() const { return m_desk.page->operatorPanel(); }
-    AccessRegisterWidget *form() const { return panel()->registerForm(); }
-    int pick(int count) { return int(m_random.bounded(quint32(count))); }
-
-    static QString nameOf(Who who)
-    {
-        return who == Alice     ? QStringLiteral("Alice")
-               : who == Mallory ? QStringLiteral("Mallory")
-               : who == Trudy   ? QStringLiteral("Trudy")
-                                : QString();
-    }
-    static int idOf(Who who) { return who == Alice ? 1 : who == Mallory ? 2 : who == Trudy ? 4 : -1; }
-    static bool blacklisted(Who who) { return who == Mallory || who == Trudy; }
-    QString doorDevice() const { return m_named ? QStringLiteral("1") : QStringLiteral("2"); }
-    bool doorOnline() const { return !m_named || m_online; }
-
-    void step()
-    {
-        QStringList choices{"Alice", "Mallory", "Trudy", "stranger", "unreadable", "in flight", "rename", "offline", "inserts"};
-        if (m_formOpen)
-            choices << "Ok" << "Ok" << "Ok" << "Cancel" << "close form";
-        else if (m_refusalOpen)
-            choices << "OK refusal" << "OK refusal" << "Cancel refusal" << "close refusal";
-        else
-            choices << "Manual release" << "Manual release" << "Manual release" << "Refuse to pass";
-        act(choices.at(pick(choices.size())));
-    }
-
-    // Runs one step and checks what it left; the expectation is filled in by the step.
-    void run(const QString &name, const std::function<void()> &action)
-    {
-        --m_left;
-        m_steps << name;
-        m_expected = Expected();
-        action();
-        // Messages put off until the delivery that brought a match returned.
-        QCoreApplication::processEvents();
-        check(name);
-    }
-
-    void act(const QString &name)
-    {
-        if (name == QLatin1String("Alice") || name == QLatin1String("Mallory") || name == QLatin1String("Trudy")
-            || name == QLatin1String("stranger")) {
-            const Who who = name == QLatin1String("Alice")     ? Alice
-                            : name == QLatin1String("Mallory") ? Mallory
-                            : name == QLatin1String("Trudy")   ? Trudy
-                                                               : Nobody;
-            // A stranger: no candidates, or a candidate the library has no record of.
-            const int id = who != Nobody ? idOf(who) : pick(2) ? 77 : 0;
-            run(QStringLiteral("match ") + name, [this, who, id] {
-                showFace(m_fixture, m_desk, id ? QList<int>{id} : QList<int>{}, id ? QList<int>{95} : QList<int>{});
-                matched(who);
-            });
-        } else if (name == QLatin1String("unreadable")) {
-            run(name, [this] {
-                m_desk.nowMs += 1000;
-                m_desk.deliver(unreadableCapture().get());
-            });
-        } else if (name == QLatin1String("in flight")) {
-            const Who who = Who(pick(4));
-            run(QStringLiteral("capture during the match of ") + (who == Nobody ? QStringLiteral("a stranger") : nameOf(who)),
-                [this, who] {
-                    const int id = idOf(who);
-                    const int similarity = 95;
-                    VellixSim_setNextMatch(who == Nobody ? 0 : 1, &id, &similarity);
-                    VellixSim_override(905, VELLIX_SIM_KEEP_RESULT, 500, 1);
-                    m_desk.nowMs += 1000;
-                    m_desk.deliver(capture().get());
-                    m_fixture.simulator().settle();
-                    m_desk.deliver(capture(152, 90).get());
-                    m_fixture.simulator().advance(500);
-                    m_fixture.simulator().settle();
-                    matched(who);
-                });
-        } else if (name == QLatin1String("rename")) {
-            run(m_named ? QStringLiteral("recorder renamed") : QStringLiteral("recorder named NVR again"), [this] {
-                m_named = !m_named;
-                if (!renameRecorder(m_fixture, m_named ? QStringLiteral("NVR") : QStringLiteral("Recorder")))
-                    fail(QStringLiteral("the recorder could not be renamed"));
-            });
-        } else if (name == QLatin1String("offline")) {
-            run(m_online ? QStringLiteral("recorder offline") : QStringLiteral("recorder online"), [this] {
-                m_online = !m_online;
-                if (!setRecorderOnline(m_fixture, m_online))
-                    fail(QStringLiteral("the recorder did not come back"));
-            });
-        } else if (name == QLatin1String("inserts")) {
-            run(m_refusing ? QStringLiteral("visits taken again") : QStringLiteral("visits refused"), [this] {
-                m_refusing = !m_refusing;
-                if (!refuseVisits(m_refusing))
-                    fail(QStringLiteral("the store's trigger could not be changed"));
-            });
-        } else if (name == QLatin1String("Manual release")) {
-            const bool foreign = pick(3) == 0;
-            const QString typed = foreign ? QStringLiteral("Walk-in %1").arg(pick(100)) : QStringLiteral("memo %1").arg(pick(100));
-            run(name + (foreign ? QStringLiteral(" (foreign visitor)") : QString()), [this, foreign, typed] {
-                QTest::mouseClick(panel()->releaseButton(), Qt::LeftButton);
-                if (!m_named) {
-                    m_expected.texts << kNoDoor;
-                    return;
-                }
-                m_formOpen = true;
-                m_formFor = m_onShow;
-                m_latestBlacklisted = blacklisted(m_onShow.who) ? m_onShow : Shown();
-                m_foreign = foreign;
-                m_typed = typed;
-                if (!form()->isVisible())
-                    return;
-                const int reason = foreign ? AccessRegisterWidget::ForeignVisitor : AccessRegisterWidget::ArtificialCognition;
-                for (int down = 0; down < reason; ++down)
-                    QTest::keyClick(form()->reasonBox(), Qt::Key_Down);
-                QTest::keyClicks(foreign ? static_cast<QWidget *>(form()->visitorEdit()) : form()->memoEdit(), typed);
-            });
-        } else if (name == QLatin1String("Refuse to pass")) {
-            run(name, [this] {
-                QTest::mouseClick(panel()->refuseButton(), Qt::LeftButton);
-                m_refusalOpen = true;
-                m_refusalFor = m_onShow;
-                m_refusalSawBlacklisted = blacklisted(m_onShow.who);
-                QTest::keyClicks(panel()->refuseDialog()->reasonEdit(), QStringLiteral("no appointment"));
-            });
-        } else if (name == QLatin1String("Ok")) {
-            run(name, [this] { pressOk(); });
-        } else if (name == QLatin1String("Cancel") || name == QLatin1String("close form")) {
-            run(name, [this, name] {
-                if (name == QLatin1String("Cancel"))
-                    QTest::mouseClick(form()->cancelButton(), Qt::LeftButton);
-                else
-                    form()->close();
-                m_formOpen = false;
-            });
-        } else if (name == QLatin1String("OK refusal")) {
-            run(name, [this] { refuse(); });
-        } else if (name == QLatin1String("Cancel refusal") || name == QLatin1String("close refusal")) {
-            run(name, [this, name] {
-                if (name == QLatin1String("Cancel refusal"))
-                    QTest::mouseClick(panel()->refuseDialog()->cancelButton(), Qt::LeftButton);
-                else
-                    panel()->refuseDialog()->close();
-                m_refusalOpen = false;
-            });
-        }
-    }
-
-    // A match result on the panel: recorded, and the door opened for anyone not
-    // blacklisted, unless an open form saw a blacklisted person: she may be at
-    // the door, and only a Yes about her opens it.
-    void matched(Who who)
-    {
-        m_onShow = Shown{who, ++m_serials};
-        if (m_formOpen && blacklisted(who))
-            m_latestBlacklisted = m_onShow;
-        if (m_refusalOpen && blacklisted(who))
-            m_refusalSawBlacklisted = true;
-        if (who == Nobody)
-            return;
-        const QString name = nameOf(who);
-        if (m_refusing) {
-            m_expected.texts << (who == Alice ? QStringLiteral("The visit of %1 could not be recorded, so the door was not opened!")
-                                              : QStringLiteral("The visit of %1 could not be recorded!"))
-                                    .arg(name);
-            return;
-        }
-        m_expected.rows << Row{idOf(who), name,
-                               blacklisted(who) ? int(VisitorMatch::Blacklisted) : int(VisitorMatch::AutoRecognition), QString()};
-        if (blacklisted(who))
-            return;
-        if ((m_formOpen && m_latestBlacklisted.serial != 0) || (m_refusalOpen && m_refusalSawBlacklisted)) {
-            m_expected.texts << kAliceHeld;
-            return;
-        }
-        m_expected.pulses << doorDevice();
-        if (!doorOnline())
-            m_expected.texts << QStringLiteral("The door's device is offline: the door could not open for Alice. "
-                                               "The visit was recorded.");
-    }
-
-    void pressOk()
-    {
-        const bool named = m_named;
-        m_asked.clear();
-        m_answer.clear();
-        m_closedWhileAsked = false;
-        QTest::mouseClick(form()->okButton(), Qt::LeftButton);
-        if (!m_failure.isEmpty())
-            return;
-        if (!named) {
-            m_expected.texts << kNoDoor;
-            return;
-        }
-        const bool ask = m_latestBlacklisted.serial != 0;
-        if (ask != !m_asked.isEmpty()) {
-            fail(ask ? QStringLiteral("rule 1: a blacklisted person was shown since the form opened, and Ok asked nothing")
-                     : QStringLiteral("a question came about nobody blacklisted"));
-            return;
-        }
-        if (ask && (m_answer != QLatin1String("Yes") || m_closedWhileAsked))
-            return; // rule 3: nothing decided
-        // Rule 2: the last Yes releases the person it was about, the latest shown.
-        if (ask && m_asked.last() != nameOf(m_latestBlacklisted.who)) {
-            fail(QStringLiteral("rule 2: the last Yes was about %1, and %2 was shown since")
-                     .arg(m_asked.last(), nameOf(m_latestBlacklisted.who)));
-            return;
-        }
-        if (!m_named) {
-            m_expected.texts << kNoDoor;
-            return;
-        }
-        if (m_refusing) {
-            m_expected.texts << kReleaseNotRecorded;
-            return;
-        }
-        const Shown decided = ask ? m_latestBlacklisted : m_formFor;
-        m_expected.rows << (m_foreign ? Row{-1, m_typed, int(VisitorMatch::OutsideVisitor), QString()}
-                                      : Row{idOf(decided.who), nameOf(decided.who), int(VisitorMatch::ManualRelease), m_typed});
-        m_expected.pulses << QStringLiteral("1");
-        if (!m_online)
-            m_expected.texts << kReleaseOffline;
-        m_formOpen = false;
-        if (decided.serial == m_onShow.serial)
-            m_onShow = Shown{Nobody, ++m_serials};
-    }
-
-    void refuse()
-    {
-        QTest::mouseClick(panel()->refuseDialog()->okButton(), Qt::LeftButton);
-        m_refusalOpen = false;
-        if (m_refusing) {
-            m_expected.texts << QStringLiteral("The visit of %1 could not be recorded!").arg(nameOf(m_refusalFor.who));
-            return;
-        }
-        m_expected.rows << Row{idOf(m_refusalFor.who), nameOf(m_refusalFor.who), int(VisitorMatch::Refused),
-                               QStringLiteral("no appointment")};
-        if (m_refusalFor.serial == m_onShow.serial)
-            m_onShow = Shown{Nobody, ++m_serials};
-    }
-
-    // Inside the question's own event loop: more events arrive before it is
-    // answered, each a step of its own. A question comes at Ok, or after a Yes
-    // about someone other than the latest blacklisted person shown, and it is
-    // about her.
-    void asked(const QString &text)
-    {
-        m_questions.setKey(0);
-        const QString name = text.chopped(kAsked.size());
-        const bool again = !m_asked.isEmpty() && m_answer == QLatin1String("Yes") && !m_closedWhileAsked;
-        if (!m_formOpen || !m_failure.isEmpty() || (!m_asked.isEmpty() && !again)
-            || name != nameOf(m_latestBlacklisted.who)) {
-            fail(QStringLiteral("rule 1: an unexpected question about %1, the latest blacklisted shown being %2")
-                     .arg(name, nameOf(m_latestBlacklisted.who)));
-            m_questions.setButton(QStringLiteral("No"));
-            return;
-        }
-        m_asked << name;
-        m_steps << QStringLiteral("(asked about %1)").arg(name);
-        // The other blacklisted person comes more often here: after a Yes she is asked about.
-        const QString other = name == QLatin1String("Mallory") ? QStringLiteral("Trudy") : QStringLiteral("Mallory");
-        const QStringList events{"Alice",    "Mallory",    "Trudy",     other,    other,     other,
-                                 "stranger", "unreadable", "in flight", "rename", "offline", "inserts"};
-        // The Ok's own expectation waits while the steps inside the question run.
-        const Expected okExpected = m_expected;
-        for (int inside = 0; inside < 3 && m_left > 1 && m_failure.isEmpty() && pick(3); ++inside) {
-            if (pick(8) == 0) {
-                run(QStringLiteral("close form"), [this] {
-                    form()->close();
-                    m_formOpen = false;
-                    m_closedWhileAsked = true;
-                });
-            } else {
-                act(events.at(pick(events.size())));
-            }
-        }
-        m_expected = okExpected;
-        const QStringList answers{"Yes", "Yes", "Yes", "No", "Escape", "Enter", "close box"};
-        m_answer = m_failure.isEmpty() ? answers.at(pick(answers.size())) : QStringLiteral("No");
-        --m_left;
-        m_steps << m_answer;
-        // Enter answers with the box's default, No, wherever its focus is.
-        if (m_answer == QLatin1String("Escape"))
-            m_questions.setKey(Qt::Key_Escape);
-        else if (m_answer == QLatin1String("Enter"))
-            m_questions.setKey(Qt::Key_Return);
-        else
-            m_questions.setButton(m_answer == QLatin1String("close box") ? QStringLiteral("(none)") : m_answer);
-    }
-
-    void fail(const QString &what)
-    {
-        if (m_failure.isEmpty())
-            m_failure = what;
-    }
-
-    int lastRowId() const
-    {
-        QSqlQuery query(QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName()));
-        query.exec(QStringLiteral("select coalesce(max(id), 0) from vistorInfoTable"));
-        return query.next() ? query.value(0).toInt() : 0;
-    }
-
-    QList<Row> newRows()
-    {
-        QList<Row> rows;
-        QSqlQuery &query = m_rowsAfter;
-        if (query.lastQuery().isEmpty())
-            query.prepare(QStringLiteral(
-                "select id, personId, name, passReason, visitReason from vistorInfoTable where id > ? order by id"));
-        query.addBindValue(m_lastRow);
-        query.exec();
-        while (query.next()) {
-            m_lastRow = query.value(0).toInt();
-            rows << Row{query.value(1).toInt(), query.value(2).toString(), query.value(3).toInt(), query.value(4).toString()};
-        }
-        return rows;
-    }
-
-    static QString describe(const QList<Row> &rows)
-    {
-        QStringList texts;
-        for (const Row &row : rows)
-            texts << QStringLiteral("%1 %2 reason %3 \"%4\"").arg(row.personId).arg(row.name).arg(row.reason).arg(row.visitReason);
-        return QStringLiteral("[") + texts.join(QStringLiteral("; ")) + QStringLiteral("]");
-    }
-
-    void check(const QString &stepName)
-    {
-        if (!m_failure.isEmpty())
-            return;
-        // The door as the simulated devices saw it switched on since the last step.
-        // Every switch the simulator saw was posted by the client: without a new post there is nothing to read.
-        const bool posted = m_desk.count(802) != m_posted;
-        m_posted = m_desk.count(802);
-        const QJsonArray outputs = posted ? VisitorSim::outputHistory() : QJsonArray();
-        QStringList pulses;
-        QStringList unknown;
-        for (int index = m_outputs; index < outputs.size(); ++index) {
-            const QJsonObject output = outputs.at(index).toObject();
-            if (output.value(QStringLiteral("value")).toInt() != 1)
-                continue;
-            pulses << output.value(QStringLiteral("id")).toString();
-            if (!output.value(QStringLiteral("known")).toBool())
-                unknown << output.value(QStringLiteral("id")).toString();
-        }
-        if (posted)
-            m_outputs = outputs.size();
-        const QList<Row> rows = newRows();
-        const QStringList texts = m_boxes.texts.mid(m_texts);
-        m_texts = m_boxes.texts.size();
-
-        const QString at = QStringLiteral(" at \"%1\"").arg(stepName);
-        // Rule 4 first: a pulse without its row is the worst a step can do.
-        if (pulses.size() > rows.size())
-            return fail(QStringLiteral("rule 4: %1 pulse(s), %2 row(s)").arg(pulses.size()).arg(rows.size()) + at);
-        for (const Row &row : rows) {
-            if (row.reason == VisitorMatch::Refused && !pulses.isEmpty())
-                return fail(QStringLiteral("rule 6: a refusal opened the door") + at);
-        }
-        if (pulses != m_expected.pulses)
-            return fail(QStringLiteral("door pulses %1, expected %2").arg(pulses.join(','), m_expected.pulses.join(',')) + at);
-        if (!(rows == m_expected.rows))
-            return fail(QStringLiteral("rows %1, expected %2").arg(describe(rows), describe(m_expected.rows)) + at);
-        if (texts != m_expected.texts)
-            return fail(QStringLiteral("messages [%1], expected [%2]")
-                            .arg(texts.join(QStringLiteral(" | ")), m_expected.texts.join(QStringLiteral(" | ")))
-                        + at);
-        // Rule 5: a pulse the recorder can't hear is told (the text was compared above).
-        if (!unknown.isEmpty() && m_online && m_named)
-            return fail(QStringLiteral("the door went to a device that is not there: ") + unknown.join(',') + at);
-        if (form()->isVisible() != m_formOpen)
-            return fail(QStringLiteral("release form %1, expected %2").arg(form()->isVisible()).arg(m_formOpen) + at);
-        if (m_formOpen) {
-            const QString kept = m_foreign ? form()->visitorEdit()->text() : form()->memoEdit()->toPlainText();
-            if (kept != m_typed)
-                return fail(QStringLiteral("rule 3: the form holds \"%1\", typed \"%2\"").arg(kept, m_typed) + at);
-        }
-        if (panel()->refuseDialog()->isVisible() != m_refusalOpen)
-            return fail(QStringLiteral("refusal dialog %1, expected %2")
-                            .arg(panel()->refuseDialog()->isVisible())
-                            .arg(m_refusalOpen)
-                        + at);
-        const std::optional<perinfo> &shown = m_desk.page->personOnShow();
-        if ((shown ? shown->personId : -1) != idOf(m_onShow.who))
-            return fail(QStringLiteral("the panel shows person %1, expected %2")
-                            .arg(shown ? shown->personId : -1)
-                            .arg(idOf(m_onShow.who))
-                        + at);
-    }
-
-    VisitorFixture &m_fixture;
-    Desk &m_desk;
-    BoxAnswerer &m_boxes;
-    BoxAnswerer &m_questions;
-    QRandomGenerator m_random;
-    QStringList m_steps;
-    QString m_failure;
-    int m_left = 0;
-    Expected m_expected;
-    int m_lastRow = 0;
-    QSqlQuery m_rowsAfter{QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName())};
-    int m_outputs = 0;
-    int m_posted = 0;
-    int m_texts = 0;
-
-    // The desk as the rule sees it.
-    Shown m_onShow;
-    int m_serials = 0;
-    bool m_formOpen = false;
-    Shown m_formFor;
-    // The latest blacklisted person shown since the release form opened.
-    Shown m_latestBlacklisted;
-    bool m_foreign = false;
-    QString m_typed;
-    bool m_refusalOpen = false;
-    Shown m_refusalFor;
-    bool m_refusalSawBlacklisted = false;
-    bool m_named = true;
-    bool m_online = true;
-    bool m_refusing = false;
-    // The Ok being played: whom its questions were about, in turn, and the last answer.
-    QStringList m_asked;
-    QString m_answer;
-    bool m_closedWhileAsked = false;
-};
-
-} // namespace
-
-// Where the simulated devices saw the door switched on, and whether the device
-// named there was connected, in order.
-QList<QPair<QString, bool>> doorSwitchesOn(VisitorFixture &fixture)
-{
-    fixture.simulator().settle();
-    QList<QPair<QString, bool>> switches;
-    for (const QJsonValue &output : VisitorSim::outputHistory()) {
-        const QJsonObject switched = output.toObject();
-        if (switched.value(QStringLiteral("value")).toInt() == 1)
-            switches.append({switched.value(QStringLiteral("id")).toString(), switched.value(QStringLiteral("known")).toBool()});
-    }
-    return switches;
-}
-
 void TestVisitorDesk::doorWaitsForItsRow_data()
 {
     QTest::addColumn<QString>("road"); // a match of Alice or Mallory, a release, a foreign visitor's release
@@ -2147,13 +1375,13 @@ void TestVisitorDesk::doorWaitsForItsRow_data()
         << "Alice" << refused << "The visit of Alice could not be recorded, so the door was not opened!" << 0 << false;
     QTest::newRow("Mallory matched, visits refused")
         << "Mallory" << refused << "The visit of Mallory could not be recorded!" << 0 << false;
-    QTest::newRow("release, visits refused") << "release" << refused << kReleaseNotRecorded << 0 << false;
-    QTest::newRow("foreign visitor, visits refused") << "foreign" << refused << kReleaseNotRecorded << 0 << false;
+    QTest::newRow("release, visits refused") << "release" << refused << DeskTexts::releaseNotRecorded << 0 << false;
+    QTest::newRow("foreign visitor, visits refused") << "foreign" << refused << DeskTexts::releaseNotRecorded << 0 << false;
     QTest::newRow("Alice matched, recorder offline")
         << "Alice" << offline << "The door's device is offline: the door could not open for Alice. The visit was recorded."
         << 1 << true;
-    QTest::newRow("release, recorder offline") << "release" << offline << kReleaseOffline << 1 << true;
-    QTest::newRow("foreign visitor, recorder offline") << "foreign" << offline << kReleaseOffline << -1 << true;
+    QTest::newRow("release, recorder offline") << "release" << offline << DeskTexts::releaseOffline << 1 << true;
+    QTest::newRow("foreign visitor, recorder offline") << "foreign" << offline << DeskTexts::releaseOffline << -1 << true;
 }
 
 // The door pulses only once its visit is stored, and the operator hears when
@@ -2270,7 +1498,7 @@ void TestVisitorDesk::latestBlacklistedIsAskedAbout()
     for (int index = 1; index < shown.size(); ++index) {
         showFace(fixture, desk, {shown[index]}, {95});
         if (shown[index] == 1)
-            held << kAliceHeld;
+            held << DeskTexts::aliceHeld;
     }
     QTRY_COMPARE(boxes.texts, held);
     const int rowsBefore = visitsInFile(fixture).size();
@@ -2301,49 +1529,6 @@ void TestVisitorDesk::latestBlacklistedIsAskedAbout()
     if (released) {
         QCOMPARE(rows.last().personId, released);
         QCOMPARE(rows.last().passReason, int(VisitorMatch::ManualRelease));
-    }
-}
-
-void TestVisitorDesk::doorRuleHoldsOverSequences()
-{
-    VisitorFixture fixture;
-    // The capturing device opens the door while no device is named "NVR": online too.
-    fixture.bridge()->addDevice(BridgeFixture::device(2, kSimDevices[1]));
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
-    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, QStringLiteral("Trudy"), -1), 4), 0);
-    BoxAnswerer messages;
-    messages.takes = [](const QString &text) { return !text.endsWith(kAsked); };
-    BoxAnswerer questions;
-    questions.takes = [](const QString &text) { return text.endsWith(kAsked); };
-    for (BoxAnswerer *hand : {&messages, &questions})
-        hand->setPollInterval(0);
-    // 200 seeds in a row, and one further on that takes the rare road of a
-    // Yes about another blacklisted person than the one shown again.
-    QList<quint32> seeds;
-    if (qEnvironmentVariableIsSet("TALVEX_DOOR_SEED")) {
-        seeds << quint32(qEnvironmentVariableIntValue("TALVEX_DOOR_SEED"));
-    } else {
-        for (quint32 seed = 20261216u; seed < 20261216u + 200; ++seed)
-            seeds << seed;
-        seeds << 20261525u;
-    }
-    for (const quint32 seed : qAsConst(seeds)) {
-        QString failure;
-        {
-            DoorSequence sequence(fixture, desk, messages, questions, seed);
-            failure = sequence.play(16);
-        }
-        // Back to a recorder named, online, and a store that takes visits.
-        QVERIFY(renameRecorder(fixture, QStringLiteral("NVR")));
-        int state = 0;
-        fixture.bridge()->getDeviceState(QStringLiteral("1"), &state);
-        if (state != 1)
-            QVERIFY(setRecorderOnline(fixture, true));
-        refuseVisits(false);
-        desk.runScheduled();
-        if (!failure.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("seed %1 (TALVEX_DOOR_SEED=%1 replays it): ").arg(seed) + failure));
     }
 }
 

@@ -1,0 +1,245 @@
+#include "desk_fixture.h"
+
+#include "core/LogicBuffer.h"
+#include "visitor/AccessOperatorWidget.h"
+#include "visitor/SqlVistorDatabase.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QHash>
+#include <QImage>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <VellixSim.h>
+
+#include <vector>
+
+namespace {
+
+QByteArray jpeg(int shade)
+{
+    // Encoded once per shade: sequences of desk events take thousands of captures.
+    static QHash<int, QByteArray> encoded;
+    if (encoded.contains(shade))
+        return encoded.value(shade);
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(QColor(shade, 200 - shade / 2, 90));
+    QPainter painter(&image);
+    painter.fillRect(20, 20, 30, 40, Qt::black);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    encoded.insert(shade, bytes);
+    return bytes;
+}
+
+void setLayout(int syslayout)
+{
+    QSettings config(QStringLiteral("config.ini"), QSettings::IniFormat);
+    config.setValue("system/syslayout", syslayout);
+}
+
+} // namespace
+
+Desk::Desk(VisitorFixture &fixture, int syslayout) : m_fixture(fixture)
+{
+    setLayout(syslayout);
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    store->addPersonInfo(VisitorFixture::person(1, QStringLiteral("Alice"), 4), 4);
+    store->addPersonInfo(VisitorFixture::person(2, QStringLiteral("Mallory"), -1), 4);
+    store->addPersonInfo(VisitorFixture::person(3, QString::fromUtf8("张三丰李四王五赵"), 4), 4);
+    rebuildPage();
+    fixture.bridge()->setPostObserver([this](const LogicMessage &message, int) {
+        if (message.code == 905 || message.code == 802)
+            posted.append({message.code, message.param1, message.param2, QString::fromLatin1(message.text1)});
+    });
+}
+
+Desk::~Desk()
+{
+    m_fixture.bridge()->setPostObserver({});
+}
+
+void Desk::rebuildPage()
+{
+    page.reset();
+    page = std::make_unique<VisitorRegisterWidget>();
+    page->door().setScheduler([this](int ms, std::function<void()> callback) {
+        scheduledMs.append(ms);
+        scheduled.append(std::move(callback));
+    });
+    page->gate().setClock([this] { return nowMs; });
+}
+
+bool Desk::show()
+{
+    page->resize(1200, 700);
+    page->show();
+    return QTest::qWaitForWindowExposed(page.get());
+}
+
+void Desk::deliver(DEVICENOTICE *notice)
+{
+    page->dispatchAlarmMessage(notice);
+}
+
+int Desk::count(int code) const
+{
+    int n = 0;
+    for (const PostedRequest &p : posted)
+        n += p.code == code;
+    return n;
+}
+
+QList<PostedRequest> Desk::outputs() const
+{
+    QList<PostedRequest> list;
+    for (const PostedRequest &p : posted) {
+        if (p.code == 802)
+            list.append(p);
+    }
+    return list;
+}
+
+void Desk::runScheduled()
+{
+    const auto callbacks = scheduled;
+    scheduled.clear();
+    for (const auto &callback : callbacks)
+        callback();
+}
+
+std::unique_ptr<DEVICENOTICE> capture(int alarmType, int shade)
+{
+    auto notice = std::make_unique<DEVICENOTICE>();
+    notice->type = 804;
+    notice->result = alarmType;
+    notice->subType = alarmType;
+    notice->deviceId = QStringLiteral("2");
+    const QByteArray picture = jpeg(shade);
+    notice->adoptRawData(LogicBuffer::copyOf(picture.constData(), picture.size(), 1));
+    return notice;
+}
+
+std::unique_ptr<DEVICENOTICE> unreadableCapture()
+{
+    std::unique_ptr<DEVICENOTICE> notice = capture();
+    const QByteArray bytes("not a picture at all");
+    notice->adoptRawData(LogicBuffer::copyOf(bytes.constData(), bytes.size(), 1));
+    return notice;
+}
+
+void showFace(VisitorFixture &fixture, Desk &desk, const QList<int> &ids, const QList<int> &similarities)
+{
+    const std::vector<int> idList(ids.begin(), ids.end());
+    const std::vector<int> similarityList(similarities.begin(), similarities.end());
+    VellixSim_setNextMatch(int(idList.size()), idList.data(), similarityList.data());
+    // A second apart, as captures come.
+    desk.nowMs += 1000;
+    desk.deliver(capture().get());
+    fixture.simulator().settle();
+}
+
+QList<VistorDBInfo> visits()
+{
+    QList<VistorDBInfo> rows;
+    SqlVistorDatabase::instance()->getVistorRecordPage(VistorDBInfo(), 0, 1000, rows);
+    return rows;
+}
+
+QList<StoredVisit> storedVisits()
+{
+    QList<StoredVisit> rows;
+    QSqlQuery query(QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName()));
+    if (!query.exec("select personId, name, passReason from vistorInfoTable order by id"))
+        return rows;
+    while (query.next())
+        rows.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt()});
+    return rows;
+}
+
+QList<StoredVisit> visitsInFile(const VisitorFixture &fixture)
+{
+    return visitsInFile(QDir(fixture.dataFolder()).filePath(QStringLiteral("vistorsystem.db")));
+}
+
+void releaseByHand(AccessOperatorWidget *panel, int reason, const QString &visitor)
+{
+    fillReleaseForm(panel, reason, visitor);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(panel->registerForm()->okButton(), Qt::LeftButton);
+}
+
+void openRefusal(AccessOperatorWidget *panel)
+{
+    QTest::mouseClick(panel->refuseButton(), Qt::LeftButton);
+    QVERIFY(panel->refuseDialog()->isVisible());
+    QTest::keyClicks(panel->refuseDialog()->reasonEdit(), QStringLiteral("no appointment"));
+}
+
+void refuseByHand(AccessOperatorWidget *panel)
+{
+    openRefusal(panel);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(panel->refuseDialog()->okButton(), Qt::LeftButton);
+}
+
+QStringList doorOpenings(VisitorFixture &fixture)
+{
+    QStringList ids;
+    for (const QPair<QString, bool> &opening : doorSwitchesOn(fixture))
+        ids.append(opening.first);
+    return ids;
+}
+
+QList<QPair<QString, bool>> doorSwitchesOn(VisitorFixture &fixture)
+{
+    fixture.simulator().settle();
+    QList<QPair<QString, bool>> switches;
+    for (const QJsonValue &output : VisitorSim::outputHistory()) {
+        const QJsonObject switched = output.toObject();
+        if (switched.value(QStringLiteral("value")).toInt() == 1)
+            switches.append({switched.value(QStringLiteral("id")).toString(), switched.value(QStringLiteral("known")).toBool()});
+    }
+    return switches;
+}
+
+bool refuseVisits(bool refuse)
+{
+    QSqlQuery query(QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName()));
+    return query.exec(refuse ? QStringLiteral("create trigger refuse_visits before insert on vistorInfoTable "
+                                              "begin select raise(abort, 'visits refused'); end")
+                             : QStringLiteral("drop trigger refuse_visits"));
+}
+
+bool setRecorderOnline(VisitorFixture &fixture, bool online)
+{
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, online ? 1 : 0);
+    fixture.simulator().settle();
+    if (!online)
+        return true;
+    // The login loop waits its interval after the last attempt.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (fixture.logInDevices())
+            return true;
+        fixture.simulator().advance(3000);
+    }
+    return false;
+}
+
+bool renameRecorder(VisitorFixture &fixture, const QString &name)
+{
+    DEVICE recorder;
+    if (!fixture.bridge()->getDevice(&recorder, 1))
+        return false;
+    recorder.name = name;
+    return fixture.bridge()->modifyDevice(1, recorder);
+}

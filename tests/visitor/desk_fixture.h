@@ -1,0 +1,113 @@
+#pragma once
+// The visitor desk in a test's hand: a desk page over a store with Alice,
+// the blacklisted Mallory and a person of a long Chinese name, the door's
+// timer and the match clock held by the test, captures delivered to the page,
+// faces the simulated library answers, the forms filled in by keyboard, and
+// the recorder and the store put in the states a desk meets.
+
+#include "visitor_fixture.h"
+
+#include "VisitorDeskHand.h"
+
+#include "core/DEVICENOTICE.h"
+#include "visitor/VisitorRegisterWidget.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class AccessOperatorWidget;
+
+// A door or match request the page posted to the bridge.
+struct PostedRequest
+{
+    int code;
+    int param1;
+    int param2;
+    QString device;
+};
+
+// A desk page over a store with Alice (1), the blacklisted Mallory (2) and
+// 张三丰李四王五赵 (3), all in organisation 4.
+class Desk
+{
+public:
+    explicit Desk(VisitorFixture &fixture, int syslayout = 1);
+    ~Desk();
+
+    // A new page over the same store, with the door's timer and the match clock in the test's hand.
+    void rebuildPage();
+    // Shows the page at a size where every panel is laid out.
+    bool show();
+    void deliver(DEVICENOTICE *notice);
+    // How many requests of that code the page posted (905 a match, 802 a door switch).
+    int count(int code) const;
+    // The door switches the page posted, in order.
+    QList<PostedRequest> outputs() const;
+    // Runs the door timers that are due (all of them).
+    void runScheduled();
+
+    std::unique_ptr<VisitorRegisterWidget> page;
+    QList<PostedRequest> posted;
+    QList<int> scheduledMs;
+    QList<std::function<void()>> scheduled;
+    qint64 nowMs = 1000;
+
+private:
+    VisitorFixture &m_fixture;
+};
+
+// A face capture of the site's camera (device 2), of that alarm type and picture shade.
+std::unique_ptr<DEVICENOTICE> capture(int alarmType = 151, int shade = 60);
+// A capture whose bytes are no picture.
+std::unique_ptr<DEVICENOTICE> unreadableCapture();
+// A face shown to the simulated camera a second after the last one, which the
+// library answers with these candidates; returns once the match is answered.
+void showFace(VisitorFixture &fixture, Desk &desk, const QList<int> &ids, const QList<int> &similarities);
+
+// The visits as the store pages them.
+QList<VistorDBInfo> visits();
+// The visits as stored, in the order they were written, through the desk's connection.
+QList<StoredVisit> storedVisits();
+// The visits as stored in the desk's own file, through a connection of their own.
+QList<StoredVisit> visitsInFile(const VisitorFixture &fixture);
+
+// The form filled in as fillReleaseForm does, then "Ok".
+void releaseByHand(AccessOperatorWidget *panel, int reason, const QString &visitor = QString());
+// "Refuse to pass" pressed and "no appointment" typed as the reason; the dialog is left open.
+void openRefusal(AccessOperatorWidget *panel);
+// openRefusal, then "OK".
+void refuseByHand(AccessOperatorWidget *panel);
+
+// The devices on which the simulated site saw the door switched on, in order.
+QStringList doorOpenings(VisitorFixture &fixture);
+// Where the simulated devices saw the door switched on, and whether the
+// device named there was connected, in order.
+QList<QPair<QString, bool>> doorSwitchesOn(VisitorFixture &fixture);
+
+// Makes the desk's file refuse every new visit, or take them again.
+bool refuseVisits(bool refuse);
+// Takes the door's recorder (device 1) off the network, or brings it back and logs it in.
+bool setRecorderOnline(VisitorFixture &fixture, bool online);
+// Gives the door's recorder (device 1) that name; only a device named "NVR" opens the door.
+bool renameRecorder(VisitorFixture &fixture, const QString &name);
+
+// What the desk tells the operator.
+namespace DeskTexts {
+// The Blacklist question ends so, after the name of the person asked about.
+inline const QString asked = QStringLiteral(" is on the blacklist. Open the door anyway?");
+inline const QString noDoor = QStringLiteral("No device can open the door: no device is named \"NVR\". "
+                                             "The door was not opened and nothing was recorded.");
+inline const QString releaseNotRecorded =
+    QStringLiteral("The release could not be recorded, so the door was not opened!");
+inline const QString releaseOffline =
+    QStringLiteral("The door's device is offline: the door could not open. The release was recorded.");
+// Alice matched while an open form has seen a blacklisted person.
+inline const QString aliceHeld =
+    QStringLiteral("The door stays shut for Alice: a blacklisted person was shown while the form is open.");
+} // namespace DeskTexts
