@@ -8,8 +8,9 @@
 // renames arrive while they or the blacklist question are open; a blacklisted
 // person shown at any moment while the release form is open is asked about at
 // its "Ok", and a Yes releases her; a match of anyone while an open form has
-// seen a blacklisted person leaves the door shut. The door pulses only once its
-// visit is stored, and an offline recorder is told.
+// seen a blacklisted person, or while a refusal is entered, leaves the door
+// shut, and its row and the panel say so. The door pulses only once its visit
+// is stored, and an offline recorder is told. Visit rows keep the whole name.
 
 #include "desk_fixture.h"
 
