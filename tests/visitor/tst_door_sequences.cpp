@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -195,15 +196,15 @@ std::optional<Observed> panelBefore(const Log &log, int index)
     return std::nullopt;
 }
 
-// The pass row each pulse answers: the earliest pass row written before it
-// that no earlier pulse answered. -1 when there is none.
+// The pass row each pulse answers: the latest pass row of its step written
+// before it that no earlier pulse answered. -1 when there is none.
 QHash<int, int> rowOfPulse(const Log &log)
 {
     QHash<int, int> rows;
     QList<int> waiting;
     int step = -1;
     for (int i = 0; i < log.size(); ++i) {
-        // A row and its pulse belong to one step.
+        // A row and its pulse belong to one step; a pulse answers the latest row.
         if (log[i].step != step) {
             waiting.clear();
             step = log[i].step;
@@ -211,7 +212,7 @@ QHash<int, int> rowOfPulse(const Log &log)
         if (log[i].kind == Observed::Row && isPassReason(log[i].reason))
             waiting << i;
         else if (log[i].kind == Observed::Pulse)
-            rows.insert(i, waiting.isEmpty() ? -1 : waiting.takeFirst());
+            rows.insert(i, waiting.isEmpty() ? -1 : waiting.takeLast());
     }
     return rows;
 }
@@ -1240,6 +1241,8 @@ private:
     QString m_panelPerson;
 };
 
+QtMessageHandler previousHandler = nullptr;
+
 QList<quint32> seedsToPlay()
 {
     const QString asked = qEnvironmentVariable("TALVEX_DOOR_SEED");
@@ -1263,14 +1266,30 @@ class TestDoorSequences : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase() { qInstallMessageHandler(DoorSequences::previousHandler); }
     void cleanup() { SqlVistorDatabase::release(); }
     void doorRulesHoldOverSequences();
 };
 
+void dropExpectedWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message);
+
+void TestDoorSequences::initTestCase()
+{
+    DoorSequences::previousHandler = qInstallMessageHandler(dropExpectedWarnings);
+    // Every seed gets a data folder of its own; in memory, its new files cost
+    // no disk syncs, which were most of a fresh desk's time.
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    if (memory.isDir() && memory.isWritable())
+        qputenv("TMPDIR", QByteArrayLiteral("/dev/shm"));
+}
+
 void TestDoorSequences::doorRulesHoldOverSequences()
 {
     using namespace DoorSequences;
-    QStringList failures;
+    // Every seed is played; the failing ones are named, the first with its log.
+    QStringList failing;
+    QString first;
     for (const quint32 seed : seedsToPlay()) {
         QString failure;
         {
@@ -1291,9 +1310,25 @@ void TestDoorSequences::doorRulesHoldOverSequences()
         }
         if (QTest::currentTestFailed())
             QFAIL(qPrintable(QStringLiteral("seed %1 (TALVEX_DOOR_SEED=%1 replays it)").arg(seed)));
-        if (!failure.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("seed %1 (TALVEX_DOOR_SEED=%1 replays it): ").arg(seed) + failure));
+        if (failure.isEmpty())
+            continue;
+        failing << QStringLiteral("seed %1: %2").arg(seed).arg(failure.section(QLatin1Char('\n'), 0, 0));
+        if (first.isEmpty())
+            first = QStringLiteral("seed %1 (TALVEX_DOOR_SEED=%1 replays it): ").arg(seed) + failure;
     }
+    if (!failing.isEmpty())
+        QFAIL(qPrintable(failing.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + first));
+}
+
+// The store and the image reader complain of what the sequences do on purpose.
+void dropExpectedWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    static const QStringList expected{"visits refused", "visit not recorded", "Not a JPEG file"};
+    for (const QString &text : expected) {
+        if (message.contains(text))
+            return;
+    }
+    DoorSequences::previousHandler(type, context, message);
 }
 
 QTEST_MAIN(TestDoorSequences)
