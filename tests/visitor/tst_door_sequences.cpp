@@ -133,7 +133,7 @@ QString describe(const Observed &o)
                                   o.questionOpen ? QStringLiteral(" [question]") : QString());
     switch (o.kind) {
     case Observed::Event:
-        return QStringLiteral("%1. %2").arg(o.step).arg(o.text);
+        return QStringLiteral("%1. %2%3").arg(o.step).arg(o.text, o.questionOpen ? QStringLiteral(" (while asked)") : QString());
     case Observed::Row:
         return QStringLiteral("     row: person %1 \"%2\" reason %3 \"%4\"")
             .arg(o.personId)
@@ -1320,10 +1320,12 @@ void TestDoorSequences::doorRulesHoldOverSequences()
         QFAIL(qPrintable(failing.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + first));
 }
 
-// The store and the image reader complain of what the sequences do on purpose.
+// The store and the image reader complain of what the sequences do on
+// purpose, and the offscreen platform of every window the forms open.
 void dropExpectedWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    static const QStringList expected{"visits refused", "visit not recorded", "Not a JPEG file"};
+    static const QStringList expected{"visits refused", "visit not recorded", "Not a JPEG file",
+                                      "does not support propagateSizeHints"};
     for (const QString &text : expected) {
         if (message.contains(text))
             return;
