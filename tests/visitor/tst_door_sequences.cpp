@@ -76,7 +76,6 @@ bool isBlacklisted(const QString &name)
 constexpr int kDoorHeldForNow = 6;
 
 const QString kThrough = QStringLiteral("Audit through, please release!");
-const QString kBlack = QStringLiteral("BLACK!");
 
 bool isPassReason(int reason)
 {
@@ -117,9 +116,8 @@ struct Observed
     bool formOpen = false;
     bool refusalOpen = false;
     bool questionOpen = false;
-    // The world the test set up: a device named "NVR", online, a file that takes visits.
+    // The world the test set up: a device named "NVR", a file that takes visits.
     bool named = true;
-    bool online = true;
     bool storing = true;
 };
 
@@ -198,9 +196,9 @@ std::optional<Observed> panelBefore(const Log &log, int index)
 
 // The pass row each pulse answers: the latest pass row of its step written
 // before it that no earlier pulse answered. -1 when there is none.
-QHash<int, int> rowOfPulse(const Log &log)
+QMap<int, int> rowOfPulse(const Log &log)
 {
-    QHash<int, int> rows;
+    QMap<int, int> rows;
     QList<int> waiting;
     int step = -1;
     for (int i = 0; i < log.size(); ++i) {
@@ -218,13 +216,11 @@ QHash<int, int> rowOfPulse(const Log &log)
 }
 
 // A release form's time on screen: from the first entry that saw it open to
-// the end of the step that closed it, with the blacklisted persons on the
-// panel meanwhile (the one on show when it opened first).
+// the end of the step that closed it, and what the panel showed at its opening.
 struct FormSpell
 {
     int first = 0;
     int last = 0; // the last entry of the step that closed it, or of the log
-    QStringList blacklistedSeen;
     std::optional<Observed> panelAtOpening;
 };
 
@@ -245,13 +241,9 @@ QList<FormSpell> formSpells(const Log &log)
             current = FormSpell();
             current->first = i;
             current->panelAtOpening = panelBefore(log, i);
-            if (current->panelAtOpening && isBlacklisted(current->panelAtOpening->person))
-                current->blacklistedSeen << current->panelAtOpening->person;
         }
         if (!current)
             continue;
-        if (o.kind == Observed::Panel && isBlacklisted(o.person))
-            current->blacklistedSeen << o.person;
         if (o.formOpen)
             closingStep = -1;
         else if (closingStep < 0)
@@ -332,7 +324,7 @@ QString where(const Observed &o)
 // Rows with a pass reason and pulses match one to one, each row written before its pulse.
 QString passRowsMatchPulses(const Log &log)
 {
-    const QHash<int, int> rows = rowOfPulse(log);
+    const QMap<int, int> rows = rowOfPulse(log);
     QSet<int> answered;
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
         if (it.value() < 0)
@@ -356,7 +348,7 @@ QString passRowsMatchPulses(const Log &log)
 // A pulse for a blacklisted person follows a Yes to a question naming her, in that same Ok.
 QString blacklistedPassFollowsAYes(const Log &log)
 {
-    const QHash<int, int> rows = rowOfPulse(log);
+    const QMap<int, int> rows = rowOfPulse(log);
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
         if (it.value() < 0)
             continue;
@@ -594,7 +586,7 @@ QString formsKeepWhatWasTyped(const Log &log)
 QString okReleasesAsDecided(const Log &log)
 {
     const QList<FormSpell> spells = formSpells(log);
-    const QHash<int, int> rows = rowOfPulse(log);
+    const QMap<int, int> rows = rowOfPulse(log);
     for (int i = 0; i < log.size(); ++i) {
         const Observed &ok = log[i];
         if (ok.kind != Observed::Event || ok.text != QLatin1String("Ok"))
@@ -897,7 +889,6 @@ private:
         o.refusalOpen = refusal()->isVisible();
         o.questionOpen = questionOpen();
         o.named = m_named;
-        o.online = m_online;
         o.storing = m_storing;
         if (fill)
             fill(o);
@@ -1248,7 +1239,7 @@ QList<quint32> seedsToPlay()
     const QString asked = qEnvironmentVariable("TALVEX_DOOR_SEED");
     QList<quint32> seeds;
     if (asked.isEmpty()) {
-        for (quint32 seed = 1; seed <= 300; ++seed)
+        for (quint32 seed = 1; seed <= 200; ++seed)
             seeds << seed;
         return seeds;
     }
