@@ -785,35 +785,40 @@ public:
         QSqlDatabase store = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         store.setDatabaseName(file);
         store.open();
+        m_query = std::make_unique<QSqlQuery>(store);
+        m_query->prepare(QStringLiteral(
+            "select id, personId, name, passReason, visitReason from vistorInfoTable where id > ? order by id"));
     }
-    ~RowWatch() { QSqlDatabase::removeDatabase(m_name); }
+    ~RowWatch()
+    {
+        m_query.reset();
+        QSqlDatabase::removeDatabase(m_name);
+    }
 
     QList<Observed> newRows()
     {
         QList<Observed> rows;
-        {
-            QSqlQuery query(QSqlDatabase::database(m_name, false));
-            query.prepare(QStringLiteral(
-                "select id, personId, name, passReason, visitReason from vistorInfoTable where id > ? order by id"));
-            query.addBindValue(m_lastId);
-            if (!query.exec())
-                return rows;
-            while (query.next()) {
-                m_lastId = query.value(0).toInt();
-                Observed row;
-                row.kind = Observed::Row;
-                row.personId = query.value(1).toInt();
-                row.person = query.value(2).toString();
-                row.reason = query.value(3).toInt();
-                row.visitReason = query.value(4).toString();
-                rows << row;
-            }
+        m_query->addBindValue(m_lastId);
+        if (!m_query->exec())
+            return rows;
+        while (m_query->next()) {
+            m_lastId = m_query->value(0).toInt();
+            Observed row;
+            row.kind = Observed::Row;
+            row.personId = m_query->value(1).toInt();
+            row.person = m_query->value(2).toString();
+            row.reason = m_query->value(3).toInt();
+            row.visitReason = m_query->value(4).toString();
+            rows << row;
         }
+        // Holds no read lock on the desk's file between looks.
+        m_query->finish();
         return rows;
     }
 
 private:
     QString m_name;
+    std::unique_ptr<QSqlQuery> m_query;
     int m_lastId = 0;
 };
 
