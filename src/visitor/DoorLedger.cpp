@@ -14,10 +14,17 @@ bool DoorLedger::Showing::blacklisted() const
     return person && isBlacklisted(*person);
 }
 
-bool DoorLedger::admitsByMatch(const perinfo &person) const
+DoorLedger::MatchDoor DoorLedger::doorForMatch(const perinfo &person) const
 {
+    if (isBlacklisted(person))
+        return MatchDoor::Blacklisted;
+    // The operator is turning someone away: whoever the camera sees meanwhile waits.
+    if (m_refusalOpen)
+        return MatchDoor::HeldForRefusal;
     // A form that saw a blacklisted person keeps the door for the operator's answer.
-    return !isBlacklisted(person) && !m_latestBlacklisted.person && !m_refusalSawBlacklisted;
+    if (m_latestBlacklisted.person)
+        return MatchDoor::HeldForRelease;
+    return MatchDoor::Opens;
 }
 
 void DoorLedger::show(const std::optional<perinfo> &person)
@@ -25,8 +32,6 @@ void DoorLedger::show(const std::optional<perinfo> &person)
     m_onShow = Showing{person, ++m_serials};
     if (m_releaseOpen && m_onShow.blacklisted())
         m_latestBlacklisted = m_onShow;
-    if (m_refusalOpen && m_onShow.blacklisted())
-        m_refusalSawBlacklisted = true;
 }
 
 void DoorLedger::releaseOpened()
@@ -100,13 +105,11 @@ void DoorLedger::refusalOpened()
 {
     m_refusalOpen = true;
     m_refusalFor = m_onShow;
-    m_refusalSawBlacklisted = m_onShow.blacklisted();
 }
 
 void DoorLedger::refusalClosed()
 {
     m_refusalOpen = false;
-    m_refusalSawBlacklisted = false;
 }
 
 bool DoorLedger::refused()

@@ -19,12 +19,18 @@
 // 4. Every pulse has its row: a release or a match that opens the door is
 //    written first, and the door pulses only when the write succeeded.
 // 5. A match result opens the door by itself only for a person who is not
-//    blacklisted, and only while no open form (release or refusal) has seen a
-//    blacklisted person since it opened: she may still be at the door, and
-//    only the operator's Yes lets her in. Such a match, and a blacklisted one,
-//    is written and opens nothing.
+//    blacklisted, only while no open release form has seen a blacklisted
+//    person since it opened (she may still be at the door, and only the
+//    operator's Yes lets her in), and never while the refusal dialog is open.
+//    Such a match, and a blacklisted one, is written and opens nothing.
 // 6. A refusal never opens the door and names the person on show when the
 //    refusal dialog opened, whatever was shown after.
+// 7. The log says what the door did: a pass reason (automatic, manual release,
+//    foreign visitor) is written only for a door that pulses. A recognised
+//    person whose door was held is written as held (VisitorMatch::DoorHeld),
+//    and the panel shows no pass for her.
+// 8. A refusal keeps the door shut: while the refusal dialog is open, no match
+//    opens the door; the match is written as held and the operator is told.
 // A release or refusal ends the result it decided, which then leaves the
 // panel; a newer result on show stays.
 
@@ -60,9 +66,14 @@ public:
         int decides = 0;
     };
 
-    // Whether a match result of this person, shown now, opens the door by
-    // itself once its visit is written.
-    bool admitsByMatch(const perinfo &person) const;
+    // What a match result of this person, shown now, does to the door once its visit is written.
+    enum class MatchDoor {
+        Opens,
+        Blacklisted,    // shown and written, never let through
+        HeldForRelease, // an open release form saw a blacklisted person
+        HeldForRefusal, // the refusal dialog is open
+    };
+    MatchDoor doorForMatch(const perinfo &person) const;
 
     // A match result: a person (blacklisted or not), or none (no candidates, no record).
     void show(const std::optional<perinfo> &person);
@@ -108,6 +119,4 @@ private:
     int m_yesAbout = -1;
     bool m_refusalOpen = false;
     Showing m_refusalFor;
-    // A blacklisted person was on show at some moment since the refusal dialog opened.
-    bool m_refusalSawBlacklisted = false;
 };

@@ -50,6 +50,8 @@ QString workbookTypeName(int passReason)
         return QCoreApplication::translate("VisitorLogingQueryWidget", "RejectPass");
     case VisitorMatch::Blacklisted:
         return QCoreApplication::translate("VisitorLogingQueryWidget", "Blacklist");
+    case VisitorMatch::DoorHeld:
+        return QCoreApplication::translate("VisitorLogingQueryWidget", "Door kept shut");
     default:
         return QCoreApplication::translate("VisitorLogingQueryWidget", "Unknown");
     }

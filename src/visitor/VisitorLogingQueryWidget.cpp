@@ -52,6 +52,8 @@ QString VisitorLogingQueryWidget::typeName(int passReason)
         return tr("RejectVisit");
     case VisitorMatch::Blacklisted:
         return tr("Blacklist");
+    case VisitorMatch::DoorHeld:
+        return tr("Door kept shut");
     default:
         return QString();
     }
@@ -75,7 +77,7 @@ VisitorLogingQueryWidget::VisitorLogingQueryWidget(QWidget *parent) : QWidget(pa
     m_typeBox = new QComboBox;
     m_typeBox->setFixedSize(120, 26);
     for (int code : {VisitorMatch::AutoRecognition, VisitorMatch::ManualRelease, VisitorMatch::OutsideVisitor,
-                     VisitorMatch::Refused, VisitorMatch::Blacklisted})
+                     VisitorMatch::Refused, VisitorMatch::Blacklisted, VisitorMatch::DoorHeld})
         m_typeBox->addItem(typeName(code), code);
     const QDateTime now = QDateTime::currentDateTime();
     m_startEdit = new QDateTimeEdit(now.addDays(-1));

@@ -53,6 +53,7 @@ public:
     QDateTimeEdit *stopEdit() const { return m_stopEdit; }
     QLineEdit *pageEdit() const { return m_pageEdit; }
     QLabel *totalLabel() const { return m_totalLabel; }
+    QPushButton *exportAllButton() const { return m_exportAllButton; }
 
 signals:
     void exportFinished(bool saved);

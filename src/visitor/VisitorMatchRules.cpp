@@ -36,8 +36,8 @@ vistorinfo visitOf(const perinfo &person, int passReason, const QDateTime &now)
 {
     vistorinfo visit;
     visit.personId = person.personId;
-    // The record keeps the first 16 bytes of the name, cut between characters.
-    VisitorText::write(visit.name, 17, VisitorText::read(person.name).toUtf8());
+    // The whole name, as the person library shows it and as Access record searches it.
+    VisitorText::write(visit.name, VisitorText::read(person.name));
     visit.sex = person.sex;
     visit.type = person.type;
     VisitorText::write(visit.certificate, VisitorText::read(person.certificate));

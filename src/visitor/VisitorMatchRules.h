@@ -18,6 +18,9 @@ enum PassReason {
     Refused = 4,
     // A blacklisted person recognised at the door: shown and recorded, never let through.
     Blacklisted = 5,
+    // A recognised person whose door stayed shut: an open form or the refusal
+    // dialog held it. Only a pulsed door gets a pass reason (1 to 3).
+    DoorHeld = 6,
 };
 
 // A similarity must exceed this to count as a match.
@@ -36,7 +39,7 @@ Candidate best(const int *personIds, const int *similarities, int count);
 enum class Verdict {
     NoCandidates,  // "No pass,please manually release!"
     NotFound,      // "No record was found!"
-    Pass,          // "Audit through, please release!": recorded, door pulsed
+    Pass,          // recorded; "Audit through, please release!" only when the door pulsed
     Blacklisted,   // "BLACK!": recorded with its own code, door stays shut
 };
 

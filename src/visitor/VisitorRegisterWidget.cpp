@@ -216,25 +216,31 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
     m_matchResult->showPersonInfo(person);
     m_matchResult->setMemoText(tr("similarity:%%1").arg(chosen.similarity));
     m_matchResult->setPicture(VisitorText::read(person.picturePath));
+    showPerson(person);
+    // The row says what the door does, so the hold is known before it is built.
+    const DoorLedger::MatchDoor door = m_ledger.doorForMatch(person);
+    const bool opens = door == DoorLedger::MatchDoor::Opens;
+    const int reason = blacklisted ? VisitorMatch::Blacklisted
+                       : opens     ? VisitorMatch::AutoRecognition
+                                   : VisitorMatch::DoorHeld;
+    const QString name = VisitorText::read(person.name);
+    const bool recorded = record(VisitorMatch::visitOf(person, reason, QDateTime::currentDateTime()));
     if (blacklisted)
         m_matchResult->setStatusText(tr("BLACK!"), MatchResultWidget::StatusTone::Alarm);
-    else
+    else if (opens && recorded)
         m_matchResult->setStatusText(tr("Audit through, please release!"));
-    showPerson(person);
-    const vistorinfo visit = VisitorMatch::visitOf(
-        person, blacklisted ? VisitorMatch::Blacklisted : VisitorMatch::AutoRecognition, QDateTime::currentDateTime());
-    const bool opens = m_ledger.admitsByMatch(person);
-    // Not blacklisted, and still the door waits: a form saw a blacklisted person.
-    const bool held = !opens && !blacklisted;
-    const QString name = VisitorText::read(person.name);
-    if (!record(visit)) {
+    else
+        m_matchResult->setStatusText(tr("Door kept shut, please release by hand!"), MatchResultWidget::StatusTone::Alarm);
+    if (!recorded) {
         // Shown once the delivery that brought the match has returned.
         tellLater(!blacklisted ? tr("The visit of %1 could not be recorded, so the door was not opened!").arg(name)
                                : tr("The visit of %1 could not be recorded!").arg(name));
         return;
     }
-    if (held)
+    if (door == DoorLedger::MatchDoor::HeldForRelease)
         tellLater(tr("The door stays shut for %1: a blacklisted person was shown while the form is open.").arg(name));
+    else if (door == DoorLedger::MatchDoor::HeldForRefusal)
+        tellLater(tr("The door stays shut for %1: a refusal is being entered.").arg(name));
     if (!opens)
         return;
     const QString device = doorDevice(notice->value1);

@@ -110,4 +110,8 @@ inline const QString releaseOffline =
 // Alice matched while an open form has seen a blacklisted person.
 inline const QString aliceHeld =
     QStringLiteral("The door stays shut for Alice: a blacklisted person was shown while the form is open.");
+// Alice matched while the refusal dialog is open.
+inline const QString aliceHeldByRefusal = QStringLiteral("The door stays shut for Alice: a refusal is being entered.");
+// The panel's verdict for a recognised person whose door stayed shut.
+inline const QString keptShut = QStringLiteral("Door kept shut, please release by hand!");
 } // namespace DeskTexts

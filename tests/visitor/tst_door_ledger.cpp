@@ -39,6 +39,21 @@ QString describe(const DoorLedger::ReleaseStep &step)
     return QStringLiteral("nothing");
 }
 
+QString doorText(DoorLedger::MatchDoor door)
+{
+    switch (door) {
+    case DoorLedger::MatchDoor::Opens:
+        return QStringLiteral("opens");
+    case DoorLedger::MatchDoor::Blacklisted:
+        return QStringLiteral("blacklisted");
+    case DoorLedger::MatchDoor::HeldForRelease:
+        return QStringLiteral("held by form");
+    case DoorLedger::MatchDoor::HeldForRefusal:
+        return QStringLiteral("held by refusal");
+    }
+    return QString();
+}
+
 // Plays the events and lists the ledger's answers:
 //   A, M, T, -   a match result of Alice, Mallory, Trudy, or nobody
 //   open, close  the release form opened, closed (Cancel, the window's close, after its pass)
@@ -48,7 +63,8 @@ QString describe(const DoorLedger::ReleaseStep &step)
 //   refusal      the refusal dialog opened
 //   refused      its refusal written: "refuse <who> ends|stays"
 //   dismiss      the refusal dialog closed
-//   door         whether the match result on show opens the door by itself: "opens" or "shut"
+//   door         what the match result on show does to the door by itself: "opens",
+//                "blacklisted", or "held by form" / "held by refusal"
 QStringList play(const QStringList &events)
 {
     DoorLedger ledger;
@@ -73,7 +89,7 @@ QStringList play(const QStringList &events)
             ledger.refusalClosed();
         } else if (event == QLatin1String("door")) {
             const std::optional<perinfo> &shown = ledger.onShow().person;
-            answers << (shown && ledger.admitsByMatch(*shown) ? QStringLiteral("opens") : QStringLiteral("shut"));
+            answers << (shown ? doorText(ledger.doorForMatch(*shown)) : QStringLiteral("nobody"));
         } else if (event == QLatin1String("refused")) {
             const QString who = initialOf(ledger.refusalFor().person);
             answers << QStringLiteral("refuse %1 %2").arg(who, ledger.refused() ? "ends" : "stays");
@@ -134,17 +150,22 @@ void TestDoorLedger::answers_data()
     row("refusal while Mallory is shown under the release form", "A refusal M refused", "refuse A stays");
     row("the form opened again while open", "A open M A open ok yes done", "ask M,release M,stays");
     row("a release decided only once", "A open ok done done", "release A,ends,stays");
-    // A match opens the door by itself only where no open form saw a blacklisted person.
+    // A match opens the door by itself only where no open form saw a blacklisted
+    // person, and never while a refusal is being entered.
     row("Alice matched, no form", "M A door", "opens");
-    row("Mallory matched, no form", "A M door", "shut");
-    row("Alice matched under a form opened on Mallory", "M open A door", "shut");
-    row("Alice matched under a form that saw Mallory", "A open M - A door", "shut");
+    row("Mallory matched, no form", "A M door", "blacklisted");
+    row("Alice matched under a form opened on Mallory", "M open A door", "held by form");
+    row("Alice matched under a form that saw Mallory", "A open M - A door", "held by form");
     row("Alice matched under a form that saw nobody blacklisted", "- open A door", "opens");
     row("Alice matched once the form closed", "M open close A door", "opens");
     row("Alice matched once Mallory was released", "M open ok yes done close A door", "ask M,release M,ends,opens");
-    row("Alice matched under a refusal opened on Mallory", "M refusal A door", "shut");
-    row("Alice matched under a refusal that saw Mallory", "A refusal M A door", "shut");
+    row("Alice matched under a refusal opened on Mallory", "M refusal A door", "held by refusal");
+    row("Alice matched under a refusal opened on her", "A refusal A door", "held by refusal");
+    row("Alice matched under a refusal opened on nobody", "- refusal A door", "held by refusal");
+    row("Alice matched under a refusal and a form that saw Mallory", "M open refusal A door", "held by refusal");
+    row("Mallory matched under a refusal", "A refusal M door", "blacklisted");
     row("Alice matched once the refusal closed", "M refusal refused dismiss A door", "refuse M ends,opens");
+    row("Alice matched once a refusal was cancelled", "A refusal dismiss A door", "opens");
 }
 
 void TestDoorLedger::answers()
@@ -157,9 +178,9 @@ void TestDoorLedger::answers()
 void TestDoorLedger::matchOpensForAnyoneButTheBlacklisted()
 {
     const DoorLedger ledger;
-    QVERIFY(ledger.admitsByMatch(*personOf(QStringLiteral("A"))));
-    QVERIFY(!ledger.admitsByMatch(*personOf(QStringLiteral("M"))));
-    QVERIFY(!ledger.admitsByMatch(*personOf(QStringLiteral("T"))));
+    QCOMPARE(ledger.doorForMatch(*personOf(QStringLiteral("A"))), DoorLedger::MatchDoor::Opens);
+    QCOMPARE(ledger.doorForMatch(*personOf(QStringLiteral("M"))), DoorLedger::MatchDoor::Blacklisted);
+    QCOMPARE(ledger.doorForMatch(*personOf(QStringLiteral("T"))), DoorLedger::MatchDoor::Blacklisted);
 }
 
 void TestDoorLedger::onShowFollowsResultsAndDecisions()

@@ -259,6 +259,7 @@ void TestVisitRecords::typeNames_data()
     QTest::newRow("3") << 3 << "OutsideVisitor" << "OutsideVistor";
     QTest::newRow("4") << 4 << "RejectVisit" << "RejectPass";
     QTest::newRow("5 blacklist") << 5 << "Blacklist" << "Blacklist";
+    QTest::newRow("6 door kept shut") << 6 << "Door kept shut" << "Door kept shut";
     QTest::newRow("other") << 9 << "" << "Unknown";
 }
 

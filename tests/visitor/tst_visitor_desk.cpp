@@ -13,14 +13,18 @@
 
 #include "desk_fixture.h"
 
+#include "workbook_fixture.h"
+
 #include "core/LogicBuffer.h"
 #include "visitor/AccessOperatorWidget.h"
 #include "visitor/RegistrationPanels.h"
 #include "visitor/SqlVistorDatabase.h"
+#include "visitor/VisitorLogingQueryWidget.h"
 #include "visitor/VisitorMatchRules.h"
 #include "visitor/VisitorRegisterWidget.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -28,6 +32,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextEdit>
@@ -95,6 +101,46 @@ int pixelsOfColour(const QImage &image, bool red)
     return count;
 }
 
+// Access record over the desk's store, searched through its own controls for
+// today's visits of that type, by the name typed when one is given: the names
+// and type names of the rows found.
+QList<QStringList> accessRecord(VisitorLogingQueryWidget &records, int passReason, const QString &name = QString())
+{
+    QComboBox *types = records.typeBox();
+    types->setFocus();
+    while (types->currentIndex() > 0)
+        QTest::keyClick(types, Qt::Key_Up);
+    while (types->currentData().toInt() != passReason && types->currentIndex() < types->count() - 1)
+        QTest::keyClick(types, Qt::Key_Down);
+    records.startEdit()->setDateTime(QDateTime::currentDateTime().addDays(-1));
+    records.stopEdit()->setDateTime(QDateTime::currentDateTime().addDays(1));
+    records.nameEdit()->clear();
+    if (!name.isEmpty())
+        VisitorTexts::type(records.nameEdit(), name);
+    QTest::mouseClick(records.queryButton(), Qt::LeftButton);
+    QList<QStringList> rows;
+    if (types->currentData().toInt() != passReason)
+        return {{QStringLiteral("(the type filter has no type %1)").arg(passReason)}};
+    for (int row = 0; row < records.table()->rowCount(); ++row)
+        rows << QStringList{records.table()->item(row, 1)->text(), records.table()->item(row, 2)->text()};
+    return rows;
+}
+
+// The rows of the workbook that "Export all" writes for what Access record found.
+QList<QStringList> exportedRows(VisitorLogingQueryWidget &records, const QString &path)
+{
+    records.setFileChooser([path] { return path; });
+    QSignalSpy finished(&records, &VisitorLogingQueryWidget::exportFinished);
+    QTest::mouseClick(records.exportAllButton(), Qt::LeftButton);
+    QList<QStringList> rows;
+    if (!finished.wait(20000) || !finished.first().first().toBool())
+        return rows;
+    const WorkbookCells cells = WorkbookCells::read(path);
+    for (int row = 1; row <= cells.lastRow(); ++row)
+        rows << QStringList{cells.text(row, 2), cells.text(row, 3)};
+    return rows;
+}
+
 } // namespace
 
 class TestVisitorDesk : public QObject
@@ -118,7 +164,10 @@ private slots:
     void manualPassAndRefusalRecorded();
     void refusalRecordedWhileTheLogIsRead_data();
     void refusalRecordedWhileTheLogIsRead();
-    void visitNameCutAtCharacterBoundary();
+    void visitKeepsTheWholeName_data();
+    void visitKeepsTheWholeName();
+    void visitRowsFindTheWholeName_data();
+    void visitRowsFindTheWholeName();
     void blacklistedReleaseAsksByName_data();
     void blacklistedReleaseAsksByName();
     void verdictLineOfAMatch_data();
@@ -147,6 +196,8 @@ private slots:
     void doorWaitsForItsRow();
     void latestBlacklistedIsAskedAbout_data();
     void latestBlacklistedIsAskedAbout();
+    void heldMatchReadsAsKeptShut_data();
+    void heldMatchReadsAsKeptShut();
 };
 
 void TestVisitorDesk::bestCandidate_data()
@@ -224,7 +275,7 @@ void TestVisitorDesk::matchVerdicts()
         QCOMPARE(recorded.first().passReason, recordedReason);
         perinfo person;
         QVERIFY(SqlVistorDatabase::instance()->getPersonInfoById(person, recordedPerson));
-        QCOMPARE(VisitorText::read(recorded.first().name), VisitorText::read(person.name).left(16));
+        QCOMPARE(VisitorText::read(recorded.first().name), VisitorText::read(person.name));
     }
     QCOMPARE(desk.count(802), doorOpened ? 1 : 0);
     QCOMPARE(desk.page->door().isOn(), doorOpened);
@@ -509,14 +560,75 @@ void TestVisitorDesk::refusalRecordedWhileTheLogIsRead()
     QVERIFY(boxes.texts.isEmpty());
 }
 
-void TestVisitorDesk::visitNameCutAtCharacterBoundary()
+void TestVisitorDesk::visitKeepsTheWholeName_data()
 {
-    perinfo person = VisitorFixture::person(3, QString::fromUtf8("张三丰李四王五赵"), 4);
+    const QString eleven = QString::fromUtf8("张三丰李四王五赵钱孙李");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("eleven Chinese characters") << eleven << eleven;
+    QTest::newRow("a first and last name") << "Mallory Blackwood" << "Mallory Blackwood";
+    // Twenty-one three-byte characters fill the field's 63 bytes.
+    QTest::newRow("a full field") << eleven + eleven.left(10) << eleven + eleven.left(10);
+}
+
+void TestVisitorDesk::visitKeepsTheWholeName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+    const perinfo person = VisitorFixture::person(3, name, 4);
     const vistorinfo visit = VisitorMatch::visitOf(person, 1, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
-    // Five three-byte characters are 15 bytes; the sixth would pass 16.
-    QCOMPARE(VisitorText::read(visit.name), QString::fromUtf8("张三丰李四"));
+    QCOMPARE(VisitorText::read(visit.name), stored);
     QCOMPARE(VisitorText::read(visit.visitTime), QStringLiteral("2026-01-02 03:04:05"));
     QCOMPARE(visit.passReason, 1);
+}
+
+void TestVisitorDesk::visitRowsFindTheWholeName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("org"); // -1: blacklisted
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("reason");
+    const QString eleven = QString::fromUtf8("张三丰李四王五赵钱孙李");
+    QTest::newRow("eleven Chinese characters, matched") << eleven << 4 << "match" << int(VisitorMatch::AutoRecognition);
+    QTest::newRow("eleven Chinese characters, refused") << eleven << 4 << "refuse" << int(VisitorMatch::Refused);
+    QTest::newRow("Mallory Blackwood, released by hand")
+        << "Mallory Blackwood" << -1 << "release" << int(VisitorMatch::ManualRelease);
+}
+
+// The name a visit row keeps is the name the person library shows, and
+// Access record finds the row by it, whichever road wrote the row.
+void TestVisitorDesk::visitRowsFindTheWholeName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, org);
+    QFETCH(QString, road);
+    QFETCH(int, reason);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(5, name, org), 4), 0);
+    QVERIFY(desk.show());
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    showFace(fixture, desk, {5}, {95});
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    if (road == QLatin1String("release"))
+        releaseByHand(panel, AccessRegisterWidget::ArtificialCognition);
+    else if (road == QLatin1String("refuse"))
+        refuseByHand(panel);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<StoredVisit> rows = visitsInFile(fixture);
+    QVERIFY(!rows.isEmpty());
+    QCOMPARE(rows.last().passReason, reason);
+    QCOMPARE(rows.last().personId, 5);
+    QCOMPARE(rows.last().name, name);
+
+    VisitorLogingQueryWidget records;
+    records.resize(1200, 600);
+    records.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&records));
+    QCOMPARE(accessRecord(records, reason, name),
+             (QList<QStringList>{{name, VisitorLogingQueryWidget::typeName(reason)}}));
 }
 
 void TestVisitorDesk::blacklistedReleaseAsksByName_data()
@@ -557,7 +669,7 @@ void TestVisitorDesk::blacklistedReleaseAsksByName()
     if (opened) {
         QCOMPARE(rows[1].passReason, int(VisitorMatch::ManualRelease));
         QCOMPARE(rows[1].personId, 4);
-        QCOMPARE(rows[1].name, QStringLiteral("Mallory Blackwoo"));
+        QCOMPARE(rows[1].name, name);
     }
 }
 
@@ -932,6 +1044,8 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening_data()
     QTest::addColumn<QString>("action");  // release, foreign or refuse
     QTest::addColumn<QString>("unmatched");
     QTest::addColumn<int>("match");       // matched while the form is open; 0: none
+    QTest::addColumn<int>("matchReason"); // of that match's row; 0: no row
+    QTest::addColumn<QString>("told");    // when that match opened no door
     QTest::addColumn<bool>("asked");
     QTest::addColumn<int>("personId");
     QTest::addColumn<QString>("name");
@@ -940,38 +1054,49 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening_data()
     const int released = VisitorMatch::ManualRelease;
     const int refused = VisitorMatch::Refused;
     const int foreign = VisitorMatch::OutsideVisitor;
+    const int held = VisitorMatch::DoorHeld;
+    const int blacklisted = VisitorMatch::Blacklisted;
     const QString black = QStringLiteral("BLACK!");
     const QString through = QStringLiteral("Audit through, please release!");
+    const QString shut = DeskTexts::keptShut;
+    const QString heldByForm = DeskTexts::aliceHeld;
+    const QString heldByRefusal = DeskTexts::aliceHeldByRefusal;
     const QStringList unmatched{"unreadable", "during a match", "refused feature"};
     for (const QString &kind : unmatched) {
         const QByteArray k = kind.toLatin1();
         QTest::addRow("Mallory released, %s, Alice matched", k.constData())
-            << 2 << "release" << kind << 1 << true << 2 << "Mallory" << released << through;
+            << 2 << "release" << kind << 1 << held << heldByForm << true << 2 << "Mallory" << released << shut;
         // Mallory shown while the form is open: asked about, and a Yes releases her.
         QTest::addRow("Alice released, %s, Mallory matched", k.constData())
-            << 1 << "release" << kind << 2 << true << 2 << "Mallory" << released << "";
+            << 1 << "release" << kind << 2 << blacklisted << "" << true << 2 << "Mallory" << released << "";
         QTest::addRow("Mallory refused, %s, Alice matched", k.constData())
-            << 2 << "refuse" << kind << 1 << false << 2 << "Mallory" << refused << through;
+            << 2 << "refuse" << kind << 1 << held << heldByRefusal << false << 2 << "Mallory" << refused << shut;
+        QTest::addRow("Alice refused, %s, Alice matched", k.constData())
+            << 1 << "refuse" << kind << 1 << held << heldByRefusal << false << 1 << "Alice" << refused << shut;
         QTest::addRow("Alice refused, %s, Mallory matched", k.constData())
-            << 1 << "refuse" << kind << 2 << false << 1 << "Alice" << refused << black;
+            << 1 << "refuse" << kind << 2 << blacklisted << "" << false << 1 << "Alice" << refused << black;
     }
+    // A form that saw nobody blacklisted holds no door.
+    QTest::newRow("Alice released, unreadable, Alice matched")
+        << 1 << "release" << "unreadable" << 1 << int(VisitorMatch::AutoRecognition) << "" << false << 1 << "Alice"
+        << released << through;
     QTest::newRow("no candidates released, Mallory matched")
-        << 0 << "release" << "unreadable" << 2 << true << 2 << "Mallory" << released << "";
+        << 0 << "release" << "unreadable" << 2 << blacklisted << "" << true << 2 << "Mallory" << released << "";
     QTest::newRow("no candidates refused, Alice matched")
-        << 0 << "refuse" << "during a match" << 1 << false << -1 << "" << refused << through;
+        << 0 << "refuse" << "during a match" << 1 << held << heldByRefusal << false << -1 << "" << refused << shut;
     QTest::newRow("a foreign visitor while Mallory is on show, Alice matched")
-        << 2 << "foreign" << "unreadable" << 1 << true << -1 << "Walk-in" << foreign << through;
+        << 2 << "foreign" << "unreadable" << 1 << held << heldByForm << true << -1 << "Walk-in" << foreign << shut;
     QTest::newRow("a foreign visitor while Alice is on show, Mallory matched")
-        << 1 << "foreign" << "during a match" << 2 << true << -1 << "Walk-in" << foreign << "";
+        << 1 << "foreign" << "during a match" << 2 << blacklisted << "" << true << -1 << "Walk-in" << foreign << "";
     // Nothing newer on show: the decision ends what the panel showed.
     QTest::newRow("Mallory released, unreadable, no match")
-        << 2 << "release" << "unreadable" << 0 << true << 2 << "Mallory" << released << "";
+        << 2 << "release" << "unreadable" << 0 << 0 << "" << true << 2 << "Mallory" << released << "";
     QTest::newRow("Mallory released, during a match, no match")
-        << 2 << "release" << "during a match" << 0 << true << 2 << "Mallory" << released << "";
+        << 2 << "release" << "during a match" << 0 << 0 << "" << true << 2 << "Mallory" << released << "";
     QTest::newRow("Alice refused, refused feature, no match")
-        << 1 << "refuse" << "refused feature" << 0 << false << 1 << "Alice" << refused << "";
+        << 1 << "refuse" << "refused feature" << 0 << 0 << "" << false << 1 << "Alice" << refused << "";
     QTest::newRow("no candidates refused, unreadable, no match")
-        << 0 << "refuse" << "unreadable" << 0 << false << -1 << "" << refused << "";
+        << 0 << "refuse" << "unreadable" << 0 << 0 << "" << false << -1 << "" << refused << "";
 }
 
 void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening()
@@ -980,6 +1105,8 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening()
     QFETCH(QString, action);
     QFETCH(QString, unmatched);
     QFETCH(int, match);
+    QFETCH(int, matchReason);
+    QFETCH(QString, told);
     QFETCH(bool, asked);
     QFETCH(int, personId);
     QFETCH(QString, name);
@@ -1008,20 +1135,30 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening()
     unmatchedThenMatch(fixture, desk, unmatched, match);
     if (QTest::currentTestFailed())
         return;
-    // A match while the form is open is recorded as any match is; Alice goes
-    // in by hers only when the form saw nobody blacklisted, else she is told.
-    const bool admitted = match == 1 && shown != 2;
-    const QStringList held = match == 1 && shown == 2 ? QStringList{DeskTexts::aliceHeld} : QStringList{};
-    QTRY_COMPARE(boxes.texts, held);
-    QCOMPARE(visitsInFile(fixture).size(), rows + (match != 0 ? 1 : 0));
+    // A match while the form is open is recorded with what its door did: Alice
+    // goes in by hers only when no refusal is open and the form saw nobody
+    // blacklisted, else she is recorded as held and the operator is told.
+    const bool admitted = matchReason == VisitorMatch::AutoRecognition;
+    const QStringList heldTexts = told.isEmpty() ? QStringList{} : QStringList{told};
+    QTRY_COMPARE(boxes.texts, heldTexts);
+    QList<StoredVisit> stored = visitsInFile(fixture);
+    QCOMPARE(stored.size(), rows + (match != 0 ? 1 : 0));
+    if (match != 0) {
+        QCOMPARE(stored.last().personId, match);
+        QCOMPARE(stored.last().passReason, matchReason);
+    }
     QCOMPARE(doorOpenings(fixture).size(), openings + (admitted ? 1 : 0));
+    if (match == 1)
+        QCOMPARE(desk.page->matchResult()->statusText(), admitted ? QStringLiteral("Audit through, please release!")
+                                                                  : DeskTexts::keptShut);
 
     QTest::mouseClick(refusal ? panel->refuseDialog()->okButton() : panel->registerForm()->okButton(),
                       Qt::LeftButton);
-    QCOMPARE(boxes.texts, held + (asked ? QStringList{"Mallory is on the blacklist. Open the door anyway?"} : QStringList{}));
+    QCOMPARE(boxes.texts,
+             heldTexts + (asked ? QStringList{"Mallory is on the blacklist. Open the door anyway?"} : QStringList{}));
     QVERIFY(!panel->registerForm()->isVisible());
     QVERIFY(!panel->refuseDialog()->isVisible());
-    const QList<StoredVisit> stored = visitsInFile(fixture);
+    stored = visitsInFile(fixture);
     QCOMPARE(stored.size(), rows + (match != 0 ? 1 : 0) + 1);
     QCOMPARE(stored.last().personId, personId);
     QCOMPARE(stored.last().name, name);
@@ -1040,10 +1177,11 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives_data()
     QTest::addColumn<bool>("renamed");
     QTest::addColumn<int>("match"); // matched while the question is open; 0: no candidates, -1: no match
     QTest::addColumn<QString>("verdictAfter");
-    const QString through = QStringLiteral("Audit through, please release!");
-    QTest::newRow("Yes") << "Yes" << false << 1 << through;
-    QTest::newRow("No") << "No" << false << 1 << through;
-    QTest::newRow("Yes after the recorder lost its name") << "Yes" << true << 1 << through;
+    // Alice, matched while Mallory is asked about, stays shut out and is shown so.
+    const QString shut = DeskTexts::keptShut;
+    QTest::newRow("Yes") << "Yes" << false << 1 << shut;
+    QTest::newRow("No") << "No" << false << 1 << shut;
+    QTest::newRow("Yes after the recorder lost its name") << "Yes" << true << 1 << shut;
     // The Yes is about Mallory, and releases her latest result.
     QTest::newRow("Yes, Mallory matched again") << "Yes" << false << 2 << "";
     QTest::newRow("No, Mallory matched again") << "No" << false << 2 << "BLACK!";
@@ -1101,7 +1239,7 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
     QVERIFY(rows.size() >= matched);
     if (match > 0) {
         QCOMPARE(rows[1].personId, match);
-        QCOMPARE(rows[1].passReason, match == 1 ? int(VisitorMatch::AutoRecognition) : int(VisitorMatch::Blacklisted));
+        QCOMPARE(rows[1].passReason, match == 1 ? int(VisitorMatch::DoorHeld) : int(VisitorMatch::Blacklisted));
     }
     const QStringList admitted;
 
@@ -1369,19 +1507,24 @@ void TestVisitorDesk::doorWaitsForItsRow_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("personId"); // of the visit stored; 0: none stored
     QTest::addColumn<bool>("pulsed");
+    QTest::addColumn<QString>("verdict"); // of a match on the panel
     const QString offline = QStringLiteral("recorder offline");
     const QString refused = QStringLiteral("visits refused");
+    // A pass is shown only for a door that pulsed.
     QTest::newRow("Alice matched, visits refused")
-        << "Alice" << refused << "The visit of Alice could not be recorded, so the door was not opened!" << 0 << false;
+        << "Alice" << refused << "The visit of Alice could not be recorded, so the door was not opened!" << 0 << false
+        << DeskTexts::keptShut;
     QTest::newRow("Mallory matched, visits refused")
-        << "Mallory" << refused << "The visit of Mallory could not be recorded!" << 0 << false;
-    QTest::newRow("release, visits refused") << "release" << refused << DeskTexts::releaseNotRecorded << 0 << false;
-    QTest::newRow("foreign visitor, visits refused") << "foreign" << refused << DeskTexts::releaseNotRecorded << 0 << false;
+        << "Mallory" << refused << "The visit of Mallory could not be recorded!" << 0 << false << "BLACK!";
+    QTest::newRow("release, visits refused") << "release" << refused << DeskTexts::releaseNotRecorded << 0 << false << "";
+    QTest::newRow("foreign visitor, visits refused")
+        << "foreign" << refused << DeskTexts::releaseNotRecorded << 0 << false << "";
     QTest::newRow("Alice matched, recorder offline")
         << "Alice" << offline << "The door's device is offline: the door could not open for Alice. The visit was recorded."
-        << 1 << true;
-    QTest::newRow("release, recorder offline") << "release" << offline << DeskTexts::releaseOffline << 1 << true;
-    QTest::newRow("foreign visitor, recorder offline") << "foreign" << offline << DeskTexts::releaseOffline << -1 << true;
+        << 1 << true << "Audit through, please release!";
+    QTest::newRow("release, recorder offline") << "release" << offline << DeskTexts::releaseOffline << 1 << true << "";
+    QTest::newRow("foreign visitor, recorder offline")
+        << "foreign" << offline << DeskTexts::releaseOffline << -1 << true << "";
 }
 
 // The door pulses only once its visit is stored, and the operator hears when
@@ -1393,6 +1536,7 @@ void TestVisitorDesk::doorWaitsForItsRow()
     QFETCH(QString, message);
     QFETCH(int, personId);
     QFETCH(bool, pulsed);
+    QFETCH(QString, verdict);
     VisitorFixture fixture;
     fixture.addDoorRecorder();
     Desk desk(fixture);
@@ -1426,8 +1570,10 @@ void TestVisitorDesk::doorWaitsForItsRow()
     QCOMPARE(switches.size(), pulsed ? 1 : 0);
     if (pulsed)
         QCOMPARE(switches.first(), qMakePair(QStringLiteral("1"), false));
-    if (!release)
+    if (!release) {
+        QCOMPARE(desk.page->matchResult()->statusText(), verdict);
         return;
+    }
     if (pulsed) {
         QVERIFY(!form->isVisible());
         return;
@@ -1530,6 +1676,70 @@ void TestVisitorDesk::latestBlacklistedIsAskedAbout()
         QCOMPARE(rows.last().personId, released);
         QCOMPARE(rows.last().passReason, int(VisitorMatch::ManualRelease));
     }
+}
+
+void TestVisitorDesk::heldMatchReadsAsKeptShut_data()
+{
+    QTest::addColumn<int>("shown"); // when the form or dialog opened
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("Mallory on show, release form open") << 2 << "release" << DeskTexts::aliceHeld;
+    QTest::newRow("Alice on show, refusal being entered") << 1 << "refuse" << DeskTexts::aliceHeldByRefusal;
+}
+
+// Alice matched while an open form keeps the door shut: the operator is told,
+// the panel shows no pass, and her row says the door stayed shut wherever it
+// is read: Access record, its type filter and the export.
+void TestVisitorDesk::heldMatchReadsAsKeptShut()
+{
+    QFETCH(int, shown);
+    QFETCH(QString, action);
+    QFETCH(QString, told);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {shown}, {95});
+    const int openings = doorOpenings(fixture).size();
+    BoxAnswerer boxes;
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    const bool refusal = action == QLatin1String("refuse");
+    if (refusal)
+        openRefusal(panel);
+    else
+        fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
+    if (QTest::currentTestFailed())
+        return;
+
+    showFace(fixture, desk, {1}, {95});
+    QTRY_COMPARE(boxes.texts, QStringList{told});
+    QCOMPARE(doorOpenings(fixture).size(), openings);
+    QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::keptShut);
+    QList<StoredVisit> rows = visitsInFile(fixture);
+    QCOMPARE(rows.last().personId, 1);
+    QCOMPARE(rows.last().passReason, int(VisitorMatch::DoorHeld));
+    if (refusal) {
+        // The refusal still names Alice, and opens nothing.
+        QVERIFY(panel->refuseDialog()->isVisible());
+        QTest::mouseClick(panel->refuseDialog()->okButton(), Qt::LeftButton);
+        rows = visitsInFile(fixture);
+        QCOMPARE(rows.last().name, QStringLiteral("Alice"));
+        QCOMPARE(rows.last().passReason, int(VisitorMatch::Refused));
+        QCOMPARE(rows.last().memo, QStringLiteral("no appointment"));
+        QCOMPARE(doorOpenings(fixture).size(), openings);
+    }
+
+    VisitorLogingQueryWidget records;
+    records.resize(1200, 600);
+    records.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&records));
+    // Only the match that opened the door reads as a pass: Alice's first, when she was on show.
+    const QList<QStringList> passed =
+        shown == 1 ? QList<QStringList>{{"Alice", "AutoRecog"}} : QList<QStringList>{};
+    QCOMPARE(accessRecord(records, VisitorMatch::AutoRecognition, QStringLiteral("Alice")), passed);
+    const QList<QStringList> keptShut{{"Alice", "Door kept shut"}};
+    QCOMPARE(accessRecord(records, VisitorMatch::DoorHeld), keptShut);
+    QCOMPARE(exportedRows(records, QDir::current().filePath(QStringLiteral("held.xlsx"))), keptShut);
 }
 
 QTEST_MAIN(TestVisitorDesk)
