@@ -73,8 +73,6 @@ bool isBlacklisted(const QString &name)
     return face && face->blacklisted;
 }
 
-constexpr int kDoorHeldForNow = 6;
-
 const QString kThrough = QStringLiteral("Audit through, please release!");
 
 bool isPassReason(int reason)
@@ -489,10 +487,10 @@ QString matchesAreStoredAsTheDoorWent(const Log &log)
                        + where(event);
             continue;
         }
-        if (reason != kDoorHeldForNow || !pulses.isEmpty())
+        if (reason != VisitorMatch::DoorHeld || !pulses.isEmpty())
             return QStringLiteral("A recognised person whose door stayed shut has the held reason %1: %2 was matched "
                                   "while %3, stored with the reason %4 and %5 pulses")
-                       .arg(int(kDoorHeldForNow))
+                       .arg(int(VisitorMatch::DoorHeld))
                        .arg(who, hold)
                        .arg(reason)
                        .arg(pulses.size())
@@ -729,7 +727,7 @@ QString rowsComeFromTheirRoads(const Log &log)
         bool fits = false;
         switch (o.reason) {
         case VisitorMatch::AutoRecognition:
-        case kDoorHeldForNow:
+        case VisitorMatch::DoorHeld:
         case VisitorMatch::Blacklisted:
             fits = match && by.person == o.person;
             break;
