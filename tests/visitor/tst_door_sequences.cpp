@@ -946,7 +946,10 @@ private:
 
     void playStep()
     {
-        QStringList choices{"face", "face", "face", "unreadable", "in flight", "rename", "offline", "inserts"};
+        // The site changes a third as often as a face comes: a renamed recorder or
+        // a store that refuses visits stays so until changed back, and meanwhile
+        // no release can be decided.
+        QStringList choices{"face", "face", "face", "unreadable", "in flight", "site"};
         if (form()->isVisible())
             choices << "Ok" << "Ok" << "Ok" << "Cancel" << "close form" << "Escape on the form";
         else if (refusal()->isVisible())
@@ -964,6 +967,8 @@ private:
             unreadable();
         else if (choice == QLatin1String("in flight"))
             captureInFlight();
+        else if (choice == QLatin1String("site"))
+            play(pickOf(QStringList{"rename", "offline", "inserts"}));
         else if (choice == QLatin1String("rename"))
             rename();
         else if (choice == QLatin1String("offline"))
@@ -1157,7 +1162,7 @@ private:
         while (m_nestedLeft > 0 && pick(2) == 0) {
             --m_nestedLeft;
             const QString nested =
-                pickOf(QStringList{"face", "face", "face", "unreadable", "rename", "offline", "inserts", "close form"});
+                pickOf(QStringList{"face", "face", "face", "unreadable", "site", "close form"});
             if (nested == QLatin1String("close form")) {
                 // As the window manager closes it, with the question still open.
                 noteEvent(QStringLiteral("close form while asked"));
