@@ -100,7 +100,7 @@ struct Observed
     int step = 0;
     QString text;
     QString person;
-    bool match = false;    // Event: a match result arrives; Panel: right after one
+    bool match = false;    // Event: a match result arrives
     bool question = false; // Message: the Blacklist question
     bool yes = false;      // Answer
     int personId = 0;      // Row
@@ -928,7 +928,6 @@ private:
         note(Observed::Panel, [&](Observed &o) {
             o.text = verdict;
             o.person = person;
-            o.match = afterMatch;
         });
     }
 
