@@ -8,8 +8,9 @@
 // renames arrive while they or the blacklist question are open; a blacklisted
 // person shown at any moment while the release form is open is asked about at
 // its "Ok", and a Yes releases her; a match of anyone while an open form has
-// seen a blacklisted person leaves the door shut. The door pulses only once its
-// visit is stored, and an offline recorder is told.
+// seen a blacklisted person, or while a refusal is entered, leaves the door
+// shut, and its row and the panel say so. The door pulses only once its visit
+// is stored, and an offline recorder is told. Visit rows keep the whole name.
 
 #include "desk_fixture.h"
 
@@ -198,6 +199,8 @@ private slots:
     void latestBlacklistedIsAskedAbout();
     void heldMatchReadsAsKeptShut_data();
     void heldMatchReadsAsKeptShut();
+    void refusalHoldsTheDoorUntilItCloses_data();
+    void refusalHoldsTheDoorUntilItCloses();
 };
 
 void TestVisitorDesk::bestCandidate_data()
@@ -1740,6 +1743,49 @@ void TestVisitorDesk::heldMatchReadsAsKeptShut()
     const QList<QStringList> keptShut{{"Alice", "Door kept shut"}};
     QCOMPARE(accessRecord(records, VisitorMatch::DoorHeld), keptShut);
     QCOMPARE(exportedRows(records, QDir::current().filePath(QStringLiteral("held.xlsx"))), keptShut);
+}
+
+void TestVisitorDesk::refusalHoldsTheDoorUntilItCloses_data()
+{
+    QTest::addColumn<QString>("close");
+    QTest::newRow("OK") << "OK";
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("the window's close") << "close";
+}
+
+// Alice matched while a refusal of nobody is entered waits; once the dialog
+// is gone, however it went, her next match opens the door again.
+void TestVisitorDesk::refusalHoldsTheDoorUntilItCloses()
+{
+    QFETCH(QString, close);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {}, {});
+    BoxAnswerer boxes;
+    RefuseAccessWidget *dialog = desk.page->operatorPanel()->refuseDialog();
+    openRefusal(desk.page->operatorPanel());
+    if (QTest::currentTestFailed())
+        return;
+    showFace(fixture, desk, {1}, {95});
+    QTRY_COMPARE(boxes.texts, QStringList{DeskTexts::aliceHeldByRefusal});
+    QCOMPARE(doorOpenings(fixture), QStringList{});
+    if (close == QLatin1String("OK"))
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    else if (close == QLatin1String("Cancel"))
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    else
+        dialog->close();
+    QVERIFY(!dialog->isVisible());
+
+    showFace(fixture, desk, {1}, {95});
+    QCOMPARE(doorOpenings(fixture), QStringList{"1"});
+    QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("Audit through, please release!"));
+    const QList<StoredVisit> rows = visitsInFile(fixture);
+    QCOMPARE(rows.first().passReason, int(VisitorMatch::DoorHeld));
+    QCOMPARE(rows.last().passReason, int(VisitorMatch::AutoRecognition));
+    QCOMPARE(boxes.texts.size(), 1);
 }
 
 QTEST_MAIN(TestVisitorDesk)
