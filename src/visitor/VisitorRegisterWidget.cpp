@@ -370,7 +370,9 @@ void VisitorRegisterWidget::refuseSlot()
     if (person)
         visit = VisitorMatch::withPersonOnShow(visit, *person);
     if (!record(visit)) {
-        tellLater(tr("The visit of %1 could not be recorded!").arg(VisitorText::read(visit.name)));
+        const QString name = VisitorText::read(visit.name);
+        tellLater(name.isEmpty() ? tr("The refusal could not be recorded!")
+                                 : tr("The visit of %1 could not be recorded!").arg(name));
         return;
     }
     if (m_ledger.refused())

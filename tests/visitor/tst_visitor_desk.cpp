@@ -548,9 +548,9 @@ void TestVisitorDesk::refusalRecordedWhileTheLogIsRead()
     panel->refuseDialog()->reasonEdit()->setPlainText(QStringLiteral("no appointment"));
     panel->refuseDialog()->okButton()->click();
     if (storeRefuses) {
-        // Never silently lost: the operator is told.
+        // Never silently lost: the operator is told, in words that name no one when nobody was on show.
         QTRY_COMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.first().endsWith(QStringLiteral("could not be recorded!")), qPrintable(boxes.texts.first()));
+        QCOMPARE(boxes.texts.first(), QStringLiteral("The refusal could not be recorded!"));
         return;
     }
     QVERIFY(exporting.isActive());
