@@ -12,10 +12,21 @@
 
 using Area = TitleWidget::Area;
 
-QRect MainWindow::wholeDesktop()
+QRect MainWindow::ownScreenArea() const
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        shownOn = QGuiApplication::primaryScreen();
+    return shownOn ? shownOn->availableGeometry() : QRect();
+}
+
+void MainWindow::showDetached(QWidget *widget, const QSize &wanted)
+{
+    const QRect area = ownScreenArea();
+    widget->resize(WorkAreaRules::detachedPlace(area, wanted).size());
+    widget->showNormal();
+    // Placed by the size it took: a frame may keep a size of its own.
+    widget->move(WorkAreaRules::detachedPlace(area, widget->size()).topLeft());
 }
 
 void MainWindow::afterMove(Area area)
@@ -38,10 +49,7 @@ void MainWindow::detachArea(Area area)
     removePage(widget);
     workArea.run(workArea.setDragoutMode);
     widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    const QSize size = WorkAreaRules::detachedSize(area);
-    widget->resize(size);
-    widget->showNormal();
-    widget->move(WorkAreaRules::detachedPosition(wholeDesktop(), size));
+    showDetached(widget, WorkAreaRules::detachedSize(area));
     m_dragout[area] = true;
     stackedWidget->setCurrentIndex(0);
     titleWidget->setHomeSelected();
