@@ -23,10 +23,15 @@ QRect MainWindow::ownScreenArea() const
 void MainWindow::showDetached(QWidget *widget, const QSize &wanted)
 {
     const QRect area = ownScreenArea();
-    widget->resize(WorkAreaRules::detachedPlace(area, wanted).size());
+    const QRect place = WorkAreaRules::detachedPlace(area, wanted);
+    // Placed before it shows: a window moved right after its first show keeps
+    // the place it had as a page (below the title bar) on an X server without
+    // a window manager.
+    widget->setGeometry(place);
     widget->showNormal();
-    // Placed by the size it took: a frame may keep a size of its own.
-    widget->move(WorkAreaRules::detachedPlace(area, widget->size()).topLeft());
+    // A frame may keep a size of its own; it is placed by the size it took.
+    if (widget->size() != place.size())
+        widget->move(WorkAreaRules::detachedPlace(area, widget->size()).topLeft());
 }
 
 void MainWindow::afterMove(Area area)

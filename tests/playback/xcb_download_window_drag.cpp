@@ -1,13 +1,16 @@
 // On a real X server without a window manager (run under xvfb-run with the xcb
 // platform): the download window follows the X pointer dragged from the empty
-// part of its blue strip, as an operator moves it; a drag that starts on one of
-// its controls leaves it where it is. The display shows the strip at the new place.
+// part of its blue strip, or from a caption of its page, as an operator moves
+// it; a drag that starts on one of its controls leaves it where it is. The
+// display shows the strip at the new place.
 
 #include "players_fixture.h"
 #include "xcb_pointer_fixture.h"
 
+#include "playback/DownloadDetailWidget.h"
 #include "playback/VideoDownloadWidget.h"
 
+#include <QLabel>
 #include <QScreen>
 #include <QTabWidget>
 #include <QtTest>
@@ -32,6 +35,7 @@ class TestDownloadWindowDrag : public QObject
 private slots:
     void initTestCase();
     void emptyStripDragsTheWindow();
+    void captionDragsTheWindow();
 };
 
 void TestDownloadWindowDrag::initTestCase()
@@ -80,6 +84,39 @@ void TestDownloadWindowDrag::emptyStripDragsTheWindow()
     pointer.release();
     QTest::qWait(100);
     QCOMPARE(window.pos(), before + by);
+}
+
+// A caption is no control: the press on it reaches the window, which follows
+// the pointer.
+void TestDownloadWindowDrag::captionDragsTheWindow()
+{
+    PlayersFixture fixture;
+    VideoDownloadWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    XcbPointer pointer;
+    QVERIFY(pointer.isReady());
+    QLabel *caption = nullptr;
+    for (QLabel *label : window.detailWidget()->findChildren<QLabel *>()) {
+        if (label->text() == QLatin1String("download progress:"))
+            caption = label;
+    }
+    QVERIFY(caption && caption->isVisible());
+    const QPoint grip = caption->mapTo(&window, caption->rect().center());
+    const QPoint before = window.pos();
+    const QPoint start = window.mapToGlobal(grip);
+    const QPoint by(70, 60);
+    QVERIFY(pointer.hover(&window, grip));
+    pointer.press();
+    QTest::qWait(20);
+    for (int step = 1; step <= 6; ++step) {
+        pointer.moveTo(start + by * step / 6);
+        QTest::qWait(20);
+    }
+    pointer.release();
+    QTRY_COMPARE(window.pos(), before + by);
+    const QPoint strip = window.mapToGlobal(QPoint(window.width() / 2, AreaWindowFrame::kDialogStripHeight / 2));
+    QTRY_VERIFY2(isStripBlue(shownAtScreen(&window, strip)), qPrintable(QColor(shownAtScreen(&window, strip)).name()));
 }
 
 QTEST_MAIN(TestDownloadWindowDrag)
