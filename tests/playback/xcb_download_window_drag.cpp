@@ -27,6 +27,23 @@ bool isStripBlue(QRgb colour)
     return qBlue(colour) > 220 && qRed(colour) < 100 && qGreen(colour) > 130 && qGreen(colour) < 190;
 }
 
+// The X pointer pressed at the window's point, moved by `by` in steps as a
+// hand moves, and released there.
+bool dragFrom(XcbPointer &pointer, QWidget *window, const QPoint &grip, const QPoint &by)
+{
+    const QPoint start = window->mapToGlobal(grip);
+    if (!pointer.hover(window, grip))
+        return false;
+    pointer.press();
+    QTest::qWait(20);
+    for (int step = 1; step <= 6; ++step) {
+        pointer.moveTo(start + by * step / 6);
+        QTest::qWait(20);
+    }
+    pointer.release();
+    return true;
+}
+
 } // namespace
 
 class TestDownloadWindowDrag : public QObject
@@ -59,14 +76,7 @@ void TestDownloadWindowDrag::emptyStripDragsTheWindow()
     const QPoint before = window.pos();
     const QPoint start = window.mapToGlobal(grip);
     const QPoint by(-60, 90);
-    QVERIFY(pointer.hover(&window, grip));
-    pointer.press();
-    QTest::qWait(20);
-    for (int step = 1; step <= 6; ++step) {
-        pointer.moveTo(start + by * step / 6);
-        QTest::qWait(20);
-    }
-    pointer.release();
+    QVERIFY(dragFrom(pointer, &window, grip, by));
     QTRY_COMPARE(window.pos(), before + by);
     // The display shows the strip's blue under the pointer's new place.
     QTRY_VERIFY2(isStripBlue(shownAtScreen(&window, start + by)),
@@ -104,16 +114,8 @@ void TestDownloadWindowDrag::captionDragsTheWindow()
     QVERIFY(caption && caption->isVisible());
     const QPoint grip = caption->mapTo(&window, caption->rect().center());
     const QPoint before = window.pos();
-    const QPoint start = window.mapToGlobal(grip);
     const QPoint by(70, 60);
-    QVERIFY(pointer.hover(&window, grip));
-    pointer.press();
-    QTest::qWait(20);
-    for (int step = 1; step <= 6; ++step) {
-        pointer.moveTo(start + by * step / 6);
-        QTest::qWait(20);
-    }
-    pointer.release();
+    QVERIFY(dragFrom(pointer, &window, grip, by));
     QTRY_COMPARE(window.pos(), before + by);
     const QPoint strip = window.mapToGlobal(QPoint(window.width() / 2, AreaWindowFrame::kDialogStripHeight / 2));
     QTRY_VERIFY2(isStripBlue(shownAtScreen(&window, strip)), qPrintable(QColor(shownAtScreen(&window, strip)).name()));
