@@ -51,8 +51,7 @@ class TestDownloadWindowDrag : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void emptyStripDragsTheWindow();
-    void captionDragsTheWindow();
+    void emptyAreasDragTheWindow();
 };
 
 void TestDownloadWindowDrag::initTestCase()
@@ -61,7 +60,7 @@ void TestDownloadWindowDrag::initTestCase()
         QSKIP("needs the xcb platform (run under xvfb-run)");
 }
 
-void TestDownloadWindowDrag::emptyStripDragsTheWindow()
+void TestDownloadWindowDrag::emptyAreasDragTheWindow()
 {
     PlayersFixture fixture;
     VideoDownloadWidget window;
@@ -94,30 +93,19 @@ void TestDownloadWindowDrag::emptyStripDragsTheWindow()
     pointer.release();
     QTest::qWait(100);
     QCOMPARE(window.pos(), before + by);
-}
 
-// A caption is no control: the press on it reaches the window, which follows
-// the pointer.
-void TestDownloadWindowDrag::captionDragsTheWindow()
-{
-    PlayersFixture fixture;
-    VideoDownloadWidget window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    XcbPointer pointer;
-    QVERIFY(pointer.isReady());
+    // A caption is no control: a drag from it moves the window too.
     QLabel *caption = nullptr;
     for (QLabel *label : window.detailWidget()->findChildren<QLabel *>()) {
         if (label->text() == QLatin1String("download progress:"))
             caption = label;
     }
     QVERIFY(caption && caption->isVisible());
-    const QPoint grip = caption->mapTo(&window, caption->rect().center());
-    const QPoint before = window.pos();
-    const QPoint by(70, 60);
-    QVERIFY(dragFrom(pointer, &window, grip, by));
-    QTRY_COMPARE(window.pos(), before + by);
-    const QPoint strip = window.mapToGlobal(QPoint(window.width() / 2, AreaWindowFrame::kDialogStripHeight / 2));
+    const QPoint onCaption = caption->mapTo(&window, caption->rect().center());
+    const QPoint further(70, -60);
+    QVERIFY(dragFrom(pointer, &window, onCaption, further));
+    QTRY_COMPARE(window.pos(), before + by + further);
+    const QPoint strip = window.mapToGlobal(grip);
     QTRY_VERIFY2(isStripBlue(shownAtScreen(&window, strip)), qPrintable(QColor(shownAtScreen(&window, strip)).name()));
 }
 
