@@ -328,8 +328,8 @@ void ManageDeviceTable::resizeEvent(QResizeEvent *event)
 {
     QTableWidget::resizeEvent(event);
     // The index column keeps its 90 pixels; the others share the rest by these
-    // weights, each at least as wide as its header's word ("Channel" at
-    // 1024 x 768 was cut to "Channe").
+    // weights, each at least as wide as its header's word, which a window of
+    // 1024 pixels would otherwise cut.
     static const QVector<int> weights{0, 2, 2, 2, 1, 2, 1, 2, 4};
     const QFontMetrics metrics = m_header->fontMetrics();
     const int margins = 2 * m_header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header) + 4;
