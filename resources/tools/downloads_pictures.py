@@ -4,9 +4,8 @@ Rows for make_pictures.PICTURES, drawn with its palette and helpers:
     ":/download/start", "pause", "delete", "save", "clear"
                                  the row buttons (start, pause, cancel, open
                                  folder, delete) on the light lists, 16x16, with
-                                 "_hover" and "_pressed" in the accent; the
-                                 running list's four also "_selected" in white,
-                                 for its selected row's green
+                                 "_hover" and "_pressed" in the accent, and
+                                 "_selected" in white for a selected row's green
     ":/download/downflag"        the running list's mark: an arrow into a tray
     ":/download/ok"              the finished list's mark: a green tick
     ":/download/videoflag"       a row's mark: a small camera, with "_selected"
@@ -53,7 +52,7 @@ def rows(g):
     for name, draw, variants in (("start", button(start), row_button), ("pause", button(pause), row_button),
                                  ("delete", button(delete, lambda c: delete(c, 2)), row_button),
                                  ("save", button(lambda c: g.glyph_folder(c)), row_button),
-                                 ("clear", button(lambda c: g.glyph_trash(c)), ("_hover", "_pressed"))):
+                                 ("clear", button(lambda c: g.glyph_trash(c)), row_button)):
         result.append((f"download/{name}", draw, variants))
     result.append(("download/downflag", lambda state: svg(16, 16, down(ACCENT)), ()))
     result.append(("download/ok", lambda state: svg(16, 16, tick(GREEN)), ()))

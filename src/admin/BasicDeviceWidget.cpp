@@ -152,6 +152,8 @@ BasicDeviceWidget::BasicDeviceWidget(QWidget *parent) : QWidget(parent)
     connect(m_reset, &QPushButton::clicked, this, &BasicDeviceWidget::onClickedReback);
     connect(m_save, &QPushButton::clicked, this, qOverload<>(&BasicDeviceWidget::onClickedSave));
     connect(m_timer, &QTimer::timeout, this, &BasicDeviceWidget::updateTimeNow);
+    // The clock reads in the chosen format at once, not a second later.
+    connect(m_timeFormat, qOverload<int>(&QComboBox::currentIndexChanged), this, &BasicDeviceWidget::updateTimeNow);
     for (QRadioButton *button : {m_quality, m_fluent})
         connect(button, &QRadioButton::clicked, this, [this] { m_unlistedPlayProfile.reset(); });
     m_timer->start(1000);
@@ -230,9 +232,20 @@ void BasicDeviceWidget::loadConfig()
     SettingsBoxes::selectStoredText(m_storageRoot, storePath);
 }
 
+QString BasicDeviceWidget::clockText(const QTime &time) const
+{
+    // Index 0 of the format box is the 12-hour clock, as stored in "system/timefmt".
+    if (storedValue(m_timeFormat) != 0)
+        return time.toString(QStringLiteral("hh:mm:ss"));
+    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return QStringLiteral("%1:%2 %3")
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(time.toString(QStringLiteral("mm:ss")), time.hour() < 12 ? tr("AM") : tr("PM"));
+}
+
 void BasicDeviceWidget::updateTimeNow()
 {
-    m_clock->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    m_clock->setText(clockText(QTime::currentTime()));
 }
 
 bool BasicDeviceWidget::onClickedSave(bool reboot)
@@ -264,7 +277,7 @@ void BasicDeviceWidget::onClickedReback()
     SettingsBoxes::selectStoredIndex(m_timeFormat, 0);
     m_quality->setChecked(true);
     m_unlistedPlayProfile.reset();
-    m_clock->setText(QStringLiteral("00:00:00"));
+    m_clock->setText(clockText(QTime(0, 0)));
     SettingsBoxes::selectStoredIndex(m_language, 0);
     onClickedSave(false);
 }

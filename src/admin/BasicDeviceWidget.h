@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTime;
 class QTimer;
 
 class BasicDeviceWidget : public QWidget
@@ -62,6 +63,8 @@ protected:
 
 private:
     void fillBoxes();
+    // The clock's text for a time in the format the box shows.
+    QString clockText(const QTime &time) const;
     void reportClockAnswers(const QStringList &confirmed, const QStringList &refused, const QStringList &silent);
 
     QLabel *m_labels[9] = {};

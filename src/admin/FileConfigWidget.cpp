@@ -242,20 +242,18 @@ QStringList FileConfigWidget::unplayableSounds() const
 
 bool FileConfigWidget::onClickedSave(bool reboot)
 {
+    // Every problem of the form in one message: the operator mends them all
+    // before the next Save, instead of meeting them one Save at a time.
+    QStringList problems;
     const QStringList unusable = unusableFolders();
-    if (!unusable.isEmpty()) {
-        YMessageBox::showMessage(this, tr("Tip"),
-                                 tr("These folders cannot be created or written: %1")
-                                     .arg(unusable.join(QStringLiteral(", "))),
-                                 YMessageBox::Ok);
-        return false;
-    }
+    if (!unusable.isEmpty())
+        problems << tr("These folders cannot be created or written: %1").arg(unusable.join(QStringLiteral(", ")));
     const QStringList unplayable = unplayableSounds();
-    if (!unplayable.isEmpty()) {
-        YMessageBox::showMessage(this, tr("Tip"),
-                                 tr("These alarm sounds are no WAV files that can be played: %1")
-                                     .arg(unplayable.join(QStringLiteral(", "))),
-                                 YMessageBox::Ok);
+    if (!unplayable.isEmpty())
+        problems << tr("These alarm sounds are no WAV files that can be played: %1")
+                        .arg(unplayable.join(QStringLiteral(", ")));
+    if (!problems.isEmpty()) {
+        YMessageBox::showMessage(this, tr("Tip"), problems.join(QLatin1Char('\n')), YMessageBox::Ok);
         return false;
     }
     ConfigFile::Values values;

@@ -19,9 +19,11 @@ PushDetails::PushDetails(QWidget *parent) : QWidget(parent)
         // At least 75 pixels; longer captions ("Alarm Channel:") are not cut.
         m_captions[row]->setMinimumWidth(75);
         // Top-aligned, as their values are: a value of several lines (the
-        // channels, each on its line) starts beside its caption.
+        // channels, each on its line) starts beside its caption. Each caption
+        // fills the column, so that all of them end at the column's right edge
+        // however long the longest is.
         m_captions[row]->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        grid->addWidget(m_captions[row], row, 0, Qt::AlignLeft);
+        grid->addWidget(m_captions[row], row, 0);
     }
     m_name = new QLabel(this);
     m_time = new QLabel(this);
@@ -68,10 +70,7 @@ void PushDetails::setDetails(const QString &name, const QString &time, const QSt
 {
     m_name->setText(name);
     m_time->setText(time);
-    QString channelText;
-    for (const QString &channel : channels)
-        channelText += channel + QLatin1Char('\n');
-    m_channel->setText(channelText);
+    m_channel->setText(channels.join(QLatin1Char('\n')));
     m_type->setText(typeName);
     m_description->setPlainText(description);
 }

@@ -451,6 +451,7 @@ void ChannelWindowWidget::mousePressEvent(QMouseEvent *event)
     const QPointF pos = event->localPos();
     m_leftDown = true;
     m_releasePicked = false;
+    m_handleMoved = false;
     m_cut.press(pos.x());
     const int row = rowAtY(pos.y());
     const int column = columnAtX(pos.x());
@@ -510,10 +511,15 @@ void ChannelWindowWidget::mouseReleaseEvent(QMouseEvent *event)
                 m_releasePicked = true;
                 emit timeSelected(timeAtX(pos.x()));
             }
+            // The label stays only beside the end handle, whose time the cut reports.
+            if (m_cut.dragged() == CutHandles::StartHandle)
+                m_timeLabel->hide();
             setCursor(m_cutOpenCursor);
         }
-        if (m_markMode)
+        // A release that ends a handle's drag only lets the handle go.
+        if (m_markMode && !m_handleMoved)
             m_markPoint = pos;
+        m_handleMoved = false;
         update();
     } else if (event->button() == Qt::RightButton) {
         if (m_cut.isOn()) {
@@ -535,6 +541,7 @@ void ChannelWindowWidget::mouseMoveEvent(QMouseEvent *event)
         return;
     const QDateTime handleTime = m_cut.drag(pos, width());
     if (handleTime.isValid()) {
+        m_handleMoved = true;
         showHandleTime(handleTime, pos);
         m_timeLabel->show();
     }

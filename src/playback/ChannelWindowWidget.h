@@ -154,6 +154,8 @@ private:
     // The release since the last press picked a time: the double click that
     // follows that press and release is the same gesture and picks it no more.
     bool m_releasePicked = false;
+    // A cut handle moved since the last left press: its release places no mark.
+    bool m_handleMoved = false;
     QLabel *m_timeLabel = nullptr;
 
     bool m_markMode = false;

@@ -46,7 +46,11 @@ void CutHandles::moveOffScreen()
 
 void CutHandles::press(double x)
 {
-    if (qAbs(x - m_start.x()) > kGrabDistance && qAbs(x - m_end.x()) <= kGrabDistance)
+    // With the handles pushed together both are in reach: the one nearer the
+    // press is meant, so that a press on the red line takes it however close
+    // the green one stands.
+    const double toEnd = qAbs(x - m_end.x());
+    if (toEnd <= kGrabDistance && toEnd < qAbs(x - m_start.x()))
         m_dragged = EndHandle;
 }
 

@@ -47,7 +47,8 @@ public:
     // Mark mode switched: later drags move the start handle.
     void dragStartHandle() { m_dragged = StartHandle; }
 
-    // A left press within 4 px of the end handle (and not of the start) grabs it.
+    // A left press within 4 px of the end handle, and nearer to it than to the
+    // start handle, grabs it.
     void press(double x);
     // A drag to pos: in cut mode and right of the start handle, the grabbed
     // handle goes there; the start handle only up to the left of the end

@@ -92,6 +92,9 @@ DownOperatorWidget::DownOperatorWidget(const TaskDownInfo &task, QWidget *parent
     m_cancel = imageButton(QStringLiteral(":/download/delete"), tr("Cancel"), this);
     m_openDir = imageButton(QStringLiteral(":/download/save"), tr("Open"), this);
     m_stack->setFixedSize(18, 16);
+    // The playback page's "QWidget{ background }" rule would paint the stack,
+    // a frame, as a light square behind the light button of a selected row.
+    m_stack->setStyleSheet(QStringLiteral("QStackedWidget{ background:transparent; }"));
     m_stack->addWidget(m_start);
     m_stack->addWidget(m_pause);
     auto *row = new QHBoxLayout(this);

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -60,7 +61,7 @@ FinishedOperatorWidget::FinishedOperatorWidget(const FinishedDownload &download,
 {
     playButton()->setToolTip(tr("Play"));
     openDirButton()->setToolTip(tr("Open"));
-    clearButton()->setToolTip(tr("Cancel"));
+    clearButton()->setToolTip(tr("Delete"));
 }
 
 int FinishedDownloadModel::rowCount(const QModelIndex &parent) const
@@ -81,7 +82,9 @@ QVariant FinishedDownloadModel::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     if (index.column() == IconColumn && role == Qt::DecorationRole) {
-        static const QPixmap flag(QStringLiteral(":/download/videoflag"));
+        // The selected row's green reads only the light form.
+        QIcon flag(QStringLiteral(":/download/videoflag"));
+        flag.addFile(QStringLiteral(":/download/videoflag_selected"), QSize(), QIcon::Selected);
         return flag;
     }
     if (role != Qt::DisplayRole)

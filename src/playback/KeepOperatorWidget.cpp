@@ -17,8 +17,8 @@ void KeepOperatorWidget::retranslate()
     playButton()->setAccessibleName(tr("Play"));
     openDirButton()->setToolTip(tr("Open"));
     openDirButton()->setAccessibleName(tr("Open"));
-    clearButton()->setToolTip(tr("Cancel"));
-    clearButton()->setAccessibleName(tr("Cancel"));
+    clearButton()->setToolTip(tr("Delete"));
+    clearButton()->setAccessibleName(tr("Delete"));
 }
 
 void KeepOperatorWidget::changeEvent(QEvent *event)

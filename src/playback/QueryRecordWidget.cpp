@@ -4,6 +4,7 @@
 #include "shell/BottomWidget.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 QueryRecordWidget::QueryRecordWidget(QWidget *parent)
@@ -75,9 +76,13 @@ void QueryRecordWidget::modeLayoutChanged()
         }
         return;
     }
-    // A dragged-out window that is not full screen keeps its one size.
-    if (!isFullScreenMode() && size() != QSize(DragoutWidth, DragoutHeight))
-        resize(DragoutWidth, DragoutHeight);
+    // A dragged-out window that is not full screen keeps its one size, cut to
+    // the free area of its screen: its time line, Cut and Down stay on it.
+    QSize wanted(DragoutWidth, DragoutHeight);
+    if (const QScreen *shownOn = screen())
+        wanted = wanted.boundedTo(shownOn->availableGeometry().size());
+    if (!isFullScreenMode() && size() != wanted)
+        resize(wanted);
     if (!hasAlarmBar()) {
         m_outer->addWidget(m_alarmBar);
         m_alarmBar->show();

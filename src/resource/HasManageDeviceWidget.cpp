@@ -179,7 +179,13 @@ void HasManageDeviceWidget::deleteDeviceSlot(int deviceId)
 {
     if (!editingAllowed())
         return;
-    if (YMessageBox::showMessage(this, tr("Notice Message"), tr("delete it,really?"), YMessageBox::Yes | YMessageBox::No)
+    // The question names the device: a click on a row word may have landed on
+    // a neighbour of the row the operator meant.
+    DEVICE device;
+    if (!CCommon::Instance()->getDevice(&device, deviceId))
+        return;
+    if (YMessageBox::showMessage(this, tr("Notice Message"), tr("Delete the device \"%1\"?").arg(device.name),
+                                 YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return;
     if (!DeviceDeletion::deleteDevices({deviceId})) {

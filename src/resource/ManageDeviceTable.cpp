@@ -4,11 +4,14 @@
 #include "core/DEVICENOTICE.h"
 #include "resource/DeviceStatusTexts.h"
 #include "resource/NoticeHold.h"
+#include "widgets/ColumnShares.h"
 #include "widgets/YHeaderView.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QStyle>
 
 namespace {
 
@@ -324,13 +327,18 @@ void ManageDeviceTable::appendRow(const DEVICE &device)
 void ManageDeviceTable::resizeEvent(QResizeEvent *event)
 {
     QTableWidget::resizeEvent(event);
-    const int d = width() - 1;
-    setColumnWidth(0, 90);
-    for (int column : {1, 2, 3, 5, 7})
-        setColumnWidth(column, (2 * d - 178) / 16);
-    for (int column : {4, 6})
-        setColumnWidth(column, (d - 89) / 16);
-    setColumnWidth(8, (4 * d - 356) / 16);
+    // The index column keeps its 90 pixels; the others share the rest by these
+    // weights, each at least as wide as its header's word, which a window of
+    // 1024 pixels would otherwise cut.
+    static const QVector<int> weights{0, 2, 2, 2, 1, 2, 1, 2, 4};
+    const QFontMetrics metrics = m_header->fontMetrics();
+    const int margins = 2 * m_header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header) + 4;
+    QVector<int> minimums{90};
+    for (int column = 1; column < columnCount(); ++column)
+        minimums << metrics.horizontalAdvance(model()->headerData(column, Qt::Horizontal).toString()) + margins;
+    const QVector<int> widths = ColumnShares::widths(viewport()->width(), weights, minimums);
+    for (int column = 0; column < widths.size(); ++column)
+        setColumnWidth(column, widths.at(column));
 }
 
 // A button's picture changes as the pointer comes onto it or leaves it.

@@ -183,10 +183,8 @@ void MainWindow::showMainWidget()
     int height = 768;
     if (layout == 0)
         GlobalDataCenter::instance()->getWindowSize(width, height);
-    const QScreen *shownOn = screen();
     const WorkAreaRules::WindowPlace place =
-        WorkAreaRules::mainWindowPlace(WorkAreaRules::mainWindowSize(layout, width, height), wholeDesktop(),
-                                       shownOn ? shownOn->availableGeometry() : QRect());
+        WorkAreaRules::mainWindowPlace(WorkAreaRules::mainWindowSize(layout, width, height), ownScreenArea());
     setMinimumSize(place.minimum);
     resize(place.size);
 

@@ -295,8 +295,11 @@ private:
     void removePage(QWidget *page);
     bool isPage(QWidget *page) const;
     void afterMove(TitleWidget::Area area);
-    // Every screen together: the detached windows are placed on it.
-    static QRect wholeDesktop();
+    // The free area (without panels) of the screen the main window is on: the
+    // detached windows are fitted to it.
+    QRect ownScreenArea() const;
+    // Sizes, shows and places a widget that has just become a window of its own.
+    void showDetached(QWidget *widget, const QSize &wanted);
     void showEventCenterLevel(int level);
 
     // Monitors.

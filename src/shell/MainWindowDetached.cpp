@@ -12,10 +12,26 @@
 
 using Area = TitleWidget::Area;
 
-QRect MainWindow::wholeDesktop()
+QRect MainWindow::ownScreenArea() const
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        shownOn = QGuiApplication::primaryScreen();
+    return shownOn ? shownOn->availableGeometry() : QRect();
+}
+
+void MainWindow::showDetached(QWidget *widget, const QSize &wanted)
+{
+    const QRect area = ownScreenArea();
+    const QRect place = WorkAreaRules::detachedPlace(area, wanted);
+    // Placed before it shows: a window moved right after its first show keeps
+    // the place it had as a page (below the title bar) on an X server without
+    // a window manager.
+    widget->setGeometry(place);
+    widget->showNormal();
+    // A frame may keep a size of its own; it is placed by the size it took.
+    if (widget->size() != place.size())
+        widget->move(WorkAreaRules::detachedPlace(area, widget->size()).topLeft());
 }
 
 void MainWindow::afterMove(Area area)
@@ -38,10 +54,7 @@ void MainWindow::detachArea(Area area)
     removePage(widget);
     workArea.run(workArea.setDragoutMode);
     widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    const QSize size = WorkAreaRules::detachedSize(area);
-    widget->resize(size);
-    widget->showNormal();
-    widget->move(WorkAreaRules::detachedPosition(wholeDesktop(), size));
+    showDetached(widget, WorkAreaRules::detachedSize(area));
     m_dragout[area] = true;
     stackedWidget->setCurrentIndex(0);
     titleWidget->setHomeSelected();

@@ -60,10 +60,7 @@ void MainWindow::detachMonitor(int monitor)
     if (monitor > 1)
         area->setSelectedWnd(1);
     widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    const QSize size = WorkAreaRules::detachedSize(monitorArea(monitor));
-    widget->resize(size);
-    widget->showNormal();
-    widget->move(WorkAreaRules::detachedPosition(wholeDesktop(), size));
+    showDetached(widget, WorkAreaRules::detachedSize(monitorArea(monitor)));
     m_dragout[monitorArea(monitor)] = true;
     stackedWidget->setCurrentIndex(0);
     titleWidget->setHomeSelected();

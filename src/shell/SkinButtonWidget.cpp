@@ -28,6 +28,10 @@ SkinButtonWidget::SkinButtonWidget(QWidget *parent) : QWidget(parent)
     m_titleLabel->setObjectName(QStringLiteral("tile_title"));
     m_introductionLabel->setObjectName(QStringLiteral("tile_introduction"));
     m_descriptionLabel->setObjectName(QStringLiteral("tile_description"));
+    // Narrow tiles (the wide layout's three in a row on a screen of 1024 x 768)
+    // take their lines in two rather than cutting them.
+    m_introductionLabel->setWordWrap(true);
+    m_descriptionLabel->setWordWrap(true);
 
     setTexts(tr("Live Video"), tr("Function Introduce"), tr("Live Video.Alarm Link"));
 

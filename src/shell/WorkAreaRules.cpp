@@ -47,9 +47,13 @@ QSize detachedSize(TitleWidget::Area area)
     }
 }
 
-QPoint detachedPosition(const QRect &desktop, const QSize &size)
+QRect detachedPlace(const QRect &area, const QSize &size)
 {
-    return QPoint((desktop.width() - size.width()) / 2, 200);
+    if (area.isEmpty())
+        return QRect(QPoint(0, 200), size);
+    const QSize fitted = size.boundedTo(area.size());
+    const int top = qMin(200, area.height() - fitted.height());
+    return QRect(QPoint(area.x() + (area.width() - fitted.width()) / 2, area.y() + top), fitted);
 }
 
 WindowSize mainWindowSize(int layout, int configuredWidth, int configuredHeight)
@@ -65,13 +69,10 @@ WindowSize mainWindowSize(int layout, int configuredWidth, int configuredHeight)
     }
 }
 
-WindowPlace mainWindowPlace(const WindowSize &wanted, const QRect &desktop, const QRect &area)
+WindowPlace mainWindowPlace(const WindowSize &wanted, const QRect &area)
 {
-    if (area.isEmpty() || (wanted.size.width() <= area.width() && wanted.size.height() <= area.height())) {
-        const QPoint centred((desktop.width() - wanted.size.width()) / 2,
-                             (desktop.height() - wanted.size.height()) / 2);
-        return {wanted.minimum, wanted.size, centred};
-    }
+    if (area.isEmpty())
+        return {wanted.minimum, wanted.size, QPoint(0, 0)};
     const QSize size = wanted.size.boundedTo(area.size());
     const QPoint position(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
     return {wanted.minimum.boundedTo(area.size()), size, position};

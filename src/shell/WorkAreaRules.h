@@ -33,8 +33,11 @@ bool hasRight(int rights, Right right);
 
 // A dragged-out area's own window.
 QSize detachedSize(TitleWidget::Area area);
-// Centred horizontally on the whole desktop, 200 pixels from its top.
-QPoint detachedPosition(const QRect &desktop, const QSize &size);
+// Where a dragged-out window of that size goes on a screen whose free area
+// (without panels) is `area`: cut to the area where larger, so that its time
+// line and buttons stay on the screen; centred across the area, 200 pixels
+// below its top where it fits there, else as low as it fits.
+QRect detachedPlace(const QRect &area, const QSize &size);
 
 struct WindowSize
 {
@@ -45,17 +48,17 @@ struct WindowSize
 // 1 the wide 1220 x 768, anything else the standard 1024 x 768.
 WindowSize mainWindowSize(int layout, int configuredWidth, int configuredHeight);
 
-// The main window on a screen whose free area is `area`: the size and place the
-// layout gives it where that size fits the area, centred on the whole desktop;
-// otherwise cut to the area (its minimum too), and centred within the area, so
-// that the title bar's logo and window buttons stay on the screen.
+// The main window on a screen whose free area is `area`: the size the layout
+// gives it where that size fits the area, otherwise cut to the area (its
+// minimum too), so that the title bar's logo and window buttons stay on the
+// screen; centred within the area either way, never across two screens.
 struct WindowPlace
 {
     QSize minimum;
     QSize size;
     QPoint position;
 };
-WindowPlace mainWindowPlace(const WindowSize &wanted, const QRect &desktop, const QRect &area);
+WindowPlace mainWindowPlace(const WindowSize &wanted, const QRect &area);
 
 // The first of the four monitors (1..4) that is neither open nor dragged out;
 // 0 when every one is.

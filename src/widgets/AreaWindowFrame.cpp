@@ -3,6 +3,7 @@
 #include "widgets/PushButton.h"
 #include "widgets/Theme.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
@@ -260,6 +261,21 @@ void AreaWindowFrame::resizeEvent(QResizeEvent *event)
     updateModeLayout();
 }
 
+bool AreaWindowFrame::isEmptyArea(const QWidget *hit) const
+{
+    // A press that reaches the frame was let go by every widget under it:
+    // background, captions, bars and containers. Only image buttons and video
+    // surfaces (native windows of their own, not made native as an ancestor
+    // of one) let presses go on purpose and still act on them.
+    for (const QWidget *widget = hit; widget && widget != this; widget = widget->parentWidget()) {
+        const bool videoSurface =
+            widget->testAttribute(Qt::WA_NativeWindow) && widget->testAttribute(Qt::WA_DontCreateNativeAncestors);
+        if (qobject_cast<const QAbstractButton *>(widget) || videoSurface)
+            return false;
+    }
+    return true;
+}
+
 void AreaWindowFrame::mousePressEvent(QMouseEvent *event)
 {
     if (!m_hasDialogStrip) {
@@ -268,7 +284,7 @@ void AreaWindowFrame::mousePressEvent(QMouseEvent *event)
     }
     // A frameless dialog is moved by the window system from its empty areas;
     // where the window system cannot (no window manager), it follows the drag itself.
-    if (m_dialogStrip.movable && event->button() == Qt::LeftButton && !childAt(event->pos())) {
+    if (m_dialogStrip.movable && event->button() == Qt::LeftButton && isEmptyArea(childAt(event->pos()))) {
         if (!windowHandle() || !windowHandle()->startSystemMove())
             DropShadowWidget::mousePressEvent(event);
         event->accept();

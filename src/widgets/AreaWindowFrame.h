@@ -113,6 +113,8 @@ private:
     void translateButtons();
     void showMaxState();
     void placeDialogStrip();
+    // Whether a press on this child (null: the frame itself) lands on an empty area.
+    bool isEmptyArea(const QWidget *hit) const;
     void paintDialogStrip(QPainter &painter);
 
     QLabel *m_iconLabel;

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -109,6 +110,8 @@ private slots:
     void basicDefaultsWithoutConfig_data();
     void basicDefaultsWithoutConfig();
     void basicSaveWritesItsKeysOnly();
+    void clockReadsInTheChosenFormat_data();
+    void clockReadsInTheChosenFormat();
     void unlistedValuesAreKept_data();
     void unlistedValuesAreKept();
     void saveAsksResetNever_data();
@@ -123,6 +126,7 @@ private slots:
     void unusableFolderIsRefused();
     void unplayableSoundIsRefusedAtSave_data();
     void unplayableSoundIsRefusedAtSave();
+    void saveTellsEveryProblemAtOnce();
     void cancelledChooserKeepsText();
     void testPlaysWithinGapPlayOnce();
     void windowTitleFollowsPage();
@@ -182,6 +186,44 @@ void SystemSetupTest::basicDefaultsWithoutConfig()
                                                                          : value.toString();
     QCOMPARE(stored(key).toString(), expected);
     QVERIFY2(m_boxes->texts.isEmpty(), qPrintable(m_boxes->texts.join('|')));
+}
+
+void SystemSetupTest::clockReadsInTheChosenFormat_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("pattern");
+    const QString twelve = QStringLiteral("^(0[1-9]|1[0-2]):[0-5]\\d:[0-5]\\d (AM|PM)$");
+    const QString twentyFour = QStringLiteral("^([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$");
+    QTest::newRow("12-hour stored") << 0 << 0 << twelve;
+    QTest::newRow("24-hour stored") << 1 << 1 << twentyFour;
+    QTest::newRow("12-hour chosen in the box") << 1 << 0 << twelve;
+    QTest::newRow("24-hour chosen in the box") << 0 << 1 << twentyFour;
+}
+
+// The clock beside "Synchro Time" reads in the format the box shows, at once,
+// and whole in its field.
+void SystemSetupTest::clockReadsInTheChosenFormat()
+{
+    QFETCH(int, stored);
+    QFETCH(int, chosen);
+    QFETCH(QString, pattern);
+    store(QStringLiteral("system/timefmt"), stored);
+    BasicDeviceWidget page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QComboBox *box = page.timeFormatBox();
+    if (chosen != stored) {
+        box->setFocus();
+        QTest::keyClick(box, chosen > stored ? Qt::Key_Down : Qt::Key_Up);
+    }
+    QCOMPARE(box->currentData().toInt(), chosen);
+    const QLineEdit *clock = page.clockField();
+    const QString shown = clock->text();
+    QVERIFY2(QRegularExpression(pattern).match(shown).hasMatch(), qPrintable(shown));
+    // Inside the frame and the line edit's own margins of a few pixels.
+    QVERIFY2(clock->fontMetrics().horizontalAdvance(shown) <= clock->contentsRect().width() - 8,
+             qPrintable(QStringLiteral("\"%1\" in %2 px").arg(shown).arg(clock->contentsRect().width())));
 }
 
 void SystemSetupTest::basicSaveWritesItsKeysOnly()
@@ -570,6 +612,35 @@ void SystemSetupTest::unplayableSoundIsRefusedAtSave()
         QCOMPARE(page.soundField(3)->text(), path);
     }
     QCOMPARE(reboot.size(), 0);
+}
+
+// A folder that cannot be made and a sound that cannot be played: the first
+// Save names both, and saves nothing.
+void SystemSetupTest::saveTellsEveryProblemAtOnce()
+{
+    QFile blocker(QStringLiteral("plain-file"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString sound = QDir::current().filePath(QStringLiteral("not-there.wav"));
+    const QString bad = QDir::current().filePath(QStringLiteral("plain-file/videos"));
+    FileConfigWidget page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QFile::remove(QStringLiteral("config.ini"));
+    page.setFileChooser([&sound](QWidget *, const QString &) { return sound; });
+    QTest::mouseClick(page.soundBrowseButton(3), Qt::LeftButton);
+    QTRY_COMPARE(page.soundField(3)->text(), sound);
+    page.folderBrowseButton(1)->setEnabled(true);
+    page.setFolderChooser([&bad](QWidget *, const QString &) { return bad; });
+    QTest::mouseClick(page.folderBrowseButton(1), Qt::LeftButton);
+    QTRY_COMPARE(page.folderField(1)->text(), bad);
+    QTest::mouseClick(page.saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_boxes->texts.size(), 1);
+    QCOMPARE(m_boxes->texts.first(),
+             QStringLiteral("These folders cannot be created or written: %1\n"
+                            "These alarm sounds are no WAV files that can be played: %2 (cannot be read)")
+                 .arg(bad, sound));
+    QVERIFY(!QFile::exists(QStringLiteral("config.ini")));
 }
 
 void SystemSetupTest::cancelledChooserKeepsText()

@@ -370,14 +370,19 @@ bool storeLobbyWall()
     return stored;
 }
 
-bool logInAsAdmin(ClientSession &session)
+bool logInAsAdminOnScreen(ClientSession &session)
 {
     session.setRestartLauncher([] { return true; });
     ClientSession::prepareApplication(*qApp);
     if (!session.claimInstance())
         return false;
     LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
-    if (!session.login())
+    return session.login();
+}
+
+bool logInAsAdmin(ClientSession &session)
+{
+    if (!logInAsAdminOnScreen(session))
         return false;
     // The offscreen screen (800 x 600) is smaller than every layout, and the
     // window fits itself to it; the cases drive the window at the size a screen

@@ -92,11 +92,14 @@ void dropChannelKey(QWidget *target, const QString &key, const QPoint &pos);
 class ClientSession;
 class MainWindow;
 
-// Starts the client's session and logs in as "admin" with the first password,
-// typed into the login dialog: whether the instance was claimed and the login done.
 // The requests the simulated devices received with this code, oldest first.
 QList<QJsonObject> simulatorRequests(int code);
 
+// Starts the client's session and logs in as "admin" with the first password,
+// typed into the login dialog: whether the instance was claimed and the login done.
+// The main window keeps the size its screen gave it.
+bool logInAsAdminOnScreen(ClientSession &session);
+// As logInAsAdminOnScreen, then the main window at its layout's size.
 bool logInAsAdmin(ClientSession &session);
 // Sets the widget resources up and logs in as logInAsAdmin does, the instance
 // claimed under `instanceKey`, then waits up to 20 s for device 1 of the stored

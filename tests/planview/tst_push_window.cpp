@@ -166,7 +166,8 @@ void PushWindowTest::captionsLineUpWithTheirValues_data()
 }
 
 // As the operator reads the details: each caption's text on the line of its
-// value's (first) line.
+// value's (first) line, the captions' colons under one another, and no blank
+// line between one row and the next.
 void PushWindowTest::captionsLineUpWithTheirValues()
 {
     QFETCH(QStringList, channels);
@@ -181,21 +182,24 @@ void PushWindowTest::captionsLineUpWithTheirValues()
     details.show();
     QVERIFY(QTest::qWaitForWindowExposed(&details));
     const QImage shown = grabOf(&details);
-    // The first row of dark pixels within a label.
-    const auto inkTop = [&shown](const QLabel *label) {
+    // The box around the dark pixels within a label.
+    const auto inkOf = [&shown](const QLabel *label) {
         const QRect area = label->geometry();
+        QRect ink;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
                 if (qGray(shown.pixel(x, y)) < 0x80)
-                    return y;
+                    ink |= QRect(x, y, 1, 1);
             }
         }
-        return -1;
+        return ink;
     };
     const QList<QLabel *> labels = details.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
     const QStringList captions{QStringLiteral("Event Name:"), QStringLiteral("Time:"),
                                QStringLiteral("Alarm Channel:"), QStringLiteral("Event Type:")};
     const QStringList values{details.nameText(), details.timeText(), details.channelText(), details.typeText()};
+    QVector<QRect> captionInks;
+    QVector<QRect> rowInks;
     for (int row = 0; row < captions.size(); ++row) {
         const QLabel *caption = nullptr;
         const QLabel *value = nullptr;
@@ -206,15 +210,32 @@ void PushWindowTest::captionsLineUpWithTheirValues()
                 value = label;
         }
         QVERIFY2(caption && value, qPrintable(captions.at(row)));
-        const int captionTop = inkTop(caption);
-        const int valueTop = inkTop(value);
-        QVERIFY(captionTop >= 0 && valueTop >= 0);
+        const QRect captionInk = inkOf(caption);
+        const QRect valueInk = inkOf(value);
+        QVERIFY(!captionInk.isEmpty() && !valueInk.isEmpty());
         // Letters of one line start within a pixel or two ("T" against "2").
-        QVERIFY2(qAbs(captionTop - valueTop) <= 2, qPrintable(QStringLiteral("%1 at %2, its value at %3")
-                                                                   .arg(captions.at(row))
-                                                                   .arg(captionTop)
-                                                                   .arg(valueTop)));
+        QVERIFY2(qAbs(captionInk.top() - valueInk.top()) <= 2,
+                 qPrintable(QStringLiteral("%1 at %2, its value at %3")
+                                .arg(captions.at(row))
+                                .arg(captionInk.top())
+                                .arg(valueInk.top())));
+        captionInks.append(captionInk);
+        rowInks.append(captionInk | valueInk);
     }
+    for (int row = 1; row < captions.size(); ++row) {
+        QVERIFY2(qAbs(captionInks.at(row).right() - captionInks.at(0).right()) <= 1,
+                 qPrintable(QStringLiteral("%1 ends at x %2, %3 at %4")
+                                .arg(captions.at(row))
+                                .arg(captionInks.at(row).right())
+                                .arg(captions.at(0))
+                                .arg(captionInks.at(0).right())));
+    }
+    // The gap from the channel row's last line to the type row is the gap from
+    // the time row to the channel row (neither has letters below the line).
+    const int gapAbove = rowInks.at(2).top() - rowInks.at(1).bottom();
+    const int gapBelow = rowInks.at(3).top() - rowInks.at(2).bottom();
+    QVERIFY2(qAbs(gapBelow - gapAbove) <= 2,
+             qPrintable(QStringLiteral("%1 px above the channels, %2 px below").arg(gapAbove).arg(gapBelow)));
 }
 
 void PushWindowTest::planPlaysItsLinks()
@@ -256,7 +277,7 @@ void PushWindowTest::planPlaysItsLinks()
     PushDetails *details = window.details();
     QCOMPARE(details->nameText(), QStringLiteral("Dock watch"));
     QCOMPARE(details->timeText(), QStringLiteral("2023-11-14 22:13:20"));
-    QCOMPARE(details->channelText(), QStringLiteral("channel 1-1\n"));
+    QCOMPARE(details->channelText(), QStringLiteral("channel 1-1"));
     QVERIFY(!details->typeText().isEmpty());
 
     // A second alarm of the plan: labels only, no video request.
@@ -393,7 +414,7 @@ void PushWindowTest::lessUrgentPlanReplacesTheShownOneOnAnIdleGrid()
     settle();
     QTRY_VERIFY(VellixSim_windowInfo(first, &shown) && shown.channel == 4);
     QCOMPARE(QString::fromLatin1(shown.id), QString::number(2));
-    QCOMPARE(push->details()->channelText(), QStringLiteral("channel 1-3\n"));
+    QCOMPARE(push->details()->channelText(), QStringLiteral("channel 1-3"));
 }
 
 QTEST_MAIN(PushWindowTest)

@@ -66,7 +66,10 @@ void TestCutHandles::pressGrabsTheEndHandle_data()
     QTest::newRow("4 px right of it") << 125.0 << 129.0 << int(CutHandles::EndHandle);
     QTest::newRow("4 px left of it") << 125.0 << 121.0 << int(CutHandles::EndHandle);
     QTest::newRow("5 px away") << 125.0 << 130.0 << int(CutHandles::StartHandle);
-    QTest::newRow("near both: the start keeps it") << 104.0 << 102.0 << int(CutHandles::StartHandle);
+    QTest::newRow("near both, as near to each: the start keeps it") << 104.0 << 102.0 << int(CutHandles::StartHandle);
+    QTest::newRow("near both, nearer the end") << 104.0 << 103.0 << int(CutHandles::EndHandle);
+    QTest::newRow("pushed together, on the end handle") << 101.0 << 101.0 << int(CutHandles::EndHandle);
+    QTest::newRow("pushed together, on the start handle") << 101.0 << 100.0 << int(CutHandles::StartHandle);
     QTest::newRow("on the start handle") << 125.0 << 100.0 << int(CutHandles::StartHandle);
 }
 
@@ -236,9 +239,13 @@ void TestCutHandles::startNeverPassesTheEndOnAnyRoad()
         for (int i = 0; i < 40; ++i) {
             const int step = random.bounded(int(StepCount));
             // The rows hand on only points on the day.
-            const QPointF pos(random.bounded(width), 31);
+            QPointF pos(random.bounded(width), 31);
+            // Opening and double clicks draw a point of their own (the play
+            // point, the click); the step prints the point it used.
+            if (step == Open || step == DoubleClick)
+                pos = QPointF(random.bounded(width), 31);
             switch (step) {
-            case Open: handles.open(QPointF(random.bounded(width), 31), width); break;
+            case Open: handles.open(pos, width); break;
             case Close: handles.close(); break;
             case Clear: handles.clear(); break;
             case OffScreen: handles.moveOffScreen(); break;
@@ -246,13 +253,15 @@ void TestCutHandles::startNeverPassesTheEndOnAnyRoad()
             case Press: handles.press(pos.x()); break;
             case Drag: handles.drag(pos, width); break;
             case Release: handles.release(pos, width, random.bounded(2) == 1, random.bounded(100000)); break;
-            case DoubleClick: handles.placeAt(QPointF(random.bounded(width), 31), width); break;
+            case DoubleClick: handles.placeAt(pos, width); break;
             case Resize:
                 width = kRowsWidth * (1 + random.bounded(8));
                 handles.rescale(width);
                 break;
             }
-            steps << QStringLiteral("%1 at %2 (width %3)").arg(QLatin1String(names[step])).arg(pos.x()).arg(width);
+            const bool atPoint = step == Open || step == Press || step == Drag || step == Release || step == DoubleClick;
+            steps << (atPoint ? QStringLiteral("%1 at %2 (width %3)").arg(QLatin1String(names[step])).arg(pos.x()).arg(width)
+                              : QStringLiteral("%1 (width %2)").arg(QLatin1String(names[step])).arg(width));
             const bool timed = handles.startTime().isValid() && handles.endTime().isValid();
             const bool inOrder = handles.start().x() <= handles.end().x()
                                  && (!timed || handles.startTime() <= handles.endTime());

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QScopeGuard>
@@ -141,6 +142,7 @@ private slots:
     void rowsTellWhyTheyWait();
     void stateTextsReadWhole_data();
     void stateTextsReadWhole();
+    void windowIsDraggedByAnEmptyArea_data();
     void windowIsDraggedByAnEmptyArea();
     void foreignNoticesChangeNothing();
     void selectedRowIconsRead();
@@ -734,30 +736,69 @@ void TestDownloadManager::stateTextsReadWhole()
     QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
 }
 
+void TestDownloadManager::windowIsDraggedByAnEmptyArea_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("the blue strip") << "strip" << true;
+    QTest::newRow("the progress caption") << "caption" << true;
+    QTest::newRow("beside the tabs") << "beside tabs" << true;
+    QTest::newRow("a tab") << "tab" << false;
+    QTest::newRow("start all") << "start all" << false;
+    QTest::newRow("the close button") << "close" << false;
+}
+
+// A press lands where the operator points, on whatever widget lies there, and
+// travels on as Qt passes it; the moves follow it.
 void TestDownloadManager::windowIsDraggedByAnEmptyArea()
 {
-    // The blue strip left of the close button holds no control.
-    const QPoint grip(m_window->width() / 2, AreaWindowFrame::kDialogStripHeight / 2);
-    QVERIFY(!m_window->childAt(grip));
+    QFETCH(QString, where);
+    QFETCH(bool, moves);
+    QWidget *target = m_window.get();
+    QPoint at;
+    if (where == QLatin1String("strip")) {
+        // The blue strip left of the close button holds no control.
+        at = QPoint(m_window->width() / 2, AreaWindowFrame::kDialogStripHeight / 2);
+        QVERIFY(!m_window->childAt(at));
+    } else if (where == QLatin1String("caption")) {
+        for (QLabel *label : m_window->detailWidget()->findChildren<QLabel *>()) {
+            if (label->text() == QLatin1String("download progress:"))
+                target = label;
+        }
+        QVERIFY(target != m_window.get());
+        at = target->rect().center();
+    } else if (where == QLatin1String("beside tabs")) {
+        QTabWidget *tabs = m_window->tabWidget();
+        const QRect bar = tabs->tabBar()->geometry();
+        target = tabs;
+        at = QPoint((bar.right() + tabs->width()) / 2, bar.center().y());
+        QVERIFY(bar.right() + 20 < tabs->width());
+        QCOMPARE(tabs->childAt(at), nullptr);
+    } else if (where == QLatin1String("tab")) {
+        target = m_window->tabWidget()->tabBar();
+        at = m_window->tabWidget()->tabBar()->tabRect(1).center();
+    } else if (where == QLatin1String("start all")) {
+        target = m_window->detailWidget()->startAllButton();
+        at = target->rect().center();
+    } else {
+        target = m_window->closeButton();
+        at = target->rect().center();
+    }
+    QVERIFY(target->isVisible());
     const QPoint before = m_window->pos();
     const QPoint by(40, 25);
-    QTest::mousePress(m_window.get(), Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+    // Moves go where the press went, as the pointer's grab sends them.
     for (int step = 1; step <= 2; ++step) {
-        const QPoint to = grip + by * step / 2;
-        QMouseEvent drag(QEvent::MouseMove, to, m_window->mapToGlobal(to) - (m_window->pos() - before),
+        const QPoint to = at + by * step / 2;
+        QMouseEvent drag(QEvent::MouseMove, to, target->mapToGlobal(to) - (m_window->pos() - before),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_window.get(), &drag);
+        qApp->notify(target, &drag);
     }
-    QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::NoModifier, grip + by);
-    QCOMPARE(m_window->pos(), before + by);
-    // A press on a control moves nothing.
-    const QPoint onTabs = m_window->tabWidget()->geometry().center();
-    QTest::mousePress(m_window.get(), Qt::LeftButton, Qt::NoModifier, onTabs);
-    QMouseEvent drag(QEvent::MouseMove, onTabs + by, m_window->mapToGlobal(onTabs + by), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(m_window.get(), &drag);
-    QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::NoModifier, onTabs + by);
-    QCOMPARE(m_window->pos(), before + by);
+    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at + by);
+    QCOMPARE(m_window->pos(), moves ? before + by : before);
+    if (where == QLatin1String("close"))
+        QVERIFY(m_window->isVisible());
 }
 
 // The operator selects a row: its mark and its row buttons stand on the

@@ -30,6 +30,9 @@
 #include "videogrid/ViewWidget.h"
 #include "widgets/MsgBox.h"
 #include "widgets/PushButton.h"
+#include "widgets/WidgetSetup.h"
+#include "widgets/TextContrast.h"
+#include "text_fit_fixture.h"
 
 #include "VellixSim.h"
 
@@ -38,6 +41,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QFile>
 #include <QTabWidget>
@@ -65,6 +69,8 @@ private slots:
     void cutSpanBecomesATaskOnTheShownDate_data();
     void cutSpanBecomesATaskOnTheShownDate();
     void cuttingADownloadedSpanAgainKeepsItsFile();
+    void selectedRowIconsRead_data();
+    void selectedRowIconsRead();
 };
 
 void TestPlaybackPageDownloads::secondCutStopsThePlaybackAndLeavesTheTaskWaiting_data()
@@ -195,6 +201,124 @@ void TestPlaybackPageDownloads::cuttingADownloadedSpanAgainKeepsItsFile()
     QVERIFY(read.open(QIODevice::ReadOnly));
     QCOMPARE(read.readAll(), downloaded);
     QCOMPARE(downloads->finishedWidget()->rowCount(), 1);
+}
+
+void TestPlaybackPageDownloads::selectedRowIconsRead_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::newRow("waiting") << "waiting";
+    QTest::newRow("running") << "running";
+    QTest::newRow("paused") << "paused";
+    QTest::newRow("downloaded") << "downloaded";
+}
+
+// A cut's task in the page's own download window, under the client's style
+// sheet, as the operator selects its row: the row's mark and buttons stand on
+// the selection green in their light form, each in its own shape (not a plain
+// light square), and read on it as the row's white text does.
+void TestPlaybackPageDownloads::selectedRowIconsRead()
+{
+    QFETCH(QString, row);
+    qApp->setStyleSheet(loadStyleSheet());
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    const QString folder = m_fixture->dataFolder() + QStringLiteral("/down");
+    QVERIFY(QDir().mkpath(folder));
+    ConfigFile(m_fixture->dataFolder()).write(QStringLiteral("FilePath/downfile"), folder);
+    const QDateTime now = simulatedNow();
+    search(channelSearch({{1, 1}}, now.addSecs(-3 * 3600), now));
+    const QDateTime aimed = now.addSecs(-2 * 3600);
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, aimed));
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    cutAt(QPoint(int(bars->xOfTime(aimed)) + 1, RowGeometry::rowTop(0) + RowGeometry::kRowPitch / 2));
+    VideoDownloadWidget *downloads = m_page->deviceSearch()->downloadWidget();
+    QCOMPARE(downloads->tasks().count(), 1);
+    DownloadDetailWidget *rows = downloads->detailWidget();
+    QTableView *table = rows->table();
+    if (row == QLatin1String("downloaded")) {
+        QVERIFY(downloadAll());
+        QTabBar *tabs = downloads->tabWidget()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QTRY_COMPARE(downloads->tabWidget()->currentIndex(), 1);
+        table = downloads->finishedWidget()->table();
+    } else {
+        QTest::mouseClick(m_page->deviceSearch()->downButton(), Qt::LeftButton);
+        QTRY_VERIFY(downloads->isVisible());
+        if (row != QLatin1String("waiting")) {
+            QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
+            QVERIFY(runUntil([downloads] { return downloads->tasks().at(0).progress > 0; }, 10000));
+        }
+        if (row == QLatin1String("paused")) {
+            rows->makeVisibleRowControls();
+            QTest::mouseClick(rows->operatorOf(0)->pauseButton(), Qt::LeftButton);
+            QTRY_COMPARE(downloads->tasks().at(0).state, DownloadTaskList::State::Paused);
+        }
+    }
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(0, 1)).center());
+    QTRY_VERIFY(table->selectionModel()->isRowSelected(0, QModelIndex()));
+    if (row != QLatin1String("downloaded"))
+        rows->makeVisibleRowControls();
+    QCoreApplication::processEvents();
+    const QImage shot = table->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QStringList unread;
+    const auto light = [](QRgb pixel) { return qGray(pixel) > 200; };
+    // A button is exactly as large as its picture: where the light form has
+    // ink, the row shows light; where it has none, the green shows through.
+    const auto measureButton = [&](PushButton *button) {
+        const QString what = button->toolTip();
+        const QImage form = QPixmap(button->imageName() + QLatin1String("_selected")).toImage();
+        if (!button->isVisible() || form.size() != button->size()) {
+            unread << QStringLiteral("%1: no light form of its size shown").arg(what);
+            return;
+        }
+        const QPoint at = button->mapTo(table->viewport(), QPoint(0, 0));
+        int strayLight = 0;
+        int missingInk = 0;
+        for (int y = 0; y < form.height(); ++y) {
+            for (int x = 0; x < form.width(); ++x) {
+                const int alpha = qAlpha(form.pixel(x, y));
+                const bool shownLight = light(shot.pixel(at + QPoint(x, y)));
+                strayLight += alpha == 0 && shownLight;
+                missingInk += alpha > 200 && !shownLight;
+            }
+        }
+        if (strayLight > 2 || missingInk > 2)
+            unread << QStringLiteral("%1: %2 light pixels off its shape, %3 of its ink not light")
+                          .arg(what)
+                          .arg(strayLight)
+                          .arg(missingInk);
+        const double contrast = TextFit::renderedContrast(shot, QRect(at, button->size()).adjusted(-4, -4, 4, 4));
+        if (contrast < TextContrast::ReadableRatio)
+            unread << QStringLiteral("%1: %2:1").arg(what).arg(contrast, 0, 'f', 2);
+    };
+    // The camera mark: drawn light, with nothing of its dark form.
+    const QRect mark = table->visualRect(table->model()->index(0, 0));
+    int lightInk = 0;
+    int darkForm = 0;
+    for (int y = mark.top(); y <= mark.bottom(); ++y) {
+        for (int x = mark.left(); x <= mark.right(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            lightInk += light(pixel);
+            darkForm += qAbs(qRed(pixel) - 0x34) + qAbs(qGreen(pixel) - 0x50) + qAbs(qBlue(pixel) - 0x6e) < 40;
+        }
+    }
+    if (lightInk < 20 || darkForm > 0)
+        unread << QStringLiteral("mark: %1 light pixels, %2 of the dark form").arg(lightInk).arg(darkForm);
+    if (row == QLatin1String("downloaded")) {
+        FinishedOperatorWidget *buttons = downloads->finishedWidget()->operatorOf(0);
+        QVERIFY(buttons);
+        // The trash deletes the file.
+        QCOMPARE(buttons->clearButton()->toolTip(), QStringLiteral("Delete"));
+        for (PushButton *button : {buttons->playButton(), buttons->openDirButton(), buttons->clearButton()})
+            measureButton(button);
+    } else {
+        DownOperatorWidget *buttons = rows->operatorOf(0);
+        QVERIFY(buttons);
+        PushButton *startOrPause = row == QLatin1String("running") ? buttons->pauseButton() : buttons->startButton();
+        for (PushButton *button : {startOrPause, buttons->cancelButton(), buttons->openDirButton()})
+            measureButton(button);
+    }
+    QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestPlaybackPageDownloads)

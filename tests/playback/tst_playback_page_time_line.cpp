@@ -48,6 +48,7 @@
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -346,12 +347,14 @@ void TestPlaybackPageTimeLine::frameSnapsAndAddsTheAlarmBarOnce()
     frame.show();
     QVERIFY(!frame.hasAlarmBar());
     frame.setDragoutMode();
-    QCOMPARE(frame.size(), QSize(1024, 780));
+    // Its one size, cut to the free area of its screen (the offscreen one of 800 x 600).
+    const QSize own = QSize(1024, 780).boundedTo(frame.screen()->availableGeometry().size());
+    QCOMPARE(frame.size(), own);
     frame.setDragoutMode();
     QVERIFY(frame.hasAlarmBar());
     QCOMPARE(frame.findChildren<BottomWidget *>().size(), 1);
     frame.resize(900, 500);
-    QCOMPARE(frame.size(), QSize(1024, 780));
+    QCOMPARE(frame.size(), own);
     frame.setEmbeddedMode();
     frame.setEmbeddedMode();
     QVERIFY(!frame.hasAlarmBar());

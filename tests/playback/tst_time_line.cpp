@@ -123,6 +123,7 @@ private slots:
     void cutWithoutARecordingReportsIt();
     void cutHandlesKeepTheirOrder_data();
     void cutHandlesKeepTheirOrder();
+    void markModeHandlesPushedTogether();
     void cutHandlePastTheDayClamps();
     void countedReleaseWaitsHalfASecond();
     void markMenu_data();
@@ -360,6 +361,59 @@ void TestTimeLine::cutHandlesKeepTheirOrder()
     QCOMPARE(cuts.at(0).at(0).toDateTime(), t.timeAt(startAt.toPoint()));
     QCOMPARE(cuts.at(0).at(1).toDateTime(), t.timeAt(endAt.toPoint()));
     QVERIFY(cuts.at(0).at(0).toDateTime() < cuts.at(0).at(1).toDateTime());
+}
+
+// In mark mode the operator pushes the green handle against the red one, lets
+// go, then takes the red one by its line and drags it on. Each release only
+// lets its handle go: no blue mark point is drawn and the drag's time goes.
+void TestTimeLine::markModeHandlesPushedTogether()
+{
+    TimeLine t;
+    t.load(1, {on(QTime(10, 0), QTime(12, 0))});
+    const QPoint p = t.at(1, QTime(10, 20));
+    t.doubleClick(p);
+    emit t.line.signalEnableCutTimeLine(true);
+    QTest::mouseClick(t.line.toolBar()->markButton(), Qt::LeftButton);
+    QVERIFY(t.line.markMode());
+    const auto dragFromTo = [&t](int from, int to) {
+        const int y = t.at(1, QTime(10, 20)).y();
+        t.press(QPoint(from, y));
+        const int step = to > from ? 1 : -1;
+        for (int x = from + step; x != to + step; x += step)
+            t.move(QPoint(x, y));
+        t.release(QPoint(to, y));
+    };
+    // The blue of a mark point anywhere on the rows: upright strokes of it.
+    // The selected row's frame is drawn in that blue too; its upright sides lie
+    // on the edges, which are left out.
+    const auto bluePixels = [&t] {
+        const QImage shown = t.area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto blue = [&shown](int x, int y) { return shown.pixel(x, y) == qRgb(0x07, 0x82, 0xec); };
+        int count = 0;
+        for (int y = 1; y < shown.height() - 1; ++y) {
+            for (int x = 2; x < shown.width() - 3; ++x)
+                count += blue(x, y) && blue(x, y - 1) && blue(x, y + 1);
+        }
+        return count;
+    };
+    dragFromTo(p.x(), p.x() + 40);
+    QCOMPARE(t.area()->cutStartPoint().x(), double(p.x() + 24));
+    QVERIFY(!t.area()->timeLabel()->isVisible());
+    QCOMPARE(bluePixels(), 0);
+    dragFromTo(p.x() + 25, p.x() + 60);
+    QCOMPARE(t.area()->cutStartPoint().x(), double(p.x() + 24));
+    QCOMPARE(t.area()->cutEndPoint().x(), double(p.x() + 60));
+    QCOMPARE(bluePixels(), 0);
+    // The end handle's release shows its time, as in cut mode.
+    QVERIFY(t.area()->timeLabel()->isVisible());
+    QCOMPARE(t.area()->timeLabel()->text(),
+             t.timeAt(QPoint(p.x() + 60, p.y())).time().toString(QStringLiteral("hh:mm:ss")));
+    // A click that moves no handle still places the mark point.
+    const QPoint spot = t.at(1, QTime(11, 40));
+    t.press(spot);
+    t.release(spot);
+    QCOMPARE(t.area()->markPoint(), QPointF(spot));
+    QVERIFY(bluePixels() > 0);
 }
 
 void TestTimeLine::cutHandlePastTheDayClamps()

@@ -353,7 +353,7 @@ void TestDevicePages::deletionCascade()
     QSignalSpy deletedGroups(m_site->bridge(), &CCommon::signalDeleteGroup);
     BoxAnswerer boxes(QStringLiteral("Yes"));
     encoderPanel()->deleteDeviceSlot(2);
-    QCOMPARE(boxes.texts, QStringList{"delete it,really?"});
+    QCOMPARE(boxes.texts, QStringList{"Delete the device \"Lobby\"?"});
 
     QCOMPARE(ResourceSite::select("Source.db", "select deviceId from DeviceTable order by deviceId"),
              (QList<QVariantList>{{1}, {3}}));
@@ -415,7 +415,7 @@ void TestDevicePages::failingDeletionChangesNothing()
     QSignalSpy deletedDevices(m_site->bridge(), &CCommon::signalDeleteDevice);
     BoxAnswerer boxes(QStringLiteral("Yes"));
     encoderPanel()->deleteDeviceSlot(1);
-    QCOMPARE(boxes.texts, (QStringList{"delete it,really?", "The device could not be deleted!"}));
+    QCOMPARE(boxes.texts, (QStringList{"Delete the device \"Hall\"?", "The device could not be deleted!"}));
     QCOMPARE(ResourceSite::count("Source.db", "select count(*) from DeviceTable"), 1);
     QCOMPARE(ResourceSite::count("Source.db", "select count(*) from ChannelTable"), 2);
     QCOMPARE(ResourceSite::count("Source.db", "select count(*) from GroupTable"), 1);

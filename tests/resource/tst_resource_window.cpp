@@ -18,6 +18,7 @@
 #include "widgets/Theme.h"
 #include "widgets/WidgetSetup.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QTranslator>
 #include <QtTest>
 
 class TestResourceWindow : public QObject
@@ -45,6 +48,8 @@ private slots:
     void rowWordsAreButtons();
     void rowTextsReadInEverySkin_data();
     void rowTextsReadInEverySkin();
+    void headerWordsReadWhole_data();
+    void headerWordsReadWhole();
 
 private:
     HasManageDeviceWidget *panel() const
@@ -232,7 +237,8 @@ void TestResourceWindow::rowWordsAreButtons()
         QCOMPARE(panel()->devicePage()->findChild<QLineEdit *>("nameEdit")->text(), QStringLiteral("Gate"));
         panel()->devicePage()->cancelSlot();
     } else {
-        QTRY_COMPARE(yes.texts, QStringList{"delete it,really?"});
+        // The question names the row's device.
+        QTRY_COMPARE(yes.texts, QStringList{"Delete the device \"Gate\"?"});
         QTRY_COMPARE(table->rowOfDevice(2), -1);
         QCOMPARE(ResourceSite::count("Source.db", "select count(*) from DeviceTable where deviceId=2"), 0);
     }
@@ -276,6 +282,52 @@ void TestResourceWindow::rowTextsReadInEverySkin()
                      qPrintable(QStringLiteral("row %1, %2: %3").arg(row).arg(text.key()).arg(contrast)));
         }
     }
+}
+
+void TestResourceWindow::headerWordsReadWhole_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<int>("width");
+    for (const bool chinese : {false, true}) {
+        for (const int width : {1024, 1220})
+            QTest::addRow("%s, %d x 768", chinese ? "zh_CN" : "en", width) << chinese << width;
+    }
+}
+
+// At the client's window sizes, under its style sheet, every header of the
+// device list shows its whole word.
+void TestResourceWindow::headerWordsReadWhole()
+{
+    QFETCH(bool, chinese);
+    QFETCH(int, width);
+    qApp->setStyleSheet(loadStyleSheet());
+    QTranslator translator;
+    if (chinese) {
+        QVERIFY(TextFit::loadChinese(translator));
+        QCoreApplication::installTranslator(&translator);
+    }
+    // Built in the language it is read in: the headers are named once.
+    m_window.reset(new ResourceManege);
+    if (chinese)
+        QCoreApplication::removeTranslator(&translator);
+    m_window->resize(width, 768);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ManageDeviceTable *table = panel()->table();
+    QHeaderView *header = table->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    QStringList cut;
+    for (int column = 1; column < table->columnCount(); ++column) {
+        const QString word = table->model()->headerData(column, Qt::Horizontal).toString();
+        const int needed = header->fontMetrics().horizontalAdvance(word) + 2 * margin;
+        // As far as the operator can see: within the viewport.
+        const int shown = qMin(header->sectionViewportPosition(column) + header->sectionSize(column),
+                               header->width())
+                          - header->sectionViewportPosition(column);
+        if (shown < needed)
+            cut << QStringLiteral("\"%1\": %2 px of %3").arg(word).arg(shown).arg(needed);
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(", "))));
 }
 
 QTEST_MAIN(TestResourceWindow)

@@ -71,6 +71,8 @@ void HomeLayoutTest::homePageShowsWholeTexts_data()
         // gets a window fitted to it).
         QTest::addRow("%s, wide layout", language) << chinese << 1 << QSize(1220, 768);
         QTest::addRow("%s, standard layout", language) << chinese << 0 << QSize(1024, 768);
+        // The wide layout on a screen of 1024 x 768: the window is fitted to it.
+        QTest::addRow("%s, wide layout at 1024 x 768", language) << chinese << 1 << QSize(1024, 768);
     }
 }
 

@@ -573,8 +573,16 @@ void MainWindowTest::workAreaProtocol()
     QCOMPARE(pages->indexOf(widget), -1);
     QVERIFY(widget->isWindow());
     QVERIFY(widget->isVisible());
-    QCOMPARE(widget->size(), detachedSize);
-    QCOMPARE(widget->pos().y(), 200);
+    // Fitted to the free area of the window's screen (the offscreen one of
+    // 800 x 600 holds none of the areas' own sizes), and whole on it.
+    const QRect screenArea = window->screen()->availableGeometry();
+    QCOMPARE(widget->size(), detachedSize.boundedTo(screenArea.size()));
+    QVERIFY2(screenArea.contains(widget->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3 x %4")
+                            .arg(widget->frameGeometry().x())
+                            .arg(widget->frameGeometry().y())
+                            .arg(widget->frameGeometry().width())
+                            .arg(widget->frameGeometry().height())));
     QVERIFY(window->isDraggedOut(which));
     QVERIFY(!window->titleBar()->openAreas().contains(which));
     QCOMPARE(pages->currentIndex(), 0);
@@ -756,7 +764,7 @@ void MainWindowTest::liveViewCommandPicksMonitors()
     // Monitor 4 dragged out: a fifth use brings nothing to the front.
     window->showRealmonitor_widget4();
     QVERIFY(m_monitors[3]->isWindow());
-    QCOMPARE(m_monitors[3]->pos().y(), 200);
+    QVERIFY(window->screen()->availableGeometry().contains(m_monitors[3]->frameGeometry()));
     QCOMPARE(pages->currentIndex(), 0);
     window->showReal();
     QCOMPARE(pages->currentIndex(), 0);

@@ -11,7 +11,8 @@ class WorkAreaRulesTest : public QObject
 private slots:
     void areaRules_data();
     void areaRules();
-    void detachedPositionCentresAt200();
+    void detachedPlace_data();
+    void detachedPlace();
     void mainWindowSize_data();
     void mainWindowSize();
     void mainWindowPlace_data();
@@ -54,12 +55,33 @@ void WorkAreaRulesTest::areaRules()
     QCOMPARE(WorkAreaRules::hasRight(0xFFFF & ~right, required), right == 0);
 }
 
-void WorkAreaRulesTest::detachedPositionCentresAt200()
+void WorkAreaRulesTest::detachedPlace_data()
 {
-    QCOMPARE(WorkAreaRules::detachedPosition(QRect(0, 0, 1920, 1080), QSize(1024, 768)), QPoint(448, 200));
-    QCOMPARE(WorkAreaRules::detachedPosition(QRect(0, 0, 1025, 900), QSize(1024, 670)), QPoint(0, 200));
-    // Wider than the desktop: the window starts left of it, as the integer rule says.
-    QCOMPARE(WorkAreaRules::detachedPosition(QRect(0, 0, 1000, 700), QSize(1220, 768)), QPoint(-110, 200));
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("large screen: centred, 200 px down") << QRect(0, 0, 1920, 1040) << QSize(1024, 768)
+                                                        << QRect(448, 200, 1024, 768);
+    QTest::newRow("second screen: on it, not across both")
+        << QRect(1920, 0, 1920, 1040) << QSize(1024, 768) << QRect(2368, 200, 1024, 768);
+    QTest::newRow("below a top panel") << QRect(0, 30, 1920, 1050) << QSize(1024, 670) << QRect(448, 230, 1024, 670);
+    QTest::newRow("1024 x 768: cut to the screen") << QRect(0, 0, 1024, 768) << QSize(1024, 780)
+                                                   << QRect(0, 0, 1024, 768);
+    QTest::newRow("1024 x 768: raised to fit") << QRect(0, 0, 1024, 768) << QSize(1024, 670)
+                                               << QRect(0, 98, 1024, 670);
+    QTest::newRow("wide area on a small screen") << QRect(0, 0, 1000, 700) << QSize(1220, 768)
+                                                 << QRect(0, 0, 1000, 700);
+}
+
+// A dragged-out window lies within the free area of its screen, whole.
+void WorkAreaRulesTest::detachedPlace()
+{
+    QFETCH(QRect, area);
+    QFETCH(QSize, size);
+    QFETCH(QRect, placed);
+    const QRect result = WorkAreaRules::detachedPlace(area, size);
+    QCOMPARE(result, placed);
+    QVERIFY(area.contains(result));
 }
 
 void WorkAreaRulesTest::mainWindowSize_data()
@@ -90,41 +112,42 @@ void WorkAreaRulesTest::mainWindowPlace_data()
 {
     QTest::addColumn<QSize>("minimum");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<QRect>("desktop");
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QRect>("placed");
     QTest::addColumn<QSize>("placedMinimum");
     QTest::newRow("wide on a large screen, kept and centred")
-        << QSize(352, 288) << QSize(1220, 768) << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 1040)
-        << QRect(350, 156, 1220, 768) << QSize(352, 288);
+        << QSize(352, 288) << QSize(1220, 768) << QRect(0, 0, 1920, 1040) << QRect(350, 136, 1220, 768)
+        << QSize(352, 288);
     QTest::newRow("standard on 1024 x 768 exactly") << QSize(352, 288) << QSize(1024, 768) << QRect(0, 0, 1024, 768)
-                                                    << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 768)
-                                                    << QSize(352, 288);
+                                                    << QRect(0, 0, 1024, 768) << QSize(352, 288);
     QTest::newRow("wide on 1024 x 768") << QSize(352, 288) << QSize(1220, 768) << QRect(0, 0, 1024, 768)
-                                        << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 768) << QSize(352, 288);
-    QTest::newRow("standard above a task bar") << QSize(352, 288) << QSize(1024, 768) << QRect(0, 0, 1024, 768)
-                                               << QRect(0, 0, 1024, 728) << QRect(0, 0, 1024, 728)
-                                               << QSize(352, 288);
-    QTest::newRow("configured, minimum cut too")
-        << QSize(1280, 900) << QSize(1280, 900) << QRect(0, 0, 1280, 800) << QRect(0, 30, 1280, 770)
-        << QRect(0, 30, 1280, 770) << QSize(1280, 770);
+                                        << QRect(0, 0, 1024, 768) << QSize(352, 288);
+    QTest::newRow("standard above a task bar") << QSize(352, 288) << QSize(1024, 768) << QRect(0, 0, 1024, 728)
+                                               << QRect(0, 0, 1024, 728) << QSize(352, 288);
+    QTest::newRow("configured, minimum cut too") << QSize(1280, 900) << QSize(1280, 900) << QRect(0, 30, 1280, 770)
+                                                 << QRect(0, 30, 1280, 770) << QSize(1280, 770);
     QTest::newRow("wide on the second screen's free area")
-        << QSize(352, 288) << QSize(1220, 768) << QRect(0, 0, 2944, 1080) << QRect(1920, 0, 1024, 740)
-        << QRect(1920, 0, 1024, 740) << QSize(352, 288);
+        << QSize(352, 288) << QSize(1220, 768) << QRect(1920, 0, 1024, 740) << QRect(1920, 0, 1024, 740)
+        << QSize(352, 288);
+    // Centred on its own screen, not across the desktop of both.
+    QTest::newRow("standard on a large second screen")
+        << QSize(352, 288) << QSize(1024, 768) << QRect(1920, 0, 1920, 1040) << QRect(2368, 136, 1024, 768)
+        << QSize(352, 288);
+    QTest::newRow("standard on a second screen below the first")
+        << QSize(352, 288) << QSize(1024, 768) << QRect(0, 1080, 1280, 1024) << QRect(128, 1208, 1024, 768)
+        << QSize(352, 288);
     QTest::newRow("narrower screen, height fits") << QSize(352, 288) << QSize(1024, 600) << QRect(0, 0, 800, 768)
-                                                  << QRect(0, 0, 800, 768) << QRect(0, 84, 800, 600)
-                                                  << QSize(352, 288);
+                                                  << QRect(0, 84, 800, 600) << QSize(352, 288);
 }
 
 void WorkAreaRulesTest::mainWindowPlace()
 {
     QFETCH(QSize, minimum);
     QFETCH(QSize, size);
-    QFETCH(QRect, desktop);
     QFETCH(QRect, area);
     QFETCH(QRect, placed);
     QFETCH(QSize, placedMinimum);
-    const WorkAreaRules::WindowPlace place = WorkAreaRules::mainWindowPlace({minimum, size}, desktop, area);
+    const WorkAreaRules::WindowPlace place = WorkAreaRules::mainWindowPlace({minimum, size}, area);
     QCOMPARE(QRect(place.position, place.size), placed);
     QCOMPARE(place.minimum, placedMinimum);
 }

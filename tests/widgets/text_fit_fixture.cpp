@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -134,10 +135,29 @@ QStringList cutTexts(const QWidget *root)
         }
         bool hasText = false;
         if (auto *label = qobject_cast<const QLabel *>(widget)) {
+            const QString text = label->textFormat() == Qt::RichText ? QString() : label->text();
+            const int room = label->contentsRect().width() - 2 * label->margin();
             if (!label->wordWrap() && label->pixmap(Qt::ReturnByValue).isNull()) {
-                const QString text = label->textFormat() == Qt::RichText ? QString() : label->text();
                 hasText = !text.isEmpty();
-                check(label, text, label->contentsRect().width() - 2 * label->margin());
+                check(label, text, room);
+            } else if (label->wordWrap() && !text.isEmpty()) {
+                // A wrapped text: each of its words on a line, and all its lines
+                // within the label's height.
+                hasText = true;
+                // Words of Chinese script break between any two characters.
+                const QRegularExpression wide(QStringLiteral("[^\\x00-\\xff]"));
+                for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                    if (!word.contains(wide))
+                        check(label, word, room);
+                }
+                const int lines = label->fontMetrics()
+                                      .boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, text)
+                                      .height();
+                if (lines > label->contentsRect().height() - 2 * label->margin())
+                    cut << QStringLiteral("%1 \"%2\": %3 px high for lines of %4 px")
+                               .arg(describe(label), text)
+                               .arg(label->contentsRect().height())
+                               .arg(lines);
             }
         } else if (auto *button = qobject_cast<const QAbstractButton *>(widget)) {
             hasText = !button->text().isEmpty();
