@@ -95,7 +95,7 @@ namespace {
 
 QString heldText()
 {
-    return QStringLiteral("The device is still sending the cancelled search...");
+    return QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)...");
 }
 
 // The (record class, channel) of every search request, in order.
@@ -203,36 +203,37 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
     }
 }
 
-// A search held behind a cancelled one of its channel says why it waits, and
-// is given up a minute after its own request went out, not after the click.
+// Every channel of the recorder searched and cancelled: no channel is free
+// for a fence, so the next search of channel 1 is held, and says why, until
+// the recorder ends the cancelled query of that channel. It is given up a
+// minute after its own request went out, not after the click, the page's
+// timer reading the simulator's clock.
 void TestPlaybackPageSearchRoads::searchHeldBehindACancelledOneCountsItsGiveUpFromItsRequest()
 {
-    // The first search's answer takes five seconds.
-    cancelAndSearchAgain(5000);
+    listChannelsInPanel();
+    const EarlierAndLaterSpans spans(false);
+    // The cancelled answers take five seconds.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 4);
+    searchInPanel({1, 2, 3, 4}, spans.earlierBegin, spans.earlierEnd);
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    // The next answer is far off.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 600000, 1);
+    searchInPanel({1}, spans.begin, spans.end);
     QVERIFY(m_page->records().queryWaits(1));
     QCOMPARE(m_page->busyOverlay()->text(), heldText());
-    // More than the give-up time passes while it waits.
-    for (int second = 0; second <= PlaybackWidget::kSearchGiveUpSeconds + 10; ++second)
-        m_page->timeOutSlot();
-    QVERIFY(m_page->isSearching());
-    QVERIFY(m_page->busyOverlay()->isVisible());
-    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502}));
 
-    // The cancelled answer ends; the query goes out, its answer far off.
-    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 600000, 1);
-    QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 10000));
+    // The cancelled query of channel 1 ends; the held one goes out.
+    QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 5; }, 10000));
     QCOMPARE(m_page->busyOverlay()->text(), QStringLiteral("Searching..."));
-    // Given up a minute of ticks later (the page's own second timer may have
-    // ticked once since the request went out).
-    int ticks = 0;
-    while (m_page->busyOverlay()->isVisible() && ticks <= PlaybackWidget::kSearchGiveUpSeconds + 1) {
-        m_page->timeOutSlot();
-        ++ticks;
-    }
-    QVERIFY(!m_page->busyOverlay()->isVisible());
-    QVERIFY2(ticks >= PlaybackWidget::kSearchGiveUpSeconds - 1, qPrintable(QString::number(ticks)));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    const qint64 sentAt = qint64(BridgeFixture::requests(501).last().value("time").toDouble());
+    QVERIFY(runUntil([this] { return !m_page->busyOverlay()->isVisible(); }, 70000, 500));
+    const qint64 waited = qint64(VellixSim_now()) - sentAt;
+    QVERIFY2(waited >= RecorderSearchSession::kGiveUpMs && waited <= RecorderSearchSession::kGiveUpMs + 1000,
+             qPrintable(QString::number(waited)));
     QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502, 501, 502}));
 }
 
 void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole_data()
