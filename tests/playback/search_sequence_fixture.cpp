@@ -153,7 +153,7 @@ struct Asked
     Shape shape;
     quint64 order = 0;
     qint64 sentAtMs = 0;
-    // The last of its answers the recorder sent.
+    // The last answer the recorder sent for it or for a query ahead of it.
     qint64 lastHeardMs = -1;
     // Its answers can't be told apart: sent while one ahead of it in the
     // session had lost its answer or end, and could still take its answers.
@@ -358,7 +358,11 @@ private:
         if (!m_failure.isEmpty())
             return;
         Asked &truth = m_asked.at(piece.query);
-        truth.lastHeardMs = m_nowMs;
+        // The recorder is at this query: those sent after it wait their turn.
+        for (auto &asked : m_asked) {
+            if (asked.second.sent && asked.second.session == truth.session && asked.second.order >= truth.order)
+                asked.second.lastHeardMs = m_nowMs;
+        }
         const Answer answer = m_rule.answer(piece.channel, piece.end, m_nowMs);
         log(QStringLiteral("%1 of %2q%3 ch%4 -> %5%6")
                 .arg(piece.end ? "end" : "batch")

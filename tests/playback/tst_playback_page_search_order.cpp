@@ -180,10 +180,13 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
     QCOMPARE(m_page->wndRecordCount(1), 0);
 
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
-    // Not asked after a quiet second or two: the cancelled answer may still come.
-    QVERIFY(!runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 3000));
-    // Asked once the device could no longer begin the cancelled answer.
-    QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 62000, 2000));
+    // Asked at once, behind a fence: a search of another channel of the
+    // recorder, over a span long before any recording.
+    const QList<QJsonObject> searches = BridgeFixture::requests(501);
+    QCOMPARE(searches.size(), 3);
+    QVERIFY(searches.at(1).value("p2").toInt() != 0);
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(qint64(searches.at(1).value("p3").toDouble())).date().year(), 2000);
+    QCOMPARE(searches.at(2).value("p2").toInt(), 0);
     m_fixture->advance(500);
     QTRY_VERIFY(!m_page->isSearching());
     QVERIFY(!m_page->busyOverlay()->isVisible());
@@ -220,33 +223,19 @@ void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
 
     searchInPanel({1}, begin, end);
     QVERIFY(m_page->isSearching());
-    // Nothing goes out while the cancelled search may still be answering.
-    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
-    // The new search's answer comes a moment after its request.
-    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
-    m_fixture->advance(1500);
-    if (honoursStop) {
-        // The device keeps quiet: the query goes out once the device could
-        // no longer begin the cancelled answer.
-        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
-        QVERIFY(runUntil([] { return searchRequests() == QList<int>{501, 502, 501}; }, 62000, 2000));
-    } else {
-        // The cancelled search's rest and its end came: the query went out
-        // after them, and the channel, released with the cancel, is not
-        // released again.
-        QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
-    }
+    // Out at once, behind a fence on another channel: what channel 1 answers
+    // before the fence's end is the cancelled search's.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
-    QVERIFY(m_page->isSearching());
-    QVERIFY(!m_page->records().binding(1).searchDone);
 
     m_fixture->advance(1500);
     QTRY_VERIFY(!m_page->isSearching());
     QVERIFY(m_page->records().binding(1).searchDone);
-    // Its own records, each once, and one end of its own.
+    // Its own records, each once, and one end of its own; the fence's
+    // channel released after the fence's end, channel 1 after the search's.
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
-    QCOMPARE(searchRequests().mid(searchRequests().lastIndexOf(501)), (QList<int>{501, 502}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501, 502, 502}));
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, begin.addSecs(1800)));
     QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
 }
@@ -275,12 +264,14 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     const QDateTime begin(today.addDays(-4), QTime(8, 0));
     const QDateTime end(today.addDays(-4), QTime(10, 0));
 
-    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
-    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    // Every channel of the recorder cancelled: none is free for a fence.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 4);
+    searchInPanel({1, 2, 3, 4}, spans.earlierBegin, spans.earlierEnd);
     QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
     searchInPanel({1}, spans.begin, spans.end);
     QVERIFY(m_page->records().queryWaits(1));
-    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+    const QList<int> cancelled{501, 501, 501, 501, 502, 502, 502, 502};
+    QCOMPARE(searchRequests(), cancelled);
 
     if (road == QLatin1String("cancel")) {
         QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
@@ -288,7 +279,7 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
         QVERIFY(!m_page->records().hasWaitingQueries());
         runUntil([] { return false; }, 2000);
         // The cancelled search's answer came and went; the other was never asked.
-        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+        QCOMPARE(searchRequests(), cancelled);
         QCOMPARE(m_page->wndRecordCount(1), 0);
         QVERIFY(!m_page->records().needsTime());
         return;
@@ -297,7 +288,7 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
         m_page.reset();
         m_fixture->advance(1500);
         // The cancelled search ended; nobody is left to ask.
-        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+        QCOMPARE(searchRequests(), cancelled);
         return;
     }
     if (road == QLatin1String("device drop")) {
@@ -309,7 +300,7 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
         QVERIFY(!m_page->records().hasWaitingQueries());
         QVERIFY(!m_page->isSearching());
         QVERIFY(!m_page->busyOverlay()->isVisible());
-        QCOMPARE(BridgeFixture::requests(501).size(), 1);
+        QCOMPARE(BridgeFixture::requests(501).size(), 4);
         QCOMPARE(m_page->wndRecordCount(1), 0);
         return;
     }
@@ -326,18 +317,18 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     // Its answer comes a moment after the cancelled search's end.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
     m_fixture->advance(1500);
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    QCOMPARE(searchRequests(), cancelled + QList<int>({501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
     m_fixture->advance(1500);
     QTRY_VERIFY(!m_page->isSearching());
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+    QCOMPARE(searchRequests(), cancelled + QList<int>({501, 502}));
     QCOMPARE(qint64(BridgeFixture::requests(501).last().value("p3").toDouble()), begin.toSecsSinceEpoch());
 }
 
-// The page gave a search up while the device was still to answer it; the
-// next search of the channel waits for that answer's end, and shows its own.
+// The device never answered a search, and it was given up in its time: the
+// next search of the channel goes out at once and shows its own records.
 void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
 {
     listChannelsInPanel();
@@ -345,15 +336,13 @@ void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
     const EarlierAndLaterSpans spans(false);
     const QDateTime &begin = spans.begin;
     const QDateTime &end = spans.end;
-    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 1);
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, -1, 1);
     searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
-    QTRY_VERIFY(!m_page->busyOverlay()->isVisible());
+    QVERIFY(runUntil([this] { return !m_page->busyOverlay()->isVisible(); }, 3000));
     QVERIFY(!m_page->isSearching());
 
     searchInPanel({1}, begin, end);
     QVERIFY(m_page->isSearching());
-    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
-    m_fixture->advance(6000);
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
     m_fixture->advance(1500);

@@ -154,14 +154,14 @@ void TestRecorderSearchSession::roads_data()
         << QStringList{"send q1", "send q2", "q1 batch", "q1 end", "release ch1", "q2 end", "release ch2"};
     QTest::newRow("answered past: the recorder is through with a query that never ended")
         << "ask 1; ask 2; end 2"
-        << QStringList{"send q1", "send q2", "q2 end", "release ch1", "give up q1", "release ch2"};
+        << QStringList{"send q1", "send q2", "q2 end", "release ch1", "release ch2", "give up q1"};
     QTest::newRow("a release from elsewhere waits for the search of its channel")
         << "ask 1; elsewhere 1; elsewhere 2; end 1; elsewhere 1"
         << QStringList{"send q1", "elsewhere held back", "elsewhere posted", "q1 end", "release ch1",
                        "elsewhere posted"};
     QTest::newRow("a release from elsewhere waits for a fence of its channel")
         << "ask 1; cancel; ask 1; elsewhere 4; end 4; elsewhere 4"
-        << QStringList{"send q1", "release ch1", "fence ch4", "send q2", "elsewhere held back", "release ch4",
+        << QStringList{"send q1", "release ch1", "fence ch4", "send q2", "elsewhere held back", "- end", "release ch4",
                        "elsewhere posted"};
     QTest::newRow("a dropped session: nothing released, the next of its channel goes out at once")
         << "ask 1; batch 1; drop; ask 1; ask 2"
