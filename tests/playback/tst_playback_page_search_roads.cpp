@@ -102,8 +102,12 @@ QString heldText()
 QList<QPair<int, int>> searchedClassesAndChannels()
 {
     QList<QPair<int, int>> searched;
-    for (const QJsonObject &request : BridgeFixture::requests(501))
+    for (const QJsonObject &request : BridgeFixture::requests(501)) {
+        // A fence: a search over a span long before any recording.
+        if (QDateTime::fromSecsSinceEpoch(qint64(request.value("p3").toDouble())).date().year() == 2000)
+            continue;
         searched.append(qMakePair(request.value("p1").toInt() >> 16, request.value("p2").toInt() + 1));
+    }
     return searched;
 }
 
@@ -154,11 +158,8 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         searchInPanel({4}, begin, end);
         QVERIFY(m_page->busyOverlay()->isVisible());
         QCOMPARE(m_page->busyOverlay()->text(), heldText());
-        // Channel 4 has been quiet for over a second, the recorder not: the
-        // query still waits, whatever the recorder does with the releases.
-        runUntil([] { return false; }, 1300);
-        if (!honoursStop)
-            QCOMPARE(BridgeFixture::requests(501).size(), 4);
+        // Every channel holds a cancelled query: no fence can go out yet.
+        QCOMPARE(BridgeFixture::requests(501).size(), 4);
     } else {
         listChannelsInPanel();
         m_page->setSearchGiveUpSeconds(1);
@@ -166,7 +167,7 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, -1, 2);
         searchInPanel({1}, begin, end);
         searchInPanel({1}, begin, end);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->busyOverlay()->isVisible(), 10000);
+        QVERIFY(runUntil([this] { return !m_page->busyOverlay()->isVisible(); }, 10000));
         QVERIFY(first->noticeLabel()->isVisible());
         QCOMPARE(first->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
         // Released with the give-up, the replaced query included.
@@ -174,9 +175,7 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         // Another day.
         searchInPanel({1}, begin.addDays(-1), end.addDays(-1));
     }
-    // Cancelled before the recorder began to answer them, the queries of a
-    // recorder that honours the release can't be told from slow ones of one
-    // that ignores it: the next waits until they could no longer begin.
+    // Silenced, the cancelled queries are over only at their give-up.
     if (road == QLatin1String("two channels") && honoursStop)
         QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 65000, 1000));
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
@@ -188,7 +187,8 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         QCOMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
         QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
         QCOMPARE(searchedClassesAndChannels(), (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {2, 4}}));
-        QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502, 501, 502}));
+        // Every query and fence released once.
+        QCOMPARE(searchRequests().count(502), searchRequests().count(501));
         // The same motion search with nothing cancelled before it says the same.
         searchInPanel({4}, begin, end);
         QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
@@ -289,22 +289,21 @@ void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole()
     QCOMPARE(searchRequests(), (QList<int>{501, 502}));
 }
 
-// A device that ignores the release and takes longer than a quiet second to
-// start its answer: the cancelled search's records and end still come, after
-// the next search of the channel was asked.
+// A device that ignores the release and is slow to start its answer: the
+// cancelled search's records and end still come, after the next search of
+// the channel was asked, and are not taken for its own.
 void TestPlaybackPageSearchRoads::searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords()
 {
     const EarlierAndLaterSpans spans = cancelAndSearchAgain(2500);
-    // The session is quiet for over a second: the query still waits.
-    QVERIFY(!runUntil([] { return searchRequests().size() > 2; }, 2000));
-    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+    // Out at once behind a fence, however long the recorder stays quiet.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501}));
 
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 8000));
     QVERIFY(m_page->records().binding(1).searchDone);
     QVERIFY(recordsWithin(m_page->records(), spans.begin, spans.end));
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.begin, spans.end));
     QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501, 502, 502}));
 }
 
 // Another page (the live grid's instant playback, the event centre's
