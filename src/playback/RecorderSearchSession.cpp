@@ -35,25 +35,19 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, bool en
     Answer result;
     const auto owner = std::find_if(m_sent.begin(), m_sent.end(),
                                     [channel](const Query &query) { return query.channel == channel && !query.over; });
-    if (owner == m_sent.end()) {
-        // Nothing of the channel is awaited: a late answer of a given-up query.
-        const auto late = m_lateAnswerOwner.find(channel);
-        if (late != m_lateAnswerOwner.end()) {
-            result.query = late->second;
-            result.ended = end;
-            if (end)
-                m_lateAnswerOwner.erase(late);
-        }
+    if (owner == m_sent.end())
         return result;
-    }
     // The recorder answers in the order of sending: nothing more comes for
     // the queries sent before this one, and those after it wait their turn.
     m_passedBefore = std::max(m_passedBefore, owner->order);
     for (Query &query : m_sent) {
-        if (!query.over && query.order >= owner->order)
+        if (!query.over && query.order >= owner->order) {
             query.waitingSinceMs = nowMs;
+            query.timedOut = false;
+        }
     }
-    if (owner->interest == Interest::Wanted) {
+    // A given-up query's late answer is still shown.
+    if (owner->interest == Interest::Wanted || owner->interest == Interest::GivenUp) {
         result.query = owner->id;
         result.ended = end;
     }
@@ -88,7 +82,6 @@ RecorderSearchSession::Posts RecorderSearchSession::cancel(const QList<QueryId> 
 RecorderSearchSession::Posts RecorderSearchSession::replaceAll(qint64 nowMs)
 {
     m_held.clear();
-    m_lateAnswerOwner.clear();
     for (Query &query : m_sent) {
         if (query.interest == Interest::Wanted)
             query.interest = Interest::Replaced;
@@ -104,7 +97,6 @@ void RecorderSearchSession::dropSession()
 {
     // Its answers came before the news of its loss: nothing more comes.
     m_held.clear();
-    m_lateAnswerOwner.clear();
     m_sent.clear();
 }
 
@@ -119,8 +111,17 @@ RecorderSearchSession::Posts RecorderSearchSession::advance(qint64 nowMs)
 void RecorderSearchSession::giveUpOverdue(qint64 nowMs, Posts *posts)
 {
     for (Query &query : m_sent) {
-        if (!query.over && nowMs - query.waitingSinceMs >= m_giveUpMs)
-            finish(query, posts);
+        if (query.over || query.timedOut || nowMs - query.waitingSinceMs < m_giveUpMs)
+            continue;
+        // Nothing proves it over: a late answer still goes to it, and the
+        // next query of its channel goes behind a fence where one can go.
+        query.timedOut = true;
+        if (query.interest == Interest::Replaced) {
+            query.interest = Interest::Abandoned;
+        } else if (query.interest == Interest::Wanted) {
+            query.interest = Interest::GivenUp;
+            posts->givenUp.append(query.id);
+        }
     }
 }
 
@@ -128,7 +129,7 @@ bool RecorderSearchSession::releaseFromElsewhere(int channel, qint64 nowMs)
 {
     Q_UNUSED(nowMs)
     const bool answered = std::any_of(m_sent.begin(), m_sent.end(), [channel](const Query &query) {
-        return query.channel == channel && !query.over
+        return query.channel == channel && !query.over && !query.timedOut
                && (query.interest == Interest::Wanted || query.interest == Interest::Fence);
     });
     if (answered)
@@ -156,7 +157,10 @@ bool RecorderSearchSession::hasHeldQueries() const
 
 bool RecorderSearchSession::isIdle() const
 {
-    return m_held.empty() && m_sent.empty();
+    // A query that went unanswered its give-up time waits for nothing more.
+    return m_held.empty() && std::all_of(m_sent.begin(), m_sent.end(), [](const Query &query) {
+               return query.released && query.timedOut;
+           });
 }
 
 RecorderSearchSession::Query *RecorderSearchSession::findSent(QueryId query)
@@ -175,16 +179,15 @@ void RecorderSearchSession::send(Query query, qint64 nowMs)
 {
     query.waitingSinceMs = nowMs;
     query.order = m_nextOrder++;
-    // A late answer of a given-up query could not be told from this one's.
-    m_lateAnswerOwner.erase(query.channel);
     m_sent.push_back(query);
 }
 
 bool RecorderSearchSession::channelHeld(int channel) const
 {
+    // A fence that went unanswered its give-up time tells nothing.
     quint64 lastFence = 0;
     for (const Query &query : m_sent) {
-        if (query.interest == Interest::Fence && !query.over)
+        if (query.interest == Interest::Fence && !query.over && !query.timedOut)
             lastFence = std::max(lastFence, query.order);
     }
     return std::any_of(m_sent.begin(), m_sent.end(), [channel, lastFence](const Query &query) {
@@ -212,8 +215,9 @@ int RecorderSearchSession::fenceChannel(int heldChannel) const
 
 bool RecorderSearchSession::toBeAnsweredWhole(const Query &query) const
 {
-    return query.interest == Interest::Wanted || query.interest == Interest::Replaced
-           || query.interest == Interest::Fence;
+    return !query.timedOut
+           && (query.interest == Interest::Wanted || query.interest == Interest::Replaced
+               || query.interest == Interest::Fence);
 }
 
 void RecorderSearchSession::finish(Query &query, Posts *posts)
@@ -224,12 +228,14 @@ void RecorderSearchSession::finish(Query &query, Posts *posts)
     } else if (query.interest == Interest::Wanted) {
         query.interest = Interest::GivenUp;
         posts->givenUp.append(query.id);
-        const bool followed = std::any_of(m_sent.begin(), m_sent.end(), [&query](const Query &later) {
-            return later.channel == query.channel && later.order > query.order;
-        });
-        if (!followed)
-            m_lateAnswerOwner[query.channel] = query.id;
     }
+}
+
+bool RecorderSearchSession::heldOnlyByTimedOut(int channel) const
+{
+    return std::all_of(m_sent.begin(), m_sent.end(), [channel](const Query &query) {
+        return query.channel != channel || !query.released || query.over || query.timedOut;
+    });
 }
 
 void RecorderSearchSession::releaseIfDue(int channel, Posts *posts)
@@ -285,8 +291,19 @@ void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
     for (auto held = m_held.begin(); held != m_held.end();) {
         if (channelHeld(held->channel)) {
             const int fence = fenceChannel(held->channel);
-            if (fence == 0) {
+            if (fence == 0 && !heldOnlyByTimedOut(held->channel)) {
                 ++held;
+                continue;
+            }
+            if (fence == 0) {
+                // No channel to fence on: those that had their time are taken as dropped.
+                for (Query &query : m_sent) {
+                    if (query.channel == held->channel && query.released)
+                        query.over = true;
+                }
+                send(*held, nowMs);
+                posts->searches.append(held->id);
+                held = m_held.erase(held);
                 continue;
             }
             Query query;

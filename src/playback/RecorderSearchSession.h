@@ -16,11 +16,11 @@
 // one it only paused: whether a query is over is read from the order alone.
 //
 // A query is over when its end came; when the recorder answered a query sent
-// after it (it finished or dropped this one); when its session went away;
-// or when it was given up: no answer of it, nor of a query ahead of it, for
-// kGiveUpMs since it went out. A wanted query that ends this way without its
-// own end is given up (Posts::givenUp); a late answer still reaches it while
-// no later query of its channel went out.
+// after it (it finished or dropped this one); when its session went away.
+// A query given no answer, nor a query ahead of it, for kGiveUpMs since it
+// went out is given up (a wanted one: Posts::givenUp) and released; a late
+// answer still reaches it. It is taken as over only where nothing else can
+// tell: a later query of its channel that no fence can go before.
 //
 // A fence proves released queries over: a search of another channel of the
 // recorder over a span with no recordings, sent after the release. Its end
@@ -32,7 +32,8 @@
 // answers could not be told from the fence's); another window's query of
 // it is fine, as the fence's answers come after that query's, in order.
 // Without such a channel (a one-channel recorder, or every channel holding a
-// released query) the new query is held until the released one is over.
+// released query) the new query is held until the released one is over or
+// given up.
 //
 // The rule kept here, on both kinds of recorder, for any number of channels,
 // through any mix of searches, Cancel, give-up, replaced searches, a dropped
@@ -44,9 +45,9 @@
 //    their order.
 // 2. None waits for ever, none is dropped while the recorder answers. A held
 //    query goes out as soon as a fence can be sent for it or its channel's
-//    released queries are over; its give-up counts from then. The answers
-//    of a query sent behind one whose answer the recorder lost can't be
-//    told apart: the query is given up.
+//    released queries are over or given up; its give-up counts from then.
+//    The answers of a query sent behind one whose answer the recorder lost
+//    can't be told apart: the query is given up.
 // 3. One release a channel. A channel is released once none of its queries
 //    that is wanted, a fence, or replaced and still answering is left to
 //    end; the release covers every query of it sent and not yet covered:
@@ -64,7 +65,6 @@
 #include <QtGlobal>
 
 #include <deque>
-#include <map>
 
 class RecorderSearchSession
 {
@@ -137,8 +137,8 @@ public:
     bool isIdle() const;
 
 private:
-    // Wanted: shown, its end awaited. GivenUp: over without its end, a late
-    // answer still shown. Replaced: answered to its end into nothing,
+    // Wanted: shown, its end awaited. GivenUp: unanswered its give-up time,
+    // or answered past without its end; a late answer still shown. Replaced: answered to its end into nothing,
     // released then. Abandoned: cancelled, or given up and replaced; released
     // as soon as no query of its channel that is to be answered whole is
     // left. Fence: answered whole into nothing.
@@ -152,6 +152,8 @@ private:
         bool released = false;
         // Nothing of it is to come any more.
         bool over = false;
+        // No answer of it, nor of one ahead of it, for the give-up time.
+        bool timedOut = false;
         // It went out, or the recorder answered it or one ahead of it.
         qint64 waitingSinceMs = 0;
         // Its place in the order of sending.
@@ -171,6 +173,8 @@ private:
     void giveUpOverdue(qint64 nowMs, Posts *posts);
     // The query is over; a wanted one is given up.
     void finish(Query &query, Posts *posts);
+    // The channel's released queries not over all went unanswered their give-up time.
+    bool heldOnlyByTimedOut(int channel) const;
     // The channel's release, when it is due.
     void releaseIfDue(int channel, Posts *posts);
     void release(int channel);
@@ -190,6 +194,4 @@ private:
     std::deque<Query> m_sent;
     // Held queries, in the order they were asked.
     std::deque<Query> m_held;
-    // Per channel, the given-up query a late answer still reaches.
-    std::map<int, QueryId> m_lateAnswerOwner;
 };

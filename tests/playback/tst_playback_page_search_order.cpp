@@ -328,7 +328,8 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
 }
 
 // The device never answered a search, and it was given up in its time: the
-// next search of the channel goes out at once and shows its own records.
+// next search of the channel goes out at once, behind a fence, and shows its
+// own records.
 void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
 {
     listChannelsInPanel();
@@ -343,13 +344,14 @@ void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
 
     searchInPanel({1}, begin, end);
     QVERIFY(m_page->isSearching());
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    // Behind a fence: the given-up query may still answer late.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
     m_fixture->advance(1500);
     QTRY_VERIFY(!m_page->isSearching());
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501, 502, 502}));
 }
 
 void TestPlaybackPageSearchOrder::searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords_data()

@@ -199,7 +199,8 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         QVERIFY(recordsWithin(m_page->records(), begin.addDays(-1), end.addDays(-1)));
         QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, begin.addDays(-1).addSecs(3600)));
         QVERIFY(!first->noticeLabel()->isVisible());
-        QCOMPARE(searchRequests(), (QList<int>{501, 501, 502, 501, 502}));
+        // Behind a fence, as the given-up queries may still answer late.
+        QCOMPARE(searchRequests(), (QList<int>{501, 501, 502, 501, 501, 502, 502}));
     }
 }
 

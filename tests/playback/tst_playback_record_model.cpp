@@ -193,12 +193,24 @@ void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
     const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 1);
     QCOMPARE(model.recordCount(1), 1);
-
-    // The next search, of the same channel.
+    // Answering again, the recorder holds the next search of the channel back
+    // (no other channel to fence it) until that answer's end.
     model.reset();
-    const PlaybackRecordModel::Requests next = model.addQuery(bind(1, 3, 2));
+    model.addQuery(bind(1, 3, 2));
+    QVERIFY(model.queryWaits(1));
+    const PlaybackRecordModel::Delivery lateEnd = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(lateEnd.wndIndex, 0);
+    QCOMPARE(lateEnd.requests.searches.size(), 1);
     QVERIFY(!model.queryWaits(1));
-    QCOMPARE(next.searches.size(), 1);
+    // The recorder never ends channel 4's, sent behind that late answer: the
+    // next search of that channel goes out once it had its time again.
+    QVERIFY(model.addQuery(bind(2, 3, 4)).searches.isEmpty());
+    QVERIFY(model.queryWaits(2));
+    now += RecorderSearchSession::kGiveUpMs;
+    QCOMPARE(model.advance().searches.size(), 1);
+    QVERIFY(!model.queryWaits(2));
+
+    // Each answer is the new search's own.
     QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 1);
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
     QCOMPARE(end.wndIndex, 1);

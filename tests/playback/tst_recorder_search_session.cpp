@@ -113,11 +113,16 @@ void TestRecorderSearchSession::roads_data()
     QTest::newRow("one channel, a cancelled answer silenced: the next waits for its give-up")
         << "channels 1; ask 1; batch 1; cancel; ask 1; time 60000; time 1000; end 1"
         << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "q2 end", "release ch1"};
-    QTest::newRow("a lost end given up, then a cancel: the next goes out behind a fence")
+    QTest::newRow("a lost end given up, then a cancel: each next search goes out behind a fence")
         << "ask 1; batch 1; time 61000; time 1000; replace; ask 1; cancel; ask 1; time 1000; batch 1; end 1; "
-           "end 4; end 1"
-        << QStringList{"send q1", "q1 batch", "release ch1", "give up q1", "send q2", "release ch1", "fence ch4",
-                       "send q3", "- batch", "- end", "- end", "release ch4", "q3 end", "release ch1"};
+           "end 4; end 3; end 1"
+        << QStringList{"send q1", "q1 batch", "release ch1", "give up q1", "fence ch4", "send q2", "release ch1",
+                       "fence ch3", "send q4", "- batch", "- end", "- end", "release ch4", "- end", "release ch3",
+                       "q4 end", "release ch1"};
+    QTest::newRow("given up, then answered late: the late answer is its own, the next search fenced")
+        << "ask 1; time 61000; replace; ask 1; batch 1; end 1; end 4; batch 1; end 1"
+        << QStringList{"send q1", "release ch1", "give up q1", "fence ch4", "send q2", "- batch", "- end", "- end",
+                       "release ch4", "q2 batch", "q2 end", "release ch1"};
     QTest::newRow("one channel, a lost end given up, then a cancel: the next waits for the cancelled end")
         << "channels 1; ask 1; batch 1; time 61000; time 1000; replace; ask 1; cancel; ask 1; time 1000; "
            "batch 1; end 1; end 1"
