@@ -83,10 +83,11 @@ private slots:
 
 void TestPlaybackPageSearchOrder::lateAnswerOfAReplacedSearchChangesNothing()
 {
+    listChannelsInPanel();
     const QDateTime now = simulatedNow();
     // The first search's answers are still under way when the second replaces it.
-    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addDays(-2), now.addDays(-2).addSecs(3600)));
-    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addSecs(-1800), now));
+    searchInPanel({1}, now.addDays(-2), now.addDays(-2).addSecs(3600));
+    searchInPanel({1}, now.addSecs(-1800), now);
     answer();
     QVERIFY(m_page->wndRecordCount(1) > 0);
     const QList<RecordAttribute *> today = m_page->records().recordsOfDay(1, now.date());
@@ -101,8 +102,9 @@ void TestPlaybackPageSearchOrder::lateAnswerOfAReplacedSearchChangesNothing()
 
 void TestPlaybackPageSearchOrder::cancelEndsTheSearch()
 {
+    listChannelsInPanel();
     const QDateTime now = simulatedNow();
-    m_page->onSlotSearchRecord(channelSearch({{1, 1}, {1, 2}}, now.addSecs(-3 * 3600), now));
+    searchInPanel({1, 2}, now.addSecs(-3 * 3600), now);
     QVERIFY(m_page->busyOverlay()->isVisible());
     BridgeFixture::clearLog();
     QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
@@ -124,7 +126,8 @@ void TestPlaybackPageSearchOrder::cancelEndsTheSearch()
     QVERIFY(!m_page->busyOverlay()->isVisible());
 
     // The next search of the same channel gets its own answers only.
-    search(channelSearch({{1, 1}}, now.addSecs(-1800), now));
+    searchInPanel({1}, now.addSecs(-1800), now);
+    answer();
     QVERIFY(m_page->wndRecordCount(1) > 0);
     for (RecordAttribute *record : m_page->records().recordsOfDay(1, now.date()))
         QVERIFY(record->endTime() > now.addSecs(-1800).toSecsSinceEpoch());
@@ -414,12 +417,36 @@ void TestPlaybackPageSearchOrder::channelInTwoWindowsFillsBoth()
 {
     QFETCH(bool, honoursStop);
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    // Channel 2 is in a second group too: the tree lists it twice, both ticked.
+    listChannelsInPanel();
+    GROUP gate;
+    gate.groupId = 2;
+    gate.name = QStringLiteral("Gate");
+    CCommon::Instance()->addGroup(gate);
+    CHANNEL twice;
+    twice.channelId = 102;
+    twice.waynum = 2;
+    twice.myDevice = 1;
+    twice.name = QStringLiteral("channel 2");
+    twice.myGroup = gate.groupId;
+    twice.chanBindId = 5;
+    CCommon::Instance()->addChanBindGroup(twice);
+    emit CCommon::Instance()->deviceTableChanged();
+    QTreeWidget *tree = m_page->deviceSearch()->orgTree();
+    QTRY_COMPARE([tree] {
+        int listed = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            listed += (*it)->type() == GroupPosTree::ChannelItem && (*it)->text(0) == QLatin1String("channel 2");
+        return listed;
+    }(), 2);
     const RecordAnswerEnds ends;
     const QDateTime now = simulatedNow();
     // The second window's answer comes a second after the first's.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 0, 1);
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
-    m_page->onSlotSearchRecord(channelSearch({{1, 2}, {1, 2}}, now.addSecs(-3 * 3600), now));
+    searchInPanel({2}, now.addSecs(-3 * 3600), now);
+    QCOMPARE(m_page->records().binding(1).channel, 2);
+    QCOMPARE(m_page->records().binding(2).channel, 2);
     m_fixture->advance(500);
     QTRY_COMPARE(ends.count, 1);
     QVERIFY(m_page->wndRecordCount(1) > 0);

@@ -250,6 +250,7 @@ void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole()
 {
     QFETCH(bool, honoursStop);
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    listChannelsInPanel();
     const QDateTime now = simulatedNow();
     QWidget paneWindow;
     paneWindow.resize(400, 345);
@@ -275,7 +276,7 @@ void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole()
     // searches channel 1, answered in two seconds.
     m_fixture->bridge()->controlPlayback("1", 1, pane->videoArea()->handle(), 1, 0);
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 2000, 1);
-    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addSecs(-3 * 3600), now));
+    searchInPanel({1}, now.addSecs(-3 * 3600), now);
     QVERIFY(m_page->isSearching());
     m_fixture->simulator().settle();
     QTRY_VERIFY(!pane->isSaving());
