@@ -133,28 +133,15 @@ void TestPlaybackPageSearchOrder::cancelEndsTheSearch()
         QVERIFY(record->endTime() > now.addSecs(-1800).toSecsSinceEpoch());
 }
 
-// A device that honours the release of a cancelled search never ends its answer:
-// the next search of that channel must not wait behind it for ever. Cancelled
-// before the device began to answer, it can't be told from a device that
-// ignores the release and is slow to start: the next one waits as long as
-// the device may take to begin an answer.
+// A device that honours the release of a cancelled search never ends its answer,
+// nor begins it when cancelled before it began: the next search of that channel
+// goes out at once behind a fence and shows its own records.
 void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRecords()
 {
     VellixSim_honourSearchStop(1);
     DeviceVideoWidget *panel = m_page->deviceSearch();
     // Channel 1 of the recorder in a group, so that the panel's tree lists it.
-    GROUP lobby;
-    lobby.groupId = 1;
-    lobby.name = QStringLiteral("Lobby");
-    CCommon::Instance()->addGroup(lobby);
-    CHANNEL bound;
-    bound.channelId = 101;
-    bound.waynum = 1;
-    bound.myDevice = 1;
-    bound.name = QStringLiteral("channel 1");
-    bound.myGroup = lobby.groupId;
-    bound.chanBindId = 1;
-    CCommon::Instance()->addChanBindGroup(bound);
+    groupChannels(1, QStringLiteral("Lobby"), {1}, 1);
     emit CCommon::Instance()->deviceTableChanged();
     QTreeWidgetItem *channelItem = nullptr;
     QTRY_VERIFY((channelItem = [panel]() -> QTreeWidgetItem * {
@@ -419,18 +406,7 @@ void TestPlaybackPageSearchOrder::channelInTwoWindowsFillsBoth()
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
     // Channel 2 is in a second group too: the tree lists it twice, both ticked.
     listChannelsInPanel();
-    GROUP gate;
-    gate.groupId = 2;
-    gate.name = QStringLiteral("Gate");
-    CCommon::Instance()->addGroup(gate);
-    CHANNEL twice;
-    twice.channelId = 102;
-    twice.waynum = 2;
-    twice.myDevice = 1;
-    twice.name = QStringLiteral("channel 2");
-    twice.myGroup = gate.groupId;
-    twice.chanBindId = 5;
-    CCommon::Instance()->addChanBindGroup(twice);
+    groupChannels(2, QStringLiteral("Gate"), {2}, 5);
     emit CCommon::Instance()->deviceTableChanged();
     QTreeWidget *tree = m_page->deviceSearch()->orgTree();
     QTRY_COMPARE([tree] {
