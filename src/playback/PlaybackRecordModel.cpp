@@ -229,7 +229,7 @@ PlaybackRecordModel::Requests PlaybackRecordModel::cancelPendingQueries()
 bool PlaybackRecordModel::releaseChannel(int deviceId, int channel)
 {
     const auto session = m_sessions.find(deviceId);
-    return session == m_sessions.end() || session->second.releaseFromElsewhere(channel, m_clock());
+    return session == m_sessions.end() || session->second.releaseFromElsewhere(channel);
 }
 
 PlaybackRecordModel::Binding PlaybackRecordModel::binding(int wndIndex) const

@@ -116,18 +116,12 @@ void RecorderSearchSession::giveUpOverdue(qint64 nowMs, Posts *posts)
         // Nothing proves it over: a late answer still goes to it, and the
         // next query of its channel goes behind a fence where one can go.
         query.timedOut = true;
-        if (query.interest == Interest::Replaced) {
-            query.interest = Interest::Abandoned;
-        } else if (query.interest == Interest::Wanted) {
-            query.interest = Interest::GivenUp;
-            posts->givenUp.append(query.id);
-        }
+        stopWaitingFor(query, posts);
     }
 }
 
-bool RecorderSearchSession::releaseFromElsewhere(int channel, qint64 nowMs)
+bool RecorderSearchSession::releaseFromElsewhere(int channel)
 {
-    Q_UNUSED(nowMs)
     const bool answered = std::any_of(m_sent.begin(), m_sent.end(), [channel](const Query &query) {
         return query.channel == channel && !query.over && !query.timedOut
                && (query.interest == Interest::Wanted || query.interest == Interest::Fence);
@@ -223,6 +217,11 @@ bool RecorderSearchSession::toBeAnsweredWhole(const Query &query) const
 void RecorderSearchSession::finish(Query &query, Posts *posts)
 {
     query.over = true;
+    stopWaitingFor(query, posts);
+}
+
+void RecorderSearchSession::stopWaitingFor(Query &query, Posts *posts)
+{
     if (query.interest == Interest::Replaced) {
         query.interest = Interest::Abandoned;
     } else if (query.interest == Interest::Wanted) {

@@ -127,7 +127,7 @@ public:
     // it ended). True: post it now; it covers the channel's queries sent so
     // far. False while a wanted query or a fence of the channel is answered:
     // its own release covers this one.
-    bool releaseFromElsewhere(int channel, qint64 nowMs);
+    bool releaseFromElsewhere(int channel);
 
     bool isHeld(QueryId query) const;
     // Sent, wanted and not over.
@@ -173,6 +173,8 @@ private:
     void giveUpOverdue(qint64 nowMs, Posts *posts);
     // The query is over; a wanted one is given up.
     void finish(Query &query, Posts *posts);
+    // Nothing more is awaited of it: a wanted one is given up, a replaced one abandoned.
+    void stopWaitingFor(Query &query, Posts *posts);
     // The channel's released queries not over all went unanswered their give-up time.
     bool heldOnlyByTimedOut(int channel) const;
     // The channel's release, when it is due.

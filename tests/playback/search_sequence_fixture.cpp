@@ -326,7 +326,7 @@ private:
     void releaseFromElsewhere()
     {
         const int channel = int(pick(1, quint64(m_channels)));
-        const bool posted = m_rule.releaseFromElsewhere(channel, m_nowMs);
+        const bool posted = m_rule.releaseFromElsewhere(channel);
         log(QStringLiteral("a release of ch%1 from elsewhere: %2").arg(channel).arg(posted ? "posted" : "held back"));
         if (posted)
             release(channel, false);

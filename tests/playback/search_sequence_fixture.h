@@ -63,7 +63,7 @@ public:
     virtual Posts replaceAll(qint64 nowMs) = 0;
     virtual void dropSession() = 0;
     virtual Posts advance(qint64 nowMs) = 0;
-    virtual bool releaseFromElsewhere(int channel, qint64 nowMs) = 0;
+    virtual bool releaseFromElsewhere(int channel) = 0;
     virtual bool hasHeldQueries() const = 0;
 };
 

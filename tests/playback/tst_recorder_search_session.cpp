@@ -64,7 +64,7 @@ QStringList play(const QString &script)
             now += value;
             posted(session.advance(now));
         } else if (verb == QLatin1String("elsewhere")) {
-            happened.append(session.releaseFromElsewhere(value, now) ? QStringLiteral("elsewhere posted")
+            happened.append(session.releaseFromElsewhere(value) ? QStringLiteral("elsewhere posted")
                                                                       : QStringLiteral("elsewhere held back"));
         }
     }

@@ -43,10 +43,7 @@ public:
     Posts replaceAll(qint64 nowMs) override { return convert(m_session.replaceAll(nowMs)); }
     void dropSession() override { m_session.dropSession(); }
     Posts advance(qint64 nowMs) override { return convert(m_session.advance(nowMs)); }
-    bool releaseFromElsewhere(int channel, qint64 nowMs) override
-    {
-        return m_session.releaseFromElsewhere(channel, nowMs);
-    }
+    bool releaseFromElsewhere(int channel) override { return m_session.releaseFromElsewhere(channel); }
     bool hasHeldQueries() const override { return m_session.hasHeldQueries(); }
 
 private:
