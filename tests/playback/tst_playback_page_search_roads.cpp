@@ -31,6 +31,10 @@
 #include "shell/BottomWidget.h"
 #include "videogrid/PlayVideoWidget.h"
 #include "videogrid/RealTimeMonitor.h"
+#include "videogrid/GridWindowState.h"
+#include "videogrid/LiveMediaCommands.h"
+#include "videogrid/RealTimeScreen.h"
+#include "videogrid/SingleCtrlBar.h"
 #include "videogrid/SingleScreen.h"
 #include "videogrid/ViewWidget.h"
 #include "widgets/MsgBox.h"
@@ -308,20 +312,51 @@ void TestPlaybackPageSearchRoads::searchAfterACancelledSlowAnswerShowsOnlyItsOwn
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501, 502, 502}));
 }
 
-// Another page (the live grid's instant playback, the event centre's
-// playback) releases the channel while the playback page's search of it is
-// answered, on a device that honours the release: the search still gets its
-// whole answer and its end, and the channel one release after it.
+// The live grid's instant playback of channel 1 is closed with its tool bar
+// button while the playback page's search of that channel is answered, on a
+// device that honours the release: the search still gets its whole answer
+// and its end, and the channel one release after it.
 void TestPlaybackPageSearchRoads::releaseFromAnotherPageLeavesASearchOfItsChannelWhole()
 {
     VellixSim_honourSearchStop(1);
     listChannelsInPanel();
+    QWidget liveTop;
+    liveTop.resize(800, 600);
+    auto *live = new RealTimeMonitor(&liveTop);
+    live->setGeometry(0, 0, 800, 600);
+    live->setupLiveArea(1);
+    // Instant playback asks for the simulator's recent past.
+    live->screen()->mediaCommands().setClock([] { return PlayersFixture::now(); });
+    liveTop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&liveTop));
+    PLAYDATA play;
+    play.deviceId = QStringLiteral("1");
+    play.channelId = 101;
+    play.waynum = 1;
+    play.stream = 1;
+    play.wndIndex = 1;
+    live->screen()->playDataSlot(play);
+    SingleScreen *window = live->screen()->singleScreen(1);
+    QVERIFY(runUntil([window] { return window->isLive() && window->openState() == GridWindowState::Idle; }, 3000));
+    const auto pressInstantPlayback = [live] {
+        QTRY_VERIFY(!live->screen()->toolBar()->isDebouncing());
+        live->screen()->BindScreenCtrlBar(1);
+        live->screen()->showBarSet(1);
+        live->screen()->toolBar()->button(SingleCtrlBar::Playback)->click();
+    };
+    pressInstantPlayback();
+    QVERIFY(runUntil([window] { return window->openState() == GridWindowState::PlaybackOpened; }, 3000));
+    QVERIFY(window->isPlayback());
+
     const EarlierAndLaterSpans spans(false);
+    BridgeFixture::clearLog();
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 2000, 1);
     searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
     runUntil([] { return false; }, 500);
-    int channel = 1;
-    CCommon::Instance()->stopPlayback(QStringLiteral("1"), &channel, 0);
+    // Back to live: the instant playback's release waits for the search's,
+    // which covers it; a release going out now would end the answer.
+    pressInstantPlayback();
+    QVERIFY(runUntil([] { return BridgeFixture::requests(505).size() == 1; }, 1000));
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
     QVERIFY(m_page->records().binding(1).searchDone);
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.earlierBegin, spans.earlierEnd));
