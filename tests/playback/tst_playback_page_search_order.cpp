@@ -69,6 +69,7 @@ private slots:
     void searchAfterACancelShowsOnlyItsOwnRecords();
     void searchWaitingBehindACancelledOne_data();
     void searchWaitingBehindACancelledOne();
+    void searchAfterAGivenUpOneShowsOnlyItsOwnRecords_data();
     void searchAfterAGivenUpOneShowsOnlyItsOwnRecords();
     void searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords_data();
     void searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords();
@@ -317,27 +318,36 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     QCOMPARE(qint64(BridgeFixture::requests(501).last().value("p3").toDouble()), begin.toSecsSinceEpoch());
 }
 
-// The device never answered a search, and it was given up in its time: the
-// next search of the channel goes out at once, behind a fence, and shows its
-// own records.
+void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords_data()
+{
+    QTest::addColumn<int>("givenUpAnswerMs");
+    QTest::newRow("the device answers after the give-up") << 5000;
+    QTest::newRow("the device never answers") << -1;
+}
+
+// The page gave a search up in its time, the device answering later or never:
+// the next search of the channel goes out at once, behind a fence, and shows
+// only its own records.
 void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
 {
+    QFETCH(int, givenUpAnswerMs);
     listChannelsInPanel();
     m_page->setSearchGiveUpSeconds(1);
     const EarlierAndLaterSpans spans(false);
     const QDateTime &begin = spans.begin;
     const QDateTime &end = spans.end;
-    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, -1, 1);
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, givenUpAnswerMs, 1);
     searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
     QVERIFY(runUntil([this] { return !m_page->busyOverlay()->isVisible(); }, 3000));
     QVERIFY(!m_page->isSearching());
+    QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
 
     searchInPanel({1}, begin, end);
     QVERIFY(m_page->isSearching());
     // Behind a fence: the given-up query may still answer late.
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
-    m_fixture->advance(1500);
+    m_fixture->advance(6000);
     QTRY_VERIFY(!m_page->isSearching());
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
