@@ -78,7 +78,17 @@ QString PlaybackRecordModel::searchKey(int deviceId, int channel, int wndIndex)
 
 RecorderSearchSession &PlaybackRecordModel::sessionOf(int deviceId)
 {
-    return m_sessions[deviceId];
+    const auto found = m_sessions.find(deviceId);
+    if (found != m_sessions.end())
+        return found->second;
+    return m_sessions.emplace(deviceId, RecorderSearchSession(m_giveUpMs)).first->second;
+}
+
+void PlaybackRecordModel::setGiveUpMs(qint64 giveUpMs)
+{
+    m_giveUpMs = giveUpMs;
+    for (auto &session : m_sessions)
+        session.second.setGiveUpMs(giveUpMs);
 }
 
 PlaybackRecordModel::Requests PlaybackRecordModel::requestsOf(int deviceId,
@@ -88,9 +98,22 @@ PlaybackRecordModel::Requests PlaybackRecordModel::requestsOf(int deviceId,
     for (int channel : posts.releases)
         requests.releases.append(qMakePair(deviceId, channel));
     for (RecorderSearchSession::QueryId query : posts.searches) {
+        const auto fence = posts.fences.constFind(query);
+        if (fence != posts.fences.constEnd()) {
+            Binding binding;
+            binding.deviceId = deviceId;
+            binding.channel = fence.value();
+            requests.searches.append(binding);
+            continue;
+        }
         const int window = m_windowOfQuery.value(qMakePair(deviceId, query));
         if (window > 0)
             requests.searches.append(m_bindings.value(window));
+    }
+    for (RecorderSearchSession::QueryId query : posts.givenUp) {
+        const int window = m_windowOfQuery.value(qMakePair(deviceId, query));
+        if (window > 0)
+            requests.givenUpWindows.append(window);
     }
     return requests;
 }
@@ -127,8 +150,11 @@ PlaybackRecordModel::Requests PlaybackRecordModel::addQuery(const Binding &bindi
     for (auto query = m_windowOfQuery.begin(); query != m_windowOfQuery.end();) {
         query = query.value() == binding.wndIndex ? m_windowOfQuery.erase(query) : std::next(query);
     }
+    RecorderSearchSession &session = sessionOf(binding.deviceId);
+    if (m_channelsOf)
+        session.setChannels(m_channelsOf(binding.deviceId));
     RecorderSearchSession::Posts posts;
-    const RecorderSearchSession::QueryId query = sessionOf(binding.deviceId).ask(binding.channel, m_clock(), &posts);
+    const RecorderSearchSession::QueryId query = session.ask(binding.channel, m_clock(), &posts);
     m_windowOfQuery.insert(qMakePair(binding.deviceId, query), binding.wndIndex);
     return requestsOf(binding.deviceId, posts);
 }
@@ -172,23 +198,13 @@ void PlaybackRecordModel::giveUpDeviceQueries(int deviceId)
     const auto session = m_sessions.find(deviceId);
     if (session == m_sessions.end())
         return;
-    session->second.dropSession(m_clock());
+    session->second.dropSession();
     for (auto query = m_windowOfQuery.begin(); query != m_windowOfQuery.end();) {
         query = query.key().first == deviceId ? m_windowOfQuery.erase(query) : std::next(query);
     }
 }
 
-PlaybackRecordModel::Requests PlaybackRecordModel::giveUpPendingQueries()
-{
-    return stopWaiting(true);
-}
-
 PlaybackRecordModel::Requests PlaybackRecordModel::cancelPendingQueries()
-{
-    return stopWaiting(false);
-}
-
-PlaybackRecordModel::Requests PlaybackRecordModel::stopWaiting(bool keepLateAnswers)
 {
     Requests requests;
     const qint64 now = m_clock();
@@ -200,14 +216,12 @@ PlaybackRecordModel::Requests PlaybackRecordModel::stopWaiting(bool keepLateAnsw
                 ++query;
                 continue;
             }
-            const bool held = session.second.isHeld(id);
-            if (held || session.second.isAnswering(id))
+            if (session.second.isHeld(id) || session.second.isAnswering(id))
                 pending.append(id);
-            // Nothing comes of a held query; a cancelled one's late answers fill nothing.
-            query = held || !keepLateAnswers ? m_windowOfQuery.erase(query) : std::next(query);
+            // A cancelled search's late answers fill nothing.
+            query = m_windowOfQuery.erase(query);
         }
-        requests.append(requestsOf(session.first, keepLateAnswers ? session.second.giveUp(pending, now)
-                                                                  : session.second.cancel(pending, now)));
+        requests.append(requestsOf(session.first, session.second.cancel(pending, now)));
     }
     return requests;
 }
@@ -215,7 +229,7 @@ PlaybackRecordModel::Requests PlaybackRecordModel::stopWaiting(bool keepLateAnsw
 bool PlaybackRecordModel::releaseChannel(int deviceId, int channel)
 {
     const auto session = m_sessions.find(deviceId);
-    return session == m_sessions.end() || session->second.releaseFromElsewhere(channel, m_clock());
+    return session == m_sessions.end() || session->second.releaseFromElsewhere(channel);
 }
 
 PlaybackRecordModel::Binding PlaybackRecordModel::binding(int wndIndex) const

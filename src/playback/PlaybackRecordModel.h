@@ -30,7 +30,8 @@ class PlaybackRecordModel
 {
 public:
     using Clock = std::function<qint64()>;
-    static constexpr qint64 kQuietMs = RecorderSearchSession::kQuietMs;
+    // The channels (1-based) of a recorder: where its fences may go.
+    using ChannelList = std::function<QList<int>(int deviceId)>;
 
     struct Binding
     {
@@ -50,16 +51,21 @@ public:
     };
 
     // What the page is to post now, in this order: the releases (502) of
-    // these (device, channel), then the searches (501) of these bindings.
+    // these (device, channel), then the searches (501) of these bindings,
+    // fences among them (a binding of no window: a search of its channel
+    // over a span without recordings). And the windows whose queries were
+    // given up now.
     struct Requests
     {
         QList<QPair<int, int>> releases;
         QList<Binding> searches;
-        bool isEmpty() const { return releases.isEmpty() && searches.isEmpty(); }
+        QList<int> givenUpWindows;
+        bool isEmpty() const { return releases.isEmpty() && searches.isEmpty() && givenUpWindows.isEmpty(); }
         void append(const Requests &later)
         {
             releases.append(later.releases);
             searches.append(later.searches);
+            givenUpWindows.append(later.givenUpWindows);
         }
     };
 
@@ -80,9 +86,12 @@ public:
     // "<device>,<channel>,<window>".
     static QString searchKey(int deviceId, int channel, int wndIndex);
 
-    // Milliseconds of a steady clock: the quiet of a recorder and the age of
-    // a replaced query are read on it.
+    // Milliseconds of a steady clock: how long a query went without an
+    // answer is read on it.
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setChannelList(ChannelList channels) { m_channelsOf = std::move(channels); }
+    // How long a query may wait for an answer before it is given up.
+    void setGiveUpMs(qint64 giveUpMs);
 
     // Drops every binding and record (a new search, the tab switched, the
     // page closed): the queries still to end are released, their late
@@ -91,12 +100,13 @@ public:
     // Drops one window's records (its binding stays).
     void resetWindow(int wndIndex);
     // Binds a window and asks its query. It goes out at once (in the
-    // requests), or is held behind a released query of its channel.
+    // requests, behind a fence where needed), or is held behind a released
+    // query of its channel.
     Requests addQuery(const Binding &binding);
     // The window's query is held: not to be sent yet.
     bool queryWaits(int wndIndex) const;
     bool hasWaitingQueries() const;
-    // Time passed: held queries that may go out now, releases that are due.
+    // Time passed: the queries past their give-up time, and what follows.
     Requests advance();
     // Something is left to watch over time: a held query, or a query that is
     // still to end or to be released.
@@ -117,9 +127,6 @@ public:
     Delivery deliver(int deviceId, int channel, const RecordAttribute *records, int count);
     // Queries of the current search still waiting for their end (held or sent).
     int pendingQueries() const;
-    // The page gave the current search up: its queries are released, a late
-    // answer still fills its window until the next search.
-    Requests giveUpPendingQueries();
     // The operator ended the current search: its queries are released, their
     // late answers dropped; those held are dropped.
     Requests cancelPendingQueries();
@@ -144,8 +151,6 @@ private:
 
     WindowRecords &recordsOf(int wndIndex);
     RecorderSearchSession &sessionOf(int deviceId);
-    // Give-up (late answers still kept) or Cancel of the current search.
-    Requests stopWaiting(bool keepLateAnswers);
     // The (device, channel) releases and bound searches of one session's posts.
     Requests requestsOf(int deviceId, const RecorderSearchSession::Posts &posts) const;
     // The local day of a moment; the last day's bounds are kept, since the
@@ -165,4 +170,6 @@ private:
     QHash<QueryKey, int> m_windowOfQuery;
     QSet<int> m_changed;
     Clock m_clock;
+    ChannelList m_channelsOf;
+    qint64 m_giveUpMs = RecorderSearchSession::kGiveUpMs;
 };

@@ -54,12 +54,11 @@ PlaybackWidget::PlaybackWidget(QWidget *parent) : QWidget(parent), m_currentDay(
     tabCurrentChanged(0);
     m_monitor->setSelectedWnd(1);
     m_timeLine->selectRow(1);
-    m_waitTimer.setInterval(1000);
-    connect(&m_waitTimer, &QTimer::timeout, this, &PlaybackWidget::timeOutSlot);
     m_refreshTimer.setSingleShot(true);
     connect(&m_refreshTimer, &QTimer::timeout, this, &PlaybackWidget::onSlotRefreshPlaybackRecord);
     m_waitingRequestsTimer.setInterval(100);
     connect(&m_waitingRequestsTimer, &QTimer::timeout, this, &PlaybackWidget::advanceSearches);
+    m_records.setChannelList(&PlaybackWidget::recorderChannels);
     m_playTimeTimer.setInterval(1000);
     connect(&m_playTimeTimer, &QTimer::timeout, this, &PlaybackWidget::onSlotPlayTimeUpdate);
     m_playTimeTimer.start();
@@ -68,7 +67,6 @@ PlaybackWidget::PlaybackWidget(QWidget *parent) : QWidget(parent), m_currentDay(
 PlaybackWidget::~PlaybackWidget()
 {
     m_playTimeTimer.stop();
-    m_waitTimer.stop();
     m_refreshTimer.stop();
     m_waitingRequestsTimer.stop();
     if (g_playbackWidget == this) {
@@ -236,7 +234,7 @@ PlaybackWidget::WindowState PlaybackWidget::playState(int hwnd, int kind, int st
 
 bool PlaybackWidget::isSearching() const
 {
-    return m_records.pendingQueries() > 0 && m_waitTimer.isActive();
+    return m_records.pendingQueries() > 0 && m_busy->isRunning();
 }
 
 void PlaybackWidget::getWndDeviceChannel(int &deviceId, int &channel, int wndIndex) const
@@ -456,16 +454,12 @@ void PlaybackWidget::closeEvent(QCloseEvent *event)
 
 void PlaybackWidget::startSearchIndicator()
 {
-    m_waitTicks = 0;
     m_busy->start();
-    m_waitTimer.start();
 }
 
 void PlaybackWidget::stopSearchIndicator()
 {
-    m_waitTicks = 0;
     m_busy->stop();
-    m_waitTimer.stop();
 }
 
 void PlaybackWidget::cancelSearch()
@@ -476,26 +470,15 @@ void PlaybackWidget::cancelSearch()
     scheduleRefresh(0);
 }
 
-void PlaybackWidget::timeOutSlot()
+void PlaybackWidget::showGivenUp(const QList<int> &windows)
 {
-    // A query held behind a cancelled one is not asked yet: its minute
-    // starts when it goes out.
-    if (m_records.hasWaitingQueries()) {
-        m_waitTicks = 0;
-        return;
-    }
-    if (++m_waitTicks <= m_searchGiveUpSeconds)
-        return;
-    // Given up: answers arriving later are still kept and shown. A window
-    // whose device never ended its answer says so, so that its empty time
-    // line is not taken for a span without records.
-    stopSearchIndicator();
-    m_refreshTimer.stop();
-    for (int window : m_records.boundWindows()) {
+    // Answers arriving later are still kept and shown.
+    for (int window : windows) {
         if (!m_records.binding(window).searchDone && m_records.recordCount(window) == 0)
             m_monitor->showNoticeText(window, NoAnswerNotice, true);
     }
-    post(m_records.giveUpPendingQueries());
+    if (m_busy->isRunning() && m_records.pendingQueries() == 0)
+        stopSearchIndicator();
 }
 
 void PlaybackWidget::onSlotResetTimelineHistory()
@@ -538,17 +521,53 @@ void PlaybackWidget::sendSearchRequest(const PlaybackRecordModel::Binding &bindi
                                       binding.cardNumber, binding.bitstream);
 }
 
+void PlaybackWidget::sendFenceRequest(int deviceId, int channel)
+{
+    // Long before any recorder recorded: the answer is its end alone. Were it
+    // more, its batches would be dropped all the same.
+    const QDateTime begin(QDate(2000, 1, 1), QTime(0, 0));
+    int type = PlaybackSearchRules::channelListType(0, false);
+    int subType = 1;
+    CCommon::Instance()->searchRecord(&type, &subType, &channel, begin.toString(kTimeText),
+                                      begin.addSecs(1).toString(kTimeText), QString::number(deviceId), QString(), 1);
+}
+
 void PlaybackWidget::post(const PlaybackRecordModel::Requests &requests)
 {
-    // Releases first: posted after a search of its channel, a release would cover it.
+    // Releases first: posted after a search of its channel, a release would
+    // cover it. The searches in their order: a fence marks where the
+    // answers of those sent after it begin.
     for (const QPair<int, int> &release : requests.releases)
         postRelease(QString::number(release.first), release.second, 0);
-    for (const PlaybackRecordModel::Binding &binding : requests.searches)
-        sendSearchRequest(binding);
-    // The give-up counts from when the last of the search's queries went out.
-    if (!requests.searches.isEmpty())
-        m_waitTicks = 0;
+    for (const PlaybackRecordModel::Binding &binding : requests.searches) {
+        if (binding.wndIndex == 0)
+            sendFenceRequest(binding.deviceId, binding.channel);
+        else
+            sendSearchRequest(binding);
+    }
+    if (!requests.givenUpWindows.isEmpty())
+        showGivenUp(requests.givenUpWindows);
     watchSearchesOverTime();
+}
+
+QList<int> PlaybackWidget::recorderChannels(int deviceId)
+{
+    QList<int> channels;
+    if (!CCommon::hasInstance())
+        return channels;
+    DEVICE device;
+    if (CCommon::Instance()->getDevice(&device, deviceId)) {
+        for (int channel = 1; channel <= device.vedioInNum; ++channel)
+            channels.append(channel);
+    }
+    QList<CHANNEL> known;
+    CCommon::Instance()->getChannelsOfDevice(known, deviceId);
+    for (const CHANNEL &channel : known) {
+        if (channel.waynum > 0 && !channels.contains(channel.waynum))
+            channels.append(channel.waynum);
+    }
+    std::sort(channels.begin(), channels.end());
+    return channels;
 }
 
 void PlaybackWidget::postRelease(const QString &deviceId, int channel, int value)
@@ -565,7 +584,8 @@ void PlaybackWidget::watchSearchesOverTime()
         m_waitingRequestsTimer.stop();
     else if (!m_waitingRequestsTimer.isActive())
         m_waitingRequestsTimer.start();
-    // A query held behind a cancelled one waits for the device to finish it.
+    // A query held behind a cancelled one waits for the device to end it or
+    // for its give-up: no other channel of the recorder can fence it.
     m_busy->setHeldBehindCancelled(m_records.hasWaitingQueries());
 }
 
@@ -1410,6 +1430,6 @@ void PlaybackWidget::onSlotHandleDeviceOffline(int devId)
     m_records.giveUpDeviceQueries(devId);
     watchSearchesOverTime();
     // A search whose only queries still to come were withdrawn is over.
-    if (m_waitTimer.isActive() && m_records.pendingQueries() == 0)
+    if (m_busy->isRunning() && m_records.pendingQueries() == 0)
         stopSearchIndicator();
 }

@@ -30,8 +30,6 @@ class PlaybackWidget : public QWidget, public WindowChannelSource
 {
     Q_OBJECT
 public:
-    // How long a search may wait for its answers before the page gives up.
-    static constexpr int kSearchGiveUpSeconds = 60;
     static constexpr int kRefreshMs = 100;
 
     explicit PlaybackWidget(QWidget *parent = nullptr);
@@ -44,7 +42,7 @@ public:
     // The steady clock the searches' order is watched on (tests run it with the simulator's).
     void setSearchClock(PlaybackRecordModel::Clock clock);
     // Tests give up sooner than an operator's minute.
-    void setSearchGiveUpSeconds(int seconds) { m_searchGiveUpSeconds = seconds; }
+    void setSearchGiveUpSeconds(int seconds) { m_records.setGiveUpMs(qint64(seconds) * 1000); }
     int wndRecordCount(int wndIndex) const;
     // The same count found through the bindings; -1 for a window without one.
     int wndRecordCountScan(int wndIndex) const;
@@ -74,7 +72,6 @@ signals:
     void freshPlaybackButtonStatus(long hwnd);
 
 public slots:
-    void timeOutSlot();
     void tabCurrentChanged(int index);
     void selectedScreenWindow(int index);
     void setSelectedRow(int index);
@@ -159,11 +156,19 @@ private:
     void searchChannel(int wndIndex, int deviceId, int channel, int type, int stream, int hwnd);
     // Asks the device for the binding's records of the current search.
     void sendSearchRequest(const PlaybackRecordModel::Binding &binding);
-    // Posts what the record model says is due: releases, then searches.
+    // A search of the channel over a span without recordings: its end tells
+    // that the recorder is through with every query sent before it.
+    void sendFenceRequest(int deviceId, int channel);
+    // Windows whose queries went unanswered too long: their empty time line
+    // is not taken for a span without records.
+    void showGivenUp(const QList<int> &windows);
+    // The channels of a recorder, where a fence may go.
+    static QList<int> recorderChannels(int deviceId);
+    // Posts what the record model says is due: releases, fences, then searches.
     void post(const PlaybackRecordModel::Requests &requests);
     // Posts a release (502) the searches' rule let through.
     void postRelease(const QString &deviceId, int channel, int value);
-    // Time passed: held queries that may go out, releases that are due.
+    // Time passed: the queries past their give-up time, and what follows.
     void advanceSearches();
     // The timer runs while the model has anything to watch over time.
     void watchSearchesOverTime();
@@ -206,14 +211,11 @@ private:
     PickedPlayTime m_picked;
     PlaybackCutMode m_cutMode;
     bool m_dragout = false;
-    int m_waitTicks = 0;
     // A release the searches' rule let through is being posted.
     bool m_postingRelease = false;
-    int m_searchGiveUpSeconds = kSearchGiveUpSeconds;
     int m_lastWidth = 0;
     int m_lastHeight = 0;
     QTimer m_playTimeTimer;
-    QTimer m_waitTimer;
     QTimer m_refreshTimer;
     // Lets the searches' order see time pass: held queries, replaced ones.
     QTimer m_waitingRequestsTimer;

@@ -9,22 +9,22 @@ void RecorderSearchSession::Posts::append(const Posts &later)
             releases.append(channel);
     }
     searches.append(later.searches);
+    fences.insert(later.fences);
+    givenUp.append(later.givenUp);
 }
 
-RecorderSearchSession::RecorderSearchSession(qint64 replacedGiveUpMs) : m_replacedGiveUpMs(replacedGiveUpMs) {}
+RecorderSearchSession::RecorderSearchSession(qint64 giveUpMs) : m_giveUpMs(giveUpMs) {}
 
 RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, qint64 nowMs, Posts *posts)
 {
-    Posts due = advance(nowMs);
+    Posts due;
+    giveUpOverdue(nowMs, &due);
     Query query;
     query.id = m_nextId++;
     query.channel = channel;
-    if (channelHeld(channel)) {
-        m_held.push_back(query);
-    } else {
-        send(query, nowMs);
-        due.searches.append(query.id);
-    }
+    // Goes out in the step below unless its channel is held.
+    m_held.push_back(query);
+    finishStep(nowMs, &due);
     if (posts)
         posts->append(due);
     return query.id;
@@ -33,15 +33,20 @@ RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, qint64 no
 RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, bool end, qint64 nowMs)
 {
     Answer result;
-    m_lastHeardMs = nowMs;
     const auto owner = std::find_if(m_sent.begin(), m_sent.end(),
                                     [channel](const Query &query) { return query.channel == channel && !query.over; });
     if (owner == m_sent.end())
         return result;
     // The recorder answers in the order of sending: nothing more comes for
-    // the queries sent before this one.
+    // the queries sent before this one, and those after it wait their turn.
     m_passedBefore = std::max(m_passedBefore, owner->order);
-    owner->heard = true;
+    for (Query &query : m_sent) {
+        if (!query.over && query.order >= owner->order) {
+            query.waitingSinceMs = nowMs;
+            query.timedOut = false;
+        }
+    }
+    // A given-up query's late answer is still shown.
     if (owner->interest == Interest::Wanted || owner->interest == Interest::GivenUp) {
         result.query = owner->id;
         result.ended = end;
@@ -54,34 +59,19 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, bool en
 
 RecorderSearchSession::Posts RecorderSearchSession::cancel(const QList<QueryId> &queries, qint64 nowMs)
 {
-    return stopWaiting(queries, Interest::Abandoned, nowMs);
-}
-
-RecorderSearchSession::Posts RecorderSearchSession::giveUp(const QList<QueryId> &queries, qint64 nowMs)
-{
-    return stopWaiting(queries, Interest::GivenUp, nowMs);
-}
-
-RecorderSearchSession::Posts RecorderSearchSession::stopWaiting(const QList<QueryId> &queries, Interest interest,
-                                                                qint64 nowMs)
-{
     for (QueryId id : queries) {
         m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [id](const Query &query) { return query.id == id; }),
                      m_held.end());
         Query *query = findSent(id);
         if (!query || query->interest != Interest::Wanted)
             continue;
-        query->interest = interest;
-        // Given up, it had its time to answer, and so had older ones.
-        query->timedOut = query->timedOut || interest == Interest::GivenUp;
+        query->interest = Interest::Abandoned;
         // Its release covers the channel's older queries: replaced ones still
         // answering go with it.
         for (Query &older : m_sent) {
             if (older.order < query->order && older.channel == query->channel
-                && older.interest == Interest::Replaced) {
+                && older.interest == Interest::Replaced)
                 older.interest = Interest::Abandoned;
-                older.timedOut = older.timedOut || interest == Interest::GivenUp;
-            }
         }
     }
     Posts posts;
@@ -103,57 +93,42 @@ RecorderSearchSession::Posts RecorderSearchSession::replaceAll(qint64 nowMs)
     return posts;
 }
 
-void RecorderSearchSession::dropSession(qint64 nowMs)
+void RecorderSearchSession::dropSession()
 {
+    // Its answers came before the news of its loss: nothing more comes.
     m_held.clear();
-    for (Query &query : m_sent) {
-        query.released = true;
-        query.interest = Interest::Abandoned;
-        // Only what was on its way still comes: a quiet second tells it is through.
-        query.dropped = true;
-    }
-    m_lastHeardMs = std::max(m_lastHeardMs, nowMs);
-    forgetFinished();
+    m_sent.clear();
 }
 
 RecorderSearchSession::Posts RecorderSearchSession::advance(qint64 nowMs)
 {
     Posts posts;
-    if (nowMs - m_lastHeardMs >= kQuietMs) {
-        // Quiet: the released queries at the head of the order were silenced.
-        for (Query &query : m_sent) {
-            if (query.over)
-                continue;
-            if (!query.released)
-                break;
-            // One the recorder had not begun to answer may still be searching:
-            // a recorder that ignores the release sends it whole, however
-            // late it starts, within its answer time.
-            if (!query.heard && !query.dropped && !query.timedOut && !m_honoursRelease
-                && nowMs - query.sentAtMs < m_replacedGiveUpMs)
-                break;
-            // One that was being answered fell silent: the recorder honours releases.
-            if (query.heard && !query.dropped)
-                m_honoursRelease = true;
-            query.over = true;
-        }
-    }
-    for (Query &query : m_sent) {
-        if (query.interest == Interest::Replaced && !query.over && nowMs - query.sentAtMs >= m_replacedGiveUpMs)
-            query.interest = Interest::Abandoned;
-    }
+    giveUpOverdue(nowMs, &posts);
     finishStep(nowMs, &posts);
     return posts;
 }
 
-bool RecorderSearchSession::releaseFromElsewhere(int channel, qint64 nowMs)
+void RecorderSearchSession::giveUpOverdue(qint64 nowMs, Posts *posts)
 {
-    const bool searched = std::any_of(m_sent.begin(), m_sent.end(), [channel](const Query &query) {
-        return query.channel == channel && query.interest == Interest::Wanted && !query.over;
+    for (Query &query : m_sent) {
+        if (query.over || query.timedOut || nowMs - query.waitingSinceMs < m_giveUpMs)
+            continue;
+        // Nothing proves it over: a late answer still goes to it, and the
+        // next query of its channel goes behind a fence where one can go.
+        query.timedOut = true;
+        stopWaitingFor(query, posts);
+    }
+}
+
+bool RecorderSearchSession::releaseFromElsewhere(int channel)
+{
+    const bool answered = std::any_of(m_sent.begin(), m_sent.end(), [channel](const Query &query) {
+        return query.channel == channel && !query.over && !query.timedOut
+               && (query.interest == Interest::Wanted || query.interest == Interest::Fence);
     });
-    if (searched)
+    if (answered)
         return false;
-    release(channel, nowMs);
+    release(channel);
     forgetFinished();
     return true;
 }
@@ -176,7 +151,10 @@ bool RecorderSearchSession::hasHeldQueries() const
 
 bool RecorderSearchSession::isIdle() const
 {
-    return m_held.empty() && m_sent.empty();
+    // A query that went unanswered its give-up time waits for nothing more.
+    return m_held.empty() && std::all_of(m_sent.begin(), m_sent.end(), [](const Query &query) {
+               return query.released && query.timedOut;
+           });
 }
 
 RecorderSearchSession::Query *RecorderSearchSession::findSent(QueryId query)
@@ -193,21 +171,73 @@ const RecorderSearchSession::Query *RecorderSearchSession::findSent(QueryId quer
 
 void RecorderSearchSession::send(Query query, qint64 nowMs)
 {
-    query.sentAtMs = nowMs;
+    query.waitingSinceMs = nowMs;
     query.order = m_nextOrder++;
     m_sent.push_back(query);
 }
 
 bool RecorderSearchSession::channelHeld(int channel) const
 {
-    // Behind a released query of its channel that may still answer, or may
-    // have been silenced: its answers could not be told from the new one's.
-    return std::any_of(m_sent.begin(), m_sent.end(), [channel](const Query &query) {
-        return query.channel == channel && query.released && !query.over;
+    // A fence that went unanswered its give-up time tells nothing.
+    quint64 lastFence = 0;
+    for (const Query &query : m_sent) {
+        if (query.interest == Interest::Fence && !query.over && !query.timedOut)
+            lastFence = std::max(lastFence, query.order);
+    }
+    return std::any_of(m_sent.begin(), m_sent.end(), [channel, lastFence](const Query &query) {
+        return query.channel == channel && query.released && !query.over && query.order > lastFence;
     });
 }
 
-void RecorderSearchSession::releaseIfDue(int channel, qint64 nowMs, Posts *posts)
+int RecorderSearchSession::fenceChannel(int heldChannel) const
+{
+    // Rather a channel with nothing under way: nothing ahead delays the fence's end.
+    int inUse = 0;
+    for (auto channel = m_channels.crbegin(); channel != m_channels.crend(); ++channel) {
+        if (*channel == heldChannel || channelHeld(*channel))
+            continue;
+        const bool idle = std::none_of(m_sent.begin(), m_sent.end(), [channel](const Query &query) {
+            return query.channel == *channel && !query.over;
+        });
+        if (idle)
+            return *channel;
+        if (inUse == 0)
+            inUse = *channel;
+    }
+    return inUse;
+}
+
+bool RecorderSearchSession::toBeAnsweredWhole(const Query &query) const
+{
+    return !query.timedOut
+           && (query.interest == Interest::Wanted || query.interest == Interest::Replaced
+               || query.interest == Interest::Fence);
+}
+
+void RecorderSearchSession::finish(Query &query, Posts *posts)
+{
+    query.over = true;
+    stopWaitingFor(query, posts);
+}
+
+void RecorderSearchSession::stopWaitingFor(Query &query, Posts *posts)
+{
+    if (query.interest == Interest::Replaced) {
+        query.interest = Interest::Abandoned;
+    } else if (query.interest == Interest::Wanted) {
+        query.interest = Interest::GivenUp;
+        posts->givenUp.append(query.id);
+    }
+}
+
+bool RecorderSearchSession::heldOnlyByTimedOut(int channel) const
+{
+    return std::all_of(m_sent.begin(), m_sent.end(), [channel](const Query &query) {
+        return query.channel != channel || !query.released || query.over || query.timedOut;
+    });
+}
+
+void RecorderSearchSession::releaseIfDue(int channel, Posts *posts)
 {
     bool unreleased = false;
     bool allOver = true;
@@ -217,9 +247,9 @@ void RecorderSearchSession::releaseIfDue(int channel, qint64 nowMs, Posts *posts
         allOver = allOver && query.over;
         if (query.released)
             continue;
-        // A wanted or replaced query's end comes, and its release then: a
-        // release now would end a wanted answer on a recorder that honours it.
-        if (!query.over && (query.interest == Interest::Wanted || query.interest == Interest::Replaced))
+        // Its end comes, and its release then: a release now would cut it
+        // short on a recorder that honours it.
+        if (!query.over && toBeAnsweredWhole(query))
             return;
         unreleased = true;
     }
@@ -231,33 +261,24 @@ void RecorderSearchSession::releaseIfDue(int channel, qint64 nowMs, Posts *posts
                              });
     if (heldGoesOut)
         return;
-    release(channel, nowMs);
+    release(channel);
     if (!posts->releases.contains(channel))
         posts->releases.append(channel);
 }
 
-void RecorderSearchSession::release(int channel, qint64 nowMs)
+void RecorderSearchSession::release(int channel)
 {
     for (Query &query : m_sent) {
         if (query.channel == channel)
             query.released = true;
     }
-    // A recorder that honours the release falls silent from here.
-    m_lastHeardMs = std::max(m_lastHeardMs, nowMs);
 }
 
 void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
 {
-    // Nothing more comes for what the recorder answered past; a wanted query
-    // stays, for its caller to give up.
     for (Query &query : m_sent) {
-        if (query.order < m_passedBefore && query.interest != Interest::Wanted) {
-            // Answered past without the rest of its answer: the recorder
-            // honoured its release (one it never began may have been lost).
-            if (query.released && query.heard && !query.over && !query.dropped)
-                m_honoursRelease = true;
-            query.over = true;
-        }
+        if (!query.over && query.order < m_passedBefore)
+            finish(query, posts);
     }
     QList<int> channels;
     for (const Query &query : m_sent) {
@@ -265,11 +286,32 @@ void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
             channels.append(query.channel);
     }
     for (int channel : channels)
-        releaseIfDue(channel, nowMs, posts);
+        releaseIfDue(channel, posts);
     for (auto held = m_held.begin(); held != m_held.end();) {
         if (channelHeld(held->channel)) {
-            ++held;
-            continue;
+            const int fence = fenceChannel(held->channel);
+            if (fence == 0 && !heldOnlyByTimedOut(held->channel)) {
+                ++held;
+                continue;
+            }
+            if (fence == 0) {
+                // No channel to fence on: those that had their time are taken as dropped.
+                for (Query &query : m_sent) {
+                    if (query.channel == held->channel && query.released)
+                        query.over = true;
+                }
+                send(*held, nowMs);
+                posts->searches.append(held->id);
+                held = m_held.erase(held);
+                continue;
+            }
+            Query query;
+            query.id = m_nextId++;
+            query.channel = fence;
+            query.interest = Interest::Fence;
+            send(query, nowMs);
+            posts->searches.append(query.id);
+            posts->fences.insert(query.id, fence);
         }
         send(*held, nowMs);
         posts->searches.append(held->id);

@@ -57,7 +57,7 @@ void SearchBusyOverlay::showText()
 {
     // The longer notice needs a wider panel.
     setFixedSize(m_heldBehindCancelled ? QSize(240, 170) : QSize(160, 150));
-    m_text->setText(m_heldBehindCancelled ? tr("The device is still sending the cancelled search...")
+    m_text->setText(m_heldBehindCancelled ? tr("Waiting for the device to end the cancelled search (at most a minute)...")
                                           : tr("Searching..."));
     m_cancel->setText(tr("Cancel"));
     if (isVisible())

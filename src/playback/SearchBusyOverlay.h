@@ -19,8 +19,8 @@ public:
     void start();
     void stop();
     bool isRunning() const { return m_turn.isActive(); }
-    // The search waits for the device to finish sending a cancelled one: the
-    // panel says so instead of "Searching...".
+    // The search waits for the device to end a cancelled one, or for that
+    // one's give-up: the panel says so instead of "Searching...".
     void setHeldBehindCancelled(bool held);
     QString text() const;
     QPushButton *cancelButton() const { return m_cancel; }

@@ -96,7 +96,10 @@ bool storePlaybackGateSite(const QString &channelNames = QStringLiteral("camera 
     GROUP gate;
     gate.groupId = 7;
     gate.name = QStringLiteral("Gate");
-    return storeSite({{addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"))},
+    // The recorder's four inputs, as its login reported them.
+    DEVICE recorder = addedDevice(1, QStringLiteral("NVR"), QStringLiteral("192.168.1.10"));
+    recorder.vedioInNum = 4;
+    return storeSite({{recorder},
                       {gate},
                       deviceChannels(1, 2, 100, channelNames, gate.groupId)});
 }
@@ -367,8 +370,8 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer_data()
 
 // Two channels of one recorder searched, the search cancelled while the busy
 // one answers, then the other alone searched for motion, which it has none of:
-// the window says so, and the search went out only once the cancelled answers
-// were through.
+// the window says so, whatever the recorder still sent of the cancelled
+// answers, and the search went out at once behind a fence.
 void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
 {
     QFETCH(bool, honoursStop);
@@ -428,31 +431,20 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     QCOMPARE(page->wndRecordCount(1), 0);
     QVERIFY(!page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
 
-    // The motion search of NVR-2 (record class 2, channel 2) went out once
-    // the cancelled answers had ended, or once the recorder that stopped them
-    // had been quiet for a second; nothing but its own end came after it.
+    // The motion search of NVR-2 (record class 2, channel 2) went out at
+    // once, behind a fence: a search of a channel no window searched, over a
+    // span long before any recording. Whatever NVR-2's channel sent before
+    // the fence's end, the recorder may send the cancelled answer before its
+    // release lands, was the cancelled search's and showed nowhere.
     const QList<QJsonObject> searches = simulatorRequests(501);
-    QCOMPARE(searches.size(), 3);
-    QCOMPARE(searches.at(2).value("p1").toInt() >> 16, 2);
-    QCOMPARE(searches.at(2).value("p2").toInt(), 1);
-    const qint64 sentAt = qint64(searches.at(2).value("time").toDouble());
-    const QList<PlaybackRecordAnswers::Answer> heard = answers.answers;
-    QList<int> endedChannels;
-    for (const PlaybackRecordAnswers::Answer &answer : heard) {
-        if (answer.end)
-            endedChannels.append(answer.channel);
-    }
-    QCOMPARE(endedChannels, honoursStop ? (QList<int>{1}) : (QList<int>{0, 1, 1}));
-    QVERIFY(heard.size() >= 2);
-    const PlaybackRecordAnswers::Answer own = heard.last();
-    const PlaybackRecordAnswers::Answer last = heard.at(heard.size() - 2);
-    QVERIFY2(own.atMs >= sentAt, qPrintable(QString::number(own.atMs - sentAt)));
-    // The answer heard last before it: the end it went out on, as that was
-    // taken, or the one a quiet second before it.
-    if (honoursStop)
-        QVERIFY2(sentAt - last.atMs >= 950, qPrintable(QString::number(sentAt - last.atMs)));
-    else
-        QVERIFY2(last.atMs - sentAt < 200, qPrintable(QString::number(last.atMs - sentAt)));
+    QCOMPARE(searches.size(), 4);
+    const QJsonObject fence = searches.at(2);
+    QVERIFY(fence.value("p2").toInt() >= 2);
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(qint64(fence.value("p3").toDouble())).date().year(), 2000);
+    QCOMPARE(searches.at(3).value("p1").toInt() >> 16, 2);
+    QCOMPARE(searches.at(3).value("p2").toInt(), 1);
+    // Every query and the fence released once, after its end or at Cancel.
+    QTRY_COMPARE(simulatorRequests(502).size(), 4);
 
     // The same search with nothing cancelled before it says the same.
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);

@@ -199,22 +199,29 @@ QPoint PlaybackPageCase::pointOnFirstBar() const
     return QPoint(int(bars->xOfTime(aimed)) + 1, RowGeometry::rowTop(0) + RowGeometry::kRowPitch / 2);
 }
 
-void PlaybackPageCase::listChannelsInPanel()
+void PlaybackPageCase::groupChannels(int groupId, const QString &groupName, const QList<int> &waynums,
+                                     int firstBindId)
 {
-    GROUP lobby;
-    lobby.groupId = 1;
-    lobby.name = QStringLiteral("Lobby");
-    CCommon::Instance()->addGroup(lobby);
-    for (int waynum = 1; waynum <= 4; ++waynum) {
+    GROUP group;
+    group.groupId = groupId;
+    group.name = groupName;
+    CCommon::Instance()->addGroup(group);
+    int bindId = firstBindId;
+    for (int waynum : waynums) {
         CHANNEL bound;
         bound.channelId = 100 + waynum;
         bound.waynum = waynum;
         bound.myDevice = 1;
         bound.name = QStringLiteral("channel %1").arg(waynum);
-        bound.myGroup = lobby.groupId;
-        bound.chanBindId = waynum;
+        bound.myGroup = groupId;
+        bound.chanBindId = bindId++;
         CCommon::Instance()->addChanBindGroup(bound);
     }
+}
+
+void PlaybackPageCase::listChannelsInPanel()
+{
+    groupChannels(1, QStringLiteral("Lobby"), {1, 2, 3, 4}, 1);
     emit CCommon::Instance()->deviceTableChanged();
     QTreeWidget *tree = m_page->deviceSearch()->orgTree();
     QTRY_COMPARE([tree] {

@@ -167,6 +167,9 @@ protected:
     // Puts channels 1-4 of device 1 into a group, so that the search panel's
     // tree lists them.
     void listChannelsInPanel();
+    // Makes the group and puts these channels of device 1, named "channel
+    // <n>", into it; the panel's tree lists them on its next refill.
+    static void groupChannels(int groupId, const QString &groupName, const QList<int> &waynums, int firstBindId);
     // Ticks exactly these channels in the panel's tree, sets the span and
     // presses Search.
     void searchInPanel(const QList<int> &channels, const QDateTime &begin, const QDateTime &end);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <random>
+#include <set>
 
 namespace SearchSequences {
 
@@ -11,14 +12,12 @@ namespace {
 
 constexpr qint64 kFirstAnswerMs = 50;
 constexpr qint64 kBatchGapMs = 10;
-// Answers already on their way when the session drops still arrive.
-constexpr qint64 kLateAfterDropMs = 200;
 // Answers already on their way when a release comes still arrive.
 constexpr qint64 kInFlightMs = 20;
-// A replaced query the recorder never answers is given up this long after it went out.
-constexpr qint64 kReplacedGiveUpMs = 61000;
-// The page's give-up of its search, counted from its last request.
-constexpr qint64 kGiveUpMs = 62000;
+// The longest a recorder that honours a release keeps working on the silenced answer.
+constexpr qint64 kKeptPlaceMs = 5000;
+// A recorder answers within this time, or never: the rule's give-up time.
+constexpr qint64 kGiveUpMs = 61000;
 
 struct Piece
 {
@@ -30,6 +29,18 @@ struct Piece
     qint64 earliestMs = 0;
 };
 
+// What the recorder does with one query.
+struct Shape
+{
+    int batches = 0;
+    qint64 firstAnswerMs = kFirstAnswerMs;
+    // A pause of pauseMs after batch pauseAfter (none when pauseMs is 0).
+    int pauseAfter = 0;
+    qint64 pauseMs = 0;
+    bool answers = true;
+    bool losesEnd = false;
+};
+
 // One recorder session: every answer leaves at its due time, in the order of
 // the requests (due = max(now + latency, last due)).
 class SimulatedRecorder
@@ -37,15 +48,21 @@ class SimulatedRecorder
 public:
     explicit SimulatedRecorder(Recorder kind) : m_kind(kind) {}
 
-    void search(QueryId query, int channel, int batches, bool answers, qint64 firstAnswerMs, qint64 nowMs)
+    void search(QueryId query, int channel, const Shape &shape, qint64 nowMs)
     {
-        if (!answers)
+        if (!shape.answers)
             return;
-        qint64 due = std::max(nowMs + firstAnswerMs, m_lastDueMs);
-        for (int batch = 0; batch <= batches; ++batch) {
-            m_pending.push_back({query, channel, batch == batches, due, nowMs + firstAnswerMs});
+        const qint64 earliest = nowMs + shape.firstAnswerMs;
+        qint64 due = std::max(earliest, m_lastDueMs);
+        for (int batch = 0; batch <= shape.batches; ++batch) {
+            const bool end = batch == shape.batches;
+            if (end && shape.losesEnd)
+                break;
+            m_pending.push_back({query, channel, end, due, earliest});
             m_lastDueMs = due;
             due += kBatchGapMs;
+            if (shape.pauseMs > 0 && batch == shape.pauseAfter)
+                due += shape.pauseMs;
         }
     }
 
@@ -54,36 +71,43 @@ public:
         if (m_kind == Recorder::IgnoresRelease)
             return;
         // What already left before the release came still arrives.
-        m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                       [channel, nowMs](const Piece &piece) {
-                                           return piece.channel == channel && piece.dueMs > nowMs + kInFlightMs;
-                                       }),
-                        m_pending.end());
-        if (m_kind == Recorder::HonoursKeepingPlace) {
-            // The silenced answers' time stays taken: later queries come after it.
-            return;
-        }
-        if (m_kind == Recorder::HonoursFreeingPlace) {
-            // The silenced answers' time is given to the rest, in the same order.
-            qint64 previous = nowMs - kBatchGapMs;
-            for (Piece &piece : m_pending) {
-                piece.dueMs = std::max(piece.earliestMs, previous + kBatchGapMs);
-                previous = piece.dueMs;
+        std::deque<Piece> kept;
+        qint64 previous = nowMs;
+        qint64 silencedUntil = nowMs;
+        for (const Piece &piece : m_pending) {
+            if (piece.channel == channel && piece.dueMs > nowMs + kInFlightMs) {
+                silencedUntil = std::max(silencedUntil, piece.dueMs);
+                continue;
             }
+            kept.push_back(piece);
         }
-        m_lastDueMs = m_pending.empty() ? nowMs : m_pending.back().dueMs;
+        // Its place is given to the rest, or kept a while, in the same order.
+        const qint64 busyUntil = m_kind == Recorder::HonoursKeepingPlace
+                                     ? std::min(silencedUntil, nowMs + kKeptPlaceMs)
+                                     : nowMs;
+        previous = busyUntil;
+        for (Piece &piece : kept) {
+            if (piece.dueMs <= nowMs + kInFlightMs)
+                continue;
+            piece.dueMs = std::max(piece.earliestMs, std::min(piece.dueMs, previous + kBatchGapMs));
+            previous = piece.dueMs;
+        }
+        m_pending = kept;
+        m_lastDueMs = m_pending.empty() ? busyUntil : std::max(busyUntil, m_pending.back().dueMs);
     }
 
-    // The connection went: only what was already on its way still comes.
+    // The connection went: nothing of it comes after the news of its loss.
     void drop(qint64 nowMs)
     {
-        m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                       [nowMs](const Piece &piece) { return piece.dueMs > nowMs + kLateAfterDropMs; }),
-                        m_pending.end());
-        m_lastDueMs = m_pending.empty() ? nowMs : m_pending.back().dueMs;
+        m_pending.clear();
+        m_lastDueMs = nowMs;
     }
 
     bool isQuiet() const { return m_pending.empty(); }
+    bool holds(QueryId query) const
+    {
+        return std::any_of(m_pending.begin(), m_pending.end(), [query](const Piece &piece) { return piece.query == query; });
+    }
 
     bool next(qint64 untilMs, Piece *piece)
     {
@@ -120,22 +144,19 @@ struct Asked
 {
     int channel = 0;
     State state = State::Held;
+    bool fence = false;
     int session = 0;
-    // The operator's search it belongs to.
+    // The operator's search it belongs to (0 for a fence).
     int search = 0;
     bool sent = false;
     bool covered = false;
-    // The recorder never answers it (its reply is lost).
-    bool unanswered = false;
-    int batches = 0;
-    // How long the recorder takes to start its answer.
-    qint64 firstAnswerMs = kFirstAnswerMs;
+    Shape shape;
+    quint64 order = 0;
     qint64 sentAtMs = 0;
-    // Cancelled or given up, or an older query of a channel whose later
-    // query was: its release is due.
-    bool abandoned = false;
-    // Its answers can't be told apart: sent behind one of its channel that
-    // the recorder never answered and that nothing had given up.
+    // The last answer the recorder sent for it or for a query ahead of it.
+    qint64 lastHeardMs = -1;
+    // Its answers can't be told apart: sent while one ahead of it in the
+    // session had lost its answer or end, and could still take its answers.
     bool exempt = false;
 };
 
@@ -145,7 +166,8 @@ public:
     Player(SearchRule &rule, Recorder kind, quint64 seed)
         : m_rule(rule), m_recorder(kind), m_random(seed), m_kind(kind), m_seed(seed)
     {
-        m_channels = int(pick(1, 3));
+        m_channels = int(pick(1, 4));
+        m_rule.setChannelCount(m_channels);
     }
 
     Outcome run(int events)
@@ -191,26 +213,52 @@ private:
     void randomEvent()
     {
         const quint64 roll = pick(1, 100);
-        if (roll <= 18)
+        if (roll <= 20)
             search();
-        else if (roll <= 43)
+        else if (roll <= 45)
             pass(qint64(pick(1, 100)));
-        else if (roll <= 63)
+        else if (roll <= 65)
             pass(qint64(pick(200, 1500)));
-        else if (roll <= 67)
-            pass(3000);
-        else if (roll <= 68)
-            pass(65000);
-        else if (roll <= 76)
+        else if (roll <= 70)
+            pass(qint64(pick(3000, 8000)));
+        else if (roll <= 72)
+            pass(qint64(pick(55000, 65000)));
+        else if (roll <= 82)
             cancel();
-        else if (roll <= 81)
-            giveUp();
-        else if (roll <= 86)
+        else if (roll <= 88)
             replaceAll(chance(50) ? "tab switched" : "page closed");
-        else if (roll <= 89)
+        else if (roll <= 91)
             dropSession();
         else
             releaseFromElsewhere();
+    }
+
+    Shape randomShape()
+    {
+        Shape shape;
+        shape.answers = !chance(3);
+        shape.losesEnd = chance(4);
+        shape.batches = chance(10) ? int(pick(60, 250)) : int(pick(0, 6));
+        // A long search takes the recorder a while to start answering.
+        if (chance(10))
+            shape.firstAnswerMs = qint64(pick(1000, 60000));
+        if (chance(20)) {
+            shape.pauseAfter = int(pick(0, quint64(shape.batches)));
+            shape.pauseMs = qint64(pick(300, 5000));
+        }
+        return shape;
+    }
+
+    QString describe(const Shape &shape) const
+    {
+        if (!shape.answers)
+            return QStringLiteral("unanswered");
+        return QStringLiteral("%1 batches%2, first answer after %3 ms%4")
+            .arg(shape.batches)
+            .arg(shape.losesEnd ? QStringLiteral(" without end") : QString())
+            .arg(shape.firstAnswerMs)
+            .arg(shape.pauseMs > 0 ? QStringLiteral(", %1 ms pause after batch %2").arg(shape.pauseMs).arg(shape.pauseAfter)
+                                   : QString());
     }
 
     void search()
@@ -218,18 +266,13 @@ private:
         replaceAll("new search");
         ++m_search;
         const int windows = int(pick(1, 3));
-        QStringList asked;
-        for (int window = 0; window < windows; ++window) {
+        for (int window = 0; window < windows && m_failure.isEmpty(); ++window) {
             const int channel = int(pick(1, quint64(m_channels)));
             Asked query;
             query.channel = channel;
             query.session = m_session;
             query.search = m_search;
-            query.unanswered = chance(4);
-            query.batches = chance(10) ? int(pick(60, 250)) : int(pick(0, 6));
-            // A long search takes the recorder a while to start answering.
-            if (chance(10))
-                query.firstAnswerMs = qint64(pick(1000, 5000));
+            query.shape = randomShape();
             Posts posts;
             const QueryId id = m_rule.ask(channel, m_nowMs, &posts);
             if (m_asked.count(id)) {
@@ -238,13 +281,7 @@ private:
             }
             m_asked[id] = query;
             m_current.append(id);
-            asked.append(QStringLiteral("q%1 ch%2 %3%4, first answer after %5 ms")
-                             .arg(id)
-                             .arg(channel)
-                             .arg(query.unanswered ? QStringLiteral("unanswered") : QString::number(query.batches))
-                             .arg(query.unanswered ? QString() : QStringLiteral(" batches"))
-                             .arg(query.firstAnswerMs));
-            log(QStringLiteral("search asks %1").arg(asked.last()));
+            log(QStringLiteral("search asks q%1 ch%2: %3").arg(id).arg(channel).arg(describe(query.shape)));
             post(posts);
         }
     }
@@ -256,47 +293,9 @@ private:
             return;
         for (QueryId query : pending)
             m_asked[query].state = State::Cancelled;
-        abandon(pending);
         m_current.clear();
         log(QStringLiteral("Cancel"));
         post(m_rule.cancel(pending, m_nowMs));
-    }
-
-    // The page gives up a search that went unanswered for its give-up time
-    // since its last query went out; not while one of them is held.
-    void giveUp()
-    {
-        qint64 lastSentMs = -1;
-        for (QueryId query : pendingOfCurrent()) {
-            const Asked &asked = m_asked.at(query);
-            if (asked.state == State::Held)
-                return;
-            lastSentMs = std::max(lastSentMs, asked.sentAtMs);
-        }
-        if (lastSentMs >= 0 && m_nowMs < lastSentMs + kGiveUpMs)
-            pass(lastSentMs + kGiveUpMs - m_nowMs);
-        const QList<QueryId> pending = pendingOfCurrent();
-        if (pending.isEmpty() || !m_failure.isEmpty())
-            return;
-        for (QueryId query : pending)
-            m_asked[query].state = State::GivenUp;
-        abandon(pending);
-        log(QStringLiteral("give-up"));
-        post(m_rule.giveUp(pending, m_nowMs));
-    }
-
-    void abandon(const QList<QueryId> &queries)
-    {
-        for (QueryId id : queries) {
-            const Asked &given = m_asked.at(id);
-            for (auto &asked : m_asked) {
-                Asked &older = asked.second;
-                if (asked.first == id
-                    || (older.sent && given.sent && older.session == given.session && older.channel == given.channel
-                        && older.sentAtMs <= given.sentAtMs))
-                    older.abandoned = true;
-            }
-        }
     }
 
     void replaceAll(const char *why)
@@ -321,56 +320,72 @@ private:
         m_current.clear();
         ++m_session;
         m_recorder.drop(m_nowMs);
-        m_rule.dropSession(m_nowMs);
+        m_rule.dropSession();
     }
 
     void releaseFromElsewhere()
     {
         const int channel = int(pick(1, quint64(m_channels)));
-        const bool posted = m_rule.releaseFromElsewhere(channel, m_nowMs);
+        const bool posted = m_rule.releaseFromElsewhere(channel);
         log(QStringLiteral("a release of ch%1 from elsewhere: %2").arg(channel).arg(posted ? "posted" : "held back"));
         if (posted)
             release(channel, false);
     }
 
-    // Time passes; the recorder's answers arrive at their due times.
+    // Time passes; the recorder's answers arrive at their due times, and the
+    // page's timer looks at the time every second in between.
     void pass(qint64 ms)
     {
         const qint64 until = m_nowMs + ms;
-        Piece piece;
-        while (m_failure.isEmpty() && m_recorder.next(until, &piece)) {
-            m_nowMs = std::max(m_nowMs, piece.dueMs);
-            // The page's timer looks in between answers too.
+        while (m_failure.isEmpty()) {
+            const qint64 look = std::min(until, m_nowMs + 1000);
+            Piece piece;
+            if (m_recorder.next(look, &piece)) {
+                m_nowMs = std::max(m_nowMs, piece.dueMs);
+                post(m_rule.advance(m_nowMs));
+                deliver(piece);
+                continue;
+            }
+            m_nowMs = look;
             post(m_rule.advance(m_nowMs));
-            deliver(piece);
+            if (m_nowMs >= until)
+                break;
         }
-        m_nowMs = until;
-        post(m_rule.advance(m_nowMs));
     }
 
     void deliver(const Piece &piece)
     {
+        if (!m_failure.isEmpty())
+            return;
+        Asked &truth = m_asked.at(piece.query);
+        // The recorder is at this query: those sent after it wait their turn.
+        for (auto &asked : m_asked) {
+            if (asked.second.sent && asked.second.session == truth.session && asked.second.order >= truth.order)
+                asked.second.lastHeardMs = m_nowMs;
+        }
         const Answer answer = m_rule.answer(piece.channel, piece.end, m_nowMs);
-        const Asked &truth = m_asked.at(piece.query);
-        log(QStringLiteral("%1 of q%2 ch%3 -> %4%5")
+        log(QStringLiteral("%1 of %2q%3 ch%4 -> %5%6")
                 .arg(piece.end ? "end" : "batch")
+                .arg(truth.fence ? "fence " : "")
                 .arg(piece.query)
                 .arg(piece.channel)
                 .arg(answer.query ? QStringLiteral("q%1").arg(answer.query) : QStringLiteral("none"))
                 .arg(answer.ended ? " ended" : ""));
-        // Within one search, a window's answers sent behind one the recorder
-        // never answered can't be told apart from the next window's.
-        const bool untold = answer.query != 0 && truth.exempt && m_asked.at(answer.query).search == truth.search;
+        // Within one search, a window's answers sent behind one whose answer
+        // was lost can't be told apart from the next window's; nor a fence's
+        // end (no records) from the lost end of the query ahead of it.
+        const bool untold = answer.query != 0 && truth.exempt
+                            && (truth.fence || m_asked.at(answer.query).search == truth.search);
         if (answer.query != 0 && answer.query != piece.query && !untold) {
             fail(QStringLiteral("rule 1: an answer of q%1 was given to q%2").arg(piece.query).arg(answer.query));
             return;
         }
         if (answer.query != 0) {
-            const State state = m_asked.at(answer.query).state;
-            if (state != State::Sent && state != State::GivenUp) {
+            const Asked &owner = m_asked.at(answer.query);
+            if (owner.fence || (owner.state != State::Sent && owner.state != State::GivenUp)) {
                 fail(QStringLiteral("rule 1: an answer of q%1 was shown though it is %2")
                          .arg(answer.query)
-                         .arg(stateName(state)));
+                         .arg(owner.fence ? "a fence" : stateName(owner.state)));
                 return;
             }
         }
@@ -378,30 +393,58 @@ private:
             fail(QStringLiteral("rule 1: a batch of q%1 ended it").arg(piece.query));
             return;
         }
-        if (truth.state == State::Sent && !truth.exempt && (answer.query == 0 || (piece.end && !answer.ended))) {
+        if (truth.state == State::Sent && !truth.fence && !truth.exempt
+            && (answer.query == 0 || (piece.end && !answer.ended))) {
             fail(QStringLiteral("rule 2: the %1 of q%2, which the page waits for, was dropped")
                      .arg(piece.end ? "end" : "batch")
                      .arg(piece.query));
             return;
         }
-        // A given-up query's late answers are still shown, until the next search.
         if (truth.state == State::GivenUp && !truth.exempt && answer.query != piece.query) {
             fail(QStringLiteral("rule 2: a late %1 of the given-up q%2 was dropped")
                      .arg(piece.end ? "end" : "batch")
                      .arg(piece.query));
             return;
         }
-        if (answer.ended)
+        if (piece.end && (truth.state == State::Sent || truth.fence))
+            m_ended.insert(piece.query);
+        if (answer.ended && m_asked.at(answer.query).state == State::Sent)
             m_asked[answer.query].state = State::Ended;
         post(answer.posts);
     }
 
     void post(const Posts &posts)
     {
+        if (!m_failure.isEmpty())
+            return;
+        // Given up at the same step as their channel's release.
+        for (QueryId query : posts.givenUp)
+            givenUp(query);
         for (int channel : posts.releases)
             release(channel, true);
-        for (QueryId query : posts.searches)
-            send(query);
+        for (QueryId query : posts.searches) {
+            if (posts.fences.contains(query))
+                sendFence(query, posts.fences.value(query));
+            else
+                send(query);
+        }
+    }
+
+    void givenUp(QueryId id)
+    {
+        if (!m_failure.isEmpty())
+            return;
+        const auto asked = m_asked.find(id);
+        if (asked == m_asked.end() || asked->second.state != State::Sent) {
+            fail(QStringLiteral("q%1 given up though it is not waited for").arg(id));
+            return;
+        }
+        log(QStringLiteral("q%1 given up").arg(id));
+        if (m_recorder.holds(id) && !asked->second.exempt) {
+            fail(QStringLiteral("rule 2: q%1 was given up though the recorder still answers it").arg(id));
+            return;
+        }
+        asked->second.state = State::GivenUp;
     }
 
     void release(int channel, bool byTheRule)
@@ -414,8 +457,12 @@ private:
             Asked &query = asked.second;
             if (query.session != m_session || query.channel != channel || !query.sent)
                 continue;
-            if (query.state == State::Sent) {
+            if (query.state == State::Sent && !query.fence) {
                 fail(QStringLiteral("rule 3: ch%1 released while q%2 of it is answered").arg(channel).arg(asked.first));
+                return;
+            }
+            if (query.fence && !m_ended.count(asked.first) && m_recorder.holds(asked.first)) {
+                fail(QStringLiteral("rule 3: ch%1 released while its fence q%2 is answered").arg(channel).arg(asked.first));
                 return;
             }
             if (!query.covered) {
@@ -430,6 +477,45 @@ private:
         m_recorder.release(channel, m_nowMs);
     }
 
+    // Whether a query sent now could have its answers taken by one ahead of it.
+    bool sentBehindALostAnswer() const
+    {
+        for (const auto &other : m_asked) {
+            const Asked &ahead = other.second;
+            if (!ahead.sent || ahead.session != m_session)
+                continue;
+            // One whose own answers were taken by another may not be over for the rule, its end come or not.
+            const bool lossy = !ahead.shape.answers || ahead.shape.losesEnd || ahead.exempt;
+            const qint64 heard = std::max(ahead.sentAtMs, ahead.lastHeardMs);
+            if (lossy && (m_recorder.holds(other.first) || m_nowMs - heard < kGiveUpMs + 1000))
+                return true;
+        }
+        return false;
+    }
+
+    void sendFence(QueryId id, int channel)
+    {
+        if (!m_failure.isEmpty())
+            return;
+        if (m_asked.count(id)) {
+            fail(QStringLiteral("fence q%1 numbered as another query").arg(id));
+            return;
+        }
+        if (channel < 1 || channel > m_channels) {
+            fail(QStringLiteral("fence q%1 on ch%2, not a channel of the recorder").arg(id).arg(channel));
+            return;
+        }
+        Asked fence;
+        fence.channel = channel;
+        fence.fence = true;
+        fence.session = m_session;
+        fence.state = State::Sent;
+        fence.shape.batches = 0;
+        fence.shape.losesEnd = chance(4);
+        m_asked[id] = fence;
+        transmit(id, QStringLiteral("fence q%1 ch%2%3").arg(id).arg(channel).arg(fence.shape.losesEnd ? ", its end lost" : ""));
+    }
+
     void send(QueryId id)
     {
         if (!m_failure.isEmpty())
@@ -440,53 +526,54 @@ private:
             return;
         }
         Asked &query = asked->second;
-        if (query.state != State::Held && query.state != State::Sent) {
+        if (query.state != State::Held) {
             fail(QStringLiteral("q%1 sent though it is %2").arg(id).arg(stateName(query.state)));
             return;
         }
-        for (const auto &other : m_asked) {
-            const Asked &ahead = other.second;
-            if (other.first != id && ahead.sent && ahead.session == query.session && ahead.channel == query.channel
-                && ahead.state != State::Ended && (ahead.unanswered || ahead.exempt) && !ahead.abandoned
-                && m_nowMs - ahead.sentAtMs < kReplacedGiveUpMs)
-                query.exempt = true;
-        }
-        query.sent = true;
-        query.sentAtMs = m_nowMs;
         query.state = State::Sent;
-        log(QStringLiteral("send q%1").arg(id));
-        m_recorder.search(id, query.channel, query.batches, !query.unanswered, query.firstAnswerMs, m_nowMs);
+        transmit(id, QStringLiteral("send q%1").arg(id));
     }
 
-    // The recorder answers all; the page gives up what it still waits for.
+    void transmit(QueryId id, const QString &what)
+    {
+        Asked &query = m_asked.at(id);
+        query.exempt = sentBehindALostAnswer();
+        query.sent = true;
+        query.sentAtMs = m_nowMs;
+        query.order = ++m_sentCount;
+        log(what + (query.exempt ? QStringLiteral(" (behind a lost answer)") : QString()));
+        m_recorder.search(id, query.channel, query.shape, m_nowMs);
+    }
+
+    // The recorder answers all it will; then every query is ended or given up.
     void finish()
     {
         log(QStringLiteral("-- the recorder answers all it will"));
-        // Held queries go out within a quiet time of the recorder falling
-        // silent, or behind one it had not begun to answer, within the time
-        // a recorder may take to start an answer; and are answered in turn.
-        for (int quietSteps = 0, step = 0; step < 4000 && m_failure.isEmpty(); ++step) {
-            if (quietSteps >= 10 && (!m_rule.hasHeldQueries() || quietSteps * 500 > kReplacedGiveUpMs + 2000))
+        for (int round = 0; round < 20 && m_failure.isEmpty(); ++round) {
+            for (int step = 0; step < 400 && m_failure.isEmpty() && !m_recorder.isQuiet(); ++step)
+                pass(1000);
+            const bool waiting = std::any_of(m_asked.begin(), m_asked.end(), [](const auto &asked) {
+                return !asked.second.fence && asked.second.state == State::Sent;
+            });
+            if (!waiting && !m_rule.hasHeldQueries())
                 break;
-            pass(500);
-            quietSteps = m_recorder.isQuiet() ? quietSteps + 1 : 0;
+            pass(kGiveUpMs + 2000);
         }
+        // A fence whose end the recorder lost is given up in its time, and its channel released.
+        pass(kGiveUpMs + 2000);
         if (m_failure.isEmpty() && m_rule.hasHeldQueries())
             fail(QStringLiteral("rule 2: a query is still held with the recorder quiet"));
         for (const auto &asked : m_asked) {
             const Asked &query = asked.second;
             if (m_failure.isEmpty() && query.state == State::Held)
                 fail(QStringLiteral("rule 2: q%1 is still held").arg(asked.first));
-            if (m_failure.isEmpty() && query.state == State::Sent && !query.exempt && !query.unanswered)
-                fail(QStringLiteral("rule 2: q%1 was answered to its end but did not end").arg(asked.first));
-        }
-        giveUp();
-        for (int second = 0; second < 80 && m_failure.isEmpty(); ++second)
-            pass(1000);
-        for (const auto &asked : m_asked) {
-            const Asked &query = asked.second;
+            if (m_failure.isEmpty() && query.state == State::Sent && !query.fence)
+                fail(QStringLiteral("rule 2: q%1 is still waited for").arg(asked.first));
             if (m_failure.isEmpty() && query.sent && query.session == m_session && !query.covered)
-                fail(QStringLiteral("rule 3: q%1 (%2) was never released").arg(asked.first).arg(stateName(query.state)));
+                fail(QStringLiteral("rule 3: %1q%2 (%3) was never released")
+                         .arg(query.fence ? "fence " : "")
+                         .arg(asked.first)
+                         .arg(stateName(query.state)));
         }
     }
 
@@ -499,7 +586,10 @@ private:
     qint64 m_nowMs = 100000;
     int m_session = 0;
     int m_search = 0;
+    quint64 m_sentCount = 0;
     std::map<QueryId, Asked> m_asked;
+    // Queries whose end the recorder sent.
+    std::set<QueryId> m_ended;
     QList<QueryId> m_current;
     QStringList m_log;
     QString m_failure;
@@ -517,7 +607,7 @@ QString recorderName(Recorder recorder)
 {
     switch (recorder) {
     case Recorder::IgnoresRelease: return QStringLiteral("ignores the release");
-    case Recorder::HonoursKeepingPlace: return QStringLiteral("honours the release, keeps its place");
+    case Recorder::HonoursKeepingPlace: return QStringLiteral("honours the release, keeps its place a while");
     case Recorder::HonoursFreeingPlace: return QStringLiteral("honours the release, frees its place");
     }
     return QString();

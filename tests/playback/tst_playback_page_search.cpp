@@ -180,15 +180,16 @@ void TestPlaybackPageSearch::recordTypeTravels()
 
 void TestPlaybackPageSearch::searchGivesUpAfterAMinute()
 {
-    // The simulated clock stands still: no answer comes.
+    // The recorder never answers.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, -1, 1);
     const QDateTime now = simulatedNow();
     m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addSecs(-3600), now));
     QVERIFY(m_page->busyOverlay()->isVisible());
-    for (int tick = 0; tick < PlaybackWidget::kSearchGiveUpSeconds; ++tick)
-        m_page->timeOutSlot();
-    QVERIFY(m_page->busyOverlay()->isVisible());
-    m_page->timeOutSlot();
-    QVERIFY(!m_page->busyOverlay()->isVisible());
+    const qint64 sentAt = qint64(BridgeFixture::requests(501).first().value("time").toDouble());
+    QVERIFY(!runUntil([this] { return !m_page->busyOverlay()->isVisible(); }, 60000, 1000));
+    QVERIFY(runUntil([this] { return !m_page->busyOverlay()->isVisible(); }, 2000, 500));
+    QVERIFY2(qint64(VellixSim_now()) - sentAt >= 61000, qPrintable(QString::number(VellixSim_now() - sentAt)));
+    QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
     // Cancel ends the indicator at once.
     m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addSecs(-3600), now));
     QVERIFY(m_page->busyOverlay()->isVisible());

@@ -69,6 +69,7 @@ private slots:
     void searchAfterACancelShowsOnlyItsOwnRecords();
     void searchWaitingBehindACancelledOne_data();
     void searchWaitingBehindACancelledOne();
+    void searchAfterAGivenUpOneShowsOnlyItsOwnRecords_data();
     void searchAfterAGivenUpOneShowsOnlyItsOwnRecords();
     void searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords_data();
     void searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords();
@@ -83,10 +84,11 @@ private slots:
 
 void TestPlaybackPageSearchOrder::lateAnswerOfAReplacedSearchChangesNothing()
 {
+    listChannelsInPanel();
     const QDateTime now = simulatedNow();
     // The first search's answers are still under way when the second replaces it.
-    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addDays(-2), now.addDays(-2).addSecs(3600)));
-    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addSecs(-1800), now));
+    searchInPanel({1}, now.addDays(-2), now.addDays(-2).addSecs(3600));
+    searchInPanel({1}, now.addSecs(-1800), now);
     answer();
     QVERIFY(m_page->wndRecordCount(1) > 0);
     const QList<RecordAttribute *> today = m_page->records().recordsOfDay(1, now.date());
@@ -101,8 +103,9 @@ void TestPlaybackPageSearchOrder::lateAnswerOfAReplacedSearchChangesNothing()
 
 void TestPlaybackPageSearchOrder::cancelEndsTheSearch()
 {
+    listChannelsInPanel();
     const QDateTime now = simulatedNow();
-    m_page->onSlotSearchRecord(channelSearch({{1, 1}, {1, 2}}, now.addSecs(-3 * 3600), now));
+    searchInPanel({1, 2}, now.addSecs(-3 * 3600), now);
     QVERIFY(m_page->busyOverlay()->isVisible());
     BridgeFixture::clearLog();
     QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
@@ -124,34 +127,22 @@ void TestPlaybackPageSearchOrder::cancelEndsTheSearch()
     QVERIFY(!m_page->busyOverlay()->isVisible());
 
     // The next search of the same channel gets its own answers only.
-    search(channelSearch({{1, 1}}, now.addSecs(-1800), now));
+    searchInPanel({1}, now.addSecs(-1800), now);
+    answer();
     QVERIFY(m_page->wndRecordCount(1) > 0);
     for (RecordAttribute *record : m_page->records().recordsOfDay(1, now.date()))
         QVERIFY(record->endTime() > now.addSecs(-1800).toSecsSinceEpoch());
 }
 
-// A device that honours the release of a cancelled search never ends its answer:
-// the next search of that channel must not wait behind it for ever. Cancelled
-// before the device began to answer, it can't be told from a device that
-// ignores the release and is slow to start: the next one waits as long as
-// the device may take to begin an answer.
+// A device that honours the release of a cancelled search never ends its answer,
+// nor begins it when cancelled before it began: the next search of that channel
+// goes out at once behind a fence and shows its own records.
 void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRecords()
 {
     VellixSim_honourSearchStop(1);
     DeviceVideoWidget *panel = m_page->deviceSearch();
     // Channel 1 of the recorder in a group, so that the panel's tree lists it.
-    GROUP lobby;
-    lobby.groupId = 1;
-    lobby.name = QStringLiteral("Lobby");
-    CCommon::Instance()->addGroup(lobby);
-    CHANNEL bound;
-    bound.channelId = 101;
-    bound.waynum = 1;
-    bound.myDevice = 1;
-    bound.name = QStringLiteral("channel 1");
-    bound.myGroup = lobby.groupId;
-    bound.chanBindId = 1;
-    CCommon::Instance()->addChanBindGroup(bound);
+    groupChannels(1, QStringLiteral("Lobby"), {1}, 1);
     emit CCommon::Instance()->deviceTableChanged();
     QTreeWidgetItem *channelItem = nullptr;
     QTRY_VERIFY((channelItem = [panel]() -> QTreeWidgetItem * {
@@ -180,10 +171,13 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
     QCOMPARE(m_page->wndRecordCount(1), 0);
 
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
-    // Not asked after a quiet second or two: the cancelled answer may still come.
-    QVERIFY(!runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 3000));
-    // Asked once the device could no longer begin the cancelled answer.
-    QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 62000, 2000));
+    // Asked at once, behind a fence: a search of another channel of the
+    // recorder, over a span long before any recording.
+    const QList<QJsonObject> searches = BridgeFixture::requests(501);
+    QCOMPARE(searches.size(), 3);
+    QVERIFY(searches.at(1).value("p2").toInt() != 0);
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(qint64(searches.at(1).value("p3").toDouble())).date().year(), 2000);
+    QCOMPARE(searches.at(2).value("p2").toInt(), 0);
     m_fixture->advance(500);
     QTRY_VERIFY(!m_page->isSearching());
     QVERIFY(!m_page->busyOverlay()->isVisible());
@@ -220,33 +214,19 @@ void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
 
     searchInPanel({1}, begin, end);
     QVERIFY(m_page->isSearching());
-    // Nothing goes out while the cancelled search may still be answering.
-    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
-    // The new search's answer comes a moment after its request.
-    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
-    m_fixture->advance(1500);
-    if (honoursStop) {
-        // The device keeps quiet: the query goes out once the device could
-        // no longer begin the cancelled answer.
-        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
-        QVERIFY(runUntil([] { return searchRequests() == QList<int>{501, 502, 501}; }, 62000, 2000));
-    } else {
-        // The cancelled search's rest and its end came: the query went out
-        // after them, and the channel, released with the cancel, is not
-        // released again.
-        QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
-    }
+    // Out at once, behind a fence on another channel: what channel 1 answers
+    // before the fence's end is the cancelled search's.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
-    QVERIFY(m_page->isSearching());
-    QVERIFY(!m_page->records().binding(1).searchDone);
 
     m_fixture->advance(1500);
     QTRY_VERIFY(!m_page->isSearching());
     QVERIFY(m_page->records().binding(1).searchDone);
-    // Its own records, each once, and one end of its own.
+    // Its own records, each once, and one end of its own; the fence's
+    // channel released after the fence's end, channel 1 after the search's.
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
-    QCOMPARE(searchRequests().mid(searchRequests().lastIndexOf(501)), (QList<int>{501, 502}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501, 502, 502}));
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, begin.addSecs(1800)));
     QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
 }
@@ -275,12 +255,14 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     const QDateTime begin(today.addDays(-4), QTime(8, 0));
     const QDateTime end(today.addDays(-4), QTime(10, 0));
 
-    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
-    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    // Every channel of the recorder cancelled: none is free for a fence.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 4);
+    searchInPanel({1, 2, 3, 4}, spans.earlierBegin, spans.earlierEnd);
     QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
     searchInPanel({1}, spans.begin, spans.end);
     QVERIFY(m_page->records().queryWaits(1));
-    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+    const QList<int> cancelled{501, 501, 501, 501, 502, 502, 502, 502};
+    QCOMPARE(searchRequests(), cancelled);
 
     if (road == QLatin1String("cancel")) {
         QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
@@ -288,7 +270,7 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
         QVERIFY(!m_page->records().hasWaitingQueries());
         runUntil([] { return false; }, 2000);
         // The cancelled search's answer came and went; the other was never asked.
-        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+        QCOMPARE(searchRequests(), cancelled);
         QCOMPARE(m_page->wndRecordCount(1), 0);
         QVERIFY(!m_page->records().needsTime());
         return;
@@ -297,7 +279,7 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
         m_page.reset();
         m_fixture->advance(1500);
         // The cancelled search ended; nobody is left to ask.
-        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+        QCOMPARE(searchRequests(), cancelled);
         return;
     }
     if (road == QLatin1String("device drop")) {
@@ -309,7 +291,7 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
         QVERIFY(!m_page->records().hasWaitingQueries());
         QVERIFY(!m_page->isSearching());
         QVERIFY(!m_page->busyOverlay()->isVisible());
-        QCOMPARE(BridgeFixture::requests(501).size(), 1);
+        QCOMPARE(BridgeFixture::requests(501).size(), 4);
         QCOMPARE(m_page->wndRecordCount(1), 0);
         return;
     }
@@ -326,41 +308,50 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     // Its answer comes a moment after the cancelled search's end.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
     m_fixture->advance(1500);
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    QCOMPARE(searchRequests(), cancelled + QList<int>({501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
     m_fixture->advance(1500);
     QTRY_VERIFY(!m_page->isSearching());
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+    QCOMPARE(searchRequests(), cancelled + QList<int>({501, 502}));
     QCOMPARE(qint64(BridgeFixture::requests(501).last().value("p3").toDouble()), begin.toSecsSinceEpoch());
 }
 
-// The page gave a search up while the device was still to answer it; the
-// next search of the channel waits for that answer's end, and shows its own.
+void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords_data()
+{
+    QTest::addColumn<int>("givenUpAnswerMs");
+    QTest::newRow("the device answers after the give-up") << 5000;
+    QTest::newRow("the device never answers") << -1;
+}
+
+// The page gave a search up in its time, the device answering later or never:
+// the next search of the channel goes out at once, behind a fence, and shows
+// only its own records.
 void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
 {
+    QFETCH(int, givenUpAnswerMs);
     listChannelsInPanel();
     m_page->setSearchGiveUpSeconds(1);
     const EarlierAndLaterSpans spans(false);
     const QDateTime &begin = spans.begin;
     const QDateTime &end = spans.end;
-    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 1);
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, givenUpAnswerMs, 1);
     searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
-    QTRY_VERIFY(!m_page->busyOverlay()->isVisible());
+    QVERIFY(runUntil([this] { return !m_page->busyOverlay()->isVisible(); }, 3000));
     QVERIFY(!m_page->isSearching());
+    QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
 
     searchInPanel({1}, begin, end);
     QVERIFY(m_page->isSearching());
-    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
-    m_fixture->advance(6000);
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    // Behind a fence: the given-up query may still answer late.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
-    m_fixture->advance(1500);
+    m_fixture->advance(6000);
     QTRY_VERIFY(!m_page->isSearching());
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501, 502, 502}));
 }
 
 void TestPlaybackPageSearchOrder::searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords_data()
@@ -423,12 +414,25 @@ void TestPlaybackPageSearchOrder::channelInTwoWindowsFillsBoth()
 {
     QFETCH(bool, honoursStop);
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    // Channel 2 is in a second group too: the tree lists it twice, both ticked.
+    listChannelsInPanel();
+    groupChannels(2, QStringLiteral("Gate"), {2}, 5);
+    emit CCommon::Instance()->deviceTableChanged();
+    QTreeWidget *tree = m_page->deviceSearch()->orgTree();
+    QTRY_COMPARE([tree] {
+        int listed = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            listed += (*it)->type() == GroupPosTree::ChannelItem && (*it)->text(0) == QLatin1String("channel 2");
+        return listed;
+    }(), 2);
     const RecordAnswerEnds ends;
     const QDateTime now = simulatedNow();
     // The second window's answer comes a second after the first's.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 0, 1);
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
-    m_page->onSlotSearchRecord(channelSearch({{1, 2}, {1, 2}}, now.addSecs(-3 * 3600), now));
+    searchInPanel({2}, now.addSecs(-3 * 3600), now);
+    QCOMPARE(m_page->records().binding(1).channel, 2);
+    QCOMPARE(m_page->records().binding(2).channel, 2);
     m_fixture->advance(500);
     QTRY_COMPARE(ends.count, 1);
     QVERIFY(m_page->wndRecordCount(1) > 0);

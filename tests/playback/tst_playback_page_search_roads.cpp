@@ -31,6 +31,10 @@
 #include "shell/BottomWidget.h"
 #include "videogrid/PlayVideoWidget.h"
 #include "videogrid/RealTimeMonitor.h"
+#include "videogrid/GridWindowState.h"
+#include "videogrid/LiveMediaCommands.h"
+#include "videogrid/RealTimeScreen.h"
+#include "videogrid/SingleCtrlBar.h"
 #include "videogrid/SingleScreen.h"
 #include "videogrid/ViewWidget.h"
 #include "widgets/MsgBox.h"
@@ -95,15 +99,19 @@ namespace {
 
 QString heldText()
 {
-    return QStringLiteral("The device is still sending the cancelled search...");
+    return QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)...");
 }
 
 // The (record class, channel) of every search request, in order.
 QList<QPair<int, int>> searchedClassesAndChannels()
 {
     QList<QPair<int, int>> searched;
-    for (const QJsonObject &request : BridgeFixture::requests(501))
+    for (const QJsonObject &request : BridgeFixture::requests(501)) {
+        // A fence: a search over a span long before any recording.
+        if (QDateTime::fromSecsSinceEpoch(qint64(request.value("p3").toDouble())).date().year() == 2000)
+            continue;
         searched.append(qMakePair(request.value("p1").toInt() >> 16, request.value("p2").toInt() + 1));
+    }
     return searched;
 }
 
@@ -154,11 +162,8 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         searchInPanel({4}, begin, end);
         QVERIFY(m_page->busyOverlay()->isVisible());
         QCOMPARE(m_page->busyOverlay()->text(), heldText());
-        // Channel 4 has been quiet for over a second, the recorder not: the
-        // query still waits, whatever the recorder does with the releases.
-        runUntil([] { return false; }, 1300);
-        if (!honoursStop)
-            QCOMPARE(BridgeFixture::requests(501).size(), 4);
+        // Every channel holds a cancelled query: no fence can go out yet.
+        QCOMPARE(BridgeFixture::requests(501).size(), 4);
     } else {
         listChannelsInPanel();
         m_page->setSearchGiveUpSeconds(1);
@@ -166,7 +171,7 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, -1, 2);
         searchInPanel({1}, begin, end);
         searchInPanel({1}, begin, end);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->busyOverlay()->isVisible(), 10000);
+        QVERIFY(runUntil([this] { return !m_page->busyOverlay()->isVisible(); }, 10000));
         QVERIFY(first->noticeLabel()->isVisible());
         QCOMPARE(first->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
         // Released with the give-up, the replaced query included.
@@ -174,9 +179,7 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         // Another day.
         searchInPanel({1}, begin.addDays(-1), end.addDays(-1));
     }
-    // Cancelled before the recorder began to answer them, the queries of a
-    // recorder that honours the release can't be told from slow ones of one
-    // that ignores it: the next waits until they could no longer begin.
+    // Silenced, the cancelled queries are over only at their give-up.
     if (road == QLatin1String("two channels") && honoursStop)
         QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 65000, 1000));
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
@@ -188,7 +191,8 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         QCOMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
         QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
         QCOMPARE(searchedClassesAndChannels(), (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {2, 4}}));
-        QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502, 501, 502}));
+        // Every query and fence released once.
+        QCOMPARE(searchRequests().count(502), searchRequests().count(501));
         // The same motion search with nothing cancelled before it says the same.
         searchInPanel({4}, begin, end);
         QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
@@ -199,40 +203,42 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         QVERIFY(recordsWithin(m_page->records(), begin.addDays(-1), end.addDays(-1)));
         QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, begin.addDays(-1).addSecs(3600)));
         QVERIFY(!first->noticeLabel()->isVisible());
-        QCOMPARE(searchRequests(), (QList<int>{501, 501, 502, 501, 502}));
+        // Behind a fence, as the given-up queries may still answer late.
+        QCOMPARE(searchRequests(), (QList<int>{501, 501, 502, 501, 501, 502, 502}));
     }
 }
 
-// A search held behind a cancelled one of its channel says why it waits, and
-// is given up a minute after its own request went out, not after the click.
+// Every channel of the recorder searched and cancelled: no channel is free
+// for a fence, so the next search of channel 1 is held, and says why, until
+// the recorder ends the cancelled query of that channel. It is given up a
+// minute after its own request went out, not after the click, the page's
+// timer reading the simulator's clock.
 void TestPlaybackPageSearchRoads::searchHeldBehindACancelledOneCountsItsGiveUpFromItsRequest()
 {
-    // The first search's answer takes five seconds.
-    cancelAndSearchAgain(5000);
+    listChannelsInPanel();
+    const EarlierAndLaterSpans spans(false);
+    // The cancelled answers take five seconds.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 4);
+    searchInPanel({1, 2, 3, 4}, spans.earlierBegin, spans.earlierEnd);
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    // The next answer is far off.
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 600000, 1);
+    searchInPanel({1}, spans.begin, spans.end);
     QVERIFY(m_page->records().queryWaits(1));
     QCOMPARE(m_page->busyOverlay()->text(), heldText());
-    // More than the give-up time passes while it waits.
-    for (int second = 0; second <= PlaybackWidget::kSearchGiveUpSeconds + 10; ++second)
-        m_page->timeOutSlot();
-    QVERIFY(m_page->isSearching());
-    QVERIFY(m_page->busyOverlay()->isVisible());
-    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502}));
 
-    // The cancelled answer ends; the query goes out, its answer far off.
-    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 600000, 1);
-    QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 10000));
+    // The cancelled query of channel 1 ends; the held one goes out.
+    QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 5; }, 10000));
     QCOMPARE(m_page->busyOverlay()->text(), QStringLiteral("Searching..."));
-    // Given up a minute of ticks later (the page's own second timer may have
-    // ticked once since the request went out).
-    int ticks = 0;
-    while (m_page->busyOverlay()->isVisible() && ticks <= PlaybackWidget::kSearchGiveUpSeconds + 1) {
-        m_page->timeOutSlot();
-        ++ticks;
-    }
-    QVERIFY(!m_page->busyOverlay()->isVisible());
-    QVERIFY2(ticks >= PlaybackWidget::kSearchGiveUpSeconds - 1, qPrintable(QString::number(ticks)));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    const qint64 sentAt = qint64(BridgeFixture::requests(501).last().value("time").toDouble());
+    QVERIFY(runUntil([this] { return !m_page->busyOverlay()->isVisible(); }, 70000, 500));
+    const qint64 waited = qint64(VellixSim_now()) - sentAt;
+    QVERIFY2(waited >= RecorderSearchSession::kGiveUpMs && waited <= RecorderSearchSession::kGiveUpMs + 1000,
+             qPrintable(QString::number(waited)));
     QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502, 501, 502}));
 }
 
 void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole_data()
@@ -248,6 +254,7 @@ void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole()
 {
     QFETCH(bool, honoursStop);
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    listChannelsInPanel();
     const QDateTime now = simulatedNow();
     QWidget paneWindow;
     paneWindow.resize(400, 345);
@@ -273,7 +280,7 @@ void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole()
     // searches channel 1, answered in two seconds.
     m_fixture->bridge()->controlPlayback("1", 1, pane->videoArea()->handle(), 1, 0);
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 2000, 1);
-    m_page->onSlotSearchRecord(channelSearch({{1, 1}}, now.addSecs(-3 * 3600), now));
+    searchInPanel({1}, now.addSecs(-3 * 3600), now);
     QVERIFY(m_page->isSearching());
     m_fixture->simulator().settle();
     QTRY_VERIFY(!pane->isSaving());
@@ -288,38 +295,68 @@ void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole()
     QCOMPARE(searchRequests(), (QList<int>{501, 502}));
 }
 
-// A device that ignores the release and takes longer than a quiet second to
-// start its answer: the cancelled search's records and end still come, after
-// the next search of the channel was asked.
+// A device that ignores the release and is slow to start its answer: the
+// cancelled search's records and end still come, after the next search of
+// the channel was asked, and are not taken for its own.
 void TestPlaybackPageSearchRoads::searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords()
 {
     const EarlierAndLaterSpans spans = cancelAndSearchAgain(2500);
-    // The session is quiet for over a second: the query still waits.
-    QVERIFY(!runUntil([] { return searchRequests().size() > 2; }, 2000));
-    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+    // Out at once behind a fence, however long the recorder stays quiet.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501}));
 
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 8000));
     QVERIFY(m_page->records().binding(1).searchDone);
     QVERIFY(recordsWithin(m_page->records(), spans.begin, spans.end));
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.begin, spans.end));
     QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501, 502, 502}));
 }
 
-// Another page (the live grid's instant playback, the event centre's
-// playback) releases the channel while the playback page's search of it is
-// answered, on a device that honours the release: the search still gets its
-// whole answer and its end, and the channel one release after it.
+// The live grid's instant playback of channel 1 is closed with its tool bar
+// button while the playback page's search of that channel is answered, on a
+// device that honours the release: the search still gets its whole answer
+// and its end, and the channel one release after it.
 void TestPlaybackPageSearchRoads::releaseFromAnotherPageLeavesASearchOfItsChannelWhole()
 {
     VellixSim_honourSearchStop(1);
     listChannelsInPanel();
+    QWidget liveTop;
+    liveTop.resize(800, 600);
+    auto *live = new RealTimeMonitor(&liveTop);
+    live->setGeometry(0, 0, 800, 600);
+    live->setupLiveArea(1);
+    // Instant playback asks for the simulator's recent past.
+    live->screen()->mediaCommands().setClock([] { return PlayersFixture::now(); });
+    liveTop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&liveTop));
+    PLAYDATA play;
+    play.deviceId = QStringLiteral("1");
+    play.channelId = 101;
+    play.waynum = 1;
+    play.stream = 1;
+    play.wndIndex = 1;
+    live->screen()->playDataSlot(play);
+    SingleScreen *window = live->screen()->singleScreen(1);
+    QVERIFY(runUntil([window] { return window->isLive() && window->openState() == GridWindowState::Idle; }, 3000));
+    const auto pressInstantPlayback = [live] {
+        QTRY_VERIFY(!live->screen()->toolBar()->isDebouncing());
+        live->screen()->BindScreenCtrlBar(1);
+        live->screen()->showBarSet(1);
+        live->screen()->toolBar()->button(SingleCtrlBar::Playback)->click();
+    };
+    pressInstantPlayback();
+    QVERIFY(runUntil([window] { return window->openState() == GridWindowState::PlaybackOpened; }, 3000));
+    QVERIFY(window->isPlayback());
+
     const EarlierAndLaterSpans spans(false);
+    BridgeFixture::clearLog();
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 2000, 1);
     searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
     runUntil([] { return false; }, 500);
-    int channel = 1;
-    CCommon::Instance()->stopPlayback(QStringLiteral("1"), &channel, 0);
+    // Back to live: the instant playback's release waits for the search's,
+    // which covers it; a release going out now would end the answer.
+    pressInstantPlayback();
+    QVERIFY(runUntil([] { return BridgeFixture::requests(505).size() == 1; }, 1000));
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
     QVERIFY(m_page->records().binding(1).searchDone);
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.earlierBegin, spans.earlierEnd));

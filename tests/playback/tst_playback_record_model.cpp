@@ -22,9 +22,10 @@ PlaybackRecordModel::Binding bind(int window, int device, int channel)
 }
 
 // A new search of window 1 on device 3, channel 2, after the one before it
-// was released unended. Its query waits until the old one has ended (a device
-// that answers on) or the channel has been quiet (one that stopped answering);
-// then its answer and its end are its own.
+// was released unended, on a recorder with no other channel to fence it.
+// Its query waits until the old one has ended (a device that answers on,
+// after a pause) or was given up (one that stopped answering); then its
+// answer and its end are its own.
 void searchAgainGetsItsOwnAnswer(PlaybackRecordModel &model, qint64 &now, bool oldEnds)
 {
     model.reset();
@@ -34,11 +35,12 @@ void searchAgainGetsItsOwnAnswer(PlaybackRecordModel &model, qint64 &now, bool o
     QVERIFY(model.advance().isEmpty());
     QList<PlaybackRecordModel::Binding> released;
     if (oldEnds) {
-        // The rest of the old answer keeps the channel busy past the quiet time.
+        // The rest of the old answer, after a long pause.
         const RecordAttribute old = span("2024-05-01 10:00:00", "2024-05-01 11:00:00");
-        now += PlaybackRecordModel::kQuietMs - 1;
+        now += 30000;
+        QVERIFY(model.advance().isEmpty());
         QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 0);
-        now += PlaybackRecordModel::kQuietMs - 1;
+        now += 30000;
         QVERIFY(model.advance().isEmpty());
         const PlaybackRecordModel::Delivery oldEnd = model.deliver(3, 2, nullptr, 0);
         QCOMPARE(oldEnd.wndIndex, 0);
@@ -47,7 +49,7 @@ void searchAgainGetsItsOwnAnswer(PlaybackRecordModel &model, qint64 &now, bool o
         QVERIFY(oldEnd.requests.releases.isEmpty());
         released = oldEnd.requests.searches;
     } else {
-        now += PlaybackRecordModel::kQuietMs - 1;
+        now += RecorderSearchSession::kGiveUpMs - 1;
         QVERIFY(model.advance().isEmpty());
         now += 1;
         QCOMPARE(model.recordCount(1), 0);
@@ -82,11 +84,11 @@ class TestPlaybackRecordModel : public QObject
 private slots:
     void answersGoToQueriesInRequestOrder();
     void lateAnswersOfAReplacedSearchAreDropped();
-    void searchGivenUpHoldsNoLaterSearchBack_data();
     void searchGivenUpHoldsNoLaterSearchBack();
     void cancelledSearchHoldsNoLaterSearchBack_data();
     void cancelledSearchHoldsNoLaterSearchBack();
     void waitingQueriesGoWithAResetACancelOrTheirDevice();
+    void cancelledSearchFencedOnAFreeChannel();
     void daysOfARecord_data();
     void daysOfARecord();
     void firstDayWithRecords();
@@ -114,16 +116,16 @@ void TestPlaybackRecordModel::answersGoToQueriesInRequestOrder()
     QVERIFY(end.requests.releases.isEmpty());
     QVERIFY(model.binding(1).searchDone);
     QCOMPARE(model.deliver(3, 2, &second, 1).wndIndex, 2);
+    QCOMPARE(model.pendingQueries(), 2);
+    const PlaybackRecordModel::Delivery secondEnd = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(secondEnd.wndIndex, 2);
+    QCOMPARE(secondEnd.requests.releases, (QList<QPair<int, int>>{{3, 2}}));
     const PlaybackRecordModel::Delivery otherEnd = model.deliver(3, 4, nullptr, 0);
     QCOMPARE(otherEnd.wndIndex, 3);
     QCOMPARE(otherEnd.requests.releases, (QList<QPair<int, int>>{{3, 4}}));
     QCOMPARE(model.recordCount(1), 1);
     QCOMPARE(model.recordCount(2), 1);
     QCOMPARE(model.recordCount(3), 0);
-    QCOMPARE(model.pendingQueries(), 1);
-    const PlaybackRecordModel::Delivery lastEnd = model.deliver(3, 2, nullptr, 0);
-    QCOMPARE(lastEnd.wndIndex, 2);
-    QCOMPARE(lastEnd.requests.releases, (QList<QPair<int, int>>{{3, 2}}));
     QCOMPARE(model.pendingQueries(), 0);
     // An answer nobody asked for goes nowhere.
     QCOMPARE(model.deliver(9, 1, &first, 1).wndIndex, 0);
@@ -170,34 +172,50 @@ void addOldSearchEndsRows()
 
 } // namespace
 
-void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack_data()
-{
-    addOldSearchEndsRows();
-}
-
-// Once the page gave a search up, a late answer is still kept, and the next
-// search of the channel gets its own answers, neither the old ones nor
-// waiting for ever behind a query that is never answered.
+// Once a search was given up, a late answer is still kept, and the next
+// search of the channel goes out at once and gets its own answers: a query
+// given no answer for its give-up time is taken as dropped by the recorder.
 void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
 {
-    QFETCH(bool, oldEnds);
     qint64 now = 1000;
     PlaybackRecordModel model;
     model.setClock([&now] { return now; });
     model.addQuery(bind(1, 3, 2));
     model.addQuery(bind(2, 3, 4));
-    // Released with the give-up.
-    QCOMPARE(model.giveUpPendingQueries().releases, (QList<QPair<int, int>>{{3, 2}, {3, 4}}));
+    // Released with the give-up, a minute after they went out.
+    now += RecorderSearchSession::kGiveUpMs - 1;
+    QVERIFY(model.advance().isEmpty());
+    now += 1;
+    const PlaybackRecordModel::Requests givenUp = model.advance();
+    QCOMPARE(givenUp.releases, (QList<QPair<int, int>>{{3, 2}, {3, 4}}));
+    QCOMPARE(givenUp.givenUpWindows, (QList<int>{1, 2}));
     QCOMPARE(model.pendingQueries(), 0);
     const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 1);
     QCOMPARE(model.recordCount(1), 1);
-
-    // The next search, of the same channel, with the old query still unended.
-    searchAgainGetsItsOwnAnswer(model, now, oldEnds);
-    // Another channel's search never waits.
-    model.addQuery(bind(2, 3, 4));
+    // Answering again, the recorder holds the next search of the channel back
+    // (no other channel to fence it) until that answer's end.
+    model.reset();
+    model.addQuery(bind(1, 3, 2));
+    QVERIFY(model.queryWaits(1));
+    const PlaybackRecordModel::Delivery lateEnd = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(lateEnd.wndIndex, 0);
+    QCOMPARE(lateEnd.requests.searches.size(), 1);
+    QVERIFY(!model.queryWaits(1));
+    // The recorder never ends channel 4's, sent behind that late answer: the
+    // next search of that channel goes out once it had its time again.
+    QVERIFY(model.addQuery(bind(2, 3, 4)).searches.isEmpty());
+    QVERIFY(model.queryWaits(2));
+    now += RecorderSearchSession::kGiveUpMs;
+    QCOMPARE(model.advance().searches.size(), 1);
     QVERIFY(!model.queryWaits(2));
+
+    // Each answer is the new search's own.
+    QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 1);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(end.wndIndex, 1);
+    QVERIFY(end.ended);
+    QCOMPARE(model.recordCount(1), 1);
 }
 
 void TestPlaybackRecordModel::cancelledSearchHoldsNoLaterSearchBack_data()
@@ -265,7 +283,8 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     QCOMPARE(model.pendingQueries(), 0);
 
     // Another device went away: its sent query is answered no more, and the
-    // next query of that channel waits; this device's waiting query stays.
+    // next query of that channel goes out at once; this device's waiting
+    // query stays.
     model.reset();
     model.addQuery(bind(3, 5, 1));
     model.addQuery(bind(4, 3, 2));
@@ -273,9 +292,10 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     model.giveUpDeviceQueries(5);
     QVERIFY(model.queryWaits(4));
     QCOMPARE(model.pendingQueries(), 1);
+    // Nothing of the lost session comes after the news of its loss.
     model.reset();
     model.addQuery(bind(3, 5, 1));
-    QVERIFY(model.queryWaits(3));
+    QVERIFY(!model.queryWaits(3));
 
     // Its device went away while it waits.
     model.reset();
@@ -286,8 +306,44 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     QVERIFY(!model.hasWaitingQueries());
     QCOMPARE(model.pendingQueries(), 0);
     QVERIFY(model.hasBinding(1));
-    now += PlaybackRecordModel::kQuietMs;
+    now += RecorderSearchSession::kGiveUpMs;
     QVERIFY(model.advance().isEmpty());
+}
+
+// On a recorder with another channel free, the next search of a cancelled
+// channel goes out at once behind a fence: a search of that other channel
+// over a span without recordings. What the channel answers before the
+// fence's end was the cancelled search's; what follows is the new one's.
+void TestPlaybackRecordModel::cancelledSearchFencedOnAFreeChannel()
+{
+    PlaybackRecordModel model;
+    model.setChannelList([](int deviceId) { return deviceId == 3 ? QList<int>{1, 2, 3} : QList<int>{}; });
+    model.addQuery(bind(1, 3, 2));
+    const RecordAttribute old = span("2024-05-01 07:00:00", "2024-05-01 08:00:00");
+    QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 1);
+    QCOMPARE(model.cancelPendingQueries().releases, (QList<QPair<int, int>>{{3, 2}}));
+    model.reset();
+    const PlaybackRecordModel::Requests sent = model.addQuery(bind(1, 3, 2));
+    QVERIFY(!model.queryWaits(1));
+    QCOMPARE(sent.searches.size(), 2);
+    QCOMPARE(sent.searches.at(0).wndIndex, 0);
+    QCOMPARE(sent.searches.at(0).deviceId, 3);
+    QCOMPARE(sent.searches.at(0).channel, 3);
+    QCOMPARE(sent.searches.at(1).wndIndex, 1);
+    QCOMPARE(sent.searches.at(1).channel, 2);
+
+    QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 0);
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+    const PlaybackRecordModel::Delivery fenceEnd = model.deliver(3, 3, nullptr, 0);
+    QCOMPARE(fenceEnd.wndIndex, 0);
+    QCOMPARE(fenceEnd.requests.releases, (QList<QPair<int, int>>{{3, 3}}));
+    const RecordAttribute fresh = span("2024-05-02 08:00:00", "2024-05-02 09:00:00");
+    QCOMPARE(model.deliver(3, 2, &fresh, 1).wndIndex, 1);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(end.wndIndex, 1);
+    QVERIFY(end.ended);
+    QCOMPARE(model.recordCount(1), 1);
+    QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 2)).size(), 1);
 }
 
 void TestPlaybackRecordModel::daysOfARecord_data()

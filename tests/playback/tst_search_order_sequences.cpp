@@ -1,7 +1,8 @@
-// Seeded random sequences of searches, cancels, give-ups, replaced searches,
-// dropped sessions, releases from elsewhere and the passing of time, played
-// against the search-order rule of one recorder and a simulated recorder of
-// each kind. TALVEX_SEQUENCE_SEED=<seed> plays that one sequence alone.
+// Seeded random sequences of searches, cancels, replaced searches, dropped
+// sessions, releases from elsewhere and the passing of time, played against
+// the search-order rule of one recorder and a simulated recorder of each
+// kind, with pauses, slow starts and lost ends. TALVEX_SEQUENCE_SEED=<seed>
+// plays that one sequence alone.
 
 #include "playback/RecorderSearchSession.h"
 #include "search_sequence_fixture.h"
@@ -16,6 +17,13 @@ using namespace SearchSequences;
 class SessionRule : public SearchRule
 {
 public:
+    void setChannelCount(int count) override
+    {
+        QList<int> channels;
+        for (int channel = 1; channel <= count; ++channel)
+            channels.append(channel);
+        m_session.setChannels(channels);
+    }
     QueryId ask(int channel, qint64 nowMs, Posts *posts) override
     {
         RecorderSearchSession::Posts due;
@@ -32,22 +40,17 @@ public:
     {
         return convert(m_session.cancel(queries, nowMs));
     }
-    Posts giveUp(const QList<QueryId> &queries, qint64 nowMs) override
-    {
-        return convert(m_session.giveUp(queries, nowMs));
-    }
     Posts replaceAll(qint64 nowMs) override { return convert(m_session.replaceAll(nowMs)); }
-    void dropSession(qint64 nowMs) override { m_session.dropSession(nowMs); }
+    void dropSession() override { m_session.dropSession(); }
     Posts advance(qint64 nowMs) override { return convert(m_session.advance(nowMs)); }
-    bool releaseFromElsewhere(int channel, qint64 nowMs) override
-    {
-        return m_session.releaseFromElsewhere(channel, nowMs);
-    }
-    bool isPending(QueryId query) const override { return m_session.isHeld(query) || m_session.isAnswering(query); }
+    bool releaseFromElsewhere(int channel) override { return m_session.releaseFromElsewhere(channel); }
     bool hasHeldQueries() const override { return m_session.hasHeldQueries(); }
 
 private:
-    static Posts convert(const RecorderSearchSession::Posts &posts) { return {posts.releases, posts.searches}; }
+    static Posts convert(const RecorderSearchSession::Posts &posts)
+    {
+        return {posts.releases, posts.searches, posts.fences, posts.givenUp};
+    }
 
     RecorderSearchSession m_session;
 };

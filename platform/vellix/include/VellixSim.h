@@ -73,6 +73,10 @@ VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int ti
 // still answering: their remaining batches and their count-0 answer never come.
 // 0 (the default): a 502 changes nothing and every search answers to its end.
 VELLIX_SIM_API void VellixSim_honourSearchStop(int honour);
+// The next `times` record searches (501) pause pauseMs after their batch
+// pauseAfterBatch (counted from 0; below 0: no pause) and, when loseEnd is
+// set, never send their count-0 answer. A slow start is override(501, ...).
+VELLIX_SIM_API void VellixSim_shapeSearches(int pauseAfterBatch, int pauseMs, int loseEnd, int times);
 // One-shot answer of the next 905: count entries of ids and similarities.
 VELLIX_SIM_API void VellixSim_setNextMatch(int count, const int *personIds, const int *similarities);
 

@@ -158,6 +158,13 @@ VELLIX_SIM_API void VellixSim_honourSearchStop(int honour)
     runtime()->withCore([&](SimCore &core) { core.playback().setHonourSearchStop(honour != 0); });
 }
 
+VELLIX_SIM_API void VellixSim_shapeSearches(int pauseAfterBatch, int pauseMs, int loseEnd, int times)
+{
+    runtime()->withCore([&](SimCore &core) {
+        core.playback().shapeSearches(pauseAfterBatch, pauseMs, loseEnd != 0, times);
+    });
+}
+
 VELLIX_SIM_API void VellixSim_setNextMatch(int count, const int *personIds, const int *similarities)
 {
     QVector<int> ids;

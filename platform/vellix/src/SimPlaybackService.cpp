@@ -94,7 +94,12 @@ void SimPlaybackService::search(const LogicMessage &request)
     const auto stillAnswering = [answering] { return *answering; };
     qint64 latency = core().latency(CMD_SEARCH_RECORD, device, 50);
     const qint64 spacing = core().clock().isManual() ? 0 : 10;
-    for (int first = 0; first < found->size(); first += batchSize) {
+    SearchShape shape;
+    if (m_shape.times > 0) {
+        shape = m_shape;
+        --m_shape.times;
+    }
+    for (int first = 0, index = 0; first < found->size(); first += batchSize, ++index) {
         const int n = qMin(batchSize, found->size() - first);
         SimNotice batch(CMD_SEARCH_RECORD);
         batch.block.param2 = channel0;
@@ -111,13 +116,26 @@ void SimPlaybackService::search(const LogicMessage &request)
         batch.stillWanted = stillAnswering;
         core().send(batch, key, latency);
         latency += spacing;
+        // A recorder on a lossy link stalls in the middle of an answer.
+        if (index == shape.pauseAfterBatch)
+            latency += shape.pauseMs;
     }
+    if (shape.loseEnd)
+        return;
     // The count-0 answer ends the channel's search.
     SimNotice last(CMD_SEARCH_RECORD);
     last.block.param2 = channel0;
     last.setText(1, id);
     last.stillWanted = stillAnswering;
     core().send(last, key, latency);
+}
+
+void SimPlaybackService::shapeSearches(int pauseAfterBatch, int pauseMs, bool loseEnd, int times)
+{
+    m_shape.pauseAfterBatch = pauseAfterBatch;
+    m_shape.pauseMs = qMax(0, pauseMs);
+    m_shape.loseEnd = loseEnd;
+    m_shape.times = qMax(0, times);
 }
 
 void SimPlaybackService::stopSearches(const LogicMessage &request)
@@ -398,6 +416,7 @@ void SimPlaybackService::reset()
 {
     m_searches.clear();
     m_honourSearchStop = false;
+    m_shape = SearchShape();
     for (int window : m_playbacks.keys())
         stop(window);
 }

@@ -50,6 +50,9 @@ public:
 
     // Whether a 502 ends the channel's searches still answering (off: ignored).
     void setHonourSearchStop(bool honour) { m_honourSearchStop = honour; }
+    // The next `times` searches pause pauseMs after their batch pauseAfterBatch
+    // (from 0; below 0 none), and lose their final answer when loseEnd.
+    void shapeSearches(int pauseAfterBatch, int pauseMs, bool loseEnd, int times);
 
     // Direct controls of a window's playback.
     void faster(int window);
@@ -82,5 +85,13 @@ private:
     // flag is read by those answers right before they leave.
     QHash<QPair<QByteArray, int>, QVector<std::shared_ptr<bool>>> m_searches;
     bool m_honourSearchStop = false;
+    struct SearchShape
+    {
+        int pauseAfterBatch = -1;
+        int pauseMs = 0;
+        bool loseEnd = false;
+        int times = 0;
+    };
+    SearchShape m_shape;
     quint64 m_generation = 0;
 };

@@ -95,6 +95,8 @@ private slots:
     void stoppedSearchGivesUpItsPlace_data();
     void stoppedSearchGivesUpItsPlace();
     void searchAfterAHonouredStopAnswersAtItsOwnLatency();
+    void searchesPlayARealRecordersTiming_data();
+    void searchesPlayARealRecordersTiming();
     void recordingGrowsAsValidFile();
     void downloadCompleteAndPlayable();
     void stoppedDownloadLeavesValidFile();
@@ -306,6 +308,50 @@ void TestSimContract::searchBatchesThenFinalAnswer()
     // The channel with one short segment, motion only: nothing but the final answer.
     site.sim.post(request(501, (2 << 16) + 1, 1, int(at("2024-05-01 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
     QCOMPARE(site.sim.takeCode(501).size(), 1);
+}
+
+void TestSimContract::searchesPlayARealRecordersTiming_data()
+{
+    QTest::addColumn<QString>("recorder");
+    // 80 hourly chunks: a batch of 64, one of 16, the count-0 answer.
+    // Answers arrived at the start, 3 s and 5 s later.
+    QTest::addColumn<QList<int>>("arrived");
+    QTest::newRow("pauses after the first batch") << "pause" << QList<int>{1, 1, 3};
+    QTest::newRow("loses the end") << "lost end" << QList<int>{2, 2, 2};
+    QTest::newRow("slow to begin") << "slow start" << QList<int>{0, 0, 3};
+    QTest::newRow("as usual") << "usual" << QList<int>{3, 3, 3};
+}
+
+// What a real recorder does on a lossy link or under load: a pause in the
+// middle of an answer, an end lost, an answer begun late. Read on the manual
+// clock: what has arrived at the start, 3 s and 5 s later.
+void TestSimContract::searchesPlayARealRecordersTiming()
+{
+    QFETCH(QString, recorder);
+    QFETCH(QList<int>, arrived);
+    Logged site;
+    if (recorder == QLatin1String("pause"))
+        VellixSim_shapeSearches(0, 4000, 0, 1);
+    else if (recorder == QLatin1String("lost end"))
+        VellixSim_shapeSearches(-1, 0, 1, 1);
+    else if (recorder == QLatin1String("slow start"))
+        VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 1);
+    const LogicMessage search = request(501, 1, 0, int(at("2024-04-28 00:00:00")), int(at("2024-05-01 08:00:00")), "1");
+    site.sim.post(search);
+    QList<int> counts;
+    QList<ReceivedNotice> answers = site.sim.takeCode(501);
+    counts.append(answers.size());
+    for (qint64 step : {3000, 2000}) {
+        VellixSim_advance(step);
+        answers += site.sim.takeCode(501);
+        counts.append(answers.size());
+    }
+    QCOMPARE(counts, arrived);
+    QCOMPARE(answers.first().block.count, 64);
+    QCOMPARE(answers.last().block.count == 0, recorder != QLatin1String("lost end"));
+    // Shaped once: the next search answers whole at once.
+    site.sim.post(search);
+    QCOMPARE(site.sim.takeCode(501).size(), 3);
 }
 
 void TestSimContract::searchStopEndsTheAnswerWhenHonoured_data()
