@@ -15,6 +15,7 @@
 #include "visitor_fixture.h"
 
 #include "VisitorDeskHand.h"
+#include "text_fit_fixture.h"
 
 #include "core/LogicBuffer.h"
 #include "visitor/AccessOperatorWidget.h"
@@ -22,6 +23,7 @@
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorMatchRules.h"
 #include "visitor/VisitorRegisterWidget.h"
+#include "widgets/WidgetSetup.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -818,58 +820,78 @@ void TestVisitorDesk::verdictLineOfAMatch()
 
 void TestVisitorDesk::matchPanelShowsWholeWords_data()
 {
+    QTest::addColumn<QSize>("pageSize");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("sex");
-    QTest::addColumn<bool>("whole");
-    QTest::addColumn<QString>("sexText");
-    QTest::newRow("a first and last name, female") << "Mallory Blackwood" << 1 << true << "Female";
-    QTest::newRow("a short name, male") << "Bob" << 0 << true << "Male";
-    QTest::newRow("eight Chinese characters") << QString::fromUtf8("张三丰李四王五赵") << 1 << true << "Female";
-    QTest::newRow("a name too long for the panel")
-        << "Alexandria Montgomery-Smythe of Wellington-upon-Tyne" << 0 << false << "Male";
+    QTest::addColumn<QString>("company");
+    // The room the registration page gets in the client's window at 1220 x 768
+    // (the visitor layout's size) and at 1024 x 768, under its title and tabs.
+    const QList<QPair<const char *, QSize>> sizes{{"1220 x 768", QSize(1200, 593)}, {"1024 x 768", QSize(1004, 593)}};
+    for (const auto &size : sizes) {
+        QTest::addRow("%s, a first and last name, female", size.first)
+            << size.second << "Mallory Blackwood" << 1 << "Talvex Ltd";
+        QTest::addRow("%s, a short name, male", size.first) << size.second << "Bob" << 0 << "ID";
+        QTest::addRow("%s, eight Chinese characters", size.first)
+            << size.second << QString::fromUtf8("张三丰李四王五赵") << 1 << QString::fromUtf8("塔尔维克斯有限公司");
+        QTest::addRow("%s, a name and company too long for the panel", size.first)
+            << size.second << "Alexandria Montgomery-Smythe of Wellington-upon-Tyne" << 0
+            << "Talvex Ltd, security and visitor services for offices, yards and warehouses";
+    }
 }
 
-// Every label of the person's details shows its words whole, and no label is
-// drawn over another; a name that can't fit ends with an ellipsis and is whole
-// in its tool tip.
+// At the sizes the client gives the page, under its style sheet: every caption
+// whole with its colon, no label drawn over another, nothing cut at the
+// panel's edges; a value that can't fit ends with an ellipsis and is whole in
+// its tool tip.
 void TestVisitorDesk::matchPanelShowsWholeWords()
 {
+    QFETCH(QSize, pageSize);
     QFETCH(QString, name);
     QFETCH(int, sex);
-    QFETCH(bool, whole);
-    QFETCH(QString, sexText);
+    QFETCH(QString, company);
     VisitorFixture fixture;
+    qApp->setStyleSheet(loadStyleSheet());
     Desk desk(fixture);
     perinfo person = VisitorFixture::person(5, name, 4);
     person.sex = sex;
+    VisitorText::write(person.company, company);
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(person, 4), 0);
     QVERIFY(desk.show());
+    desk.page->resize(pageSize);
+    // Whatever the desk tells about the door meanwhile is answered.
+    BoxAnswerer boxes;
     showFace(fixture, desk, {5}, {95});
+    QCoreApplication::processEvents();
+    // The client's window does not grow for the page: a page that asks for
+    // more than that room is cut at the window's edge.
+    QCOMPARE(desk.page->size(), pageSize);
 
     PersonalInfoWidget *details = desk.page->matchResult()->personInfo();
-    QLabel *shownName = details->nameValue;
-    if (whole) {
-        QCOMPARE(shownName->text(), name);
-    } else {
-        QVERIFY2(shownName->text().endsWith(QChar(0x2026)), qPrintable(shownName->text()));
-        QVERIFY(name.startsWith(shownName->text().chopped(1)));
-        QCOMPARE(shownName->toolTip(), name);
+    QStringList captions;
+    for (QLabel *label : details->findChildren<QLabel *>()) {
+        if (!qobject_cast<ElidedLabel *>(label) && label->isVisible())
+            captions << label->text();
     }
-    QCOMPARE(details->sexValue->text(), sexText);
-
-    const QList<QLabel *> labels = details->findChildren<QLabel *>();
-    for (QLabel *label : labels) {
-        if (!label->isVisible() || label->text().isEmpty())
-            continue;
-        const QString what = label->text();
-        // Drawn whole inside the label, and the label inside the panel.
-        QVERIFY2(label->fontMetrics().horizontalAdvance(what) <= label->contentsRect().width(), qPrintable(what));
-        QVERIFY2(details->rect().contains(label->geometry()), qPrintable(what));
-        for (QLabel *other : labels) {
-            if (other != label && other->isVisible() && !other->text().isEmpty())
-                QVERIFY2(!label->geometry().intersects(other->geometry()), qPrintable(what + " / " + other->text()));
-        }
+    captions.sort();
+    QCOMPARE(captions, (QStringList{"Company:", "Memo:", "Name:", "Sex:", "Type:"}));
+    QStringList faults =
+        TextFit::cutTexts(desk.page->matchResult()) + TextFit::overlappingLabels(details);
+    const QList<QPair<ElidedLabel *, QString>> values{{details->nameValue, name},
+                                                      {details->sexValue, sex ? "Female" : "Male"},
+                                                      {details->typeValue, "ID"},
+                                                      {details->companyValue, company}};
+    for (const auto &value : values) {
+        const QString fault = TextFit::elisionFault(value.first, value.second);
+        if (!fault.isEmpty())
+            faults << fault;
     }
+    qApp->setStyleSheet(QString());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    // A first and last name, and the short words, whole at every size.
+    if (name.size() < 20)
+        QCOMPARE(details->nameValue->text(), name);
+    QCOMPARE(details->sexValue->text(), sex ? QStringLiteral("Female") : QStringLiteral("Male"));
+    QCOMPARE(details->typeValue->text(), QStringLiteral("ID"));
 }
 
 void TestVisitorDesk::operatorRecordsCarryThePersonOnShow_data()
