@@ -10,6 +10,7 @@
 
 #include "app_fixture.h"
 
+#include "MatchPanelWords.h"
 #include "ModalBoxWatch.h"
 #include "TestDataFolder.h"
 #include "VisitorDeskHand.h"
@@ -39,7 +40,6 @@
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"
-#include "text_fit_fixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -403,24 +403,7 @@ void VisitorEndToEndTest::matchPanelShowsWholeWordsInTheClient()
     QCoreApplication::processEvents();
     QCOMPARE(window->size(), windowSize);
 
-    // Every caption whole with its colon.
-    QStringList captions;
-    for (QLabel *label : details->findChildren<QLabel *>()) {
-        if (!qobject_cast<ElidedLabel *>(label) && label->isVisible())
-            captions << label->text();
-    }
-    captions.sort();
-    QCOMPARE(captions, (QStringList{"Company:", "Memo:", "Name:", "Sex:", "Type:"}));
-    QStringList faults = TextFit::cutTexts(panel) + TextFit::overlappingLabels(details);
-    const QList<QPair<ElidedLabel *, QString>> values{{details->nameValue, name},
-                                                      {details->sexValue, QStringLiteral("Female")},
-                                                      {details->typeValue, QStringLiteral("ID")},
-                                                      {details->companyValue, company}};
-    for (const auto &value : values) {
-        const QString fault = TextFit::elisionFault(value.first, value.second);
-        if (!fault.isEmpty())
-            faults << fault;
-    }
+    const QStringList faults = matchPanelWordFaults(panel, name, QStringLiteral("Female"), QStringLiteral("ID"), company);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     // The short words whole, and of a long name more than its first letters.
     QCOMPARE(details->sexValue->text(), QStringLiteral("Female"));

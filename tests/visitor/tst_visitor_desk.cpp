@@ -14,8 +14,8 @@
 
 #include "visitor_fixture.h"
 
+#include "MatchPanelWords.h"
 #include "VisitorDeskHand.h"
-#include "text_fit_fixture.h"
 
 #include "core/LogicBuffer.h"
 #include "visitor/AccessOperatorWidget.h"
@@ -866,31 +866,15 @@ void TestVisitorDesk::matchPanelShowsWholeWords()
     // more than that room is cut at the window's edge.
     QCOMPARE(desk.page->size(), pageSize);
 
-    PersonalInfoWidget *details = desk.page->matchResult()->personInfo();
-    QStringList captions;
-    for (QLabel *label : details->findChildren<QLabel *>()) {
-        if (!qobject_cast<ElidedLabel *>(label) && label->isVisible())
-            captions << label->text();
-    }
-    captions.sort();
-    QCOMPARE(captions, (QStringList{"Company:", "Memo:", "Name:", "Sex:", "Type:"}));
-    QStringList faults =
-        TextFit::cutTexts(desk.page->matchResult()) + TextFit::overlappingLabels(details);
-    const QList<QPair<ElidedLabel *, QString>> values{{details->nameValue, name},
-                                                      {details->sexValue, sex ? "Female" : "Male"},
-                                                      {details->typeValue, "ID"},
-                                                      {details->companyValue, company}};
-    for (const auto &value : values) {
-        const QString fault = TextFit::elisionFault(value.first, value.second);
-        if (!fault.isEmpty())
-            faults << fault;
-    }
+    const QString sexText = sex ? QStringLiteral("Female") : QStringLiteral("Male");
+    const QStringList faults = matchPanelWordFaults(desk.page->matchResult(), name, sexText, QStringLiteral("ID"), company);
     qApp->setStyleSheet(QString());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     // A first and last name, and the short words, whole at every size.
+    PersonalInfoWidget *details = desk.page->matchResult()->personInfo();
     if (name.size() < 20)
         QCOMPARE(details->nameValue->text(), name);
-    QCOMPARE(details->sexValue->text(), sex ? QStringLiteral("Female") : QStringLiteral("Male"));
+    QCOMPARE(details->sexValue->text(), sexText);
     QCOMPARE(details->typeValue->text(), QStringLiteral("ID"));
 }
 
