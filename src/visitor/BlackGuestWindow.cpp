@@ -3,6 +3,7 @@
 #include "visitor/GuestEditWindow.h"
 #include "visitor/GuestTable.h"
 #include "visitor/PagedPersonList.h"
+#include "visitor/PersonRemovals.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -25,6 +26,9 @@ BlackGuestWindow::BlackGuestWindow(QWidget *parent) : QWidget(parent)
     layout->addLayout(row);
     layout->addWidget(persons);
     connect(m_addButton, &QPushButton::clicked, this, &BlackGuestWindow::addBlackPerson);
+    // A blacklisted person may be deleted from another table (the guest page's,
+    // paged before any organisation was pressed): the list shows who is left.
+    connect(PersonRemovals::instance(), &PersonRemovals::personsRemoved, m_table, &GuestTable::showPersonsLeft);
     QTimer::singleShot(kFirstLoadDelayMs, this, &BlackGuestWindow::initblack);
 }
 

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 #include <qdrawutil.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -91,7 +92,8 @@ GuestEditWindow::GuestEditWindow(QWidget *parent) : QWidget(parent)
     m_sexLabel = fixedLabel(tr("Gender:"), 0, Qt::AlignRight);
     m_sexBox = new QComboBox;
     m_sexBox->addItems({tr("Male"), tr("Female")});
-    m_sexBox->setFixedWidth(50);
+    // As wide as its longest word, in whatever language and style it is drawn.
+    m_sexBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_orgLabel = fixedLabel(tr("Organization:"), 40, Qt::AlignLeft);
     m_orgButton = new QPushButton(tr("Please Select"));
     m_orgButton->setFixedWidth(100);
@@ -112,9 +114,10 @@ GuestEditWindow::GuestEditWindow(QWidget *parent) : QWidget(parent)
     TextByteLimit::limitBytes(m_unitEdit, VisitorText::bytesOf(&perinfo::company));
 
     auto *firstGrid = new QGridLayout;
-    firstGrid->setContentsMargins(70, 50, 67, 0);
+    firstGrid->setContentsMargins(50, 50, 50, 0);
     firstGrid->setVerticalSpacing(10);
-    firstGrid->setHorizontalSpacing(0);
+    // Captions right-aligned against their boxes keep a gap from them.
+    firstGrid->setHorizontalSpacing(6);
     firstGrid->addWidget(m_nameLabel, 0, 0);
     firstGrid->addWidget(m_nameEdit, 0, 1, Qt::AlignLeft);
     firstGrid->addWidget(m_sexLabel, 0, 2);
@@ -192,15 +195,7 @@ QString GuestEditWindow::photoFolder()
 
 void GuestEditWindow::buildOrganisationMenu()
 {
-    for (const ginfo &org : qAsConst(m_orgList)) {
-        if (org.parentId != 0)
-            continue;
-        auto *menu = new YMenu(org.name, m_orgMenu);
-        menu->setObjectName(OrganisationKey::make(org.parentId, org.orgId));
-        m_orgMenu->addMenu(menu);
-        connect(menu, &YMenu::signalPressed, m_orgMenu, &YMenu::signalPressed);
-        addChildMenus(menu, org.orgId, 1);
-    }
+    addChildMenus(m_orgMenu, 0, 0);
 }
 
 void GuestEditWindow::addChildMenus(YMenu *menu, int orgId, int depth)
@@ -210,8 +205,18 @@ void GuestEditWindow::addChildMenus(YMenu *menu, int orgId, int depth)
     for (const ginfo &org : qAsConst(m_orgList)) {
         if (org.parentId != orgId || org.orgId == orgId)
             continue;
+        const QString key = OrganisationKey::make(org.parentId, org.orgId);
+        // An organisation without children is a plain entry: no arrow to a
+        // pop-up that would be empty, and highlighted where the pointer rests.
+        const bool hasChildren = std::any_of(m_orgList.cbegin(), m_orgList.cend(), [&org](const ginfo &other) {
+            return other.parentId == org.orgId && other.orgId != org.orgId;
+        });
+        if (!hasChildren) {
+            menu->addKeyedEntry(org.name, key);
+            continue;
+        }
         auto *child = new YMenu(org.name, menu);
-        child->setObjectName(OrganisationKey::make(org.parentId, org.orgId));
+        child->setObjectName(key);
         menu->addMenu(child);
         connect(child, &YMenu::signalPressed, menu, &YMenu::signalPressed);
         addChildMenus(child, org.orgId, depth + 1);

@@ -64,6 +64,9 @@ GuestInfoWindow::GuestInfoWindow(QWidget *parent) : QWidget(parent)
     outer->addLayout(right);
 
     connect(m_addButton, &QPushButton::clicked, this, &GuestInfoWindow::openEditWindow);
+    connect(m_searchButton, &QPushButton::clicked, this, &GuestInfoWindow::search);
+    for (QLineEdit *box : {m_nameSearch, m_sexSearch, m_idSearch})
+        connect(box, &QLineEdit::returnPressed, this, &GuestInfoWindow::search);
     connect(m_tree, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem *item, int) {
         if (item)
             m_table->showOrg(OrganisationKey::orgId(item->data(0, Qt::UserRole).toString()));
@@ -79,6 +82,7 @@ GuestInfoWindow::GuestInfoWindow(QWidget *parent) : QWidget(parent)
     // Deleted persons leave the face library, wherever they were deleted, and
     // the table shows who is left.
     connect(PersonRemovals::instance(), &PersonRemovals::personsRemoved, this, &GuestInfoWindow::syncFaceLibrary);
+    connect(PersonRemovals::instance(), &PersonRemovals::personsRemoved, m_table, &GuestTable::showPersonsLeft);
     connect(m_tree, &OrgTree::personsDeleted, this, [this] { m_table->showPage(true); });
     syncFaceLibrary();
 }
@@ -94,6 +98,20 @@ void GuestInfoWindow::openEditWindow()
     connect(window, &GuestEditWindow::personAdded, this, &GuestInfoWindow::showAddedPerson);
     window->show();
     emit editWindowOpened(window);
+}
+
+void GuestInfoWindow::search()
+{
+    PersonFilter filter;
+    filter.name = m_nameSearch->text().trimmed();
+    filter.certificate = m_idSearch->text().trimmed();
+    // The words the table shows, and the English ones whatever the language.
+    filter.sex = PersonFilter::sexOf(m_sexSearch->text(), {GuestTable::tr("Male"), QStringLiteral("Male")},
+                                     {GuestTable::tr("Female"), QStringLiteral("Female")});
+    // The guest page never lists the blacklist on purpose: before an
+    // organisation was pressed the search covers every guest.
+    const int org = m_table->currentOrg();
+    m_table->setFilter(filter, org == -1 ? PersonFilter::kEveryGuest : org);
 }
 
 void GuestInfoWindow::showAddedPerson(int org)

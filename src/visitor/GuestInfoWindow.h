@@ -24,6 +24,10 @@ public:
     GuestTable *table() const { return m_table; }
     YTurnPage *turnPage() const { return m_turnPage; }
     QPushButton *addButton() const { return m_addButton; }
+    QLineEdit *nameSearch() const { return m_nameSearch; }
+    QLineEdit *sexSearch() const { return m_sexSearch; }
+    QLineEdit *idSearch() const { return m_idSearch; }
+    QPushButton *searchButton() const { return m_searchButton; }
 
 signals:
     // A person edit dialog was opened from "Add".
@@ -36,6 +40,9 @@ private:
     void openEditWindow();
     // Lists the organisation of a person just added, on the page that holds them.
     void showAddedPerson(int org);
+    // Lists what the search boxes ask for: in the organisation on show, or
+    // among every guest while none is.
+    void search();
 
     OrgTree *m_tree = nullptr;
     QLineEdit *m_nameSearch = nullptr;

@@ -62,9 +62,10 @@ int GuestTable::personIdOfRow(int row) const
 void GuestTable::readPage(bool recount)
 {
     SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    m_listing = true;
     const int rows = rowsPerPage();
     if (recount) {
-        m_personCount = store->countPersons(m_currentOrg);
+        m_personCount = store->countPersons(m_currentOrg, m_filter);
         // A delete may have taken the last page's last person: the page before is shown.
         m_currentPage = std::min(m_currentPage, PersonPaging::lastPage(m_personCount, rows));
     }
@@ -73,7 +74,7 @@ void GuestTable::readPage(bool recount)
     clearContents();
     if (first >= m_personCount)
         return;
-    store->getPersonPage(m_persons, m_currentOrg, first, rows);
+    store->getPersonPage(m_persons, m_currentOrg, first, rows, m_filter);
     fillRows(first);
 }
 
@@ -103,7 +104,7 @@ void GuestTable::showOrg(int orgId)
 void GuestTable::showNewestOf(int orgId)
 {
     m_currentOrg = orgId;
-    m_personCount = SqlVistorDatabase::instance()->countPersons(orgId);
+    m_personCount = SqlVistorDatabase::instance()->countPersons(orgId, m_filter);
     m_currentPage = PersonPaging::lastPage(m_personCount, rowsPerPage());
     readPage(false);
 }
@@ -115,7 +116,7 @@ void GuestTable::showPage(bool reload)
 
 void GuestTable::nextPage()
 {
-    m_personCount = SqlVistorDatabase::instance()->countPersons(m_currentOrg);
+    m_personCount = SqlVistorDatabase::instance()->countPersons(m_currentOrg, m_filter);
     m_currentPage = std::min(m_currentPage + 1, PersonPaging::lastPage(m_personCount, rowsPerPage()));
     readPage(false);
 }
@@ -133,12 +134,26 @@ void GuestTable::loadBlacklist()
     readPage(true);
 }
 
+void GuestTable::setFilter(const PersonFilter &filter, int orgId)
+{
+    m_filter = filter;
+    showOrg(orgId);
+}
+
+void GuestTable::showPersonsLeft()
+{
+    if (m_listing)
+        readPage(true);
+}
+
 void GuestTable::deletePersonAtRow(int row)
 {
     const int personId = personIdOfRow(row);
-    if (!item(row, 1))
+    const QTableWidgetItem *name = item(row, 1);
+    if (!name)
         return;
-    if (YMessageBox::showMessage(this, tr("Information"), tr("Delete?"), YMessageBox::Yes | YMessageBox::No)
+    if (YMessageBox::showMessage(this, tr("Information"), tr("Delete \"%1\"?").arg(name->text()),
+                                 YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return;
     if (SqlVistorDatabase::instance()->delPersonInfo(personId) == 0)

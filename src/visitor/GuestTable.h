@@ -2,6 +2,7 @@
 // The persons of one organisation (or of the blacklist), a page at a time.
 // A page holds as many 40-px rows as fit below the header.
 
+#include "visitor/PersonFilter.h"
 #include "visitor/VisitorRecords.h"
 
 #include <QList>
@@ -20,6 +21,13 @@ public:
     void nextPage();
     void prevPage();
     void loadBlacklist();
+    // Lists only the persons the filter lets through, of the organisation on
+    // show (PersonFilter::kEveryGuest: of every one), from the first page.
+    void setFilter(const PersonFilter &filter, int orgId);
+    const PersonFilter &filter() const { return m_filter; }
+    // Persons left the library somewhere: the page on show is read again,
+    // when the table lists anything yet.
+    void showPersonsLeft();
 
     // Context-menu actions on one row: "Del" asks first; "Look Pic" opens the photo.
     void deletePersonAtRow(int row);
@@ -44,6 +52,8 @@ private:
     int m_currentOrg = -1;
     int m_currentPage = 0;
     int m_personCount = 0;
+    PersonFilter m_filter;
+    bool m_listing = false;
     // Only the rows on show.
     QList<perinfo> m_persons;
 };

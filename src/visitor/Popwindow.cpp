@@ -6,23 +6,41 @@
 #include "widgets/YMessageBox.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+constexpr int kShownCharacters = 16;
+} // namespace
 
 Popwindow::Popwindow(QWidget *parent) : QWidget(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
     WindowPlacement::centreOnFirstShow(this);
+    auto *caption = new QLabel(tr("Organization name:"));
     m_edit = new QLineEdit;
     TextByteLimit::limitBytes(m_edit, ginfo::kNameBytes);
+    // Room for a name of a few words, in either language, seen whole while typed.
+    const QFontMetrics metrics = m_edit->fontMetrics();
+    m_edit->setMinimumWidth(std::max(metrics.horizontalAdvance(QString(kShownCharacters, QChar(0x738B))),
+                                     metrics.horizontalAdvance(QString(2 * kShownCharacters, QLatin1Char('n'))))
+                            + 2 * metrics.averageCharWidth());
     m_ok = new QPushButton(tr("OK"));
     m_cancel = new QPushButton(tr("Cancel"));
     auto *grid = new QGridLayout(this);
-    grid->addWidget(m_edit, 0, 0, 1, 2);
-    grid->addWidget(m_ok, 1, 0);
-    grid->addWidget(m_cancel, 1, 1);
+    grid->setContentsMargins(12, 10, 12, 12);
+    grid->addWidget(caption, 0, 0, 1, 2);
+    grid->addWidget(m_edit, 1, 0, 1, 2);
+    grid->addWidget(m_ok, 2, 0);
+    grid->addWidget(m_cancel, 2, 1);
+    // The window takes the size its words need, never less.
+    grid->setSizeConstraint(QLayout::SetMinimumSize);
     connect(m_ok, &QPushButton::clicked, this, &Popwindow::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_edit, &QLineEdit::returnPressed, this, &Popwindow::accept);
@@ -36,6 +54,15 @@ void Popwindow::accept()
     }
     emit signalName(m_edit->text());
     close();
+}
+
+void Popwindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Popwindow::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
-// The small window in which the operator names a new organisation.
+// The small window in which the operator names a new organisation. Escape
+// closes it without adding anything, as Cancel does.
 
 #include <QWidget>
 
@@ -22,6 +23,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void accept();

@@ -3,6 +3,7 @@
 #include "core/GlobalDataCenter.h"
 #include "visitor/VisitorPhoto.h"
 #include "visitor/VisitorStyles.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/ScrollBarLook.h"
 
 #include <QGridLayout>
@@ -200,50 +201,72 @@ void VisitorRegisterListWidget::resizeEvent(QResizeEvent *event)
 
 // ---- PersonalInfoWidget
 
+namespace {
+// A first and last name, whole.
+constexpr int kValueRoom = 160;
+} // namespace
+
 PersonalInfoWidget::PersonalInfoWidget(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("personinfowidget"));
     setStyleSheet(QStringLiteral("QWidget#personinfowidget{background-color:gray;border-style:solid;border-width:1px;"
                                  "border-color:#dce4eb;}"));
-    auto caption = [](const QString &text, int width, Qt::Alignment alignment) {
-        auto *label = new QLabel(text);
-        // Never narrower than its words, in whatever language they are.
-        label->setFixedSize(std::max(width, label->sizeHint().width()), 20);
-        label->setAlignment(alignment);
-        return label;
-    };
-    auto value = [](int width) {
-        auto *label = new QLabel;
-        label->setFixedSize(width, 20);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        return label;
-    };
-    // Wide enough for a first and last name, and "Female" whole; a longer
-    // name is cut where the operator sees it (MatchResultWidget::showPersonInfo).
-    nameValue = value(160);
-    sexValue = value(80);
-    typeValue = value(160);
-    companyValue = value(160);
-    memo = new QTextEdit;
-    memo->setFixedSize(200, 60);
     m_grid = new QGridLayout(this);
-    m_grid->setSpacing(5);
+    m_grid->setHorizontalSpacing(6);
+    m_grid->setVerticalSpacing(5);
     m_grid->setContentsMargins(0, 0, 0, 0);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    // Each label in a column of its own: a value never runs under the next caption.
-    m_grid->addWidget(caption(tr("Name:"), 80, right), 0, 0, 1, 1, right);
-    m_grid->addWidget(nameValue, 0, 1, 1, 1, Qt::AlignLeft);
-    m_grid->addWidget(caption(tr("Sex:"), 40, right), 0, 2, 1, 1, right);
-    m_grid->addWidget(sexValue, 0, 3, 1, 1, Qt::AlignLeft);
-    m_grid->addWidget(caption(tr("Type:"), 80, right), 1, 0, 1, 1, right);
-    m_grid->addWidget(typeValue, 1, 1, 1, 4, Qt::AlignLeft);
-    m_grid->addWidget(caption(tr("Company:"), 80, right), 2, 0, 1, 1, right);
-    m_grid->addWidget(companyValue, 2, 1, 1, 4, Qt::AlignLeft);
-    m_grid->addWidget(caption(tr("Memo:"), 80, Qt::AlignRight | Qt::AlignTop), 3, 0, 1, 1, Qt::AlignRight | Qt::AlignTop);
-    m_grid->addWidget(memo, 3, 1, 1, 4, Qt::AlignLeft);
+    int row = 0;
+    auto addLine = [this, &row](const QString &captionText, QWidget *value, Qt::Alignment captionAlignment) {
+        auto *caption = new QLabel(captionText);
+        // Never narrower than its words, in whatever language and style they are drawn.
+        caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        caption->setAlignment(captionAlignment);
+        m_grid->addWidget(caption, row, 0, captionAlignment);
+        m_grid->addWidget(value, row, 1);
+        ++row;
+    };
+    auto value = [] {
+        auto *label = new ElidedLabel;
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setMinimumHeight(20);
+        return label;
+    };
+    nameValue = value();
+    sexValue = value();
+    typeValue = value();
+    companyValue = value();
+    memo = new QTextEdit;
+    memo->setMinimumSize(80, 40);
+    memo->setMaximumHeight(60);
+    memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    addLine(tr("Name:"), nameValue, right);
+    addLine(tr("Sex:"), sexValue, right);
+    addLine(tr("Type:"), typeValue, right);
+    addLine(tr("Company:"), companyValue, right);
+    addLine(tr("Memo:"), memo, Qt::AlignRight | Qt::AlignTop);
+    m_grid->setColumnStretch(1, 1);
+    m_grid->setRowStretch(row, 1);
+}
+
+int PersonalInfoWidget::comfortableWidth() const
+{
+    int captions = 0;
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        if (QLayoutItem *item = m_grid->itemAtPosition(row, 0))
+            captions = std::max(captions, item->sizeHint().width());
+    }
+    return captions + m_grid->horizontalSpacing() + kValueRoom;
 }
 
 // ---- MatchResultWidget
+
+namespace {
+// The picture beside the details grows with the panel from this width; above
+// them, where the panel is narrow, it is smaller to leave the height to the words.
+constexpr int kBesidePictureWidth = 200;
+constexpr int kAbovePictureWidth = 160;
+} // namespace
 
 MatchResultWidget::MatchResultWidget(QWidget *parent) : QWidget(parent), m_font(QStringLiteral("Arial"))
 {
@@ -252,14 +275,16 @@ MatchResultWidget::MatchResultWidget(QWidget *parent) : QWidget(parent), m_font(
     m_titleLabel->setFixedSize(100, 20);
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pictureLabel = new QLabel;
-    m_pictureLabel->setMinimumSize(200, 150);
+    m_pictureLabel->setFixedSize(200, 150);
     m_pictureLabel->setStyleSheet(QString::fromLatin1(kFrameStyle));
     m_picture = QPixmap(QStringLiteral(":/vistor/match"));
     m_pictureLabel->setPixmap(scaledTo(m_picture, QSize(200, 150)));
     m_personInfo = new PersonalInfoWidget;
     m_statusLabel = new QLabel;
     m_statusLabel->setAlignment(Qt::AlignCenter);
-    m_statusLabel->setMinimumSize(500, 60);
+    // Two lines where the panel is narrow, rather than words cut at its edges.
+    m_statusLabel->setMinimumHeight(60);
+    m_statusLabel->setWordWrap(true);
     QFont statusFont(QStringLiteral("Arial"));
     statusFont.setPixelSize(30);
     m_statusLabel->setFont(statusFont);
@@ -277,23 +302,23 @@ MatchResultWidget::MatchResultWidget(QWidget *parent) : QWidget(parent), m_font(
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(m_titleLabel, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    auto *middle = new QHBoxLayout;
-    middle->setContentsMargins(0, 0, 0, 0);
-    middle->setSpacing(0);
-    middle->addWidget(m_pictureLabel, 0, Qt::AlignCenter);
-    middle->addWidget(m_personInfo);
+    m_middle = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_middle->setContentsMargins(0, 0, 0, 0);
+    m_middle->setSpacing(10);
+    m_middle->addWidget(m_pictureLabel, 0, Qt::AlignCenter);
+    m_middle->addWidget(m_personInfo, 1);
     auto *bottom = new QHBoxLayout;
     int passTip = 0;
     GlobalDataCenter::instance()->getPassTip(passTip);
     if (passTip == 0)
-        bottom->addWidget(m_statusLabel, 0, Qt::AlignCenter);
+        bottom->addWidget(m_statusLabel);
     else if (passTip == 1)
         m_statusLabel->hide();
     auto *main = new QVBoxLayout(this);
     main->setSpacing(10);
-    main->setContentsMargins(30, 20, 30, 20);
+    main->setContentsMargins(20, 10, 20, 10);
     main->addLayout(top);
-    main->addLayout(middle);
+    main->addLayout(m_middle);
     main->addLayout(bottom);
     // Shown whatever "system/passtip" says: it concerns the automatic door too.
     main->addWidget(m_doorNoticeLabel);
@@ -301,27 +326,23 @@ MatchResultWidget::MatchResultWidget(QWidget *parent) : QWidget(parent), m_font(
 
 void MatchResultWidget::showPersonInfo(const perinfo &person)
 {
-    // A long name is cut with an ellipsis where the operator sees it is cut, and shown whole on hovering.
-    const QString name = VisitorText::read(person.name);
-    QLabel *nameValue = m_personInfo->nameValue;
-    nameValue->ensurePolished();
-    nameValue->setText(nameValue->fontMetrics().elidedText(name, Qt::ElideRight, nameValue->contentsRect().width()));
-    nameValue->setToolTip(name);
-    m_personInfo->sexValue->setText(person.sex == 0 ? tr("Male") : tr("Female"));
+    // Values too long for the panel end with an ellipsis and are whole on hovering.
+    m_personInfo->nameValue->setFullText(VisitorText::read(person.name));
+    m_personInfo->sexValue->setFullText(person.sex == 0 ? tr("Male") : tr("Female"));
     switch (person.type) {
     case 1:
-        m_personInfo->typeValue->setText(tr("ID"));
+        m_personInfo->typeValue->setFullText(tr("ID"));
         break;
     case 2:
-        m_personInfo->typeValue->setText(tr("Passport"));
+        m_personInfo->typeValue->setFullText(tr("Passport"));
         break;
     case 3:
-        m_personInfo->typeValue->setText(tr("License"));
+        m_personInfo->typeValue->setFullText(tr("License"));
         break;
     default:
         break;
     }
-    m_personInfo->companyValue->setText(VisitorText::read(person.company));
+    m_personInfo->companyValue->setFullText(VisitorText::read(person.company));
     m_personInfo->memo->setPlainText(VisitorText::read(person.note));
 }
 
@@ -347,11 +368,9 @@ QString MatchResultWidget::statusText() const
 
 void MatchResultWidget::clearPersonInfo()
 {
-    m_personInfo->nameValue->clear();
-    m_personInfo->nameValue->setToolTip(QString());
-    m_personInfo->sexValue->clear();
-    m_personInfo->typeValue->clear();
-    m_personInfo->companyValue->clear();
+    for (ElidedLabel *value : {m_personInfo->nameValue, m_personInfo->sexValue, m_personInfo->typeValue,
+                               m_personInfo->companyValue})
+        value->setFullText(QString());
     m_personInfo->memo->clear();
 }
 
@@ -375,17 +394,41 @@ QSize MatchResultWidget::pictureSize() const
     return m_pictureLabel->size();
 }
 
+QSize MatchResultWidget::minimumSizeHint() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int widest = std::max({kAbovePictureWidth, m_personInfo->minimumSizeHint().width(),
+                                 m_titleLabel->minimumSizeHint().width(), m_statusLabel->minimumSizeHint().width()});
+    return QSize(margins.left() + widest + margins.right(), QWidget::minimumSizeHint().height());
+}
+
+int MatchResultWidget::besidePictureWidth() const
+{
+    return std::max(kBesidePictureWidth, width() / 4);
+}
+
 void MatchResultWidget::showScaledPicture()
 {
-    const int quarter = width() / 4;
-    const int side = quarter < 201 ? 200 : quarter;
+    const int side = m_middle->direction() == QBoxLayout::LeftToRight ? besidePictureWidth() : kAbovePictureWidth;
     const QSize size(side, side * 3 / 4);
-    m_pictureLabel->resize(size);
+    if (m_pictureLabel->size() != size)
+        m_pictureLabel->setFixedSize(size);
     m_pictureLabel->setPixmap(scaledTo(m_picture, size));
+}
+
+void MatchResultWidget::arrangeMiddle()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    const bool sideBySide = room >= besidePictureWidth() + m_middle->spacing() + m_personInfo->comfortableWidth();
+    const QBoxLayout::Direction direction = sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_middle->direction() != direction)
+        m_middle->setDirection(direction);
 }
 
 void MatchResultWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    arrangeMiddle();
     showScaledPicture();
 }

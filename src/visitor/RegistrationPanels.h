@@ -4,12 +4,14 @@
 // the matched person's details.
 
 #include "visitor/VisitorRecords.h"
+#include "widgets/ElidedLabel.h"
 
 #include <QFont>
 #include <QList>
 #include <QPixmap>
 #include <QWidget>
 
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QScrollArea;
@@ -83,16 +85,22 @@ private:
     QList<RegisterIcon *> m_icons;
 };
 
+// The matched person's details, a caption and its value on each line. The
+// captions keep the room their words need; a value that does not fit the rest
+// ends with "…" and is whole in its tool tip.
 class PersonalInfoWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit PersonalInfoWidget(QWidget *parent = nullptr);
 
-    QLabel *nameValue = nullptr;
-    QLabel *sexValue = nullptr;
-    QLabel *typeValue = nullptr;
-    QLabel *companyValue = nullptr;
+    // The width at which the values have room for a first and last name.
+    int comfortableWidth() const;
+
+    ElidedLabel *nameValue = nullptr;
+    ElidedLabel *sexValue = nullptr;
+    ElidedLabel *typeValue = nullptr;
+    ElidedLabel *companyValue = nullptr;
     QTextEdit *memo = nullptr;
 
 private:
@@ -126,13 +134,21 @@ public:
     // The picture as loaded, before any scaling.
     const QPixmap &picture() const { return m_picture; }
 
+    // As narrow as the details under the picture allow, whichever way they are
+    // arranged now: a narrower panel puts them under it.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showScaledPicture();
+    int besidePictureWidth() const;
+    // The details beside the picture while there is room for both, else under it.
+    void arrangeMiddle();
 
     QFont m_font;
+    QBoxLayout *m_middle = nullptr;
     // Kept as loaded: every size is scaled from it, never from an earlier scaling.
     QPixmap m_picture;
     QLabel *m_titleLabel = nullptr;

@@ -423,29 +423,67 @@ int SqlVistorDatabase::getPersonRecord(QList<perinfo> &out, int org)
     return 0;
 }
 
-int SqlVistorDatabase::countPersons(int org)
+namespace {
+
+// A typed part matched anywhere, its own % and _ taken as themselves.
+QString containing(const QString &part)
+{
+    QString escaped = part;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+} // namespace
+
+bool SqlVistorDatabase::queryPersons(QSqlQuery &query, int org, const PersonFilter &filter, const QString &columns,
+                                     const QString &tail)
+{
+    QStringList terms;
+    QVariantList values;
+    if (org == PersonFilter::kEveryGuest) {
+        terms << QStringLiteral("org <> -1");
+    } else {
+        terms << QStringLiteral("org = ?");
+        values << org;
+    }
+    if (!filter.name.isEmpty()) {
+        terms << QStringLiteral("name like ? escape '\\'");
+        values << containing(filter.name);
+    }
+    if (!filter.certificate.isEmpty()) {
+        terms << QStringLiteral("certificate like ? escape '\\'");
+        values << containing(filter.certificate);
+    }
+    if (filter.sex != PersonFilter::kAnySex) {
+        terms << QStringLiteral("sex = ?");
+        values << filter.sex;
+    }
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select ") + columns + QStringLiteral(" from table_person where ")
+                  + terms.join(QStringLiteral(" and ")) + tail);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return StoreStatements::exec(query);
+}
+
+int SqlVistorDatabase::countPersons(int org, const PersonFilter &filter)
 {
     QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("select count(*) from table_person where org = :org"));
-    query.bindValue(QStringLiteral(":org"), org);
-    if (!StoreStatements::exec(query) || !query.next())
+    if (!queryPersons(query, org, filter, QStringLiteral("count(*)"), QString()) || !query.next())
         return 0;
     return query.value(0).toInt();
 }
 
-int SqlVistorDatabase::getPersonPage(QList<perinfo> &out, int org, int offset, int limit)
+int SqlVistorDatabase::getPersonPage(QList<perinfo> &out, int org, int offset, int limit, const PersonFilter &filter)
 {
     QSqlQuery query(m_database);
-    query.setForwardOnly(true);
     // The columns readPerson reads, in table order, without the feature; the
-    // organisation index keeps rows in id order, so no sort is needed.
-    query.prepare(QStringLiteral("select id, personId, name, sex, org, type, certificate, company from table_person "
-                                 "where org = :org order by id limit :limit offset :offset"));
-    query.bindValue(QStringLiteral(":org"), org);
-    query.bindValue(QStringLiteral(":limit"), std::max(0, limit));
-    query.bindValue(QStringLiteral(":offset"), std::max(0, offset));
-    if (!StoreStatements::exec(query))
+    // organisation index keeps rows in id order.
+    const QString tail = QStringLiteral(" order by id limit %1 offset %2").arg(std::max(0, limit)).arg(std::max(0, offset));
+    if (!queryPersons(query, org, filter,
+                      QStringLiteral("id, personId, name, sex, org, type, certificate, company"), tail))
         return -1;
     auto person = std::make_unique<perinfo>();
     while (query.next()) {

@@ -7,6 +7,7 @@
 // handle of another. Outside text only ever travels as bound values.
 
 #include "db/SqliteStore.h"
+#include "visitor/PersonFilter.h"
 #include "visitor/VisitorRecords.h"
 
 #include <QList>
@@ -80,9 +81,10 @@ public:
     // The persons of one organisation (-1: the blacklist), without features.
     int getPersonRecord(QList<perinfo> &out, int org);
     // The same persons counted, and read a page at a time (in the same order)
-    // without their features, so that a page turn reads only its own rows.
-    int countPersons(int org);
-    int getPersonPage(QList<perinfo> &out, int org, int offset, int limit);
+    // without their features, so that a page turn reads only its own rows;
+    // only those the filter lets through. org may be PersonFilter::kEveryGuest.
+    int countPersons(int org, const PersonFilter &filter = {});
+    int getPersonPage(QList<perinfo> &out, int org, int offset, int limit, const PersonFilter &filter = {});
     // Visits matching the filter, latest first, in an array released with freeBuffer.
     int getVistorRecord(const VistorDBInfo &filter, VistorDBInfo **out, int &count);
     static bool freeBuffer(void *records, int count);
@@ -110,6 +112,9 @@ private:
     // Runs the visit query of the filter with the tail appended; false on failure.
     bool queryVisits(QSqlQuery &query, const VistorDBInfo &filter, const QString &columns, const QString &tail);
     static VistorDBInfo visitRow(const QSqlQuery &query);
+    // Runs the person query of the organisation and filter with the tail appended.
+    bool queryPersons(QSqlQuery &query, int org, const PersonFilter &filter, const QString &columns,
+                      const QString &tail);
 
     Role m_role = Role::Store;
     // The lookup by person id, prepared once per open connection.

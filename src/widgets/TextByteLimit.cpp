@@ -1,7 +1,9 @@
 #include "widgets/TextByteLimit.h"
 
 #include "records/FixedText.h"
+#include "widgets/TextFullNote.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -36,6 +38,11 @@ int commonTail(const QString &a, const QString &b, int head)
     return length;
 }
 
+void tellFull(QWidget *box, int maxBytes)
+{
+    TextFullNote::showUnder(box, fullNote(maxBytes));
+}
+
 } // namespace
 
 bool fits(const QString &text, int maxBytes)
@@ -43,37 +50,80 @@ bool fits(const QString &text, int maxBytes)
     return text.toUtf8().size() <= maxBytes;
 }
 
-QString fitEdit(const QString &before, const QString &after, int maxBytes, int *cursor)
+Excess excessOf(const QString &before, const QString &after, int maxBytes, int cursor)
 {
     if (fits(after, maxBytes))
-        return after;
-    const int head = commonHead(before, after);
-    const int tail = commonTail(before, after, head);
-    const QString kept = after.left(head) + after.right(tail);
-    const int room = maxBytes - kept.toUtf8().size();
+        return {};
+    // The new text is what lies between the head and the tail both share. Where
+    // that is ambiguous (a character typed next to the same one), the cursor,
+    // which an edit leaves at the end of what it brought, tells.
+    int tail = commonTail(before, after, 0);
+    if (cursor >= 0 && cursor <= after.size())
+        tail = std::min(tail, after.size() - cursor);
+    int head = std::min(commonHead(before, after), int(std::min(before.size(), after.size())) - tail);
+    if (cursor >= 0)
+        head = std::min(head, cursor);
+    if (head > 0 && head < after.size() && after.at(head).isLowSurrogate())
+        --head;
+    if (tail > 0 && tail < after.size() && after.at(after.size() - tail).isLowSurrogate())
+        --tail;
+    const int room = maxBytes - (after.left(head) + after.right(tail)).toUtf8().size();
     if (room < 0) {
-        const QString cut = QString::fromUtf8(FixedText::prefix(after, maxBytes));
-        if (cursor)
-            *cursor = cut.size();
-        return cut;
+        const int kept = QString::fromUtf8(FixedText::prefix(after, maxBytes)).size();
+        return {kept, after.size() - kept};
     }
-    const QString inserted = QString::fromUtf8(FixedText::prefix(after.mid(head, after.size() - head - tail), room));
+    const QString inserted = after.mid(head, after.size() - head - tail);
+    const int kept = QString::fromUtf8(FixedText::prefix(inserted, room)).size();
+    return {head + kept, inserted.size() - kept};
+}
+
+QString fitEdit(const QString &before, const QString &after, int maxBytes, int *cursor)
+{
+    const Excess excess = excessOf(before, after, maxBytes);
+    if (excess.length == 0)
+        return after;
     if (cursor)
-        *cursor = head + inserted.size();
-    return after.left(head) + inserted + after.right(tail);
+        *cursor = excess.start;
+    return after.left(excess.start) + after.mid(excess.start + excess.length);
+}
+
+QString fullNote(int maxBytes)
+{
+    // Counted as the field counts: a Latin letter takes one byte, a Chinese character three.
+    return QCoreApplication::translate("TextByteLimit", "This box is full: it holds at most %n letters, or %1 Chinese characters.",
+                                       nullptr, maxBytes)
+        .arg(maxBytes / 3);
 }
 
 void limitBytes(QLineEdit *box, int maxBytes)
 {
     auto accepted = std::make_shared<QString>(box->text());
-    QObject::connect(box, &QLineEdit::textChanged, box, [box, maxBytes, accepted](const QString &text) {
-        int cursor = 0;
-        const QString fitted = fitEdit(*accepted, text, maxBytes, &cursor);
-        *accepted = fitted;
-        if (fitted == text)
+    auto cutting = std::make_shared<bool>(false);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, maxBytes, accepted, cutting](const QString &text) {
+        if (*cutting)
             return;
-        box->setText(fitted);
-        box->setCursorPosition(cursor);
+        const Excess excess = excessOf(*accepted, text, maxBytes, box->cursorPosition());
+        const QString fitted = text.left(excess.start) + text.mid(excess.start + excess.length);
+        *accepted = fitted;
+        if (excess.length == 0)
+            return;
+        // The edit is taken back as the box's own undo does, and what fits of
+        // it goes in as one edit of its own: one undo then brings back the
+        // text before it. A text the program set has no undo; it is cut.
+        *cutting = true;
+        box->undo();
+        const QString now = box->text();
+        const int head = commonHead(now, fitted);
+        const int tail = commonTail(now, fitted, head);
+        box->setSelection(head, now.size() - head - tail);
+        const QString inserted = fitted.mid(head, fitted.size() - head - tail);
+        if (inserted.isEmpty())
+            box->del();
+        else
+            box->insert(inserted);
+        box->setCursorPosition(excess.start);
+        *cutting = false;
+        tellFull(box, maxBytes);
     });
 }
 
@@ -82,15 +132,21 @@ void limitBytes(QTextEdit *box, int maxBytes)
     auto accepted = std::make_shared<QString>(box->toPlainText());
     QObject::connect(box, &QTextEdit::textChanged, box, [box, maxBytes, accepted] {
         const QString text = box->toPlainText();
-        int cursor = 0;
-        const QString fitted = fitEdit(*accepted, text, maxBytes, &cursor);
-        *accepted = fitted;
-        if (fitted == text)
+        const Excess excess = excessOf(*accepted, text, maxBytes, box->textCursor().position());
+        *accepted = text.left(excess.start) + text.mid(excess.start + excess.length);
+        if (excess.length == 0)
             return;
-        box->setPlainText(fitted);
+        // Joined to the edit that brought the text in: one undo takes back both.
+        QTextCursor cut(box->document());
+        cut.joinPreviousEditBlock();
+        cut.setPosition(excess.start);
+        cut.setPosition(excess.start + excess.length, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+        cut.endEditBlock();
         QTextCursor moved = box->textCursor();
-        moved.setPosition(cursor);
+        moved.setPosition(excess.start);
         box->setTextCursor(moved);
+        tellFull(box, maxBytes);
     });
 }
 

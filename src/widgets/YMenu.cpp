@@ -3,12 +3,40 @@
 #include <QAction>
 #include <QMouseEvent>
 
+namespace {
+// Where a keyed entry keeps its key.
+const char kKeyProperty[] = "yMenuKey";
+} // namespace
+
 YMenu::YMenu(QWidget *parent) : QMenu(parent)
 {
+    // A sub-menu's choice reaches its parents too; each menu reports its own entries only.
+    connect(this, &QMenu::triggered, this, [this](QAction *entry) {
+        if (isKeyed(entry) && actions().contains(entry))
+            emit signalPressed(entry->property(kKeyProperty).toString(), entry->text());
+    });
 }
 
-YMenu::YMenu(const QString &title, QWidget *parent) : QMenu(title, parent)
+YMenu::YMenu(const QString &title, QWidget *parent) : YMenu(parent)
 {
+    setTitle(title);
+}
+
+QAction *YMenu::addKeyedEntry(const QString &text, const QString &key)
+{
+    QAction *entry = addAction(text);
+    entry->setProperty(kKeyProperty, key);
+    return entry;
+}
+
+QString YMenu::keyOf(const QAction *entry)
+{
+    return isKeyed(entry) ? entry->property(kKeyProperty).toString() : QString();
+}
+
+bool YMenu::isKeyed(const QAction *entry)
+{
+    return entry && entry->property(kKeyProperty).isValid();
 }
 
 void YMenu::mousePressEvent(QMouseEvent *event)
@@ -17,7 +45,8 @@ void YMenu::mousePressEvent(QMouseEvent *event)
     // Taken before the standard handling, which may open the entry's sub-menu.
     QAction *entry = actionAt(event->pos());
     QMenu::mousePressEvent(event);
-    if (!left)
+    // A keyed entry is chosen on release, as any plain entry is.
+    if (!left || isKeyed(entry))
         return;
     // A press on an entry that opens a menu of ours picks that entry, not this menu.
     if (auto *subMenu = entry ? qobject_cast<YMenu *>(entry->menu()) : nullptr)

@@ -5,10 +5,12 @@
 // enrolled person walks in and is let through, the blacklisted one is refused.
 // A blacklisted person matched while the operator fills in a manual release is
 // asked about at its "Ok": a No keeps the form and the door shut, a Yes opens
-// the door once, with a pass that names her.
+// the door once, with a pass that names her. The match panel shows its
+// captions whole and its values beside them at the sizes the client opens with.
 
 #include "app_fixture.h"
 
+#include "MatchPanelWords.h"
 #include "ModalBoxWatch.h"
 #include "TestDataFolder.h"
 #include "VisitorDeskHand.h"
@@ -129,6 +131,8 @@ private slots:
     void enrolSimulatedPersonsAndAdmitAtDesk();
     void blacklistedShownDuringReleaseIsAskedAtOk_data();
     void blacklistedShownDuringReleaseIsAskedAtOk();
+    void matchPanelShowsWholeWordsInTheClient_data();
+    void matchPanelShowsWholeWordsInTheClient();
 };
 
 void VisitorEndToEndTest::enrolSimulatedPersonsAndAdmitAtDesk()
@@ -347,6 +351,65 @@ void VisitorEndToEndTest::blacklistedShownDuringReleaseIsAskedAtOk()
     QCOMPARE(visits.last().name, QStringLiteral("Mallory"));
     QCOMPARE(visits.last().passReason, int(VisitorMatch::ManualRelease));
     QCOMPARE(visits.last().memo, memo);
+
+    tearDownSession(session);
+    releaseStores();
+}
+
+void VisitorEndToEndTest::matchPanelShowsWholeWordsInTheClient_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("1220 x 768, as the visitor layout opens") << QSize(1220, 768);
+    QTest::newRow("1024 x 768") << QSize(1024, 768);
+}
+
+// The person matched at the desk, read as drawn in the running client (its
+// style sheet, its frame): every caption whole with its colon, no value drawn
+// over a caption, a value that does not fit ends with "…" and is whole in its tip.
+void VisitorEndToEndTest::matchPanelShowsWholeWordsInTheClient()
+{
+    QFETCH(QSize, windowSize);
+    TestDataFolder folder;
+    seedDataFolder();
+    QVERIFY(setUpFaceCameraSite(kCamera, folder.filePath("config.ini")));
+    const QString name = QStringLiteral("Mallory Blackwood-Fairweather");
+    const QString company = QStringLiteral("Talvex Ltd, security and visitor services");
+    {
+        SqlVistorDatabase earlier;
+        perinfo person = enrolledFace(1, name, 1, kAliceFace);
+        person.sex = 1;
+        VisitorText::write(person.company, company);
+        QCOMPARE(earlier.addPersonInfo(person, 128), 0);
+    }
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("visitor-panel-words").toUtf8());
+    initWidgetResources();
+
+    ClientSession session;
+    QVERIFY(logInAsAdmin(session));
+    MainWindow *window = session.mainWindow();
+    window->resize(windowSize);
+    QTRY_COMPARE_WITH_TIMEOUT(simulatedFaceLibrary().value(1), kAliceFace, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
+    auto *desk = qobject_cast<VisitorSystemWidget *>(window->workArea(TitleWidget::VistorSys).widget);
+    QVERIFY(desk);
+    QTest::mouseClick(window->homePage()->dashboard()->businessTile(ContentWidget::VisitorsTile)->pictureButton(),
+                      Qt::LeftButton);
+    QCOMPARE(window->stackedPages()->currentWidget(), desk);
+    MatchResultWidget *panel = desk->registerPage()->matchResult();
+    QTRY_VERIFY(panel->isVisible());
+    QVERIFY(injectFace(kAliceFace));
+    PersonalInfoWidget *details = panel->personInfo();
+    QTRY_COMPARE_WITH_TIMEOUT(details->nameValue->fullText(), name, 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(window->size(), windowSize);
+
+    const QStringList faults = matchPanelWordFaults(panel, name, QStringLiteral("Female"), QStringLiteral("ID"), company);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    // The short words whole, and of a long name more than its first letters.
+    QCOMPARE(details->sexValue->text(), QStringLiteral("Female"));
+    QCOMPARE(details->typeValue->text(), QStringLiteral("ID"));
+    QVERIFY2(details->nameValue->text().startsWith(QStringLiteral("Mallory Black")),
+             qPrintable(details->nameValue->text()));
 
     tearDownSession(session);
     releaseStores();

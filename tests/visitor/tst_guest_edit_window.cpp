@@ -7,6 +7,7 @@
 #include "visitor_fixture.h"
 
 #include "PictureFiles.h"
+#include "text_fit_fixture.h"
 
 #include "core/LogicBuffer.h"
 #include "core/MessageCenter.h"
@@ -18,6 +19,7 @@
 #include "visitor/OrganisationKey.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "widgets/PictureLimits.h"
+#include "widgets/WidgetSetup.h"
 #include "widgets/YMenu.h"
 
 #include <QBuffer>
@@ -30,8 +32,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 #include "VellixSim.h"
 
@@ -117,6 +123,9 @@ private slots:
     void clickedOrganisationIsStored_data();
     void clickedOrganisationIsStored();
     void personWithoutExistingOrganisationRefused();
+    void organisationMenuLeavesArePlainEntries();
+    void genderBoxShowsWholeWords_data();
+    void genderBoxShowsWholeWords();
     void addedPersonListedAtOnce_data();
     void addedPersonListedAtOnce();
     void photoReplacesLinkAtItsPlace_data();
@@ -399,15 +408,126 @@ void TestGuestEditWindow::organisationMenuFollowsTree()
     QCOMPARE(store->addOrg("Orphan", 4, 77), 0);
     GuestEditWindow dialog;
     QStringList keys;
-    for (YMenu *menu : dialog.organisationMenu()->findChildren<YMenu *>())
-        keys << menu->objectName() + '=' + menu->title();
+    const std::function<void(QMenu *)> collect = [&](QMenu *menu) {
+        for (QAction *entry : menu->actions()) {
+            if (QMenu *subMenu = entry->menu()) {
+                keys << subMenu->objectName() + '=' + subMenu->title();
+                collect(subMenu);
+            } else {
+                keys << YMenu::keyOf(entry) + '=' + entry->text();
+            }
+        }
+    };
+    collect(dialog.organisationMenu());
     keys.sort();
     QCOMPARE(keys, (QStringList{"000000000000000120000=B", "000000010=A", "000100020=A1"}));
-    // A press inside a sub-menu reaches the dialog with that organisation's key.
-    YMenu *child = dialog.organisationMenu()->findChild<YMenu *>("000100020");
-    emit child->signalPressed(child->objectName(), child->title());
+    // An entry chosen inside a sub-menu reaches the dialog with that organisation's key.
+    QMenu *a = dialog.organisationMenu()->actions().first()->menu();
+    QVERIFY(a);
+    a->actions().first()->trigger();
     QCOMPARE(dialog.record().org, 2);
     QCOMPARE(dialog.organisationButton()->text(), QStringLiteral("A1"));
+}
+
+// Over the organisation button's menu, at its first use and after: an
+// organisation without children is a plain entry (no arrow to an empty
+// pop-up), highlighted under the pointer, and a click on it picks it.
+void TestGuestEditWindow::organisationMenuLeavesArePlainEntries()
+{
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("A", 1, 0), 0);
+    QCOMPARE(store->addOrg("A1", 2, 1), 0);
+    QCOMPARE(store->addOrg("B", 3, 0), 0);
+    GuestEditWindow dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // The entries clicked at each use, from the top menu down; the last is a leaf.
+    const QList<QStringList> uses{{"A"}, {"B"}, {"A", "A1"}, {"B"}};
+    for (const QStringList &path : uses) {
+        QStringList seen;
+        // The button runs the menu in a loop of its own: the hand acts inside it.
+        QTimer::singleShot(0, &dialog, [&] {
+            QMenu *menu = dialog.organisationMenu();
+            for (int step = 0; step < path.size(); ++step) {
+                QAction *entry = nullptr;
+                for (QAction *action : menu->actions())
+                    entry = action->text() == path[step] ? action : entry;
+                if (!entry || !menu->isVisible()) {
+                    seen << "no " + path[step];
+                    menu->close();
+                    return;
+                }
+                const QPoint centre = menu->actionGeometry(entry).center();
+                // The pointer comes from below the entry: a menu takes no notice
+                // of a pointer that has not moved since it opened.
+                QTest::mouseMove(menu, QPoint(centre.x(), menu->height() - 2));
+                QTest::mouseMove(menu, centre);
+                seen << QStringLiteral("%1 %2 %3")
+                            .arg(entry->text(), menu->activeAction() == entry ? "highlighted" : "not highlighted",
+                                 entry->menu() ? "with arrow" : "plain");
+                if (step + 1 < path.size()) {
+                    // Resting on it opens its pop-up beside it.
+                    QMenu *subMenu = entry->menu();
+                    subMenu->popup(menu->mapToGlobal(menu->actionGeometry(entry).topRight()));
+                    menu = subMenu;
+                    continue;
+                }
+                QTest::mouseClick(menu, Qt::LeftButton, {}, centre);
+            }
+        });
+        QTest::mouseClick(dialog.organisationButton(), Qt::LeftButton);
+        QTRY_VERIFY(!dialog.organisationMenu()->isVisible());
+        // Only A has children.
+        QStringList expected;
+        for (const QString &title : path)
+            expected << title + (title == "A" ? " highlighted with arrow" : " highlighted plain");
+        QCOMPARE(seen, expected);
+        QCOMPARE(dialog.organisationButton()->text(), path.last());
+    }
+}
+
+void TestGuestEditWindow::genderBoxShowsWholeWords_data()
+{
+    QTest::addColumn<QString>("gender");
+    QTest::newRow("male") << "Male";
+    QTest::newRow("female") << "Female";
+}
+
+// Under the client's style sheet the gender box shows the chosen word whole,
+// apart from its caption, as every other text of the dialog.
+void TestGuestEditWindow::genderBoxShowsWholeWords()
+{
+    QFETCH(QString, gender);
+    VisitorFixture fixture;
+    qApp->setStyleSheet(loadStyleSheet());
+    GuestEditWindow dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QComboBox *box = dialog.sexBox();
+    // Chosen with the keyboard, as the operator may.
+    box->setFocus();
+    if (gender == QLatin1String("Female"))
+        QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentText(), gender);
+
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.currentText = box->currentText();
+    option.subControls = QStyle::SC_All;
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    QVERIFY2(box->fontMetrics().horizontalAdvance(gender) <= field.width(),
+             qPrintable(QStringLiteral("%1 px for %2").arg(field.width()).arg(gender)));
+    QLabel *caption = nullptr;
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        caption = label->text() == QLatin1String("Gender:") ? label : caption;
+    QVERIFY(caption);
+    const QRect captionRect(caption->mapTo(&dialog, QPoint()), caption->size());
+    const QRect boxRect(box->mapTo(&dialog, QPoint()), box->size());
+    QVERIFY(captionRect.right() < boxRect.left());
+    const QStringList cut = TextFit::cutTexts(&dialog);
+    qApp->setStyleSheet(QString());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 
 void TestGuestEditWindow::saveAndContinueNeedsNewCapture()

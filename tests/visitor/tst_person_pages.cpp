@@ -1,8 +1,9 @@
 // The person-library pages on real widgets: the person table's pages, the
-// organisation tree's keys and deletions, a name window that outlives its
-// organisation, the blacklist page and the work-area window's frame, and a
-// deleted person's face that no longer opens the door, while one still on the
-// desk's panel is asked about by name.
+// guest page's search boxes, the organisation tree's keys and deletions, a
+// name window that outlives its organisation and closes on Escape, the
+// blacklist page that drops a person deleted elsewhere, the work-area window's
+// frame, and a deleted person's face that no longer opens the door, while one
+// still on the desk's panel is asked about by name.
 
 #include "visitor_fixture.h"
 
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -136,6 +138,10 @@ private slots:
     void nameWindowSurvivesDeletingItsOrganisation();
     void deletingOrganisationDeletesItsPersons();
     void emptyNameKeepsNameWindowOpen();
+    void nameWindowFitsItsWordsAndEscapeCloses();
+    void searchBoxesFilterTheGuests_data();
+    void searchBoxesFilterTheGuests();
+    void blacklistDropsPersonDeletedFromGuestTable();
     void addedOrganisationIsShownAndSelected_data();
     void addedOrganisationIsShownAndSelected();
     void guestPageShowsPressedOrganisation();
@@ -245,7 +251,7 @@ void TestPersonPages::deleteAsksFirst()
     table.showOrg(3);
     BoxAnswerer boxes(answer);
     table.deletePersonAtRow(0);
-    QCOMPARE(boxes.texts, QStringList{"Delete?"});
+    QCOMPARE(boxes.texts, QStringList{"Delete \"P1\"?"});
     QCOMPARE(column(table, 1), left);
     QList<perinfo> stored;
     SqlVistorDatabase::instance()->getPersonRecord(stored, 3);
@@ -357,6 +363,154 @@ void TestPersonPages::emptyNameKeepsNameWindowOpen()
     QTRY_VERIFY(window.isNull());
     QCOMPARE(tree.topLevelItemCount(), 0);
     QCOMPARE(SqlVistorDatabase::instance()->getNextOrgId(), 1);
+}
+
+// Opened from the tree's menu, the window is as wide as its caption, buttons
+// and a name of a few words need; Escape closes it and adds nothing.
+void TestPersonPages::nameWindowFitsItsWordsAndEscapeCloses()
+{
+    VisitorFixture fixture;
+    OrgTree tree;
+    QVERIFY(showAt(tree, 200, 300));
+    {
+        MenuChooser menus(QStringLiteral("Add Group"));
+        QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, QPoint(100, 250));
+    }
+    QPointer<Popwindow> window = shownNameWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+    const QString name = QStringLiteral("Visitors of the north wing");
+    QTest::keyClicks(window->nameEdit(), name);
+    QLineEdit *box = window->nameEdit();
+    QVERIFY2(box->fontMetrics().horizontalAdvance(name) < box->contentsRect().width(),
+             qPrintable(QString::number(box->width())));
+    QVERIFY(window->width() >= window->sizeHint().width());
+    for (QWidget *part : window->findChildren<QWidget *>()) {
+        const QRect rect(part->mapTo(window.data(), QPoint()), part->size());
+        QVERIFY2(window->rect().contains(rect), part->metaObject()->className());
+    }
+
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(tree.topLevelItemCount(), 0);
+    QCOMPARE(SqlVistorDatabase::instance()->getNextOrgId(), 1);
+}
+
+void TestPersonPages::searchBoxesFilterTheGuests_data()
+{
+    QTest::addColumn<int>("pressed"); // the organisation pressed first; 0: none
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("gender");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("byButton"); // else Enter in the last box typed into
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("part of a name, any case") << 1 << "ali" << "" << "" << false << QStringList{"Alice Smith"};
+    QTest::newRow("a gender's first letter") << 1 << "" << "f" << "" << true
+                                             << QStringList{"Alice Smith", "O'Hara 100%"};
+    QTest::newRow("a gender's word") << 1 << "" << "Male" << "" << false << QStringList{"Bob Stone"};
+    QTest::newRow("part of an id") << 1 << "" << "" << "200" << true << QStringList{"Bob Stone"};
+    QTest::newRow("a quote and a percent as typed") << 1 << "'hara 100%" << "" << "" << false
+                                                    << QStringList{"O'Hara 100%"};
+    QTest::newRow("an underscore as typed") << 1 << "" << "" << "_" << false << QStringList{"O'Hara 100%"};
+    QTest::newRow("all three") << 1 << "a" << "female" << "100" << true << QStringList{"Alice Smith"};
+    QTest::newRow("a gender that is none") << 1 << "" << "x" << "" << false << QStringList{};
+    QTest::newRow("no organisation pressed: every guest, no blacklisted")
+        << 0 << "ali" << "" << "" << true << QStringList{"Alice Smith", "Alina"};
+    QTest::newRow("empty boxes list the organisation") << 2 << "" << "" << "" << true << QStringList{"Alina"};
+}
+
+// The Name, Gender and ID boxes filter the persons the table lists, on the
+// search button or Enter, within the organisation pressed.
+void TestPersonPages::searchBoxesFilterTheGuests()
+{
+    QFETCH(int, pressed);
+    QFETCH(QString, name);
+    QFETCH(QString, gender);
+    QFETCH(QString, id);
+    QFETCH(bool, byButton);
+    QFETCH(QStringList, listed);
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("Staff", 1, 0), 0);
+    QCOMPARE(store->addOrg("Guests", 2, 0), 0);
+    const struct
+    {
+        int id;
+        const char *name;
+        int sex;
+        const char *certificate;
+        int org;
+    } persons[] = {{1, "Alice Smith", 1, "ID-100", 1}, {2, "Bob Stone", 0, "ID-200", 1},
+                   {3, "O'Hara 100%", 1, "PP_300", 1},  {4, "Alina", 1, "ID-400", 2},
+                   {5, "Alison", 1, "ID-500", -1}};
+    for (const auto &person : persons) {
+        perinfo stored = VisitorFixture::person(person.id, QString::fromUtf8(person.name), person.org);
+        stored.sex = person.sex;
+        VisitorText::write(stored.certificate, QString::fromUtf8(person.certificate));
+        QCOMPARE(store->addPersonInfo(stored, 4), 0);
+    }
+    GuestInfoWindow page;
+    // The tree lists its first organisation once it takes the keyboard: with
+    // the keyboard in the name box, none is on show.
+    if (!pressed)
+        page.nameSearch()->setFocus();
+    QVERIFY(showAt(page, 1000, 600));
+    QCOMPARE(page.table()->currentOrg() == -1, pressed == 0);
+    if (pressed) {
+        OrgTree *tree = page.orgTree();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->itemOfOrg(pressed)).center());
+    }
+    QLineEdit *last = page.nameSearch();
+    for (const auto &typed : {qMakePair(page.nameSearch(), name), qMakePair(page.sexSearch(), gender),
+                              qMakePair(page.idSearch(), id)}) {
+        if (typed.second.isEmpty())
+            continue;
+        QTest::mouseClick(typed.first, Qt::LeftButton);
+        QTest::keyClicks(typed.first, typed.second);
+        last = typed.first;
+    }
+    if (byButton)
+        QTest::mouseClick(page.searchButton(), Qt::LeftButton);
+    else
+        QTest::keyClick(last, Qt::Key_Return);
+    QStringList shown = column(*page.table(), 1);
+    shown.removeAll(QString());
+    QCOMPARE(shown, listed);
+    QCOMPARE(page.table()->personCount(), listed.size());
+    fixture.simulator().settle();
+}
+
+// A blacklisted person deleted from the guest page's table (paged before any
+// organisation was pressed, it lists the blacklist) leaves the Black page too.
+void TestPersonPages::blacklistDropsPersonDeletedFromGuestTable()
+{
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("Staff", 1, 0), 0);
+    storePersons(1, 1, 1);
+    QCOMPARE(store->addPersonInfo(VisitorFixture::person(2, QStringLiteral("Mallory"), -1), 4), 0);
+    QCOMPARE(store->addPersonInfo(VisitorFixture::person(3, QStringLiteral("Trudy"), -1), 4), 0);
+    ProFileWidget library;
+    QVERIFY(showAt(library, 1200, 700));
+    QTest::mouseClick(library.tabTitle()->tab(1), Qt::LeftButton);
+    GuestTable *black = library.blackPage()->table();
+    QTRY_VERIFY_WITH_TIMEOUT(rowNamed(*black, QStringLiteral("Mallory")) >= 0, BlackGuestWindow::kFirstLoadDelayMs + 2000);
+
+    QTest::mouseClick(library.tabTitle()->tab(0), Qt::LeftButton);
+    GuestTable *guests = library.guestPage()->table();
+    QTest::mouseClick(library.guestPage()->turnPage()->nextButton(), Qt::LeftButton);
+    const int row = rowNamed(*guests, QStringLiteral("Mallory"));
+    QVERIFY(row >= 0);
+    {
+        MenuChooser menus(QStringLiteral("Del"));
+        BoxAnswerer boxes(QStringLiteral("Yes"));
+        rightClick(guests, guests->visualRect(guests->model()->index(row, 1)));
+        QCOMPARE(boxes.texts, QStringList{"Delete \"Mallory\"?"});
+    }
+    QCOMPARE(column(*guests, 1).filter(QStringLiteral("Mallory")), QStringList{});
+    QTest::mouseClick(library.tabTitle()->tab(1), Qt::LeftButton);
+    QCOMPARE(column(*black, 1).filter(QRegularExpression(QStringLiteral("."))), QStringList{"Trudy"});
+    fixture.simulator().settle();
 }
 
 void TestPersonPages::addedOrganisationIsShownAndSelected_data()
@@ -504,7 +658,7 @@ void TestPersonPages::blacklistPagesReachEveryPerson()
         MenuChooser menus(QStringLiteral("Del"));
         BoxAnswerer boxes(QStringLiteral("Yes"));
         rightClick(table, table->visualRect(table->model()->index(row, 1)));
-        QCOMPARE(boxes.texts, QStringList{"Delete?"});
+        QCOMPARE(boxes.texts, QStringList{"Delete \"P14\"?"});
     }
     perinfo gone;
     QVERIFY(!SqlVistorDatabase::instance()->getPersonInfoById(gone, 14));
@@ -830,7 +984,7 @@ void TestPersonPages::personDeletedWhileOnShowIsStillAskedAbout()
         QTRY_VERIFY_WITH_TIMEOUT(rowNamed(*table, QStringLiteral("Mallory")) >= 0,
                                  BlackGuestWindow::kFirstLoadDelayMs + 2000);
         rightClick(table, table->visualRect(table->model()->index(rowNamed(*table, QStringLiteral("Mallory")), 1)));
-        QCOMPARE(boxes.texts, QStringList{"Delete?"});
+        QCOMPARE(boxes.texts, QStringList{"Delete \"Mallory\"?"});
     }
     perinfo gone;
     QVERIFY(!store->getPersonInfoById(gone, 2));

@@ -14,6 +14,8 @@
 
 #include "desk_fixture.h"
 
+#include "MatchPanelWords.h"
+#include "VisitorDeskHand.h"
 #include "workbook_fixture.h"
 
 #include "core/LogicBuffer.h"
@@ -23,6 +25,7 @@
 #include "visitor/VisitorLogingQueryWidget.h"
 #include "visitor/VisitorMatchRules.h"
 #include "visitor/VisitorRegisterWidget.h"
+#include "widgets/WidgetSetup.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -721,58 +724,62 @@ void TestVisitorDesk::verdictLineOfAMatch()
 
 void TestVisitorDesk::matchPanelShowsWholeWords_data()
 {
+    QTest::addColumn<QSize>("pageSize");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("sex");
-    QTest::addColumn<bool>("whole");
-    QTest::addColumn<QString>("sexText");
-    QTest::newRow("a first and last name, female") << "Mallory Blackwood" << 1 << true << "Female";
-    QTest::newRow("a short name, male") << "Bob" << 0 << true << "Male";
-    QTest::newRow("eight Chinese characters") << QString::fromUtf8("张三丰李四王五赵") << 1 << true << "Female";
-    QTest::newRow("a name too long for the panel")
-        << "Alexandria Montgomery-Smythe of Wellington-upon-Tyne" << 0 << false << "Male";
+    QTest::addColumn<QString>("company");
+    // The room the registration page gets in the client's window at 1220 x 768
+    // (the visitor layout's size) and at 1024 x 768, under its title and tabs.
+    const QList<QPair<const char *, QSize>> sizes{{"1220 x 768", QSize(1200, 593)}, {"1024 x 768", QSize(1004, 593)}};
+    for (const auto &size : sizes) {
+        QTest::addRow("%s, a first and last name, female", size.first)
+            << size.second << "Mallory Blackwood" << 1 << "Talvex Ltd";
+        QTest::addRow("%s, a short name, male", size.first) << size.second << "Bob" << 0 << "ID";
+        QTest::addRow("%s, eight Chinese characters", size.first)
+            << size.second << QString::fromUtf8("张三丰李四王五赵") << 1 << QString::fromUtf8("塔尔维克斯有限公司");
+        QTest::addRow("%s, a name and company too long for the panel", size.first)
+            << size.second << "Alexandria Montgomery-Smythe of Wellington-upon-Tyne" << 0
+            << "Talvex Ltd, security and visitor services for offices, yards and warehouses";
+    }
 }
 
-// Every label of the person's details shows its words whole, and no label is
-// drawn over another; a name that can't fit ends with an ellipsis and is whole
-// in its tool tip.
+// At the sizes the client gives the page, under its style sheet: every caption
+// whole with its colon, no label drawn over another, nothing cut at the
+// panel's edges; a value that can't fit ends with an ellipsis and is whole in
+// its tool tip.
 void TestVisitorDesk::matchPanelShowsWholeWords()
 {
+    QFETCH(QSize, pageSize);
     QFETCH(QString, name);
     QFETCH(int, sex);
-    QFETCH(bool, whole);
-    QFETCH(QString, sexText);
+    QFETCH(QString, company);
     VisitorFixture fixture;
+    qApp->setStyleSheet(loadStyleSheet());
     Desk desk(fixture);
     perinfo person = VisitorFixture::person(5, name, 4);
     person.sex = sex;
+    VisitorText::write(person.company, company);
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(person, 4), 0);
     QVERIFY(desk.show());
+    desk.page->resize(pageSize);
+    // Whatever the desk tells about the door meanwhile is answered.
+    BoxAnswerer boxes;
     showFace(fixture, desk, {5}, {95});
+    QCoreApplication::processEvents();
+    // The client's window does not grow for the page: a page that asks for
+    // more than that room is cut at the window's edge.
+    QCOMPARE(desk.page->size(), pageSize);
 
+    const QString sexText = sex ? QStringLiteral("Female") : QStringLiteral("Male");
+    const QStringList faults = matchPanelWordFaults(desk.page->matchResult(), name, sexText, QStringLiteral("ID"), company);
+    qApp->setStyleSheet(QString());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    // A first and last name, and the short words, whole at every size.
     PersonalInfoWidget *details = desk.page->matchResult()->personInfo();
-    QLabel *shownName = details->nameValue;
-    if (whole) {
-        QCOMPARE(shownName->text(), name);
-    } else {
-        QVERIFY2(shownName->text().endsWith(QChar(0x2026)), qPrintable(shownName->text()));
-        QVERIFY(name.startsWith(shownName->text().chopped(1)));
-        QCOMPARE(shownName->toolTip(), name);
-    }
+    if (name.size() < 20)
+        QCOMPARE(details->nameValue->text(), name);
     QCOMPARE(details->sexValue->text(), sexText);
-
-    const QList<QLabel *> labels = details->findChildren<QLabel *>();
-    for (QLabel *label : labels) {
-        if (!label->isVisible() || label->text().isEmpty())
-            continue;
-        const QString what = label->text();
-        // Drawn whole inside the label, and the label inside the panel.
-        QVERIFY2(label->fontMetrics().horizontalAdvance(what) <= label->contentsRect().width(), qPrintable(what));
-        QVERIFY2(details->rect().contains(label->geometry()), qPrintable(what));
-        for (QLabel *other : labels) {
-            if (other != label && other->isVisible() && !other->text().isEmpty())
-                QVERIFY2(!label->geometry().intersects(other->geometry()), qPrintable(what + " / " + other->text()));
-        }
-    }
+    QCOMPARE(details->typeValue->text(), QStringLiteral("ID"));
 }
 
 void TestVisitorDesk::operatorRecordsCarryThePersonOnShow_data()

@@ -1,7 +1,7 @@
 // Every text box of the visitor forms holds what its stored field holds, in
 // bytes of UTF-8: typed up to the limit the text is kept whole, a key past it
-// is refused, and what the box shows is what is stored, for ASCII and for
-// three-byte Chinese characters alike.
+// is refused and the box says so under itself, and what the box shows is what
+// is stored, for ASCII and for three-byte Chinese characters alike.
 
 #include "visitor_fixture.h"
 
@@ -12,6 +12,8 @@
 #include "visitor/OrganisationKey.h"
 #include "visitor/Popwindow.h"
 #include "visitor/SqlVistorDatabase.h"
+#include "widgets/TextByteLimit.h"
+#include "widgets/TextFullNote.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,6 +75,8 @@ struct Outcome
 {
     QString shown;
     QString stored;
+    // The note under the box once the last key was typed.
+    QString note;
 };
 
 // The column of the one stored visit.
@@ -102,7 +106,7 @@ Outcome enrolGuest(VisitorFixture &fixture, Box which, const QString &typed)
             type(other, QStringLiteral("x"));
     }
     type(box, typed);
-    Outcome outcome{box->text(), {}};
+    Outcome outcome{box->text(), {}, TextFullNote::shownAt(box)};
     dialog->onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
     QTest::mouseClick(dialog->takePicButton(), Qt::LeftButton);
     fixture.injectCapture({101, true, false, 151});
@@ -135,7 +139,7 @@ Outcome nameOrganisation(const QString &typed)
     if (!window)
         return {};
     type(window->nameEdit(), typed);
-    Outcome outcome{window->nameEdit()->text(), {}};
+    Outcome outcome{window->nameEdit()->text(), {}, TextFullNote::shownAt(window->nameEdit())};
     QTest::mouseClick(window->okButton(), Qt::LeftButton);
     QList<ginfo> organisations;
     SqlVistorDatabase::instance()->getOrgList(organisations);
@@ -176,7 +180,7 @@ Outcome registerRelease(Box which, const QString &typed)
         if (!box->isVisible())
             return {};
         type(box, typed);
-        Outcome outcome{textOf(box), {}};
+        Outcome outcome{textOf(box), {}, TextFullNote::shownAt(box)};
         QTest::mouseClick(form.okButton(), Qt::LeftButton);
         outcome.stored = storedVisit(field.column);
         return outcome;
@@ -193,7 +197,7 @@ Outcome refuse(const QString &typed)
     if (!QTest::qWaitForWindowExposed(&dialog))
         return {};
     type(dialog.reasonEdit(), typed);
-    Outcome outcome{dialog.reasonEdit()->toPlainText(), {}};
+    Outcome outcome{dialog.reasonEdit()->toPlainText(), {}, TextFullNote::shownAt(dialog.reasonEdit())};
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     outcome.stored = storedVisit("visitReason");
     return outcome;
@@ -215,16 +219,18 @@ void TestVisitorTextLimits::shownIsStored_data()
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note");
     const QChar wang(0x738B);
     for (const BoxLimit &limit : kBoxes) {
         const QString ascii(limit.bytes, QLatin1Char('a'));
         // Three-byte characters up to the limit, the bytes they leave over in ASCII first.
         const int characters = limit.bytes / 3;
         const QString chinese = QString(limit.bytes - 3 * characters, QLatin1Char('a')) + QString(characters, wang);
-        QTest::addRow("%s, ASCII at the limit", limit.name) << int(limit.box) << ascii << ascii;
-        QTest::addRow("%s, ASCII one past", limit.name) << int(limit.box) << ascii + 'b' << ascii;
-        QTest::addRow("%s, Chinese at the limit", limit.name) << int(limit.box) << chinese << chinese;
-        QTest::addRow("%s, Chinese one past", limit.name) << int(limit.box) << chinese + wang << chinese;
+        const QString full = TextByteLimit::fullNote(limit.bytes);
+        QTest::addRow("%s, ASCII at the limit", limit.name) << int(limit.box) << ascii << ascii << QString();
+        QTest::addRow("%s, ASCII one past", limit.name) << int(limit.box) << ascii + 'b' << ascii << full;
+        QTest::addRow("%s, Chinese at the limit", limit.name) << int(limit.box) << chinese << chinese << QString();
+        QTest::addRow("%s, Chinese one past", limit.name) << int(limit.box) << chinese + wang << chinese << full;
     }
 }
 
@@ -233,6 +239,7 @@ void TestVisitorTextLimits::shownIsStored()
     QFETCH(int, box);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
+    QFETCH(QString, note);
     VisitorFixture fixture;
     const Box which = Box(box);
     Outcome outcome;
@@ -253,6 +260,7 @@ void TestVisitorTextLimits::shownIsStored()
         break;
     }
     QCOMPARE(outcome.shown, shown);
+    QCOMPARE(outcome.note, note);
     QCOMPARE(outcome.stored, outcome.shown);
 }
 

@@ -181,6 +181,38 @@ QStringList cutTexts(const QWidget *root)
     return cut;
 }
 
+QStringList overlappingLabels(const QWidget *root)
+{
+    QList<const QLabel *> labels;
+    for (const QLabel *label : root->findChildren<QLabel *>()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            labels << label;
+    }
+    const auto inRoot = [root](const QWidget *widget) { return QRect(widget->mapTo(root, QPoint()), widget->size()); };
+    QStringList overlapping;
+    for (int i = 0; i < labels.size(); ++i) {
+        for (int j = i + 1; j < labels.size(); ++j) {
+            if (inRoot(labels[i]).intersects(inRoot(labels[j])))
+                overlapping << QStringLiteral("\"%1\" over \"%2\"").arg(labels[i]->text(), labels[j]->text());
+        }
+    }
+    return overlapping;
+}
+
+QString elisionFault(const QLabel *label, const QString &whole)
+{
+    const QString shown = label->text();
+    if (label->fontMetrics().horizontalAdvance(shown) > label->contentsRect().width())
+        return QStringLiteral("\"%1\" is wider than its label").arg(shown);
+    if (shown == whole)
+        return QString();
+    if (!shown.endsWith(QChar(0x2026)) || !whole.startsWith(shown.chopped(1)))
+        return QStringLiteral("\"%1\" is not a head of \"%2\" with an ellipsis").arg(shown, whole);
+    if (label->toolTip() != whole)
+        return QStringLiteral("\"%1\" has the tip \"%2\"").arg(shown, label->toolTip());
+    return QString();
+}
+
 bool loadChinese(QTranslator &translator)
 {
     const QString folder = qEnvironmentVariable("TALVEX_SHIPPED_DATA") + QStringLiteral("/language/");

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVector>
 
+class QLabel;
 class QTranslator;
 class QWidget;
 
@@ -18,6 +19,13 @@ namespace TextFit {
 // the tree under root that is narrower than its text, and per such widget (or
 // slider) that is cut by the panel around it. Empty when every text shows whole.
 QStringList cutTexts(const QWidget *root);
+
+// One line per pair of visible labels with text under root drawn over each other.
+QStringList overlappingLabels(const QWidget *root);
+
+// What is wrong with a label that shows a value: empty when it shows the whole
+// text, or a head of it ending with "…" and the whole text as its tip.
+QString elisionFault(const QLabel *label, const QString &whole);
 
 // The shipped Chinese translation of the client, from the build's data folder.
 bool loadChinese(QTranslator &translator);

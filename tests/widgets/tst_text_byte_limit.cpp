@@ -1,9 +1,14 @@
-// Text boxes held to a field's bytes of UTF-8: the rule on single edits, and
+// Text boxes held to a field's bytes of UTF-8: the rule on single edits,
 // seeded random edits (keys, pastes over selections, deletions, texts set by
-// the program) on a line edit and a text edit, checked after every step.
+// the program) on a line edit and a text edit, checked after every step, and
+// the operator's paste past the limit: its head goes in, the box says it is
+// full, and one undo brings back the text before the paste.
 
 #include "widgets/TextByteLimit.h"
+#include "widgets/TextFullNote.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTextCursor>
@@ -47,6 +52,34 @@ bool hasLoneSurrogate(const QString &text)
     return false;
 }
 
+// The longest head of the text within maxBytes, never splitting a character.
+QString headThatFits(const QString &text, int maxBytes)
+{
+    QString head;
+    for (int i = 0; i < text.size(); ++i) {
+        const int width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString longer = head + text.mid(i, width);
+        if (longer.toUtf8().size() > maxBytes)
+            break;
+        head = longer;
+        i += width - 1;
+    }
+    return head;
+}
+
+// The seeds of a run: a fixed series, or the one TALVEX_TEXT_LIMIT_SEED names to replay it.
+QList<quint32> seeds()
+{
+    bool onlyOne = false;
+    const quint32 chosen = qEnvironmentVariable("TALVEX_TEXT_LIMIT_SEED").toUInt(&onlyOne);
+    if (onlyOne)
+        return {chosen};
+    QList<quint32> series;
+    for (quint32 seed = 20261216u; seed < 20261216u + 200; ++seed)
+        series << seed;
+    return series;
+}
+
 // A position between characters, never inside a surrogate pair.
 int randomPosition(QRandomGenerator &random, const QString &text)
 {
@@ -66,6 +99,8 @@ private slots:
     void fitEdit();
     void randomEditsOnBoxes_data();
     void randomEditsOnBoxes();
+    void pastePastTheLimitIsUndone_data();
+    void pastePastTheLimitIsUndone();
 };
 
 void TestTextByteLimit::fitEdit_data()
@@ -112,8 +147,7 @@ void TestTextByteLimit::randomEditsOnBoxes()
 {
     QFETCH(bool, lineEdit);
     constexpr int kMaxBytes = 20;
-    const quint32 firstSeed = QRandomGenerator::global()->generate();
-    for (quint32 seed = firstSeed; seed < firstSeed + 200; ++seed) {
+    for (const quint32 seed : seeds()) {
         QRandomGenerator random(seed);
         QLineEdit line;
         QTextEdit area;
@@ -156,17 +190,21 @@ void TestTextByteLimit::randomEditsOnBoxes()
                     else if (to > from)
                         line.del();
                 } else {
-                    QTextCursor cursor(area.document());
+                    // Through the box's own cursor, as keys and pastes edit.
+                    QTextCursor cursor = area.textCursor();
                     cursor.setPosition(from);
                     cursor.setPosition(to, QTextCursor::KeepAnchor);
+                    area.setTextCursor(cursor);
                     if (inserted.isEmpty())
-                        cursor.removeSelectedText();
+                        area.textCursor().removeSelectedText();
                     else
-                        cursor.insertText(inserted);
+                        area.insertPlainText(inserted);
                 }
             }
             const QString shown = text();
-            const QString context = QStringLiteral("seed %1, steps:\n  %2").arg(seed).arg(steps.join("\n  "));
+            const QString context = QStringLiteral("seed %1 (TALVEX_TEXT_LIMIT_SEED=%1 replays it), steps:\n  %2")
+                                        .arg(seed)
+                                        .arg(steps.join("\n  "));
             QVERIFY2(TextByteLimit::fits(shown, kMaxBytes), qPrintable(context));
             if (TextByteLimit::fits(after, kMaxBytes))
                 QVERIFY2(shown == after, qPrintable(context));
@@ -174,9 +212,76 @@ void TestTextByteLimit::randomEditsOnBoxes()
             // What was there and the edit left alone stays, but for a text the program set whole.
             if (kind != 3)
                 QVERIFY2(isSubsequence(before.left(from) + before.mid(to), shown), qPrintable(context));
+            // Of the new text, exactly the head that still fits went in, where it was put.
+            const QString kept = before.left(from) + before.mid(to);
+            const QString expected =
+                before.left(from) + headThatFits(inserted, kMaxBytes - kept.toUtf8().size()) + before.mid(to);
+            QVERIFY2(kind == 3 || shown == expected, qPrintable(context + QStringLiteral("\n  shown \"%1\", expected \"%2\"")
+                                                                 .arg(shown, expected)));
             QVERIFY2(!hasLoneSurrogate(shown), qPrintable(context));
         }
     }
+}
+
+void TestTextByteLimit::pastePastTheLimitIsUndone_data()
+{
+    QTest::addColumn<bool>("lineEdit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("selectFrom");
+    QTest::addColumn<int>("selectLength");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    const QString wang(QChar(0x738B));
+    // 12 bytes: room for "ab" + four Chinese characters, or twelve letters.
+    QTest::newRow("line edit, Chinese at the end") << true << "ab" << 2 << 0 << wang.repeated(6) << "ab" + wang.repeated(3);
+    QTest::newRow("line edit, over a selection") << true << "abcdef" << 1 << 2 << "0123456789"
+                                                 << "a01234567def";
+    QTest::newRow("text edit, Chinese at the end") << false << "ab" << 2 << 0 << wang.repeated(6)
+                                                   << "ab" + wang.repeated(3);
+    QTest::newRow("text edit, over a selection") << false << "abcdef" << 1 << 2 << "0123456789"
+                                                 << "a01234567def";
+}
+
+void TestTextByteLimit::pastePastTheLimitIsUndone()
+{
+    QFETCH(bool, lineEdit);
+    QFETCH(QString, typed);
+    QFETCH(int, selectFrom);
+    QFETCH(int, selectLength);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    constexpr int kMaxBytes = 12;
+    QLineEdit line;
+    QTextEdit area;
+    QWidget *box = lineEdit ? static_cast<QWidget *>(&line) : &area;
+    if (lineEdit)
+        TextByteLimit::limitBytes(&line, kMaxBytes);
+    else
+        TextByteLimit::limitBytes(&area, kMaxBytes);
+    const auto text = [&] { return lineEdit ? line.text() : area.toPlainText(); };
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    box->activateWindow();
+    box->setFocus();
+    QTest::keyClicks(box, typed);
+    QCOMPARE(text(), typed);
+    QCOMPARE(TextFullNote::shownAt(box), QString());
+
+    // The operator selects with the keyboard and pastes.
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < selectFrom; ++i)
+        QTest::keyClick(box, Qt::Key_Right);
+    for (int i = 0; i < selectLength; ++i)
+        QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text(), shown);
+    // The box says why, and keeps saying it past the key's release.
+    QCOMPARE(TextFullNote::shownAt(box), TextByteLimit::fullNote(kMaxBytes));
+    QVERIFY(TextFullNote::shownAt(box).contains(QStringLiteral("12 letters, or 4 Chinese")));
+
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text(), typed);
 }
 
 QTEST_MAIN(TestTextByteLimit)
