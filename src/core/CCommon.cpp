@@ -436,9 +436,34 @@ int CCommon::startPlaybackByTime(const QString &deviceId, int channel, int windo
 void CCommon::stopPlayback(const QString &deviceId, int *channel, int window)
 {
     // A device that honours the release would end a search of the channel.
-    if (m_searchReleaseGate && channel && !m_searchReleaseGate(deviceId, *channel))
-        return;
+    if (channel) {
+        for (const auto &gate : qAsConst(m_searchReleaseGates)) {
+            if (!gate.second(deviceId, *channel))
+                return;
+        }
+    }
     m_requests.stopPlayback(deviceId, channel, window);
+}
+
+void CCommon::setSearchReleaseGate(const void *owner, SearchReleaseGate gate)
+{
+    for (auto &entry : m_searchReleaseGates) {
+        if (entry.first == owner) {
+            entry.second = std::move(gate);
+            return;
+        }
+    }
+    m_searchReleaseGates.append({owner, std::move(gate)});
+}
+
+void CCommon::clearSearchReleaseGate(const void *owner)
+{
+    for (int i = 0; i < m_searchReleaseGates.size(); ++i) {
+        if (m_searchReleaseGates.at(i).first == owner) {
+            m_searchReleaseGates.removeAt(i);
+            return;
+        }
+    }
 }
 
 int CCommon::pausePlayback(int *channel, int *window, const QString &deviceId, int value)

@@ -22,7 +22,10 @@ void PlaybackWidget::onSlotCutRecord()
 {
     m_timeLine->setMarkMode(false);
     const int window = m_monitor->selectedWnd();
-    const PlaybackCutMode::Press press = m_cutMode.press(window, m_monitor->wndHwnd(0), wndRecordCountScan(window));
+    // Only the day shown can be cut: records of other days don't count.
+    const int recordsShown =
+        m_records.hasBinding(window) ? m_records.recordsOfDay(window, m_timeLine->currentDate()).size() : 0;
+    const PlaybackCutMode::Press press = m_cutMode.press(window, m_monitor->wndHwnd(0), recordsShown);
     if (press == PlaybackCutMode::Press::Refused) {
         YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("Channel has no records!"), YMessageBox::Ok);
         return;
@@ -53,6 +56,14 @@ void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)
         YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("No records here!"), YMessageBox::Ok);
         return;
     }
+    if (recorded.end < span.end) {
+        const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+        YMessageBox::showMessage(nullptr, tr("Notice Title"),
+                                 tr("The records found end at %1: the download keeps %2 - %1. Search again for "
+                                    "what was recorded since.")
+                                     .arg(recorded.end.toString(format), recorded.start.toString(format)),
+                                 YMessageBox::Ok);
+    }
     const PlaybackRecordModel::Binding binding = m_records.binding(window);
     TaskDownInfo task;
     task.deviceId = QString::number(binding.deviceId);
@@ -60,6 +71,7 @@ void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)
     task.start = recorded.start;
     task.end = recorded.end;
     task.filePath = DownloadFolder::current();
+    // A span already downloaded is judged by what it was shortened to: the file holds that.
     m_deviceSearch->newDownloadTask(task);
 }
 
