@@ -52,7 +52,7 @@ private slots:
     void splitEntry();
     void comboShowsNamesWithIndexes();
     void chosenEntryInstallsItsTranslators();
-    void entryWithoutFilesInstallsNothing();
+    void entryWithoutFilesInstallsOnlyTheEnglishPlurals();
     void indexWithoutEntryIsReported();
     void missingFileIsReported();
     void shippedListOffersEnglishAndChinese();
@@ -170,7 +170,7 @@ void TestLanguageManage::chosenEntryInstallsItsTranslators()
     QCOMPARE(QCoreApplication::translate("LoginWindow", "Keep Password"), QStringLiteral("Keep Password"));
 }
 
-void TestLanguageManage::entryWithoutFilesInstallsNothing()
+void TestLanguageManage::entryWithoutFilesInstallsOnlyTheEnglishPlurals()
 {
     writeText(QStringLiteral("language.ini"), "English\nName-\n");
     MessageBoxCatcher boxes;
