@@ -437,7 +437,7 @@ void CCommon::stopPlayback(const QString &deviceId, int *channel, int window)
 {
     // A device that honours the release would end a search of the channel.
     if (channel) {
-        for (const auto &gate : qAsConst(m_searchReleaseGates)) {
+        for (const auto &gate : m_searchReleaseGates.entries()) {
             if (!gate.second(deviceId, *channel))
                 return;
         }
@@ -447,23 +447,12 @@ void CCommon::stopPlayback(const QString &deviceId, int *channel, int window)
 
 void CCommon::setSearchReleaseGate(const void *owner, SearchReleaseGate gate)
 {
-    for (auto &entry : m_searchReleaseGates) {
-        if (entry.first == owner) {
-            entry.second = std::move(gate);
-            return;
-        }
-    }
-    m_searchReleaseGates.append({owner, std::move(gate)});
+    m_searchReleaseGates.set(owner, std::move(gate));
 }
 
 void CCommon::clearSearchReleaseGate(const void *owner)
 {
-    for (int i = 0; i < m_searchReleaseGates.size(); ++i) {
-        if (m_searchReleaseGates.at(i).first == owner) {
-            m_searchReleaseGates.removeAt(i);
-            return;
-        }
-    }
+    m_searchReleaseGates.clear(owner);
 }
 
 int CCommon::pausePlayback(int *channel, int *window, const QString &deviceId, int value)

@@ -22,6 +22,7 @@
 #include "core/LoginUser.h"
 #include "core/NoticePump.h"
 #include "core/NoticeQueue.h"
+#include "core/OwnedEntries.h"
 #include "core/PlanViewModel.h"
 #include "core/PlayPositionMap.h"
 #include "core/PresetModel.h"
@@ -461,7 +462,7 @@ private:
     Clock m_monotonicMs;
     Clock m_wallSeconds;
     std::function<void(int)> m_teardownPause;
-    QList<QPair<const void *, SearchReleaseGate>> m_searchReleaseGates;
+    OwnedEntries<SearchReleaseGate> m_searchReleaseGates;
 
     // The pieces the bridge's operations are made of.
     LogicLibraryCalls m_calls{m_library};

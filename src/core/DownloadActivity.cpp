@@ -10,29 +10,18 @@ DownloadActivity &DownloadActivity::instance()
 
 void DownloadActivity::setCounter(const void *owner, std::function<Pending()> counter)
 {
-    for (auto &entry : m_counters) {
-        if (entry.first == owner) {
-            entry.second = std::move(counter);
-            return;
-        }
-    }
-    m_counters.append({owner, std::move(counter)});
+    m_counters.set(owner, std::move(counter));
 }
 
 void DownloadActivity::clearCounter(const void *owner)
 {
-    for (int i = 0; i < m_counters.size(); ++i) {
-        if (m_counters.at(i).first == owner) {
-            m_counters.removeAt(i);
-            return;
-        }
-    }
+    m_counters.clear(owner);
 }
 
 DownloadActivity::Pending DownloadActivity::pending() const
 {
     Pending sum;
-    for (const auto &entry : m_counters)
+    for (const auto &entry : m_counters.entries())
         sum += entry.second();
     return sum;
 }

@@ -25,7 +25,7 @@ PlaybackCutMode::Span PlaybackCutMode::spanOnDay(const QDate &day, const QDateTi
 
 PlaybackCutMode::Span PlaybackCutMode::recordedPart(const Span &span, const QList<RecordAttribute *> &records)
 {
-    if (!span.isValid())
+    if (!span.isValid() || records.isEmpty())
         return span;
     const qint64 from = span.start.toSecsSinceEpoch();
     const qint64 to = span.end.toSecsSinceEpoch();

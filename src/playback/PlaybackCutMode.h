@@ -36,8 +36,8 @@ public:
     // day: a span that runs past the end of the last recording it meets ends
     // there. The device has nothing past it yet (a recorder records up to
     // now), and a download of it would finish short of the span its name and
-    // row give. Invalid when no record of the day meets the span, none at all
-    // included.
+    // row give. Invalid when the window has records of the day but none meets
+    // the span; unchanged when it has none to tell by.
     static Span recordedPart(const Span &span, const QList<RecordAttribute *> &records);
     // The handles' times the time line reported last.
     void keepReported(const QDateTime &from, const QDateTime &to) { m_reported = {from, to}; }

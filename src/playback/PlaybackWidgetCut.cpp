@@ -22,9 +22,13 @@ void PlaybackWidget::onSlotCutRecord()
 {
     m_timeLine->setMarkMode(false);
     const int window = m_monitor->selectedWnd();
-    // Only the day shown can be cut: records of other days don't count.
-    const int recordsShown =
-        m_records.hasBinding(window) ? m_records.recordsOfDay(window, m_timeLine->currentDate()).size() : 0;
+    // Only the day shown can be cut: records of other days don't start a cut.
+    // Ending one always goes through; the span is checked then.
+    int recordsShown = 0;
+    if (m_records.hasBinding(window)) {
+        recordsShown = m_cutMode.isOn() ? m_records.recordCount(window)
+                                        : m_records.recordsOfDay(window, m_timeLine->currentDate()).size();
+    }
     const PlaybackCutMode::Press press = m_cutMode.press(window, m_monitor->wndHwnd(0), recordsShown);
     if (press == PlaybackCutMode::Press::Refused) {
         YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("Channel has no records!"), YMessageBox::Ok);
@@ -50,8 +54,13 @@ void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)
         return;
     }
     m_cutMode.keepReported(tmStart, tmStop);
+    const QList<RecordAttribute *> dayRecords = m_records.recordsOfDay(window, span.start.date());
+    // A window with records of other days has nothing to download on this one
+    // (a day paged to in cut mode); one whose records went with their device
+    // keeps the span it was cut with.
+    const bool recordsElsewhereOnly = dayRecords.isEmpty() && m_records.recordCount(window) > 0;
     const PlaybackCutMode::Span recorded =
-        PlaybackCutMode::recordedPart(span, m_records.recordsOfDay(window, span.start.date()));
+        recordsElsewhereOnly ? PlaybackCutMode::Span() : PlaybackCutMode::recordedPart(span, dayRecords);
     if (!recorded.isValid()) {
         YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("No records here!"), YMessageBox::Ok);
         return;

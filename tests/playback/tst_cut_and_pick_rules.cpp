@@ -129,8 +129,8 @@ void TestCutAndPickRules::cutSpanEndsAtItsRecording_data()
     QTest::newRow("recording starts inside") << qMakePair(10, 40) << Spans{{30, 35}} << qMakePair(10, 35);
     QTest::newRow("no recording meets it") << qMakePair(40, 50) << Spans{{0, 30}} << qMakePair(0, 0);
     QTest::newRow("recording ends at its start") << qMakePair(30, 50) << Spans{{0, 30}} << qMakePair(0, 0);
-    // A day without records, or records gone with their device: nothing to download.
-    QTest::newRow("no records") << qMakePair(10, 20) << Spans{} << qMakePair(0, 0);
+    // Nothing to tell by: the window's records went with their device.
+    QTest::newRow("no records") << qMakePair(10, 20) << Spans{} << qMakePair(10, 20);
 }
 
 void TestCutAndPickRules::cutSpanEndsAtItsRecording()

@@ -17,6 +17,7 @@
 #include "playback/VideoDownloadWidget.h"
 #include "playback/WindowLogInfoWidget.h"
 #include "playback/YKTimeLineWidget.h"
+#include "playback_page_fixture.h"
 #include "players_fixture.h"
 #include "widgets/PushButton.h"
 
@@ -40,6 +41,7 @@ private slots:
     void cleanup();
     void downloadHoldsTheSpanItIsNamedFor_data();
     void downloadHoldsTheSpanItIsNamedFor();
+    void dayShownWithoutRecordsIsNotCut_data();
     void dayShownWithoutRecordsIsNotCut();
 
 private:
@@ -208,11 +210,19 @@ void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor()
     }
 }
 
-// The window has records of yesterday and today, up to now; the operator
-// pages to tomorrow, which has none, and presses Cut there: a download of it
-// would hold nothing its name says.
+void TestCutIntoDownloads::dayShownWithoutRecordsIsNotCut_data()
+{
+    QTest::addColumn<bool>("pagedInCutMode");
+    QTest::newRow("Cut pressed there") << false;
+    QTest::newRow("paged to in cut mode") << true;
+}
+
+// The window has records of yesterday and today, up to now; tomorrow, which
+// the operator pages to, has none: a download of it would hold nothing its
+// name says.
 void TestCutIntoDownloads::dayShownWithoutRecordsIsNotCut()
 {
+    QFETCH(bool, pagedInCutMode);
     const QDateTime now = QDateTime::fromSecsSinceEpoch(PlayersFixture::now());
     RecordSearchCond cond;
     cond.channels = {{1, 1}};
@@ -224,16 +234,35 @@ void TestCutIntoDownloads::dayShownWithoutRecordsIsNotCut()
     m_fixture->advance(500);
     QTRY_VERIFY(!m_page->isSearching());
     QVERIFY(m_page->wndRecordCount(1) > 0);
-    QPushButton *nextDay = m_page->timeLine()->toolBar()->nextDayButton();
-    while (m_page->timeLine()->currentDate() < now.date().addDays(1)) {
-        const QDate before = m_page->timeLine()->currentDate();
-        QTest::mouseClick(nextDay, Qt::LeftButton);
-        QVERIFY(m_page->timeLine()->currentDate() > before);
-    }
+    const auto pageTo = [this](const QDate &day) {
+        QPushButton *nextDay = m_page->timeLine()->toolBar()->nextDayButton();
+        while (m_page->timeLine()->currentDate() < day) {
+            const QDate before = m_page->timeLine()->currentDate();
+            QTest::mouseClick(nextDay, Qt::LeftButton);
+            if (m_page->timeLine()->currentDate() <= before)
+                return false;
+        }
+        return m_page->timeLine()->currentDate() == day;
+    };
 
+    PushButton *cut = m_page->deviceSearch()->cutButton();
     BoxAnswerer answerer;
-    QTest::mouseClick(m_page->deviceSearch()->cutButton(), Qt::LeftButton);
-    QCOMPARE(answerer.texts, QStringList{QStringLiteral("Channel has no records!")});
+    if (pagedInCutMode) {
+        QVERIFY(pageTo(now.date()));
+        QTest::mouseClick(cut, Qt::LeftButton);
+        QVERIFY(m_page->isCutMode());
+        QVERIFY(pageTo(now.date().addDays(1)));
+        QVERIFY(m_page->isCutMode());
+        // Cut ends cut mode there too; the time line finds no record under the handles.
+        PlaybackPage::AttentionReader timeLineSays;
+        QTest::mouseClick(cut, Qt::LeftButton);
+        QCOMPARE(timeLineSays.texts, QStringList{QStringLiteral("No records here!")});
+        QCOMPARE(answerer.texts, QStringList());
+    } else {
+        QVERIFY(pageTo(now.date().addDays(1)));
+        QTest::mouseClick(cut, Qt::LeftButton);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Channel has no records!")});
+    }
     QVERIFY(!m_page->isCutMode());
     QVERIFY(m_page->deviceSearch()->downloadWidget()->tasks().isEmpty());
 }
