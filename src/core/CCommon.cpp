@@ -436,9 +436,23 @@ int CCommon::startPlaybackByTime(const QString &deviceId, int channel, int windo
 void CCommon::stopPlayback(const QString &deviceId, int *channel, int window)
 {
     // A device that honours the release would end a search of the channel.
-    if (m_searchReleaseGate && channel && !m_searchReleaseGate(deviceId, *channel))
-        return;
+    if (channel) {
+        for (const auto &gate : m_searchReleaseGates.entries()) {
+            if (!gate.second(deviceId, *channel))
+                return;
+        }
+    }
     m_requests.stopPlayback(deviceId, channel, window);
+}
+
+void CCommon::setSearchReleaseGate(const void *owner, SearchReleaseGate gate)
+{
+    m_searchReleaseGates.set(owner, std::move(gate));
+}
+
+void CCommon::clearSearchReleaseGate(const void *owner)
+{
+    m_searchReleaseGates.clear(owner);
 }
 
 int CCommon::pausePlayback(int *channel, int *window, const QString &deviceId, int value)

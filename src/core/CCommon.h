@@ -22,6 +22,7 @@
 #include "core/LoginUser.h"
 #include "core/NoticePump.h"
 #include "core/NoticeQueue.h"
+#include "core/OwnedEntries.h"
 #include "core/PlanViewModel.h"
 #include "core/PlayPositionMap.h"
 #include "core/PresetModel.h"
@@ -133,9 +134,12 @@ public:
     void stopPlayback(const QString &deviceId, int *channel, int window);
     // Asked before any page releases a channel's search session (502): false
     // holds the release back while a record search of the channel is being
-    // answered, whose own release covers it. Empty: every release goes out.
+    // answered, whose own release covers it. Each searching page owns one
+    // gate, and only it takes its gate away; a release goes out when no gate
+    // holds it.
     using SearchReleaseGate = std::function<bool(const QString &deviceId, int channel)>;
-    void setSearchReleaseGate(SearchReleaseGate gate) { m_searchReleaseGate = std::move(gate); }
+    void setSearchReleaseGate(const void *owner, SearchReleaseGate gate);
+    void clearSearchReleaseGate(const void *owner);
     int pausePlayback(int *channel, int *window, const QString &deviceId, int value);  // online
     int controlPlayback(const QString &deviceId, int channel, int param3, int wait, int param4);  // online
     int synchPlayback(const QString &deviceId, int *param3, int *channel, int *param4);  // online
@@ -366,6 +370,8 @@ public:
     void setMonotonicClock(Clock clock);
     // Seconds since 1970 stamped on pumped notices.
     void setWallClock(Clock clock);
+    // Now by that clock: a recorder has recorded nothing past it.
+    int64_t wallSeconds() const { return m_wallSeconds(); }
     // What the teardown does for its pause after the logouts (3000 ms asleep by default).
     void setTeardownPause(std::function<void(int ms)> pause);
     // Sees every block posted to the library, with its wait flag.
@@ -456,7 +462,7 @@ private:
     Clock m_monotonicMs;
     Clock m_wallSeconds;
     std::function<void(int)> m_teardownPause;
-    SearchReleaseGate m_searchReleaseGate;
+    OwnedEntries<SearchReleaseGate> m_searchReleaseGates;
 
     // The pieces the bridge's operations are made of.
     LogicLibraryCalls m_calls{m_library};

@@ -10,29 +10,18 @@ DownloadActivity &DownloadActivity::instance()
 
 void DownloadActivity::setCounter(const void *owner, std::function<Pending()> counter)
 {
-    for (auto &entry : m_counters) {
-        if (entry.first == owner) {
-            entry.second = std::move(counter);
-            return;
-        }
-    }
-    m_counters.append({owner, std::move(counter)});
+    m_counters.set(owner, std::move(counter));
 }
 
 void DownloadActivity::clearCounter(const void *owner)
 {
-    for (int i = 0; i < m_counters.size(); ++i) {
-        if (m_counters.at(i).first == owner) {
-            m_counters.removeAt(i);
-            return;
-        }
-    }
+    m_counters.clear(owner);
 }
 
 DownloadActivity::Pending DownloadActivity::pending() const
 {
     Pending sum;
-    for (const auto &entry : m_counters)
+    for (const auto &entry : m_counters.entries())
         sum += entry.second();
     return sum;
 }
@@ -40,33 +29,19 @@ DownloadActivity::Pending DownloadActivity::pending() const
 QString DownloadActivity::questionBeforeEnding(const QString &question, const Pending &tasks) const
 {
     QStringList lines;
-    // English has no translation file, so each singular is a text of its own.
+    // Plural forms: English reads them from its own small translation.
     if (tasks.begun > 0)
-        lines << (tasks.begun == 1
-                      ? tr("%n download is not finished. It will be stopped and its partial file deleted.", nullptr,
-                           tasks.begun)
-                      : tr("%n downloads are not finished. They will be stopped and their partial files deleted.",
-                           nullptr, tasks.begun));
+        lines << tr("%n downloads are not finished. They will be stopped and their partial files deleted.", nullptr,
+                    tasks.begun);
     if (tasks.pausedEmpty > 0)
-        lines << (tasks.pausedEmpty == 1
-                      ? tr("%n download is paused with no partial file. It will be removed from the download list.",
-                           nullptr, tasks.pausedEmpty)
-                      : tr("%n downloads are paused with no partial file. They will be removed from the download "
-                           "list.",
-                           nullptr, tasks.pausedEmpty));
+        lines << tr("%n downloads are paused with no partial file. They will be removed from the download list.",
+                    nullptr, tasks.pausedEmpty);
     if (tasks.waiting > 0)
-        lines << (tasks.waiting == 1
-                      ? tr("%n download is waiting to start. It will be removed from the download list.", nullptr,
-                           tasks.waiting)
-                      : tr("%n downloads are waiting to start. They will be removed from the download list.",
-                           nullptr, tasks.waiting));
+        lines << tr("%n downloads are waiting to start. They will be removed from the download list.", nullptr,
+                    tasks.waiting);
     if (tasks.saving > 0)
-        lines << (tasks.saving == 1
-                      ? tr("%n alarm recording is being saved. The save will stop; its file keeps what was saved.",
-                           nullptr, tasks.saving)
-                      : tr("%n alarm recordings are being saved. The saves will stop; their files keep what was "
-                           "saved.",
-                           nullptr, tasks.saving));
+        lines << tr("%n alarm recordings are being saved. The saves will stop; their files keep what was saved.",
+                    nullptr, tasks.saving);
     lines << question;
     return lines.join(QLatin1Char('\n'));
 }

@@ -7,6 +7,8 @@
 // that must not reach into playback ask here, such as the questions before the
 // client exits, logs out or restarts.
 
+#include "core/OwnedEntries.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QPair>
@@ -70,5 +72,5 @@ public:
 
 private:
     DownloadActivity() = default;
-    QList<QPair<const void *, std::function<Pending()>>> m_counters;
+    OwnedEntries<std::function<Pending()>> m_counters;
 };

@@ -2,6 +2,7 @@
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
+#include "core/DownloadActivity.h"
 #include "core/GlobalDataCenter.h"
 #include "event/EventChannelText.h"
 #include "event/EventLogging.h"
@@ -12,6 +13,7 @@
 #include "shell/MainWindow.h"
 #include "widgets/EventChangeStore.h"
 
+#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -169,11 +171,19 @@ EventDetailWidget::EventDetailWidget(QWidget *parent) : QWidget(parent)
     }
     if (g_mainWindow)
         connect(this, &EventDetailWidget::signalTurntoHandlePage, g_mainWindow, &MainWindow::onSlotGotoHandleEvent);
+    // The minute around an alarm on its way to disk stops with the client, as
+    // an alarm pane's save does: the questions before the end name it.
+    DownloadActivity::instance().setCounter(this, [this] {
+        DownloadActivity::Pending pending;
+        pending.saving = m_download.active ? 1 : 0;
+        return pending;
+    });
 }
 
 EventDetailWidget::~EventDetailWidget()
 {
     m_watchdogTimer.stop();
+    DownloadActivity::instance().clearCounter(this);
 }
 
 QString EventDetailWidget::typeText() const
@@ -358,6 +368,14 @@ void EventDetailWidget::onSlotSavePlayback()
     }
     if (!CCommon::hasInstance())
         return;
+    // Right after the alarm the recorder has not recorded its last minute yet.
+    const RecordAttribute recorded =
+        EventPlayback::downloadWindow(QString::fromUtf8(m_event.alarmtime), CCommon::Instance()->wallSeconds());
+    if (recorded.endTime() <= recorded.startTime()) {
+        m_pane->hideRecordMark();
+        showMessage(tr("Nothing around the alarm is recorded yet."));
+        return;
+    }
     const QString device = QString::number(m_event.dev);
     int playing = 0;
     int channelWindow = 0;
@@ -369,8 +387,16 @@ void EventDetailWidget::onSlotSavePlayback()
     // The library needs a moment after the control request; the GUI thread does not wait for it.
     const int generation = ++m_downloadGeneration;
     m_download = targetOfCurrent();
+    const int64_t asked = m_download.end;
+    m_download.end = recorded.endTime();
     m_downloadPosted = false;
     QTimer::singleShot(200, this, [this, generation] { startDownload(generation); });
+    if (m_download.end < asked) {
+        const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+        showMessage(tr("The recorder has recorded up to %1 only: the download keeps %2 - %1.")
+                        .arg(QDateTime::fromSecsSinceEpoch(m_download.end).toString(format),
+                             QDateTime::fromSecsSinceEpoch(m_download.start).toString(format)));
+    }
 }
 
 void EventDetailWidget::startDownload(int generation)

@@ -16,6 +16,18 @@ RecordAttribute recordWindow(const QString &alarmTime)
     return RecordAttribute::forRange(int64_t(uint32_t(time - 60)), int64_t(uint32_t(time + 60)));
 }
 
+RecordAttribute downloadWindow(const QString &alarmTime, int64_t now)
+{
+    const RecordAttribute window = recordWindow(alarmTime);
+    // The second under way is not recorded whole yet.
+    const int64_t lastRecorded = now - 1;
+    if (window.endTime() <= lastRecorded)
+        return window;
+    if (lastRecorded <= window.startTime())
+        return RecordAttribute::forRange(0, 0);
+    return RecordAttribute::forRange(window.startTime(), lastRecorded);
+}
+
 bool downloadNoticeMatches(const DEVICENOTICE &notice, const Target &target)
 {
     if (!target.active || !notice.data)

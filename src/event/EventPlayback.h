@@ -16,6 +16,10 @@ namespace EventPlayback {
 // One minute before to one minute after the alarm time; an unreadable time
 // gives an empty range (start and end 0).
 RecordAttribute recordWindow(const QString &alarmTime);
+// The same window for a download asked at `now` (seconds since 1970): it ends
+// at the last second recorded whole, as the recorder has nothing later and a
+// file named for more would hold less. Empty when nothing of it is recorded yet.
+RecordAttribute downloadWindow(const QString &alarmTime, int64_t now);
 
 // What a download or playback started from the pane is about.
 struct Target

@@ -6,7 +6,6 @@
 #include "core/GlobalDataCenter.h"
 #include "playback/PlayCtrlBar.h"
 #include "playback/PlaybackLogging.h"
-#include "playback/PlaybackWidget.h"
 #include "playback/PlayerVideoArea.h"
 
 #include <QDateTime>
@@ -293,13 +292,10 @@ void EventRecordvideoWidget::onSlotReceiveNotify(void *p)
         CCommon *bridge = CCommon::Instance();
         if (m_saving) {
             bridge->stopSaveRecordAs(hwnd);
-            // Released through the playback page's searches, whose release of
-            // the channel covers this one while one of them is answered.
+            // Held back by the playback pages while a search of the channel is
+            // answered: the search's own release covers this one.
             int channel = notice->channel + 1;
-            if (g_playbackWidget)
-                g_playbackWidget->releaseChannelUnlessSearched(notice->deviceId, channel);
-            else
-                bridge->stopPlayback(notice->deviceId, &channel, 0);
+            bridge->stopPlayback(notice->deviceId, &channel, 0);
             m_saving = false;
         }
         qCDebug(lcPlayback) << "alarm playback closed in window" << hwnd;

@@ -28,8 +28,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-PlaybackWidget *g_playbackWidget = nullptr;
-
 namespace {
 
 constexpr int kNoRecordHideMs = 3000;
@@ -39,10 +37,9 @@ const QString kTimeText = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
 PlaybackWidget::PlaybackWidget(QWidget *parent) : QWidget(parent), m_currentDay(QDateTime::currentDateTime())
 {
-    g_playbackWidget = this;
     // Every page's release of a channel goes through the searches' rule.
     if (CCommon::hasInstance()) {
-        CCommon::Instance()->setSearchReleaseGate([this](const QString &deviceId, int channel) {
+        CCommon::Instance()->setSearchReleaseGate(this, [this](const QString &deviceId, int channel) {
             return m_postingRelease || m_records.releaseChannel(deviceId.toInt(), channel);
         });
     }
@@ -69,11 +66,8 @@ PlaybackWidget::~PlaybackWidget()
     m_playTimeTimer.stop();
     m_refreshTimer.stop();
     m_waitingRequestsTimer.stop();
-    if (g_playbackWidget == this) {
-        g_playbackWidget = nullptr;
-        if (CCommon::hasInstance())
-            CCommon::Instance()->setSearchReleaseGate({});
-    }
+    if (CCommon::hasInstance())
+        CCommon::Instance()->clearSearchReleaseGate(this);
 }
 
 void PlaybackWidget::buildLayout()

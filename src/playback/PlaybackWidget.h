@@ -220,6 +220,3 @@ private:
     // Lets the searches' order see time pass: held queries, replaced ones.
     QTimer m_waitingRequestsTimer;
 };
-
-// The one playback page, for the time line's window-name popup.
-extern PlaybackWidget *g_playbackWidget;

@@ -22,7 +22,14 @@ void PlaybackWidget::onSlotCutRecord()
 {
     m_timeLine->setMarkMode(false);
     const int window = m_monitor->selectedWnd();
-    const PlaybackCutMode::Press press = m_cutMode.press(window, m_monitor->wndHwnd(0), wndRecordCountScan(window));
+    // Only the day shown can be cut: records of other days don't start a cut.
+    // Ending one always goes through; the span is checked then.
+    int recordsShown = 0;
+    if (m_records.hasBinding(window)) {
+        recordsShown = m_cutMode.isOn() ? m_records.recordCount(window)
+                                        : m_records.recordsOfDay(window, m_timeLine->currentDate()).size();
+    }
+    const PlaybackCutMode::Press press = m_cutMode.press(window, m_monitor->wndHwnd(0), recordsShown);
     if (press == PlaybackCutMode::Press::Refused) {
         YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("Channel has no records!"), YMessageBox::Ok);
         return;
@@ -47,11 +54,24 @@ void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)
         return;
     }
     m_cutMode.keepReported(tmStart, tmStop);
+    const QList<RecordAttribute *> dayRecords = m_records.recordsOfDay(window, span.start.date());
+    // A window with records of other days has nothing to download on this one
+    // (a day paged to in cut mode); one whose records went with their device
+    // keeps the span it was cut with.
+    const bool recordsElsewhereOnly = dayRecords.isEmpty() && m_records.recordCount(window) > 0;
     const PlaybackCutMode::Span recorded =
-        PlaybackCutMode::recordedPart(span, m_records.recordsOfDay(window, span.start.date()));
+        recordsElsewhereOnly ? PlaybackCutMode::Span() : PlaybackCutMode::recordedPart(span, dayRecords);
     if (!recorded.isValid()) {
         YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("No records here!"), YMessageBox::Ok);
         return;
+    }
+    if (recorded.end < span.end) {
+        const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+        YMessageBox::showMessage(nullptr, tr("Notice Title"),
+                                 tr("The records found end at %1: the download keeps %2 - %1. Search again for "
+                                    "what was recorded since.")
+                                     .arg(recorded.end.toString(format), recorded.start.toString(format)),
+                                 YMessageBox::Ok);
     }
     const PlaybackRecordModel::Binding binding = m_records.binding(window);
     TaskDownInfo task;
@@ -60,6 +80,7 @@ void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)
     task.start = recorded.start;
     task.end = recorded.end;
     task.filePath = DownloadFolder::current();
+    // A span already downloaded is judged by what it was shortened to: the file holds that.
     m_deviceSearch->newDownloadTask(task);
 }
 

@@ -398,9 +398,13 @@ void VideoDownloadWidget::onSlotPauseDeviceTasks(int deviceId)
         return;
     for (int index : running)
         stopAt(index, DownloadTaskList::State::Paused);
-    tellOperator(tr("Device %1 is unavailable: %2 downloads were paused, start them again later.")
-                     .arg(id)
-                     .arg(running.size()));
+    // Named as the device list names it.
+    QString name = CCommon::hasInstance() ? CCommon::Instance()->getDeviceName(deviceId) : QString();
+    if (name.isEmpty())
+        name = id;
+    tellOperator(tr("The device %1 is unavailable: %n downloads were paused, start them again later.", nullptr,
+                    running.size())
+                     .arg(name));
 }
 
 void VideoDownloadWidget::onSlotHandleCancelTask(int deviceId)

@@ -83,7 +83,11 @@ bool LanguageManage::loadLanguage(int index)
         return false;
     }
     const QString folder = languageFolder();
-    for (const QString &file : translationFiles(m_languages.at(index))) {
+    // Texts with a count take their English singular and plural forms from a
+    // translation; installed first, any language's own forms come before them.
+    QStringList files{englishPluralsFile()};
+    files += translationFiles(m_languages.at(index));
+    for (const QString &file : qAsConst(files)) {
         if (file.isEmpty())
             continue;
         auto *translator = new QTranslator(this);

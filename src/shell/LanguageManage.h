@@ -27,6 +27,9 @@ public:
     QStringList languageList() const { return m_languages; }
     // Folder the translation files are read from: "language" in the data folder.
     static QString languageFolder();
+    // The English singular and plural forms of the texts with a count, in that
+    // folder: installed under every language.
+    static QString englishPluralsFile() { return QStringLiteral("talvex_en.qm"); }
 
     // The entries of the file's text: every line not starting with "#", empty ones too.
     static QStringList parseLanguageList(const QString &content);

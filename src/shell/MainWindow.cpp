@@ -367,11 +367,16 @@ void MainWindow::tellAtStart()
         return;
     // Once the window shows, so the boxes come over it; one after the other: a
     // box posted of its own would open inside the event loop of the box before.
+    // The window may be gone when a box closes (the session ended under it).
     m_tellingAtStart = true;
-    QTimer::singleShot(0, this, [this, notices] {
-        for (const QString &notice : notices)
+    QTimer::singleShot(0, this, [window = QPointer<MainWindow>(this), notices] {
+        for (const QString &notice : notices) {
+            if (!window)
+                return;
             YMessageBox::showMessage(nullptr, tr("Tip"), notice, YMessageBox::Ok);
-        m_tellingAtStart = false;
+        }
+        if (window)
+            window->m_tellingAtStart = false;
     });
 }
 

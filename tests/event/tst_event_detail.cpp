@@ -4,6 +4,8 @@
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
+#include "core/DownloadActivity.h"
+#include "core/GlobalDataCenter.h"
 #include "core/LogicBuffer.h"
 #include "core/MessageCenter.h"
 #include "db/SqlEventDatabase.h"
@@ -15,7 +17,10 @@
 #include "widgets/EventChangeStore.h"
 #include "widgets/PushButton.h"
 
+#include "DownloadedSeconds.h"
+
 #include <QDateTime>
+#include <QDir>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -54,6 +59,8 @@ private slots:
     void downloadNotices_data();
     void downloadNotices();
     void downloadRunsToCompletion();
+    void downloadHoldsTheSpanItIsNamedFor_data();
+    void downloadHoldsTheSpanItIsNamedFor();
     void watchdogCountsStallsInARow_data();
     void watchdogCountsStallsInARow();
     void intelligentEventShowsSnapshotOnly();
@@ -216,6 +223,56 @@ void EventDetailTest::downloadRunsToCompletion()
     QVERIFY(!m_panel->pane()->isRecordMarkShown());
     QCOMPARE(BridgeFixture::requests(CMD_STOP_DOWNLOAD).size(), 1);
     QVERIFY(!m_panel->download().active);
+}
+
+void EventDetailTest::downloadHoldsTheSpanItIsNamedFor_data()
+{
+    QTest::addColumn<int>("alarmAgo");
+    QTest::newRow("alarm ten minutes ago") << 600;
+    QTest::newRow("alarm twenty seconds ago") << 20;
+}
+
+// The minute around the alarm is downloaded with the pane's button: the file
+// holds every second its name gives, the operator is told when that is less
+// than asked, and the download is named in the questions before the end.
+void EventDetailTest::downloadHoldsTheSpanItIsNamedFor()
+{
+    QFETCH(int, alarmAgo);
+    QString folder;
+    GlobalDataCenter::instance()->getVideoFilePath(folder);
+    const qint64 now = PlayersFixture::now();
+    m_alarmTime = QDateTime::fromSecsSinceEpoch(now - alarmAgo);
+    show(eventRow(5, 2));
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    const qint64 start = m_alarmTime.toSecsSinceEpoch() - 60;
+    // The second under way is not recorded yet.
+    const qint64 end = qMin(m_alarmTime.toSecsSinceEpoch() + 60, now - 1);
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    QCOMPARE(m_messages, end < m_alarmTime.toSecsSinceEpoch() + 60
+                             ? QStringList{QStringLiteral("The recorder has recorded up to %1 only: the download "
+                                                          "keeps %2 - %1.")
+                                               .arg(QDateTime::fromSecsSinceEpoch(end).toString(format),
+                                                    QDateTime::fromSecsSinceEpoch(start).toString(format))}
+                             : QStringList());
+    QVERIFY(DownloadActivity::instance()
+                .questionBeforeEnding(QStringLiteral("Exit?"))
+                .startsWith(QStringLiteral("1 alarm recording is being saved.")));
+
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    for (int step = 0; step < 200 && m_panel->pane()->isRecordMarkShown(); ++step)
+        m_fixture->advance(500);
+    QVERIFY(!m_panel->download().active);
+    QCOMPARE(DownloadActivity::instance().questionBeforeEnding(QStringLiteral("Exit?")), QStringLiteral("Exit?"));
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.dav")});
+    QCOMPARE(files.size(), 1);
+    const QString nameFormat = QStringLiteral("yyyyMMddhhmmss");
+    QCOMPARE(files.first(), QStringLiteral("1_1_%1_%2.dav")
+                                .arg(QDateTime::fromSecsSinceEpoch(start).toString(nameFormat),
+                                     QDateTime::fromSecsSinceEpoch(end).toString(nameFormat)));
+    const QVector<qint64> seconds = recordedSecondsOf(QDir(folder).filePath(files.first()));
+    QCOMPARE(seconds.size(), int(end - start + 1));
+    QCOMPARE(seconds.first(), start);
+    QCOMPARE(seconds.last(), end);
 }
 
 void EventDetailTest::watchdogCountsStallsInARow_data()

@@ -460,9 +460,9 @@ void PlanTableTest::importQuestionNamesTheDownloads_data()
                                     "deleted.\n"
                                         + english;
     QTest::newRow("1 download, Chinese") << 1 << false << true
-                                         << "有 1 个下载尚未完成。该下载将被停止，其未完成的文件将被删除。\n" + chinese;
+                                         << "有 1 个下载尚未完成，将被停止，其未完成的文件将被删除。\n" + chinese;
     QTest::newRow("3 downloads, Chinese")
-        << 3 << false << true << "有 3 个下载尚未完成。这些下载将被停止，其未完成的文件将被删除。\n" + chinese;
+        << 3 << false << true << "有 3 个下载尚未完成，将被停止，其未完成的文件将被删除。\n" + chinese;
     // Three spans of one channel: Start All runs the first, the others queue.
     QTest::newRow("3 downloads of one channel")
         << 3 << true << false
@@ -471,7 +471,7 @@ void PlanTableTest::importQuestionNamesTheDownloads_data()
                + english;
     QTest::newRow("3 downloads of one channel, Chinese")
         << 3 << true << true
-        << "有 1 个下载尚未完成。该下载将被停止，其未完成的文件将被删除。\n有 2 个下载正在等待开始。这些下载将从下载列表中移除。\n"
+        << "有 1 个下载尚未完成，将被停止，其未完成的文件将被删除。\n有 2 个下载正在等待开始，将从下载列表中移除。\n"
                + chinese;
 }
 

@@ -10,43 +10,27 @@
 #include "playback/DownloadDetailWidget.h"
 #include "playback/DownloadFinishedWidget.h"
 #include "playback/DownloadTaskList.h"
+#include "playback/OperatorToolwidget.h"
 #include "playback/PlaybackWidget.h"
 #include "playback/RecordSearchCond.h"
 #include "playback/RowGeometry.h"
 #include "playback/VideoDownloadWidget.h"
 #include "playback/WindowLogInfoWidget.h"
 #include "playback/YKTimeLineWidget.h"
+#include "playback_page_fixture.h"
 #include "players_fixture.h"
 #include "widgets/PushButton.h"
+
+#include "DownloadedSeconds.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-// The recording seconds a downloaded ".dav" holds, in file order: a 256-byte
-// header, one 1024-byte record per second that starts with its time, and a
-// 16-byte trailer.
-QVector<qint64> recordedSecondsOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    QVector<qint64> seconds;
-    for (int at = 256; at + 1024 + 16 <= bytes.size(); at += 1024)
-        seconds.append(qFromLittleEndian<qint64>(bytes.constData() + at));
-    return seconds;
-}
-
-} // namespace
 
 class TestCutIntoDownloads : public QObject
 {
@@ -57,6 +41,8 @@ private slots:
     void cleanup();
     void downloadHoldsTheSpanItIsNamedFor_data();
     void downloadHoldsTheSpanItIsNamedFor();
+    void dayShownWithoutRecordsIsNotCut_data();
+    void dayShownWithoutRecordsIsNotCut();
 
 private:
     // Searches channel 1 over the three hours up to the simulator's now.
@@ -152,6 +138,7 @@ void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor()
     ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
     const QDateTime aimed = searched.addSecs(endMinutes * 60);
     const int endX = aimed.date() == searched.date() ? int(bars->xOfTime(aimed)) : bars->width() - 1;
+    std::unique_ptr<BoxAnswerer> told = std::make_unique<BoxAnswerer>();
     const QPair<QDateTime, QDateTime> cut = cutWithTheHandles(start, endX);
     QVERIFY(cut.first.isValid());
 
@@ -159,9 +146,19 @@ void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor()
     QCOMPARE(downloads->tasks().count(), 1);
     const TaskDownInfo task = downloads->tasks().entries().first().task;
     // A span the recorder has not recorded to its end ends where its
-    // recording does: at the moment of the search.
+    // recording does: at the moment of the search, and the operator is told.
     QCOMPARE(task.start, cut.first);
     QCOMPARE(task.end, cut.second < searched ? cut.second : searched);
+    const auto shortenedTo = [&cut](const TaskDownInfo &kept) {
+        const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+        if (kept.end >= cut.second)
+            return QStringList();
+        return QStringList{QStringLiteral("The records found end at %1: the download keeps %2 - %1. Search "
+                                          "again for what was recorded since.")
+                               .arg(kept.end.toString(format), kept.start.toString(format))};
+    };
+    QCOMPARE(told->texts, shortenedTo(task));
+    told.reset();
 
     // The operator downloads it a few minutes later, when the recorder has
     // recorded on.
@@ -183,6 +180,18 @@ void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor()
     QCOMPARE(seconds.last(), task.end.toSecsSinceEpoch());
     QCOMPARE(seconds.size(), int(task.start.secsTo(task.end)) + 1);
 
+    // The same cut at once: judged by the span it is shortened to, which is
+    // downloaded, and the operator is told both.
+    const QString refused = QStringLiteral("The span %1 is downloaded already. Delete it from the downloaded list "
+                                           "to download it again.")
+                                .arg(DownloadTaskList::baseName(task));
+    {
+        BoxAnswerer again;
+        QVERIFY(cutWithTheHandles(start, endX).first.isValid());
+        QCOMPARE(again.texts, shortenedTo(task) << refused);
+        QVERIFY(downloads->tasks().isEmpty());
+    }
+
     // An hour on, the same cut over what the recorder has recorded since is a
     // span of its own; only a span downloaded whole is refused.
     downloads->hide();
@@ -191,15 +200,71 @@ void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor()
     BoxAnswerer answerer;
     QVERIFY(cutWithTheHandles(start, endX).first.isValid());
     if (task.end == cut.second) {
-        QCOMPARE(answerer.texts, QStringList{QStringLiteral("The span %1 is downloaded already. Delete it from the "
-                                                            "downloaded list to download it again.")
-                                                 .arg(DownloadTaskList::baseName(task))});
+        QCOMPARE(answerer.texts, QStringList{refused});
         QVERIFY(downloads->tasks().isEmpty());
     } else {
-        QCOMPARE(answerer.texts, QStringList());
         QCOMPARE(downloads->tasks().count(), 1);
-        QVERIFY(downloads->tasks().entries().first().task.end > task.end);
+        const TaskDownInfo later = downloads->tasks().entries().first().task;
+        QVERIFY(later.end > task.end);
+        QCOMPARE(answerer.texts, shortenedTo(later));
     }
+}
+
+void TestCutIntoDownloads::dayShownWithoutRecordsIsNotCut_data()
+{
+    QTest::addColumn<bool>("pagedInCutMode");
+    QTest::newRow("Cut pressed there") << false;
+    QTest::newRow("paged to in cut mode") << true;
+}
+
+// The window has records of yesterday and today, up to now; tomorrow, which
+// the operator pages to, has none: a download of it would hold nothing its
+// name says.
+void TestCutIntoDownloads::dayShownWithoutRecordsIsNotCut()
+{
+    QFETCH(bool, pagedInCutMode);
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(PlayersFixture::now());
+    RecordSearchCond cond;
+    cond.channels = {{1, 1}};
+    cond.beginTime = uint(QDateTime(now.date().addDays(-1), QTime(0, 0)).toSecsSinceEpoch());
+    cond.endTime = uint(QDateTime(now.date().addDays(1), QTime(23, 59, 59)).toSecsSinceEpoch());
+    cond.fileType = 1;
+    cond.searchFlag = 1;
+    m_page->onSlotSearchRecord(QVariant::fromValue(cond));
+    m_fixture->advance(500);
+    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(m_page->wndRecordCount(1) > 0);
+    const auto pageTo = [this](const QDate &day) {
+        QPushButton *nextDay = m_page->timeLine()->toolBar()->nextDayButton();
+        while (m_page->timeLine()->currentDate() < day) {
+            const QDate before = m_page->timeLine()->currentDate();
+            QTest::mouseClick(nextDay, Qt::LeftButton);
+            if (m_page->timeLine()->currentDate() <= before)
+                return false;
+        }
+        return m_page->timeLine()->currentDate() == day;
+    };
+
+    PushButton *cut = m_page->deviceSearch()->cutButton();
+    BoxAnswerer answerer;
+    if (pagedInCutMode) {
+        QVERIFY(pageTo(now.date()));
+        QTest::mouseClick(cut, Qt::LeftButton);
+        QVERIFY(m_page->isCutMode());
+        QVERIFY(pageTo(now.date().addDays(1)));
+        QVERIFY(m_page->isCutMode());
+        // Cut ends cut mode there too; the time line finds no record under the handles.
+        PlaybackPage::AttentionReader timeLineSays;
+        QTest::mouseClick(cut, Qt::LeftButton);
+        QCOMPARE(timeLineSays.texts, QStringList{QStringLiteral("No records here!")});
+        QCOMPARE(answerer.texts, QStringList());
+    } else {
+        QVERIFY(pageTo(now.date().addDays(1)));
+        QTest::mouseClick(cut, Qt::LeftButton);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Channel has no records!")});
+    }
+    QVERIFY(!m_page->isCutMode());
+    QVERIFY(m_page->deviceSearch()->downloadWidget()->tasks().isEmpty());
 }
 
 QTEST_MAIN(TestCutIntoDownloads)

@@ -128,6 +128,7 @@ private slots:
     void completionRecordsAndStartsNextOnce();
     void rowActionsStartTheNextTask_data();
     void rowActionsStartTheNextTask();
+    void offlineDeviceKeepsPartialFileAndResumes_data();
     void offlineDeviceKeepsPartialFileAndResumes();
     void startOfOfflineDevicePostsNothing();
     void refusedStartBringsStartBack();
@@ -361,18 +362,39 @@ void TestDownloadManager::rowActionsStartTheNextTask()
     QCOMPARE(m_window->tasks().at(cancel ? 0 : 1).state, DownloadTaskList::State::Running);
 }
 
+void TestDownloadManager::offlineDeviceKeepsPartialFileAndResumes_data()
+{
+    QTest::addColumn<int>("running");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("one running") << 1
+                                 << "The device device 1 is unavailable: 1 download was paused, start it again later.";
+    QTest::newRow("two running") << 2
+                                 << "The device device 1 is unavailable: 2 downloads were paused, start them again "
+                                    "later.";
+}
+
 void TestDownloadManager::offlineDeviceKeepsPartialFileAndResumes()
 {
+    QFETCH(int, running);
+    QFETCH(QString, told);
+    // The device is named as the device list names it.
+    QCOMPARE(m_fixture->bridge()->getDeviceName(1), QStringLiteral("device 1"));
     TaskDownInfo a1 = task(1, 7200, 3600);
     m_window->newDownloadTask(a1);
+    for (int channel = 2; channel <= running; ++channel) {
+        TaskDownInfo other = task(channel, 7200, 3600);
+        m_window->newDownloadTask(other);
+    }
     m_window->onSlotStartAll();
     QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 20; }));
     QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
     VellixSim_waitIdle(5000);
     m_fixture->simulator().settle();
-    QCOMPARE(m_window->tasks().count(), 1);
+    QCOMPARE(m_window->tasks().count(), running);
     QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Paused);
-    QVERIFY(m_window->noticeText().contains(QStringLiteral("Device 1")));
+    QCOMPARE(m_window->noticeText(), told);
+    if (running > 1)
+        return;
     QVERIFY(trailerOf(fileOf(a1)).startsWith("VXDAV:1"));
 
     QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);

@@ -215,12 +215,18 @@ void TestPlaybackPageCut::doubleClickPlaysFromItsTimeInAndOutOfCutMode()
 
     // The double click took the cut start with it: the span Cut ends with
     // begins where the playback did.
+    QSignalSpy reported(m_page->timeLine(), &YKTimeLineWidget::signalCutTimeLine);
+    BoxAnswerer told;
     QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
     QVERIFY(!m_page->isCutMode());
     const DownloadTaskList &tasks = panel->downloadWidget()->tasks();
     QCOMPARE(tasks.count(), 1);
     QCOMPARE(tasks.entries().first().task.start, expected);
     QVERIFY(tasks.entries().first().task.end > expected);
+    // A span cut past the records found is shortened aloud.
+    QCOMPARE(reported.size(), 1);
+    const QDateTime askedEnd(m_page->currentDay().date(), reported.first().at(1).toDateTime().time());
+    QCOMPARE(told.texts.size(), tasks.entries().first().task.end < askedEnd ? 1 : 0);
 }
 
 // In cut mode, a double click right of the cut handles on a recording starts

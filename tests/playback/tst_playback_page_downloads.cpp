@@ -101,6 +101,7 @@ void TestPlaybackPageDownloads::secondCutStopsThePlaybackAndLeavesTheTaskWaiting
     reader.texts.clear();
 
     BridgeFixture::clearLog();
+    BoxAnswerer told;
     QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
     QVERIFY(!m_page->isCutMode());
     // The selected window's playback is closed, with a task or without.
@@ -115,6 +116,11 @@ void TestPlaybackPageDownloads::secondCutStopsThePlaybackAndLeavesTheTaskWaiting
     }
     QCOMPARE(reader.texts, QStringList());
     QCOMPARE(tasks.count(), 1);
+    // The span runs past the hour found: the operator is told what it keeps.
+    QCOMPARE(told.texts.size(), 1);
+    QVERIFY2(told.texts.first().startsWith(QStringLiteral("The records found end at %1: the download keeps ")
+                                               .arg(now.addSecs(-2 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))),
+             qPrintable(told.texts.first()));
     // The task waits for the operator's start.
     QCOMPARE(BridgeFixture::requests(510).size(), 0);
     QAbstractItemModel *rows = panel->downloadWidget()->detailWidget()->table()->model();
@@ -124,38 +130,50 @@ void TestPlaybackPageDownloads::secondCutStopsThePlaybackAndLeavesTheTaskWaiting
 
 void TestPlaybackPageDownloads::cutSpanBecomesATaskOnTheShownDate_data()
 {
-    QTest::addColumn<QDateTime>("from");
-    QTest::addColumn<QDateTime>("to");
-    QTest::addColumn<bool>("task");
-    // The date of the arguments does not count; the time line's date does.
-    const QDate other(2020, 1, 1);
-    QTest::newRow("ten to five past") << QDateTime(other, QTime(10, 0)) << QDateTime(other, QTime(10, 5)) << true;
-    QTest::newRow("reversed") << QDateTime(other, QTime(10, 5)) << QDateTime(other, QTime(10, 0)) << false;
-    QTest::newRow("empty") << QDateTime(other, QTime(10, 0)) << QDateTime(other, QTime(10, 0)) << false;
-    QTest::newRow("invalid") << QDateTime() << QDateTime(other, QTime(10, 0)) << false;
+    // The handles' times as minutes before now (-1: no time); the date they
+    // carry does not count, the time line's does. The time line shows the day
+    // searched, or a day without records.
+    QTest::addColumn<int>("fromMinutes");
+    QTest::addColumn<int>("toMinutes");
+    QTest::addColumn<bool>("dayWithoutRecords");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("fifty to forty-five minutes ago") << 50 << 45 << false << QString();
+    QTest::newRow("reversed") << 45 << 50 << false << "The cut span is not valid!";
+    QTest::newRow("empty") << 50 << 50 << false << "The cut span is not valid!";
+    QTest::newRow("invalid") << -1 << 45 << false << "The cut span is not valid!";
+    QTest::newRow("on a day without records") << 50 << 45 << true << "No records here!";
 }
 
 void TestPlaybackPageDownloads::cutSpanBecomesATaskOnTheShownDate()
 {
-    QFETCH(QDateTime, from);
-    QFETCH(QDateTime, to);
-    QFETCH(bool, task);
+    QFETCH(int, fromMinutes);
+    QFETCH(int, toMinutes);
+    QFETCH(bool, dayWithoutRecords);
+    QFETCH(QString, refusal);
     const QDateTime now = simulatedNow();
     search(channelSearch({{1, 2}}, now.addSecs(-3600), now));
-    m_page->timeLine()->setDateText(QStringLiteral("2024-05-03"));
+    if (dayWithoutRecords)
+        m_page->timeLine()->setDateText(QStringLiteral("2024-05-03"));
+    const QDate shown = m_page->timeLine()->currentDate();
+    const QDate other(2020, 1, 1);
+    const auto handle = [&](int minutes) {
+        return minutes < 0 ? QDateTime() : QDateTime(other, now.addSecs(-minutes * 60).time());
+    };
+    QVERIFY(now.addSecs(-fromMinutes * 60).date() == shown || dayWithoutRecords);
     BoxAnswerer answerer;
-    m_page->onSlotCutTimeLine(from, to);
+    m_page->onSlotCutTimeLine(handle(fromMinutes), handle(toMinutes));
     const DownloadTaskList &tasks = m_page->deviceSearch()->downloadWidget()->tasks();
-    QCOMPARE(tasks.count(), task ? 1 : 0);
-    if (!task) {
-        QCOMPARE(answerer.texts, QStringList{QStringLiteral("The cut span is not valid!")});
+    QCOMPARE(tasks.count(), refusal.isEmpty() ? 1 : 0);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(answerer.texts, QStringList{refusal});
         return;
     }
+    QCOMPARE(answerer.texts, QStringList());
     const TaskDownInfo &made = tasks.entries().first().task;
     QCOMPARE(made.deviceId, QStringLiteral("1"));
     QCOMPARE(made.channel, 2);
-    QCOMPARE(made.start, QDateTime(QDate(2024, 5, 3), QTime(10, 0)));
-    QCOMPARE(made.end, QDateTime(QDate(2024, 5, 3), QTime(10, 5)));
+    QCOMPARE(made.start, QDateTime(shown, handle(fromMinutes).time()));
+    QCOMPARE(made.end, QDateTime(shown, handle(toMinutes).time()));
 }
 
 void TestPlaybackPageDownloads::cuttingADownloadedSpanAgainKeepsItsFile()

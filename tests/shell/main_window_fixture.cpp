@@ -18,6 +18,8 @@ BoxAnswerer::BoxAnswerer(int answer) : m_answer(answer)
         const QList<QLabel *> labels = box->findChildren<QLabel *>();
         titles.append(labels.isEmpty() ? QString() : labels.first()->text());
         texts.append(box->text());
+        if (beforeAnswer)
+            beforeAnswer();
         const QString wanted = m_answer == YMessageBox::Yes  ? QStringLiteral("Yes")
                                : m_answer == YMessageBox::No ? QStringLiteral("No")
                                                              : QStringLiteral("Ok");

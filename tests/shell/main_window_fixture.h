@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 // Answers every YMessageBox with the given button and keeps its title.
 class BoxAnswerer : public QObject
 {
@@ -19,6 +21,8 @@ public:
     void setAnswer(int answer) { m_answer = answer; }
     QStringList titles;
     QStringList texts;
+    // Runs once a box is read, before it is answered.
+    std::function<void()> beforeAnswer;
 
 private:
     int m_answer;

@@ -52,10 +52,11 @@ private slots:
     void splitEntry();
     void comboShowsNamesWithIndexes();
     void chosenEntryInstallsItsTranslators();
-    void entryWithoutFilesInstallsNothing();
+    void entryWithoutFilesInstallsOnlyTheEnglishPlurals();
     void indexWithoutEntryIsReported();
     void missingFileIsReported();
     void shippedListOffersEnglishAndChinese();
+    void englishCountsReadRight();
 
 private:
     std::unique_ptr<TestDataFolder> m_suiteFolder;
@@ -160,7 +161,8 @@ void TestLanguageManage::chosenEntryInstallsItsTranslators()
     QCOMPARE(before, QStringLiteral("Keep Password"));
     LanguageManage *manager = LanguageManage::instance();
     manager->loadLanguage();
-    QCOMPARE(manager->findChildren<QTranslator *>().size(), 2);
+    // The English plural forms under the language's two files.
+    QCOMPARE(manager->findChildren<QTranslator *>().size(), 3);
     QCOMPARE(QCoreApplication::translate("LoginWindow", "Keep Password"), QStringLiteral("记住密码"));
 
     // Releasing the manager removes its translators again.
@@ -168,15 +170,38 @@ void TestLanguageManage::chosenEntryInstallsItsTranslators()
     QCOMPARE(QCoreApplication::translate("LoginWindow", "Keep Password"), QStringLiteral("Keep Password"));
 }
 
-void TestLanguageManage::entryWithoutFilesInstallsNothing()
+void TestLanguageManage::entryWithoutFilesInstallsOnlyTheEnglishPlurals()
 {
     writeText(QStringLiteral("language.ini"), "English\nName-\n");
     MessageBoxCatcher boxes;
     LanguageManage manager;
     QVERIFY(manager.loadLanguage(0));
     QVERIFY(manager.loadLanguage(1));
-    QVERIFY(manager.findChildren<QTranslator *>().isEmpty());
+    // Only the English plural forms, once a load.
+    QCOMPARE(manager.findChildren<QTranslator *>().size(), 2);
     QVERIFY(boxes.titles.isEmpty());
+}
+
+// English reads a text with a count in its singular and plural forms, from
+// the file the manager installs under every language.
+void TestLanguageManage::englishCountsReadRight()
+{
+    QDir().mkpath(QStringLiteral("language"));
+    QVERIFY(QFile::copy(shippedLanguageFolder() + LanguageManage::englishPluralsFile(),
+                        QStringLiteral("language/") + LanguageManage::englishPluralsFile()));
+    writeText(QStringLiteral("language.ini"), "English\n");
+    LanguageManage manager;
+    QVERIFY(manager.loadLanguage(0));
+    const QList<QTranslator *> installed = manager.findChildren<QTranslator *>();
+    QCOMPARE(installed.size(), 1);
+    QVERIFY(!installed.first()->isEmpty());
+    const char *text = "%n downloads are waiting to start. They will be removed from the download list.";
+    QCOMPARE(installed.first()->translate("DownloadActivity", text, nullptr, 1),
+             QStringLiteral("%n download is waiting to start. It will be removed from the download list."));
+    QCOMPARE(QCoreApplication::translate("DownloadActivity", text, nullptr, 1),
+             QStringLiteral("1 download is waiting to start. It will be removed from the download list."));
+    QCOMPARE(QCoreApplication::translate("DownloadActivity", text, nullptr, 3),
+             QStringLiteral("3 downloads are waiting to start. They will be removed from the download list."));
 }
 
 void TestLanguageManage::indexWithoutEntryIsReported()

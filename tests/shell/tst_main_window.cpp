@@ -158,6 +158,7 @@ private slots:
     void windowSizeFollowsTheLayout();
     void fileFoldersAreMadeOrReported();
     void damagedStoreFileIsNamedToTheOperator();
+    void startNoticesEndWithTheWindow();
     void keysThatWouldCloseAreaPagesAreSwallowed();
     void teardownReleasesServicesInOrder();
     void loginDialogClosedTearsDownUnbuilt();
@@ -448,6 +449,34 @@ void MainWindowTest::damagedStoreFileIsNamedToTheOperator()
     QFile file(source);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), damaged);
+}
+
+// The window goes while the first of two start notices is open: the second
+// never comes, and nothing of the window is touched once it went.
+void MainWindowTest::startNoticesEndWithTheWindow()
+{
+    QFile source(m_folder->filePath(QStringLiteral("Source.db")));
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write(QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\x01') + QByteArray(412, '\0'));
+    source.close();
+    QFile blocker(m_folder->filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    writeConfig(QStringLiteral("FilePath/capturefile"), m_folder->filePath(QStringLiteral("blocker/capture")));
+
+    MainWindow *window = build();
+    m_boxes->beforeAnswer = [this] {
+        m_boxes->beforeAnswer = nullptr;
+        delete m_window;
+        m_window = nullptr;
+    };
+    window->showMainWidget();
+    // The notices are shown from one posted call, which has returned by the
+    // time the loop below looks: every box it would open has been answered.
+    QTRY_VERIFY(!m_boxes->titles.isEmpty());
+    QVERIFY(!m_window);
+    QCOMPARE(m_boxes->texts.size(), 1);
+    QVERIFY2(m_boxes->texts.first().contains(QStringLiteral("Source.db")), qPrintable(m_boxes->texts.first()));
 }
 
 void MainWindowTest::keysThatWouldCloseAreaPagesAreSwallowed()

@@ -1,0 +1,55 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>DownloadActivity</name>
+    <message numerus="yes">
+        <source>%n downloads are not finished. They will be stopped and their partial files deleted.</source>
+        <translation>
+            <numerusform>%n download is not finished. It will be stopped and its partial file deleted.</numerusform>
+            <numerusform>%n downloads are not finished. They will be stopped and their partial files deleted.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n downloads are paused with no partial file. They will be removed from the download list.</source>
+        <translation>
+            <numerusform>%n download is paused with no partial file. It will be removed from the download list.</numerusform>
+            <numerusform>%n downloads are paused with no partial file. They will be removed from the download list.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n downloads are waiting to start. They will be removed from the download list.</source>
+        <translation>
+            <numerusform>%n download is waiting to start. It will be removed from the download list.</numerusform>
+            <numerusform>%n downloads are waiting to start. They will be removed from the download list.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n alarm recordings are being saved. The saves will stop; their files keep what was saved.</source>
+        <translation>
+            <numerusform>%n alarm recording is being saved. The save will stop; its file keeps what was saved.</numerusform>
+            <numerusform>%n alarm recordings are being saved. The saves will stop; their files keep what was saved.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PoorCtrBar</name>
+    <message numerus="yes">
+        <source>%n screen(s)</source>
+        <translation>
+            <numerusform>%n screen</numerusform>
+            <numerusform>%n screens</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>VideoDownloadWidget</name>
+    <message numerus="yes">
+        <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>
+        <translation>
+            <numerusform>The device %1 is unavailable: %n download was paused, start it again later.</numerusform>
+            <numerusform>The device %1 is unavailable: %n downloads were paused, start them again later.</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
