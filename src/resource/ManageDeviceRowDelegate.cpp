@@ -99,6 +99,23 @@ std::array<ManageDeviceRowDelegate::Placement, 3> ManageDeviceRowDelegate::place
     return result;
 }
 
+QRect ManageDeviceRowDelegate::wordRect(const QRect &cell, Word word) const
+{
+    if (word == TickWord)
+        return tickRect(cell);
+    return buttonRect(cell, Button(word - DeleteWord));
+}
+
+int ManageDeviceRowDelegate::wordAt(int column, const QRect &cell, const QPoint &point) const
+{
+    if (column == kTickColumn)
+        return tickRect(cell).contains(point) ? TickWord : -1;
+    if (column != kButtonColumn)
+        return -1;
+    const int button = buttonAt(cell, point);
+    return button < 0 ? -1 : DeleteWord + button;
+}
+
 int ManageDeviceRowDelegate::buttonAt(const QRect &cell, const QPoint &point) const
 {
     const std::array<Placement, 3> all = placements(cell);
@@ -133,6 +150,23 @@ void ManageDeviceRowDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         paintTick(painter, option, index);
     else
         paintButtons(painter, option);
+    paintKeyFrame(painter, option, index);
+}
+
+void ManageDeviceRowDelegate::paintKeyFrame(QPainter *painter, const QStyleOptionViewItem &option,
+                                            const QModelIndex &index) const
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    if (!view || !view->hasFocus() || view->currentIndex().row() != index.row())
+        return;
+    if ((m_keyWord == TickWord) != (index.column() == kTickColumn))
+        return;
+    // In the row's text colour, which reads on the row selected or not.
+    painter->save();
+    painter->setPen(QPen(textColour(option), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(wordRect(option.rect, m_keyWord).adjusted(-3, -2, 2, 1));
+    painter->restore();
 }
 
 void ManageDeviceRowDelegate::paintTick(QPainter *painter, const QStyleOptionViewItem &option,
@@ -178,7 +212,7 @@ bool ManageDeviceRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *mod
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        // Repainted pressed; a double click counts as its two clicks, as a check box's does.
+        // Repainted pressed.
         if (auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
             view->viewport()->update(option.rect);
         return false;
@@ -186,6 +220,8 @@ bool ManageDeviceRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *mod
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
+        if (m_ignoreRelease)
+            return true;
         if (tickCell) {
             if (!tickRect(option.rect).contains(mouse->pos()))
                 return false;
