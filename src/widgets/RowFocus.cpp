@@ -74,16 +74,6 @@ RowFocus::RowFocus(QAbstractItemView *view) : QObject(view), m_view(view)
     connect(view, &QAbstractItemView::pressed, this, &RowFocus::onPressed);
     if (QItemSelectionModel *selection = view->selectionModel())
         connect(selection, &QItemSelectionModel::selectionChanged, this, &RowFocus::onSelectionChanged);
-    if (QAbstractItemModel *model = view->model()) {
-        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &RowFocus::noteFocusedRow);
-        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-                [this](const QModelIndex &parent, int first, int last) {
-                    const QWidget *focused = QApplication::focusWidget();
-                    const QModelIndex cell = focused ? cellOf(focused) : QModelIndex();
-                    if (cell.isValid() && cell.parent() == parent && cell.row() >= first && cell.row() <= last)
-                        noteFocusedRow();
-                });
-    }
 }
 
 QModelIndex RowFocus::cellOf(const QWidget *widget) const
@@ -137,7 +127,22 @@ int RowFocus::selectedRow() const
 
 void RowFocus::onFocusChanged(QWidget *old, QWidget *now)
 {
-    if (m_moving || !now)
+    if (m_moving) {
+        track(now);
+        return;
+    }
+    // The control with the keyboard went with its row (a delete, a reload):
+    // hidden by the view, or deleted while its window is in use.
+    if (m_lostRow < 0 && old && old == m_focused && m_view->isVisible()
+        && (!old->isVisible() || (!now && old->isActiveWindow()))) {
+        m_lostRow = m_focusedRow;
+        m_lostPosition = m_focusedPosition;
+        m_focused = nullptr;
+        // Once the list has its new rows and their controls.
+        QTimer::singleShot(0, this, &RowFocus::restoreFocus);
+        return;
+    }
+    if (!now)
         return;
     if (m_lostRow >= 0) {
         // Back from a message box shown while the rows were rebuilt; moves
@@ -146,7 +151,7 @@ void RowFocus::onFocusChanged(QWidget *old, QWidget *now)
             restoreFocus();
         return;
     }
-    const QModelIndex cell = cellOf(now);
+    const QModelIndex cell = track(now);
     if (!cell.isValid())
         return;
     m_moving = true;
@@ -154,6 +159,17 @@ void RowFocus::onFocusChanged(QWidget *old, QWidget *now)
         m_view->setCurrentIndex(cell);
     m_view->scrollTo(cell);
     m_moving = false;
+}
+
+QModelIndex RowFocus::track(QWidget *now)
+{
+    const QModelIndex cell = now ? cellOf(now) : QModelIndex();
+    m_focused = cell.isValid() ? now : nullptr;
+    if (cell.isValid()) {
+        m_focusedRow = cell.row();
+        m_focusedPosition = qMax(0, rowControls(cell.row()).indexOf(now));
+    }
+    return cell;
 }
 
 void RowFocus::onSelectionChanged()
@@ -204,20 +220,6 @@ void RowFocus::onPressed(const QModelIndex &index)
     m_moving = false;
 }
 
-void RowFocus::noteFocusedRow()
-{
-    if (m_lostRow >= 0)
-        return;
-    QWidget *focused = QApplication::focusWidget();
-    const QModelIndex cell = focused ? cellOf(focused) : QModelIndex();
-    if (!cell.isValid())
-        return;
-    m_lostRow = cell.row();
-    m_lostPosition = qMax(0, rowControls(cell.row()).indexOf(focused));
-    // Once the list has its new rows and their controls.
-    QTimer::singleShot(0, this, &RowFocus::restoreFocus);
-}
-
 void RowFocus::restoreFocus()
 {
     if (m_lostRow < 0)
@@ -228,7 +230,8 @@ void RowFocus::restoreFocus()
         return;
     const int row = m_lostRow;
     m_lostRow = -1;
-    if (!m_view->isVisible() || !m_view->model() || (focused && cellOf(focused).isValid()))
+    // Whatever took the focus meanwhile did so as the rows' controls went.
+    if (!m_view->isVisible() || !m_view->model())
         return;
     // The cell widgets of rows that came into sight are placed with the layout.
     m_view->doItemsLayout();

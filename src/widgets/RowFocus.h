@@ -18,6 +18,7 @@
 
 #include <QModelIndex>
 #include <QObject>
+#include <QPointer>
 
 class QAbstractItemView;
 class QWidget;
@@ -39,9 +40,9 @@ private:
     void onFocusChanged(QWidget *old, QWidget *now);
     void onSelectionChanged();
     void onPressed(const QModelIndex &index);
-    // Notes where the focus is before the rows holding it go.
-    void noteFocusedRow();
     void restoreFocus();
+    // Notes the cell control that has the keyboard; returns its cell.
+    QModelIndex track(QWidget *now);
     // The cell whose widget holds the widget; invalid outside the view's cell widgets.
     QModelIndex cellOf(const QWidget *widget) const;
     // The controls of a row that Tab reaches, column by column.
@@ -51,6 +52,10 @@ private:
 
     QAbstractItemView *m_view;
     bool m_moving = false;
+    // The control of a cell that has the keyboard, its row and its place among the row's controls.
+    QPointer<QWidget> m_focused;
+    int m_focusedRow = -1;
+    int m_focusedPosition = 0;
     // Where the keyboard was when its row went; -1 when nothing is to restore.
     int m_lostRow = -1;
     int m_lostPosition = 0;

@@ -30,9 +30,14 @@ bool clickTheWord(OperateButton *button)
 
 void doubleClickTheWord(OperateButton *button, bool settleBetween)
 {
-    QWidget *window = button->window();
+    doubleClickAt(button, button->captionRect().center(), settleBetween);
+}
+
+void doubleClickAt(QWidget *widget, const QPoint &inWidget, bool settleBetween)
+{
+    QWidget *window = widget->window();
     QWindow *handle = window->windowHandle();
-    const QPoint at = button->mapTo(window, button->captionRect().center());
+    const QPoint at = widget->mapTo(window, inWidget);
     const QPointF global = window->mapToGlobal(at);
     const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
         // Close in time: the second press makes a double click of the two.

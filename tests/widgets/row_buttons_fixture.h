@@ -36,6 +36,8 @@ QStringList offColourWords(QTableWidget *table, int column, int textColumn);
 // With settleBetween, the work the first click queued is done before the
 // second press comes, as when the hand is slower than the program.
 void doubleClickTheWord(OperateButton *button, bool settleBetween);
+// The same double click at a point of any widget (in its coordinates).
+void doubleClickAt(QWidget *widget, const QPoint &at, bool settleBetween);
 
 // Presses the key on whatever has the keyboard focus, as the keyboard does;
 // false when nothing has it.
