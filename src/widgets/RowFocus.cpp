@@ -127,27 +127,41 @@ int RowFocus::selectedRow() const
 
 void RowFocus::onFocusChanged(QWidget *old, QWidget *now)
 {
+    const QWidget *window = m_view->window();
+    const bool nowHere = now && now->window() == window;
+    const bool oldHere = old && old->window() == window;
     if (m_moving) {
         track(now);
         return;
     }
-    // The control with the keyboard went with its row (a delete, a reload):
-    // hidden by the view, or deleted while its window is in use.
-    if (m_lostRow < 0 && old && old == m_focused && m_view->isVisible()
-        && (!old->isVisible() || (!now && old->isActiveWindow()))) {
-        m_lostRow = m_focusedRow;
-        m_lostPosition = m_focusedPosition;
-        m_focused = nullptr;
-        // Once the list has its new rows and their controls.
-        QTimer::singleShot(0, this, &RowFocus::restoreFocus);
+    if (m_lostRow < 0 && m_view->isVisible()) {
+        // The control with the keyboard went with its row (a delete, a reload):
+        // hidden by the view or deleted while its window is in use, or gone
+        // while a message box had the keyboard.
+        const bool wentHere = old && old == m_focused && (!old->isVisible() || (!now && old->isActiveWindow()));
+        const bool wentAway = m_away && nowHere && !oldHere && (!m_focused || !m_focused->isVisible());
+        if (wentHere || wentAway) {
+            m_lostRow = m_focusedRow;
+            m_lostPosition = m_focusedPosition;
+            m_focused = nullptr;
+            m_away = false;
+            // Once the list has its new rows and their controls.
+            QTimer::singleShot(0, this, &RowFocus::restoreFocus);
+            return;
+        }
+    }
+    if (!nowHere) {
+        // A message box (or another application) has the keyboard; it comes
+        // back to the same control.
+        if (m_focused && oldHere)
+            m_away = true;
         return;
     }
-    if (!now)
-        return;
+    m_away = false;
     if (m_lostRow >= 0) {
         // Back from a message box shown while the rows were rebuilt; moves
         // within the window are those of the rebuild itself.
-        if (now->window() == m_view->window() && (!old || old->window() != m_view->window()))
+        if (!oldHere)
             restoreFocus();
         return;
     }

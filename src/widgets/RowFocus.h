@@ -56,6 +56,8 @@ private:
     QPointer<QWidget> m_focused;
     int m_focusedRow = -1;
     int m_focusedPosition = 0;
+    // The keyboard left that control for another window.
+    bool m_away = false;
     // Where the keyboard was when its row went; -1 when nothing is to restore.
     int m_lostRow = -1;
     int m_lostPosition = 0;
