@@ -134,12 +134,15 @@ QColor ManageDeviceRowDelegate::textColour(const QStyleOptionViewItem &option)
 void ManageDeviceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
+    // The keyboard's place is the framed word: no faint frame of the style around the current cell.
+    QStyleOptionViewItem plain = option;
+    plain.state &= ~QStyle::State_HasFocus;
     if (index.column() != kTickColumn && index.column() != kButtonColumn) {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyledItemDelegate::paint(painter, plain, index);
         return;
     }
     // The cell's background and selection, without the item's own text or check mark.
-    QStyleOptionViewItem cell = option;
+    QStyleOptionViewItem cell = plain;
     initStyleOption(&cell, index);
     cell.text.clear();
     cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;

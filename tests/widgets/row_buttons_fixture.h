@@ -60,6 +60,10 @@ QString tabUntil(const QAbstractItemView *view, const QWidget *wanted, int maxSt
 // when it changes none). The button has the focus again afterwards.
 double focusFrameContrast(OperateButton *button);
 
+// The median contrast between the pixels of two grabs of the same area that
+// differ (1 when none differ): what a focus frame adds against what lay there.
+double changedContrast(const QImage &with, const QImage &without);
+
 // Where the button's word is drawn (its line of text), in the coordinates of
 // an ancestor such as the table's viewport.
 QRect wordRect(const OperateButton *button, const QWidget *ancestor);
