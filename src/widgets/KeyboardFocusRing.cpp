@@ -68,9 +68,12 @@ void KeyboardFocusRing::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
     QPainter painter(this);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, LineWidth));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.setPen(QPen(Qt::white, LineWidth));
-    painter.drawRect(rect().adjusted(LineWidth, LineWidth, -1 - LineWidth, -1 - LineWidth));
+    // A dark line at the edge, a light one twice as wide inside it; the middle stays the widget's own.
+    const QRect edge = rect();
+    const QRect light = edge.adjusted(DarkWidth, DarkWidth, -DarkWidth, -DarkWidth);
+    const QRect inside = light.adjusted(LightWidth, LightWidth, -LightWidth, -LightWidth);
+    painter.setClipRegion(QRegion(edge).subtracted(QRegion(light)));
+    painter.fillRect(edge, Qt::black);
+    painter.setClipRegion(QRegion(light).subtracted(QRegion(inside)));
+    painter.fillRect(light, Qt::white);
 }

@@ -5,6 +5,7 @@
 // buttons, switches, tool buttons). The frame has two lines, dark outside and
 // light inside, so that one of them stands out at least 3:1 on any background:
 // the white work surfaces, the dark chrome, the accent and the row selections.
+// The light line is the wider: on the dark chrome it is the one that shows.
 
 #include <QWidget>
 
@@ -17,7 +18,8 @@ public:
     // The ring now shown; null when nothing has the focus or before install().
     static KeyboardFocusRing *current();
 
-    static constexpr int LineWidth = 1;
+    static constexpr int DarkWidth = 1;
+    static constexpr int LightWidth = 2;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
