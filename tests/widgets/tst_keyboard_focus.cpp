@@ -1,6 +1,6 @@
 // Where the keyboard is: the frame every focused control shows under the
 // client's style sheet, and the row rule of a table with controls in its cells
-// staying out of the way of focus moves elsewhere.
+// finding a control's row cheaply.
 
 #include "widgets_fixture.h"
 
@@ -46,7 +46,7 @@ private slots:
     void cleanup() { qApp->setStyleSheet(QString()); }
     void everyFocusedControlShowsItsFrame_data();
     void everyFocusedControlShowsItsFrame();
-    void rowRuleLooksAtFocusInsideItsViewOnly();
+    void rowRuleFindsTheRowWithoutAScan();
 };
 
 void KeyboardFocusTest::initTestCase()
@@ -133,32 +133,35 @@ void KeyboardFocusTest::everyFocusedControlShowsItsFrame()
     QVERIFY2(frame >= 3.0, qPrintable(QStringLiteral("focus frame %1:1").arg(frame, 0, 'f', 2)));
 }
 
-// Focus moving between widgets outside the view asks nothing of its model.
-void KeyboardFocusTest::rowRuleLooksAtFocusInsideItsViewOnly()
+// Tab from control to control at the end of a long table: each move finds its
+// row without a scan of every cell before it.
+void KeyboardFocusTest::rowRuleFindsTheRowWithoutAScan()
 {
     QWidget window;
-    auto *first = new QLineEdit(&window);
-    auto *second = new QLineEdit(&window);
     auto *view = new QTableView(&window);
     CountingModel model(300, 4);
     view->setModel(&model);
     auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(first);
-    layout->addWidget(second);
     layout->addWidget(view);
-    for (int row = 0; row < 5; ++row)
-        view->setIndexWidget(model.index(row, 3), new DeleteButton);
+    QList<QWidget *> controls;
+    for (int row = 295; row < 300; ++row) {
+        auto *button = new DeleteButton;
+        view->setIndexWidget(model.index(row, 3), button);
+        controls << button->pictureButton();
+    }
+    RowFocus::keep(view);
+    window.resize(400, 300);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QApplication::setActiveWindow(&window);
-    QVERIFY(view->findChild<RowFocus *>());
-    first->setFocus();
-    QTRY_VERIFY(first->hasFocus());
-    QCoreApplication::processEvents();
+    view->scrollToBottom();
+    controls.first()->setFocus();
+    QTRY_VERIFY(controls.first()->hasFocus());
     model.asked = 0;
-    for (int move = 0; move < 10; ++move) {
-        (move % 2 ? first : second)->setFocus();
-        QCoreApplication::processEvents();
+    for (int step = 1; step < controls.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), controls.at(step));
+        QCOMPARE(view->currentIndex().row(), 295 + step);
     }
     QVERIFY2(model.asked < model.rowCount(), qPrintable(QString::number(model.asked)));
 }
