@@ -215,7 +215,7 @@ bool ManageDeviceRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *mod
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        // Repainted pressed.
+        // Repainted pressed; a double click counts as its two clicks, as a check box's does.
         if (auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
             view->viewport()->update(option.rect);
         return false;
@@ -223,8 +223,6 @@ bool ManageDeviceRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *mod
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        if (m_ignoreRelease)
-            return true;
         if (tickCell) {
             if (!tickRect(option.rect).contains(mouse->pos()))
                 return false;

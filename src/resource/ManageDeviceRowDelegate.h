@@ -6,7 +6,6 @@
 // table of a thousand devices would otherwise build several thousand widgets
 // at every refill. While the table has the keyboard, a frame marks the word
 // (tick box or button) that keys press on the current row; the table moves it.
-// A double click presses a word once.
 
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -38,10 +37,6 @@ public:
     // buttons' cell for a button), and the word at a point of a cell of that column.
     QRect wordRect(const QRect &cell, Word word) const;
     int wordAt(int column, const QRect &cell, const QPoint &point) const;
-    // While set, a release presses nothing: the release that ends a double
-    // click, whose press was the second of the two. The table sets it for that
-    // release only.
-    void setIgnoreRelease(bool ignore) { m_ignoreRelease = ignore; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
@@ -78,5 +73,4 @@ private:
     // Per button: normal, hovered, pressed, on a selected row.
     QPixmap m_pictures[3][4];
     Word m_keyWord = DeleteWord;
-    bool m_ignoreRelease = false;
 };

@@ -424,15 +424,3 @@ void ManageDeviceTable::mousePressEvent(QMouseEvent *event)
     if (index.isValid() && word >= 0)
         setKeyWord(ManageDeviceRowDelegate::Word(word));
 }
-
-void ManageDeviceTable::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    m_delegate.setIgnoreRelease(true);
-    QTableWidget::mouseDoubleClickEvent(event);
-}
-
-void ManageDeviceTable::mouseReleaseEvent(QMouseEvent *event)
-{
-    QTableWidget::mouseReleaseEvent(event);
-    m_delegate.setIgnoreRelease(false);
-}
