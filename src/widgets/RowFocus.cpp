@@ -197,6 +197,13 @@ void RowFocus::onSelectionChanged()
     const int row = selectedRow();
     if (row == cell.row())
         return;
+    if (row < 0) {
+        // No row at all: the highlighted one is being removed or the list
+        // rebuilt. The keyboard stays; its row is highlighted again unless
+        // the row went with it.
+        QTimer::singleShot(0, this, &RowFocus::highlightFocusedRow);
+        return;
+    }
     const int position = controlsOf(m_view->indexWidget(cell)).indexOf(focused);
     QWidget *target = nullptr;
     if (row >= 0 && position >= 0) {
@@ -212,6 +219,19 @@ void RowFocus::onSelectionChanged()
         focused->clearFocus();
     if (target)
         m_view->scrollTo(cell.sibling(row, cell.column()));
+    m_moving = false;
+}
+
+void RowFocus::highlightFocusedRow()
+{
+    if (m_lostRow >= 0 || selectedRow() >= 0)
+        return;
+    const QWidget *focused = QApplication::focusWidget();
+    const QModelIndex cell = focused ? cellOf(focused) : QModelIndex();
+    if (!cell.isValid())
+        return;
+    m_moving = true;
+    m_view->setCurrentIndex(cell);
     m_moving = false;
 }
 

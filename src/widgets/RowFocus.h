@@ -40,6 +40,7 @@ private:
     void onFocusChanged(QWidget *old, QWidget *now);
     void onSelectionChanged();
     void onPressed(const QModelIndex &index);
+    void highlightFocusedRow();
     void restoreFocus();
     // Notes the cell control that has the keyboard; returns its cell.
     QModelIndex track(QWidget *now);
