@@ -357,6 +357,13 @@ void ManageDeviceTable::retranslateKeysHelp()
         operate->setToolTip(help);
 }
 
+void ManageDeviceTable::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateKeysHelp();
+    QTableWidget::changeEvent(event);
+}
+
 void ManageDeviceTable::setKeyWord(ManageDeviceRowDelegate::Word word)
 {
     m_delegate.setKeyWord(word);

@@ -73,6 +73,21 @@ int rowOf(QTableWidget *table, const QString &name)
     return -1;
 }
 
+// Users "user02".."userNN" (role 1), or roles "role02".."roleNN", after the
+// administrator's row: a list of `last` rows.
+bool addNumberedRows(bool roles, int last)
+{
+    QStringList users;
+    for (int i = 2; i <= last; ++i) {
+        const QString number = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        if (roles)
+            addRole(QStringLiteral("role") + number, 0x1);
+        else
+            users << QStringLiteral("user") + number;
+    }
+    return addUsers(users, 1, 0x1);
+}
+
 // The operator picks the user or the role tab.
 void showPage(UserManagerTabWidget &window, bool roles)
 {
@@ -500,14 +515,7 @@ void UserListsTest::keysActOnTheHighlightedRow()
     QFETCH(bool, byMouse);
     QFETCH(int, row);
     QFETCH(bool, modify);
-    QStringList users;
-    for (int i = 2; i <= 30; ++i) {
-        if (roles)
-            addRole(QStringLiteral("role%1").arg(i, 2, 10, QLatin1Char('0')), 0x1);
-        else
-            users << QStringLiteral("user%1").arg(i, 2, 10, QLatin1Char('0'));
-    }
-    QVERIFY(addUsers(users, 1, 0x1));
+    QVERIFY(addNumberedRows(roles, 30));
     qApp->setStyleSheet(loadStyleSheet());
     UserManagerTabWidget window;
     AccountListPage *page = openListPage(window, roles);
@@ -691,14 +699,7 @@ void UserListsTest::deleteHandsTheKeyboardToTheNextRow()
     QFETCH(bool, roles);
     QFETCH(QString, leaver);
     QFETCH(QString, highlightedAfter);
-    QStringList users;
-    for (int i = 2; i <= 9; ++i) {
-        if (roles)
-            addRole(QStringLiteral("role%1").arg(i, 2, 10, QLatin1Char('0')), 0x1);
-        else
-            users << QStringLiteral("user%1").arg(i, 2, 10, QLatin1Char('0'));
-    }
-    QVERIFY(addUsers(users, 1, 0x1));
+    QVERIFY(addNumberedRows(roles, 9));
     qApp->setStyleSheet(loadStyleSheet());
     UserManagerTabWidget window;
     AccountListPage *page = openListPage(window, roles);

@@ -86,6 +86,9 @@ private slots:
     void doubleClickOnDeletePressesOnce();
 
 private:
+    // The encoders' rows, shown at a size where every column has its room.
+    bool showEncoders(ManageDeviceTable &table);
+
     TestDataFolder *m_folder = nullptr;
     CCommon *m_bridge = nullptr;
 };
@@ -105,6 +108,15 @@ void TestManageDeviceTable::initTestCase()
     id = 3;
     status = -9998;
     m_bridge->setDeviceStatus(&id, &status);
+}
+
+bool TestManageDeviceTable::showEncoders(ManageDeviceTable &table)
+{
+    table.setDeviceType(1);
+    m_bridge->fillDeviceTable(&table);
+    table.resize(900, 300);
+    table.show();
+    return QTest::qWaitForWindowExposed(&table);
 }
 
 void TestManageDeviceTable::cleanupTestCase()
@@ -161,11 +173,7 @@ void TestManageDeviceTable::statusAndCells()
 void TestManageDeviceTable::rowControlsReachTheTable()
 {
     ManageDeviceTable table;
-    table.setDeviceType(1);
-    m_bridge->fillDeviceTable(&table);
-    table.resize(900, 300);
-    table.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QVERIFY(showEncoders(table));
     // The box sits in the middle of the row's first cell: where the operator clicks.
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(1, 0)).center());
     QCOMPARE(table.selectedIds(), QList<int>{3});
@@ -271,11 +279,7 @@ void TestManageDeviceTable::doubleClickOnDeletePressesOnce()
 {
     QFETCH(bool, settleBetween);
     ManageDeviceTable table;
-    table.setDeviceType(1);
-    m_bridge->fillDeviceTable(&table);
-    table.resize(900, 300);
-    table.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QVERIFY(showEncoders(table));
     QSignalSpy remove(&table, &ManageDeviceTable::deleteRequested);
     const QPoint at = buttonNamed(table, 1, QStringLiteral("Delete"));
     QVERIFY(at.x() >= 0);
