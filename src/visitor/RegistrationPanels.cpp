@@ -226,6 +226,8 @@ PersonalInfoWidget::PersonalInfoWidget(QWidget *parent) : QWidget(parent)
     companyValue = value(160);
     memo = new QTextEdit;
     memo->setFixedSize(200, 60);
+    // Tab goes on to the next box; a note needs no tab characters.
+    memo->setTabChangesFocus(true);
     m_grid = new QGridLayout(this);
     m_grid->setSpacing(5);
     m_grid->setContentsMargins(0, 0, 0, 0);
