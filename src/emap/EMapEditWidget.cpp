@@ -48,6 +48,8 @@ EMapEditWidget::EMapEditWidget(QWidget *parent)
       m_saveButton(new QPushButton(this)),
       m_cancelButton(new QPushButton(this))
 {
+    // Tab goes on to the next box; a description needs no tab characters.
+    m_describeEdit->setTabChangesFocus(true);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(500, 300);
     setStyleSheet(QStringLiteral("QWidget{border-radius: 3px;}"));

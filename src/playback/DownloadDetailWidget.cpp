@@ -4,6 +4,7 @@
 #include "playback/ListTableLook.h"
 #include "playback/VisibleRowWidgets.h"
 #include "widgets/PushButton.h"
+#include "widgets/RowFocus.h"
 #include "widgets/YMessageBox.h"
 
 #include <QApplication>
@@ -79,6 +80,8 @@ PushButton *imageButton(const QString &image, const QString &tip, QWidget *paren
     auto *button = new PushButton(parent);
     button->setImageName(image);
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setPressedBySpace(true);
     return button;
 }
 
@@ -87,6 +90,7 @@ PushButton *imageButton(const QString &image, const QString &tip, QWidget *paren
 DownOperatorWidget::DownOperatorWidget(const TaskDownInfo &task, QWidget *parent)
     : QWidget(parent), m_task(task), m_stack(new QStackedWidget(this))
 {
+    RowFocus::keepWherePlaced(this);
     m_start = imageButton(QStringLiteral(":/download/start"), tr("Start"), m_stack);
     m_pause = imageButton(QStringLiteral(":/download/pause"), tr("Pause"), m_stack);
     m_cancel = imageButton(QStringLiteral(":/download/delete"), tr("Cancel"), this);

@@ -1,6 +1,7 @@
 #include "playback/RecordingRowButtons.h"
 
 #include "widgets/PushButton.h"
+#include "widgets/RowFocus.h"
 
 #include <QHBoxLayout>
 
@@ -11,6 +12,7 @@ PushButton *imageButton(const QString &image, QWidget *parent)
     auto *button = new PushButton(parent);
     button->setImageName(image);
     button->setCheckable(true);
+    button->setPressedBySpace(true);
     return button;
 }
 
@@ -21,6 +23,7 @@ RecordingRowButtons::RecordingRowButtons(Placement placement, Qt::ConnectionType
       m_openDir(imageButton(QStringLiteral(":/download/save"), this)),
       m_clear(imageButton(QStringLiteral(":/download/clear"), this))
 {
+    RowFocus::keepWherePlaced(this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);

@@ -366,7 +366,8 @@ bool RealCtrlBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_splitButtons[0] && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter)
+        // Tab goes on to the next control: the keyboard never stays caught here.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -239,6 +239,8 @@ PersonalInfoWidget::PersonalInfoWidget(QWidget *parent) : QWidget(parent)
     memo = new QTextEdit;
     memo->setMinimumSize(80, 40);
     memo->setMaximumHeight(60);
+    // Tab goes on to the next box; a note needs no tab characters.
+    memo->setTabChangesFocus(true);
     memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     addLine(tr("Name:"), nameValue, right);
     addLine(tr("Sex:"), sexValue, right);

@@ -3,6 +3,7 @@
 #include "widgets/CellSelection.h"
 
 #include <QBitmap>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -87,9 +88,12 @@ void PushButton::mouseReleaseEvent(QMouseEvent *event)
         emit clicked(false);
 }
 
-void PushButton::keyPressEvent(QKeyEvent *)
+void PushButton::keyPressEvent(QKeyEvent *event)
 {
-    // Space, Enter and Return do not click an image button, and the key stops here.
+    // Space, Enter and Return do not click an image button, and the key stops
+    // here; Space does on a row's button (the release clicks it).
+    if (m_pressedBySpace && event->key() == Qt::Key_Space)
+        QPushButton::keyPressEvent(event);
 }
 
 void PushButton::enterEvent(QEvent *)

@@ -28,6 +28,9 @@ public:
     void setTextAlignment(int flags);
     int textAlignment() const { return m_textAlignment; }
     void resetState();
+    // Space presses the button when it holds a row's action, which the keyboard
+    // must reach; other image buttons ignore the keys.
+    void setPressedBySpace(bool pressed) { m_pressedBySpace = pressed; }
     int state() const { return m_state; }
 
     // The picture painted for a state: the variant when it loads, else the base.
@@ -47,6 +50,7 @@ private:
     int m_state = Normal;
     QString m_imageName;
     bool m_mousePressed = false;
+    bool m_pressedBySpace = false;
     bool m_showText = false;
     int m_textAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
     bool m_maskEnabled = false;

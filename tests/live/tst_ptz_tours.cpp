@@ -12,6 +12,8 @@
 #include "live/PtzOperateWidget.h"
 #include "live/PtzTourService.h"
 #include "widgets/DeleteButton.h"
+#include "widgets/WidgetSetup.h"
+#include "row_buttons_fixture.h"
 
 #include <QComboBox>
 #include <QScreen>
@@ -79,6 +81,7 @@ private slots:
 
     void emptyPathShowsTheAddRowOnly();
     void deletingTheMiddleStepRenumbers();
+    void keysAndDoubleClicksActOnTheHighlightedStep();
     void deletingAPresetDropsItsSteps();
     void largeStepIdsStayRight();
     void addDialogDefaultsAndBounds();
@@ -275,6 +278,48 @@ void PtzToursTest::deletingTheMiddleStepRenumbers()
     table.delBindPrepointSlot(1);
     QCOMPARE(site.messageTitles(), QStringList({"Notice"}));
     QCOMPARE(rowStepIds(table), QList<int>({1, 3}));
+}
+
+// Six steps under the client's style sheet: with the keyboard on step 1's
+// Delete, the operator clicks step 4 and presses Space: step 4 goes, and the
+// keyboard is on the step now in its place. A double click on its Delete then
+// removes that step alone.
+void PtzToursTest::keysAndDoubleClicksActOnTheHighlightedStep()
+{
+    PtzFixture site;
+    QList<PRESETPOINTBIND> steps;
+    for (int step = 1; step <= 6; ++step)
+        steps << PtzFixture::step(step, 1, 10 + step, 5);
+    PtzFixture::storePath(1, 1, steps);
+    qApp->setStyleSheet(loadStyleSheet());
+    PointPatroWidget page;
+    showGate(page);
+    page.resize(300, 400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QApplication::setActiveWindow(&page);
+    CruiseRouteTable &table = *page.routeTable();
+    const auto deleteOf = [&table](int row) {
+        auto *button = qobject_cast<DeleteButton *>(table.cellWidget(row, 0));
+        return button ? static_cast<QWidget *>(button->pictureButton()) : nullptr;
+    };
+    deleteOf(0)->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(deleteOf(0)->hasFocus());
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(3, 1)).center());
+    QCOMPARE(RowButtons::selectedRow(&table), 3);
+    QCOMPARE(QApplication::focusWidget(), deleteOf(3));
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Space));
+    QTRY_COMPARE(rowStepIds(table), QList<int>({1, 2, 3, 5, 6}));
+    QTRY_COMPARE(RowButtons::selectedRow(&table), 3);
+    QCOMPARE(QApplication::focusWidget(), deleteOf(3));
+
+    RowButtons::doubleClickAt(deleteOf(3), deleteOf(3)->rect().center(), true);
+    QTRY_COMPARE(rowStepIds(table), QList<int>({1, 2, 3, 6}));
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(rowStepIds(table), QList<int>({1, 2, 3, 6}));
+    QCOMPARE(PtzFixture::storedRows(QStringLiteral("PresetPointBindTable")), 4);
+    qApp->setStyleSheet(QString());
 }
 
 void PtzToursTest::deletingAPresetDropsItsSteps()

@@ -26,6 +26,7 @@
 #include "planview/PlanViewSetRight.h"
 #include "planview/PlanViewSetWidget.h"
 #include "planview/PlanViewTable.h"
+#include "widgets/WidgetSetup.h"
 #include "planview/PlanViewWidget.h"
 #include "videogrid/RealTimeMonitor.h"
 #include "videogrid/RealTimeScreen.h"
@@ -40,6 +41,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -148,6 +150,7 @@ private slots:
     void playTimeOutsideTheWindows_data();
     void playTimeOutsideTheWindows();
     void selectRowNeverEchoes();
+    void keysStepTheClickedWindowsInterval();
     void bindingBeyondTheRowsIgnored();
     void recreatedChannelsLeaveTheEdit();
     void tilesFlowNewestFirst();
@@ -365,6 +368,37 @@ void TestPlanViewEditor::selectRowNeverEchoes()
     table.cellClickedSlot(0, 1);
     QCOMPARE(picked.size(), 1);
     QCOMPARE(picked.first().first().toInt(), 1);
+}
+
+// Sixteen windows under the client's style sheet, the keyboard in window 1's
+// interval: a click on window 7's row brings it to window 7's interval, and Up
+// steps that one alone.
+void TestPlanViewEditor::keysStepTheClickedWindowsInterval()
+{
+    qApp->setStyleSheet(loadStyleSheet());
+    QWidget window;
+    auto *table = new PlanViewTable(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(table);
+    table->setRowCountSlot(16);
+    window.resize(400, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    table->intervalEditor(1)->spinBox()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(table->intervalEditor(1)->spinBox()->hasFocus());
+    QList<int> before;
+    table->playTimes(before);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(6, 0)).center());
+    QCOMPARE(table->currentRow(), 6);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table->intervalEditor(7)->spinBox()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QList<int> after;
+    table->playTimes(after);
+    QList<int> expected = before;
+    expected[6] += 1;
+    QCOMPARE(after, expected);
+    qApp->setStyleSheet(QString());
 }
 
 void TestPlanViewEditor::bindingBeyondTheRowsIgnored()

@@ -7,6 +7,8 @@
 #include "playback/VideoKeepToWidget.h"
 #include "players_fixture.h"
 #include "widgets/PushButton.h"
+#include "widgets/WidgetSetup.h"
+#include "row_buttons_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +62,7 @@ private slots:
     void picturesAreNotPlayed();
     void deleteAsksFirst();
     void cleanAllAsksFirst();
+    void keysActOnTheClickedRow();
 
 private:
     QString file(const QString &name) const { return m_fixture->dataFolder() + QLatin1Char('/') + name; }
@@ -205,6 +208,36 @@ void TestKeptFiles::cleanAllAsksFirst()
     QVERIFY(!QFileInfo::exists(first));
     QVERIFY(!QFileInfo::exists(second));
     QCOMPARE(m_list->totalLabel()->text(), QStringLiteral("total 0"));
+}
+
+// Six kept files under the client's style sheet: a click on a row's name
+// brings the keyboard to that row's first button; Tab walks its buttons and
+// Space on Delete asks about that file.
+void TestKeptFiles::keysActOnTheClickedRow()
+{
+    for (int i = 1; i <= 6; ++i) {
+        writeKeptFile(file(QStringLiteral("1_%1_k.dav").arg(i)), 100);
+        keep(file(QStringLiteral("1_%1_k.dav").arg(i)), QStringLiteral("2024-03-01 08:0%1:00").arg(i).toLatin1().constData());
+    }
+    qApp->setStyleSheet(loadStyleSheet());
+    m_list->freshData();
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QApplication::setActiveWindow(m_list.get());
+    m_list->cleanAllButton()->setFocus();
+    QTRY_VERIFY(m_list->cleanAllButton()->hasFocus());
+    QTableWidget *table = m_list->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(3, 1)).center());
+    QCOMPARE(RowButtons::selectedRow(table), 3);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_list->operatorOf(3)->playButton()));
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Tab));
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Tab));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_list->operatorOf(3)->clearButton()));
+    BoxAnswerer answerer(QStringLiteral("No"));
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Space));
+    const QString name = QFileInfo(recordText(m_list->rows().at(3).path)).fileName();
+    QTRY_COMPARE(answerer.texts, QStringList{QStringLiteral("Delete %1?").arg(name)});
+    qApp->setStyleSheet(QString());
 }
 
 QTEST_MAIN(TestKeptFiles)

@@ -9,6 +9,7 @@
 #include "widgets/OperateButton.h"
 #include "widgets/OperatorGroupButton.h"
 #include "widgets/SpinBox.h"
+#include "widgets/SwitchButton.h"
 #include "widgets/TextContrast.h"
 #include "widgets/ToggleButton.h"
 #include "row_buttons_fixture.h"
@@ -40,6 +41,8 @@ private slots:
     void rowButtonTakesTheKeyboard();
     void toggleButton();
     void deleteButton();
+    void pictureButtonsPressOnceOnADoubleClick_data();
+    void pictureButtonsPressOnceOnADoubleClick();
     void spinBox();
 };
 
@@ -241,6 +244,39 @@ void TestTableCellControls::deleteButton()
     QVERIFY(button.caption()->isHidden());
     button.setLabelText(QStringLiteral("Add"));
     QVERIFY(button.caption()->isHidden());
+}
+
+void TestTableCellControls::pictureButtonsPressOnceOnADoubleClick_data()
+{
+    QTest::addColumn<bool>("deleting");
+    QTest::newRow("a row's Delete") << true;
+    QTest::newRow("a plan's switch") << false;
+}
+
+// A double click on a row's picture button presses it once: one delete, one
+// switch (which would otherwise switch back).
+void TestTableCellControls::pictureButtonsPressOnceOnADoubleClick()
+{
+    QFETCH(bool, deleting);
+    QWidget window;
+    auto *remove = new DeleteButton(&window);
+    auto *toggle = new SwitchButton(&window);
+    toggle->move(0, 30);
+    window.resize(100, 80);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy removed(remove, &DeleteButton::delBindData);
+    QSignalSpy switchedOn(toggle, &SwitchButton::signalturnOn);
+    QSignalSpy switchedOff(toggle, &SwitchButton::signalturnOff);
+    QPushButton *picture = deleting ? remove->pictureButton() : toggle->pictureButton();
+    RowButtons::doubleClickAt(picture, picture->rect().center(), false);
+    if (deleting) {
+        QCOMPARE(removed.size(), 1);
+    } else {
+        QCOMPARE(switchedOn.size(), 1);
+        QCOMPARE(switchedOff.size(), 0);
+        QVERIFY(toggle->isOn());
+    }
 }
 
 void TestTableCellControls::spinBox()
