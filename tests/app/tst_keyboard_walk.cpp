@@ -1,0 +1,915 @@
+// The keyboard over the whole running client, as an administrator reaches it
+// at the size the client opens with and under its style sheet: every page that
+// the home tiles and the title bar open, and every window a button of a page
+// opens, walked with Tab; at every stop the operator must see the control and
+// the frame that says the keyboard is there.
+
+#include "app_fixture.h"
+#include "keyboard_walk_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "admin/RoleManagerWidget.h"
+#include "admin/UserManagerTabWidget.h"
+#include "admin/UserManagerWidget.h"
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/TreeItemKey.h"
+#include "db/SqlNlogDatabase.h"
+#include "plan/EventPlanManage.h"
+#include "plan/PlanConfigTable.h"
+#include "plan/PlanConfigCtrlBar.h"
+#include "planview/PlanConfigWidget.h"
+#include "resource/ChannelTableManageWidget.h"
+#include "resource/DeviceManage.h"
+#include "resource/Encoder.h"
+#include "resource/GroupSetWidget.h"
+#include "resource/GroupView.h"
+#include "resource/HasManageDeviceWidget.h"
+#include "resource/ManageDeviceTable.h"
+#include "resource/ResourceManege.h"
+#include "shell/ContentWidget.h"
+#include "widgets/CheckBox.h"
+#include "widgets/DeleteButton.h"
+#include "widgets/OperateButton.h"
+#include "widgets/OperatorGroupButton.h"
+#include "shell/HomeWidget.h"
+#include "shell/MainWindow.h"
+#include "shell/SkinButtonWidget.h"
+#include "shell/SkinToolButton.h"
+#include "shell/TitleWidget.h"
+#include "shell/ToolButton.h"
+#include "widgets/PushButton.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QItemDelegate>
+#include <QMenu>
+#include <QStyledItemDelegate>
+#include <QPointer>
+#include <QSet>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QtTest>
+
+#include <functional>
+#include <typeinfo>
+#include <memory>
+
+namespace keyboardwalk {
+
+const char *const kCamera = "192.168.1.20";
+const char *const kRecorder = "192.168.1.10";
+// The row the operator picks: not the first, so that a key acting on row 0 shows.
+const int kPickedRow = 4;
+// Where the plans list shows a plan's name.
+const int kPlanNameColumn = 1;
+
+const int kLastStoredDevice = 36;
+
+// The face camera (device 1) and a recorder of 32 channels (device 2) online,
+// more encoders stored that do not answer (rows to spare for the deletes); the smart pages on and the
+// layout the client opens with at 1220 x 768.
+bool setUpSite(const QString &configFile)
+{
+    if (!configureSimulatedSite(5, {{kCamera, "SIM-IPC-0020", 1, true}, {kRecorder, "SIM-NVR-0001", 32}}))
+        return false;
+    QList<DEVICE> stored{addedDevice(1, QStringLiteral("gate camera"), QString::fromLatin1(kCamera)),
+                         addedDevice(2, QStringLiteral("NVR"), QString::fromLatin1(kRecorder))};
+    for (int id = 3; id <= kLastStoredDevice; ++id)
+        stored.append(addedDevice(id, QStringLiteral("store %1").arg(id, 2, 10, QLatin1Char('0')),
+                                  QStringLiteral("10.0.%1.1").arg(id)));
+    if (!storeSite({stored}))
+        return false;
+    QSettings config(configFile, QSettings::IniFormat);
+    config.setValue("system/enablesmart", 1);
+    config.setValue("system/syslayout", 1);
+    config.sync();
+    return config.status() == QSettings::NoError;
+}
+
+QString numbered(const char *stem, int number)
+{
+    return QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(number, 2, 10, QLatin1Char('0'));
+}
+
+// Empty when `after` is `before` without the named row, else what differs.
+QString removedAlone(const QStringList &before, const QStringList &after, const QString &name)
+{
+    QStringList expected = before;
+    expected.removeOne(name);
+    if (after == expected)
+        return QString();
+    QStringList gone;
+    for (const QString &row : before) {
+        if (!after.contains(row))
+            gone << row;
+    }
+    return QStringLiteral("\"%1\" should go alone; gone: %2 (%3 rows left of %4)")
+        .arg(name, gone.join(QStringLiteral(", ")))
+        .arg(after.size())
+        .arg(before.size());
+}
+
+QRect rectInViewport(const QAbstractItemView *view, const QWidget *widget)
+{
+    if (!widget)
+        return QRect();
+    return QRect(widget->mapTo(view->viewport(), QPoint(0, 0)), widget->size());
+}
+
+// A way into a page from the home page: what the operator clicks.
+struct Entrance
+{
+    QString name;
+    QPointer<QAbstractButton> button;
+};
+
+// The tiles of the home page and the title bar's own buttons, as they are now.
+QList<Entrance> entrances(MainWindow *window)
+{
+    QList<Entrance> found;
+    const QList<SkinButtonWidget *> tiles = window->homePage()->findChildren<SkinButtonWidget *>();
+    for (SkinButtonWidget *tile : tiles)
+        found.append({tile->title(), tile->pictureButton()});
+    const QList<SkinToolButton *> tools = window->homePage()->findChildren<SkinToolButton *>();
+    for (SkinToolButton *tool : tools)
+        found.append({tool->text(), tool->pictureButton()});
+    const QList<ToolButton *> bar = window->titleBar()->findChildren<ToolButton *>();
+    for (ToolButton *button : bar) {
+        if (button->isVisible() && button != window->titleBar()->navigationButton(TitleWidget::Home))
+            found.append({button->text().isEmpty() ? button->toolTip() : button->text(), button});
+    }
+    return found;
+}
+
+bool insideItemView(const QWidget *widget)
+{
+    for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(parent))
+            return true;
+    }
+    return false;
+}
+
+QString windowName(const QWidget *window)
+{
+    QString name = QString::fromLatin1(window->metaObject()->className());
+    if (!window->windowTitle().isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(window->windowTitle());
+    return name;
+}
+
+bool isOwnWindow(const QWidget *widget, const KeyboardWalk::WindowSet &before)
+{
+    return widget->isVisible() && !before.contains(widget) && !qobject_cast<const QMenu *>(widget)
+           && widget->windowType() != Qt::ToolTip && widget->windowType() != Qt::Popup;
+}
+
+void closeWindow(QWidget *window)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        dialog->reject();
+    else
+        window->close();
+}
+
+// Runs an action (a click) and walks each window that it shows, modal or not,
+// then closes it. Windows shown while one closes are closed unwalked.
+class WindowWalker : public QObject
+{
+public:
+    WindowWalker(const QString &place, QStringList &failures) : m_place(place), m_failures(failures)
+    {
+        m_poll.setInterval(5);
+        connect(&m_poll, &QTimer::timeout, this, &WindowWalker::takeNewWindows);
+    }
+
+    // The windows it walked.
+    int run(const std::function<void()> &action)
+    {
+        m_before = KeyboardWalk::WindowSet::shown();
+        m_poll.start();
+        action();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        takeNewWindows();
+        m_poll.stop();
+        return m_walked;
+    }
+
+private:
+    void takeNewWindows()
+    {
+        if (m_busy)
+            return;
+        // Closing one window may delete another.
+        const KeyboardWalk::WindowSet shown = KeyboardWalk::WindowSet::shown();
+        for (QPointer<QWidget> window : shown.windows()) {
+            if (!window || !isOwnWindow(window, m_before))
+                continue;
+            m_busy = true;
+            m_failures << KeyboardWalk::tabWalk(window, QStringLiteral("%1 / %2").arg(m_place, windowName(window)));
+            ++m_walked;
+            if (window)
+                closeSilently(window);
+            m_busy = false;
+        }
+    }
+
+    void closeSilently(QWidget *window)
+    {
+        QTimer answer;
+        answer.setInterval(5);
+        const KeyboardWalk::WindowSet before = KeyboardWalk::WindowSet::shown();
+        connect(&answer, &QTimer::timeout, [&] {
+            const KeyboardWalk::WindowSet now = KeyboardWalk::WindowSet::shown();
+            for (QPointer<QWidget> other : now.windows()) {
+                if (other && isOwnWindow(other, before))
+                    closeWindow(other);
+            }
+        });
+        answer.start();
+        closeWindow(window);
+    }
+
+    QString m_place;
+    QStringList &m_failures;
+    KeyboardWalk::WindowSet m_before;
+    QTimer m_poll;
+    bool m_busy = false;
+    int m_walked = 0;
+};
+
+// How the table of row views names a view: its object name, else its class
+// and the class of the page that holds it.
+QString viewKey(const QAbstractItemView *view)
+{
+    if (!view->objectName().isEmpty())
+        return view->objectName();
+    const QString own = QString::fromLatin1(view->metaObject()->className());
+    if (!own.startsWith(QLatin1Char('Q')))
+        return own;
+    for (const QWidget *parent = view->parentWidget(); parent; parent = parent->parentWidget()) {
+        const QString name = QString::fromLatin1(parent->metaObject()->className());
+        if (!name.startsWith(QLatin1Char('Q')))
+            return QStringLiteral("%1 in %2").arg(QString::fromLatin1(view->metaObject()->className()), name);
+    }
+    return QString::fromLatin1(view->metaObject()->className());
+}
+
+bool paintsRowWords(const QAbstractItemView *view)
+{
+    const auto plain = [](const QAbstractItemDelegate *delegate) {
+        return !delegate || typeid(*delegate) == typeid(QStyledItemDelegate) || typeid(*delegate) == typeid(QItemDelegate);
+    };
+    if (!plain(view->itemDelegate()))
+        return true;
+    const int columns = view->model() ? view->model()->columnCount(view->rootIndex()) : 0;
+    for (int column = 0; column < columns; ++column) {
+        if (!plain(view->itemDelegateForColumn(column)))
+            return true;
+    }
+    return false;
+}
+
+bool holdsCellWidgets(const QAbstractItemView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return false;
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            if (view->indexWidget(model->index(row, column, view->rootIndex())))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Every item view of the client, shown or not, whose rows carry words of their own.
+QMap<QString, QAbstractItemView *> rowWordViews()
+{
+    QMap<QString, QAbstractItemView *> views;
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        auto *view = qobject_cast<QAbstractItemView *>(widget);
+        // A popup's list (a combo box's, a completer's) and a calendar's days are Qt's own.
+        if (view && view->window()->windowType() != Qt::Popup && !view->objectName().startsWith(QLatin1String("qt_"))
+            && (holdsCellWidgets(view) || paintsRowWords(view)))
+            views.insert(viewKey(view), view);
+    }
+    return views;
+}
+
+// The row of the view whose cell holds the widget; -1 outside its cells.
+int rowOfCellWidget(const QAbstractItemView *view, const QWidget *widget)
+{
+    const QWidget *cell = widget;
+    while (cell && cell->parentWidget() != view->viewport())
+        cell = cell->parentWidget();
+    const QAbstractItemModel *model = view->model();
+    if (!cell || !model)
+        return -1;
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            if (view->indexWidget(model->index(row, column, view->rootIndex())) == cell)
+                return row;
+        }
+    }
+    return -1;
+}
+
+// The controls of a row's cells that Tab may reach, left to right.
+QList<QWidget *> rowWords(const QAbstractItemView *view, int row)
+{
+    QList<QWidget *> words;
+    const QAbstractItemModel *model = view->model();
+    for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+        QWidget *cell = view->indexWidget(model->index(row, column, view->rootIndex()));
+        if (!cell)
+            continue;
+        QList<QWidget *> inCell{cell};
+        inCell << cell->findChildren<QWidget *>();
+        std::stable_sort(inCell.begin(), inCell.end(), [cell](const QWidget *a, const QWidget *b) {
+            return a->mapTo(cell, QPoint(0, 0)).x() < b->mapTo(cell, QPoint(0, 0)).x();
+        });
+        for (QWidget *widget : inCell) {
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(view) && widget->isEnabled())
+                words.append(widget);
+        }
+    }
+    return words;
+}
+
+// The operator's double click at a point of the view's viewport: each of its
+// four events goes to the widget under that point when it comes, and none
+// comes after one of them showed a window (a modal box takes them).
+QList<KeyboardWalk::ShownWindow> doubleClickAt(QAbstractItemView *view, const QPoint &at, const QStringList &answers)
+{
+    bool windowShown = false;
+    return KeyboardWalk::runAnswering(
+        [&] {
+            const auto under = [&] {
+                QWidget *child = view->viewport()->childAt(at);
+                return child ? child : view->viewport();
+            };
+            const std::function<void(QWidget *, QPoint)> events[] = {
+                [](QWidget *w, QPoint p) { QTest::mousePress(w, Qt::LeftButton, {}, p); },
+                [](QWidget *w, QPoint p) { QTest::mouseRelease(w, Qt::LeftButton, {}, p); },
+                [](QWidget *w, QPoint p) { QTest::mouseDClick(w, Qt::LeftButton, {}, p); },
+                [](QWidget *w, QPoint p) { QTest::mouseRelease(w, Qt::LeftButton, {}, p); },
+            };
+            for (const auto &event : events) {
+                if (windowShown)
+                    break;
+                QWidget *target = under();
+                event(target, target->mapFrom(view->viewport(), at));
+                QCoreApplication::sendPostedEvents();
+            }
+        },
+        answers, &windowShown);
+}
+
+} // namespace keyboardwalk
+
+using namespace keyboardwalk;
+
+class KeyboardWalkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    // The rows first: the walk leaves pages as its clicks left them.
+    void spaceActsOnTheClickedRow_data();
+    void spaceActsOnTheClickedRow();
+    void doubleClickOnDeleteRemovesOneRow_data();
+    void doubleClickOnDeleteRemovesOneRow();
+    void everyPageAndWindowShowsTheFocus();
+    void everyViewWithRowWordsIsWalked();
+
+private:
+    // A view whose rows carry words (controls in cells, or painted ones) and how
+    // the walk gives it rows and reads what its words did.
+    struct RowView
+    {
+        QString key;
+        // Opens the view the way the operator does, with at least 30 rows that
+        // the client's own stores or dialogs hold.
+        std::function<QAbstractItemView *()> open;
+        // What names the row to the operator.
+        std::function<QString(QAbstractItemView *, int)> rowName;
+        // Why Space on the row's first word did not act on that row alone, from what
+        // the operator gets; empty when it did. Boxes it showed were answered Yes.
+        std::function<QString(QAbstractItemView *, const QString &, const QStringList &,
+                              const QList<KeyboardWalk::ShownWindow> &)>
+            firstWordActed;
+        // The row's Delete in the viewport's coordinates.
+        std::function<QRect(QAbstractItemView *, int)> deleteWord;
+        // The names of the rows the client keeps for the view.
+        std::function<QStringList(QAbstractItemView *)> keptRows;
+        // Leaves the view's window, when it has one of its own.
+        std::function<void(QAbstractItemView *)> close = {};
+    };
+    QList<RowView> rowViews();
+    RowView rowView(const QString &key);
+    // The page a home tile or a title-bar button of that name opens, opened with it.
+    QWidget *openWith(QWidget *entrance);
+
+    void goHome();
+    // Walks the page the entrance opens, then each control set and window its buttons show.
+    void walkPage(const Entrance &entrance, QStringList &failures);
+
+    std::unique_ptr<TestDataFolder> m_folder;
+    std::unique_ptr<ClientSession> m_session;
+    MainWindow *m_window = nullptr;
+};
+
+void KeyboardWalkTest::initTestCase()
+{
+    QApplication::setCursorFlashTime(0);
+    m_folder = std::make_unique<TestDataFolder>();
+    seedDataFolder();
+    QVERIFY(setUpSite(m_folder->filePath("config.ini")));
+    m_session = std::make_unique<ClientSession>();
+    m_window = openWithDeviceOnline(*m_session, uniqueInstanceKey("keyboard-walk"));
+    QVERIFY(m_window);
+    QCOMPARE(m_window->size(), QSize(1220, 768));
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(2) == 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [] {
+            QList<CHANNEL> channels;
+            CCommon::Instance()->getChannelsOfDevice(channels, 2);
+            return channels.size() >= 30;
+        }(),
+        20000);
+    QApplication::setActiveWindow(m_window);
+}
+
+void KeyboardWalkTest::cleanup()
+{
+    // A case that failed half-way leaves its window open.
+    for (QWidget *window : KeyboardWalk::WindowSet::shown().windows()) {
+        if (window != m_window)
+            closeWindow(window);
+    }
+    QApplication::setActiveWindow(m_window);
+}
+
+void KeyboardWalkTest::cleanupTestCase()
+{
+    if (m_session)
+        tearDownSession(*m_session);
+    m_session.reset();
+    releaseStores();
+    m_folder.reset();
+}
+
+void KeyboardWalkTest::goHome()
+{
+    QTest::mouseClick(m_window->titleBar()->navigationButton(TitleWidget::Home), Qt::LeftButton);
+    QCOMPARE(m_window->stackedPages()->currentWidget(), m_window->homePage());
+}
+
+void KeyboardWalkTest::walkPage(const Entrance &entrance, QStringList &failures)
+{
+    goHome();
+    QWidget *page = nullptr;
+    WindowWalker(entrance.name, failures).run([&] {
+        QTest::mouseClick(entrance.button, Qt::LeftButton);
+        page = m_window->stackedPages()->currentWidget();
+    });
+    if (!page || page == m_window->homePage())
+        return;
+    const auto reopen = [&] {
+        if (m_window->stackedPages()->currentWidget() == page && page->isVisible())
+            return true;
+        goHome();
+        WindowWalker(entrance.name, failures).run([&] { QTest::mouseClick(entrance.button, Qt::LeftButton); });
+        return m_window->stackedPages()->currentWidget() == page;
+    };
+    QSet<QObject *> clicked;
+    QSet<QPair<QObject *, int>> chosenTabs;
+    QSet<QList<QWidget *>> walked;
+    for (int round = 0; round < 80 && reopen(); ++round) {
+        QList<QWidget *> stops = KeyboardWalk::tabStopsShown(m_window);
+        std::sort(stops.begin(), stops.end());
+        if (!walked.contains(stops)) {
+            walked.insert(stops);
+            failures << KeyboardWalk::tabWalk(m_window, entrance.name);
+        }
+        // The next control not yet clicked: a button of the page or a tab of one of its tab bars.
+        std::function<void()> click;
+        QString clickedName;
+        const QList<QAbstractButton *> buttons = page->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (clicked.contains(button) || !button->isVisible() || !button->isEnabled() || insideItemView(button))
+                continue;
+            clicked.insert(button);
+            click = [button] { QTest::mouseClick(button, Qt::LeftButton); };
+            break;
+        }
+        if (!click) {
+            const QList<QTabBar *> bars = page->findChildren<QTabBar *>();
+            for (QTabBar *bar : bars) {
+                for (int tab = 0; tab < bar->count() && !click; ++tab) {
+                    if (!bar->isVisible() || !bar->isTabEnabled(tab) || chosenTabs.contains({bar, tab}))
+                        continue;
+                    chosenTabs.insert({bar, tab});
+                    click = [bar, tab] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center()); };
+                }
+            }
+        }
+        if (!click)
+            break;
+        WindowWalker(entrance.name, failures).run(click);
+    }
+}
+
+void KeyboardWalkTest::everyPageAndWindowShowsTheFocus()
+{
+    QStringList failures;
+    goHome();
+    failures << KeyboardWalk::tabWalk(m_window, QStringLiteral("Home"));
+    const QList<Entrance> found = entrances(m_window);
+    QVERIFY(found.size() > 10);
+    for (const Entrance &entrance : found)
+        walkPage(entrance, failures);
+    failures.removeDuplicates();
+    for (const QString &failure : qAsConst(failures))
+        qInfo().noquote() << failure;
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 stops fail, listed above").arg(failures.size())));
+}
+
+
+QWidget *KeyboardWalkTest::openWith(QWidget *entrance)
+{
+    goHome();
+    QTest::mouseClick(entrance, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return m_window->stackedPages()->currentWidget();
+}
+
+QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
+{
+    ContentWidget *dashboard = m_window->homePage()->dashboard();
+    SqlNlogDatabase *log = SqlNlogDatabase::instance();
+    QList<RowView> views;
+
+    // The users of user management.
+    const auto usersPage = [this, dashboard, log]() -> UserManagerWidget * {
+        auto *area = qobject_cast<UserManagerTabWidget *>(openWith(dashboard->toolkitTile(ContentWidget::UserTile)));
+        if (!area)
+            return nullptr;
+        QTabBar *bar = area->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(area->tabs()->indexOf(area->userPage())).center());
+        for (int number = 1; number <= 30; ++number) {
+            UserDBInfo user;
+            qstrncpy(user.name, qPrintable(numbered("user", number)), sizeof user.name);
+            qstrncpy(user.password, "secret-1", sizeof user.password);
+            user.role = 1;
+            log->addUser(user);
+        }
+        area->userPage()->freshData();
+        return area->userPage();
+    };
+    const auto userNames = [log](QAbstractItemView *) {
+        QStringList names;
+        UserDBInfo filter;
+        UserDBInfo *users = nullptr;
+        int count = 0;
+        log->getUser(filter, &users, count);
+        for (int i = 0; i < count; ++i)
+            names << QString::fromUtf8(users[i].name);
+        if (users)
+            log->freeUserBuffer(users, count);
+        return names;
+    };
+    const auto cellText = [](int column) {
+        return [column](QAbstractItemView *view, int row) {
+            return view->model()->index(row, column, view->rootIndex()).data().toString();
+        };
+    };
+    const auto deletedByFirstWord = [](const std::function<QStringList(QAbstractItemView *)> &kept) {
+        return [kept](QAbstractItemView *view, const QString &name, const QStringList &before,
+                      const QList<KeyboardWalk::ShownWindow> &) { return removedAlone(before, kept(view), name); };
+    };
+    views.append({QStringLiteral("QTableWidget in UserManagerWidget"),
+                  [usersPage]() -> QAbstractItemView * {
+                      UserManagerWidget *page = usersPage();
+                      return page ? page->table() : nullptr;
+                  },
+                  cellText(0), deletedByFirstWord(userNames),
+                  [](QAbstractItemView *view, int row) {
+                      auto *page = qobject_cast<UserManagerWidget *>(view->parentWidget());
+                      return rectInViewport(view, page ? page->rowButtons(row)->deleteButton() : nullptr);
+                  },
+                  userNames});
+
+    // The roles of user management.
+    const auto rolesPage = [this, dashboard, log]() -> RoleManagerWidget * {
+        auto *area = qobject_cast<UserManagerTabWidget *>(openWith(dashboard->toolkitTile(ContentWidget::UserTile)));
+        if (!area)
+            return nullptr;
+        QTabBar *bar = area->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(area->tabs()->indexOf(area->rolePage())).center());
+        RoleDBInfo filter;
+        RoleDBInfo *roles = nullptr;
+        int count = 0;
+        log->getRole(filter, &roles, count);
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << QString::fromUtf8(roles[i].name);
+        if (roles)
+            log->freeRoleBuffer(roles, count);
+        for (int number = 1; number <= 30; ++number) {
+            RoleDBInfo role;
+            qstrncpy(role.name, qPrintable(numbered("role", number)), sizeof role.name);
+            role.right = 0x1;
+            if (!names.contains(QString::fromUtf8(role.name)))
+                log->addRole(role);
+        }
+        area->rolePage()->freshData();
+        return area->rolePage();
+    };
+    const auto roleNames = [log](QAbstractItemView *) {
+        QStringList names;
+        RoleDBInfo filter;
+        RoleDBInfo *roles = nullptr;
+        int count = 0;
+        log->getRole(filter, &roles, count);
+        for (int i = 0; i < count; ++i)
+            names << QString::fromUtf8(roles[i].name);
+        if (roles)
+            log->freeRoleBuffer(roles, count);
+        return names;
+    };
+    views.append({QStringLiteral("QTableWidget in RoleManagerWidget"),
+                  [rolesPage]() -> QAbstractItemView * {
+                      RoleManagerWidget *page = rolesPage();
+                      return page ? page->table() : nullptr;
+                  },
+                  cellText(0), deletedByFirstWord(roleNames),
+                  [](QAbstractItemView *view, int row) {
+                      auto *page = qobject_cast<RoleManagerWidget *>(view->parentWidget());
+                      return rectInViewport(view, page ? page->rowButtons(row)->deleteButton() : nullptr);
+                  },
+                  roleNames});
+
+    // The added encoders of device management: the stored devices.
+    const auto deviceNames = [](QAbstractItemView *) {
+        QStringList names;
+        for (int id = 1; id <= 40; ++id) {
+            DEVICE device;
+            if (CCommon::Instance()->getDevice(&device, id) && device.style.toInt() == 1)
+                names << device.name;
+        }
+        return names;
+    };
+    views.append({QStringLiteral("ManageDeviceTable"),
+                  [this, dashboard]() -> QAbstractItemView * {
+                      auto *area = qobject_cast<ResourceManege *>(
+                          openWith(dashboard->businessTile(ContentWidget::ResourceTile)->pictureButton()));
+                      if (!area)
+                          return nullptr;
+                      area->pages()->setCurrentWidget(area->deviceManage());
+                      ManageDeviceTable *table = area->deviceManage()->encoderPage()->managedDevices()->table();
+                      // A device deleted by an earlier case comes back as the page adds it.
+                      for (int id = 3; id <= kLastStoredDevice; ++id) {
+                          DEVICE device;
+                          if (!CCommon::Instance()->getDevice(&device, id))
+                              table->addDeviceSlot(addedDevice(id, numbered("store ", id), QStringLiteral("10.0.%1.1").arg(id)));
+                      }
+                      table->refill();
+                      return table;
+                  },
+                  cellText(2), deletedByFirstWord(deviceNames),
+                  [](QAbstractItemView *view, int row) {
+                      return static_cast<ManageDeviceTable *>(view)->buttonRect(row, ManageDeviceRowDelegate::DeleteButton);
+                  },
+                  deviceNames});
+
+    // The channels of the group dialog, dropped there from the device tree: the
+    // rows the dialog keeps until it is saved.
+    const auto dialogChannels = [](QAbstractItemView *view) {
+        QStringList names;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            names << view->model()->index(row, 0).data().toString();
+        return names;
+    };
+    views.append({QStringLiteral("ChannelTableManageWidget"),
+                  [this, dashboard]() -> QAbstractItemView * {
+                      auto *area = qobject_cast<ResourceManege *>(
+                          openWith(dashboard->businessTile(ContentWidget::ResourceTile)->pictureButton()));
+                      if (!area)
+                          return nullptr;
+                      area->pages()->setCurrentWidget(area->groupPage());
+                      GroupView *groups = area->groupPage()->findChild<GroupView *>();
+                      if (!groups)
+                          return nullptr;
+                      QTest::mouseClick(groups->addButton(), Qt::LeftButton);
+                      GroupSetWidget *dialog = groups->groupDialog();
+                      if (!QTest::qWaitFor([dialog] { return dialog->isVisible(); }))
+                          return nullptr;
+                      QApplication::setActiveWindow(dialog);
+                      ChannelTableManageWidget *table = dialog->channelTable();
+                      dropChannelKey(table->viewport(), TreeItemKey::device(0, 2), table->viewport()->rect().center());
+                      return table;
+                  },
+                  cellText(0), deletedByFirstWord(dialogChannels),
+                  [](QAbstractItemView *view, int row) {
+                      auto *button = qobject_cast<DeleteButton *>(view->indexWidget(view->model()->index(row, 2)));
+                      return rectInViewport(view, button ? button->pictureButton() : nullptr);
+                  },
+                  dialogChannels,
+                  [](QAbstractItemView *view) { view->window()->close(); }});
+
+    // The alarm plans: the first word is the row's tick box.
+    const auto planNames = [](QAbstractItemView *) {
+        QList<EPDATA> plans;
+        EventPlanManage::Instance()->GetAllPlans(plans);
+        QStringList names;
+        for (const EPDATA &plan : plans)
+            names << plan.name();
+        return names;
+    };
+    views.append({QStringLiteral("PlanConfigTable"),
+                  [this, dashboard, planNames]() -> QAbstractItemView * {
+                      auto *area = qobject_cast<PlanConfigWidget *>(
+                          openWith(dashboard->businessTile(ContentWidget::PlanningTile)->pictureButton()));
+                      if (!area)
+                          return nullptr;
+                      QTest::mouseClick(area->ctrlBar()->eventPlanButton(), Qt::LeftButton);
+                      QCoreApplication::processEvents();
+                      EventPlanManage *engine = EventPlanManage::Instance();
+                      const QStringList stored = planNames(nullptr);
+                      for (int number = 1; number <= 30; ++number) {
+                          if (stored.contains(numbered("Plan ", number)))
+                              continue;
+                          EventPlanManage::ClearCurrentData();
+                          engine->SetEditMode(EventPlanManage::EditAdd);
+                          EPDATA plan;
+                          engine->GetCurrentEPData(plan);
+                          plan.setName(numbered("Plan ", number));
+                          EventPlanManage::SetCurrentEPData(plan);
+                          engine->SaveCurrentData();
+                      }
+                      EventPlanManage::ClearCurrentData();
+                      area->planTable()->loadPlans();
+                      return area->planTable();
+                  },
+                  cellText(kPlanNameColumn),
+                  [](QAbstractItemView *view, const QString &name, const QStringList &,
+                     const QList<KeyboardWalk::ShownWindow> &shown) {
+                      auto *table = static_cast<PlanConfigTable *>(view);
+                      QStringList ticked;
+                      for (int row = 0; row < table->rowCount(); ++row) {
+                          if (table->rowCheckBox(row)->checkState() != Qt::Unchecked)
+                              ticked << table->item(row, kPlanNameColumn)->text();
+                      }
+                      for (int row = 0; row < table->rowCount(); ++row)
+                          table->rowCheckBox(row)->setCheckState(Qt::Unchecked);
+                      if (ticked != QStringList{name} || !shown.isEmpty())
+                          return QStringLiteral("ticked: %1; windows shown: %2").arg(ticked.join(QStringLiteral(", "))).arg(shown.size());
+                      return QString();
+                  },
+                  [](QAbstractItemView *view, int row) {
+                      return rectInViewport(view, static_cast<PlanConfigTable *>(view)->rowButtons(row)->deleteButton());
+                  },
+                  planNames});
+    return views;
+}
+
+KeyboardWalkTest::RowView KeyboardWalkTest::rowView(const QString &key)
+{
+    const QList<RowView> views = rowViews();
+    for (const RowView &view : views) {
+        if (view.key == key)
+            return view;
+    }
+    return {};
+}
+
+void KeyboardWalkTest::spaceActsOnTheClickedRow_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("row");
+    for (const RowView &view : rowViews()) {
+        QTest::newRow(qPrintable(view.key + QStringLiteral(", row 4"))) << view.key << kPickedRow;
+        QTest::newRow(qPrintable(view.key + QStringLiteral(", row 25"))) << view.key << 25;
+    }
+}
+
+void KeyboardWalkTest::spaceActsOnTheClickedRow()
+{
+    QFETCH(QString, key);
+    QFETCH(int, row);
+    const RowView entry = rowView(key);
+    QAbstractItemView *view = entry.open();
+    QVERIFY(view);
+    // The rows laid out as the operator sees them.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY2(view->model()->rowCount(view->rootIndex()) >= 30, qPrintable(QString::number(view->model()->rowCount())));
+    QApplication::setActiveWindow(view->window());
+    const QString name = entry.rowName(view, row);
+    const QStringList before = entry.keptRows(view);
+
+    // The operator scrolls to the row and clicks it where it shows text.
+    QModelIndex cell = view->model()->index(row, 0, view->rootIndex());
+    for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column) {
+        const QModelIndex candidate = view->model()->index(row, column, view->rootIndex());
+        if (!view->indexWidget(candidate) && !candidate.data().toString().isEmpty()) {
+            cell = candidate;
+            break;
+        }
+    }
+    view->scrollTo(cell);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    QWidget *focus = QApplication::focusWidget();
+    const bool onRow = focus == view ? view->currentIndex().row() == row : rowOfCellWidget(view, focus) == row;
+    const bool highlighted = view->selectionModel() && view->selectionModel()->isRowSelected(row, view->rootIndex());
+    QVERIFY2(onRow || (view->focusPolicy() == Qt::NoFocus && highlighted),
+             qPrintable(QStringLiteral("a click on row %1 leaves the keyboard on %2")
+                            .arg(row)
+                            .arg(focus ? KeyboardWalk::describe(focus) : QStringLiteral("nothing"))));
+
+    // Tab to the row's first word; every stop on the way stays in the row.
+    const QList<QWidget *> words = rowWords(view, row);
+    for (int tabs = 0; !words.isEmpty() && QApplication::focusWidget() != words.first() && tabs <= words.size(); ++tabs) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+        QVERIFY2(focus == view || rowOfCellWidget(view, focus) == row,
+                 qPrintable(QStringLiteral("Tab from row %1 goes to %2")
+                                .arg(row)
+                                .arg(focus ? KeyboardWalk::describe(focus) : QStringLiteral("nothing"))));
+    }
+    if (!words.isEmpty()) {
+        QVERIFY2(QApplication::focusWidget() == words.first(),
+                 qPrintable(QStringLiteral("Tab does not reach %1").arg(KeyboardWalk::describe(words.first()))));
+        const QString frame = KeyboardWalk::frameProblem(words.first());
+        QVERIFY2(frame.isEmpty(), qPrintable(KeyboardWalk::describe(words.first()) + QStringLiteral(": ") + frame));
+    }
+    focus = QApplication::focusWidget();
+    const QList<KeyboardWalk::ShownWindow> shown = KeyboardWalk::runAnswering(
+        [&] { QTest::keyClick(focus ? focus : view->window(), Qt::Key_Space); },
+        {QStringLiteral("Yes"), QStringLiteral("Ok")});
+    const QString problem = entry.firstWordActed(view, name, before, shown);
+    if (entry.close)
+        entry.close(view);
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("Space on row %1's first word: %2").arg(row).arg(problem)));
+}
+
+void KeyboardWalkTest::doubleClickOnDeleteRemovesOneRow_data()
+{
+    QTest::addColumn<QString>("key");
+    for (const RowView &view : rowViews())
+        QTest::newRow(qPrintable(view.key)) << view.key;
+}
+
+void KeyboardWalkTest::doubleClickOnDeleteRemovesOneRow()
+{
+    QFETCH(QString, key);
+    const RowView entry = rowView(key);
+    QAbstractItemView *view = entry.open();
+    QVERIFY(view);
+    // The rows laid out as the operator sees them.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(view->model()->rowCount(view->rootIndex()) >= 30);
+    view->scrollTo(view->model()->index(kPickedRow, 0, view->rootIndex()));
+    QCoreApplication::processEvents();
+    const QString name = entry.rowName(view, kPickedRow);
+    const QStringList before = entry.keptRows(view);
+    const QRect word = entry.deleteWord(view, kPickedRow);
+    QVERIFY(!word.isEmpty() && view->viewport()->rect().contains(word.center()));
+    doubleClickAt(view, word.center(), {QStringLiteral("Yes"), QStringLiteral("Ok")});
+    const QString problem = removedAlone(before, entry.keptRows(view), name);
+    if (entry.close)
+        entry.close(view);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void KeyboardWalkTest::everyViewWithRowWordsIsWalked()
+{
+    QStringList known;
+    for (const RowView &view : rowViews())
+        known << view.key;
+    QStringList unknown;
+    const QMap<QString, QAbstractItemView *> found = rowWordViews();
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        if (!known.contains(it.key()))
+            unknown << it.key();
+    }
+    QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("views with row words the walk does not know: ")
+                                           + unknown.join(QStringLiteral("; "))));
+}
+
+QTEST_MAIN(KeyboardWalkTest)
+#include "tst_keyboard_walk.moc"
