@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QSet>
 #include <QTest>
 #include <QWidget>
@@ -201,8 +203,19 @@ QStringList tabWalk(QWidget *window, const QString &place, int maxStops)
             break;
         QTest::keyClick(before, Qt::Key_Tab);
         now = QApplication::focusWidget();
+        // A date edit takes Tab from section to section before it lets go.
+        for (int section = 0; now == before && section < 8; ++section) {
+            QTest::keyClick(before, Qt::Key_Tab);
+            now = QApplication::focusWidget();
+        }
+        // A text box types Tab; Ctrl+Tab leaves it.
+        if (now == before && (qobject_cast<QTextEdit *>(now) || qobject_cast<QPlainTextEdit *>(now))) {
+            QTest::keyClick(before, Qt::Key_Tab, Qt::ControlModifier);
+            now = QApplication::focusWidget();
+        }
         if (now == before) {
-            failures << QStringLiteral("%1, stop %2, %3: Tab stays on it").arg(place).arg(stop).arg(describe(now));
+            if (tabStopsShown(window).size() > 1)
+                failures << QStringLiteral("%1, stop %2, %3: Tab stays on it").arg(place).arg(stop).arg(describe(now));
             break;
         }
     }

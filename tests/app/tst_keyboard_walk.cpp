@@ -20,6 +20,11 @@
 #include "plan/PlanConfigTable.h"
 #include "plan/PlanConfigCtrlBar.h"
 #include "planview/PlanConfigWidget.h"
+#include "planview/PlanViewSetLeft.h"
+#include "planview/PlanViewSetRight.h"
+#include "planview/PlanViewSetWidget.h"
+#include "planview/PlanViewTable.h"
+#include "planview/PlanViewWidget.h"
 #include "resource/ChannelTableManageWidget.h"
 #include "resource/DeviceManage.h"
 #include "resource/Encoder.h"
@@ -112,6 +117,16 @@ QString removedAlone(const QStringList &before, const QStringList &after, const 
         .arg(name, gone.join(QStringLiteral(", ")))
         .arg(after.size())
         .arg(before.size());
+}
+
+template <class Widget>
+Widget *ancestorOf(QWidget *widget)
+{
+    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *found = qobject_cast<Widget *>(parent))
+            return found;
+    }
+    return nullptr;
 }
 
 QRect rectInViewport(const QAbstractItemView *view, const QWidget *widget)
@@ -387,8 +402,8 @@ private slots:
     void cleanup();
     void cleanupTestCase();
     // The rows first: the walk leaves pages as its clicks left them.
-    void spaceActsOnTheClickedRow_data();
-    void spaceActsOnTheClickedRow();
+    void keyOnFirstWordActsOnTheClickedRow_data();
+    void keyOnFirstWordActsOnTheClickedRow();
     void doubleClickOnDeleteRemovesOneRow_data();
     void doubleClickOnDeleteRemovesOneRow();
     void everyPageAndWindowShowsTheFocus();
@@ -414,8 +429,10 @@ private:
         std::function<QRect(QAbstractItemView *, int)> deleteWord;
         // The names of the rows the client keeps for the view.
         std::function<QStringList(QAbstractItemView *)> keptRows;
-        // Leaves the view's window, when it has one of its own.
+        // Leaves the view's window or editor, when it has one of its own.
         std::function<void(QAbstractItemView *)> close = {};
+        // The key that works the first word.
+        Qt::Key workKey = Qt::Key_Space;
     };
     QList<RowView> rowViews();
     RowView rowView(const QString &key);
@@ -426,6 +443,8 @@ private:
     // Walks the page the entrance opens, then each control set and window its buttons show.
     void walkPage(const Entrance &entrance, QStringList &failures);
 
+    // Leaves what the running case opened, whether it passed or not.
+    std::function<void()> m_leave;
     std::unique_ptr<TestDataFolder> m_folder;
     std::unique_ptr<ClientSession> m_session;
     MainWindow *m_window = nullptr;
@@ -454,6 +473,9 @@ void KeyboardWalkTest::initTestCase()
 
 void KeyboardWalkTest::cleanup()
 {
+    if (m_leave)
+        m_leave();
+    m_leave = nullptr;
     // A case that failed half-way leaves its window open.
     for (QWidget *window : KeyboardWalk::WindowSet::shown().windows()) {
         if (window != m_window)
@@ -783,6 +805,53 @@ QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
                       return rectInViewport(view, static_cast<PlanConfigTable *>(view)->rowButtons(row)->deleteButton());
                   },
                   planNames});
+
+    // The windows of a view plan being edited, split in 36: the first word is the
+    // window's switching interval, which Up raises.
+    const auto intervals = [](QAbstractItemView *view) {
+        QList<int> seconds;
+        static_cast<PlanViewTable *>(view)->playTimes(seconds);
+        QStringList rows;
+        for (int window = 0; window < seconds.size(); ++window)
+            rows << QStringLiteral("%1=%2").arg(view->model()->index(window, 0).data().toString()).arg(seconds.at(window));
+        return rows;
+    };
+    RowView planWindows{QStringLiteral("PlanViewTable"),
+                        [this, dashboard]() -> QAbstractItemView * {
+                            auto *area = qobject_cast<PlanConfigWidget *>(
+                                openWith(dashboard->businessTile(ContentWidget::PlanningTile)->pictureButton()));
+                            if (!area)
+                                return nullptr;
+                            QTest::mouseClick(area->ctrlBar()->viewPlanButton(), Qt::LeftButton);
+                            QCoreApplication::processEvents();
+                            emit area->tiles()->addNewPlanView();
+                            area->editor()->leftPanel()->splitScreenSlot(36);
+                            return area->editor()->leftPanel()->table();
+                        },
+                        cellText(0),
+                        [intervals](QAbstractItemView *view, const QString &name, const QStringList &before,
+                                    const QList<KeyboardWalk::ShownWindow> &) {
+                            const QStringList after = intervals(view);
+                            QStringList changed;
+                            for (int row = 0; row < after.size(); ++row) {
+                                if (after.at(row) != before.value(row))
+                                    changed << after.at(row);
+                            }
+                            if (changed.size() != 1 || !changed.first().startsWith(name + QLatin1Char('=')))
+                                return QStringLiteral("windows changed: %1 (%2 expected)")
+                                    .arg(changed.join(QStringLiteral(", ")), name);
+                            return QString();
+                        },
+                        {},
+                        intervals,
+                        [](QAbstractItemView *view) {
+                            auto *editor = ancestorOf<PlanViewSetWidget>(view);
+                            if (editor)
+                                QTest::mouseClick(editor->rightPanel()->cancelButton(), Qt::LeftButton);
+                            QCoreApplication::processEvents();
+                        }};
+    planWindows.workKey = Qt::Key_Up;
+    views.append(planWindows);
     return views;
 }
 
@@ -796,7 +865,7 @@ KeyboardWalkTest::RowView KeyboardWalkTest::rowView(const QString &key)
     return {};
 }
 
-void KeyboardWalkTest::spaceActsOnTheClickedRow_data()
+void KeyboardWalkTest::keyOnFirstWordActsOnTheClickedRow_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("row");
@@ -806,13 +875,15 @@ void KeyboardWalkTest::spaceActsOnTheClickedRow_data()
     }
 }
 
-void KeyboardWalkTest::spaceActsOnTheClickedRow()
+void KeyboardWalkTest::keyOnFirstWordActsOnTheClickedRow()
 {
     QFETCH(QString, key);
     QFETCH(int, row);
     const RowView entry = rowView(key);
     QAbstractItemView *view = entry.open();
     QVERIFY(view);
+    if (entry.close)
+        m_leave = [entry, view] { entry.close(view); };
     // The rows laid out as the operator sees them.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -858,19 +929,22 @@ void KeyboardWalkTest::spaceActsOnTheClickedRow()
     }
     focus = QApplication::focusWidget();
     const QList<KeyboardWalk::ShownWindow> shown = KeyboardWalk::runAnswering(
-        [&] { QTest::keyClick(focus ? focus : view->window(), Qt::Key_Space); },
+        [&] { QTest::keyClick(focus ? focus : view->window(), entry.workKey); },
         {QStringLiteral("Yes"), QStringLiteral("Ok")});
     const QString problem = entry.firstWordActed(view, name, before, shown);
-    if (entry.close)
-        entry.close(view);
-    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("Space on row %1's first word: %2").arg(row).arg(problem)));
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("%1 on row %2's first word: %3")
+                                               .arg(QKeySequence(entry.workKey).toString())
+                                               .arg(row)
+                                               .arg(problem)));
 }
 
 void KeyboardWalkTest::doubleClickOnDeleteRemovesOneRow_data()
 {
     QTest::addColumn<QString>("key");
-    for (const RowView &view : rowViews())
-        QTest::newRow(qPrintable(view.key)) << view.key;
+    for (const RowView &view : rowViews()) {
+        if (view.deleteWord)
+            QTest::newRow(qPrintable(view.key)) << view.key;
+    }
 }
 
 void KeyboardWalkTest::doubleClickOnDeleteRemovesOneRow()
@@ -879,6 +953,8 @@ void KeyboardWalkTest::doubleClickOnDeleteRemovesOneRow()
     const RowView entry = rowView(key);
     QAbstractItemView *view = entry.open();
     QVERIFY(view);
+    if (entry.close)
+        m_leave = [entry, view] { entry.close(view); };
     // The rows laid out as the operator sees them.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -891,8 +967,6 @@ void KeyboardWalkTest::doubleClickOnDeleteRemovesOneRow()
     QVERIFY(!word.isEmpty() && view->viewport()->rect().contains(word.center()));
     doubleClickAt(view, word.center(), {QStringLiteral("Yes"), QStringLiteral("Ok")});
     const QString problem = removedAlone(before, entry.keptRows(view), name);
-    if (entry.close)
-        entry.close(view);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
