@@ -15,6 +15,7 @@
 #include "app/AreaMakers.h"
 #include "shell/MainWindow.h"
 #include "widgets/ToolTipLook.h"
+#include "widgets/KeyboardFocusRing.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
@@ -56,6 +57,7 @@ void ClientSession::prepareApplication(QApplication &application)
     LanguageManage::instance()->loadLanguage();
     application.setStyleSheet(loadStyleSheet());
     ToolTipLook::install();
+    KeyboardFocusRing::install();
 }
 
 bool ClientSession::claimInstance()

@@ -1,6 +1,7 @@
 #include "playback/RecordingRowButtons.h"
 
 #include "widgets/PushButton.h"
+#include "widgets/RowFocus.h"
 
 #include <QHBoxLayout>
 
@@ -21,6 +22,7 @@ RecordingRowButtons::RecordingRowButtons(Placement placement, Qt::ConnectionType
       m_openDir(imageButton(QStringLiteral(":/download/save"), this)),
       m_clear(imageButton(QStringLiteral(":/download/clear"), this))
 {
+    RowFocus::keepWherePlaced(this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);

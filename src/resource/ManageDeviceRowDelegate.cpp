@@ -99,6 +99,23 @@ std::array<ManageDeviceRowDelegate::Placement, 3> ManageDeviceRowDelegate::place
     return result;
 }
 
+QRect ManageDeviceRowDelegate::wordRect(const QRect &cell, Word word) const
+{
+    if (word == TickWord)
+        return tickRect(cell);
+    return buttonRect(cell, Button(word - DeleteWord));
+}
+
+int ManageDeviceRowDelegate::wordAt(int column, const QRect &cell, const QPoint &point) const
+{
+    if (column == kTickColumn)
+        return tickRect(cell).contains(point) ? TickWord : -1;
+    if (column != kButtonColumn)
+        return -1;
+    const int button = buttonAt(cell, point);
+    return button < 0 ? -1 : DeleteWord + button;
+}
+
 int ManageDeviceRowDelegate::buttonAt(const QRect &cell, const QPoint &point) const
 {
     const std::array<Placement, 3> all = placements(cell);
@@ -117,12 +134,15 @@ QColor ManageDeviceRowDelegate::textColour(const QStyleOptionViewItem &option)
 void ManageDeviceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
+    // The keyboard's place is the framed word: no faint frame of the style around the current cell.
+    QStyleOptionViewItem plain = option;
+    plain.state &= ~QStyle::State_HasFocus;
     if (index.column() != kTickColumn && index.column() != kButtonColumn) {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyledItemDelegate::paint(painter, plain, index);
         return;
     }
     // The cell's background and selection, without the item's own text or check mark.
-    QStyleOptionViewItem cell = option;
+    QStyleOptionViewItem cell = plain;
     initStyleOption(&cell, index);
     cell.text.clear();
     cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
@@ -133,6 +153,23 @@ void ManageDeviceRowDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         paintTick(painter, option, index);
     else
         paintButtons(painter, option);
+    paintKeyFrame(painter, option, index);
+}
+
+void ManageDeviceRowDelegate::paintKeyFrame(QPainter *painter, const QStyleOptionViewItem &option,
+                                            const QModelIndex &index) const
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    if (!view || !view->hasFocus() || view->currentIndex().row() != index.row())
+        return;
+    if ((m_keyWord == TickWord) != (index.column() == kTickColumn))
+        return;
+    // In the row's text colour, which reads on the row selected or not.
+    painter->save();
+    painter->setPen(QPen(textColour(option), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(wordRect(option.rect, m_keyWord).adjusted(-3, -2, 2, 1));
+    painter->restore();
 }
 
 void ManageDeviceRowDelegate::paintTick(QPainter *painter, const QStyleOptionViewItem &option,

@@ -6,7 +6,9 @@
 #include "resource/NoticeHold.h"
 #include "widgets/YHeaderView.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 
@@ -26,7 +28,9 @@ ManageDeviceTable::ManageDeviceTable(QWidget *parent) : QTableWidget(parent)
                                tr("Port"), tr("Status"), tr("Operate")});
     verticalHeader()->hide();
     setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab leaves the table; the arrow keys walk its rows and words.
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
     setAlternatingRowColors(true);
     setTextElideMode(Qt::ElideNone);
     m_header->setSectionResizeMode(QHeaderView::Fixed);
@@ -45,6 +49,7 @@ ManageDeviceTable::ManageDeviceTable(QWidget *parent) : QTableWidget(parent)
                                  "border-bottom:1px solid #c7d3df;height:35px;}"));
     setSortingEnabled(false);
     setItemDelegate(&m_delegate);
+    retranslateKeysHelp();
     connect(&m_delegate, &ManageDeviceRowDelegate::tickClicked, this, &ManageDeviceTable::toggleTick);
     connect(&m_delegate, &ManageDeviceRowDelegate::buttonClicked, this, &ManageDeviceTable::onButtonClicked);
     const auto rowsChanged = [this] { m_rowsStale = true; };
@@ -340,4 +345,82 @@ void ManageDeviceTable::mouseMoveEvent(QMouseEvent *event)
     const QModelIndex index = indexAt(event->pos());
     if (index.column() == ManageDeviceRowDelegate::kButtonColumn)
         viewport()->update(visualRect(index));
+}
+
+void ManageDeviceTable::retranslateKeysHelp()
+{
+    const QString help = tr("Up and Down choose a device, Left and Right choose its tick box, Delete, Modify or "
+                            "Operate, and Space or Enter presses it.");
+    setAccessibleName(tr("Added devices"));
+    setAccessibleDescription(help);
+    if (QTableWidgetItem *operate = horizontalHeaderItem(ManageDeviceRowDelegate::kButtonColumn))
+        operate->setToolTip(help);
+}
+
+void ManageDeviceTable::setKeyWord(ManageDeviceRowDelegate::Word word)
+{
+    m_delegate.setKeyWord(word);
+    const int row = currentIndex().row();
+    if (row >= 0) {
+        viewport()->update(visualRect(model()->index(row, ManageDeviceRowDelegate::kTickColumn)));
+        viewport()->update(visualRect(model()->index(row, ManageDeviceRowDelegate::kButtonColumn)));
+    }
+}
+
+void ManageDeviceTable::pressKeyWord()
+{
+    const int row = currentIndex().row();
+    if (row < 0 || !selectionModel()->isRowSelected(row, QModelIndex()))
+        return;
+    const ManageDeviceRowDelegate::Word word = m_delegate.keyWord();
+    if (word == ManageDeviceRowDelegate::TickWord)
+        toggleTick(row);
+    else
+        onButtonClicked(row, ManageDeviceRowDelegate::Button(word - ManageDeviceRowDelegate::DeleteWord));
+}
+
+void ManageDeviceTable::keyPressEvent(QKeyEvent *event)
+{
+    using Delegate = ManageDeviceRowDelegate;
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+        setKeyWord(Delegate::Word(qMax(int(Delegate::TickWord), int(m_delegate.keyWord()) - 1)));
+        break;
+    case Qt::Key_Right:
+        setKeyWord(Delegate::Word(qMin(int(Delegate::OperateWord), int(m_delegate.keyWord()) + 1)));
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat())
+            pressKeyWord();
+        break;
+    default:
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ManageDeviceTable::focusInEvent(QFocusEvent *event)
+{
+    QTableWidget::focusInEvent(event);
+    // The view makes the first row current without highlighting it; keys act on the highlighted row only.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        selectRow(current.row());
+}
+
+void ManageDeviceTable::mousePressEvent(QMouseEvent *event)
+{
+    QTableWidget::mousePressEvent(event);
+    // A click on a word puts the keyboard there too.
+    const QModelIndex index = indexAt(event->pos());
+    const int word = m_delegate.wordAt(index.column(), visualRect(index), event->pos());
+    if (index.isValid() && word >= 0)
+        setKeyWord(ManageDeviceRowDelegate::Word(word));
 }

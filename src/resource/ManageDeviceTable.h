@@ -4,6 +4,9 @@
 // are ticked, keeps the status column current from the login and offline
 // notices, and passes the row buttons on. The tick boxes and buttons are drawn
 // by ManageDeviceRowDelegate; a row's tick is the check state of its first item.
+// The keyboard reaches every row action: the table takes the focus, Up and Down
+// pick the row, Left and Right pick its word (tick box, Delete, Modify,
+// Operate; framed), Space or Enter presses it.
 
 #include "core/DeviceTableRows.h"
 #include "records/SharedRecords.h"
@@ -40,6 +43,8 @@ public:
     QRect captionRect(int row, ManageDeviceRowDelegate::Button button) const;
     QRect pictureRect(int row, ManageDeviceRowDelegate::Button button) const;
     bool isTicked(int row) const;
+    // The word of the current row that Space presses.
+    ManageDeviceRowDelegate::Word keyWord() const { return m_delegate.keyWord(); }
 
     // Rows from the model; the ticks go with the old rows.
     void refill();
@@ -67,6 +72,9 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void setStatus(int row, const QString &text, bool withTip);
@@ -75,6 +83,9 @@ private:
     void toggleTick(int row);
     void setTick(int row, bool ticked);
     void onButtonClicked(int row, ManageDeviceRowDelegate::Button button);
+    void setKeyWord(ManageDeviceRowDelegate::Word word);
+    void pressKeyWord();
+    void retranslateKeysHelp();
     int deviceIdOfRow(int row) const;
 
     int m_deviceType = 0;

@@ -1,6 +1,7 @@
 #include "widgets/CheckBox.h"
 
 #include "widgets/CellSelection.h"
+#include "widgets/RowFocus.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -40,6 +41,7 @@ protected:
 
 CheckBox::CheckBox(const QString &text, QWidget *parent) : QWidget(parent)
 {
+    RowFocus::keepWherePlaced(this);
     m_index = text.toInt();
     setStyleSheet(QStringLiteral("background-color:transparent;"));
     m_box = new RowNumberBox(text, this);

@@ -1,15 +1,18 @@
 #include "widgets/DeleteButton.h"
 
+#include "widgets/RowFocus.h"
+#include "widgets/SinglePressButton.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 DeleteButton::DeleteButton(QWidget *parent) : QWidget(parent)
 {
+    RowFocus::keepWherePlaced(this);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
     setFont(font);
-    m_button = new QPushButton(this);
+    m_button = new SinglePressButton(this);
     m_button->setFixedSize(16, 16);
     m_button->setStyleSheet(QStringLiteral(
         "QPushButton{background:transparent;border:none;background-image:url(:/pointPatro/add_hover);}"

@@ -1,5 +1,7 @@
 #pragma once
 // A 16x16 picture button with a short caption that deletes (reporting its value) or adds.
+// Placed in a view, the view keeps the keyboard on the highlighted row (see RowFocus);
+// a double click presses it once.
 
 #include <QWidget>
 

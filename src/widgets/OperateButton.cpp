@@ -10,6 +10,8 @@ namespace {
 
 const int kRowPicture = 16;
 const int kRowCaptionGap = 2;
+// Room for the focus frame around word and picture, so that it crosses neither.
+const int kFrameRoom = 2;
 
 int readNetProfile()
 {
@@ -66,7 +68,7 @@ int OperateButton::captionWidth() const
 // Word and picture together in the middle of the button.
 int OperateButton::contentLeft() const
 {
-    return qMax(0, (width() - sizeHint().width()) / 2);
+    return qMax(0, (width() - sizeHint().width()) / 2) + kFrameRoom;
 }
 
 QRect OperateButton::captionRect() const
@@ -81,7 +83,8 @@ QRect OperateButton::pictureRect() const
 
 QSize OperateButton::sizeHint() const
 {
-    return QSize(captionWidth() + kRowCaptionGap + kRowPicture, qMax(kRowPicture, fontMetrics().height()));
+    return QSize(captionWidth() + kRowCaptionGap + kRowPicture + 2 * kFrameRoom,
+                 qMax(kRowPicture, fontMetrics().height()) + 2 * kFrameRoom);
 }
 
 QSize OperateButton::minimumSizeHint() const

@@ -4,9 +4,6 @@
 #include "widgets/OperateButton.h"
 #include "widgets/RowFocus.h"
 
-#include <QAbstractItemView>
-#include <QEvent>
-
 #include <QHBoxLayout>
 
 namespace {
@@ -26,6 +23,7 @@ OperatorGroupButton::OperatorGroupButton(int row, QWidget *parent) : OperatorGro
 
 OperatorGroupButton::OperatorGroupButton(int row, int netProfile, QWidget *parent) : QWidget(parent), m_row(row)
 {
+    RowFocus::keepWherePlaced(this);
     m_delete = new OperateButton(tr("Delete"), netProfile, this);
     m_modify = new OperateButton(tr("Modify"), netProfile, this);
     m_operate = new OperateButton(tr("Operate"), netProfile, this);
@@ -45,18 +43,6 @@ OperatorGroupButton::OperatorGroupButton(int row, int netProfile, QWidget *paren
     connect(m_delete, &OperateButton::clicked, this, &OperatorGroupButton::deleteSlot, Qt::QueuedConnection);
     connect(m_modify, &OperateButton::clicked, this, &OperatorGroupButton::modifySlot, Qt::QueuedConnection);
     connect(m_operate, &OperateButton::clicked, this, &OperatorGroupButton::operatorSlot, Qt::QueuedConnection);
-}
-
-bool OperatorGroupButton::event(QEvent *event)
-{
-    // setCellWidget puts the buttons on the view's viewport.
-    if (event->type() == QEvent::ParentChange && parentWidget()) {
-        if (auto *view = qobject_cast<QAbstractItemView *>(parentWidget()->parentWidget())) {
-            if (view->viewport() == parentWidget())
-                RowFocus::keep(view);
-        }
-    }
-    return QWidget::event(event);
 }
 
 void OperatorGroupButton::removeModifyButton()

@@ -36,9 +36,6 @@ public slots:
     void modifySlot();
     void operatorSlot();
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     int m_row = 0;
     OperateButton *m_delete = nullptr;

@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QEvent>
 #include <QItemSelectionModel>
+#include <QTimer>
 
 namespace {
 
@@ -36,10 +38,40 @@ void RowFocus::keep(QAbstractItemView *view)
     new RowFocus(view);
 }
 
+namespace {
+
+// Watches row controls for the move onto a view's viewport.
+class PlacementWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ParentChange) {
+            QWidget *viewport = static_cast<QWidget *>(watched)->parentWidget();
+            auto *view = viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+            if (view && view->viewport() == viewport)
+                RowFocus::keep(view);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void RowFocus::keepWherePlaced(QWidget *cellWidget)
+{
+    static PlacementWatch *watch = new PlacementWatch(qApp);
+    cellWidget->installEventFilter(watch);
+}
+
 RowFocus::RowFocus(QAbstractItemView *view) : QObject(view), m_view(view)
 {
     view->setTabKeyNavigation(false);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); });
+    connect(qApp, &QApplication::focusChanged, this, &RowFocus::onFocusChanged);
+    connect(view, &QAbstractItemView::pressed, this, &RowFocus::onPressed);
     if (QItemSelectionModel *selection = view->selectionModel())
         connect(selection, &QItemSelectionModel::selectionChanged, this, &RowFocus::onSelectionChanged);
 }
@@ -47,11 +79,15 @@ RowFocus::RowFocus(QAbstractItemView *view) : QObject(view), m_view(view)
 QModelIndex RowFocus::cellOf(const QWidget *widget) const
 {
     const QWidget *viewport = m_view->viewport();
-    const QWidget *cell = widget;
-    while (cell && cell->parentWidget() != viewport)
-        cell = cell->parentWidget();
-    if (!cell || !m_view->model())
+    if (!viewport->isAncestorOf(widget) || !m_view->model())
         return QModelIndex();
+    const QWidget *cell = widget;
+    while (cell->parentWidget() != viewport)
+        cell = cell->parentWidget();
+    // The view places each cell widget over its cell: look there first.
+    const QModelIndex there = m_view->indexAt(cell->geometry().center());
+    if (there.isValid() && m_view->indexWidget(there) == cell)
+        return there;
     const QAbstractItemModel *model = m_view->model();
     const QModelIndex root = m_view->rootIndex();
     for (int row = 0; row < model->rowCount(root); ++row) {
@@ -62,6 +98,16 @@ QModelIndex RowFocus::cellOf(const QWidget *widget) const
         }
     }
     return QModelIndex();
+}
+
+QList<QWidget *> RowFocus::rowControls(int row) const
+{
+    QList<QWidget *> controls;
+    const QAbstractItemModel *model = m_view->model();
+    const QModelIndex root = m_view->rootIndex();
+    for (int column = 0; column < model->columnCount(root); ++column)
+        controls += controlsOf(m_view->indexWidget(model->index(row, column, root)));
+    return controls;
 }
 
 int RowFocus::selectedRow() const
@@ -79,11 +125,47 @@ int RowFocus::selectedRow() const
     return first;
 }
 
-void RowFocus::onFocusChanged(QWidget *now)
+void RowFocus::onFocusChanged(QWidget *old, QWidget *now)
 {
-    if (m_moving || !now)
+    const QWidget *window = m_view->window();
+    const bool nowHere = now && now->window() == window;
+    const bool oldHere = old && old->window() == window;
+    if (m_moving) {
+        track(now);
         return;
-    const QModelIndex cell = cellOf(now);
+    }
+    if (m_lostRow < 0 && m_view->isVisible()) {
+        // The control with the keyboard went with its row (a delete, a reload):
+        // hidden by the view or deleted while its window is in use, or gone
+        // while a message box had the keyboard.
+        const bool wentHere = old && old == m_focused && (!old->isVisible() || (!now && old->isActiveWindow()));
+        const bool wentAway = m_away && nowHere && !oldHere && (!m_focused || !m_focused->isVisible());
+        if (wentHere || wentAway) {
+            m_lostRow = m_focusedRow;
+            m_lostPosition = m_focusedPosition;
+            m_focused = nullptr;
+            m_away = false;
+            // Once the list has its new rows and their controls.
+            QTimer::singleShot(0, this, &RowFocus::restoreFocus);
+            return;
+        }
+    }
+    if (!nowHere) {
+        // A message box (or another application) has the keyboard; it comes
+        // back to the same control.
+        if (m_focused && oldHere)
+            m_away = true;
+        return;
+    }
+    m_away = false;
+    if (m_lostRow >= 0) {
+        // Back from a message box shown while the rows were rebuilt; moves
+        // within the window are those of the rebuild itself.
+        if (!oldHere)
+            restoreFocus();
+        return;
+    }
+    const QModelIndex cell = track(now);
     if (!cell.isValid())
         return;
     m_moving = true;
@@ -93,9 +175,20 @@ void RowFocus::onFocusChanged(QWidget *now)
     m_moving = false;
 }
 
+QModelIndex RowFocus::track(QWidget *now)
+{
+    const QModelIndex cell = now ? cellOf(now) : QModelIndex();
+    m_focused = cell.isValid() ? now : nullptr;
+    if (cell.isValid()) {
+        m_focusedRow = cell.row();
+        m_focusedPosition = qMax(0, rowControls(cell.row()).indexOf(now));
+    }
+    return cell;
+}
+
 void RowFocus::onSelectionChanged()
 {
-    if (m_moving)
+    if (m_moving || m_lostRow >= 0)
         return;
     QWidget *focused = QApplication::focusWidget();
     const QModelIndex cell = focused ? cellOf(focused) : QModelIndex();
@@ -119,5 +212,63 @@ void RowFocus::onSelectionChanged()
         focused->clearFocus();
     if (target)
         m_view->scrollTo(cell.sibling(row, cell.column()));
+    m_moving = false;
+}
+
+void RowFocus::onPressed(const QModelIndex &index)
+{
+    // A view that takes the focus itself has the keyboard on its current row already.
+    if (m_view->focusPolicy() & Qt::ClickFocus)
+        return;
+    if (!m_view->selectionModel() || !m_view->selectionModel()->isRowSelected(index.row(), index.parent()))
+        return;
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused && cellOf(focused).row() == index.row())
+        return;
+    const QList<QWidget *> controls = rowControls(index.row());
+    if (controls.isEmpty())
+        return;
+    m_moving = true;
+    controls.first()->setFocus(Qt::MouseFocusReason);
+    m_view->scrollTo(index);
+    m_moving = false;
+}
+
+void RowFocus::restoreFocus()
+{
+    if (m_lostRow < 0)
+        return;
+    const QWidget *focused = QApplication::focusWidget();
+    // A message box has the keyboard: wait until it gives it back.
+    if (focused && focused->window() != m_view->window())
+        return;
+    const int row = m_lostRow;
+    m_lostRow = -1;
+    // Whatever took the focus meanwhile did so as the rows' controls went.
+    if (!m_view->isVisible() || !m_view->model())
+        return;
+    // The cell widgets of rows that came into sight are placed with the layout.
+    m_view->doItemsLayout();
+    const int rows = m_view->model()->rowCount(m_view->rootIndex());
+    if (rows == 0) {
+        if (m_view->focusPolicy() & Qt::TabFocus)
+            m_view->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    focusRowControl(qMin(row, rows - 1), m_lostPosition);
+}
+
+void RowFocus::focusRowControl(int row, int position)
+{
+    const QModelIndex first = m_view->model()->index(row, 0, m_view->rootIndex());
+    const QList<QWidget *> controls = rowControls(row);
+    QWidget *target = controls.value(position, controls.value(controls.size() - 1));
+    m_moving = true;
+    m_view->setCurrentIndex(first);
+    m_view->scrollTo(first);
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+    else if (m_view->focusPolicy() & Qt::TabFocus)
+        m_view->setFocus(Qt::OtherFocusReason);
     m_moving = false;
 }

@@ -10,9 +10,15 @@
 //   program), the focus moves along to the same control of that row, or
 //   leaves the cells when that row has none, so that Space never presses a
 //   control of a row that is no longer highlighted.
+// - A click on a row of a view that takes no focus itself brings the keyboard
+//   to that row's first control.
+// - When the row holding the focus goes (a delete, a reload of the list), the
+//   row now in its place (the next one, or the last at the end) is highlighted
+//   and its same control takes the focus, so that the keyboard stays in the list.
 
 #include <QModelIndex>
 #include <QObject>
+#include <QPointer>
 
 class QAbstractItemView;
 class QWidget;
@@ -23,16 +29,36 @@ class RowFocus : public QObject
 public:
     // Puts the rule on the view; once per view, later calls change nothing.
     static void keep(QAbstractItemView *view);
+    // Puts the rule on whatever view the widget is placed in as a cell widget
+    // (setCellWidget / setIndexWidget put it on the view's viewport); nothing
+    // outside a view. Called by the row controls' constructors.
+    static void keepWherePlaced(QWidget *cellWidget);
 
 private:
     explicit RowFocus(QAbstractItemView *view);
 
-    void onFocusChanged(QWidget *now);
+    void onFocusChanged(QWidget *old, QWidget *now);
     void onSelectionChanged();
+    void onPressed(const QModelIndex &index);
+    void restoreFocus();
+    // Notes the cell control that has the keyboard; returns its cell.
+    QModelIndex track(QWidget *now);
     // The cell whose widget holds the widget; invalid outside the view's cell widgets.
     QModelIndex cellOf(const QWidget *widget) const;
+    // The controls of a row that Tab reaches, column by column.
+    QList<QWidget *> rowControls(int row) const;
     int selectedRow() const;
+    void focusRowControl(int row, int position);
 
     QAbstractItemView *m_view;
     bool m_moving = false;
+    // The control of a cell that has the keyboard, its row and its place among the row's controls.
+    QPointer<QWidget> m_focused;
+    int m_focusedRow = -1;
+    int m_focusedPosition = 0;
+    // The keyboard left that control for another window.
+    bool m_away = false;
+    // Where the keyboard was when its row went; -1 when nothing is to restore.
+    int m_lostRow = -1;
+    int m_lostPosition = 0;
 };

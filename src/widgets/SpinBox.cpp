@@ -1,5 +1,7 @@
 #include "widgets/SpinBox.h"
 
+#include "widgets/RowFocus.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,6 +9,7 @@
 
 SpinBox::SpinBox(QWidget *parent) : QWidget(parent)
 {
+    RowFocus::keepWherePlaced(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);

@@ -1,11 +1,14 @@
 #include "widgets/SwitchButton.h"
 
+#include "widgets/RowFocus.h"
+#include "widgets/SinglePressButton.h"
+
 #include <QHBoxLayout>
-#include <QPushButton>
 
 SwitchButton::SwitchButton(QWidget *parent) : QWidget(parent)
 {
-    m_button = new QPushButton(this);
+    RowFocus::keepWherePlaced(this);
+    m_button = new SinglePressButton(this);
     m_button->setGeometry(0, 0, 38, 24);
     m_button->setFixedSize(38, 24);
     m_button->setAccessibleName(tr("Switch"));

@@ -1,5 +1,6 @@
 #pragma once
-// An on/off switch drawn from two pictures.
+// An on/off switch drawn from two pictures; a double click switches it once.
+// Placed in a view, the view keeps the keyboard on the highlighted row (see RowFocus).
 
 #include <QWidget>
 

@@ -1,7 +1,10 @@
 #include "widgets/ToggleButton.h"
 
+#include "widgets/RowFocus.h"
+
 ToggleButton::ToggleButton(QWidget *parent) : QPushButton(parent)
 {
+    RowFocus::keepWherePlaced(this);
     setCheckable(true);
     setChecked(false);
     connect(this, &QPushButton::clicked, this, &ToggleButton::onSlotToggled);

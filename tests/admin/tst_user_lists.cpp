@@ -145,6 +145,8 @@ private slots:
     void doubleClickOnDeleteActsOnce_data();
     void doubleClickOnDeleteActsOnce();
     void keyboardStaysOnTheHighlightedRowOnEveryRoad();
+    void deleteHandsTheKeyboardToTheNextRow_data();
+    void deleteHandsTheKeyboardToTheNextRow();
 
 private:
     AdminFolder *m_folder = nullptr;
@@ -483,10 +485,13 @@ void UserListsTest::keysActOnTheHighlightedRow_data()
     QTest::newRow("roles, Tab to row 25, Delete") << true << false << 25 << false;
     QTest::newRow("roles, click on row 7, Delete") << true << true << 7 << false;
     QTest::newRow("roles, click on row 7, Modify") << true << true << 7 << true;
+    QTest::newRow("users, click on row 5 from the add button, Delete") << false << true << 5 << false;
+    QTest::newRow("roles, click on row 5 from the add button, Modify") << true << true << 5 << true;
 }
 
 // Thirty rows, the client's style sheet: the operator reaches a row with Tab,
-// or clicks it once the keyboard is in the list, and presses Space. At every
+// or clicks it (on row 5 with the keyboard still on the add button, on row 7
+// once the keyboard is in the list), and presses Space. At every
 // step the keyboard is on the highlighted row, that row is in sight, its
 // focus frame shows on the selection, and the question or form is about it.
 void UserListsTest::keysActOnTheHighlightedRow()
@@ -513,7 +518,9 @@ void UserListsTest::keysActOnTheHighlightedRow()
     page->addButton()->setFocus();
     QTRY_VERIFY(page->addButton()->hasFocus());
 
-    QString fault = RowButtons::tabUntil(table, page->rowButtons(0)->deleteButton(), 60);
+    QString fault;
+    if (!byMouse || row != 5)
+        fault = RowButtons::tabUntil(table, page->rowButtons(0)->deleteButton(), 60);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     if (byMouse) {
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
@@ -664,6 +671,65 @@ void UserListsTest::doubleClickOnDeleteActsOnce()
                                           QStringLiteral("Succeed to delete this user!")}));
     QVERIFY(user(QStringLiteral("keeper")).id > 0);
     QCOMPARE(page->table()->rowCount(), 2);
+}
+
+void UserListsTest::deleteHandsTheKeyboardToTheNextRow_data()
+{
+    QTest::addColumn<bool>("roles");
+    QTest::addColumn<QString>("leaver");
+    QTest::addColumn<QString>("highlightedAfter");
+    QTest::newRow("users, a middle row: the next") << false << "user05" << "user06";
+    QTest::newRow("users, the last row: the one before") << false << "user09" << "user08";
+    QTest::newRow("roles, a middle row: the next") << true << "role05" << "role06";
+}
+
+// Space on a row's Delete, answered Yes: the row goes, the row now in its
+// place (or the one before it at the end) is highlighted, and the keyboard is
+// on its Delete, its frame drawn; a second Space asks about that row.
+void UserListsTest::deleteHandsTheKeyboardToTheNextRow()
+{
+    QFETCH(bool, roles);
+    QFETCH(QString, leaver);
+    QFETCH(QString, highlightedAfter);
+    QStringList users;
+    for (int i = 2; i <= 9; ++i) {
+        if (roles)
+            addRole(QStringLiteral("role%1").arg(i, 2, 10, QLatin1Char('0')), 0x1);
+        else
+            users << QStringLiteral("user%1").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    QVERIFY(addUsers(users, 1, 0x1));
+    qApp->setStyleSheet(loadStyleSheet());
+    UserManagerTabWidget window;
+    AccountListPage *page = openListPage(window, roles);
+    QVERIFY(page);
+    QTableWidget *table = page->table();
+    QApplication::setActiveWindow(&window);
+    const int row = rowOf(table, leaver);
+    QVERIFY(row > 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(page->rowButtons(row)->deleteButton()));
+
+    m_boxes->setButton(QStringLiteral("Yes"));
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Space));
+    QTRY_COMPARE(rowOf(table, leaver), -1);
+    QVERIFY(queuedCallsRan());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // The window system gives the window back its activation once the boxes are gone.
+    QApplication::setActiveWindow(&window);
+    const int next = rowOf(table, highlightedAfter);
+    QTRY_COMPARE(RowButtons::selectedRow(table), next);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(page->rowButtons(next)->deleteButton()));
+    QTest::mouseMove(table->viewport(), QPoint(1, 1));
+    const double frame = RowButtons::focusFrameContrast(page->rowButtons(next)->deleteButton());
+    QVERIFY2(frame >= 3.0, qPrintable(QStringLiteral("focus frame %1:1").arg(frame, 0, 'f', 2)));
+
+    m_boxes->texts.clear();
+    m_boxes->setButton(QStringLiteral("No"));
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Space));
+    QTRY_COMPARE(m_boxes->texts.size(), 1);
+    QVERIFY2(m_boxes->texts.first().contains(QStringLiteral("\"%1\"").arg(highlightedAfter)),
+             qPrintable(m_boxes->texts.first()));
 }
 
 QTEST_MAIN(UserListsTest)

@@ -17,6 +17,8 @@
 #include "core/CCommon.h"
 #include "core/TreeItemKey.h"
 #include "widgets/DeleteButton.h"
+#include "widgets/WidgetSetup.h"
+#include "row_buttons_fixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -97,6 +99,10 @@ private slots:
     void treeAndTable();
     void refillEndsAsAFreshFill();
     void deleteButtonsFollowTheView();
+    void channelKeysActOnTheHighlightedRow_data();
+    void channelKeysActOnTheHighlightedRow();
+    void doubleClickOnDeleteRemovesOneChannel_data();
+    void doubleClickOnDeleteRemovesOneChannel();
     void deletingAGroupFreesItsMembers();
     void dragInTheTreeKeepsThePressedGroup();
     void groupDialogListsEncodersOnly();
@@ -469,6 +475,84 @@ void TestGroupPages::deleteButtonsFollowTheView()
     QCOMPARE(tableIds(table).size(), 38);
     QCOMPARE(tableIds(table).last(), 59);
     dialog()->cancelSlot();
+}
+
+// Ten channels 21..30 in the add dialog, shown and active under the client's style sheet.
+static ChannelTableManageWidget *tenChannels(ResourceSite *site, GroupView *view)
+{
+    site->seedDevice(camera(3, "Yard", 10), 21, 0);
+    qApp->setStyleSheet(loadStyleSheet());
+    view->addGroup();
+    GroupSetWidget *dialog = view->groupDialog();
+    ChannelTableManageWidget *table = dialog->channelTable();
+    if (table->dropData(dragOf(TreeItemKey::device(0, 3)).get()) != 10 || !QTest::qWaitForWindowExposed(dialog))
+        return nullptr;
+    QApplication::setActiveWindow(dialog);
+    return QTest::qWaitFor([table] { return table->cellWidget(5, 2) != nullptr; }) ? table : nullptr;
+}
+
+static QWidget *deletePictureOf(ChannelTableManageWidget *table, int row)
+{
+    auto *button = qobject_cast<DeleteButton *>(table->cellWidget(row, 2));
+    return button ? button->pictureButton() : nullptr;
+}
+
+void TestGroupPages::channelKeysActOnTheHighlightedRow_data()
+{
+    QTest::addColumn<int>("focusedFirst"); // -1: the keyboard outside the table
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<int>("highlightedAfter");
+    QTest::newRow("keyboard on row 0, click on row 4") << 0 << 4 << 4;
+    QTest::newRow("keyboard on the name box, click on row 4") << -1 << 4 << 4;
+    QTest::newRow("click on the last row") << 0 << 9 << 8;
+}
+
+// The operator clicks a row and presses Space: that row's channel goes, and
+// the row now in its place takes the highlight and the keyboard.
+void TestGroupPages::channelKeysActOnTheHighlightedRow()
+{
+    QFETCH(int, focusedFirst);
+    QFETCH(int, clicked);
+    QFETCH(int, highlightedAfter);
+    ChannelTableManageWidget *table = tenChannels(m_site.get(), view());
+    QVERIFY(table);
+    QWidget *first = focusedFirst < 0 ? static_cast<QWidget *>(dialog()->nameEdit()) : deletePictureOf(table, 0);
+    first->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(first->hasFocus());
+    table->scrollTo(table->model()->index(clicked, 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(clicked, 1)).center());
+    QCOMPARE(RowButtons::selectedRow(table), clicked);
+    QCOMPARE(QApplication::focusWidget(), deletePictureOf(table, clicked));
+
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Space));
+    QCOMPARE(table->rowCount(), 9);
+    QVERIFY2(!table->contains(21 + clicked), "the clicked row's channel stays");
+    QVERIFY(table->contains(21));
+    QTRY_COMPARE(QApplication::focusWidget(), deletePictureOf(table, highlightedAfter));
+    QCOMPARE(RowButtons::selectedRow(table), highlightedAfter);
+    dialog()->cancelSlot();
+    qApp->setStyleSheet(QString());
+}
+
+void TestGroupPages::doubleClickOnDeleteRemovesOneChannel_data()
+{
+    QTest::addColumn<bool>("settleBetween");
+    QTest::newRow("both clicks before the table answers") << false;
+    QTest::newRow("the next row under the second click") << true;
+}
+
+void TestGroupPages::doubleClickOnDeleteRemovesOneChannel()
+{
+    QFETCH(bool, settleBetween);
+    ChannelTableManageWidget *table = tenChannels(m_site.get(), view());
+    QVERIFY(table);
+    QWidget *picture = deletePictureOf(table, 4);
+    RowButtons::doubleClickAt(picture, picture->rect().center(), settleBetween);
+    QCOMPARE(table->rowCount(), 9);
+    QVERIFY(!table->contains(25));
+    QVERIFY(table->contains(26));
+    dialog()->cancelSlot();
+    qApp->setStyleSheet(QString());
 }
 
 // The device and the channel that named group 5 name no group afterwards, so

@@ -6,10 +6,13 @@
 #include "core/GlobalDataCenter.h"
 #include "resource/ManageDeviceTable.h"
 #include "widgets/WidgetSetup.h"
+#include "row_buttons_fixture.h"
 
 #include "TestDataFolder.h"
 
 #include <QHelpEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
@@ -77,6 +80,10 @@ private slots:
     void rowsOfTheTablesKind();
     void statusAndCells();
     void rowControlsReachTheTable();
+    void keysReachEveryRowWord_data();
+    void keysReachEveryRowWord();
+    void doubleClickOnDeletePressesOnce_data();
+    void doubleClickOnDeletePressesOnce();
 
 private:
     TestDataFolder *m_folder = nullptr;
@@ -183,6 +190,104 @@ void TestManageDeviceTable::rowControlsReachTheTable()
     QCOMPARE(modify.value(0).value(0).toInt(), 3);
     QCOMPARE(remove.value(0).value(0).toInt(), 3);
     QCOMPARE(operate.value(0).value(0).toInt(), 3);
+}
+
+void TestManageDeviceTable::keysReachEveryRowWord_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // after Down onto the second row
+    QTest::addColumn<QString>("word");
+    QTest::newRow("Space on the first word: Delete") << QList<int>{Qt::Key_Space} << "Delete";
+    QTest::newRow("Left, Space: the tick box") << QList<int>{Qt::Key_Left, Qt::Key_Space} << "tick";
+    QTest::newRow("Right, Enter: Modify") << QList<int>{Qt::Key_Right, Qt::Key_Return} << "Modify";
+    QTest::newRow("Right three times, Space: Operate")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Space} << "Operate";
+}
+
+// Tab brings the keyboard into the table on a highlighted row, Down picks the
+// next device, Left and Right pick the word, framed so that the operator sees
+// it, and Space or Enter presses it for that device only.
+void TestManageDeviceTable::keysReachEveryRowWord()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, word);
+    qApp->setStyleSheet(loadStyleSheet());
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *table = new ManageDeviceTable(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(table);
+    table->setDeviceType(1);
+    m_bridge->fillDeviceTable(table);
+    window.resize(900, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    before->setFocus();
+    QTRY_VERIFY(before->hasFocus());
+    QSignalSpy modify(table, &ManageDeviceTable::modify);
+    QSignalSpy remove(table, &ManageDeviceTable::deleteRequested);
+    QSignalSpy operate(table, &ManageDeviceTable::operateRequested);
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(table->hasFocus());
+    QCOMPARE(RowButtons::selectedRow(table), 0);
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(RowButtons::selectedRow(table), 1);
+    for (int i = 0; i + 1 < keys.size(); ++i)
+        QTest::keyClick(table, Qt::Key(keys.at(i)));
+    const int column = word == QLatin1String("tick") ? ManageDeviceRowDelegate::kTickColumn
+                                                     : ManageDeviceRowDelegate::kButtonColumn;
+    const QRect cell = table->visualRect(table->model()->index(1, column));
+    const QImage framed = table->viewport()->grab(cell).toImage();
+    before->setFocus();
+    const QImage plain = table->viewport()->grab(cell).toImage();
+    const double frame = RowButtons::changedContrast(framed, plain);
+    QVERIFY2(frame >= 3.0, qPrintable(QStringLiteral("word frame %1:1").arg(frame, 0, 'f', 2)));
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key(keys.last()));
+
+    QVERIFY(QTest::qWaitFor([&] { return modify.size() + remove.size() + operate.size() > 0 || table->isTicked(1); }));
+    QCoreApplication::processEvents();
+    const QList<int> pressed{table->isTicked(1) ? 3 : 0, remove.value(0).value(0).toInt(),
+                             modify.value(0).value(0).toInt(), operate.value(0).value(0).toInt()};
+    const QStringList words{QStringLiteral("tick"), QStringLiteral("Delete"), QStringLiteral("Modify"),
+                            QStringLiteral("Operate")};
+    QList<int> expected{0, 0, 0, 0};
+    expected[words.indexOf(word)] = 3;
+    QCOMPARE(pressed, expected);
+    QVERIFY(!table->isTicked(0));
+    qApp->setStyleSheet(QString());
+}
+
+void TestManageDeviceTable::doubleClickOnDeletePressesOnce_data()
+{
+    QTest::addColumn<bool>("settleBetween");
+    QTest::newRow("both clicks before the table answers") << false;
+    QTest::newRow("the first click answered before the second") << true;
+}
+
+void TestManageDeviceTable::doubleClickOnDeletePressesOnce()
+{
+    QFETCH(bool, settleBetween);
+    ManageDeviceTable table;
+    table.setDeviceType(1);
+    m_bridge->fillDeviceTable(&table);
+    table.resize(900, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QSignalSpy remove(&table, &ManageDeviceTable::deleteRequested);
+    const QPoint at = buttonNamed(table, 1, QStringLiteral("Delete"));
+    QVERIFY(at.x() >= 0);
+    RowButtons::doubleClickAt(table.viewport(), at, settleBetween);
+    QTRY_COMPARE(remove.size(), 1);
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(remove.size(), 1);
+    QCOMPARE(remove.first().first().toInt(), 3);
+    // The next click is a click again.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(remove.size(), 2);
 }
 
 QTEST_MAIN(TestManageDeviceTable)

@@ -30,9 +30,14 @@ bool clickTheWord(OperateButton *button)
 
 void doubleClickTheWord(OperateButton *button, bool settleBetween)
 {
-    QWidget *window = button->window();
+    doubleClickAt(button, button->captionRect().center(), settleBetween);
+}
+
+void doubleClickAt(QWidget *widget, const QPoint &inWidget, bool settleBetween)
+{
+    QWidget *window = widget->window();
     QWindow *handle = window->windowHandle();
-    const QPoint at = button->mapTo(window, button->captionRect().center());
+    const QPoint at = widget->mapTo(window, inWidget);
     const QPointF global = window->mapToGlobal(at);
     const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
         // Close in time: the second press makes a double click of the two.
@@ -111,12 +116,19 @@ double focusFrameContrast(OperateButton *button)
     button->clearFocus();
     const QImage plain = viewport->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
     button->setFocus(Qt::TabFocusReason);
-    // The frame is what the focus adds: each pixel it changed against what lay there before.
+    return changedContrast(focused, plain);
+}
+
+double changedContrast(const QImage &withImage, const QImage &withoutImage)
+{
+    const QImage with = withImage.convertToFormat(QImage::Format_RGB32);
+    const QImage without = withoutImage.convertToFormat(QImage::Format_RGB32);
+    // Each pixel that changed, against what lay there before.
     QVector<double> ratios;
-    for (int y = 0; y < focused.height(); ++y) {
-        for (int x = 0; x < focused.width(); ++x) {
-            if (focused.pixel(x, y) != plain.pixel(x, y))
-                ratios.append(TextContrast::ratio(QColor(focused.pixel(x, y)), QColor(plain.pixel(x, y))));
+    for (int y = 0; y < qMin(with.height(), without.height()); ++y) {
+        for (int x = 0; x < qMin(with.width(), without.width()); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ratios.append(TextContrast::ratio(QColor(with.pixel(x, y)), QColor(without.pixel(x, y))));
         }
     }
     if (ratios.isEmpty())

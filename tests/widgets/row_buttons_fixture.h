@@ -36,6 +36,8 @@ QStringList offColourWords(QTableWidget *table, int column, int textColumn);
 // With settleBetween, the work the first click queued is done before the
 // second press comes, as when the hand is slower than the program.
 void doubleClickTheWord(OperateButton *button, bool settleBetween);
+// The same double click at a point of any widget (in its coordinates).
+void doubleClickAt(QWidget *widget, const QPoint &at, bool settleBetween);
 
 // Presses the key on whatever has the keyboard focus, as the keyboard does;
 // false when nothing has it.
@@ -57,6 +59,10 @@ QString tabUntil(const QAbstractItemView *view, const QWidget *wanted, int maxSt
 // behind it: the median over the rendered pixels that the focus changes (1
 // when it changes none). The button has the focus again afterwards.
 double focusFrameContrast(OperateButton *button);
+
+// The median contrast between the pixels of two grabs of the same area that
+// differ (1 when none differ): what a focus frame adds against what lay there.
+double changedContrast(const QImage &with, const QImage &without);
 
 // Where the button's word is drawn (its line of text), in the coordinates of
 // an ancestor such as the table's viewport.

@@ -1,0 +1,170 @@
+// Where the keyboard is: the frame every focused control shows under the
+// client's style sheet, and the row rule of a table with controls in its cells
+// finding a control's row cheaply.
+
+#include "widgets_fixture.h"
+
+#include "row_buttons_fixture.h"
+#include "widgets/DeleteButton.h"
+#include "widgets/KeyboardFocusRing.h"
+#include "widgets/PushButton.h"
+#include "widgets/RowFocus.h"
+#include "widgets/SwitchButton.h"
+#include "widgets/WidgetSetup.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// Counts the cells asked for: a scan of the table asks for every one.
+class CountingModel : public QStandardItemModel
+{
+public:
+    using QStandardItemModel::QStandardItemModel;
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
+    {
+        ++asked;
+        return QStandardItemModel::index(row, column, parent);
+    }
+    mutable int asked = 0;
+};
+
+} // namespace
+
+class KeyboardFocusTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup() { qApp->setStyleSheet(QString()); }
+    void everyFocusedControlShowsItsFrame_data();
+    void everyFocusedControlShowsItsFrame();
+    void rowRuleFindsTheRowWithoutAScan();
+};
+
+void KeyboardFocusTest::initTestCase()
+{
+    prepareWidgetTests();
+    KeyboardFocusRing::install();
+}
+
+enum Control { PlainButton, PictureButton, Switch, RowDelete, ToolButton, LineEdit };
+
+// The control as the client builds it, in the holder; the widget that takes the focus.
+QWidget *makeControl(int kind, QWidget *holder)
+{
+    switch (kind) {
+    case PlainButton:
+        return new QPushButton(QStringLiteral("Add Device"), holder);
+    case PictureButton: {
+        auto *button = new PushButton(holder);
+        button->setImageName(QStringLiteral(":/sysButton/min"));
+        return button;
+    }
+    case Switch:
+        return (new SwitchButton(holder))->pictureButton();
+    case RowDelete: {
+        auto *button = new DeleteButton(holder);
+        button->setImage(QStringLiteral(":/resourceManage/delete"));
+        return button->pictureButton();
+    }
+    case ToolButton: {
+        auto *button = new QToolButton(holder);
+        button->setText(QStringLiteral("Home"));
+        button->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;color:white;}"));
+        return button;
+    }
+    default:
+        return new QLineEdit(holder);
+    }
+}
+
+void KeyboardFocusTest::everyFocusedControlShowsItsFrame_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("background");
+    for (const char *background : {"#ffffff", "#16304f", "#228833"}) {
+        QTest::addRow("push button on %s", background) << int(PlainButton) << QString::fromLatin1(background);
+        QTest::addRow("picture button on %s", background) << int(PictureButton) << QString::fromLatin1(background);
+        QTest::addRow("switch on %s", background) << int(Switch) << QString::fromLatin1(background);
+        QTest::addRow("row delete picture on %s", background) << int(RowDelete) << QString::fromLatin1(background);
+        QTest::addRow("tool button on %s", background) << int(ToolButton) << QString::fromLatin1(background);
+    }
+    QTest::newRow("line edit on #ffffff") << int(LineEdit) << "#ffffff";
+}
+
+// Tab onto the control: what the focus adds to the window's picture around the
+// control stands out at least 3:1 from what lay there.
+void KeyboardFocusTest::everyFocusedControlShowsItsFrame()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, background);
+    qApp->setStyleSheet(loadStyleSheet());
+    QWidget window;
+    window.setObjectName(QStringLiteral("surface"));
+    window.setStyleSheet(QStringLiteral("QWidget#surface{background:%1;}").arg(background));
+    auto *before = new QLineEdit(&window);
+    auto *holder = new QWidget(&window);
+    QWidget *control = makeControl(kind, holder);
+    auto *row = new QVBoxLayout(holder);
+    row->addWidget(control->parentWidget() == holder ? control : control->parentWidget(), 0, Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(holder);
+    window.resize(240, 120);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    before->setFocus();
+    QTRY_VERIFY(before->hasFocus());
+    const QRect around(control->mapTo(&window, QPoint(-3, -3)), control->size() + QSize(6, 6));
+    const QImage plain = window.grab(around).toImage();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control);
+    const QImage focused = window.grab(around).toImage();
+    const double frame = RowButtons::changedContrast(focused, plain);
+    QVERIFY2(frame >= 3.0, qPrintable(QStringLiteral("focus frame %1:1").arg(frame, 0, 'f', 2)));
+}
+
+// Tab from control to control at the end of a long table: each move finds its
+// row without a scan of every cell before it.
+void KeyboardFocusTest::rowRuleFindsTheRowWithoutAScan()
+{
+    QWidget window;
+    auto *view = new QTableView(&window);
+    CountingModel model(300, 4);
+    view->setModel(&model);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(view);
+    QList<QWidget *> controls;
+    for (int row = 295; row < 300; ++row) {
+        auto *button = new DeleteButton;
+        view->setIndexWidget(model.index(row, 3), button);
+        controls << button->pictureButton();
+    }
+    RowFocus::keep(view);
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    view->scrollToBottom();
+    controls.first()->setFocus();
+    QTRY_VERIFY(controls.first()->hasFocus());
+    model.asked = 0;
+    for (int step = 1; step < controls.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), controls.at(step));
+        QCOMPARE(view->currentIndex().row(), 295 + step);
+    }
+    QVERIFY2(model.asked < model.rowCount(), qPrintable(QString::number(model.asked)));
+}
+
+QTEST_MAIN(KeyboardFocusTest)
+#include "tst_keyboard_focus.moc"
