@@ -67,6 +67,11 @@ QStringList tabWalk(QWidget *window, const QString &place, int maxStops = 160);
 // tells whether a click showed other controls.
 QList<QWidget *> tabStopsShown(QWidget *window);
 
+// Lets the work an event left behind run (queued calls, zero-delay timers, and
+// what they queue in turn), as the event loop does between two of the
+// operator's events.
+void settle();
+
 // A window an action showed: its class and the texts it shows, joined.
 struct ShownWindow
 {

@@ -209,8 +209,7 @@ public:
         m_before = KeyboardWalk::WindowSet::shown();
         m_poll.start();
         action();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        KeyboardWalk::settle();
         takeNewWindows();
         m_poll.stop();
         return m_walked;
@@ -361,8 +360,9 @@ QList<QWidget *> rowWords(const QAbstractItemView *view, int row)
 }
 
 // The operator's double click at a point of the view's viewport: each of its
-// four events goes to the widget under that point when it comes, and none
-// comes after one of them showed a window (a modal box takes them).
+// four events goes to the widget under that point when it comes, the work each
+// one left runs before the next, and none comes after one of them showed a
+// window (a modal box takes them).
 QList<KeyboardWalk::ShownWindow> doubleClickAt(QAbstractItemView *view, const QPoint &at, const QStringList &answers)
 {
     bool windowShown = false;
@@ -383,7 +383,7 @@ QList<KeyboardWalk::ShownWindow> doubleClickAt(QAbstractItemView *view, const QP
                     break;
                 QWidget *target = under();
                 event(target, target->mapFrom(view->viewport(), at));
-                QCoreApplication::sendPostedEvents();
+                KeyboardWalk::settle();
             }
         },
         answers, &windowShown);
