@@ -57,6 +57,18 @@ QString placeOf(const QWidget *widget)
     return QString();
 }
 
+// The control after this one in its window's focus chain that Tab may reach;
+// the control itself when there is none.
+QWidget *nextTabStop(QWidget *control)
+{
+    for (QWidget *next = control->nextInFocusChain(); next != control; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled()
+            && next->window() == control->window())
+            return next;
+    }
+    return control;
+}
+
 } // namespace
 
 WindowSet WindowSet::shown()

@@ -16,6 +16,12 @@
 #include "core/CCommon.h"
 #include "core/TreeItemKey.h"
 #include "db/SqlNlogDatabase.h"
+#include "db/PresetPointDatabase.h"
+#include "live/MonitorWidget.h"
+#include "live/PTZTabWidget.h"
+#include "live/PointPatroWidget.h"
+#include "live/PtzOperateWidget.h"
+#include "live/CruiseRouteTable.h"
 #include "plan/EventPlanManage.h"
 #include "plan/PlanConfigTable.h"
 #include "plan/PlanConfigCtrlBar.h"
@@ -70,6 +76,8 @@ const char *const kCamera = "192.168.1.20";
 const char *const kRecorder = "192.168.1.10";
 // The row the operator picks: not the first, so that a key acting on row 0 shows.
 const int kPickedRow = 4;
+// The preset tour the PTZ panel shows first.
+const int kTourPath = 1;
 // Where the plans list shows a plan's name.
 const int kPlanNameColumn = 1;
 
@@ -816,6 +824,70 @@ QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
             rows << QStringLiteral("%1=%2").arg(view->model()->index(window, 0).data().toString()).arg(seconds.at(window));
         return rows;
     };
+    // The steps of a preset tour of the recorder's first channel, stored as the
+    // tour dialogs store them, on the live page's PTZ panel.
+    const auto tourSteps = [](QAbstractItemView *) {
+        PresetPointDatabase store;
+        store.connectSqlite();
+        QList<PRESETPOINTBIND> steps;
+        store.getPresetPointBinds(steps, kTourPath);
+        store.disconnectSqlite();
+        QStringList names;
+        for (const PRESETPOINTBIND &step : steps)
+            names << step.name;
+        return names;
+    };
+    views.append({QStringLiteral("CruiseRouteTable"),
+                  [this, dashboard, tourSteps]() -> QAbstractItemView * {
+                      QWidget *page = openWith(dashboard->businessTile(ContentWidget::MonitorTile)->pictureButton());
+                      auto *monitor = page ? page->findChild<MonitorWidget *>() : nullptr;
+                      QList<CHANNEL> channels;
+                      CCommon::Instance()->getChannelsOfDevice(channels, 2);
+                      if (!monitor || channels.isEmpty())
+                          return nullptr;
+                      const CHANNEL &first = channels.first();
+                      const QStringList stored = tourSteps(nullptr);
+                      PresetPointDatabase store;
+                      store.connectSqlite();
+                      store.createTable();
+                      CRUISEPATH path;
+                      path.pathId = kTourPath;
+                      path.name = QString::number(kTourPath);
+                      path.myDevice = first.myDevice;
+                      path.waynum = first.waynum;
+                      path.channelId = first.channelId;
+                      for (int number = 1; number <= 30; ++number) {
+                          PRESETPOINTBIND step;
+                          step.presetPointId = number;
+                          step.myPresetPointId = number;
+                          step.name = numbered("step ", number);
+                          step.myDevice = first.myDevice;
+                          step.waynum = first.waynum;
+                          step.myPath = kTourPath;
+                          step.myTime = 10;
+                          if (stored.contains(step.name))
+                              continue;
+                          if (stored.isEmpty() && number == 1)
+                              store.addCruisePathWithStep(path, step);
+                          else
+                              store.addPresetPointBind(step);
+                      }
+                      store.disconnectSqlite();
+                      // The operator presses the channel's window; the PTZ panel follows it.
+                      PtzOperateWidget *ptz = monitor->ptzPanel();
+                      monitor->tabs()->setCurrentWidget(ptz);
+                      ptz->presetPointMsgSlot(QString::number(first.channelId), 0, 0);
+                      ptz->tabHeader()->spotPatroSlot();
+                      QCoreApplication::processEvents();
+                      return ptz->tourPage()->routeTable();
+                  },
+                  cellText(1), deletedByFirstWord(tourSteps),
+                  [](QAbstractItemView *view, int row) {
+                      auto *button = qobject_cast<DeleteButton *>(view->indexWidget(view->model()->index(row, 0)));
+                      return rectInViewport(view, button ? button->pictureButton() : nullptr);
+                  },
+                  tourSteps});
+
     RowView planWindows{QStringLiteral("PlanViewTable"),
                         [this, dashboard]() -> QAbstractItemView * {
                             auto *area = qobject_cast<PlanConfigWidget *>(
