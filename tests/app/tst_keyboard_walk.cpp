@@ -23,6 +23,9 @@
 #include "live/PtzOperateWidget.h"
 #include "live/CruiseRouteTable.h"
 #include "plan/EventPlanManage.h"
+#include "playback/DownloadDetailWidget.h"
+#include "playback/DownloadTaskList.h"
+#include "playback/VideoDownloadWidget.h"
 #include "plan/PlanConfigTable.h"
 #include "plan/PlanConfigCtrlBar.h"
 #include "planview/PlanConfigWidget.h"
@@ -64,6 +67,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTableView>
 #include <QtTest>
 
 #include <functional>
@@ -887,6 +891,60 @@ QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
                       return rectInViewport(view, button ? button->pictureButton() : nullptr);
                   },
                   tourSteps});
+
+    // The unfinished downloads of the playback page's download window, asked for
+    // as its search panel asks: the first word starts the row's download.
+    const auto downloadNames = [](QAbstractItemView *view) {
+        QStringList names;
+        if (auto *downloads = ancestorOf<VideoDownloadWidget>(view)) {
+            for (int index = 0; index < downloads->tasks().count(); ++index)
+                names << DownloadTaskList::baseName(downloads->tasks().at(index).task);
+        }
+        return names;
+    };
+    views.append({QStringLiteral("QTableView in DownloadDetailWidget"),
+                  [this]() -> QAbstractItemView * {
+                      goHome();
+                      VideoDownloadWidget *downloads = openDownloadWindow(m_window);
+                      if (!downloads)
+                          return nullptr;
+                      QTabBar *bar = downloads->tabWidget()->tabBar();
+                      QTest::mouseClick(bar, Qt::LeftButton, {},
+                                        bar->tabRect(downloads->tabWidget()->indexOf(downloads->detailWidget())).center());
+                      for (int seconds = 60; downloads->tasks().count() < 30; ++seconds) {
+                          TaskDownInfo task = recentDownload(1, seconds);
+                          downloads->newDownloadTask(task);
+                      }
+                      QApplication::setActiveWindow(downloads);
+                      return downloads->detailWidget()->findChild<QTableView *>();
+                  },
+                  cellText(1),
+                  [](QAbstractItemView *view, const QString &name, const QStringList &,
+                                  const QList<KeyboardWalk::ShownWindow> &) {
+                      auto *downloads = ancestorOf<VideoDownloadWidget>(view);
+                      QStringList started;
+                      for (int index = 0; index < downloads->tasks().count(); ++index) {
+                          const DownloadTaskList::Entry &entry = downloads->tasks().at(index);
+                          if (entry.state == DownloadTaskList::State::Running)
+                              started << DownloadTaskList::baseName(entry.task);
+                      }
+                      if (started != QStringList{name})
+                          return QStringLiteral("running: %1").arg(started.join(QStringLiteral(", ")));
+                      return QString();
+                  },
+                  [](QAbstractItemView *view, int row) {
+                      auto *operate = qobject_cast<DownOperatorWidget *>(
+                          view->indexWidget(view->model()->index(row, view->model()->columnCount() - 1)));
+                      return rectInViewport(view, operate ? operate->cancelButton() : nullptr);
+                  },
+                  downloadNames,
+                  [](QAbstractItemView *view) {
+                      if (auto *downloads = ancestorOf<VideoDownloadWidget>(view)) {
+                          KeyboardWalk::runAnswering([downloads] { downloads->onSlotCancelAll(); },
+                                                     {QStringLiteral("Yes"), QStringLiteral("Ok")});
+                          downloads->close();
+                      }
+                  }});
 
     RowView planWindows{QStringLiteral("PlanViewTable"),
                         [this, dashboard]() -> QAbstractItemView * {
