@@ -24,6 +24,11 @@
 #include "live/CruiseRouteTable.h"
 #include "plan/EventPlanManage.h"
 #include "playback/DownloadDetailWidget.h"
+#include "playback/KeepOperatorWidget.h"
+#include "playback/LocalVideoWidget.h"
+#include "playback/PlaybackWidget.h"
+#include "playback/QueryRecordWidget.h"
+#include "playback/VideoKeepToWidget.h"
 #include "playback/DownloadTaskList.h"
 #include "playback/VideoDownloadWidget.h"
 #include "plan/PlanConfigTable.h"
@@ -59,6 +64,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QItemDelegate>
 #include <QMenu>
 #include <QStyledItemDelegate>
@@ -945,6 +951,66 @@ QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
                           downloads->close();
                       }
                   }});
+
+    // The kept copies of the playback page's local search, as save-as stores
+    // them; the first word plays the row's copy (and selects its row).
+    const auto keptNames = [log](QAbstractItemView *) {
+        VideoKeepDBInfo filter;
+        VideoKeepDBInfo *kept = nullptr;
+        int count = 0;
+        log->getKeepHistory(filter, &kept, count);
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << QString::fromUtf8(kept[i].name);
+        if (kept)
+            log->freeBuffer(kept, count);
+        return names;
+    };
+    views.append({QStringLiteral("QTableWidget in VideoKeepToWidget"),
+                  [this, dashboard, log, keptNames]() -> QAbstractItemView * {
+                      auto *frame = qobject_cast<QueryRecordWidget *>(
+                          openWith(dashboard->businessTile(ContentWidget::PlaybackTile)->pictureButton()));
+                      if (!frame)
+                          return nullptr;
+                      PlaybackWidget *page = frame->playbackWidget();
+                      QTabBar *bar = page->tabs()->tabBar();
+                      QTest::mouseClick(bar, Qt::LeftButton, {},
+                                        bar->tabRect(page->tabs()->indexOf(page->localSearch())).center());
+                      const QStringList stored = keptNames(nullptr);
+                      for (int number = 1; number <= 30; ++number) {
+                          VideoKeepDBInfo keep;
+                          qstrncpy(keep.name, qPrintable(numbered("kept ", number)), sizeof keep.name);
+                          qstrncpy(keep.time, "2026-12-16 10:00:00", sizeof keep.time);
+                          qstrncpy(keep.path, qPrintable(QDir::current().filePath(numbered("kept", number) + ".dav")),
+                                   sizeof keep.path);
+                          if (!stored.contains(QString::fromUtf8(keep.name)))
+                              log->addKeepHistory(keep);
+                      }
+                      VideoKeepToWidget *kept = page->localSearch()->keepWidget();
+                      if (kept->isHidden())
+                          QTest::mouseClick(page->localSearch()->downButton(), Qt::LeftButton);
+                      kept->freshData();
+                      QApplication::setActiveWindow(kept->window());
+                      return kept->table();
+                  },
+                  [](QAbstractItemView *view, int row) {
+                      return QString::fromUtf8(ancestorOf<VideoKeepToWidget>(view)->rows().value(row).name);
+                  },
+                  [](QAbstractItemView *view, const QString &name, const QStringList &,
+                     const QList<KeyboardWalk::ShownWindow> &shown) {
+                      const QModelIndexList selected = view->selectionModel()->selectedRows();
+                      const int row = selected.isEmpty() ? -1 : selected.first().row();
+                      const QString played = QString::fromUtf8(ancestorOf<VideoKeepToWidget>(view)->rows().value(row).name);
+                      if (played != name || shown.size() != 1)
+                          return QStringLiteral("played \"%1\", %2 windows shown").arg(played).arg(shown.size());
+                      return QString();
+                  },
+                  [](QAbstractItemView *view, int row) {
+                      KeepOperatorWidget *operate = ancestorOf<VideoKeepToWidget>(view)->operatorOf(row);
+                      return rectInViewport(view, operate ? operate->clearButton() : nullptr);
+                  },
+                  keptNames,
+                  [](QAbstractItemView *view) { ancestorOf<VideoKeepToWidget>(view)->close(); }});
 
     RowView planWindows{QStringLiteral("PlanViewTable"),
                         [this, dashboard]() -> QAbstractItemView * {
