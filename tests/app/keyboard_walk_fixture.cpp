@@ -166,6 +166,11 @@ QString frameProblem(QWidget *focused)
     focused->clearFocus();
     const QImage without = grabAround(window, around);
     focused->setFocus(Qt::TabFocusReason);
+    if (QApplication::focusWidget() != focused) {
+        // A window left without a focus widget may have given up being the active one.
+        QApplication::setActiveWindow(window);
+        focused->setFocus(Qt::TabFocusReason);
+    }
     if (QApplication::focusWidget() != focused)
         return QStringLiteral("the focus does not come back to it");
     const int pixels = framePixels(with, again, without);
