@@ -58,9 +58,11 @@ QString frameProblem(QWidget *focused);
 // "Class 'objectName' "text"": how a failure names a widget.
 QString describe(const QWidget *widget);
 
-// Presses Tab in the window that holds the focus until the focus comes back to a
-// stop it visited, or leaves the window, checking every stop; `stop` may add its
-// own checks of a stop. The failures read "place, stop N, widget: what failed".
+// Presses Tab in the window until the focus comes back to a stop it visited,
+// checking at every stop that the control shows and draws its focus frame. A
+// control that keeps Tab (a text box, a date edit's sections) hands the walk to
+// the next stop of the focus chain. The failures read "place, stop N, widget:
+// what failed".
 QStringList tabWalk(QWidget *window, const QString &place, int maxStops = 160);
 
 // Every widget of the window that Tab may reach now, in no order: the set that

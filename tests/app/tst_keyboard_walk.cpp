@@ -9,6 +9,7 @@
 
 #include "TestDataFolder.h"
 
+#include "admin/AccountListPage.h"
 #include "admin/RoleManagerWidget.h"
 #include "admin/UserManagerTabWidget.h"
 #include "admin/UserManagerWidget.h"
@@ -67,18 +68,17 @@
 #include <QDir>
 #include <QItemDelegate>
 #include <QMenu>
-#include <QStyledItemDelegate>
 #include <QPointer>
 #include <QSet>
-#include <QSettings>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 #include <QtTest>
 
 #include <functional>
-#include <typeinfo>
 #include <memory>
+#include <typeinfo>
 
 namespace keyboardwalk {
 
@@ -90,12 +90,22 @@ const int kPickedRow = 4;
 const int kTourPath = 1;
 // Where the plans list shows a plan's name.
 const int kPlanNameColumn = 1;
-
 const int kLastStoredDevice = 36;
 
+QString numbered(const char *stem, int number)
+{
+    return QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(number, 2, 10, QLatin1Char('0'));
+}
+
+// One of the encoders stored beside the site that do not answer.
+DEVICE storedEncoder(int id)
+{
+    return addedDevice(id, numbered("store ", id), QStringLiteral("10.0.%1.1").arg(id));
+}
+
 // The face camera (device 1) and a recorder of 32 channels (device 2) online,
-// more encoders stored that do not answer (rows to spare for the deletes); the smart pages on and the
-// layout the client opens with at 1220 x 768.
+// more encoders stored that do not answer (rows to spare for the deletes), the
+// smart pages on and the layout the client opens with at 1220 x 768.
 bool setUpSite(const QString &configFile)
 {
     if (!configureSimulatedSite(5, {{kCamera, "SIM-IPC-0020", 1, true}, {kRecorder, "SIM-NVR-0001", 32}}))
@@ -103,20 +113,8 @@ bool setUpSite(const QString &configFile)
     QList<DEVICE> stored{addedDevice(1, QStringLiteral("gate camera"), QString::fromLatin1(kCamera)),
                          addedDevice(2, QStringLiteral("NVR"), QString::fromLatin1(kRecorder))};
     for (int id = 3; id <= kLastStoredDevice; ++id)
-        stored.append(addedDevice(id, QStringLiteral("store %1").arg(id, 2, 10, QLatin1Char('0')),
-                                  QStringLiteral("10.0.%1.1").arg(id)));
-    if (!storeSite({stored}))
-        return false;
-    QSettings config(configFile, QSettings::IniFormat);
-    config.setValue("system/enablesmart", 1);
-    config.setValue("system/syslayout", 1);
-    config.sync();
-    return config.status() == QSettings::NoError;
-}
-
-QString numbered(const char *stem, int number)
-{
-    return QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(number, 2, 10, QLatin1Char('0'));
+        stored.append(storedEncoder(id));
+    return storeSite({stored}) && turnOnSmartLayout(configFile);
 }
 
 // Empty when `after` is `before` without the named row, else what differs.
@@ -135,6 +133,23 @@ QString removedAlone(const QStringList &before, const QStringList &after, const 
         .arg(name, gone.join(QStringLiteral(", ")))
         .arg(after.size())
         .arg(before.size());
+}
+
+// The names of one kind of record of the log store: read, copied, the buffer freed.
+template <class Record, class Get, class Release>
+QStringList storedNames(Get get, Release release)
+{
+    SqlNlogDatabase *store = SqlNlogDatabase::instance();
+    Record filter;
+    Record *records = nullptr;
+    int count = 0;
+    (store->*get)(filter, &records, count);
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QString::fromUtf8(records[i].name);
+    if (records)
+        (store->*release)(records, count);
+    return names;
 }
 
 template <class Widget>
@@ -454,6 +469,9 @@ private:
     };
     QList<RowView> rowViews();
     RowView rowView(const QString &key);
+    // The entry's view opened with its rows laid out as the operator sees them;
+    // null when it did not open or holds fewer than 30 rows.
+    QAbstractItemView *openRows(const RowView &entry);
     // The page a home tile or a title-bar button of that name opens, opened with it.
     QWidget *openWith(QWidget *entrance);
 
@@ -599,38 +617,8 @@ QWidget *KeyboardWalkTest::openWith(QWidget *entrance)
 QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
 {
     ContentWidget *dashboard = m_window->homePage()->dashboard();
-    SqlNlogDatabase *log = SqlNlogDatabase::instance();
     QList<RowView> views;
 
-    // The users of user management.
-    const auto usersPage = [this, dashboard, log]() -> UserManagerWidget * {
-        auto *area = qobject_cast<UserManagerTabWidget *>(openWith(dashboard->toolkitTile(ContentWidget::UserTile)));
-        if (!area)
-            return nullptr;
-        QTabBar *bar = area->tabs()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(area->tabs()->indexOf(area->userPage())).center());
-        for (int number = 1; number <= 30; ++number) {
-            UserDBInfo user;
-            qstrncpy(user.name, qPrintable(numbered("user", number)), sizeof user.name);
-            qstrncpy(user.password, "secret-1", sizeof user.password);
-            user.role = 1;
-            log->addUser(user);
-        }
-        area->userPage()->freshData();
-        return area->userPage();
-    };
-    const auto userNames = [log](QAbstractItemView *) {
-        QStringList names;
-        UserDBInfo filter;
-        UserDBInfo *users = nullptr;
-        int count = 0;
-        log->getUser(filter, &users, count);
-        for (int i = 0; i < count; ++i)
-            names << QString::fromUtf8(users[i].name);
-        if (users)
-            log->freeUserBuffer(users, count);
-        return names;
-    };
     const auto cellText = [](int column) {
         return [column](QAbstractItemView *view, int row) {
             return view->model()->index(row, column, view->rootIndex()).data().toString();
@@ -640,67 +628,76 @@ QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
         return [kept](QAbstractItemView *view, const QString &name, const QStringList &before,
                       const QList<KeyboardWalk::ShownWindow> &) { return removedAlone(before, kept(view), name); };
     };
-    views.append({QStringLiteral("QTableWidget in UserManagerWidget"),
-                  [usersPage]() -> QAbstractItemView * {
-                      UserManagerWidget *page = usersPage();
-                      return page ? page->table() : nullptr;
-                  },
-                  cellText(0), deletedByFirstWord(userNames),
-                  [](QAbstractItemView *view, int row) {
-                      auto *page = qobject_cast<UserManagerWidget *>(view->parentWidget());
-                      return rectInViewport(view, page ? page->rowButtons(row)->deleteButton() : nullptr);
-                  },
-                  userNames});
 
-    // The roles of user management.
-    const auto rolesPage = [this, dashboard, log]() -> RoleManagerWidget * {
-        auto *area = qobject_cast<UserManagerTabWidget *>(openWith(dashboard->toolkitTile(ContentWidget::UserTile)));
-        if (!area)
-            return nullptr;
-        QTabBar *bar = area->tabs()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(area->tabs()->indexOf(area->rolePage())).center());
-        RoleDBInfo filter;
-        RoleDBInfo *roles = nullptr;
-        int count = 0;
-        log->getRole(filter, &roles, count);
-        QStringList names;
-        for (int i = 0; i < count; ++i)
-            names << QString::fromUtf8(roles[i].name);
-        if (roles)
-            log->freeRoleBuffer(roles, count);
-        for (int number = 1; number <= 30; ++number) {
-            RoleDBInfo role;
-            qstrncpy(role.name, qPrintable(numbered("role", number)), sizeof role.name);
-            role.right = 0x1;
-            if (!names.contains(QString::fromUtf8(role.name)))
-                log->addRole(role);
-        }
-        area->rolePage()->freshData();
-        return area->rolePage();
+    // The users and the roles of user management: the list's tab clicked, 30
+    // records added to the log store beside what it holds.
+    const auto accountList = [this, dashboard, cellText, deletedByFirstWord](
+                                 const QString &key, AccountListPage *(*pageOf)(UserManagerTabWidget *),
+                                 void (*fill)(UserManagerTabWidget *),
+                                 const std::function<QStringList(QAbstractItemView *)> &names) {
+        return RowView{key,
+                       [this, dashboard, pageOf, fill]() -> QAbstractItemView * {
+                           auto *area = qobject_cast<UserManagerTabWidget *>(
+                               openWith(dashboard->toolkitTile(ContentWidget::UserTile)));
+                           if (!area)
+                               return nullptr;
+                           AccountListPage *page = pageOf(area);
+                           QTabBar *bar = area->tabs()->tabBar();
+                           QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(area->tabs()->indexOf(page)).center());
+                           fill(area);
+                           return page->table();
+                       },
+                       cellText(0), deletedByFirstWord(names),
+                       [](QAbstractItemView *view, int row) {
+                           auto *page = qobject_cast<AccountListPage *>(view->parentWidget());
+                           return rectInViewport(view, page ? page->rowButtons(row)->deleteButton() : nullptr);
+                       },
+                       names};
     };
-    const auto roleNames = [log](QAbstractItemView *) {
-        QStringList names;
-        RoleDBInfo filter;
-        RoleDBInfo *roles = nullptr;
-        int count = 0;
-        log->getRole(filter, &roles, count);
-        for (int i = 0; i < count; ++i)
-            names << QString::fromUtf8(roles[i].name);
-        if (roles)
-            log->freeRoleBuffer(roles, count);
-        return names;
+    views.append(accountList(
+        QStringLiteral("QTableWidget in UserManagerWidget"),
+        [](UserManagerTabWidget *area) -> AccountListPage * { return area->userPage(); },
+        [](UserManagerTabWidget *area) {
+            for (int number = 1; number <= 30; ++number) {
+                UserDBInfo user;
+                qstrncpy(user.name, qPrintable(numbered("user", number)), sizeof user.name);
+                qstrncpy(user.password, "secret-1", sizeof user.password);
+                user.role = 1;
+                // A name already stored is refused.
+                SqlNlogDatabase::instance()->addUser(user);
+            }
+            area->userPage()->freshData();
+        },
+        [](QAbstractItemView *) {
+            return storedNames<UserDBInfo>(&SqlNlogDatabase::getUser, &SqlNlogDatabase::freeUserBuffer);
+        }));
+    views.append(accountList(
+        QStringLiteral("QTableWidget in RoleManagerWidget"),
+        [](UserManagerTabWidget *area) -> AccountListPage * { return area->rolePage(); },
+        [](UserManagerTabWidget *area) {
+            const QStringList names =
+                storedNames<RoleDBInfo>(&SqlNlogDatabase::getRole, &SqlNlogDatabase::freeRoleBuffer);
+            for (int number = 1; number <= 30; ++number) {
+                RoleDBInfo role;
+                qstrncpy(role.name, qPrintable(numbered("role", number)), sizeof role.name);
+                role.right = 0x1;
+                if (!names.contains(QString::fromUtf8(role.name)))
+                    SqlNlogDatabase::instance()->addRole(role);
+            }
+            area->rolePage()->freshData();
+        },
+        [](QAbstractItemView *) {
+            return storedNames<RoleDBInfo>(&SqlNlogDatabase::getRole, &SqlNlogDatabase::freeRoleBuffer);
+        }));
+
+    // The resource area with one of its pages in front.
+    const auto resourcePage = [this, dashboard](QWidget *(*pageOf)(ResourceManege *)) -> ResourceManege * {
+        auto *area = qobject_cast<ResourceManege *>(
+            openWith(dashboard->businessTile(ContentWidget::ResourceTile)->pictureButton()));
+        if (area)
+            area->pages()->setCurrentWidget(pageOf(area));
+        return area;
     };
-    views.append({QStringLiteral("QTableWidget in RoleManagerWidget"),
-                  [rolesPage]() -> QAbstractItemView * {
-                      RoleManagerWidget *page = rolesPage();
-                      return page ? page->table() : nullptr;
-                  },
-                  cellText(0), deletedByFirstWord(roleNames),
-                  [](QAbstractItemView *view, int row) {
-                      auto *page = qobject_cast<RoleManagerWidget *>(view->parentWidget());
-                      return rectInViewport(view, page ? page->rowButtons(row)->deleteButton() : nullptr);
-                  },
-                  roleNames});
 
     // The added encoders of device management: the stored devices.
     const auto deviceNames = [](QAbstractItemView *) {
@@ -713,18 +710,18 @@ QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
         return names;
     };
     views.append({QStringLiteral("ManageDeviceTable"),
-                  [this, dashboard]() -> QAbstractItemView * {
-                      auto *area = qobject_cast<ResourceManege *>(
-                          openWith(dashboard->businessTile(ContentWidget::ResourceTile)->pictureButton()));
+                  [resourcePage]() -> QAbstractItemView * {
+                      ResourceManege *area = resourcePage([](ResourceManege *area) -> QWidget * {
+                          return area->deviceManage();
+                      });
                       if (!area)
                           return nullptr;
-                      area->pages()->setCurrentWidget(area->deviceManage());
                       ManageDeviceTable *table = area->deviceManage()->encoderPage()->managedDevices()->table();
                       // A device deleted by an earlier case comes back as the page adds it.
                       for (int id = 3; id <= kLastStoredDevice; ++id) {
                           DEVICE device;
                           if (!CCommon::Instance()->getDevice(&device, id))
-                              table->addDeviceSlot(addedDevice(id, numbered("store ", id), QStringLiteral("10.0.%1.1").arg(id)));
+                              table->addDeviceSlot(storedEncoder(id));
                       }
                       table->refill();
                       return table;
@@ -744,12 +741,10 @@ QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
         return names;
     };
     views.append({QStringLiteral("ChannelTableManageWidget"),
-                  [this, dashboard]() -> QAbstractItemView * {
-                      auto *area = qobject_cast<ResourceManege *>(
-                          openWith(dashboard->businessTile(ContentWidget::ResourceTile)->pictureButton()));
+                  [resourcePage]() -> QAbstractItemView * {
+                      ResourceManege *area = resourcePage([](ResourceManege *area) { return area->groupPage(); });
                       if (!area)
                           return nullptr;
-                      area->pages()->setCurrentWidget(area->groupPage());
                       GroupView *groups = area->groupPage()->findChild<GroupView *>();
                       if (!groups)
                           return nullptr;
@@ -954,20 +949,13 @@ QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
 
     // The kept copies of the playback page's local search, as save-as stores
     // them; the first word plays the row's copy (and selects its row).
-    const auto keptNames = [log](QAbstractItemView *) {
-        VideoKeepDBInfo filter;
-        VideoKeepDBInfo *kept = nullptr;
-        int count = 0;
-        log->getKeepHistory(filter, &kept, count);
-        QStringList names;
-        for (int i = 0; i < count; ++i)
-            names << QString::fromUtf8(kept[i].name);
-        if (kept)
-            log->freeBuffer(kept, count);
-        return names;
+    const auto keptNames = [](QAbstractItemView *) {
+        return storedNames<VideoKeepDBInfo>(
+            &SqlNlogDatabase::getKeepHistory,
+            static_cast<bool (SqlNlogDatabase::*)(VideoKeepDBInfo *, int)>(&SqlNlogDatabase::freeBuffer));
     };
     views.append({QStringLiteral("QTableWidget in VideoKeepToWidget"),
-                  [this, dashboard, log, keptNames]() -> QAbstractItemView * {
+                  [this, dashboard, keptNames]() -> QAbstractItemView * {
                       auto *frame = qobject_cast<QueryRecordWidget *>(
                           openWith(dashboard->businessTile(ContentWidget::PlaybackTile)->pictureButton()));
                       if (!frame)
@@ -984,7 +972,7 @@ QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
                           qstrncpy(keep.path, qPrintable(QDir::current().filePath(numbered("kept", number) + ".dav")),
                                    sizeof keep.path);
                           if (!stored.contains(QString::fromUtf8(keep.name)))
-                              log->addKeepHistory(keep);
+                              SqlNlogDatabase::instance()->addKeepHistory(keep);
                       }
                       VideoKeepToWidget *kept = page->localSearch()->keepWidget();
                       if (kept->isHidden())
@@ -1061,6 +1049,17 @@ KeyboardWalkTest::RowView KeyboardWalkTest::rowView(const QString &key)
     return {};
 }
 
+QAbstractItemView *KeyboardWalkTest::openRows(const RowView &entry)
+{
+    QAbstractItemView *view = entry.open();
+    if (!view)
+        return nullptr;
+    if (entry.close)
+        m_leave = [entry, view] { entry.close(view); };
+    KeyboardWalk::settle();
+    return view->model()->rowCount(view->rootIndex()) >= 30 ? view : nullptr;
+}
+
 void KeyboardWalkTest::keyOnFirstWordActsOnTheClickedRow_data()
 {
     QTest::addColumn<QString>("key");
@@ -1076,14 +1075,8 @@ void KeyboardWalkTest::keyOnFirstWordActsOnTheClickedRow()
     QFETCH(QString, key);
     QFETCH(int, row);
     const RowView entry = rowView(key);
-    QAbstractItemView *view = entry.open();
+    QAbstractItemView *view = openRows(entry);
     QVERIFY(view);
-    if (entry.close)
-        m_leave = [entry, view] { entry.close(view); };
-    // The rows laid out as the operator sees them.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QVERIFY2(view->model()->rowCount(view->rootIndex()) >= 30, qPrintable(QString::number(view->model()->rowCount())));
     QApplication::setActiveWindow(view->window());
     const QString name = entry.rowName(view, row);
     const QStringList before = entry.keptRows(view);
@@ -1147,14 +1140,8 @@ void KeyboardWalkTest::doubleClickOnDeleteRemovesOneRow()
 {
     QFETCH(QString, key);
     const RowView entry = rowView(key);
-    QAbstractItemView *view = entry.open();
+    QAbstractItemView *view = openRows(entry);
     QVERIFY(view);
-    if (entry.close)
-        m_leave = [entry, view] { entry.close(view); };
-    // The rows laid out as the operator sees them.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QVERIFY(view->model()->rowCount(view->rootIndex()) >= 30);
     view->scrollTo(view->model()->index(kPickedRow, 0, view->rootIndex()));
     QCoreApplication::processEvents();
     const QString name = entry.rowName(view, kPickedRow);
