@@ -2,7 +2,11 @@
 // at the size the client opens with and under its style sheet: every page that
 // the home tiles and the title bar open, and every window a button of a page
 // opens, walked with Tab; at every stop the operator must see the control and
-// the frame that says the keyboard is there.
+// the frame that says the keyboard is there. Every table whose rows carry words
+// (controls in cells, or painted ones) is found at run time and must have an
+// entry here: with 30 rows, a click on a row brings the keyboard there, its
+// first word acts on that row alone, and one double click on its Delete takes
+// that row alone.
 
 #include "app_fixture.h"
 #include "keyboard_walk_fixture.h"
