@@ -313,8 +313,11 @@ bool setUpFaceCameraSite(const char *address, const QString &configFile, bool wi
         simulated.append(SimulatedDevice{"192.168.1.10", "SIM-NVR-0001"});
         stored.append(addedDevice(2, QStringLiteral("NVR"), QStringLiteral("192.168.1.10")));
     }
-    if (!configureSimulatedSite(5, simulated) || !storeSite({stored}))
-        return false;
+    return configureSimulatedSite(5, simulated) && storeSite({stored}) && turnOnSmartLayout(configFile);
+}
+
+bool turnOnSmartLayout(const QString &configFile)
+{
     QSettings config(configFile, QSettings::IniFormat);
     config.setValue("system/enablesmart", 1);
     config.setValue("system/syslayout", 1);

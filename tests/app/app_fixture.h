@@ -74,6 +74,9 @@ bool storeSimulatedNvr();
 // recorder "192.168.1.10", stored as device 2 "NVR": the device that opens the
 // visitor door.
 bool setUpFaceCameraSite(const char *address, const QString &configFile, bool withDoorRecorder = false);
+// Turns the smart features (visitor desk, person library) and their layout on in
+// that config.ini; the layout opens the client at 1220 x 768.
+bool turnOnSmartLayout(const QString &configFile);
 
 // The simulated site of a video wall (seed 5): the recorder "192.168.1.10" (four
 // channels) and the decoder "192.168.1.50" ("NVD-0404", four outputs, split in two),

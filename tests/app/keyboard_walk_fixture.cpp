@@ -1,0 +1,303 @@
+#include "keyboard_walk_fixture.h"
+
+#include "widgets/YMessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QTest>
+#include <QWidget>
+
+#include <cmath>
+
+namespace KeyboardWalk {
+
+namespace {
+
+double channel(int value)
+{
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(QRgb colour)
+{
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+}
+
+QImage grabAround(QWidget *window, const QRect &area)
+{
+    return window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The text a widget shows the operator, for naming it in a failure.
+QString shownText(const QWidget *widget)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget); button && !button->text().isEmpty())
+        return button->text();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget); edit && !edit->placeholderText().isEmpty())
+        return edit->placeholderText();
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    return widget->toolTip();
+}
+
+// The nearest enclosing widget of the client's own classes: where the widget sits.
+QString placeOf(const QWidget *widget)
+{
+    for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        const QString name = QString::fromLatin1(parent->metaObject()->className());
+        if (!name.startsWith(QLatin1Char('Q')))
+            return name;
+    }
+    return QString();
+}
+
+// The control after this one in its window's focus chain that Tab may reach;
+// the control itself when there is none.
+QWidget *nextTabStop(QWidget *control)
+{
+    for (QWidget *next = control->nextInFocusChain(); next != control; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled()
+            && next->window() == control->window())
+            return next;
+    }
+    return control;
+}
+
+} // namespace
+
+WindowSet WindowSet::shown()
+{
+    WindowSet shown;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible())
+            shown.insert(window);
+    }
+    return shown;
+}
+
+bool WindowSet::contains(const QWidget *window) const
+{
+    for (const QPointer<QWidget> &known : m_windows) {
+        if (known && known.data() == window)
+            return true;
+    }
+    return false;
+}
+
+QList<QWidget *> WindowSet::windows() const
+{
+    QList<QWidget *> alive;
+    for (const QPointer<QWidget> &known : m_windows) {
+        if (known)
+            alive.append(known);
+    }
+    return alive;
+}
+
+double contrastRatio(QRgb first, QRgb second)
+{
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
+}
+
+int framePixels(const QImage &focused, const QImage &focusedAgain, const QImage &unfocused)
+{
+    if (focused.size() != unfocused.size() || focused.size() != focusedAgain.size())
+        return 0;
+    int pixels = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        const auto *with = reinterpret_cast<const QRgb *>(focused.constScanLine(y));
+        const auto *again = reinterpret_cast<const QRgb *>(focusedAgain.constScanLine(y));
+        const auto *without = reinterpret_cast<const QRgb *>(unfocused.constScanLine(y));
+        for (int x = 0; x < focused.width(); ++x) {
+            if (with[x] == again[x] && contrastRatio(with[x], without[x]) >= 3.0)
+                ++pixels;
+        }
+    }
+    return pixels;
+}
+
+QRect seenRect(const QWidget *widget)
+{
+    if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0)
+        return QRect();
+    const QWidget *window = widget->window();
+    QRect seen(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget *parent = widget; parent != window; parent = parent->parentWidget())
+        seen &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+    return seen & window->rect();
+}
+
+QString unseenReason(const QWidget *widget)
+{
+    if (!widget->isVisible())
+        return QStringLiteral("it is not shown");
+    if (widget->width() <= 0 || widget->height() <= 0)
+        return QStringLiteral("it has no size (%1x%2)").arg(widget->width()).arg(widget->height());
+    const QWidget *window = widget->window();
+    const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    if (!window->rect().intersects(inWindow))
+        return QStringLiteral("it lies outside its window");
+    const QRect seen = seenRect(widget);
+    if (seen.width() < 4 || seen.height() < 4)
+        return QStringLiteral("its parents hide it (%1x%2 of %3x%4 shows)")
+            .arg(seen.width())
+            .arg(seen.height())
+            .arg(widget->width())
+            .arg(widget->height());
+    return QString();
+}
+
+QString frameProblem(QWidget *focused)
+{
+    QWidget *window = focused->window();
+    const QRect seen = seenRect(focused);
+    const QRect around = seen.adjusted(-3, -3, 3, 3) & window->rect();
+    const QImage with = grabAround(window, around);
+    const QImage again = grabAround(window, around);
+    focused->clearFocus();
+    const QImage without = grabAround(window, around);
+    focused->setFocus(Qt::TabFocusReason);
+    if (QApplication::focusWidget() != focused) {
+        // A window left without a focus widget may have given up being the active one.
+        QApplication::setActiveWindow(window);
+        focused->setFocus(Qt::TabFocusReason);
+    }
+    if (QApplication::focusWidget() != focused)
+        return QStringLiteral("the focus does not come back to it");
+    const int pixels = framePixels(with, again, without);
+    const int needed = seen.width() + seen.height();
+    if (pixels < needed)
+        return QStringLiteral("no focus frame of 3:1 (%1 pixels of %2 needed)").arg(pixels).arg(needed);
+    return QString();
+}
+
+QString describe(const QWidget *widget)
+{
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        text += QStringLiteral(" '%1'").arg(widget->objectName());
+    const QString shown = shownText(widget).simplified().left(40);
+    if (!shown.isEmpty())
+        text += QStringLiteral(" \"%1\"").arg(shown);
+    const QString place = placeOf(widget);
+    if (!place.isEmpty())
+        text += QStringLiteral(" in %1").arg(place);
+    return text;
+}
+
+QStringList tabWalk(QWidget *window, const QString &place, int maxStops)
+{
+    QStringList failures;
+    QApplication::setActiveWindow(window);
+    QWidget *now = QApplication::focusWidget();
+    if (!now || now->window() != window) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        now = QApplication::focusWidget();
+    }
+    QSet<QWidget *> visited;
+    for (int stop = 1; stop <= maxStops && now && now->window() == window; ++stop) {
+        if (visited.contains(now))
+            break;
+        visited.insert(now);
+        QString problem = unseenReason(now);
+        if (problem.isEmpty())
+            problem = frameProblem(now);
+        if (!problem.isEmpty())
+            failures << QStringLiteral("%1, stop %2, %3: %4").arg(place).arg(stop).arg(describe(now), problem);
+        QWidget *before = QApplication::focusWidget();
+        if (!before)
+            break;
+        QTest::keyClick(before, Qt::Key_Tab);
+        now = QApplication::focusWidget();
+        // A date edit takes Tab from section to section before it lets go.
+        for (int section = 0; now == before && section < 8; ++section) {
+            QTest::keyClick(before, Qt::Key_Tab);
+            now = QApplication::focusWidget();
+        }
+        // A text box types Tab, and a control may keep it on purpose: the walk
+        // goes on from the next control the focus chain holds.
+        if (now == before) {
+            now = nextTabStop(before);
+            if (now == before)
+                break;
+            now->setFocus(Qt::TabFocusReason);
+            now = QApplication::focusWidget();
+        }
+    }
+    if (visited.isEmpty())
+        failures << QStringLiteral("%1: Tab reaches no control").arg(place);
+    return failures;
+}
+
+QList<QWidget *> tabStopsShown(QWidget *window)
+{
+    QList<QWidget *> stops;
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()
+            && widget->window() == window)
+            stops.append(widget);
+    }
+    return stops;
+}
+
+void settle()
+{
+    for (int pass = 0; pass < 6; ++pass)
+        QCoreApplication::processEvents();
+}
+
+QList<ShownWindow> runAnswering(const std::function<void()> &action, const QStringList &answers, bool *stopAt)
+{
+    const WindowSet before = WindowSet::shown();
+    QList<ShownWindow> shown;
+    WindowSet read;
+    const auto answer = [&] {
+        for (QPointer<QWidget> window : WindowSet::shown().windows()) {
+            if (!window || before.contains(window) || read.contains(window) || window->windowType() == Qt::ToolTip
+                || window->windowType() == Qt::Popup)
+                continue;
+            read.insert(window);
+            QStringList texts{window->windowTitle()};
+            if (auto *box = qobject_cast<YMessageBox *>(window))
+                texts << box->text();
+            for (QLabel *label : window->findChildren<QLabel *>())
+                texts << label->text();
+            for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+                texts << edit->text();
+            shown.append({QString::fromLatin1(window->metaObject()->className()), texts.join(QLatin1Char('|'))});
+            if (stopAt)
+                *stopAt = true;
+            QAbstractButton *chosen = nullptr;
+            for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+                if (button->isVisible() && answers.contains(button->text()))
+                    chosen = button;
+            }
+            if (chosen)
+                chosen->click();
+            else if (auto *dialog = qobject_cast<QDialog *>(window))
+                dialog->reject();
+            else
+                window->close();
+        }
+    };
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, answer);
+    poll.start();
+    action();
+    settle();
+    answer();
+    return shown;
+}
+
+} // namespace KeyboardWalk

@@ -1,0 +1,1176 @@
+// The keyboard over the whole running client, as an administrator reaches it
+// at the size the client opens with and under its style sheet: every page that
+// the home tiles and the title bar open, and every window a button of a page
+// opens, walked with Tab; at every stop the operator must see the control and
+// the frame that says the keyboard is there. Every table whose rows carry words
+// (controls in cells, or painted ones) is found at run time and must have an
+// entry here: with 30 rows, a click on a row brings the keyboard there, its
+// first word acts on that row alone, and one double click on its Delete takes
+// that row alone.
+
+#include "app_fixture.h"
+#include "keyboard_walk_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include "admin/AccountListPage.h"
+#include "admin/RoleManagerWidget.h"
+#include "admin/UserManagerTabWidget.h"
+#include "admin/UserManagerWidget.h"
+#include "app/ClientSession.h"
+#include "core/CCommon.h"
+#include "core/TreeItemKey.h"
+#include "db/SqlNlogDatabase.h"
+#include "db/PresetPointDatabase.h"
+#include "live/MonitorWidget.h"
+#include "live/PTZTabWidget.h"
+#include "live/PointPatroWidget.h"
+#include "live/PtzOperateWidget.h"
+#include "live/CruiseRouteTable.h"
+#include "plan/EventPlanManage.h"
+#include "playback/DownloadDetailWidget.h"
+#include "playback/KeepOperatorWidget.h"
+#include "playback/LocalVideoWidget.h"
+#include "playback/PlaybackWidget.h"
+#include "playback/QueryRecordWidget.h"
+#include "playback/VideoKeepToWidget.h"
+#include "playback/DownloadTaskList.h"
+#include "playback/VideoDownloadWidget.h"
+#include "plan/PlanConfigTable.h"
+#include "plan/PlanConfigCtrlBar.h"
+#include "planview/PlanConfigWidget.h"
+#include "planview/PlanViewSetLeft.h"
+#include "planview/PlanViewSetRight.h"
+#include "planview/PlanViewSetWidget.h"
+#include "planview/PlanViewTable.h"
+#include "planview/PlanViewWidget.h"
+#include "resource/ChannelTableManageWidget.h"
+#include "resource/DeviceManage.h"
+#include "resource/Encoder.h"
+#include "resource/GroupSetWidget.h"
+#include "resource/GroupView.h"
+#include "resource/HasManageDeviceWidget.h"
+#include "resource/ManageDeviceTable.h"
+#include "resource/ResourceManege.h"
+#include "shell/ContentWidget.h"
+#include "widgets/CheckBox.h"
+#include "widgets/DeleteButton.h"
+#include "widgets/OperateButton.h"
+#include "widgets/OperatorGroupButton.h"
+#include "shell/HomeWidget.h"
+#include "shell/MainWindow.h"
+#include "shell/SkinButtonWidget.h"
+#include "shell/SkinToolButton.h"
+#include "shell/TitleWidget.h"
+#include "shell/ToolButton.h"
+#include "widgets/PushButton.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QItemDelegate>
+#include <QMenu>
+#include <QPointer>
+#include <QSet>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTableView>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <typeinfo>
+
+namespace keyboardwalk {
+
+const char *const kCamera = "192.168.1.20";
+const char *const kRecorder = "192.168.1.10";
+// The row the operator picks: not the first, so that a key acting on row 0 shows.
+const int kPickedRow = 4;
+// The preset tour the PTZ panel shows first.
+const int kTourPath = 1;
+// Where the plans list shows a plan's name.
+const int kPlanNameColumn = 1;
+const int kLastStoredDevice = 36;
+
+QString numbered(const char *stem, int number)
+{
+    return QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(number, 2, 10, QLatin1Char('0'));
+}
+
+// One of the encoders stored beside the site that do not answer.
+DEVICE storedEncoder(int id)
+{
+    return addedDevice(id, numbered("store ", id), QStringLiteral("10.0.%1.1").arg(id));
+}
+
+// The face camera (device 1) and a recorder of 32 channels (device 2) online,
+// more encoders stored that do not answer (rows to spare for the deletes), the
+// smart pages on and the layout the client opens with at 1220 x 768.
+bool setUpSite(const QString &configFile)
+{
+    if (!configureSimulatedSite(5, {{kCamera, "SIM-IPC-0020", 1, true}, {kRecorder, "SIM-NVR-0001", 32}}))
+        return false;
+    QList<DEVICE> stored{addedDevice(1, QStringLiteral("gate camera"), QString::fromLatin1(kCamera)),
+                         addedDevice(2, QStringLiteral("NVR"), QString::fromLatin1(kRecorder))};
+    for (int id = 3; id <= kLastStoredDevice; ++id)
+        stored.append(storedEncoder(id));
+    return storeSite({stored}) && turnOnSmartLayout(configFile);
+}
+
+// Empty when `after` is `before` without the named row, else what differs.
+QString removedAlone(const QStringList &before, const QStringList &after, const QString &name)
+{
+    QStringList expected = before;
+    expected.removeOne(name);
+    if (after == expected)
+        return QString();
+    QStringList gone;
+    for (const QString &row : before) {
+        if (!after.contains(row))
+            gone << row;
+    }
+    return QStringLiteral("\"%1\" should go alone; gone: %2 (%3 rows left of %4)")
+        .arg(name, gone.join(QStringLiteral(", ")))
+        .arg(after.size())
+        .arg(before.size());
+}
+
+// The names of one kind of record of the log store: read, copied, the buffer freed.
+template <class Record, class Get, class Release>
+QStringList storedNames(Get get, Release release)
+{
+    SqlNlogDatabase *store = SqlNlogDatabase::instance();
+    Record filter;
+    Record *records = nullptr;
+    int count = 0;
+    (store->*get)(filter, &records, count);
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QString::fromUtf8(records[i].name);
+    if (records)
+        (store->*release)(records, count);
+    return names;
+}
+
+template <class Widget>
+Widget *ancestorOf(QWidget *widget)
+{
+    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *found = qobject_cast<Widget *>(parent))
+            return found;
+    }
+    return nullptr;
+}
+
+QRect rectInViewport(const QAbstractItemView *view, const QWidget *widget)
+{
+    if (!widget)
+        return QRect();
+    return QRect(widget->mapTo(view->viewport(), QPoint(0, 0)), widget->size());
+}
+
+// A way into a page from the home page: what the operator clicks.
+struct Entrance
+{
+    QString name;
+    QPointer<QAbstractButton> button;
+};
+
+// The tiles of the home page and the title bar's own buttons, as they are now.
+QList<Entrance> entrances(MainWindow *window)
+{
+    QList<Entrance> found;
+    const QList<SkinButtonWidget *> tiles = window->homePage()->findChildren<SkinButtonWidget *>();
+    for (SkinButtonWidget *tile : tiles)
+        found.append({tile->title(), tile->pictureButton()});
+    const QList<SkinToolButton *> tools = window->homePage()->findChildren<SkinToolButton *>();
+    for (SkinToolButton *tool : tools)
+        found.append({tool->text(), tool->pictureButton()});
+    const QList<ToolButton *> bar = window->titleBar()->findChildren<ToolButton *>();
+    for (ToolButton *button : bar) {
+        if (button->isVisible() && button != window->titleBar()->navigationButton(TitleWidget::Home))
+            found.append({button->text().isEmpty() ? button->toolTip() : button->text(), button});
+    }
+    return found;
+}
+
+bool insideItemView(const QWidget *widget)
+{
+    for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(parent))
+            return true;
+    }
+    return false;
+}
+
+QString windowName(const QWidget *window)
+{
+    QString name = QString::fromLatin1(window->metaObject()->className());
+    if (!window->windowTitle().isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(window->windowTitle());
+    return name;
+}
+
+bool isOwnWindow(const QWidget *widget, const KeyboardWalk::WindowSet &before)
+{
+    return widget->isVisible() && !before.contains(widget) && !qobject_cast<const QMenu *>(widget)
+           && widget->windowType() != Qt::ToolTip && widget->windowType() != Qt::Popup;
+}
+
+void closeWindow(QWidget *window)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        dialog->reject();
+    else
+        window->close();
+}
+
+// Runs an action (a click) and walks each window that it shows, modal or not,
+// then closes it. Windows shown while one closes are closed unwalked.
+class WindowWalker : public QObject
+{
+public:
+    WindowWalker(const QString &place, QStringList &failures) : m_place(place), m_failures(failures)
+    {
+        m_poll.setInterval(5);
+        connect(&m_poll, &QTimer::timeout, this, &WindowWalker::takeNewWindows);
+    }
+
+    // The windows it walked.
+    int run(const std::function<void()> &action)
+    {
+        m_before = KeyboardWalk::WindowSet::shown();
+        m_poll.start();
+        action();
+        KeyboardWalk::settle();
+        takeNewWindows();
+        m_poll.stop();
+        return m_walked;
+    }
+
+private:
+    void takeNewWindows()
+    {
+        if (m_busy)
+            return;
+        // Closing one window may delete another.
+        const KeyboardWalk::WindowSet shown = KeyboardWalk::WindowSet::shown();
+        for (QPointer<QWidget> window : shown.windows()) {
+            if (!window || !isOwnWindow(window, m_before))
+                continue;
+            m_busy = true;
+            m_failures << KeyboardWalk::tabWalk(window, QStringLiteral("%1 / %2").arg(m_place, windowName(window)));
+            ++m_walked;
+            if (window)
+                closeSilently(window);
+            m_busy = false;
+        }
+    }
+
+    void closeSilently(QWidget *window)
+    {
+        QTimer answer;
+        answer.setInterval(5);
+        const KeyboardWalk::WindowSet before = KeyboardWalk::WindowSet::shown();
+        connect(&answer, &QTimer::timeout, [&] {
+            const KeyboardWalk::WindowSet now = KeyboardWalk::WindowSet::shown();
+            for (QPointer<QWidget> other : now.windows()) {
+                if (other && isOwnWindow(other, before))
+                    closeWindow(other);
+            }
+        });
+        answer.start();
+        closeWindow(window);
+    }
+
+    QString m_place;
+    QStringList &m_failures;
+    KeyboardWalk::WindowSet m_before;
+    QTimer m_poll;
+    bool m_busy = false;
+    int m_walked = 0;
+};
+
+// How the table of row views names a view: its object name, else its class
+// and the class of the page that holds it.
+QString viewKey(const QAbstractItemView *view)
+{
+    if (!view->objectName().isEmpty())
+        return view->objectName();
+    const QString own = QString::fromLatin1(view->metaObject()->className());
+    if (!own.startsWith(QLatin1Char('Q')))
+        return own;
+    for (const QWidget *parent = view->parentWidget(); parent; parent = parent->parentWidget()) {
+        const QString name = QString::fromLatin1(parent->metaObject()->className());
+        if (!name.startsWith(QLatin1Char('Q')))
+            return QStringLiteral("%1 in %2").arg(QString::fromLatin1(view->metaObject()->className()), name);
+    }
+    return QString::fromLatin1(view->metaObject()->className());
+}
+
+bool paintsRowWords(const QAbstractItemView *view)
+{
+    const auto plain = [](const QAbstractItemDelegate *delegate) {
+        return !delegate || typeid(*delegate) == typeid(QStyledItemDelegate) || typeid(*delegate) == typeid(QItemDelegate);
+    };
+    if (!plain(view->itemDelegate()))
+        return true;
+    const int columns = view->model() ? view->model()->columnCount(view->rootIndex()) : 0;
+    for (int column = 0; column < columns; ++column) {
+        if (!plain(view->itemDelegateForColumn(column)))
+            return true;
+    }
+    return false;
+}
+
+bool holdsCellWidgets(const QAbstractItemView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return false;
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            if (view->indexWidget(model->index(row, column, view->rootIndex())))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Every item view of the client, shown or not, whose rows carry words of their own.
+QMap<QString, QAbstractItemView *> rowWordViews()
+{
+    QMap<QString, QAbstractItemView *> views;
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        auto *view = qobject_cast<QAbstractItemView *>(widget);
+        // A popup's list (a combo box's, a completer's) and a calendar's days are Qt's own.
+        if (view && view->window()->windowType() != Qt::Popup && !view->objectName().startsWith(QLatin1String("qt_"))
+            && (holdsCellWidgets(view) || paintsRowWords(view)))
+            views.insert(viewKey(view), view);
+    }
+    return views;
+}
+
+// The row of the view whose cell holds the widget; -1 outside its cells.
+int rowOfCellWidget(const QAbstractItemView *view, const QWidget *widget)
+{
+    const QWidget *cell = widget;
+    while (cell && cell->parentWidget() != view->viewport())
+        cell = cell->parentWidget();
+    const QAbstractItemModel *model = view->model();
+    if (!cell || !model)
+        return -1;
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            if (view->indexWidget(model->index(row, column, view->rootIndex())) == cell)
+                return row;
+        }
+    }
+    return -1;
+}
+
+// The controls of a row's cells that Tab may reach, left to right.
+QList<QWidget *> rowWords(const QAbstractItemView *view, int row)
+{
+    QList<QWidget *> words;
+    const QAbstractItemModel *model = view->model();
+    for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+        QWidget *cell = view->indexWidget(model->index(row, column, view->rootIndex()));
+        if (!cell)
+            continue;
+        QList<QWidget *> inCell{cell};
+        inCell << cell->findChildren<QWidget *>();
+        std::stable_sort(inCell.begin(), inCell.end(), [cell](const QWidget *a, const QWidget *b) {
+            return a->mapTo(cell, QPoint(0, 0)).x() < b->mapTo(cell, QPoint(0, 0)).x();
+        });
+        for (QWidget *widget : inCell) {
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(view) && widget->isEnabled())
+                words.append(widget);
+        }
+    }
+    return words;
+}
+
+// The operator's double click at a point of the view's viewport: each of its
+// four events goes to the widget under that point when it comes, the work each
+// one left runs before the next, and none comes after one of them showed a
+// window (a modal box takes them).
+QList<KeyboardWalk::ShownWindow> doubleClickAt(QAbstractItemView *view, const QPoint &at, const QStringList &answers)
+{
+    bool windowShown = false;
+    return KeyboardWalk::runAnswering(
+        [&] {
+            const auto under = [&] {
+                QWidget *child = view->viewport()->childAt(at);
+                return child ? child : view->viewport();
+            };
+            const std::function<void(QWidget *, QPoint)> events[] = {
+                [](QWidget *w, QPoint p) { QTest::mousePress(w, Qt::LeftButton, {}, p); },
+                [](QWidget *w, QPoint p) { QTest::mouseRelease(w, Qt::LeftButton, {}, p); },
+                [](QWidget *w, QPoint p) { QTest::mouseDClick(w, Qt::LeftButton, {}, p); },
+                [](QWidget *w, QPoint p) { QTest::mouseRelease(w, Qt::LeftButton, {}, p); },
+            };
+            for (const auto &event : events) {
+                if (windowShown)
+                    break;
+                QWidget *target = under();
+                event(target, target->mapFrom(view->viewport(), at));
+                KeyboardWalk::settle();
+            }
+        },
+        answers, &windowShown);
+}
+
+} // namespace keyboardwalk
+
+using namespace keyboardwalk;
+
+class KeyboardWalkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    // The rows first: the walk leaves pages as its clicks left them.
+    void keyOnFirstWordActsOnTheClickedRow_data();
+    void keyOnFirstWordActsOnTheClickedRow();
+    void doubleClickOnDeleteRemovesOneRow_data();
+    void doubleClickOnDeleteRemovesOneRow();
+    void everyPageAndWindowShowsTheFocus();
+    void everyViewWithRowWordsIsWalked();
+
+private:
+    // A view whose rows carry words (controls in cells, or painted ones) and how
+    // the walk gives it rows and reads what its words did.
+    struct RowView
+    {
+        QString key;
+        // Opens the view the way the operator does, with at least 30 rows that
+        // the client's own stores or dialogs hold.
+        std::function<QAbstractItemView *()> open;
+        // What names the row to the operator.
+        std::function<QString(QAbstractItemView *, int)> rowName;
+        // Why Space on the row's first word did not act on that row alone, from what
+        // the operator gets; empty when it did. Boxes it showed were answered Yes.
+        std::function<QString(QAbstractItemView *, const QString &, const QStringList &,
+                              const QList<KeyboardWalk::ShownWindow> &)>
+            firstWordActed;
+        // The row's Delete in the viewport's coordinates.
+        std::function<QRect(QAbstractItemView *, int)> deleteWord;
+        // The names of the rows the client keeps for the view.
+        std::function<QStringList(QAbstractItemView *)> keptRows;
+        // Leaves the view's window or editor, when it has one of its own.
+        std::function<void(QAbstractItemView *)> close = {};
+        // The key that works the first word.
+        Qt::Key workKey = Qt::Key_Space;
+    };
+    QList<RowView> rowViews();
+    RowView rowView(const QString &key);
+    // The entry's view opened with its rows laid out as the operator sees them;
+    // null when it did not open or holds fewer than 30 rows.
+    QAbstractItemView *openRows(const RowView &entry);
+    // The page a home tile or a title-bar button of that name opens, opened with it.
+    QWidget *openWith(QWidget *entrance);
+
+    void goHome();
+    // Walks the page the entrance opens, then each control set and window its buttons show.
+    void walkPage(const Entrance &entrance, QStringList &failures);
+
+    // Leaves what the running case opened, whether it passed or not.
+    std::function<void()> m_leave;
+    std::unique_ptr<TestDataFolder> m_folder;
+    std::unique_ptr<ClientSession> m_session;
+    MainWindow *m_window = nullptr;
+};
+
+void KeyboardWalkTest::initTestCase()
+{
+    QApplication::setCursorFlashTime(0);
+    m_folder = std::make_unique<TestDataFolder>();
+    seedDataFolder();
+    QVERIFY(setUpSite(m_folder->filePath("config.ini")));
+    m_session = std::make_unique<ClientSession>();
+    m_window = openWithDeviceOnline(*m_session, uniqueInstanceKey("keyboard-walk"));
+    QVERIFY(m_window);
+    QCOMPARE(m_window->size(), QSize(1220, 768));
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(2) == 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [] {
+            QList<CHANNEL> channels;
+            CCommon::Instance()->getChannelsOfDevice(channels, 2);
+            return channels.size() >= 30;
+        }(),
+        20000);
+    QApplication::setActiveWindow(m_window);
+}
+
+void KeyboardWalkTest::cleanup()
+{
+    if (m_leave)
+        m_leave();
+    m_leave = nullptr;
+    // A case that failed half-way leaves its window open.
+    for (QWidget *window : KeyboardWalk::WindowSet::shown().windows()) {
+        if (window != m_window)
+            closeWindow(window);
+    }
+    QApplication::setActiveWindow(m_window);
+}
+
+void KeyboardWalkTest::cleanupTestCase()
+{
+    if (m_session)
+        tearDownSession(*m_session);
+    m_session.reset();
+    releaseStores();
+    m_folder.reset();
+}
+
+void KeyboardWalkTest::goHome()
+{
+    QTest::mouseClick(m_window->titleBar()->navigationButton(TitleWidget::Home), Qt::LeftButton);
+    QCOMPARE(m_window->stackedPages()->currentWidget(), m_window->homePage());
+}
+
+void KeyboardWalkTest::walkPage(const Entrance &entrance, QStringList &failures)
+{
+    goHome();
+    QWidget *page = nullptr;
+    WindowWalker(entrance.name, failures).run([&] {
+        QTest::mouseClick(entrance.button, Qt::LeftButton);
+        page = m_window->stackedPages()->currentWidget();
+    });
+    if (!page || page == m_window->homePage())
+        return;
+    const auto reopen = [&] {
+        if (m_window->stackedPages()->currentWidget() == page && page->isVisible())
+            return true;
+        goHome();
+        WindowWalker(entrance.name, failures).run([&] { QTest::mouseClick(entrance.button, Qt::LeftButton); });
+        return m_window->stackedPages()->currentWidget() == page;
+    };
+    QSet<QObject *> clicked;
+    QSet<QPair<QObject *, int>> chosenTabs;
+    QSet<QList<QWidget *>> walked;
+    for (int round = 0; round < 80 && reopen(); ++round) {
+        QList<QWidget *> stops = KeyboardWalk::tabStopsShown(m_window);
+        std::sort(stops.begin(), stops.end());
+        if (!walked.contains(stops)) {
+            walked.insert(stops);
+            failures << KeyboardWalk::tabWalk(m_window, entrance.name);
+        }
+        // The next control not yet clicked: a button of the page or a tab of one of its tab bars.
+        std::function<void()> click;
+        QString clickedName;
+        const QList<QAbstractButton *> buttons = page->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (clicked.contains(button) || !button->isVisible() || !button->isEnabled() || insideItemView(button))
+                continue;
+            clicked.insert(button);
+            click = [button] { QTest::mouseClick(button, Qt::LeftButton); };
+            break;
+        }
+        if (!click) {
+            const QList<QTabBar *> bars = page->findChildren<QTabBar *>();
+            for (QTabBar *bar : bars) {
+                for (int tab = 0; tab < bar->count() && !click; ++tab) {
+                    if (!bar->isVisible() || !bar->isTabEnabled(tab) || chosenTabs.contains({bar, tab}))
+                        continue;
+                    chosenTabs.insert({bar, tab});
+                    click = [bar, tab] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center()); };
+                }
+            }
+        }
+        if (!click)
+            break;
+        WindowWalker(entrance.name, failures).run(click);
+    }
+}
+
+void KeyboardWalkTest::everyPageAndWindowShowsTheFocus()
+{
+    QStringList failures;
+    goHome();
+    failures << KeyboardWalk::tabWalk(m_window, QStringLiteral("Home"));
+    const QList<Entrance> found = entrances(m_window);
+    QVERIFY(found.size() > 10);
+    for (const Entrance &entrance : found)
+        walkPage(entrance, failures);
+    failures.removeDuplicates();
+    for (const QString &failure : qAsConst(failures))
+        qInfo().noquote() << failure;
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 stops fail, listed above").arg(failures.size())));
+}
+
+
+QWidget *KeyboardWalkTest::openWith(QWidget *entrance)
+{
+    goHome();
+    QTest::mouseClick(entrance, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return m_window->stackedPages()->currentWidget();
+}
+
+QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
+{
+    ContentWidget *dashboard = m_window->homePage()->dashboard();
+    QList<RowView> views;
+
+    const auto cellText = [](int column) {
+        return [column](QAbstractItemView *view, int row) {
+            return view->model()->index(row, column, view->rootIndex()).data().toString();
+        };
+    };
+    const auto deletedByFirstWord = [](const std::function<QStringList(QAbstractItemView *)> &kept) {
+        return [kept](QAbstractItemView *view, const QString &name, const QStringList &before,
+                      const QList<KeyboardWalk::ShownWindow> &) { return removedAlone(before, kept(view), name); };
+    };
+
+    // The users and the roles of user management: the list's tab clicked, 30
+    // records added to the log store beside what it holds.
+    const auto accountList = [this, dashboard, cellText, deletedByFirstWord](
+                                 const QString &key, AccountListPage *(*pageOf)(UserManagerTabWidget *),
+                                 void (*fill)(UserManagerTabWidget *),
+                                 const std::function<QStringList(QAbstractItemView *)> &names) {
+        return RowView{key,
+                       [this, dashboard, pageOf, fill]() -> QAbstractItemView * {
+                           auto *area = qobject_cast<UserManagerTabWidget *>(
+                               openWith(dashboard->toolkitTile(ContentWidget::UserTile)));
+                           if (!area)
+                               return nullptr;
+                           AccountListPage *page = pageOf(area);
+                           QTabBar *bar = area->tabs()->tabBar();
+                           QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(area->tabs()->indexOf(page)).center());
+                           fill(area);
+                           return page->table();
+                       },
+                       cellText(0), deletedByFirstWord(names),
+                       [](QAbstractItemView *view, int row) {
+                           auto *page = qobject_cast<AccountListPage *>(view->parentWidget());
+                           return rectInViewport(view, page ? page->rowButtons(row)->deleteButton() : nullptr);
+                       },
+                       names};
+    };
+    views.append(accountList(
+        QStringLiteral("QTableWidget in UserManagerWidget"),
+        [](UserManagerTabWidget *area) -> AccountListPage * { return area->userPage(); },
+        [](UserManagerTabWidget *area) {
+            for (int number = 1; number <= 30; ++number) {
+                UserDBInfo user;
+                qstrncpy(user.name, qPrintable(numbered("user", number)), sizeof user.name);
+                qstrncpy(user.password, "secret-1", sizeof user.password);
+                user.role = 1;
+                // A name already stored is refused.
+                SqlNlogDatabase::instance()->addUser(user);
+            }
+            area->userPage()->freshData();
+        },
+        [](QAbstractItemView *) {
+            return storedNames<UserDBInfo>(&SqlNlogDatabase::getUser, &SqlNlogDatabase::freeUserBuffer);
+        }));
+    views.append(accountList(
+        QStringLiteral("QTableWidget in RoleManagerWidget"),
+        [](UserManagerTabWidget *area) -> AccountListPage * { return area->rolePage(); },
+        [](UserManagerTabWidget *area) {
+            const QStringList names =
+                storedNames<RoleDBInfo>(&SqlNlogDatabase::getRole, &SqlNlogDatabase::freeRoleBuffer);
+            for (int number = 1; number <= 30; ++number) {
+                RoleDBInfo role;
+                qstrncpy(role.name, qPrintable(numbered("role", number)), sizeof role.name);
+                role.right = 0x1;
+                if (!names.contains(QString::fromUtf8(role.name)))
+                    SqlNlogDatabase::instance()->addRole(role);
+            }
+            area->rolePage()->freshData();
+        },
+        [](QAbstractItemView *) {
+            return storedNames<RoleDBInfo>(&SqlNlogDatabase::getRole, &SqlNlogDatabase::freeRoleBuffer);
+        }));
+
+    // The resource area with one of its pages in front.
+    const auto resourcePage = [this, dashboard](QWidget *(*pageOf)(ResourceManege *)) -> ResourceManege * {
+        auto *area = qobject_cast<ResourceManege *>(
+            openWith(dashboard->businessTile(ContentWidget::ResourceTile)->pictureButton()));
+        if (area)
+            area->pages()->setCurrentWidget(pageOf(area));
+        return area;
+    };
+
+    // The added encoders of device management: the stored devices.
+    const auto deviceNames = [](QAbstractItemView *) {
+        QStringList names;
+        for (int id = 1; id <= 40; ++id) {
+            DEVICE device;
+            if (CCommon::Instance()->getDevice(&device, id) && device.style.toInt() == 1)
+                names << device.name;
+        }
+        return names;
+    };
+    views.append({QStringLiteral("ManageDeviceTable"),
+                  [resourcePage]() -> QAbstractItemView * {
+                      ResourceManege *area = resourcePage([](ResourceManege *area) -> QWidget * {
+                          return area->deviceManage();
+                      });
+                      if (!area)
+                          return nullptr;
+                      ManageDeviceTable *table = area->deviceManage()->encoderPage()->managedDevices()->table();
+                      // A device deleted by an earlier case comes back as the page adds it.
+                      for (int id = 3; id <= kLastStoredDevice; ++id) {
+                          DEVICE device;
+                          if (!CCommon::Instance()->getDevice(&device, id))
+                              table->addDeviceSlot(storedEncoder(id));
+                      }
+                      table->refill();
+                      return table;
+                  },
+                  cellText(2), deletedByFirstWord(deviceNames),
+                  [](QAbstractItemView *view, int row) {
+                      return static_cast<ManageDeviceTable *>(view)->buttonRect(row, ManageDeviceRowDelegate::DeleteButton);
+                  },
+                  deviceNames});
+
+    // The channels of the group dialog, dropped there from the device tree: the
+    // rows the dialog keeps until it is saved.
+    const auto dialogChannels = [](QAbstractItemView *view) {
+        QStringList names;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            names << view->model()->index(row, 0).data().toString();
+        return names;
+    };
+    views.append({QStringLiteral("ChannelTableManageWidget"),
+                  [resourcePage]() -> QAbstractItemView * {
+                      ResourceManege *area = resourcePage([](ResourceManege *area) { return area->groupPage(); });
+                      if (!area)
+                          return nullptr;
+                      GroupView *groups = area->groupPage()->findChild<GroupView *>();
+                      if (!groups)
+                          return nullptr;
+                      QTest::mouseClick(groups->addButton(), Qt::LeftButton);
+                      GroupSetWidget *dialog = groups->groupDialog();
+                      if (!QTest::qWaitFor([dialog] { return dialog->isVisible(); }))
+                          return nullptr;
+                      QApplication::setActiveWindow(dialog);
+                      ChannelTableManageWidget *table = dialog->channelTable();
+                      dropChannelKey(table->viewport(), TreeItemKey::device(0, 2), table->viewport()->rect().center());
+                      return table;
+                  },
+                  cellText(0), deletedByFirstWord(dialogChannels),
+                  [](QAbstractItemView *view, int row) {
+                      auto *button = qobject_cast<DeleteButton *>(view->indexWidget(view->model()->index(row, 2)));
+                      return rectInViewport(view, button ? button->pictureButton() : nullptr);
+                  },
+                  dialogChannels,
+                  [](QAbstractItemView *view) { view->window()->close(); }});
+
+    // The alarm plans: the first word is the row's tick box.
+    const auto planNames = [](QAbstractItemView *) {
+        QList<EPDATA> plans;
+        EventPlanManage::Instance()->GetAllPlans(plans);
+        QStringList names;
+        for (const EPDATA &plan : plans)
+            names << plan.name();
+        return names;
+    };
+    views.append({QStringLiteral("PlanConfigTable"),
+                  [this, dashboard, planNames]() -> QAbstractItemView * {
+                      auto *area = qobject_cast<PlanConfigWidget *>(
+                          openWith(dashboard->businessTile(ContentWidget::PlanningTile)->pictureButton()));
+                      if (!area)
+                          return nullptr;
+                      QTest::mouseClick(area->ctrlBar()->eventPlanButton(), Qt::LeftButton);
+                      QCoreApplication::processEvents();
+                      EventPlanManage *engine = EventPlanManage::Instance();
+                      const QStringList stored = planNames(nullptr);
+                      for (int number = 1; number <= 30; ++number) {
+                          if (stored.contains(numbered("Plan ", number)))
+                              continue;
+                          EventPlanManage::ClearCurrentData();
+                          engine->SetEditMode(EventPlanManage::EditAdd);
+                          EPDATA plan;
+                          engine->GetCurrentEPData(plan);
+                          plan.setName(numbered("Plan ", number));
+                          EventPlanManage::SetCurrentEPData(plan);
+                          engine->SaveCurrentData();
+                      }
+                      EventPlanManage::ClearCurrentData();
+                      area->planTable()->loadPlans();
+                      return area->planTable();
+                  },
+                  cellText(kPlanNameColumn),
+                  [](QAbstractItemView *view, const QString &name, const QStringList &,
+                     const QList<KeyboardWalk::ShownWindow> &shown) {
+                      auto *table = static_cast<PlanConfigTable *>(view);
+                      QStringList ticked;
+                      for (int row = 0; row < table->rowCount(); ++row) {
+                          if (table->rowCheckBox(row)->checkState() != Qt::Unchecked)
+                              ticked << table->item(row, kPlanNameColumn)->text();
+                      }
+                      for (int row = 0; row < table->rowCount(); ++row)
+                          table->rowCheckBox(row)->setCheckState(Qt::Unchecked);
+                      if (ticked != QStringList{name} || !shown.isEmpty())
+                          return QStringLiteral("ticked: %1; windows shown: %2").arg(ticked.join(QStringLiteral(", "))).arg(shown.size());
+                      return QString();
+                  },
+                  [](QAbstractItemView *view, int row) {
+                      return rectInViewport(view, static_cast<PlanConfigTable *>(view)->rowButtons(row)->deleteButton());
+                  },
+                  planNames});
+
+    // The windows of a view plan being edited, split in 36: the first word is the
+    // window's switching interval, which Up raises.
+    const auto intervals = [](QAbstractItemView *view) {
+        QList<int> seconds;
+        static_cast<PlanViewTable *>(view)->playTimes(seconds);
+        QStringList rows;
+        for (int window = 0; window < seconds.size(); ++window)
+            rows << QStringLiteral("%1=%2").arg(view->model()->index(window, 0).data().toString()).arg(seconds.at(window));
+        return rows;
+    };
+    // The steps of a preset tour of the recorder's first channel, stored as the
+    // tour dialogs store them, on the live page's PTZ panel.
+    const auto tourSteps = [](QAbstractItemView *) {
+        PresetPointDatabase store;
+        store.connectSqlite();
+        QList<PRESETPOINTBIND> steps;
+        store.getPresetPointBinds(steps, kTourPath);
+        store.disconnectSqlite();
+        QStringList names;
+        for (const PRESETPOINTBIND &step : steps)
+            names << step.name;
+        return names;
+    };
+    views.append({QStringLiteral("CruiseRouteTable"),
+                  [this, dashboard, tourSteps]() -> QAbstractItemView * {
+                      QWidget *page = openWith(dashboard->businessTile(ContentWidget::MonitorTile)->pictureButton());
+                      auto *monitor = page ? page->findChild<MonitorWidget *>() : nullptr;
+                      QList<CHANNEL> channels;
+                      CCommon::Instance()->getChannelsOfDevice(channels, 2);
+                      if (!monitor || channels.isEmpty())
+                          return nullptr;
+                      const CHANNEL &first = channels.first();
+                      const QStringList stored = tourSteps(nullptr);
+                      PresetPointDatabase store;
+                      store.connectSqlite();
+                      store.createTable();
+                      CRUISEPATH path;
+                      path.pathId = kTourPath;
+                      path.name = QString::number(kTourPath);
+                      path.myDevice = first.myDevice;
+                      path.waynum = first.waynum;
+                      path.channelId = first.channelId;
+                      for (int number = 1; number <= 30; ++number) {
+                          PRESETPOINTBIND step;
+                          step.presetPointId = number;
+                          step.myPresetPointId = number;
+                          step.name = numbered("step ", number);
+                          step.myDevice = first.myDevice;
+                          step.waynum = first.waynum;
+                          step.myPath = kTourPath;
+                          step.myTime = 10;
+                          if (stored.contains(step.name))
+                              continue;
+                          if (stored.isEmpty() && number == 1)
+                              store.addCruisePathWithStep(path, step);
+                          else
+                              store.addPresetPointBind(step);
+                      }
+                      store.disconnectSqlite();
+                      // The operator presses the channel's window; the PTZ panel follows it.
+                      PtzOperateWidget *ptz = monitor->ptzPanel();
+                      monitor->tabs()->setCurrentWidget(ptz);
+                      ptz->presetPointMsgSlot(QString::number(first.channelId), 0, 0);
+                      ptz->tabHeader()->spotPatroSlot();
+                      QCoreApplication::processEvents();
+                      return ptz->tourPage()->routeTable();
+                  },
+                  cellText(1), deletedByFirstWord(tourSteps),
+                  [](QAbstractItemView *view, int row) {
+                      auto *button = qobject_cast<DeleteButton *>(view->indexWidget(view->model()->index(row, 0)));
+                      return rectInViewport(view, button ? button->pictureButton() : nullptr);
+                  },
+                  tourSteps});
+
+    // The unfinished downloads of the playback page's download window, asked for
+    // as its search panel asks: the first word starts the row's download.
+    const auto downloadNames = [](QAbstractItemView *view) {
+        QStringList names;
+        if (auto *downloads = ancestorOf<VideoDownloadWidget>(view)) {
+            for (int index = 0; index < downloads->tasks().count(); ++index)
+                names << DownloadTaskList::baseName(downloads->tasks().at(index).task);
+        }
+        return names;
+    };
+    views.append({QStringLiteral("QTableView in DownloadDetailWidget"),
+                  [this]() -> QAbstractItemView * {
+                      goHome();
+                      VideoDownloadWidget *downloads = openDownloadWindow(m_window);
+                      if (!downloads)
+                          return nullptr;
+                      QTabBar *bar = downloads->tabWidget()->tabBar();
+                      QTest::mouseClick(bar, Qt::LeftButton, {},
+                                        bar->tabRect(downloads->tabWidget()->indexOf(downloads->detailWidget())).center());
+                      for (int seconds = 60; downloads->tasks().count() < 30; ++seconds) {
+                          TaskDownInfo task = recentDownload(1, seconds);
+                          downloads->newDownloadTask(task);
+                      }
+                      QApplication::setActiveWindow(downloads);
+                      return downloads->detailWidget()->findChild<QTableView *>();
+                  },
+                  cellText(1),
+                  [](QAbstractItemView *view, const QString &name, const QStringList &,
+                                  const QList<KeyboardWalk::ShownWindow> &) {
+                      auto *downloads = ancestorOf<VideoDownloadWidget>(view);
+                      QStringList started;
+                      for (int index = 0; index < downloads->tasks().count(); ++index) {
+                          const DownloadTaskList::Entry &entry = downloads->tasks().at(index);
+                          if (entry.state == DownloadTaskList::State::Running)
+                              started << DownloadTaskList::baseName(entry.task);
+                      }
+                      if (started != QStringList{name})
+                          return QStringLiteral("running: %1").arg(started.join(QStringLiteral(", ")));
+                      return QString();
+                  },
+                  [](QAbstractItemView *view, int row) {
+                      auto *operate = qobject_cast<DownOperatorWidget *>(
+                          view->indexWidget(view->model()->index(row, view->model()->columnCount() - 1)));
+                      return rectInViewport(view, operate ? operate->cancelButton() : nullptr);
+                  },
+                  downloadNames,
+                  [](QAbstractItemView *view) {
+                      if (auto *downloads = ancestorOf<VideoDownloadWidget>(view)) {
+                          KeyboardWalk::runAnswering([downloads] { downloads->onSlotCancelAll(); },
+                                                     {QStringLiteral("Yes"), QStringLiteral("Ok")});
+                          downloads->close();
+                      }
+                  }});
+
+    // The kept copies of the playback page's local search, as save-as stores
+    // them; the first word plays the row's copy (and selects its row).
+    const auto keptNames = [](QAbstractItemView *) {
+        return storedNames<VideoKeepDBInfo>(
+            &SqlNlogDatabase::getKeepHistory,
+            static_cast<bool (SqlNlogDatabase::*)(VideoKeepDBInfo *, int)>(&SqlNlogDatabase::freeBuffer));
+    };
+    views.append({QStringLiteral("QTableWidget in VideoKeepToWidget"),
+                  [this, dashboard, keptNames]() -> QAbstractItemView * {
+                      auto *frame = qobject_cast<QueryRecordWidget *>(
+                          openWith(dashboard->businessTile(ContentWidget::PlaybackTile)->pictureButton()));
+                      if (!frame)
+                          return nullptr;
+                      PlaybackWidget *page = frame->playbackWidget();
+                      QTabBar *bar = page->tabs()->tabBar();
+                      QTest::mouseClick(bar, Qt::LeftButton, {},
+                                        bar->tabRect(page->tabs()->indexOf(page->localSearch())).center());
+                      const QStringList stored = keptNames(nullptr);
+                      for (int number = 1; number <= 30; ++number) {
+                          VideoKeepDBInfo keep;
+                          qstrncpy(keep.name, qPrintable(numbered("kept ", number)), sizeof keep.name);
+                          qstrncpy(keep.time, "2026-12-16 10:00:00", sizeof keep.time);
+                          qstrncpy(keep.path, qPrintable(QDir::current().filePath(numbered("kept", number) + ".dav")),
+                                   sizeof keep.path);
+                          if (!stored.contains(QString::fromUtf8(keep.name)))
+                              SqlNlogDatabase::instance()->addKeepHistory(keep);
+                      }
+                      VideoKeepToWidget *kept = page->localSearch()->keepWidget();
+                      if (kept->isHidden())
+                          QTest::mouseClick(page->localSearch()->downButton(), Qt::LeftButton);
+                      kept->freshData();
+                      QApplication::setActiveWindow(kept->window());
+                      return kept->table();
+                  },
+                  [](QAbstractItemView *view, int row) {
+                      return QString::fromUtf8(ancestorOf<VideoKeepToWidget>(view)->rows().value(row).name);
+                  },
+                  [](QAbstractItemView *view, const QString &name, const QStringList &,
+                     const QList<KeyboardWalk::ShownWindow> &shown) {
+                      const QModelIndexList selected = view->selectionModel()->selectedRows();
+                      const int row = selected.isEmpty() ? -1 : selected.first().row();
+                      const QString played = QString::fromUtf8(ancestorOf<VideoKeepToWidget>(view)->rows().value(row).name);
+                      if (played != name || shown.size() != 1)
+                          return QStringLiteral("played \"%1\", %2 windows shown").arg(played).arg(shown.size());
+                      return QString();
+                  },
+                  [](QAbstractItemView *view, int row) {
+                      KeepOperatorWidget *operate = ancestorOf<VideoKeepToWidget>(view)->operatorOf(row);
+                      return rectInViewport(view, operate ? operate->clearButton() : nullptr);
+                  },
+                  keptNames,
+                  [](QAbstractItemView *view) { ancestorOf<VideoKeepToWidget>(view)->close(); }});
+
+    RowView planWindows{QStringLiteral("PlanViewTable"),
+                        [this, dashboard]() -> QAbstractItemView * {
+                            auto *area = qobject_cast<PlanConfigWidget *>(
+                                openWith(dashboard->businessTile(ContentWidget::PlanningTile)->pictureButton()));
+                            if (!area)
+                                return nullptr;
+                            QTest::mouseClick(area->ctrlBar()->viewPlanButton(), Qt::LeftButton);
+                            QCoreApplication::processEvents();
+                            emit area->tiles()->addNewPlanView();
+                            area->editor()->leftPanel()->splitScreenSlot(36);
+                            return area->editor()->leftPanel()->table();
+                        },
+                        cellText(0),
+                        [intervals](QAbstractItemView *view, const QString &name, const QStringList &before,
+                                    const QList<KeyboardWalk::ShownWindow> &) {
+                            const QStringList after = intervals(view);
+                            QStringList changed;
+                            for (int row = 0; row < after.size(); ++row) {
+                                if (after.at(row) != before.value(row))
+                                    changed << after.at(row);
+                            }
+                            if (changed.size() != 1 || !changed.first().startsWith(name + QLatin1Char('=')))
+                                return QStringLiteral("windows changed: %1 (%2 expected)")
+                                    .arg(changed.join(QStringLiteral(", ")), name);
+                            return QString();
+                        },
+                        {},
+                        intervals,
+                        [](QAbstractItemView *view) {
+                            auto *editor = ancestorOf<PlanViewSetWidget>(view);
+                            if (editor)
+                                QTest::mouseClick(editor->rightPanel()->cancelButton(), Qt::LeftButton);
+                            QCoreApplication::processEvents();
+                        }};
+    planWindows.workKey = Qt::Key_Up;
+    views.append(planWindows);
+    return views;
+}
+
+KeyboardWalkTest::RowView KeyboardWalkTest::rowView(const QString &key)
+{
+    const QList<RowView> views = rowViews();
+    for (const RowView &view : views) {
+        if (view.key == key)
+            return view;
+    }
+    return {};
+}
+
+QAbstractItemView *KeyboardWalkTest::openRows(const RowView &entry)
+{
+    QAbstractItemView *view = entry.open();
+    if (!view)
+        return nullptr;
+    if (entry.close)
+        m_leave = [entry, view] { entry.close(view); };
+    KeyboardWalk::settle();
+    return view->model()->rowCount(view->rootIndex()) >= 30 ? view : nullptr;
+}
+
+void KeyboardWalkTest::keyOnFirstWordActsOnTheClickedRow_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("row");
+    for (const RowView &view : rowViews()) {
+        QTest::newRow(qPrintable(view.key + QStringLiteral(", row 4"))) << view.key << kPickedRow;
+        QTest::newRow(qPrintable(view.key + QStringLiteral(", row 25"))) << view.key << 25;
+    }
+}
+
+void KeyboardWalkTest::keyOnFirstWordActsOnTheClickedRow()
+{
+    QFETCH(QString, key);
+    QFETCH(int, row);
+    const RowView entry = rowView(key);
+    QAbstractItemView *view = openRows(entry);
+    QVERIFY(view);
+    QApplication::setActiveWindow(view->window());
+    const QString name = entry.rowName(view, row);
+    const QStringList before = entry.keptRows(view);
+
+    // The operator scrolls to the row and clicks it where it shows text.
+    QModelIndex cell = view->model()->index(row, 0, view->rootIndex());
+    for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column) {
+        const QModelIndex candidate = view->model()->index(row, column, view->rootIndex());
+        if (!view->indexWidget(candidate) && !candidate.data().toString().isEmpty()) {
+            cell = candidate;
+            break;
+        }
+    }
+    view->scrollTo(cell);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    QWidget *focus = QApplication::focusWidget();
+    const bool onRow = focus == view ? view->currentIndex().row() == row : rowOfCellWidget(view, focus) == row;
+    const bool highlighted = view->selectionModel() && view->selectionModel()->isRowSelected(row, view->rootIndex());
+    QVERIFY2(onRow || (view->focusPolicy() == Qt::NoFocus && highlighted),
+             qPrintable(QStringLiteral("a click on row %1 leaves the keyboard on %2")
+                            .arg(row)
+                            .arg(focus ? KeyboardWalk::describe(focus) : QStringLiteral("nothing"))));
+
+    // Tab to the row's first word; every stop on the way stays in the row.
+    const QList<QWidget *> words = rowWords(view, row);
+    for (int tabs = 0; !words.isEmpty() && QApplication::focusWidget() != words.first() && tabs <= words.size(); ++tabs) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+        QVERIFY2(focus == view || rowOfCellWidget(view, focus) == row,
+                 qPrintable(QStringLiteral("Tab from row %1 goes to %2")
+                                .arg(row)
+                                .arg(focus ? KeyboardWalk::describe(focus) : QStringLiteral("nothing"))));
+    }
+    if (!words.isEmpty()) {
+        QVERIFY2(QApplication::focusWidget() == words.first(),
+                 qPrintable(QStringLiteral("Tab does not reach %1").arg(KeyboardWalk::describe(words.first()))));
+        const QString frame = KeyboardWalk::frameProblem(words.first());
+        QVERIFY2(frame.isEmpty(), qPrintable(KeyboardWalk::describe(words.first()) + QStringLiteral(": ") + frame));
+    }
+    focus = QApplication::focusWidget();
+    const QList<KeyboardWalk::ShownWindow> shown = KeyboardWalk::runAnswering(
+        [&] { QTest::keyClick(focus ? focus : view->window(), entry.workKey); },
+        {QStringLiteral("Yes"), QStringLiteral("Ok")});
+    const QString problem = entry.firstWordActed(view, name, before, shown);
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("%1 on row %2's first word: %3")
+                                               .arg(QKeySequence(entry.workKey).toString())
+                                               .arg(row)
+                                               .arg(problem)));
+}
+
+void KeyboardWalkTest::doubleClickOnDeleteRemovesOneRow_data()
+{
+    QTest::addColumn<QString>("key");
+    for (const RowView &view : rowViews()) {
+        if (view.deleteWord)
+            QTest::newRow(qPrintable(view.key)) << view.key;
+    }
+}
+
+void KeyboardWalkTest::doubleClickOnDeleteRemovesOneRow()
+{
+    QFETCH(QString, key);
+    const RowView entry = rowView(key);
+    QAbstractItemView *view = openRows(entry);
+    QVERIFY(view);
+    view->scrollTo(view->model()->index(kPickedRow, 0, view->rootIndex()));
+    QCoreApplication::processEvents();
+    const QString name = entry.rowName(view, kPickedRow);
+    const QStringList before = entry.keptRows(view);
+    const QRect word = entry.deleteWord(view, kPickedRow);
+    QVERIFY(!word.isEmpty() && view->viewport()->rect().contains(word.center()));
+    doubleClickAt(view, word.center(), {QStringLiteral("Yes"), QStringLiteral("Ok")});
+    const QString problem = removedAlone(before, entry.keptRows(view), name);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void KeyboardWalkTest::everyViewWithRowWordsIsWalked()
+{
+    QStringList known;
+    for (const RowView &view : rowViews())
+        known << view.key;
+    QStringList unknown;
+    const QMap<QString, QAbstractItemView *> found = rowWordViews();
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        if (!known.contains(it.key()))
+            unknown << it.key();
+    }
+    QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("views with row words the walk does not know: ")
+                                           + unknown.join(QStringLiteral("; "))));
+}
+
+QTEST_MAIN(KeyboardWalkTest)
+#include "tst_keyboard_walk.moc"
