@@ -43,6 +43,16 @@
     </message>
 </context>
 <context>
+    <name>TextByteLimit</name>
+    <message numerus="yes">
+        <source>This box is full: it holds at most %n letters, or %1 Chinese characters.</source>
+        <translation>
+            <numerusform>This box is full: it holds at most %n letter, or %1 Chinese characters.</numerusform>
+            <numerusform>This box is full: it holds at most %n letters, or %1 Chinese characters.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>VideoDownloadWidget</name>
     <message numerus="yes">
         <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>

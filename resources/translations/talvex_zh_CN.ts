@@ -497,7 +497,7 @@
 <context>
     <name>AreaWindowFrame</name>
     <message>
-        <location filename="../../src/widgets/AreaWindowFrame.cpp" line="+151"/>
+        <location filename="../../src/widgets/AreaWindowFrame.cpp" line="+152"/>
         <location line="+1"/>
         <source>Return</source>
         <translation>返回</translation>
@@ -601,7 +601,7 @@
     </message>
     <message>
         <location line="+93"/>
-        <location line="+50"/>
+        <location line="+52"/>
         <source>storePath:</source>
         <translation>存储路径：</translation>
     </message>
@@ -671,7 +671,17 @@
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+106"/>
+        <location line="+48"/>
+        <source>AM</source>
+        <translation>上午</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>PM</source>
+        <translation>下午</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>Clocks set: %1 device(s).</source>
         <translation>已设置时间：%1 台设备。</translation>
     </message>
@@ -699,7 +709,7 @@
 <context>
     <name>BlackGuestWindow</name>
     <message>
-        <location filename="../../src/visitor/BlackGuestWindow.cpp" line="+16"/>
+        <location filename="../../src/visitor/BlackGuestWindow.cpp" line="+17"/>
         <source>Add</source>
         <translation>添加</translation>
     </message>
@@ -826,7 +836,7 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+70"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+72"/>
         <location line="+16"/>
         <location line="+93"/>
         <source>Notice Message</source>
@@ -1315,7 +1325,7 @@
 <context>
     <name>DownOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+90"/>
+        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+94"/>
         <source>Start</source>
         <translation>开始</translation>
     </message>
@@ -1338,63 +1348,35 @@
 <context>
     <name>DownloadActivity</name>
     <message numerus="yes">
-        <location filename="../../src/core/DownloadActivity.cpp" line="+46"/>
-        <source>%n download is not finished. It will be stopped and its partial file deleted.</source>
-        <translation>
-            <numerusform>有 %n 个下载尚未完成。该下载将被停止，其未完成的文件将被删除。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="+2"/>
+        <location filename="../../src/core/DownloadActivity.cpp" line="+34"/>
         <source>%n downloads are not finished. They will be stopped and their partial files deleted.</source>
         <translation>
             <numerusform>有 %n 个下载尚未完成。这些下载将被停止，其未完成的文件将被删除。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+11"/>
-        <source>%n download is waiting to start. It will be removed from the download list.</source>
-        <translation>
-            <numerusform>有 %n 个下载正在等待开始。该下载将从下载列表中移除。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="+2"/>
+        <location line="+6"/>
         <source>%n downloads are waiting to start. They will be removed from the download list.</source>
         <translation>
             <numerusform>有 %n 个下载正在等待开始。这些下载将从下载列表中移除。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="-9"/>
-        <source>%n download is paused with no partial file. It will be removed from the download list.</source>
-        <translation>
-            <numerusform>有 %n 个下载已暂停，没有未完成的文件。该下载将从下载列表中移除。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="+2"/>
+        <location line="-3"/>
         <source>%n downloads are paused with no partial file. They will be removed from the download list.</source>
         <translation>
             <numerusform>有 %n 个下载已暂停，没有未完成的文件。这些下载将从下载列表中移除。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+11"/>
-        <source>%n alarm recording is being saved. The save will stop; its file keeps what was saved.</source>
-        <translation>
-            <numerusform>有 %n 个报警录像正在保存。保存将停止，文件保留已保存的内容。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="+2"/>
+        <location line="+6"/>
         <source>%n alarm recordings are being saved. The saves will stop; their files keep what was saved.</source>
         <translation>
             <numerusform>有 %n 个报警录像正在保存。保存将停止，文件保留已保存的内容。</numerusform>
         </translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+8"/>
         <source>The downloads changed while the question was open.</source>
         <translation>提问期间下载情况已发生变化。</translation>
     </message>
@@ -1402,7 +1384,7 @@
 <context>
     <name>DownloadDetailWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+102"/>
+        <location filename="../../src/playback/DownloadDetailWidget.cpp" line="+105"/>
         <source>Paused</source>
         <translation>已暂停</translation>
     </message>
@@ -1450,7 +1432,7 @@
 <context>
     <name>DownloadFinishedWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+95"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+98"/>
         <source>Downloaded</source>
         <translation>已下载</translation>
     </message>
@@ -1518,7 +1500,7 @@
 <context>
     <name>EMapEditWidget</name>
     <message>
-        <location filename="../../src/emap/EMapEditWidget.cpp" line="+92"/>
+        <location filename="../../src/emap/EMapEditWidget.cpp" line="+94"/>
         <source>Map Name:</source>
         <translation>地图名称：</translation>
     </message>
@@ -2021,7 +2003,7 @@
         <translation>网络报警输出端口-%1</translation>
     </message>
     <message>
-        <location filename="../../src/event/EventDetailWidget.cpp" line="+74"/>
+        <location filename="../../src/event/EventDetailWidget.cpp" line="+76"/>
         <source>Detail</source>
         <translation>详情</translation>
     </message>
@@ -2071,12 +2053,22 @@
         <translation>忽略</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+65"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="+291"/>
+        <location line="+170"/>
+        <source>Nothing around the alarm is recorded yet.</source>
+        <translation>报警前后尚无录像。</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>The recorder has recorded up to %1 only: the download keeps %2 - %1.</source>
+        <translation>录像机仅录制到 %1：下载保留 %2 - %1。</translation>
+    </message>
+    <message>
+        <location line="+117"/>
         <source>Event is the highest level!</source>
         <translation>事件已是最高级别！</translation>
     </message>
@@ -2727,18 +2719,17 @@
         <translation>选择 wav 文件！</translation>
     </message>
     <message>
-        <location line="+53"/>
-        <location line="+8"/>
+        <location line="+62"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-7"/>
+        <location line="-6"/>
         <source>These folders cannot be created or written: %1</source>
         <translation>以下目录无法创建或写入：%1</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+3"/>
         <source>These alarm sounds are no WAV files that can be played: %1</source>
         <translation>以下报警声音不是可以播放的 WAV 文件：%1</translation>
     </message>
@@ -2746,7 +2737,7 @@
 <context>
     <name>FinishedOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-236"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-238"/>
         <source>Play</source>
         <translation>播放</translation>
     </message>
@@ -2757,7 +2748,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Cancel</source>
+        <source>Delete</source>
         <translation>删除</translation>
     </message>
 </context>
@@ -3051,7 +3042,7 @@
 <context>
     <name>GuestEditWindow</name>
     <message>
-        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+79"/>
+        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+80"/>
         <source>Add Guest</source>
         <translation>添加人员</translation>
     </message>
@@ -3082,18 +3073,18 @@
         <translation>女</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Organization:</source>
         <translation>组织:</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+343"/>
+        <location line="+346"/>
         <source>Please Select</source>
         <translation>请选择</translation>
     </message>
     <message>
-        <location line="-339"/>
+        <location line="-342"/>
         <source>Cred:</source>
         <translation>证件:</translation>
     </message>
@@ -3123,18 +3114,18 @@
         <translation>单位:</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>Picinfo:</source>
         <translation>照片:</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location line="+161"/>
+        <location line="+163"/>
         <source>Take Pic</source>
         <translation>抓拍</translation>
     </message>
     <message>
-        <location line="-148"/>
+        <location line="-150"/>
         <source>Save and Continue</source>
         <translation>保存并继续</translation>
     </message>
@@ -3144,7 +3135,7 @@
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+81"/>
         <source>Black Person</source>
         <translation>黑名单人员</translation>
     </message>
@@ -3302,28 +3293,30 @@
         <translation>备注</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+123"/>
+        <source>Delete &quot;%1&quot;?</source>
+        <translation>删除“%1”？</translation>
+    </message>
+    <message>
+        <location filename="../../src/visitor/GuestInfoWindow.cpp" line="+53"/>
+        <location filename="../../src/visitor/GuestTable.cpp" line="-65"/>
         <source>Female</source>
         <translation>女</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-1"/>
+        <location filename="../../src/visitor/GuestTable.cpp" line="+0"/>
         <source>Male</source>
         <translation>男</translation>
     </message>
     <message>
-        <location line="+52"/>
-        <location line="+32"/>
+        <location filename="../../src/visitor/GuestTable.cpp" line="+65"/>
+        <location line="+33"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-32"/>
-        <source>Delete?</source>
-        <translation>确定删除?</translation>
-    </message>
-    <message>
-        <location line="+25"/>
+        <location line="-7"/>
         <source>Del</source>
         <translation>删除</translation>
     </message>
@@ -3375,21 +3368,21 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+133"/>
+        <location line="+139"/>
         <source>Search</source>
         <translation>搜索</translation>
     </message>
     <message>
-        <location line="-102"/>
+        <location line="-108"/>
         <location line="+4"/>
-        <location line="+30"/>
-        <location line="+4"/>
+        <location line="+35"/>
+        <location line="+5"/>
         <location line="+19"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-57"/>
+        <location line="-63"/>
         <source>Please close the Planview first!</source>
         <translation>请先关闭预案视图！</translation>
     </message>
@@ -3399,12 +3392,12 @@
         <translation>请先关闭报警预案！</translation>
     </message>
     <message>
-        <location line="+30"/>
-        <source>delete it,really?</source>
-        <translation>确定要删除吗？</translation>
+        <location line="+35"/>
+        <source>Delete the device &quot;%1&quot;?</source>
+        <translation>删除设备"%1"？</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <location line="+19"/>
         <source>The device could not be deleted!</source>
         <translation>设备未能删除！</translation>
@@ -3554,7 +3547,7 @@
     <message>
         <location line="+1"/>
         <location line="+1"/>
-        <source>Cancel</source>
+        <source>Delete</source>
         <translation>删除</translation>
     </message>
 </context>
@@ -4827,13 +4820,13 @@
     <message>
         <location filename="../../src/shell/MainWindow.cpp" line="+89"/>
         <location line="+7"/>
-        <location line="+279"/>
-        <location line="+93"/>
+        <location line="+280"/>
+        <location line="+95"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-355"/>
+        <location line="-358"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -4843,7 +4836,7 @@
         <translation>没有足够的权限!</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+85"/>
         <source>Loading Database...</source>
         <translation>正在加载数据库...</translation>
     </message>
@@ -4907,7 +4900,7 @@
 %1</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+77"/>
         <source>Logout current user?</source>
         <translation>注销当前用户?</translation>
     </message>
@@ -4970,7 +4963,7 @@
 <context>
     <name>ManageDeviceTable</name>
     <message>
-        <location filename="../../src/resource/ManageDeviceTable.cpp" line="+25"/>
+        <location filename="../../src/resource/ManageDeviceTable.cpp" line="+30"/>
         <source>Index</source>
         <translation>序号</translation>
     </message>
@@ -5015,7 +5008,7 @@
         <translation>操作</translation>
     </message>
     <message>
-        <location line="+280"/>
+        <location line="+283"/>
         <source>encoder</source>
         <translation>编码器</translation>
     </message>
@@ -5023,6 +5016,16 @@
         <location line="+0"/>
         <source>decoder</source>
         <translation>解码器</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Up and Down choose a device, Left and Right choose its tick box, Delete, Modify or Operate, and Space or Enter presses it.</source>
+        <translation>上下键选择设备，左右键选择其勾选框、删除、修改或操作，空格键或回车键执行。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Added devices</source>
+        <translation>已添加设备</translation>
     </message>
     <message>
         <location filename="../../src/resource/DeviceStatusTexts.cpp" line="+14"/>
@@ -5072,12 +5075,12 @@
 <context>
     <name>MatchResultWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+251"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+276"/>
         <source>Match result:</source>
         <translation>比对结果:</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+57"/>
         <source>Male</source>
         <translation>男</translation>
     </message>
@@ -5301,7 +5304,7 @@
     <name>OperatorGroupButton</name>
     <message>
         <location filename="../../src/resource/ManageDeviceRowDelegate.cpp" line="+49"/>
-        <location filename="../../src/widgets/OperatorGroupButton.cpp" line="+29"/>
+        <location filename="../../src/widgets/OperatorGroupButton.cpp" line="+27"/>
         <source>Delete</source>
         <translation>删除</translation>
     </message>
@@ -5497,27 +5500,27 @@
 <context>
     <name>PersonalInfoWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-85"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-97"/>
         <source>Name:</source>
         <translation>姓名:</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Sex:</source>
         <translation>性别:</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Type:</source>
         <translation>证件:</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Company:</source>
         <translation>单位:</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Memo:</source>
         <translation>备注:</translation>
     </message>
@@ -6456,7 +6459,7 @@ Now the program will restart</source>
 <context>
     <name>PlaybackWidget</name>
     <message>
-        <location filename="../../src/playback/PlaybackWidget.cpp" line="+144"/>
+        <location filename="../../src/playback/PlaybackWidget.cpp" line="+136"/>
         <location line="+7"/>
         <source>Device record</source>
         <translation>设备录像</translation>
@@ -6468,14 +6471,15 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+476"/>
+        <location line="+498"/>
         <location line="+27"/>
         <location line="+319"/>
         <location line="+11"/>
         <location line="+377"/>
-        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+27"/>
+        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+34"/>
         <location line="+19"/>
-        <location line="+7"/>
+        <location line="+12"/>
+        <location line="+5"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -6492,7 +6496,7 @@ Now the program will restart</source>
     <message>
         <location line="+298"/>
         <location line="+262"/>
-        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+19"/>
+        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+23"/>
         <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>
         <location line="+5"/>
         <source>Notice Message</source>
@@ -6535,7 +6539,7 @@ Now the program will restart</source>
         <translation>没有同步目标！</translation>
     </message>
     <message>
-        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="-45"/>
+        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="-59"/>
         <source>Channel has no records!</source>
         <translation>通道没有录像！</translation>
     </message>
@@ -6545,12 +6549,17 @@ Now the program will restart</source>
         <translation>剪切时间段无效！</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+18"/>
+        <source>The records found end at %1: the download keeps %2 - %1. Search again for what was recorded since.</source>
+        <translation>找到的录像截止于 %1：下载保留 %2 - %1。如需之后录制的内容，请重新搜索。</translation>
+    </message>
+    <message>
+        <location line="+22"/>
         <source>Please select a mark at first!</source>
         <translation>请先选择标记点！</translation>
     </message>
     <message>
-        <location line="-19"/>
+        <location line="-28"/>
         <source>No records here!</source>
         <translation>此处没有录像！</translation>
     </message>
@@ -6678,7 +6687,12 @@ Now the program will restart</source>
 <context>
     <name>Popwindow</name>
     <message>
-        <location filename="../../src/visitor/Popwindow.cpp" line="+20"/>
+        <location filename="../../src/visitor/Popwindow.cpp" line="+26"/>
+        <source>Organization name:</source>
+        <translation>组织名称：</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>OK</source>
         <translation>确定</translation>
     </message>
@@ -6688,7 +6702,7 @@ Now the program will restart</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+17"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -7036,7 +7050,7 @@ Now the program will restart</source>
 <context>
     <name>PushDetails</name>
     <message>
-        <location filename="../../src/planview/PushDetails.cpp" line="+51"/>
+        <location filename="../../src/planview/PushDetails.cpp" line="+53"/>
         <source>Event Name:</source>
         <translation>事件名称：</translation>
     </message>
@@ -7061,7 +7075,7 @@ Now the program will restart</source>
         <translation>事件描述：</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+39"/>
         <source>Event Details</source>
         <translation>事件详情</translation>
     </message>
@@ -7083,7 +7097,7 @@ Now the program will restart</source>
 <context>
     <name>QueryRecordWidget</name>
     <message>
-        <location filename="../../src/playback/QueryRecordWidget.cpp" line="+25"/>
+        <location filename="../../src/playback/QueryRecordWidget.cpp" line="+26"/>
         <location line="+8"/>
         <source>Playback</source>
         <translation>录像回放</translation>
@@ -7338,7 +7352,7 @@ Now the program will restart</source>
 <context>
     <name>RegisterIcon</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-141"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-147"/>
         <source>Time:</source>
         <translation>时间:</translation>
     </message>
@@ -7708,8 +7722,8 @@ Now the program will restart</source>
     <name>SearchBusyOverlay</name>
     <message>
         <location filename="../../src/playback/SearchBusyOverlay.cpp" line="+60"/>
-        <source>The device is still sending the cancelled search...</source>
-        <translation>设备仍在发送已取消的搜索结果...</translation>
+        <source>Waiting for the device to end the cancelled search (at most a minute)...</source>
+        <translation>正在等待设备结束已取消的搜索（最多一分钟）...</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -7955,7 +7969,7 @@ Now the program will restart</source>
 <context>
     <name>SkinButtonWidget</name>
     <message>
-        <location filename="../../src/shell/SkinButtonWidget.cpp" line="+32"/>
+        <location filename="../../src/shell/SkinButtonWidget.cpp" line="+36"/>
         <source>Live Video</source>
         <translation>实时视频</translation>
     </message>
@@ -8126,7 +8140,7 @@ Now the program will restart</source>
 <context>
     <name>SpinBox</name>
     <message>
-        <location filename="../../src/widgets/SpinBox.cpp" line="+13"/>
+        <location filename="../../src/widgets/SpinBox.cpp" line="+16"/>
         <source>Time(S)</source>
         <translation>时间（秒）</translation>
     </message>
@@ -8174,7 +8188,7 @@ Now the program will restart</source>
 <context>
     <name>SwitchButton</name>
     <message>
-        <location filename="../../src/widgets/SwitchButton.cpp" line="+11"/>
+        <location filename="../../src/widgets/SwitchButton.cpp" line="+14"/>
         <source>Switch</source>
         <translation>切换</translation>
     </message>
@@ -8263,6 +8277,16 @@ Now the program will restart</source>
         <location line="+1"/>
         <source>Save Excel Files (*.xlsx)</source>
         <translation>Excel 文件 (*.xlsx)</translation>
+    </message>
+</context>
+<context>
+    <name>TextByteLimit</name>
+    <message numerus="yes">
+        <location filename="../../src/widgets/TextByteLimit.cpp" line="+93"/>
+        <source>This box is full: it holds at most %n letters, or %1 Chinese characters.</source>
+        <translation>
+            <numerusform>此框已满：最多容纳 %n 个字母，或 %1 个汉字。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -8761,8 +8785,15 @@ Now the program will restart</source>
         <source>The download %1 could not start: the device did not answer.</source>
         <translation>下载 %1 无法开始：设备没有应答。</translation>
     </message>
+    <message numerus="yes">
+        <location line="+165"/>
+        <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>
+        <translation>
+            <numerusform>设备 %1 不可用：%n 个下载已暂停，请稍后重新开始。</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="-105"/>
+        <location line="-270"/>
         <location line="+149"/>
         <location line="+23"/>
         <source>Notice Title</source>
@@ -8784,12 +8815,7 @@ Now the program will restart</source>
         <translation>部分设备不在线，其下载无法开始！</translation>
     </message>
     <message>
-        <location line="+93"/>
-        <source>Device %1 is unavailable: %2 downloads were paused, start them again later.</source>
-        <translation>设备 %1 不可用：%2 个下载已暂停，请稍后重新开始。</translation>
-    </message>
-    <message>
-        <location line="+71"/>
+        <location line="+168"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
     </message>
@@ -8930,11 +8956,17 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+2"/>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+2"/>
+        <source>Door kept shut</source>
+        <translation>门未打开</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Unknown</source>
         <translation>未知</translation>
     </message>
     <message>
-        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="-4"/>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="-6"/>
         <source>OutsideVisitor</source>
         <translation>外来访客</translation>
     </message>
@@ -8944,7 +8976,7 @@ Now the program will restart</source>
         <translation>拒绝通行</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+12"/>
         <source>Record query:</source>
         <translation>记录查询:</translation>
     </message>
@@ -9115,7 +9147,7 @@ Now the program will restart</source>
         <translation>相似度:%%1</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+12"/>
         <source>BLACK!</source>
         <translation>黑名单!</translation>
     </message>
@@ -9125,7 +9157,12 @@ Now the program will restart</source>
         <translation>审核通过,请放行!</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+2"/>
+        <source>Door kept shut, please release by hand!</source>
+        <translation>门未打开，请人工放行！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>The visit of %1 could not be recorded, so the door was not opened!</source>
         <translation>%1 的来访无法记录，门未打开！</translation>
     </message>
@@ -9133,6 +9170,11 @@ Now the program will restart</source>
         <location line="+5"/>
         <source>The door stays shut for %1: a blacklisted person was shown while the form is open.</source>
         <translation>门未为 %1 打开：表单打开期间出现过黑名单人员。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The door stays shut for %1: a refusal is being entered.</source>
+        <translation>门未为 %1 打开：正在登记拒绝通行。</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -9146,13 +9188,18 @@ Now the program will restart</source>
         <translation>信息</translation>
     </message>
     <message>
-        <location line="-113"/>
-        <location line="+134"/>
+        <location line="+22"/>
+        <source>The refusal could not be recorded!</source>
+        <translation>拒绝通行未能记录！</translation>
+    </message>
+    <message>
+        <location line="-137"/>
+        <location line="+138"/>
         <source>The visit of %1 could not be recorded!</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
     <message>
-        <location line="-117"/>
+        <location line="-119"/>
         <source>The door is driven by the device named &quot;NVR&quot;, and no device has that name.</source>
         <translation>门禁由名为“NVR”的设备控制，但没有设备使用该名称。</translation>
     </message>
