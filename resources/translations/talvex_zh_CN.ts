@@ -1351,21 +1351,21 @@
         <location filename="../../src/core/DownloadActivity.cpp" line="+34"/>
         <source>%n downloads are not finished. They will be stopped and their partial files deleted.</source>
         <translation>
-            <numerusform>有 %n 个下载尚未完成。这些下载将被停止，其未完成的文件将被删除。</numerusform>
+            <numerusform>有 %n 个下载尚未完成，将被停止，其未完成的文件将被删除。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <location line="+6"/>
         <source>%n downloads are waiting to start. They will be removed from the download list.</source>
         <translation>
-            <numerusform>有 %n 个下载正在等待开始。这些下载将从下载列表中移除。</numerusform>
+            <numerusform>有 %n 个下载正在等待开始，将从下载列表中移除。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <location line="-3"/>
         <source>%n downloads are paused with no partial file. They will be removed from the download list.</source>
         <translation>
-            <numerusform>有 %n 个下载已暂停，没有未完成的文件。这些下载将从下载列表中移除。</numerusform>
+            <numerusform>有 %n 个下载已暂停，没有未完成的文件，将从下载列表中移除。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
