@@ -81,7 +81,7 @@ PushButton *imageButton(const QString &image, const QString &tip, QWidget *paren
     button->setImageName(image);
     button->setToolTip(tip);
     button->setAccessibleName(tip);
-    button->setPressedBySpace(true);
+    button->setHoldsRowAction(true);
     return button;
 }
 

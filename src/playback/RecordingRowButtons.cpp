@@ -12,7 +12,7 @@ PushButton *imageButton(const QString &image, QWidget *parent)
     auto *button = new PushButton(parent);
     button->setImageName(image);
     button->setCheckable(true);
-    button->setPressedBySpace(true);
+    button->setHoldsRowAction(true);
     return button;
 }
 

@@ -587,6 +587,11 @@ void RealTimeScreen::enterFullScreen()
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setGeometry(screen->geometry());
     show();
+    // The keyboard goes with the grid: its windows take no focus, and Tab never
+    // lands on a window itself, so without this the full screen would show no
+    // focus at all.
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
     m_fullScreen = true;
 }
 

@@ -6,7 +6,10 @@
 // light inside, so that one of them stands out at least 3:1 on any background:
 // the white work surfaces, the dark chrome, the accent and the row selections.
 // The light line is the wider: on the dark chrome it is the one that shows.
+// On a shaped widget (a picture button cut to its picture) the frame follows
+// its shape, inside it, as one line in the colour that stands out on the picture.
 
+#include <QColor>
 #include <QWidget>
 
 class KeyboardFocusRing : public QWidget
@@ -31,4 +34,6 @@ private:
     explicit KeyboardFocusRing(QWidget *target);
     static void showOn(QWidget *widget);
     void place();
+
+    QColor m_shapeLine;
 };

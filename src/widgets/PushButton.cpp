@@ -88,11 +88,21 @@ void PushButton::mouseReleaseEvent(QMouseEvent *event)
         emit clicked(false);
 }
 
+void PushButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // QWidget's handler takes the second press for a press, and the release
+    // after it for a click; elsewhere it goes on to the window behind.
+    if (m_holdsRowAction)
+        event->accept();
+    else
+        QPushButton::mouseDoubleClickEvent(event);
+}
+
 void PushButton::keyPressEvent(QKeyEvent *event)
 {
     // Space, Enter and Return do not click an image button, and the key stops
     // here; Space does on a row's button (the release clicks it).
-    if (m_pressedBySpace && event->key() == Qt::Key_Space)
+    if (m_holdsRowAction && event->key() == Qt::Key_Space)
         QPushButton::keyPressEvent(event);
 }
 

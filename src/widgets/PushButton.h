@@ -28,9 +28,11 @@ public:
     void setTextAlignment(int flags);
     int textAlignment() const { return m_textAlignment; }
     void resetState();
-    // Space presses the button when it holds a row's action, which the keyboard
-    // must reach; other image buttons ignore the keys.
-    void setPressedBySpace(bool pressed) { m_pressedBySpace = pressed; }
+    // A button that holds a row's action: Space presses it, as the keyboard must
+    // reach every row action, and a double click presses it once (the first
+    // press may have removed its row, and the button now under the pointer is
+    // another row's). Other image buttons ignore the keys.
+    void setHoldsRowAction(bool holds) { m_holdsRowAction = holds; }
     int state() const { return m_state; }
 
     // The picture painted for a state: the variant when it loads, else the base.
@@ -39,6 +41,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -50,7 +53,7 @@ private:
     int m_state = Normal;
     QString m_imageName;
     bool m_mousePressed = false;
-    bool m_pressedBySpace = false;
+    bool m_holdsRowAction = false;
     bool m_showText = false;
     int m_textAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
     bool m_maskEnabled = false;

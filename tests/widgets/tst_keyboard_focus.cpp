@@ -6,6 +6,7 @@
 
 #include "row_buttons_fixture.h"
 #include "widgets/DeleteButton.h"
+#include "widgets/IrRegularButton.h"
 #include "widgets/KeyboardFocusRing.h"
 #include "widgets/PushButton.h"
 #include "widgets/RowFocus.h"
@@ -55,7 +56,7 @@ void KeyboardFocusTest::initTestCase()
     KeyboardFocusRing::install();
 }
 
-enum Control { PlainButton, PictureButton, Switch, RowDelete, ToolButton, LineEdit };
+enum Control { PlainButton, PictureButton, Switch, RowDelete, ToolButton, ShapedButton, LineEdit };
 
 // The control as the client builds it, in the holder; the widget that takes the focus.
 QWidget *makeControl(int kind, QWidget *holder)
@@ -81,6 +82,13 @@ QWidget *makeControl(int kind, QWidget *holder)
         button->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;color:white;}"));
         return button;
     }
+    case ShapedButton: {
+        // Cut to its round picture, which leaves the corners of its rectangle out.
+        auto *button = new IrRegularButton(holder);
+        const QString picture = QStringLiteral(":/ptz/ptz_left");
+        button->setImageNames(picture, picture + QStringLiteral("_hover"), picture + QStringLiteral("_pressed"));
+        return button;
+    }
     default:
         return new QLineEdit(holder);
     }
@@ -96,6 +104,7 @@ void KeyboardFocusTest::everyFocusedControlShowsItsFrame_data()
         QTest::addRow("switch on %s", background) << int(Switch) << QString::fromLatin1(background);
         QTest::addRow("row delete picture on %s", background) << int(RowDelete) << QString::fromLatin1(background);
         QTest::addRow("tool button on %s", background) << int(ToolButton) << QString::fromLatin1(background);
+        QTest::addRow("shaped picture button on %s", background) << int(ShapedButton) << QString::fromLatin1(background);
     }
     QTest::newRow("line edit on #ffffff") << int(LineEdit) << "#ffffff";
 }
