@@ -122,9 +122,9 @@ void RecorderSearchSession::giveUpOverdue(qint64 nowMs, Posts *posts)
 
 bool RecorderSearchSession::releaseFromElsewhere(int channel)
 {
-    const bool answered = std::any_of(m_sent.begin(), m_sent.end(), [channel](const Query &query) {
-        return query.channel == channel && !query.over && !query.timedOut
-               && (query.interest == Interest::Wanted || query.interest == Interest::Fence);
+    // A replaced query is answered to its end too: a release now would cut it off with no end.
+    const bool answered = std::any_of(m_sent.begin(), m_sent.end(), [this, channel](const Query &query) {
+        return query.channel == channel && !query.over && toBeAnsweredWhole(query);
     });
     if (answered)
         return false;

@@ -125,7 +125,7 @@ public:
     Posts advance(qint64 nowMs);
     // A release of the channel asked from elsewhere (a playback or a save of
     // it ended). True: post it now; it covers the channel's queries sent so
-    // far. False while a wanted query or a fence of the channel is answered:
+    // far. False while a wanted or replaced query or a fence of the channel is answered:
     // its own release covers this one.
     bool releaseFromElsewhere(int channel);
 

@@ -164,6 +164,9 @@ void TestRecorderSearchSession::roads_data()
         << "ask 1; elsewhere 1; elsewhere 2; end 1; elsewhere 1"
         << QStringList{"send q1", "elsewhere held back", "elsewhere posted", "q1 end", "release ch1",
                        "elsewhere posted"};
+    QTest::newRow("a release from elsewhere waits for a replaced search of its channel")
+        << "ask 1; replace; elsewhere 1; end 1; elsewhere 1"
+        << QStringList{"send q1", "elsewhere held back", "- end", "release ch1", "elsewhere posted"};
     QTest::newRow("a release from elsewhere waits for a fence of its channel")
         << "ask 1; cancel; ask 1; elsewhere 4; end 4; elsewhere 4"
         << QStringList{"send q1", "release ch1", "fence ch4", "send q2", "elsewhere held back", "- end", "release ch4",
