@@ -382,7 +382,7 @@ void PlaybackWidget::resetWindowBindInfomation(int winId)
 {
     if (winId < 1) {
         // The search these bindings belonged to is over: late answers find no window.
-        stopSearchIndicator();
+        m_busy->stop();
         post(m_records.reset());
         m_records.takeChangedWindows();
         m_shownDay = QDate();
@@ -399,7 +399,7 @@ void PlaybackWidget::resetWindowBindInfomation(int winId)
 
 void PlaybackWidget::closePlayback(bool stopAll)
 {
-    stopSearchIndicator();
+    m_busy->stop();
     endCutMode();
     if (stopAll) {
         onSlotStopAllWndVideoPlaying();
@@ -446,19 +446,9 @@ void PlaybackWidget::closeEvent(QCloseEvent *event)
 
 // ---- Device search
 
-void PlaybackWidget::startSearchIndicator()
-{
-    m_busy->start();
-}
-
-void PlaybackWidget::stopSearchIndicator()
-{
-    m_busy->stop();
-}
-
 void PlaybackWidget::cancelSearch()
 {
-    stopSearchIndicator();
+    m_busy->stop();
     post(m_records.cancelPendingQueries());
     // What had arrived stays shown.
     scheduleRefresh(0);
@@ -472,7 +462,7 @@ void PlaybackWidget::showGivenUp(const QList<int> &windows)
             m_monitor->showNoticeText(window, NoAnswerNotice, true);
     }
     if (m_busy->isRunning() && m_records.pendingQueries() == 0)
-        stopSearchIndicator();
+        m_busy->stop();
 }
 
 void PlaybackWidget::onSlotResetTimelineHistory()
@@ -606,7 +596,7 @@ void PlaybackWidget::onSlotSearchRecord(QVariant cond)
     const int count = m_searchCond.channels.size();
     if (count < 1)
         return;
-    startSearchIndicator();
+    m_busy->start();
     if (m_monitor->wndNum() < count)
         m_monitor->splitScreen(count);
     const int stream = PlaybackSearchRules::streamFor(count);
@@ -637,7 +627,7 @@ void PlaybackWidget::onSlotPlanviewDoubleClicked(QString viewIdType)
     store.getChannelBind(planviewId, binds);
     store.disconnectSqlite();
     if (binds.isEmpty()) {
-        stopSearchIndicator();
+        m_busy->stop();
         emit resetTimeLineSearchLogInfo(0);
         YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("No channels found!"), YMessageBox::Ok);
         return;
@@ -681,7 +671,7 @@ void PlaybackWidget::onSlotPlanviewDoubleClicked(QString viewIdType)
     endCutMode();
     onSlotStopAllWndVideoPlaying();
     resetWindowBindInfomation(0);
-    startSearchIndicator();
+    m_busy->start();
     const int stream = PlaybackSearchRules::streamFor(kept.size());
     const bool card = m_searchCond.cardNo[0] != '\0';
     const int type = PlaybackSearchRules::viewPlanType(m_searchCond.recordType, card);
@@ -733,7 +723,7 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
         return;
     m_monitor->showNoticeText(delivery.wndIndex, NoRecordNotice, m_records.recordCount(delivery.wndIndex) == 0);
     if (m_records.pendingQueries() == 0) {
-        stopSearchIndicator();
+        m_busy->stop();
         scheduleRefresh(0);
     }
 }
@@ -1425,5 +1415,5 @@ void PlaybackWidget::onSlotHandleDeviceOffline(int devId)
     watchSearchesOverTime();
     // A search whose only queries still to come were withdrawn is over.
     if (m_busy->isRunning() && m_records.pendingQueries() == 0)
-        stopSearchIndicator();
+        m_busy->stop();
 }

@@ -172,8 +172,6 @@ private:
     void advanceSearches();
     // The timer runs while the model has anything to watch over time.
     void watchSearchesOverTime();
-    void startSearchIndicator();
-    void stopSearchIndicator();
     // The operator's Cancel of the busy indicator: the search ends, its queries
     // are released and their late answers dropped.
     void cancelSearch();

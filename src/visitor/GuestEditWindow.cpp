@@ -208,9 +208,11 @@ void GuestEditWindow::addChildMenus(YMenu *menu, int orgId, int depth)
         const QString key = OrganisationKey::make(org.parentId, org.orgId);
         // An organisation without children is a plain entry: no arrow to a
         // pop-up that would be empty, and highlighted where the pointer rests.
-        const bool hasChildren = std::any_of(m_orgList.cbegin(), m_orgList.cend(), [&org](const ginfo &other) {
-            return other.parentId == org.orgId && other.orgId != org.orgId;
-        });
+        // Past the deepest level the menu shows, children are not listed either.
+        const bool hasChildren =
+            depth + 1 < kMaxMenuDepth && std::any_of(m_orgList.cbegin(), m_orgList.cend(), [&org](const ginfo &other) {
+                return other.parentId == org.orgId && other.orgId != org.orgId;
+            });
         if (!hasChildren) {
             menu->addKeyedEntry(org.name, key);
             continue;

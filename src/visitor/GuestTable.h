@@ -24,7 +24,6 @@ public:
     // Lists only the persons the filter lets through, of the organisation on
     // show (PersonFilter::kEveryGuest: of every one), from the first page.
     void setFilter(const PersonFilter &filter, int orgId);
-    const PersonFilter &filter() const { return m_filter; }
     // Persons left the library somewhere: the page on show is read again,
     // when the table lists anything yet.
     void showPersonsLeft();

@@ -382,7 +382,7 @@ void MatchResultWidget::setPicture(const QString &path)
     // to someone else.
     const QImage loaded = VisitorPhoto::readFile(path);
     m_picture = loaded.isNull() ? QPixmap(QStringLiteral(":/vistor/match")) : QPixmap::fromImage(loaded);
-    showScaledPicture();
+    showScaledPicture(true);
 }
 
 void MatchResultWidget::setDoorNotice(const QString &text)
@@ -409,13 +409,16 @@ int MatchResultWidget::besidePictureWidth() const
     return std::max(kBesidePictureWidth, width() / 4);
 }
 
-void MatchResultWidget::showScaledPicture()
+void MatchResultWidget::showScaledPicture(bool pictureChanged)
 {
     const int side = m_middle->direction() == QBoxLayout::LeftToRight ? besidePictureWidth() : kAbovePictureWidth;
     const QSize size(side, side * 3 / 4);
+    if (!pictureChanged && size == m_scaledSize)
+        return;
     if (m_pictureLabel->size() != size)
         m_pictureLabel->setFixedSize(size);
     m_pictureLabel->setPixmap(scaledTo(m_picture, size));
+    m_scaledSize = size;
 }
 
 void MatchResultWidget::arrangeMiddle()
@@ -432,5 +435,5 @@ void MatchResultWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     arrangeMiddle();
-    showScaledPicture();
+    showScaledPicture(false);
 }

@@ -142,7 +142,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void showScaledPicture();
+    // The picture at the size the layout gives it; scaled again only when the
+    // picture or that size changed.
+    void showScaledPicture(bool pictureChanged);
     int besidePictureWidth() const;
     // The details beside the picture while there is room for both, else under it.
     void arrangeMiddle();
@@ -151,6 +153,7 @@ private:
     QBoxLayout *m_middle = nullptr;
     // Kept as loaded: every size is scaled from it, never from an earlier scaling.
     QPixmap m_picture;
+    QSize m_scaledSize;
     QLabel *m_titleLabel = nullptr;
     QLabel *m_pictureLabel = nullptr;
     PersonalInfoWidget *m_personInfo = nullptr;

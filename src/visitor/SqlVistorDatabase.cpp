@@ -1,5 +1,7 @@
 #include "visitor/SqlVistorDatabase.h"
 
+#include "db/NlogFilter.h"
+#include "db/SqlConditions.h"
 #include "db/SqliteFile.h"
 #include "db/StoreStatements.h"
 #include "visitor/PersonPhotoFolder.h"
@@ -423,55 +425,33 @@ int SqlVistorDatabase::getPersonRecord(QList<perinfo> &out, int org)
     return 0;
 }
 
-namespace {
-
-// A typed part matched anywhere, its own % and _ taken as themselves.
-QString containing(const QString &part)
-{
-    QString escaped = part;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
-} // namespace
-
 bool SqlVistorDatabase::queryPersons(QSqlQuery &query, int org, const PersonFilter &filter, const QString &columns,
-                                     const QString &tail)
+                                     const SqlStatement &tail)
 {
-    QStringList terms;
-    QVariantList values;
-    if (org == PersonFilter::kEveryGuest) {
-        terms << QStringLiteral("org <> -1");
-    } else {
-        terms << QStringLiteral("org = ?");
-        values << org;
-    }
-    if (!filter.name.isEmpty()) {
-        terms << QStringLiteral("name like ? escape '\\'");
-        values << containing(filter.name);
-    }
-    if (!filter.certificate.isEmpty()) {
-        terms << QStringLiteral("certificate like ? escape '\\'");
-        values << containing(filter.certificate);
-    }
-    if (filter.sex != PersonFilter::kAnySex) {
-        terms << QStringLiteral("sex = ?");
-        values << filter.sex;
-    }
+    SqlConditions conditions;
+    if (org == PersonFilter::kEveryGuest)
+        conditions.add(QStringLiteral("org <> -1"));
+    else
+        conditions.add(QStringLiteral("org = ?"), org);
+    // A typed part matches anywhere, its own % and _ taken as themselves.
+    if (!filter.name.isEmpty())
+        conditions.add(QStringLiteral("name like ? escape '\\'"), QLatin1Char('%') + NlogFilter::prefixPattern(filter.name));
+    if (!filter.certificate.isEmpty())
+        conditions.add(QStringLiteral("certificate like ? escape '\\'"),
+                       QLatin1Char('%') + NlogFilter::prefixPattern(filter.certificate));
+    if (filter.sex != PersonFilter::kAnySex)
+        conditions.add(QStringLiteral("sex = ?"), filter.sex);
+    SqlStatement statement = conditions.after(QStringLiteral("select ") + columns + QStringLiteral(" from table_person"));
+    statement.text += tail.text;
+    statement.values += tail.values;
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("select ") + columns + QStringLiteral(" from table_person where ")
-                  + terms.join(QStringLiteral(" and ")) + tail);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    return StoreStatements::exec(query);
+    return StoreStatements::exec(query, statement);
 }
 
 int SqlVistorDatabase::countPersons(int org, const PersonFilter &filter)
 {
     QSqlQuery query(m_database);
-    if (!queryPersons(query, org, filter, QStringLiteral("count(*)"), QString()) || !query.next())
+    if (!queryPersons(query, org, filter, QStringLiteral("count(*)"), SqlStatement()) || !query.next())
         return 0;
     return query.value(0).toInt();
 }
@@ -481,7 +461,7 @@ int SqlVistorDatabase::getPersonPage(QList<perinfo> &out, int org, int offset, i
     QSqlQuery query(m_database);
     // The columns readPerson reads, in table order, without the feature; the
     // organisation index keeps rows in id order.
-    const QString tail = QStringLiteral(" order by id limit %1 offset %2").arg(std::max(0, limit)).arg(std::max(0, offset));
+    const SqlStatement tail{QStringLiteral(" order by id limit ? offset ?"), {std::max(0, limit), std::max(0, offset)}};
     if (!queryPersons(query, org, filter,
                       QStringLiteral("id, personId, name, sex, org, type, certificate, company"), tail))
         return -1;

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QSqlQuery;
+struct SqlStatement;
 
 class SqlVistorDatabase : public SingleSqliteStore<SqlVistorDatabase>
 {
@@ -112,9 +113,9 @@ private:
     // Runs the visit query of the filter with the tail appended; false on failure.
     bool queryVisits(QSqlQuery &query, const VistorDBInfo &filter, const QString &columns, const QString &tail);
     static VistorDBInfo visitRow(const QSqlQuery &query);
-    // Runs the person query of the organisation and filter with the tail appended.
+    // Runs the person query of the organisation and filter with the tail (and its values) appended.
     bool queryPersons(QSqlQuery &query, int org, const PersonFilter &filter, const QString &columns,
-                      const QString &tail);
+                      const SqlStatement &tail);
 
     Role m_role = Role::Store;
     // The lookup by person id, prepared once per open connection.

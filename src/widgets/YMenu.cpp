@@ -13,7 +13,7 @@ YMenu::YMenu(QWidget *parent) : QMenu(parent)
     // A sub-menu's choice reaches its parents too; each menu reports its own entries only.
     connect(this, &QMenu::triggered, this, [this](QAction *entry) {
         if (isKeyed(entry) && actions().contains(entry))
-            emit signalPressed(entry->property(kKeyProperty).toString(), entry->text());
+            emit signalPressed(keyOf(entry), entry->text());
     });
 }
 
