@@ -517,9 +517,9 @@ int CCommon::startTalk(const QString &deviceId, int *param1, int *channel)
 
 void CCommon::stopTalk(const QString &deviceId, int *channel) { m_requests.stopTalk(deviceId, channel); }
 
-void CCommon::setAlarmOutput(int output, int value, const QString &deviceId)
+int CCommon::setAlarmOutput(int output, int value, const QString &deviceId)
 {
-    m_requests.setAlarmOutput(output, value, deviceId);
+    return m_requests.setAlarmOutput(output, value, deviceId);
 }
 
 void CCommon::initFaceLibrary(const QString &configurationFile) { m_requests.initFaceLibrary(configurationFile); }

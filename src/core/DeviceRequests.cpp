@@ -228,10 +228,15 @@ void DeviceRequests::stopTalk(const QString &deviceId, int *channel)
     m_poster.post(block, LogicRequest::waitFlag(CMD_STOP_TALK));
 }
 
-void DeviceRequests::setAlarmOutput(int output, int value, const QString &deviceId)
+int DeviceRequests::setAlarmOutput(int output, int value, const QString &deviceId)
 {
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, value);
+    // A switch-on no device takes opens nothing, and its caller must know; an
+    // off is sent whatever the state, so no output stays on behind a lost link.
+    if (value != 0)
+        return m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
     m_poster.post(block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
+    return 0;
 }
 
 void DeviceRequests::initFaceLibrary(const QString &configurationFile)

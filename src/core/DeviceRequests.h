@@ -61,8 +61,9 @@ public:
     void ptz3DPosition(const QString &deviceId, int channel, int param1, int param3, int param4);
     int startTalk(const QString &deviceId, int *param1, int *channel); // online
     void stopTalk(const QString &deviceId, int *channel);
-    // output is 1-based.
-    void setAlarmOutput(int output, int value, const QString &deviceId);
+    // output is 1-based. Switching on needs the device online (-1 when not,
+    // nothing posted); switching off is always posted.
+    int setAlarmOutput(int output, int value, const QString &deviceId);
     void initFaceLibrary(const QString &configurationFile);
     int resetFaceLibrary();
     // The feature block stays the caller's; the reply hands it back.

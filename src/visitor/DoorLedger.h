@@ -22,15 +22,20 @@
 //    blacklisted, only while no open release form has seen a blacklisted
 //    person since it opened (she may still be at the door, and only the
 //    operator's Yes lets her in), and never while the refusal dialog is open.
-//    Such a match, and a blacklisted one, is written and opens nothing.
+//    Such a match, and a blacklisted one, is written and opens nothing; the
+//    operator is told on the desk's line, never in a box over her form.
 // 6. A refusal never opens the door and names the person on show when the
 //    refusal dialog opened, whatever was shown after.
 // 7. The log says what the door did: a pass reason (automatic, manual release,
-//    foreign visitor) is written only for a door that pulses. A recognised
-//    person whose door was held is written as held (VisitorMatch::DoorHeld),
-//    and the panel shows no pass for her.
+//    foreign visitor) is written only for a door that opens, which takes the
+//    ledger's word here and a device that takes the switch-on (the page looks
+//    at the device before the row, and corrects the row to held when the
+//    device drops the switch-on after all). A recognised person whose door was
+//    held, and a release whose device is offline, is written as held
+//    (VisitorMatch::DoorHeld), and the panel shows no pass for her.
 // 8. A refusal keeps the door shut: while the refusal dialog is open, no match
 //    opens the door; the match is written as held and the operator is told.
+// Every person let in gets a whole opening from her own pulse (DoorOutput).
 // A release or refusal ends the result it decided, which then leaves the
 // panel; a newer result on show stays.
 

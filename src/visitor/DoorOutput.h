@@ -1,7 +1,9 @@
 #pragma once
 // The visitor door: output 1 of a device, switched on for a pulse and off
-// again 2000 ms later. Every device switched on is switched off, whichever
-// device the pulse went to; a second pulse while on does not lengthen it.
+// again 2000 ms after the latest pulse, so that each person let in gets a
+// whole opening from her own pulse. Every device switched on is switched off,
+// whichever device the pulse went to. A device that does not take the
+// switch-on (offline) opened nothing, and the caller is told.
 
 #include <QObject>
 #include <QSet>
@@ -19,16 +21,23 @@ public:
     // Runs the callback after the delay (a single-shot timer by default; tests
     // put a manual clock in).
     using Scheduler = std::function<void(int ms, std::function<void()>)>;
+    // Sets the door output of a device to 1 or 0; -1 when the device did not
+    // take it (the bridge by default; tests reach the device through it).
+    using Switch = std::function<int(const QString &deviceId, int value)>;
 
     explicit DoorOutput(QObject *parent = nullptr);
 
     void setScheduler(Scheduler scheduler) { m_scheduler = std::move(scheduler); }
-    void pulse(const QString &deviceId);
+    void setSwitch(Switch doorSwitch) { m_switch = std::move(doorSwitch); }
+    // True when the device took the switch-on: the door opened.
+    bool pulse(const QString &deviceId);
     void turnOff();
     bool isOn() const { return !m_on.isEmpty(); }
 
 private:
     Scheduler m_scheduler;
+    Switch m_switch;
     QSet<QString> m_on;
-    bool m_offPending = false;
+    // Counts the pulses taken: only the latest one's timer closes the door.
+    int m_pulses = 0;
 };

@@ -300,6 +300,12 @@ MatchResultWidget::MatchResultWidget(QWidget *parent) : QWidget(parent), m_font(
     m_doorNoticeLabel->setFont(noticeFont);
     m_doorNoticeLabel->setStyleSheet(QStringLiteral("color:#b03a2e;"));
     m_doorNoticeLabel->hide();
+    m_heldNoticeLabel = new QLabel;
+    m_heldNoticeLabel->setAlignment(Qt::AlignCenter);
+    m_heldNoticeLabel->setWordWrap(true);
+    m_heldNoticeLabel->setFont(noticeFont);
+    m_heldNoticeLabel->setStyleSheet(QStringLiteral("color:#b03a2e;"));
+    m_heldNoticeLabel->hide();
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
@@ -324,6 +330,7 @@ MatchResultWidget::MatchResultWidget(QWidget *parent) : QWidget(parent), m_font(
     main->addLayout(bottom);
     // Shown whatever "system/passtip" says: it concerns the automatic door too.
     main->addWidget(m_doorNoticeLabel);
+    main->addWidget(m_heldNoticeLabel);
 }
 
 void MatchResultWidget::showPersonInfo(const perinfo &person)
@@ -389,6 +396,12 @@ void MatchResultWidget::setDoorNotice(const QString &text)
 {
     m_doorNoticeLabel->setText(text);
     m_doorNoticeLabel->setVisible(!text.isEmpty());
+}
+
+void MatchResultWidget::setHeldNotice(const QString &text)
+{
+    m_heldNoticeLabel->setText(text);
+    m_heldNoticeLabel->setVisible(!text.isEmpty());
 }
 
 QSize MatchResultWidget::pictureSize() const

@@ -124,12 +124,15 @@ public:
     void setPicture(const QString &path);
     // A standing notice about the door under the verdict; hidden when empty.
     void setDoorNotice(const QString &text);
+    // The matches the door stayed shut for, told here rather than in boxes.
+    void setHeldNotice(const QString &text);
 
     PersonalInfoWidget *personInfo() const { return m_personInfo; }
     QString statusText() const;
     StatusTone statusTone() const { return m_statusTone; }
     QLabel *statusLabel() const { return m_statusLabel; }
     QLabel *doorNoticeLabel() const { return m_doorNoticeLabel; }
+    QLabel *heldNoticeLabel() const { return m_heldNoticeLabel; }
     QSize pictureSize() const;
     // The picture as loaded, before any scaling.
     const QPixmap &picture() const { return m_picture; }
@@ -160,4 +163,5 @@ private:
     QLabel *m_statusLabel = nullptr;
     StatusTone m_statusTone = StatusTone::Normal;
     QLabel *m_doorNoticeLabel = nullptr;
+    QLabel *m_heldNoticeLabel = nullptr;
 };

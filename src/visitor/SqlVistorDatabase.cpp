@@ -136,7 +136,7 @@ int SqlVistorDatabase::addPersonInfo(const perinfo &person, int featureCount)
     return StoreStatements::exec(query) ? 0 : -1;
 }
 
-bool SqlVistorDatabase::addVistorInfo(const vistorinfo &visit)
+bool SqlVistorDatabase::addVistorInfo(const vistorinfo &visit, qint64 *rowId)
 {
     QSqlQuery query(m_database);
     query.prepare(QStringLiteral(
@@ -154,7 +154,20 @@ bool SqlVistorDatabase::addVistorInfo(const vistorinfo &visit)
     query.bindValue(QStringLiteral(":visitReason"), VisitorText::read(visit.visitReason));
     query.bindValue(QStringLiteral(":visitTime"), VisitorText::read(visit.visitTime));
     query.bindValue(QStringLiteral(":picturePath"), VisitorText::read(visit.picturePath));
-    return StoreStatements::exec(query);
+    if (!StoreStatements::exec(query))
+        return false;
+    if (rowId)
+        *rowId = query.lastInsertId().toLongLong();
+    return true;
+}
+
+bool SqlVistorDatabase::setPassReason(qint64 rowId, int passReason)
+{
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("update vistorInfoTable set passReason = :reason where id = :id"));
+    query.bindValue(QStringLiteral(":reason"), passReason);
+    query.bindValue(QStringLiteral(":id"), rowId);
+    return StoreStatements::exec(query) && query.numRowsAffected() == 1;
 }
 
 int SqlVistorDatabase::delOrg(int orgId)

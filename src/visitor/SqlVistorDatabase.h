@@ -50,7 +50,10 @@ public:
     // 0 done, -1 failed.
     int addOrg(const QByteArray &nameUtf8, int orgId, int parentId);
     int addPersonInfo(const perinfo &person, int featureCount);
-    bool addVistorInfo(const vistorinfo &visit);
+    // rowId, when given, receives the new row's id.
+    bool addVistorInfo(const vistorinfo &visit, qint64 *rowId = nullptr);
+    // Corrects the pass reason of a row already written.
+    bool setPassReason(qint64 rowId, int passReason);
     // Deletes the organisation and everything below it; its persons stay.
     int delOrg(int orgId);
     // The organisation and every organisation below it.

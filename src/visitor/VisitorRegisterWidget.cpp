@@ -217,36 +217,69 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
     m_matchResult->setMemoText(tr("similarity:%%1").arg(chosen.similarity));
     m_matchResult->setPicture(VisitorText::read(person.picturePath));
     showPerson(person);
-    // The row says what the door does, so the hold is known before it is built.
+    // The row says what the door does, so the hold is known before it is
+    // built: the ledger's word, and a device online to take the switch-on.
     const DoorLedger::MatchDoor door = m_ledger.doorForMatch(person);
-    const bool opens = door == DoorLedger::MatchDoor::Opens;
+    const QString device = doorDevice(notice->value1);
+    const bool online = deviceOnline(device);
+    const bool opens = door == DoorLedger::MatchDoor::Opens && online;
     const int reason = blacklisted ? VisitorMatch::Blacklisted
                        : opens     ? VisitorMatch::AutoRecognition
                                    : VisitorMatch::DoorHeld;
     const QString name = VisitorText::read(person.name);
-    const bool recorded = record(VisitorMatch::visitOf(person, reason, QDateTime::currentDateTime()));
+    qint64 row = 0;
+    const bool recorded = record(VisitorMatch::visitOf(person, reason, QDateTime::currentDateTime()), &row);
+    const bool opened = opens && recorded && openDoor(device, row, name);
     if (blacklisted)
         m_matchResult->setStatusText(tr("BLACK!"), MatchResultWidget::StatusTone::Alarm);
-    else if (opens && recorded)
+    else if (opened)
         m_matchResult->setStatusText(tr("Audit through, please release!"));
     else
         m_matchResult->setStatusText(tr("Door kept shut, please release by hand!"), MatchResultWidget::StatusTone::Alarm);
-    if (!recorded) {
-        // Shown once the delivery that brought the match has returned.
-        tellLater(!blacklisted ? tr("The visit of %1 could not be recorded, so the door was not opened!").arg(name)
-                               : tr("The visit of %1 could not be recorded!").arg(name));
+    if (opened) {
+        m_held.ended(person.personId);
+        showHeld();
         return;
     }
+    // Why the door stayed shut, whether or not the visit was written.
+    QString why;
     if (door == DoorLedger::MatchDoor::HeldForRelease)
-        tellLater(tr("The door stays shut for %1: a blacklisted person was shown while the form is open.").arg(name));
+        why = tr("The door stays shut for %1: a blacklisted person was shown while the form is open.").arg(name);
     else if (door == DoorLedger::MatchDoor::HeldForRefusal)
-        tellLater(tr("The door stays shut for %1: a refusal is being entered.").arg(name));
-    if (!opens)
+        why = tr("The door stays shut for %1: a refusal is being entered.").arg(name);
+    else if (!blacklisted && !online)
+        why = tr("The door stays shut for %1: the door's device is offline.").arg(name);
+    else if (!blacklisted && recorded)
+        why = tr("The door stays shut for %1: the door's device did not take the switch-on.").arg(name);
+    QString said = why;
+    if (!recorded)
+        said = (blacklisted ? tr("The visit of %1 could not be recorded!").arg(name)
+                            : tr("The visit of %1 could not be recorded, so the door was not opened!").arg(name))
+               + (why.isEmpty() ? QString() : QLatin1Char(' ') + why);
+    if (said.isEmpty())
         return;
-    const QString device = doorDevice(notice->value1);
-    m_door.pulse(device);
-    if (!deviceOnline(device))
-        tellLater(tr("The door's device is offline: the door could not open for %1. The visit was recorded.").arg(name));
+    // On the panel, not in a box: the camera goes on while the operator types.
+    m_held.held(person.personId, said);
+    showHeld();
+}
+
+bool VisitorRegisterWidget::openDoor(const QString &device, qint64 row, const QString &name)
+{
+    if (m_door.pulse(device))
+        return true;
+    // The device went offline after it was looked at: the pass row written
+    // for it becomes what the door did.
+    if (!m_store.setPassReason(row, VisitorMatch::DoorHeld)) {
+        qCWarning(lcVisitor) << "a pass row of a door that stayed shut could not be corrected" << row;
+        tellLater(tr("The door did not open for %1, and the visit stays recorded as a pass: it could not be corrected.")
+                 .arg(name));
+    }
+    return false;
+}
+
+void VisitorRegisterWidget::showHeld()
+{
+    m_matchResult->setHeldNotice(m_held.text());
 }
 
 void VisitorRegisterWidget::updateDoorNotice()
@@ -274,10 +307,10 @@ void VisitorRegisterWidget::clearPanel()
     m_matchResult->setStatusText(QString());
 }
 
-bool VisitorRegisterWidget::record(const vistorinfo &visit)
+bool VisitorRegisterWidget::record(const vistorinfo &visit, qint64 *row)
 {
     m_store.connectSqlite();
-    if (m_store.addVistorInfo(visit))
+    if (m_store.addVistorInfo(visit, row))
         return true;
     qCWarning(lcVisitor) << "visit not recorded" << VisitorText::read(visit.visitTime);
     return false;
@@ -332,17 +365,34 @@ void VisitorRegisterWidget::passSlot()
     // Nothing decided: the form keeps what was typed.
     if (step.kind != DoorLedger::ReleaseStep::Kind::Release || !doorAvailable())
         return;
-    if (!record(step.person ? VisitorMatch::withPersonOnShow(visit, *step.person) : visit)) {
+    const QString device = QString::number(CCommon::Instance()->getNvrDeviceId());
+    const bool online = deviceOnline(device);
+    vistorinfo row = step.person ? VisitorMatch::withPersonOnShow(visit, *step.person) : visit;
+    // Written as what the door will do: a pass only for a device that takes the switch-on.
+    if (!online)
+        row.passReason = VisitorMatch::DoorHeld;
+    qint64 rowId = 0;
+    if (!record(row, &rowId)) {
         tell(tr("The release could not be recorded, so the door was not opened!"));
         return;
     }
-    const QString device = QString::number(CCommon::Instance()->getNvrDeviceId());
-    m_door.pulse(device);
+    const QString name = VisitorText::read(row.name);
+    if (!online || !openDoor(device, rowId, name)) {
+        // The form stays with what was typed: an Ok once the device is back opens the door.
+        if (step.person && step.decides == m_ledger.onShow().serial)
+            m_matchResult->setStatusText(tr("Door kept shut, please release by hand!"), MatchResultWidget::StatusTone::Alarm);
+        tell(tr("The door's device is offline: the door did not open for %1. The release was recorded as "
+                "\"Door kept shut\"; press Ok again once the device is back.")
+                 .arg(name));
+        return;
+    }
     form->finish();
+    if (step.person) {
+        m_held.ended(step.person->personId);
+        showHeld();
+    }
     if (m_ledger.released(step))
         clearPanel();
-    if (!deviceOnline(device))
-        tell(tr("The door's device is offline: the door could not open. The release was recorded."));
 }
 
 bool VisitorRegisterWidget::doorAvailable()
@@ -374,6 +424,10 @@ void VisitorRegisterWidget::refuseSlot()
         tellLater(name.isEmpty() ? tr("The refusal could not be recorded!")
                                  : tr("The visit of %1 could not be recorded!").arg(name));
         return;
+    }
+    if (person) {
+        m_held.ended(person->personId);
+        showHeld();
     }
     if (m_ledger.refused())
         clearPanel();

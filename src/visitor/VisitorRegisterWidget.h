@@ -13,6 +13,7 @@
 #include "core/MessageDispatcher.h"
 #include "visitor/DoorLedger.h"
 #include "visitor/DoorOutput.h"
+#include "visitor/HeldMatches.h"
 #include "visitor/MatchGate.h"
 #include "visitor/SqlVistorDatabase.h"
 
@@ -62,7 +63,11 @@ public slots:
 private:
     void handleMatchReply(DEVICENOTICE *notice);
     // Whether the visit was written; a failure is logged, and told by the caller.
-    bool record(const vistorinfo &visit);
+    bool record(const vistorinfo &visit, qint64 *row = nullptr);
+    // Pulses the door for the pass row just written; when the device does not
+    // take it, corrects that row to a held one and answers false.
+    bool openDoor(const QString &device, qint64 row, const QString &name);
+    void showHeld();
     // Tells the operator now, or once the delivery being handled has returned.
     void tell(const QString &text);
     void tellLater(const QString &text);
@@ -97,6 +102,7 @@ private:
     DoorOutput m_door;
     int m_captures = 0;
     DoorLedger m_ledger;
+    HeldMatches m_held;
     // Left on teardown only when the centre is still there.
     QPointer<MessageCenter> m_messageCenter;
 };

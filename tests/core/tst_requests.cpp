@@ -132,9 +132,10 @@ const QList<BridgeRequestCase> &requestCases()
              b->stopTalk(kDevice, &ch3);
              return 0;
          }},
-        {"setAlarmOutput", 802, false, 0, nullptr,
+        {"setAlarmOutput", 802, true, 0, nullptr, [](CCommon *b) { return b->setAlarmOutput(1, 1, kDevice); }},
+        {"setAlarmOutput off", 802, false, 0, nullptr,
          [](CCommon *b) {
-             b->setAlarmOutput(1, 1, kDevice);
+             b->setAlarmOutput(1, 0, kDevice);
              return 0;
          }},
     };
