@@ -1,7 +1,9 @@
 #include "desk_fixture.h"
 
 #include "core/LogicBuffer.h"
+#include "core/CCommon.h"
 #include "visitor/AccessOperatorWidget.h"
+#include "visitor/RegistrationPanels.h"
 #include "visitor/SqlVistorDatabase.h"
 
 #include <QBuffer>
@@ -9,6 +11,7 @@
 #include <QHash>
 #include <QImage>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPainter>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -72,6 +75,7 @@ void Desk::rebuildPage()
     page = std::make_unique<VisitorRegisterWidget>();
     page->door().setScheduler([this](int ms, std::function<void()> callback) {
         scheduledMs.append(ms);
+        scheduledAt.append(VellixSim_now() + ms);
         scheduled.append(std::move(callback));
     });
     page->gate().setClock([this] { return nowMs; });
@@ -111,8 +115,51 @@ void Desk::runScheduled()
 {
     const auto callbacks = scheduled;
     scheduled.clear();
+    scheduledMs.clear();
+    scheduledAt.clear();
     for (const auto &callback : callbacks)
         callback();
+}
+
+QString Desk::heldLine() const
+{
+    QLabel *line = page->matchResult()->heldNoticeLabel();
+    return line->isVisibleTo(page.get()) ? line->text() : QString();
+}
+
+void Desk::dropRecorderAtSwitchOn()
+{
+    page->door().setSwitch([this, dropped = false](const QString &deviceId, int value) mutable {
+        if (value == 1 && !dropped) {
+            dropped = true;
+            setRecorderOnline(m_fixture, false);
+        }
+        return CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, value, deviceId);
+    });
+}
+
+void Desk::advance(int ms)
+{
+    const qint64 end = VellixSim_now() + ms;
+    for (;;) {
+        int next = -1;
+        for (int i = 0; i < scheduledAt.size(); ++i) {
+            if (scheduledAt[i] <= end && (next < 0 || scheduledAt[i] < scheduledAt[next]))
+                next = i;
+        }
+        if (next < 0)
+            break;
+        const qint64 due = scheduledAt.takeAt(next);
+        scheduledMs.removeAt(next);
+        const std::function<void()> callback = scheduled.takeAt(next);
+        if (due > VellixSim_now())
+            m_fixture.simulator().advance(due - VellixSim_now());
+        callback();
+        m_fixture.simulator().settle();
+    }
+    if (end > VellixSim_now())
+        m_fixture.simulator().advance(end - VellixSim_now());
+    m_fixture.simulator().settle();
 }
 
 std::unique_ptr<DEVICENOTICE> capture(int alarmType, int shade)
@@ -208,6 +255,18 @@ QList<QPair<QString, bool>> doorSwitchesOn(VisitorFixture &fixture)
         const QJsonObject switched = output.toObject();
         if (switched.value(QStringLiteral("value")).toInt() == 1)
             switches.append({switched.value(QStringLiteral("id")).toString(), switched.value(QStringLiteral("known")).toBool()});
+    }
+    return switches;
+}
+
+QList<DoorSwitch> doorSwitches(VisitorFixture &fixture)
+{
+    fixture.simulator().settle();
+    QList<DoorSwitch> switches;
+    for (const QJsonValue &output : VisitorSim::outputHistory()) {
+        const QJsonObject switched = output.toObject();
+        switches.append({qint64(switched.value(QStringLiteral("time")).toDouble()), switched.value(QStringLiteral("id")).toString(),
+                         switched.value(QStringLiteral("value")).toInt(), switched.value(QStringLiteral("known")).toBool()});
     }
     return switches;
 }

@@ -51,10 +51,19 @@ public:
     QList<PostedRequest> outputs() const;
     // Runs the door timers that are due (all of them).
     void runScheduled();
+    // The line under the verdict that tells whom the door stayed shut for; empty when hidden.
+    QString heldLine() const;
+    // The door's recorder goes offline as the next switch-on is sent, after the desk looked at it.
+    void dropRecorderAtSwitchOn();
+    // Lets that much time pass on the simulator's clock, each door timer run at
+    // the moment it is due there.
+    void advance(int ms);
 
     std::unique_ptr<VisitorRegisterWidget> page;
     QList<PostedRequest> posted;
     QList<int> scheduledMs;
+    // When each scheduled timer is due on the simulator's clock.
+    QList<qint64> scheduledAt;
     QList<std::function<void()>> scheduled;
     qint64 nowMs = 1000;
 
@@ -94,6 +103,15 @@ QList<QPair<QString, bool>> doorSwitchesOn(VisitorFixture &fixture);
 bool refuseVisits(bool refuse);
 // Takes the door's recorder (device 1) off the network, or brings it back and logs it in.
 bool setRecorderOnline(VisitorFixture &fixture, bool online);
+// The door switches as the simulated devices saw them, in order: {time, device, value, heard}.
+struct DoorSwitch
+{
+    qint64 time;
+    QString device;
+    int value;
+    bool heard;
+};
+QList<DoorSwitch> doorSwitches(VisitorFixture &fixture);
 // Gives the door's recorder (device 1) that name; only a device named "NVR" opens the door.
 bool renameRecorder(VisitorFixture &fixture, const QString &name);
 
@@ -105,8 +123,15 @@ inline const QString noDoor = QStringLiteral("No device can open the door: no de
                                              "The door was not opened and nothing was recorded.");
 inline const QString releaseNotRecorded =
     QStringLiteral("The release could not be recorded, so the door was not opened!");
-inline const QString releaseOffline =
-    QStringLiteral("The door's device is offline: the door could not open. The release was recorded.");
+// The release of that person to an offline door's device, written as held.
+inline QString releaseOffline(const QString &name)
+{
+    return QStringLiteral("The door's device is offline: the door did not open for %1. The release was recorded as "
+                          "\"Door kept shut\"; press Ok again once the device is back.")
+        .arg(name);
+}
+// Alice matched while the door's device is offline.
+inline const QString aliceHeldOffline = QStringLiteral("The door stays shut for Alice: the door's device is offline.");
 // Alice matched while an open form has seen a blacklisted person.
 inline const QString aliceHeld =
     QStringLiteral("The door stays shut for Alice: a blacklisted person was shown while the form is open.");

@@ -198,6 +198,8 @@ private slots:
     void panelShowsNoFaceOfAnotherPerson();
     void doorWaitsForItsRow_data();
     void doorWaitsForItsRow();
+    void eachPassGetsAWholeOpening_data();
+    void eachPassGetsAWholeOpening();
     void latestBlacklistedIsAskedAbout_data();
     void latestBlacklistedIsAskedAbout();
     void heldMatchReadsAsKeptShut_data();
@@ -331,6 +333,7 @@ void TestVisitorDesk::doorGoesOffAfterPulse()
 void TestVisitorDesk::lostReplyTimesOut()
 {
     VisitorFixture fixture;
+    fixture.addDoorRecorder();
     Desk desk(fixture);
     VellixSim_override(905, VELLIX_SIM_KEEP_RESULT, -1, 1);
     desk.deliver(capture().get());
@@ -696,6 +699,7 @@ void TestVisitorDesk::verdictLineOfAMatch()
     QFETCH(QString, status);
     QFETCH(bool, red);
     VisitorFixture fixture;
+    fixture.addDoorRecorder();
     Desk desk(fixture);
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(personId, name, red ? -1 : 4), 4), 0);
     QVERIFY(desk.show());
@@ -754,6 +758,7 @@ void TestVisitorDesk::matchPanelShowsWholeWords()
     QFETCH(int, sex);
     QFETCH(QString, company);
     VisitorFixture fixture;
+    fixture.addDoorRecorder();
     qApp->setStyleSheet(loadStyleSheet());
     Desk desk(fixture);
     perinfo person = VisitorFixture::person(5, name, 4);
@@ -1149,8 +1154,9 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening()
     // goes in by hers only when no refusal is open and the form saw nobody
     // blacklisted, else she is recorded as held and the operator is told.
     const bool admitted = matchReason == VisitorMatch::AutoRecognition;
-    const QStringList heldTexts = told.isEmpty() ? QStringList{} : QStringList{told};
-    QTRY_COMPARE(boxes.texts, heldTexts);
+    // Told on the desk's line: no box over the form.
+    QCOMPARE(desk.heldLine(), told);
+    QCOMPARE(boxes.texts, QStringList{});
     QList<StoredVisit> stored = visitsInFile(fixture);
     QCOMPARE(stored.size(), rows + (match != 0 ? 1 : 0));
     if (match != 0) {
@@ -1164,8 +1170,7 @@ void TestVisitorDesk::formsActOnWhatThePanelShowedAtOpening()
 
     QTest::mouseClick(refusal ? panel->refuseDialog()->okButton() : panel->registerForm()->okButton(),
                       Qt::LeftButton);
-    QCOMPARE(boxes.texts,
-             heldTexts + (asked ? QStringList{"Mallory is on the blacklist. Open the door anyway?"} : QStringList{}));
+    QCOMPARE(boxes.texts, asked ? QStringList{"Mallory is on the blacklist. Open the door anyway?"} : QStringList{});
     QVERIFY(!panel->registerForm()->isVisible());
     QVERIFY(!panel->refuseDialog()->isVisible());
     stored = visitsInFile(fixture);
@@ -1240,9 +1245,10 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
     const QString noDoor = QStringLiteral("No device can open the door: no device is named \"NVR\". "
                                           "The door was not opened and nothing was recorded.");
     // Alice, matched while the operator is asked about Mallory, waits for the answer.
-    const QStringList held = match == 1 ? QStringList{DeskTexts::aliceHeld} : QStringList{};
-    QTRY_COMPARE(boxes.texts, QStringList{question} + held + (renamed ? QStringList{noDoor} : QStringList{}));
+    // She is told on the desk's line, never in a box over the question.
+    QTRY_COMPARE(boxes.texts, QStringList{question} + (renamed ? QStringList{noDoor} : QStringList{}));
     QVERIFY(arrived);
+    QCOMPARE(desk.heldLine(), match == 1 ? DeskTexts::aliceHeld : QString());
     // A match meanwhile is recorded as any match is.
     QList<StoredVisit> rows = visitsInFile(fixture);
     const int matched = match > 0 ? 2 : 1;
@@ -1512,40 +1518,61 @@ void TestVisitorDesk::panelShowsNoFaceOfAnotherPerson()
 
 void TestVisitorDesk::doorWaitsForItsRow_data()
 {
-    QTest::addColumn<QString>("road"); // a match of Alice or Mallory, a release, a foreign visitor's release
+    // A match of Alice or Mallory, Alice while a refusal is entered, a release, a foreign visitor's release.
+    QTest::addColumn<QString>("road");
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("personId"); // of the visit stored; 0: none stored
-    QTest::addColumn<bool>("pulsed");
-    QTest::addColumn<QString>("verdict"); // of a match on the panel
-    const QString offline = QStringLiteral("recorder offline");
+    QTest::addColumn<QString>("told");  // in a box for a release, on the desk's line for a match
+    QTest::addColumn<int>("reason");    // of the visit stored; 0: none stored
+    QTest::addColumn<bool>("opened");   // the recorder heard the switch-on
+    QTest::addColumn<QString>("verdict");
     const QString refused = QStringLiteral("visits refused");
-    // A pass is shown only for a door that pulsed.
-    QTest::newRow("Alice matched, visits refused")
-        << "Alice" << refused << "The visit of Alice could not be recorded, so the door was not opened!" << 0 << false
-        << DeskTexts::keptShut;
+    const QString offline = QStringLiteral("recorder offline");
+    const QString dropped = QStringLiteral("recorder drops the switch-on");
+    const QString back = QStringLiteral("recorder back online");
+    const QString renamed = QStringLiteral("recorder renamed");
+    const QString through = QStringLiteral("Audit through, please release!");
+    const int held = VisitorMatch::DoorHeld;
+    const QString aliceOffline = DeskTexts::aliceHeldOffline;
+    const QString aliceDropped = QStringLiteral("The door stays shut for Alice: the door's device did not take the switch-on.");
+    const QString aliceNotRecorded = QStringLiteral("The visit of Alice could not be recorded, so the door was not opened!");
+    // A pass is stored and shown only for a door whose device heard the switch-on.
+    QTest::newRow("Alice matched, visits refused") << "Alice" << refused << aliceNotRecorded << 0 << false << DeskTexts::keptShut;
     QTest::newRow("Mallory matched, visits refused")
         << "Mallory" << refused << "The visit of Mallory could not be recorded!" << 0 << false << "BLACK!";
+    // Both what failed and why the door was held anyway.
+    QTest::newRow("Alice matched under a refusal, visits refused")
+        << "Alice refused" << refused << aliceNotRecorded + QLatin1Char(' ') + DeskTexts::aliceHeldByRefusal << 0 << false
+        << DeskTexts::keptShut;
     QTest::newRow("release, visits refused") << "release" << refused << DeskTexts::releaseNotRecorded << 0 << false << "";
-    QTest::newRow("foreign visitor, visits refused")
-        << "foreign" << refused << DeskTexts::releaseNotRecorded << 0 << false << "";
-    QTest::newRow("Alice matched, recorder offline")
-        << "Alice" << offline << "The door's device is offline: the door could not open for Alice. The visit was recorded."
-        << 1 << true << "Audit through, please release!";
-    QTest::newRow("release, recorder offline") << "release" << offline << DeskTexts::releaseOffline << 1 << true << "";
+    QTest::newRow("foreign visitor, visits refused") << "foreign" << refused << DeskTexts::releaseNotRecorded << 0 << false << "";
+    QTest::newRow("Alice matched, recorder offline") << "Alice" << offline << aliceOffline << held << false << DeskTexts::keptShut;
+    QTest::newRow("release, recorder offline")
+        << "release" << offline << DeskTexts::releaseOffline("Alice") << held << false << DeskTexts::keptShut;
     QTest::newRow("foreign visitor, recorder offline")
-        << "foreign" << offline << DeskTexts::releaseOffline << -1 << true << "";
+        << "foreign" << offline << DeskTexts::releaseOffline("Walk-in") << held << false << through;
+    QTest::newRow("Alice matched, recorder drops the switch-on")
+        << "Alice" << dropped << aliceDropped << held << false << DeskTexts::keptShut;
+    QTest::newRow("release, recorder drops the switch-on")
+        << "release" << dropped << DeskTexts::releaseOffline("Alice") << held << false << DeskTexts::keptShut;
+    QTest::newRow("foreign visitor, recorder drops the switch-on")
+        << "foreign" << dropped << DeskTexts::releaseOffline("Walk-in") << held << false << through;
+    QTest::newRow("Alice matched, recorder back online") << "Alice" << back << "" << 1 << true << through;
+    QTest::newRow("release, recorder back online") << "release" << back << "" << 2 << true << "";
+    QTest::newRow("foreign visitor, recorder back online") << "foreign" << back << "" << 3 << true << "";
+    // The door falls to the device the match names, which this site does not have online.
+    QTest::newRow("Alice matched, recorder renamed") << "Alice" << renamed << aliceOffline << held << false << DeskTexts::keptShut;
 }
 
-// The door pulses only once its visit is stored, and the operator hears when
-// the visit can't be stored or the door's recorder can't hear the pulse.
+// The door pulses only once its visit is stored, a pass is stored only for a
+// door whose device heard the switch-on, and the operator hears why the door
+// stayed shut: in a box for her own release, on the desk's line for a match.
 void TestVisitorDesk::doorWaitsForItsRow()
 {
     QFETCH(QString, road);
     QFETCH(QString, fault);
-    QFETCH(QString, message);
-    QFETCH(int, personId);
-    QFETCH(bool, pulsed);
+    QFETCH(QString, told);
+    QFETCH(int, reason);
+    QFETCH(bool, opened);
     QFETCH(QString, verdict);
     VisitorFixture fixture;
     fixture.addDoorRecorder();
@@ -1558,48 +1585,110 @@ void TestVisitorDesk::doorWaitsForItsRow()
     const int switchesBefore = doorSwitchesOn(fixture).size();
     if (fault == QLatin1String("visits refused"))
         QVERIFY(refuseVisits(true));
+    else if (fault == QLatin1String("recorder drops the switch-on"))
+        desk.dropRecorderAtSwitchOn();
+    else if (fault == QLatin1String("recorder renamed"))
+        QVERIFY(renameRecorder(fixture, QStringLiteral("Recorder")));
     else
         QVERIFY(setRecorderOnline(fixture, false));
+    if (fault == QLatin1String("recorder back online"))
+        QVERIFY(setRecorderOnline(fixture, true));
 
     BoxAnswerer boxes;
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     AccessRegisterWidget *form = panel->registerForm();
-    const int reason = road == QLatin1String("foreign") ? AccessRegisterWidget::ForeignVisitor
-                                                        : AccessRegisterWidget::ArtificialCognition;
-    if (release)
-        releaseByHand(panel, reason, QStringLiteral("Walk-in"));
-    else
-        showFace(fixture, desk, {road == QLatin1String("Alice") ? 1 : 2}, {95});
-    QTRY_COMPARE(boxes.texts, QStringList{message});
+    const int formReason = road == QLatin1String("foreign") ? AccessRegisterWidget::ForeignVisitor
+                                                            : AccessRegisterWidget::ArtificialCognition;
+    if (release) {
+        releaseByHand(panel, formReason, QStringLiteral("Walk-in"));
+    } else {
+        if (road == QLatin1String("Alice refused"))
+            openRefusal(panel);
+        showFace(fixture, desk, {road == QLatin1String("Mallory") ? 2 : 1}, {95});
+    }
+    QCoreApplication::processEvents();
+    if (release) {
+        QCOMPARE(boxes.texts, told.isEmpty() ? QStringList() : QStringList{told});
+    } else {
+        QCOMPARE(desk.heldLine(), told);
+        QCOMPARE(boxes.texts, QStringList{});
+    }
 
     QList<StoredVisit> rows = visitsInFile(fixture);
-    QCOMPARE(rows.size(), rowsBefore + (personId != 0 ? 1 : 0));
-    if (personId != 0)
-        QCOMPARE(rows.last().personId, personId);
+    QCOMPARE(rows.size(), rowsBefore + (reason != 0 ? 1 : 0));
+    if (reason != 0) {
+        QCOMPARE(rows.last().personId, road == QLatin1String("foreign") ? -1 : road == QLatin1String("Mallory") ? 2 : 1);
+        QCOMPARE(rows.last().passReason, reason);
+    }
     const QList<QPair<QString, bool>> switches = doorSwitchesOn(fixture).mid(switchesBefore);
-    QCOMPARE(switches.size(), pulsed ? 1 : 0);
-    if (pulsed)
-        QCOMPARE(switches.first(), qMakePair(QStringLiteral("1"), false));
-    if (!release) {
+    using Switches = QList<QPair<QString, bool>>;
+    const Switches heard{{QStringLiteral("1"), true}};
+    QCOMPARE(switches, opened ? heard : Switches());
+    if (!verdict.isEmpty())
         QCOMPARE(desk.page->matchResult()->statusText(), verdict);
+    if (!release || opened) {
+        QCOMPARE(form->isVisible(), false);
         return;
     }
-    if (pulsed) {
-        QVERIFY(!form->isVisible());
-        return;
-    }
-    // Nothing stored, nothing opened: the form keeps what was typed for another Ok.
+    // The door stayed shut: the form keeps what was typed for another Ok.
     QVERIFY(form->isVisible());
-    QCOMPARE(reason == AccessRegisterWidget::ForeignVisitor ? form->visitorEdit()->text() : form->memoEdit()->toPlainText(),
-             reason == AccessRegisterWidget::ForeignVisitor ? QStringLiteral("Walk-in") : QStringLiteral("known face"));
-    QVERIFY(refuseVisits(false));
+    QCOMPARE(formReason == AccessRegisterWidget::ForeignVisitor ? form->visitorEdit()->text() : form->memoEdit()->toPlainText(),
+             formReason == AccessRegisterWidget::ForeignVisitor ? QStringLiteral("Walk-in") : QStringLiteral("known face"));
+    if (fault == QLatin1String("visits refused"))
+        QVERIFY(refuseVisits(false));
+    else if (fault == QLatin1String("recorder renamed"))
+        QVERIFY(renameRecorder(fixture, QStringLiteral("NVR")));
+    else
+        QVERIFY(setRecorderOnline(fixture, true));
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QVERIFY(!form->isVisible());
     rows = visitsInFile(fixture);
-    QCOMPARE(rows.size(), rowsBefore + 1);
-    QCOMPARE(rows.last().personId, reason == AccessRegisterWidget::ForeignVisitor ? -1 : 1);
+    QCOMPARE(rows.size(), rowsBefore + (reason != 0 ? 2 : 1));
+    QCOMPARE(rows.last().personId, formReason == AccessRegisterWidget::ForeignVisitor ? -1 : 1);
+    QCOMPARE(rows.last().passReason,
+             int(formReason == AccessRegisterWidget::ForeignVisitor ? VisitorMatch::OutsideVisitor : VisitorMatch::ManualRelease));
     QCOMPARE(doorSwitchesOn(fixture).mid(switchesBefore), (QList<QPair<QString, bool>>{{QStringLiteral("1"), true}}));
     QCOMPARE(boxes.texts.size(), 1);
+}
+
+void TestVisitorDesk::eachPassGetsAWholeOpening_data()
+{
+    QTest::addColumn<QString>("second"); // how the second person is let in
+    QTest::addColumn<int>("after");      // ms after the first pulse
+    QTest::newRow("matched 1.9 s later") << "match" << 1900;
+    QTest::newRow("matched 0.5 s later") << "match" << 500;
+    QTest::newRow("released 1.9 s later") << "release" << 1900;
+}
+
+// A second person let in while the door is open gets her whole opening from
+// her own pulse, on the simulator's clock.
+void TestVisitorDesk::eachPassGetsAWholeOpening()
+{
+    QFETCH(QString, second);
+    QFETCH(int, after);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {1}, {95});
+    desk.advance(after);
+    if (second == QLatin1String("match"))
+        showFace(fixture, desk, {1}, {95});
+    else
+        releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ArtificialCognition);
+    desk.advance(3000);
+
+    const QList<DoorSwitch> switches = doorSwitches(fixture);
+    QCOMPARE(switches.size(), 3);
+    QCOMPARE(switches[0].value, 1);
+    QCOMPARE(switches[1].value, 1);
+    QCOMPARE(switches[1].time - switches[0].time, qint64(after));
+    QCOMPARE(switches[2].value, 0);
+    QCOMPARE(switches[2].device, QStringLiteral("1"));
+    QCOMPARE(switches[2].time - switches[1].time, qint64(DoorOutput::kPulseMs));
+    const QList<StoredVisit> rows = visitsInFile(fixture);
+    QCOMPARE(rows.last().passReason,
+             int(second == QLatin1String("match") ? VisitorMatch::AutoRecognition : VisitorMatch::ManualRelease));
 }
 
 void TestVisitorDesk::latestBlacklistedIsAskedAbout_data()
@@ -1656,7 +1745,9 @@ void TestVisitorDesk::latestBlacklistedIsAskedAbout()
         if (shown[index] == 1)
             held << DeskTexts::aliceHeld;
     }
-    QTRY_COMPARE(boxes.texts, held);
+    // On the desk's line, no box: the form stays in the operator's hands.
+    QCOMPARE(desk.heldLine(), held.value(0));
+    QCOMPARE(boxes.texts, QStringList{});
     const int rowsBefore = visitsInFile(fixture).size();
     const int openingsBefore = doorOpenings(fixture).size();
 
@@ -1675,7 +1766,7 @@ void TestVisitorDesk::latestBlacklistedIsAskedAbout()
     for (const QString &name : asked)
         expected << name + question;
     QCOMPARE(questions, expected);
-    QCOMPARE(boxes.texts, held + expected);
+    QCOMPARE(boxes.texts, expected);
 
     const QList<StoredVisit> rows = visitsInFile(fixture);
     const int matchedMeanwhile = meanwhile.size();
@@ -1695,6 +1786,9 @@ void TestVisitorDesk::heldMatchReadsAsKeptShut_data()
     QTest::addColumn<QString>("told");
     QTest::newRow("Mallory on show, release form open") << 2 << "release" << DeskTexts::aliceHeld;
     QTest::newRow("Alice on show, refusal being entered") << 1 << "refuse" << DeskTexts::aliceHeldByRefusal;
+    QTest::newRow("Alice on show, recorder offline") << 1 << "offline" << DeskTexts::aliceHeldOffline;
+    QTest::newRow("Alice on show, recorder drops the switch-on") << 1 << "dropped"
+        << "The door stays shut for Alice: the door's device did not take the switch-on.";
 }
 
 // Alice matched while an open form keeps the door shut: the operator is told,
@@ -1716,18 +1810,34 @@ void TestVisitorDesk::heldMatchReadsAsKeptShut()
     const bool refusal = action == QLatin1String("refuse");
     if (refusal)
         openRefusal(panel);
-    else
+    else if (action == QLatin1String("release"))
         fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
+    else if (action == QLatin1String("offline"))
+        QVERIFY(setRecorderOnline(fixture, false));
+    else
+        desk.dropRecorderAtSwitchOn();
     if (QTest::currentTestFailed())
         return;
 
+    // Told once, on the desk's line, however often she comes: nothing modal
+    // between the operator and her form.
     showFace(fixture, desk, {1}, {95});
-    QTRY_COMPARE(boxes.texts, QStringList{told});
+    QCOMPARE(desk.heldLine(), told);
+    for (int again = 0; again < 3; ++again)
+        showFace(fixture, desk, {1}, {95});
+    // What was said last about her, and how often she was turned back.
+    const bool dropped = action == QLatin1String("dropped");
+    QCOMPARE(desk.heldLine(), (dropped ? DeskTexts::aliceHeldOffline : told) + QStringLiteral(" (4 times)"));
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.texts, QStringList{});
     QCOMPARE(doorOpenings(fixture).size(), openings);
     QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::keptShut);
     QList<StoredVisit> rows = visitsInFile(fixture);
-    QCOMPARE(rows.last().personId, 1);
-    QCOMPARE(rows.last().passReason, int(VisitorMatch::DoorHeld));
+    QCOMPARE(rows.size(), 1 + 4);
+    for (int held = 1; held <= 4; ++held) {
+        QCOMPARE(rows.at(rows.size() - held).personId, 1);
+        QCOMPARE(rows.at(rows.size() - held).passReason, int(VisitorMatch::DoorHeld));
+    }
     if (refusal) {
         // The refusal still names Alice, and opens nothing.
         QVERIFY(panel->refuseDialog()->isVisible());
@@ -1747,7 +1857,9 @@ void TestVisitorDesk::heldMatchReadsAsKeptShut()
     const QList<QStringList> passed =
         shown == 1 ? QList<QStringList>{{"Alice", "AutoRecog"}} : QList<QStringList>{};
     QCOMPARE(accessRecord(records, VisitorMatch::AutoRecognition, QStringLiteral("Alice")), passed);
-    const QList<QStringList> keptShut{{"Alice", "Door kept shut"}};
+    QList<QStringList> keptShut;
+    for (int held = 0; held < 4; ++held)
+        keptShut << QStringList{"Alice", "Door kept shut"};
     QCOMPARE(accessRecord(records, VisitorMatch::DoorHeld), keptShut);
     QCOMPARE(exportedRows(records, QDir::current().filePath(QStringLiteral("held.xlsx"))), keptShut);
 }
@@ -1776,7 +1888,7 @@ void TestVisitorDesk::refusalHoldsTheDoorUntilItCloses()
     if (QTest::currentTestFailed())
         return;
     showFace(fixture, desk, {1}, {95});
-    QTRY_COMPARE(boxes.texts, QStringList{DeskTexts::aliceHeldByRefusal});
+    QCOMPARE(desk.heldLine(), DeskTexts::aliceHeldByRefusal);
     QCOMPARE(doorOpenings(fixture), QStringList{});
     if (close == QLatin1String("OK"))
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
@@ -1792,7 +1904,9 @@ void TestVisitorDesk::refusalHoldsTheDoorUntilItCloses()
     const QList<StoredVisit> rows = visitsInFile(fixture);
     QCOMPARE(rows.first().passReason, int(VisitorMatch::DoorHeld));
     QCOMPARE(rows.last().passReason, int(VisitorMatch::AutoRecognition));
-    QCOMPARE(boxes.texts.size(), 1);
+    // She is in: the line no longer names her.
+    QCOMPARE(desk.heldLine(), QString());
+    QCOMPARE(boxes.texts, QStringList{});
 }
 
 QTEST_MAIN(TestVisitorDesk)
