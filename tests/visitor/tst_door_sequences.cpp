@@ -2,14 +2,18 @@
 // desk and simulator through the real controls. What can be observed is logged
 // in order: the events played, each row as it appears in the desk's file, each
 // door pulse, each message and question with the person it names, the forms
-// open at that moment and the panel's verdict. The door rules are statements
+// open at that moment, the panel's verdict and the desk's line. Steps are
+// played at real intervals on the simulator's clock, and the door's recorder
+// goes offline, comes back and loses its name between and during steps. The door rules are statements
 // over that log, written from the operator's side: none of them asks the desk
 // what it thinks. TALVEX_DOOR_SEED replays one seed (or "first-last" a range).
 
 #include "desk_fixture.h"
 #include "visitor_fixture.h"
 
+#include "core/CCommon.h"
 #include "visitor/AccessOperatorWidget.h"
+#include "visitor/DoorOutput.h"
 #include "visitor/RegistrationPanels.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorMatchRules.h"
@@ -95,6 +99,8 @@ struct Observed
         Answer,  // the question's answer: text, and whether it was a Yes
         Panel,   // the verdict on the panel (text) and the person it shows
         Forms,   // at the end of a step: what the open form and dialog hold
+        Line,    // the desk's line of whom the door stayed shut for (text)
+        Device,  // the recorder went offline as the door was switched on (text)
     };
     Kind kind = Event;
     int step = 0;
@@ -104,7 +110,8 @@ struct Observed
     bool question = false; // Message: the Blacklist question
     bool yes = false;      // Answer
     int personId = 0;      // Row
-    int reason = 0;        // Row
+    int reason = 0;        // Row: as it stands at the end of its step
+    int rowId = 0;         // Row
     QString visitReason;   // Row
     QString device;        // Pulse
     bool heard = true;     // Pulse: the device was connected (the simulator's output history)
@@ -114,9 +121,11 @@ struct Observed
     bool formOpen = false;
     bool refusalOpen = false;
     bool questionOpen = false;
+    int boxes = 0; // Message: the boxes on screen as it was shown, itself included
     // The world the test set up: a device named "NVR", a file that takes visits.
     bool named = true;
     bool storing = true;
+    bool online = true; // the recorder
 };
 
 using Log = QList<Observed>;
@@ -129,7 +138,10 @@ QString describe(const Observed &o)
                                   o.questionOpen ? QStringLiteral(" [question]") : QString());
     switch (o.kind) {
     case Observed::Event:
-        return QStringLiteral("%1. %2%3").arg(o.step).arg(o.text, o.questionOpen ? QStringLiteral(" (while asked)") : QString());
+        return QStringLiteral("%1. %2%3%4")
+            .arg(o.step)
+            .arg(o.text, o.questionOpen ? QStringLiteral(" (while asked)") : QString(),
+                 o.online ? QString() : QStringLiteral(" [recorder offline]"));
     case Observed::Row:
         return QStringLiteral("     row: person %1 \"%2\" reason %3 \"%4\"")
             .arg(o.personId)
@@ -139,7 +151,13 @@ QString describe(const Observed &o)
     case Observed::Pulse:
         return QStringLiteral("     pulse on device %1%2%3").arg(o.device, o.heard ? QString() : QStringLiteral(" (unheard)"), open);
     case Observed::Message:
-        return QStringLiteral("     %1: \"%2\"%3").arg(o.question ? QStringLiteral("question") : QStringLiteral("message"), o.text, open);
+        return QStringLiteral("     %1: \"%2\"%3%4")
+            .arg(o.question ? QStringLiteral("question") : QStringLiteral("message"), o.text, open,
+                 o.boxes > 1 ? QStringLiteral(" (%1 boxes)").arg(o.boxes) : QString());
+    case Observed::Line:
+        return QStringLiteral("     line: \"%1\"").arg(QString(o.text).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+    case Observed::Device:
+        return QStringLiteral("     %1").arg(o.text);
     case Observed::Answer:
         return QStringLiteral("     answered %1").arg(o.text);
     case Observed::Panel:
@@ -193,7 +211,8 @@ std::optional<Observed> panelBefore(const Log &log, int index)
 }
 
 // The pass row each pulse answers: the latest pass row of its step written
-// before it that no earlier pulse answered. -1 when there is none.
+// before it that no earlier pulse answered. -1 when there is none. Only a
+// pulse the device heard is an opening; one it did not hear answers no row.
 QMap<int, int> rowOfPulse(const Log &log)
 {
     QMap<int, int> rows;
@@ -208,7 +227,7 @@ QMap<int, int> rowOfPulse(const Log &log)
         if (log[i].kind == Observed::Row && isPassReason(log[i].reason))
             waiting << i;
         else if (log[i].kind == Observed::Pulse)
-            rows.insert(i, waiting.isEmpty() ? -1 : waiting.takeLast());
+            rows.insert(i, waiting.isEmpty() || !log[i].heard ? -1 : waiting.takeLast());
     }
     return rows;
 }
@@ -325,6 +344,10 @@ QString passRowsMatchPulses(const Log &log)
     const QMap<int, int> rows = rowOfPulse(log);
     QSet<int> answered;
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        if (it.value() < 0 && !log[it.key()].heard)
+            return QStringLiteral("A pass only for a door whose device took the switch-on: device %1 did not hear it")
+                       .arg(log[it.key()].device)
+                   + where(log[it.key()]);
         if (it.value() < 0)
             return QStringLiteral("Every pulse has its row: the door was pulsed on device %1 with no pass row written before it")
                        .arg(log[it.key()].device)
@@ -335,7 +358,8 @@ QString passRowsMatchPulses(const Log &log)
         const Observed &o = log[i];
         if (o.kind != Observed::Row || !isPassReason(o.reason) || answered.contains(i))
             continue;
-        return QStringLiteral("The log says what the door did: a row of %1 with the pass reason %2, but no pulse")
+        return QStringLiteral("The log says what the door did: a row of %1 with the pass reason %2, but no pulse the "
+                              "device heard")
                    .arg(o.person)
                    .arg(o.reason)
                + where(o);
@@ -405,27 +429,76 @@ QString refusalKeepsTheDoorShut(const Log &log)
     return QString();
 }
 
-// What holds the door for a recognised person at that entry, or nothing.
-QString holdAt(const Log &log, const QList<FormSpell> &spells, int index)
+// What holds the door for a recognised person at a match, and the reason the
+// operator is given for it, as the desk words it; nothing when nothing does.
+struct Hold
+{
+    QString what;
+    QString why;
+};
+
+Hold holdAt(const Log &log, const QList<FormSpell> &spells, int index)
 {
     if (log[index].refusalOpen)
-        return QStringLiteral("the refusal dialog is open");
+        return {QStringLiteral("the refusal dialog is open"), QStringLiteral("a refusal is being entered")};
     const std::optional<FormSpell> spell = spellAt(spells, index);
     if (spell && log[index].formOpen) {
         const QStringList seen = blacklistedSeenBy(log, *spell, index);
         if (!seen.isEmpty())
-            return QStringLiteral("the open form had seen ") + seen.last();
+            return {QStringLiteral("the open form had seen ") + seen.last(),
+                    QStringLiteral("a blacklisted person was shown while the form is open")};
     }
-    return QString();
+    // Without the name the door falls to the capturing camera, which stays online.
+    if (log[index].named && !log[index].online)
+        return {QStringLiteral("the recorder is offline"), QStringLiteral("the door's device is offline")};
+    for (int j : spanOf(log, index)) {
+        if (log[j].kind == Observed::Device)
+            return {QStringLiteral("the recorder dropped the switch-on"),
+                    QStringLiteral("the door's device did not take the switch-on")};
+    }
+    return {};
 }
 
-// A recognised person is let in, or held with a reason of her own and told;
-// a blacklisted one never passes; the verdict agrees with the door.
+// What the desk's line must say of a match the door stayed shut for: what
+// failed, and why the door was held; empty when nothing is said.
+QString heldEntry(const QString &who, bool blacklisted, bool storing, const QString &why)
+{
+    const QString held = why.isEmpty() ? QString() : QStringLiteral("The door stays shut for %1: %2.").arg(who, why);
+    if (storing)
+        return held;
+    if (blacklisted)
+        return QStringLiteral("The visit of %1 could not be recorded!").arg(who);
+    return QStringLiteral("The visit of %1 could not be recorded, so the door was not opened!").arg(who)
+           + (held.isEmpty() ? QString() : QLatin1Char(' ') + held);
+}
+
+// The line as it stood at the end of that match's span.
+QString lineAfter(const Log &log, int event)
+{
+    QString line;
+    for (int i = 0; i < log.size(); ++i) {
+        if (i > event && log[i].step == log[event].step && (log[i].kind == Observed::Event || log[i].kind == Observed::Answer))
+            break;
+        if (i > event && log[i].step != log[event].step)
+            break;
+        if (log[i].kind == Observed::Line)
+            line = log[i].text;
+    }
+    return line;
+}
+
+// A recognised person is let in, or held with a reason of her own and told on
+// the desk's line why, with how often she was turned back; a blacklisted one
+// never passes; the verdict agrees with the door.
 QString matchesAreStoredAsTheDoorWent(const Log &log)
 {
     const QList<FormSpell> spells = formSpells(log);
+    // How often each person was turned back since she last got in or was refused.
+    QHash<int, int> turnedBack;
     for (int i = 0; i < log.size(); ++i) {
         const Observed &event = log[i];
+        if (event.kind == Observed::Row && event.reason >= VisitorMatch::AutoRecognition && event.reason <= VisitorMatch::Refused)
+            turnedBack.remove(event.personId);
         if (event.kind != Observed::Event || !event.match)
             continue;
         const QList<int> span = spanOf(log, i);
@@ -434,7 +507,7 @@ QString matchesAreStoredAsTheDoorWent(const Log &log)
         for (int j : span) {
             if (log[j].kind == Observed::Row)
                 rows << &log[j];
-            else if (log[j].kind == Observed::Pulse)
+            else if (log[j].kind == Observed::Pulse && log[j].heard)
                 pulses << &log[j];
             else if (log[j].kind == Observed::Panel)
                 panel = &log[j];
@@ -451,6 +524,19 @@ QString matchesAreStoredAsTheDoorWent(const Log &log)
                 return QStringLiteral("A stranger's match stored a row or opened the door") + where(event);
             continue;
         }
+        const Hold hold = face->blacklisted ? Hold() : holdAt(log, spells, i);
+        // The operator is told on the line, with the reason and the count.
+        const QString entry = heldEntry(who, face->blacklisted, event.storing, hold.why);
+        if (!entry.isEmpty()) {
+            const int times = ++turnedBack[face->personId];
+            const QString told = times == 1 ? entry : QStringLiteral("%1 (%2 times)").arg(entry).arg(times);
+            const QString line = lineAfter(log, i);
+            if (!line.split(QLatin1Char('\n')).contains(told))
+                return QStringLiteral("The operator is told once, on the desk's line, why the door stayed shut for %1 "
+                                      "and how often: expected \"%2\", the line read \"%3\"")
+                           .arg(who, told, line)
+                       + where(event);
+        }
         if (face->blacklisted) {
             if (!pulses.isEmpty())
                 return QStringLiteral("No door for a blacklisted person without a Yes: her own match opened it for %1")
@@ -463,11 +549,9 @@ QString matchesAreStoredAsTheDoorWent(const Log &log)
             }
             continue;
         }
-        const QString hold = holdAt(log, spells, i);
         if (!event.storing) {
-            if (!rows.isEmpty() || !pulses.isEmpty() || !toldAfter(log, i, [&](const Observed &m) { return m.person == who; }))
-                return QStringLiteral("A write that fails opens no door and says why: the match of %1 with the visits "
-                                      "refused")
+            if (!rows.isEmpty() || !pulses.isEmpty())
+                return QStringLiteral("A write that fails opens no door: the match of %1 with the visits refused")
                            .arg(who)
                        + where(event);
             continue;
@@ -476,10 +560,10 @@ QString matchesAreStoredAsTheDoorWent(const Log &log)
             return QStringLiteral("The log says what the door did: the match of %1 stored %2 rows of her").arg(who).arg(rows.size())
                    + where(event);
         const int reason = rows.first()->reason;
-        if (hold.isEmpty()) {
+        if (hold.what.isEmpty()) {
             if (reason != VisitorMatch::AutoRecognition || pulses.size() != 1 || !panel || panel->text != kThrough)
-                return QStringLiteral("Nothing held the door for %1, yet her match stored the reason %2 with %3 pulses "
-                                      "and the verdict \"%4\"")
+                return QStringLiteral("Nothing held the door for %1, yet her match stored the reason %2 with %3 heard "
+                                      "pulses and the verdict \"%4\"")
                            .arg(who)
                            .arg(reason)
                            .arg(pulses.size())
@@ -487,16 +571,45 @@ QString matchesAreStoredAsTheDoorWent(const Log &log)
                        + where(event);
             continue;
         }
-        if (reason != VisitorMatch::DoorHeld || !pulses.isEmpty())
+        if (reason != VisitorMatch::DoorHeld || !pulses.isEmpty() || !panel || panel->text != DeskTexts::keptShut)
             return QStringLiteral("A recognised person whose door stayed shut has the held reason %1: %2 was matched "
-                                  "while %3, stored with the reason %4 and %5 pulses")
+                                  "while %3, stored with the reason %4, %5 heard pulses, the verdict \"%6\"")
                        .arg(int(VisitorMatch::DoorHeld))
-                       .arg(who, hold)
+                       .arg(who, hold.what)
                        .arg(reason)
                        .arg(pulses.size())
+                       .arg(panel ? panel->text : QString())
                    + where(event);
-        if (!toldAfter(log, i, [&](const Observed &m) { return m.person == who; }))
-            return QStringLiteral("The door stayed shut for %1 (%2) and nobody told the operator").arg(who, hold) + where(event);
+    }
+    return QString();
+}
+
+// The door is output 1 of the recorder named "NVR"; without that name, of the
+// device the match names (the capturing camera). Never another device.
+QString pulsesGoToTheDoorsDevice(const Log &log)
+{
+    for (const Observed &o : log) {
+        if (o.kind != Observed::Pulse)
+            continue;
+        // The recorder is device 1, the capturing camera device 2.
+        const QString door = o.named ? QStringLiteral("1") : QStringLiteral("2");
+        if (o.device != door)
+            return QStringLiteral("The door is the recorder's: a switch-on went to device %1, the door is device %2")
+                       .arg(o.device, door)
+                   + where(o);
+    }
+    return QString();
+}
+
+// Nothing modal stacks: no box is shown while another waits.
+QString atMostOneBoxWaits(const Log &log)
+{
+    for (const Observed &o : log) {
+        if (o.kind == Observed::Message && o.boxes > 1)
+            return QStringLiteral("Nothing modal between the operator and her form: \"%1\" was shown over %2 other boxes")
+                       .arg(o.text)
+                       .arg(o.boxes - 1)
+                   + where(o);
     }
     return QString();
 }
@@ -577,6 +690,16 @@ QString formsKeepWhatWasTyped(const Log &log)
     return QString();
 }
 
+// Whether the latest event or answer before that row was a match.
+bool byAMatch(const Log &log, int row)
+{
+    for (int i = row - 1; i >= 0; --i) {
+        if (log[i].kind == Observed::Event || log[i].kind == Observed::Answer)
+            return log[i].kind == Observed::Event && log[i].match;
+    }
+    return false;
+}
+
 // An Ok that nothing stops releases: the person asked about, or the one on
 // show when the form opened, or the typed visitor, with what was typed; one
 // row and its pulse, the form closed. A missing door device or a failed write
@@ -589,7 +712,8 @@ QString okReleasesAsDecided(const Log &log)
         const Observed &ok = log[i];
         if (ok.kind != Observed::Event || ok.text != QLatin1String("Ok"))
             continue;
-        QList<int> releases, releasePulses, messages;
+        QList<int> releases, releasePulses, messages, held;
+        bool dropped = false;
         int lastAnswer = -1;
         const Observed *forms = nullptr;
         bool closed = false;
@@ -597,6 +721,10 @@ QString okReleasesAsDecided(const Log &log)
             const Observed &o = log[j];
             if (o.kind == Observed::Row && (o.reason == VisitorMatch::ManualRelease || o.reason == VisitorMatch::OutsideVisitor))
                 releases << j;
+            else if (o.kind == Observed::Row && o.reason == VisitorMatch::DoorHeld && !byAMatch(log, j))
+                held << j;
+            else if (o.kind == Observed::Device)
+                dropped = true;
             else if (o.kind == Observed::Pulse && releases.contains(rows.value(j, -1)))
                 releasePulses << j;
             else if (o.kind == Observed::Message && !o.question)
@@ -624,13 +752,27 @@ QString okReleasesAsDecided(const Log &log)
                        + where(ok);
             continue;
         }
-        if (releases.size() != 1 || releasePulses.size() != 1 || forms->formOpen)
-            return QStringLiteral("An Ok that nothing stopped stores one release and pulses once: %1 rows, %2 "
-                                  "pulses, the form %3")
-                       .arg(releases.size())
+        // A device that is offline, or drops the switch-on, opens nothing: the
+        // release is stored as held, the form stays, the operator is told.
+        const bool shut = !decided.online || dropped;
+        const QList<int> &stored = shut ? held : releases;
+        if (stored.size() != 1 || (shut ? !releases.isEmpty() : false) || releasePulses.size() != (shut ? 0 : 1)
+            || forms->formOpen != shut)
+            return QStringLiteral("An Ok %1 stores one %2 row and pulses %3: %4 such rows, %5 pulses, the form %6")
+                       .arg(shut ? QStringLiteral("to a door whose device is offline") : QStringLiteral("that nothing stopped"),
+                            shut ? QStringLiteral("held") : QStringLiteral("release"),
+                            shut ? QStringLiteral("never") : QStringLiteral("once"))
+                       .arg(stored.size())
                        .arg(releasePulses.size())
                        .arg(forms->formOpen ? QStringLiteral("still open") : QStringLiteral("closed"))
                    + where(ok);
+        if (shut) {
+            bool said = false;
+            for (int j : messages)
+                said = said || log[j].text.startsWith(QLatin1String("The door's device is offline: the door did not open for"));
+            if (!said)
+                return QStringLiteral("An Ok to a door whose device is offline says so") + where(ok);
+        }
         Typed typed;
         for (int j = i; j >= 0 && typed.isEmpty(); --j) {
             if (log[j].kind == Observed::Event && log[j].text.startsWith(QLatin1String("Manual release")))
@@ -647,30 +789,17 @@ QString okReleasesAsDecided(const Log &log)
             name = spell->panelAtOpening->person;
         const QString visitReason = foreign ? typed.value(5) : typed.value(1);
         const int reason = foreign ? VisitorMatch::OutsideVisitor : VisitorMatch::ManualRelease;
-        const Observed &row = log[releases.first()];
-        if (row.reason != reason || row.person != name || row.visitReason != visitReason)
+        const Observed &row = log[stored.first()];
+        const int expectedReason = shut ? int(VisitorMatch::DoorHeld) : reason;
+        if (row.reason != expectedReason || row.person != name || row.visitReason != visitReason)
             return QStringLiteral("A Yes releases the person asked about, with what was typed: stored \"%1\" reason %2 "
                                   "\"%3\", expected \"%4\" reason %5 \"%6\"")
                        .arg(row.person)
                        .arg(row.reason)
                        .arg(row.visitReason, name)
-                       .arg(reason)
+                       .arg(expectedReason)
                        .arg(visitReason)
                    + where(ok);
-    }
-    return QString();
-}
-
-// An automatic pass to an offline recorder is told too.
-QString unheardPulsesAreTold(const Log &log)
-{
-    for (int i = 0; i < log.size(); ++i) {
-        if (log[i].kind != Observed::Pulse || log[i].heard)
-            continue;
-        if (!toldAfter(log, i, [](const Observed &m) { return m.text.contains(QLatin1String("offline")); }))
-            return QStringLiteral("The operator learns when the door can't open: a pulse to the offline recorder, "
-                                  "and nothing was said")
-                   + where(log[i]);
     }
     return QString();
 }
@@ -727,9 +856,12 @@ QString rowsComeFromTheirRoads(const Log &log)
         bool fits = false;
         switch (o.reason) {
         case VisitorMatch::AutoRecognition:
-        case VisitorMatch::DoorHeld:
         case VisitorMatch::Blacklisted:
             fits = match && by.person == o.person;
+            break;
+        case VisitorMatch::DoorHeld:
+            // A held match, or a release whose door's device did not open.
+            fits = (match && by.person == o.person) || (step && step->text == QLatin1String("Ok") && !match);
             break;
         case VisitorMatch::ManualRelease:
         case VisitorMatch::OutsideVisitor:
@@ -767,7 +899,8 @@ const Check kChecks[] = {
     {"No, Cancel, Escape and close decide nothing", undecidedDecidesNothing},
     {"forms keep what was typed", formsKeepWhatWasTyped},
     {"an Ok releases as decided", okReleasesAsDecided},
-    {"unheard pulses are told", unheardPulsesAreTold},
+    {"pulses go to the door's device", pulsesGoToTheDoorsDevice},
+    {"at most one box waits", atMostOneBoxWaits},
     {"a refusal names whom it was about", refusalNamesWhomItWasAbout},
     {"rows come from their roads", rowsComeFromTheirRoads},
 };
@@ -803,6 +936,7 @@ public:
             m_lastId = m_query->value(0).toInt();
             Observed row;
             row.kind = Observed::Row;
+            row.rowId = m_query->value(0).toInt();
             row.personId = m_query->value(1).toInt();
             row.person = m_query->value(2).toString();
             row.reason = m_query->value(3).toInt();
@@ -812,6 +946,18 @@ public:
         // Holds no read lock on the desk's file between looks.
         m_query->finish();
         return rows;
+    }
+
+    // The pass reason a row has now: a pass row whose door's device dropped
+    // the switch-on is corrected after it appeared.
+    int reasonNow(int rowId)
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name));
+        query.prepare(QStringLiteral("select passReason from vistorInfoTable where id = ?"));
+        query.addBindValue(rowId);
+        const int reason = query.exec() && query.next() ? query.value(0).toInt() : -1;
+        query.finish();
+        return reason;
     }
 
 private:
@@ -839,9 +985,22 @@ public:
         m_messages.whileOpen = [this](const QString &text) { messageShown(text); };
         m_questions.whileOpen = [this](const QString &text) { questionShown(text); };
         m_switchesOn = switchesOn().size();
+        // Now and then the recorder goes offline just as the door is switched
+        // on, after the desk looked at it.
+        desk.page->door().setSwitch([this](const QString &deviceId, int value) {
+            if (value == 1 && m_named && m_online && pick(6) == 0) {
+                m_online = false;
+                note(Observed::Device, [](Observed &o) { o.text = QStringLiteral("recorder offline as the door is switched on"); });
+                setRecorderOnline(m_fixture, false);
+            }
+            return CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, value, deviceId);
+        });
     }
     ~SequencePlayer()
     {
+        m_desk.page->door().setSwitch([](const QString &deviceId, int value) {
+            return CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, value, deviceId);
+        });
         m_fixture.bridge()->setPostObserver({});
         m_messages.whileOpen = nullptr;
         m_questions.whileOpen = nullptr;
@@ -863,6 +1022,9 @@ public:
                 if (!broken.isEmpty())
                     return QStringLiteral("%1 [%2]\n").arg(broken, QLatin1String(check.name)) + describe(m_log);
             }
+            const QString broken = openingsLastTheirTime(step == steps);
+            if (!broken.isEmpty())
+                return QStringLiteral("%1 [each opening lasts its time]\n").arg(broken) + describe(m_log);
         }
         return QString();
     }
@@ -893,6 +1055,7 @@ private:
         o.questionOpen = questionOpen();
         o.named = m_named;
         o.storing = m_storing;
+        o.online = m_online;
         if (fill)
             fill(o);
         m_log << o;
@@ -902,6 +1065,7 @@ private:
     {
         for (const Observed &row : m_rows.newRows())
             note(Observed::Row, [&](Observed &o) {
+                o.rowId = row.rowId;
                 o.personId = row.personId;
                 o.person = row.person;
                 o.reason = row.reason;
@@ -929,6 +1093,25 @@ private:
             o.text = verdict;
             o.person = person;
         });
+        noteLine();
+    }
+
+    // The desk's line of whom the door stayed shut for, when it changed.
+    void noteLine()
+    {
+        const QString line = m_desk.heldLine();
+        if (line == m_line)
+            return;
+        m_line = line;
+        note(Observed::Line, [&](Observed &o) { o.text = line; });
+    }
+
+    static int boxesOnScreen()
+    {
+        int boxes = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            boxes += qobject_cast<YMessageBox *>(widget) && widget->isVisible();
+        return boxes;
     }
 
     void noteEvent(const QString &text, const QString &person = QString(), bool match = false, const Typed &typed = {})
@@ -1143,7 +1326,13 @@ private:
         note(Observed::Message, [&](Observed &o) {
             o.text = text;
             o.person = personNamedIn(text);
+            o.boxes = boxesOnScreen();
         });
+        // While the operator reads it, the camera goes on.
+        while (m_nestedLeft > 0 && pick(3) == 0) {
+            --m_nestedLeft;
+            play(pickOf(QStringList{"face", "face", "unreadable"}));
+        }
         // Ok clicked, Enter, Escape or the box closed: a message is only read.
         const QString way = pickOf(QStringList{"Ok", "Enter", "Escape", "close"});
         m_messages.setKey(way == QLatin1String("Enter") ? Qt::Key_Return : way == QLatin1String("Escape") ? Qt::Key_Escape : 0);
@@ -1157,6 +1346,7 @@ private:
             o.text = text;
             o.person = text.left(text.size() - DeskTexts::asked.size());
             o.question = true;
+            o.boxes = boxesOnScreen();
         });
         while (m_nestedLeft > 0 && pick(2) == 0) {
             --m_nestedLeft;
@@ -1193,6 +1383,34 @@ private:
 
     QList<QPair<QString, bool>> switchesOn() { return doorSwitchesOn(m_fixture); }
 
+    // Each switch-on a device heard keeps its door open a whole pulse from that
+    // moment, on the simulator's clock; at the end every door is shut again.
+    QString openingsLastTheirTime(bool last)
+    {
+        if (last)
+            m_desk.advance(DoorOutput::kPulseMs + 100);
+        const QList<DoorSwitch> switches = doorSwitches(m_fixture);
+        for (int i = 0; i < switches.size(); ++i) {
+            const DoorSwitch &on = switches[i];
+            if (on.value != 1 || !on.heard)
+                continue;
+            std::optional<DoorSwitch> off;
+            for (int j = i + 1; j < switches.size() && !off; ++j) {
+                if (switches[j].value == 0 && switches[j].device == on.device)
+                    off = switches[j];
+            }
+            if (off && off->time - on.time < DoorOutput::kPulseMs)
+                return QStringLiteral("Each person let in gets a whole opening: the door of device %1 switched on at %2 "
+                                      "went off %3 ms later")
+                    .arg(on.device)
+                    .arg(on.time)
+                    .arg(off->time - on.time);
+            if (!off && last)
+                return QStringLiteral("The door of device %1 switched on at %2 never went off").arg(on.device).arg(on.time);
+        }
+        return QString();
+    }
+
     void endStep()
     {
         QCoreApplication::processEvents();
@@ -1211,8 +1429,13 @@ private:
             }
         }
         QCOMPARE(switches.size(), seen);
-        // The door closes between steps.
-        m_desk.runScheduled();
+        // The rows as they stand now: a pass whose switch-on was dropped was corrected.
+        for (Observed &o : m_log) {
+            if (o.step == m_step && o.kind == Observed::Row)
+                o.reason = m_rows.reasonNow(o.rowId);
+        }
+        // The next step comes at a real interval: often inside the opening of this one.
+        m_desk.advance(200 + pick(2400));
         notePanel(false);
         note(Observed::Forms, [&](Observed &o) {
             if (o.formOpen)
@@ -1237,6 +1460,7 @@ private:
     bool m_storing = true;
     QString m_panelText;
     QString m_panelPerson;
+    QString m_line;
 };
 
 QtMessageHandler previousHandler = nullptr;

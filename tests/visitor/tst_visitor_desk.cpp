@@ -1267,7 +1267,7 @@ void TestVisitorDesk::blacklistQuestionOutlastsWhatArrives()
         recorder.name = QStringLiteral("NVR");
         fixture.bridge()->modifyDevice(1, recorder);
         QTest::mouseClick(form->okButton(), Qt::LeftButton);
-        QCOMPARE(boxes.texts.size(), 3 + held.size());
+        QCOMPARE(boxes.texts.size(), 3);
         QCOMPARE(boxes.texts.last(), question);
     }
     rows = visitsInFile(fixture);
