@@ -978,10 +978,20 @@ public:
             if (message.code == 802 && message.param2 == 1)
                 note(Observed::Pulse, [&](Observed &o) { o.device = QString::fromLatin1(message.text1); });
         });
-        m_messages.takes = [](const QString &text) { return !text.endsWith(DeskTexts::asked); };
+        // A box that opens over a message being read needs a hand of its own:
+        // the message's hand is busy until its box is answered.
+        m_messages.takes = [this](const QString &text) { return !text.endsWith(DeskTexts::asked) && !m_reading; };
         m_questions.takes = [](const QString &text) { return text.endsWith(DeskTexts::asked); };
-        for (BoxAnswerer *hand : {&m_messages, &m_questions})
+        m_stacked.takes = [this](const QString &text) { return !text.endsWith(DeskTexts::asked) && m_reading; };
+        for (BoxAnswerer *hand : {&m_messages, &m_questions, &m_stacked})
             hand->setPollInterval(0);
+        m_stacked.whileOpen = [this](const QString &text) {
+            note(Observed::Message, [&](Observed &o) {
+                o.text = text;
+                o.person = personNamedIn(text);
+                o.boxes = boxesOnScreen();
+            });
+        };
         m_messages.whileOpen = [this](const QString &text) { messageShown(text); };
         m_questions.whileOpen = [this](const QString &text) { questionShown(text); };
         m_switchesOn = switchesOn().size();
@@ -1004,6 +1014,7 @@ public:
         m_fixture.bridge()->setPostObserver({});
         m_messages.whileOpen = nullptr;
         m_questions.whileOpen = nullptr;
+        m_stacked.whileOpen = nullptr;
     }
 
     // Empty when every rule held; else the rule that broke and the log up to there.
@@ -1329,10 +1340,12 @@ private:
             o.boxes = boxesOnScreen();
         });
         // While the operator reads it, the camera goes on.
+        m_reading = true;
         while (m_nestedLeft > 0 && pick(3) == 0) {
             --m_nestedLeft;
             play(pickOf(QStringList{"face", "face", "unreadable"}));
         }
+        m_reading = false;
         // Ok clicked, Enter, Escape or the box closed: a message is only read.
         const QString way = pickOf(QStringList{"Ok", "Enter", "Escape", "close"});
         m_messages.setKey(way == QLatin1String("Enter") ? Qt::Key_Return : way == QLatin1String("Escape") ? Qt::Key_Escape : 0);
@@ -1451,6 +1464,8 @@ private:
     RowWatch m_rows;
     BoxAnswerer m_messages;
     BoxAnswerer m_questions;
+    BoxAnswerer m_stacked;
+    bool m_reading = false;
     Log m_log;
     int m_step = 0;
     int m_nestedLeft = 0;
