@@ -33,6 +33,16 @@
     </message>
 </context>
 <context>
+    <name>HeldMatches</name>
+    <message numerus="yes">
+        <source>%1 (%n times)</source>
+        <translation>
+            <numerusform>%1 (%n time)</numerusform>
+            <numerusform>%1 (%n times)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>PoorCtrBar</name>
     <message numerus="yes">
         <source>%n screen(s)</source>

@@ -3079,12 +3079,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+346"/>
+        <location line="+348"/>
         <source>Please Select</source>
         <translation>请选择</translation>
     </message>
     <message>
-        <location line="-342"/>
+        <location line="-344"/>
         <source>Cred:</source>
         <translation>证件:</translation>
     </message>
@@ -3120,12 +3120,12 @@
     </message>
     <message>
         <location line="+8"/>
-        <location line="+163"/>
+        <location line="+165"/>
         <source>Take Pic</source>
         <translation>抓拍</translation>
     </message>
     <message>
-        <location line="-150"/>
+        <location line="-152"/>
         <source>Save and Continue</source>
         <translation>保存并继续</translation>
     </message>
@@ -3135,7 +3135,7 @@
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+83"/>
         <source>Black Person</source>
         <translation>黑名单人员</translation>
     </message>
@@ -3394,7 +3394,7 @@
     <message>
         <location line="+35"/>
         <source>Delete the device &quot;%1&quot;?</source>
-        <translation>删除设备"%1"？</translation>
+        <translation>删除设备&quot;%1&quot;？</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -3481,6 +3481,16 @@
         <location line="+4"/>
         <source>Please select some channel!</source>
         <translation>请选择通道！</translation>
+    </message>
+</context>
+<context>
+    <name>HeldMatches</name>
+    <message numerus="yes">
+        <location filename="../../src/visitor/HeldMatches.cpp" line="+35"/>
+        <source>%1 (%n times)</source>
+        <translation>
+            <numerusform>%1（%n 次）</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5080,7 +5090,7 @@
         <translation>比对结果:</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+64"/>
         <source>Male</source>
         <translation>男</translation>
     </message>
@@ -5500,7 +5510,7 @@
 <context>
     <name>PersonalInfoWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-97"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-104"/>
         <source>Name:</source>
         <translation>姓名:</translation>
     </message>
@@ -6471,7 +6481,7 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+498"/>
+        <location line="+488"/>
         <location line="+27"/>
         <location line="+319"/>
         <location line="+11"/>
@@ -7287,7 +7297,7 @@ Now the program will restart</source>
         <translation>还原</translation>
     </message>
     <message>
-        <location line="+293"/>
+        <location line="+298"/>
         <source>Main: </source>
         <translation>主码流: </translation>
     </message>
@@ -9147,7 +9157,7 @@ Now the program will restart</source>
         <translation>相似度:%%1</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+17"/>
         <source>BLACK!</source>
         <translation>黑名单!</translation>
     </message>
@@ -9158,16 +9168,27 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+2"/>
+        <location line="+145"/>
         <source>Door kept shut, please release by hand!</source>
         <translation>门未打开，请人工放行！</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-132"/>
+        <source>The door stays shut for %1: the door&apos;s device is offline.</source>
+        <translation>门未为 %1 打开：门禁设备离线。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The door stays shut for %1: the door&apos;s device did not take the switch-on.</source>
+        <translation>门未为 %1 打开：门禁设备未接收开门指令。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>The visit of %1 could not be recorded, so the door was not opened!</source>
         <translation>%1 的来访无法记录，门未打开！</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="-10"/>
         <source>The door stays shut for %1: a blacklisted person was shown while the form is open.</source>
         <translation>门未为 %1 打开：表单打开期间出现过黑名单人员。</translation>
     </message>
@@ -9177,44 +9198,44 @@ Now the program will restart</source>
         <translation>门未为 %1 打开：正在登记拒绝通行。</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <source>The door&apos;s device is offline: the door could not open for %1. The visit was recorded.</source>
-        <translation>门禁设备离线：门无法为 %1 打开。来访已记录。</translation>
-    </message>
-    <message>
-        <location line="+44"/>
-        <location line="+59"/>
+        <location line="+77"/>
+        <location line="+76"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="-18"/>
+        <source>The door&apos;s device is offline: the door did not open for %1. The release was recorded as &quot;Door kept shut&quot;; press Ok again once the device is back.</source>
+        <translation>门禁设备离线：门未为 %1 打开。放行已记录为“门未打开”；设备恢复后请再次点击“确定”。</translation>
+    </message>
+    <message>
+        <location line="+40"/>
         <source>The refusal could not be recorded!</source>
         <translation>拒绝通行未能记录！</translation>
     </message>
     <message>
-        <location line="-137"/>
-        <location line="+138"/>
+        <location line="-168"/>
+        <location line="+169"/>
         <source>The visit of %1 could not be recorded!</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
     <message>
-        <location line="-119"/>
+        <location line="-151"/>
+        <source>The door did not open for %1, and the visit stays recorded as a pass: it could not be corrected.</source>
+        <translation>门未为 %1 打开，但来访仍记录为通行：记录无法更正。</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>The door is driven by the device named &quot;NVR&quot;, and no device has that name.</source>
         <translation>门禁由名为“NVR”的设备控制，但没有设备使用该名称。</translation>
     </message>
     <message>
-        <location line="+80"/>
+        <location line="+87"/>
         <source>The release could not be recorded, so the door was not opened!</source>
         <translation>放行无法记录，门未打开！</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>The door&apos;s device is offline: the door could not open. The release was recorded.</source>
-        <translation>门禁设备离线：门无法打开。放行已记录。</translation>
-    </message>
-    <message>
-        <location line="+16"/>
+        <location line="+35"/>
         <source>%1 is on the blacklist. Open the door anyway?</source>
         <translation>%1 在黑名单中。仍要开门吗？</translation>
     </message>
