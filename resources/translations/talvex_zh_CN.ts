@@ -4,7 +4,7 @@
 <context>
     <name>AccessOperatorWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+323"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+375"/>
         <source>Manual release</source>
         <translation>手动放行</translation>
     </message>
@@ -17,7 +17,7 @@
 <context>
     <name>AccessRegisterWidget</name>
     <message>
-        <location line="-239"/>
+        <location line="-282"/>
         <source>Manual pass register</source>
         <translation>手动放行登记</translation>
     </message>
@@ -1853,7 +1853,7 @@
         <translation>结果：</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Mark:</source>
         <translation>备注：</translation>
     </message>
@@ -3042,12 +3042,12 @@
 <context>
     <name>GuestEditWindow</name>
     <message>
-        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+80"/>
+        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+81"/>
         <source>Add Guest</source>
         <translation>添加人员</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -3079,12 +3079,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+346"/>
+        <location line="+378"/>
         <source>Please Select</source>
         <translation>请选择</translation>
     </message>
     <message>
-        <location line="-342"/>
+        <location line="-374"/>
         <source>Cred:</source>
         <translation>证件:</translation>
     </message>
@@ -3114,18 +3114,18 @@
         <translation>单位:</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Picinfo:</source>
         <translation>照片:</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location line="+163"/>
+        <location line="+194"/>
         <source>Take Pic</source>
         <translation>抓拍</translation>
     </message>
     <message>
-        <location line="-150"/>
+        <location line="-181"/>
         <source>Save and Continue</source>
         <translation>保存并继续</translation>
     </message>
@@ -3135,7 +3135,12 @@
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+111"/>
+        <source>Add Blacklisted Person</source>
+        <translation>添加黑名单人员</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Black Person</source>
         <translation>黑名单人员</translation>
     </message>
@@ -6235,7 +6240,7 @@ Now the program will restart</source>
         <translation>组织树</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+59"/>
         <source>Memo</source>
         <translation>备注</translation>
     </message>
@@ -6471,7 +6476,7 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+498"/>
+        <location line="+488"/>
         <location line="+27"/>
         <location line="+319"/>
         <location line="+11"/>
@@ -7287,7 +7292,7 @@ Now the program will restart</source>
         <translation>还原</translation>
     </message>
     <message>
-        <location line="+293"/>
+        <location line="+298"/>
         <source>Main: </source>
         <translation>主码流: </translation>
     </message>
@@ -7329,7 +7334,7 @@ Now the program will restart</source>
 <context>
     <name>RefuseAccessWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+79"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+95"/>
         <source>Refuse Pass</source>
         <translation>拒绝通行</translation>
     </message>
@@ -7347,6 +7352,16 @@ Now the program will restart</source>
         <location line="+2"/>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Please enter the refuse reason!</source>
+        <translation>请输入拒绝原因！</translation>
     </message>
 </context>
 <context>
@@ -8282,10 +8297,22 @@ Now the program will restart</source>
 <context>
     <name>TextByteLimit</name>
     <message numerus="yes">
-        <location filename="../../src/widgets/TextByteLimit.cpp" line="+93"/>
-        <source>This box is full: it holds at most %n letters, or %1 Chinese characters.</source>
+        <location filename="../../src/widgets/TextByteLimit.cpp" line="+96"/>
+        <source>%n Chinese characters</source>
         <translation>
-            <numerusform>此框已满：最多容纳 %n 个字母，或 %1 个汉字。</numerusform>
+            <numerusform>%n 个汉字</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>This box is full: it holds at most %1, or %2.</source>
+        <translation>此框已满：最多容纳 %1，或 %2。</translation>
+    </message>
+    <message numerus="yes">
+        <location line="-3"/>
+        <source>%n letters</source>
+        <translation>
+            <numerusform>%n 个字母</numerusform>
         </translation>
     </message>
 </context>
