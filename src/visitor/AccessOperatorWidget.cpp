@@ -296,6 +296,8 @@ void RefuseAccessWidget::okSlot()
         if (!alive)
             return;
         m_deciding = false;
+        // Back to the box, to type the reason.
+        activateWindow();
         m_reason->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -10,8 +10,7 @@
 
 namespace {
 const char kNoteName[] = "textFullNote";
-// Between the note and the box it speaks of, and between the note and the window's edge.
-constexpr int kGap = 2;
+// Between the note and the window's edge.
 constexpr int kMargin = 4;
 
 QRect globalRect(const QWidget *widget)
@@ -53,6 +52,17 @@ void TextFullNote::showUnder(QWidget *box, const QString &text)
     note->place();
     note->show();
     note->m_hideTimer.start();
+}
+
+int TextFullNote::heightFor(const QString &text, int width)
+{
+    QLabel probe(text);
+    probe.setStyleSheet(ToolTipLook::styleSheet());
+    probe.ensurePolished();
+    if (probe.sizeHint().width() <= width)
+        return probe.sizeHint().height();
+    probe.setWordWrap(true);
+    return probe.heightForWidth(width);
 }
 
 QPoint TextFullNote::placeFor(const QSize &note, const QRect &box, const QRect &window, const QList<QRect> &buttons)

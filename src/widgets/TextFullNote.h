@@ -19,12 +19,17 @@ class TextFullNote : public QLabel
     Q_OBJECT
 public:
     static constexpr int kShownMs = 5000;
+    // Between the note and the box it speaks of.
+    static constexpr int kGap = 2;
 
     // Shows the text beside the box, with the box's own note (made on first use).
     static void showUnder(QWidget *box, const QString &text);
     // Where a note of that size goes, all in global coordinates: inside the
     // window, clear of the buttons, as near the box as there is room.
     static QPoint placeFor(const QSize &note, const QRect &box, const QRect &window, const QList<QRect> &buttons);
+    // The height of a note of that text at most that wide: the room a window
+    // too small for the note elsewhere leaves for it under its box.
+    static int heightFor(const QString &text, int width);
     // The note the box shows now; empty when none is shown.
     static QString shownAt(const QWidget *box);
 

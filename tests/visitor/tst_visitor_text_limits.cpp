@@ -231,8 +231,10 @@ QString noteFault(QWidget *box)
         if (button->isVisible() && shown.intersects(buttonRect))
             faults << QStringLiteral("the note at %1 covers \"%2\" at %3").arg(describe(shown), button->text(), describe(buttonRect));
     }
-    if (shown.intersects(QRect(box->mapToGlobal(QPoint(0, 0)), box->size())))
-        faults << QStringLiteral("the note covers its box");
+    const QRect boxRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+    if (shown.intersects(boxRect))
+        faults << QStringLiteral("the note at %1 covers its box at %2 in its window at %3")
+                      .arg(describe(shown), describe(boxRect), describe(windowRect));
     const bool whole = note->wordWrap() ? note->heightForWidth(note->width()) <= note->height()
                                         : note->sizeHint().width() <= note->width();
     if (!whole)
