@@ -93,9 +93,10 @@ void TestDeskFormKeys::tabLeavesEveryTextBox()
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
 
     type(QStringLiteral("known face"));
-    press(Qt::Key_Tab);
+    // A keyboard's Tab comes with its character.
+    press(Qt::Key_Tab, QStringLiteral("\t"));
     QVERIFY(QApplication::focusWidget() != edit);
-    press(Qt::Key_Tab);
+    press(Qt::Key_Tab, QStringLiteral("\t"));
     type(QStringLiteral("x"));
     QCOMPARE(edit->toPlainText(), QStringLiteral("known face"));
 
