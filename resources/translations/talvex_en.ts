@@ -55,10 +55,17 @@
 <context>
     <name>TextByteLimit</name>
     <message numerus="yes">
-        <source>This box is full: it holds at most %n letters, or %1 Chinese characters.</source>
+        <source>%n letters</source>
         <translation>
-            <numerusform>This box is full: it holds at most %n letter, or %1 Chinese characters.</numerusform>
-            <numerusform>This box is full: it holds at most %n letters, or %1 Chinese characters.</numerusform>
+            <numerusform>%n letter</numerusform>
+            <numerusform>%n letters</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Chinese characters</source>
+        <translation>
+            <numerusform>%n Chinese character</numerusform>
+            <numerusform>%n Chinese characters</numerusform>
         </translation>
     </message>
 </context>

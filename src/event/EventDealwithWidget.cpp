@@ -77,6 +77,8 @@ EventDealwithWidget::EventDealwithWidget(QWidget *parent)
     auto *opinionGrid = new QGridLayout;
     m_opinion = new QTextEdit(this);
     m_opinion->setFixedSize(236, 54);
+    // Tab goes on to the next box; an opinion needs no tab characters.
+    m_opinion->setTabChangesFocus(true);
     opinionGrid->addWidget(new QLabel(tr("Mark:"), this), 0, 0, Qt::AlignTop);
     opinionGrid->addWidget(m_opinion, 0, 1, Qt::AlignTop);
     grid->addLayout(opinionGrid, 4, 1);

@@ -31,6 +31,8 @@ PlanViewSetRight::PlanViewSetRight(QWidget *parent) : QWidget(parent)
     m_memoCaption = new QLabel(this);
     m_memo = new QTextEdit(this);
     m_memo->setFixedHeight(60);
+    // Tab goes on to the next box; a memo needs no tab characters.
+    m_memo->setTabChangesFocus(true);
     m_memo->setStyleSheet(
         QStringLiteral("border-style:solid;border-width:1px;border-color:lightgray;border-radius:1px;"));
     m_save = new QPushButton(this);

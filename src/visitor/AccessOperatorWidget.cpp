@@ -7,6 +7,7 @@
 #include "widgets/YMessageBox.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -53,6 +54,14 @@ Field *field(QWidget *parent, const QRect &where)
     return widget;
 }
 
+QTextEdit *textBox(QWidget *parent, const QRect &where)
+{
+    QTextEdit *box = field<QTextEdit>(parent, where);
+    // Tab goes on to the next box; a reason needs no tab characters.
+    box->setTabChangesFocus(true);
+    return box;
+}
+
 void addBackground(QWidget *window)
 {
     auto *background = new QLabel(window);
@@ -88,7 +97,7 @@ AccessRegisterWidget::AccessRegisterWidget(QWidget *parent) : QWidget(parent)
     m_passReason = field<QComboBox>(this, QRect(120, 55, 120, 22));
     m_passReason->addItems({tr("Select"), tr("Artificial cognition"), tr("Foreign visitor")});
     m_memoCaption = caption(this, tr("Memo:"), QRect(30, 90, 80, 20), Qt::AlignLeft);
-    m_memo = field<QTextEdit>(this, QRect(30, 120, 422, 120));
+    m_memo = textBox(this, QRect(30, 120, 422, 120));
 
     m_visitorFields << caption(this, tr("Visitor:"), QRect(30, 90, 80, 20), Qt::AlignRight);
     m_visitor = field<QLineEdit>(this, QRect(120, 90, 100, 22));
@@ -102,7 +111,7 @@ AccessRegisterWidget::AccessRegisterWidget(QWidget *parent) : QWidget(parent)
     m_visitorFields << m_number << caption(this, tr("Company:"), QRect(30, 155, 80, 20), Qt::AlignRight);
     m_company = field<QLineEdit>(this, QRect(120, 155, 330, 22));
     m_visitorFields << m_company << caption(this, tr("Visit reason:"), QRect(30, 190, 80, 20), Qt::AlignRight);
-    m_visitReason = field<QTextEdit>(this, QRect(120, 190, 330, 50));
+    m_visitReason = textBox(this, QRect(120, 190, 330, 50));
     m_visitorFields << m_visitReason;
     TextByteLimit::limitBytes(m_memo, VisitorText::bytesOf(&vistorinfo::visitReason));
     TextByteLimit::limitBytes(m_visitor, VisitorText::bytesOf(&vistorinfo::name));
@@ -195,6 +204,22 @@ void AccessRegisterWidget::closeEvent(QCloseEvent *event)
     emit closed();
 }
 
+void AccessRegisterWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancelSlot();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AccessRegisterWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    activateWindow();
+    m_passReason->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void AccessRegisterWidget::reset()
 {
     m_passReason->setCurrentIndex(NoReason);
@@ -248,7 +273,7 @@ RefuseAccessWidget::RefuseAccessWidget(QWidget *parent) : QWidget(parent)
     addTitle(this, tr("Refuse Pass"));
     QLabel *reasonCaption = caption(this, tr("Refuse Reason:"), QRect(20, 50, 100, 22), Qt::AlignLeft);
     reasonCaption->setObjectName(QStringLiteral("m_refuseReason_label"));
-    m_reason = field<QTextEdit>(this, QRect(20, 80, 260, 80));
+    m_reason = textBox(this, QRect(20, 80, 260, 80));
     TextByteLimit::limitBytes(m_reason, VisitorText::bytesOf(&vistorinfo::visitReason));
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setGeometry(75, 180, 65, 23);
@@ -261,8 +286,21 @@ RefuseAccessWidget::RefuseAccessWidget(QWidget *parent) : QWidget(parent)
 void RefuseAccessWidget::okSlot()
 {
     // As the form's: a click that reaches the closed dialog refuses nobody twice.
-    if (!isVisible())
+    if (!isVisible() || m_deciding)
         return;
+    if (m_reason->toPlainText().trimmed().isEmpty()) {
+        // A refusal is kept to say why someone was turned away.
+        m_deciding = true;
+        const QPointer<RefuseAccessWidget> alive(this);
+        YMessageBox::showMessage(this, tr("Information"), tr("Please enter the refuse reason!"), YMessageBox::Ok);
+        if (!alive)
+            return;
+        m_deciding = false;
+        // Back to the box, to type the reason.
+        activateWindow();
+        m_reason->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     m_lastRefusal = vistorinfo();
     m_lastRefusal.passReason = VisitorMatch::Refused;
     VisitorText::write(m_lastRefusal.visitReason, m_reason->toPlainText());
@@ -285,6 +323,22 @@ void RefuseAccessWidget::closeEvent(QCloseEvent *event)
     m_reason->clear();
     QWidget::closeEvent(event);
     emit closed();
+}
+
+void RefuseAccessWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancelSlot();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void RefuseAccessWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    activateWindow();
+    m_reason->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void RefuseAccessWidget::mousePressEvent(QMouseEvent *event)

@@ -41,6 +41,7 @@
 namespace {
 
 constexpr int kFirstFaceType = 151;
+constexpr int kOrganisationButtonWidth = 100;
 constexpr int kLastFaceType = 156;
 // Deeper organisation trees can only come from a cycle in the stored parent ids.
 constexpr int kMaxMenuDepth = 32;
@@ -77,8 +78,7 @@ GuestEditWindow::GuestEditWindow(QWidget *parent) : QWidget(parent)
     m_shadow.load(QStringLiteral(":/background/shadow"));
     SqlVistorDatabase::instance()->getOrgList(m_orgList);
 
-    auto *title = new Label(tr("Add Guest"), this);
-    title->move(27, 15);
+    setTitle(tr("Add Guest"));
     m_closeButton = new QPushButton(QStringLiteral("X"), this);
     m_closeButton->setFixedSize(15, 15);
     m_closeButton->move(width() - 22, 10);
@@ -96,7 +96,7 @@ GuestEditWindow::GuestEditWindow(QWidget *parent) : QWidget(parent)
     m_sexBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_orgLabel = fixedLabel(tr("Organization:"), 40, Qt::AlignLeft);
     m_orgButton = new QPushButton(tr("Please Select"));
-    m_orgButton->setFixedWidth(100);
+    m_orgButton->setFixedWidth(kOrganisationButtonWidth);
     m_orgMenu = new YMenu(this);
     m_orgButton->setMenu(m_orgMenu);
     m_credentialLabel = fixedLabel(tr("Cred:"), 40, Qt::AlignRight);
@@ -123,7 +123,8 @@ GuestEditWindow::GuestEditWindow(QWidget *parent) : QWidget(parent)
     firstGrid->addWidget(m_sexLabel, 0, 2);
     firstGrid->addWidget(m_sexBox, 0, 3, Qt::AlignLeft);
     firstGrid->addWidget(m_orgLabel, 1, 0);
-    firstGrid->addWidget(m_orgButton, 1, 1, Qt::AlignLeft);
+    // The row is the button's alone: a long organisation name may take it up to the unit box's width.
+    firstGrid->addWidget(m_orgButton, 1, 1, 1, 3, Qt::AlignLeft);
     firstGrid->addWidget(m_credentialLabel, 2, 0);
     firstGrid->addWidget(m_credentialBox, 2, 1, Qt::AlignLeft);
     firstGrid->addWidget(m_numberLabel, 2, 2);
@@ -228,8 +229,36 @@ void GuestEditWindow::addChildMenus(YMenu *menu, int orgId, int depth)
 void GuestEditWindow::onOrgPicked(const QString &title, const QString &key)
 {
     m_orgMenu->close();
-    m_orgButton->setText(title);
+    showOrganisation(title);
     m_record.org = OrganisationKey::orgId(key);
+}
+
+void GuestEditWindow::setTitle(const QString &title)
+{
+    // The title strip is sized to its words once: a new title is a new strip.
+    delete m_title;
+    m_title = new Label(title, this);
+    m_title->move(27, 15);
+    m_title->setVisible(true);
+    setWindowTitle(title);
+}
+
+void GuestEditWindow::showOrganisation(const QString &name)
+{
+    // As wide as the name needs, from the button's own width up to the unit
+    // box's; a longer name ends with "…" and reads whole in the tip.
+    m_orgButton->setText(name);
+    m_orgButton->setToolTip(QString());
+    const int widest = std::max(kOrganisationButtonWidth, m_unitEdit->width());
+    int wanted = m_orgButton->sizeHint().width();
+    if (wanted > widest) {
+        const QFontMetrics metrics = m_orgButton->fontMetrics();
+        const int room = std::max(0, metrics.horizontalAdvance(name) - (wanted - widest));
+        m_orgButton->setText(metrics.elidedText(name, Qt::ElideRight, room));
+        m_orgButton->setToolTip(name);
+        wanted = widest;
+    }
+    m_orgButton->setFixedWidth(std::max(kOrganisationButtonWidth, wanted));
 }
 
 void GuestEditWindow::setBlackMode(bool on)
@@ -237,7 +266,8 @@ void GuestEditWindow::setBlackMode(bool on)
     m_blackMode = on;
     if (!on)
         return;
-    m_orgButton->setText(tr("Black Person"));
+    setTitle(tr("Add Blacklisted Person"));
+    showOrganisation(tr("Black Person"));
     m_record.org = -1;
     m_orgButton->setEnabled(false);
 }
@@ -443,7 +473,7 @@ void GuestEditWindow::resetForm()
     m_record = perinfo();
     m_nameEdit->clear();
     m_sexBox->setCurrentIndex(0);
-    m_orgButton->setText(tr("Please Select"));
+    showOrganisation(tr("Please Select"));
     m_numberEdit->clear();
     m_unitEdit->clear();
     if (m_blackMode)

@@ -23,6 +23,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Label;
 class YMenu;
 
 class GuestEditWindow : public QWidget, public MessageDispatcher
@@ -65,6 +66,7 @@ public:
     QPushButton *closeButton() const { return m_closeButton; }
     YMenu *organisationMenu() const { return m_orgMenu; }
     QLabel *photoFrame() const { return m_photoFrame; }
+    Label *titleLabel() const { return m_title; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -75,6 +77,8 @@ protected:
 
 private:
     void buildOrganisationMenu();
+    void setTitle(const QString &title);
+    void showOrganisation(const QString &name);
     void addChildMenus(YMenu *menu, int orgId, int depth);
     void closeDialog();
     // Posts the stored person's feature and waits for the library's answer, busy meanwhile.
@@ -101,7 +105,7 @@ private:
     // Left on teardown only when the centre is still there.
     QPointer<MessageCenter> m_messageCenter;
 
-    QLabel *m_title = nullptr;
+    Label *m_title = nullptr;
     QPushButton *m_closeButton = nullptr;
     QLabel *m_nameLabel = nullptr;
     QLineEdit *m_nameEdit = nullptr;

@@ -2,6 +2,7 @@
 
 #include "visitor/VisitorRecords.h"
 #include "widgets/TextByteLimit.h"
+#include "widgets/TextFullNote.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
@@ -37,8 +38,12 @@ Popwindow::Popwindow(QWidget *parent) : QWidget(parent)
     grid->setContentsMargins(12, 10, 12, 12);
     grid->addWidget(caption, 0, 0, 1, 2);
     grid->addWidget(m_edit, 1, 0, 1, 2);
-    grid->addWidget(m_ok, 2, 0);
-    grid->addWidget(m_cancel, 2, 1);
+    // Under the box, room for the note of a full box, clear of OK and Cancel.
+    const int noteWidth = m_edit->minimumWidth();
+    grid->setRowMinimumHeight(2, TextFullNote::heightFor(TextByteLimit::fullNote(ginfo::kNameBytes), noteWidth)
+                                     + 2 * TextFullNote::kGap);
+    grid->addWidget(m_ok, 3, 0);
+    grid->addWidget(m_cancel, 3, 1);
     // The window takes the size its words need, never less.
     grid->setSizeConstraint(QLayout::SetMinimumSize);
     connect(m_ok, &QPushButton::clicked, this, &Popwindow::accept);

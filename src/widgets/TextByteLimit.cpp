@@ -89,10 +89,13 @@ QString fitEdit(const QString &before, const QString &after, int maxBytes, int *
 
 QString fullNote(int maxBytes)
 {
-    // Counted as the field counts: a Latin letter takes one byte, a Chinese character three.
-    return QCoreApplication::translate("TextByteLimit", "This box is full: it holds at most %n letters, or %1 Chinese characters.",
-                                       nullptr, maxBytes)
-        .arg(maxBytes / 3);
+    // Counted as the field counts: a Latin letter takes one byte, a Chinese
+    // character three. Each count takes its own plural form.
+    const QString letters = QCoreApplication::translate("TextByteLimit", "%n letters", nullptr, maxBytes);
+    const int characters = maxBytes / 3;
+    const QString chinese = QCoreApplication::translate("TextByteLimit", "%n Chinese characters", nullptr, characters);
+    return QCoreApplication::translate("TextByteLimit", "This box is full: it holds at most %1, or %2.")
+        .arg(letters, chinese);
 }
 
 void limitBytes(QLineEdit *box, int maxBytes)

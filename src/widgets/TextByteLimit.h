@@ -11,7 +11,7 @@
 //
 // The rest is taken away through the box's own editing, so that its undo
 // history stays: one undo brings back the text before the edit. A box that
-// refuses text says so under the box (TextFullNote).
+// refuses text says so beside the box (TextFullNote).
 
 #include <QString>
 

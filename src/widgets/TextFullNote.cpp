@@ -2,10 +2,27 @@
 
 #include "widgets/ToolTipLook.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 const char kNoteName[] = "textFullNote";
+// Between the note and the window's edge.
+constexpr int kMargin = 4;
+
+QRect globalRect(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// The rows between a and b, 0 when they share one.
+int verticalDistance(const QRect &a, const QRect &b)
+{
+    return std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
+}
 } // namespace
 
 TextFullNote::TextFullNote(QWidget *box) : QLabel(box, Qt::ToolTip | Qt::FramelessWindowHint), m_box(box)
@@ -32,10 +49,82 @@ void TextFullNote::showUnder(QWidget *box, const QString &text)
     if (!note)
         note = new TextFullNote(box);
     note->setText(text);
-    note->adjustSize();
-    note->move(box->mapToGlobal(QPoint(0, box->height() + 2)));
+    note->place();
     note->show();
     note->m_hideTimer.start();
+}
+
+int TextFullNote::heightFor(const QString &text, int width)
+{
+    QLabel probe(text);
+    probe.setStyleSheet(ToolTipLook::styleSheet());
+    probe.ensurePolished();
+    if (probe.sizeHint().width() <= width)
+        return probe.sizeHint().height();
+    probe.setWordWrap(true);
+    return probe.heightForWidth(width);
+}
+
+QPoint TextFullNote::placeFor(const QSize &note, const QRect &box, const QRect &window, const QList<QRect> &buttons)
+{
+    const QRect room = window.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const int left = std::max(room.left(), std::min(box.left(), room.right() + 1 - note.width()));
+    // Under the box first, then over it, then beside each button and at the window's edges.
+    QList<int> tops{box.bottom() + 1 + kGap, box.top() - kGap - note.height()};
+    for (const QRect &button : buttons)
+        tops << button.bottom() + 1 + kGap << button.top() - kGap - note.height();
+    tops << room.top() << room.bottom() + 1 - note.height();
+    const auto clear = [&](const QRect &place, bool ofTheBox) {
+        if (!room.contains(place) || (ofTheBox && place.intersects(box)))
+            return false;
+        return std::none_of(buttons.cbegin(), buttons.cend(), [&place](const QRect &button) {
+            return place.intersects(button);
+        });
+    };
+    // The nearest place clear of the buttons and of the box; failing that, of the buttons alone.
+    for (const bool ofTheBox : {true, false}) {
+        int best = INT_MAX;
+        QPoint chosen;
+        for (const int top : tops) {
+            const QRect place(QPoint(left, top), note);
+            const int distance = verticalDistance(place, box);
+            if (distance < best && clear(place, ofTheBox)) {
+                best = distance;
+                chosen = place.topLeft();
+            }
+        }
+        if (best != INT_MAX)
+            return chosen;
+    }
+    // A window too small for the note anywhere clear: under the box, inside the window.
+    return QPoint(left, std::max(room.top(), std::min(box.bottom() + 1 + kGap, room.bottom() + 1 - note.height())));
+}
+
+void TextFullNote::place()
+{
+    QWidget *window = m_box->window();
+    if (window != m_window) {
+        // The window moving would leave the note behind: it goes, as when the box moves.
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        if (m_window != m_box)
+            m_window->installEventFilter(this);
+    }
+    const QRect windowRect = globalRect(window);
+    const int widest = std::max(1, windowRect.width() - 2 * kMargin);
+    setWordWrap(false);
+    adjustSize();
+    if (width() > widest) {
+        setWordWrap(true);
+        resize(widest, heightForWidth(widest));
+    }
+    QList<QRect> buttons;
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->isVisible())
+            buttons << globalRect(button);
+    }
+    move(placeFor(size(), globalRect(m_box), windowRect, buttons));
 }
 
 QString TextFullNote::shownAt(const QWidget *box)
@@ -46,13 +135,14 @@ QString TextFullNote::shownAt(const QWidget *box)
 
 bool TextFullNote::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_box) {
+    if (watched == m_box || (m_window && watched == m_window)) {
         switch (event->type()) {
         case QEvent::FocusOut:
         case QEvent::Hide:
         case QEvent::Move:
         case QEvent::Resize:
-            hide();
+            if (watched == m_box || event->type() != QEvent::FocusOut)
+                hide();
             break;
         default:
             break;

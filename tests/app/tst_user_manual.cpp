@@ -59,6 +59,7 @@ const Chapter kPlayback{"Playback", "录像回放"};
 const Chapter kUsers{"Users, rights and settings", "用户、权限与设置"};
 const Chapter kEmap{"Electronic map", "电子地图"};
 const Chapter kDevices{"Devices and groups", "设备与分组"};
+const Chapter kVisitors{"Visitors", "访客"};
 
 QString chapterTitle(const Chapter &chapter, const QString &language)
 {
@@ -212,6 +213,11 @@ void UserManualTest::quotesAreTheClientsTexts_data()
         {kDevices, "AddDevicePage", "Get Device Info"},
         // A refused character in a user name.
         {kUsers, "AccountDialogFrame", "Can't contains special characters!"},
+        // The door that did not open, on the panel and in the log; the blacklist's own dialog.
+        {kVisitors, "VisitorRegisterWidget", "Door kept shut, please release by hand!"},
+        {kVisitors, "VisitorLogingQueryWidget", "Door kept shut"},
+        {kVisitors, "GuestEditWindow", "Add Blacklisted Person"},
+        {kVisitors, "AccessRegisterWidget", "Cancel"},
     };
     for (const char *language : {"en", "zh_CN"}) {
         for (const auto &quote : quotes) {

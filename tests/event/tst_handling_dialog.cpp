@@ -42,6 +42,7 @@ private slots:
     void typingStopsAtWhatTheStoreKeeps_data();
     void typingStopsAtWhatTheStoreKeeps();
     void refusedWriteKeepsTheDialogOpen();
+    void tabLeavesTheOpinion();
     void tabsStartAndStopThePanes();
 
 private:
@@ -243,6 +244,24 @@ void HandlingDialogTest::refusedWriteKeepsTheDialogOpen()
     QVERIFY(changed.isEmpty());
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(m_dialog->form()->eventInfo().dealresult, 0);
+}
+
+// Tab goes on from the opinion, as from every box: no tab character is stored.
+void HandlingDialogTest::tabLeavesTheOpinion()
+{
+    const EventDBInfo event = stored();
+    EventDealwithWidget *form = m_dialog->form();
+    QTest::keyClicks(form->personEdit(), QStringLiteral("K"));
+    QWidget *window = form->opinionEdit()->window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    form->opinionEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(form->opinionEdit(), QStringLiteral("noted"));
+    QTest::keyClick(form->opinionEdit(), Qt::Key_Tab);
+    QVERIFY(!form->opinionEdit()->hasFocus());
+    QCOMPARE(form->opinionEdit()->toPlainText(), QStringLiteral("noted"));
+    form->handleButton()->click();
+    QCOMPARE(row(event.id).at(6).toString(), QStringLiteral("noted"));
 }
 
 void HandlingDialogTest::tabsStartAndStopThePanes()

@@ -41,6 +41,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -144,6 +145,7 @@ private slots:
     void addRoundTrip();
     void failedStoreKeepsEverything();
     void refusalKeepsTheEditorOpen();
+    void tabLeavesTheMemo();
     void offeredNames_data();
     void offeredNames();
     void windowTableKeepsIntervals();
@@ -295,6 +297,23 @@ void TestPlanViewEditor::refusalKeepsTheEditorOpen()
     QCOMPARE(m_messages, QStringList{QStringLiteral("Empty bind data")});
     QVERIFY(!editor->isIdle());
     QCOMPARE(rows("SELECT count(*) FROM PlanViewTable"), 0);
+}
+
+// Tab goes on from the memo, as from every box: the memo keeps no tab character.
+void TestPlanViewEditor::tabLeavesTheMemo()
+{
+    PlanConfigWidget &window = makeWindow();
+    window.addNewPlanViewSlot();
+    PlanViewSetRight *panel = window.editor()->rightPanel();
+    auto *memo = panel->findChild<QTextEdit *>();
+    QVERIFY(memo);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    memo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(memo, QStringLiteral("lobby"));
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QVERIFY(!memo->hasFocus());
+    QCOMPARE(panel->memoText(), QStringLiteral("lobby"));
 }
 
 void TestPlanViewEditor::offeredNames_data()

@@ -7,6 +7,7 @@
 #include "db/ConfigFile.h"
 #include "core/GlobalDataCenter.h"
 #include "shell/LanguageManage.h"
+#include "widgets/TextByteLimit.h"
 #include "widgets/Theme.h"
 #include "widgets/YMessageBox.h"
 
@@ -57,6 +58,8 @@ private slots:
     void missingFileIsReported();
     void shippedListOffersEnglishAndChinese();
     void englishCountsReadRight();
+    void fullBoxCountsReadRight_data();
+    void fullBoxCountsReadRight();
 
 private:
     std::unique_ptr<TestDataFolder> m_suiteFolder;
@@ -202,6 +205,33 @@ void TestLanguageManage::englishCountsReadRight()
              QStringLiteral("1 download is waiting to start. It will be removed from the download list."));
     QCOMPARE(QCoreApplication::translate("DownloadActivity", text, nullptr, 3),
              QStringLiteral("3 downloads are waiting to start. They will be removed from the download list."));
+}
+
+void TestLanguageManage::fullBoxCountsReadRight_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("maxBytes");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("English, one Chinese character") << 0 << 3
+        << "This box is full: it holds at most 3 letters, or 1 Chinese character.";
+    QTest::newRow("English, one letter") << 0 << 1 << "This box is full: it holds at most 1 letter, or 0 Chinese characters.";
+    QTest::newRow("English, many") << 0 << 63 << "This box is full: it holds at most 63 letters, or 21 Chinese characters.";
+    QTest::newRow("Chinese, one Chinese character") << 1 << 3 << "此框已满：最多容纳 3 个字母，或 1 个汉字。";
+}
+
+// The note of a full box counts letters and Chinese characters each in its own plural form.
+void TestLanguageManage::fullBoxCountsReadRight()
+{
+    QFETCH(int, language);
+    QFETCH(int, maxBytes);
+    QFETCH(QString, note);
+    QDir().mkpath(QStringLiteral("language"));
+    for (const QString &file : {LanguageManage::englishPluralsFile(), QStringLiteral("talvex_zh_CN.qm")})
+        QVERIFY(QFile::copy(shippedLanguageFolder() + file, QStringLiteral("language/") + file));
+    writeText(QStringLiteral("language.ini"), "English\nChinese-talvex_zh_CN.qm\n");
+    LanguageManage manager;
+    QVERIFY(manager.loadLanguage(language));
+    QCOMPARE(TextByteLimit::fullNote(maxBytes), note);
 }
 
 void TestLanguageManage::indexWithoutEntryIsReported()

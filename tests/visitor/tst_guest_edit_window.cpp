@@ -18,6 +18,7 @@
 #include "visitor/GuestEditWindow.h"
 #include "visitor/OrganisationKey.h"
 #include "visitor/SqlVistorDatabase.h"
+#include "widgets/Label.h"
 #include "widgets/PictureLimits.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMenu.h"
@@ -126,6 +127,8 @@ private slots:
     void organisationMenuLeavesArePlainEntries();
     void genderBoxShowsWholeWords_data();
     void genderBoxShowsWholeWords();
+    void chosenOrganisationReadsWhole_data();
+    void chosenOrganisationReadsWhole();
     void addedPersonListedAtOnce_data();
     void addedPersonListedAtOnce();
     void photoReplacesLinkAtItsPlace_data();
@@ -772,6 +775,7 @@ void TestGuestEditWindow::addedPersonListedAtOnce()
     QTest::mouseClick(page.addButton(), Qt::LeftButton);
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+    QCOMPARE(dialog->titleLabel()->caption(), QStringLiteral("Add Guest"));
     QTest::keyClicks(dialog->nameEdit(), QStringLiteral("Eve"));
     QTest::keyClicks(dialog->numberEdit(), QStringLiteral("NO-7"));
     QTest::keyClicks(dialog->unitEdit(), QStringLiteral("Acme"));
@@ -863,6 +867,56 @@ void TestGuestEditWindow::photoReplacesLinkAtItsPlace()
         QCOMPARE(file.readAll(), kept);
     }
     fixture.simulator().settle();
+}
+
+void TestGuestEditWindow::chosenOrganisationReadsWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("Chinese and English") << QStringLiteral("中心Visitors Centre") << true;
+    QTest::newRow("short") << QStringLiteral("Staff") << true;
+    QTest::newRow("longer than the row")
+        << QStringLiteral("Talvex Regional Visitors and Deliveries Centre, North Gate 北门访客中心") << false;
+}
+
+// The organisation chosen from the button's menu, under the client's style
+// sheet: the button shows the whole name, or a head of it ending with "…" and
+// the whole name in its tip, never a middle cut at both ends.
+void TestGuestEditWindow::chosenOrganisationReadsWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fits);
+    initWidgetResources();
+    struct ClientSheet
+    {
+        ClientSheet() { qApp->setStyleSheet(loadStyleSheet()); }
+        ~ClientSheet() { qApp->setStyleSheet(QString()); }
+    } sheet;
+    VisitorFixture fixture;
+    QCOMPARE(SqlVistorDatabase::instance()->addOrg(name.toUtf8(), 1, 0), 0);
+    GuestEditWindow dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QMenu *menu = dialog.organisationMenu();
+    menu->popup(dialog.mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QVERIFY(!menu->actions().isEmpty());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().first()).center());
+    QCOMPARE(dialog.record().org, 1);
+    QPushButton *button = dialog.organisationButton();
+    QCoreApplication::processEvents();
+    if (fits) {
+        QCOMPARE(button->text(), name);
+    } else {
+        QVERIFY2(button->text().endsWith(QChar(0x2026)), qPrintable(button->text()));
+        QVERIFY(name.startsWith(button->text().chopped(1)));
+        QCOMPARE(button->toolTip(), name);
+    }
+    // What the button says fits in it, and the button in its row.
+    QVERIFY2(button->sizeHint().width() <= button->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(button->sizeHint().width()).arg(button->width())));
+    const QRect unit(dialog.unitEdit()->mapTo(&dialog, QPoint(0, 0)), dialog.unitEdit()->size());
+    QVERIFY(button->mapTo(&dialog, QPoint(button->width(), 0)).x() <= unit.right() + 1);
 }
 
 QTEST_MAIN(TestGuestEditWindow)

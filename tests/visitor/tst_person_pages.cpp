@@ -9,6 +9,7 @@
 
 #include "visitor/AccessOperatorWidget.h"
 #include "visitor/BlackGuestWindow.h"
+#include "widgets/Label.h"
 #include "visitor/FaceLibrarySync.h"
 #include "visitor/GuestEditWindow.h"
 #include "visitor/GuestInfoWindow.h"
@@ -621,6 +622,8 @@ void TestPersonPages::blacklistPage()
     QVERIFY(!dialog.isNull());
     auto *edit = qobject_cast<GuestEditWindow *>(dialog.data());
     QCOMPARE(edit->record().org, -1);
+    // Its own title, not the guest page's.
+    QCOMPARE(edit->titleLabel()->caption(), QStringLiteral("Add Blacklisted Person"));
     storePersons(1, -1, 9);
     edit->closeButton()->click();
     QTRY_VERIFY(dialog.isNull());

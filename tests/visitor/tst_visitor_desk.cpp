@@ -1391,9 +1391,9 @@ void TestVisitorDesk::undecidedFormLeavesThePanel_data()
     QTest::newRow("refusal cancelled") << "refusal cancelled";
     QTest::newRow("blacklist question answered No") << "answered No";
     QTest::newRow("a foreign visitor's question answered No") << "foreign answered No";
-    // Escape is no key of these windows: they stay, with what was typed, for Cancel.
-    QTest::newRow("release form, Escape, then cancelled") << "release Escape";
-    QTest::newRow("refusal dialog, Escape, then cancelled") << "refusal Escape";
+    // Escape is Cancel.
+    QTest::newRow("release form, Escape") << "release Escape";
+    QTest::newRow("refusal dialog, Escape") << "refusal Escape";
 }
 
 // A form cancelled, or a release whose question is answered No (a foreign
@@ -1412,20 +1412,16 @@ void TestVisitorDesk::undecidedFormLeavesThePanel()
     BoxAnswerer boxes(QStringLiteral("No"));
     if (undecided.startsWith(QLatin1String("release"))) {
         fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
-        if (undecided.endsWith(QLatin1String("Escape"))) {
+        if (undecided.endsWith(QLatin1String("Escape")))
             QTest::keyClick(panel->registerForm()->memoEdit(), Qt::Key_Escape);
-            QVERIFY(panel->registerForm()->isVisible());
-            QCOMPARE(panel->registerForm()->memoEdit()->toPlainText(), QStringLiteral("known face"));
-        }
-        QTest::mouseClick(panel->registerForm()->cancelButton(), Qt::LeftButton);
+        else
+            QTest::mouseClick(panel->registerForm()->cancelButton(), Qt::LeftButton);
     } else if (undecided.startsWith(QLatin1String("refusal"))) {
         openRefusal(panel);
-        if (undecided.endsWith(QLatin1String("Escape"))) {
+        if (undecided.endsWith(QLatin1String("Escape")))
             QTest::keyClick(panel->refuseDialog()->reasonEdit(), Qt::Key_Escape);
-            QVERIFY(panel->refuseDialog()->isVisible());
-            QCOMPARE(panel->refuseDialog()->reasonEdit()->toPlainText(), QStringLiteral("no appointment"));
-        }
-        QTest::mouseClick(panel->refuseDialog()->cancelButton(), Qt::LeftButton);
+        else
+            QTest::mouseClick(panel->refuseDialog()->cancelButton(), Qt::LeftButton);
     } else {
         const bool foreign = undecided == QLatin1String("foreign answered No");
         releaseByHand(panel, foreign ? AccessRegisterWidget::ForeignVisitor : AccessRegisterWidget::ArtificialCognition,

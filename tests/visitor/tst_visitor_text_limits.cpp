@@ -1,11 +1,14 @@
 // Every text box of the visitor forms holds what its stored field holds, in
 // bytes of UTF-8: typed up to the limit the text is kept whole, a key past it
-// is refused and the box says so under itself, and what the box shows is what
-// is stored, for ASCII and for three-byte Chinese characters alike.
+// is refused and the box says so beside itself, inside its window and clear of
+// the window's buttons, and what the box shows is what is stored, for ASCII
+// and for three-byte Chinese characters alike.
 
+#include "desk_fixture.h"
 #include "visitor_fixture.h"
 
 #include "visitor/AccessOperatorWidget.h"
+#include "visitor/VisitorRegisterWidget.h"
 #include "visitor/FaceLibrarySync.h"
 #include "visitor/GuestEditWindow.h"
 #include "visitor/OrgTree.h"
@@ -14,8 +17,12 @@
 #include "visitor/SqlVistorDatabase.h"
 #include "widgets/TextByteLimit.h"
 #include "widgets/TextFullNote.h"
+#include "widgets/ToolTipLook.h"
+#include "widgets/WidgetSetup.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -203,6 +210,51 @@ Outcome refuse(const QString &typed)
     return outcome;
 }
 
+// What is wrong with the note the box shows: empty when it shows, whole,
+// inside the box's window, over neither the window's buttons nor the box.
+QString noteFault(QWidget *box)
+{
+    const auto *note = box->findChild<QLabel *>(QStringLiteral("textFullNote"));
+    if (!note || !note->isVisible())
+        return QStringLiteral("no note shown");
+    const QRect shown = note->geometry();
+    const QWidget *window = box->window();
+    const QRect windowRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const auto describe = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QStringList faults;
+    if (!windowRect.contains(shown))
+        faults << QStringLiteral("the note at %1 runs past its window at %2").arg(describe(shown), describe(windowRect));
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        const QRect buttonRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (button->isVisible() && shown.intersects(buttonRect))
+            faults << QStringLiteral("the note at %1 covers \"%2\" at %3").arg(describe(shown), button->text(), describe(buttonRect));
+    }
+    const QRect boxRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+    if (shown.intersects(boxRect))
+        faults << QStringLiteral("the note at %1 covers its box at %2 in its window at %3")
+                      .arg(describe(shown), describe(boxRect), describe(windowRect));
+    const bool whole = note->wordWrap() ? note->heightForWidth(note->width()) <= note->height()
+                                        : note->sizeHint().width() <= note->width();
+    if (!whole)
+        faults << QStringLiteral("the note's text is cut");
+    return faults.join(QLatin1Char('\n'));
+}
+
+// The client's look while a test lives: its style sheet and its tips.
+class ClientLook
+{
+public:
+    ClientLook()
+    {
+        initWidgetResources();
+        qApp->setStyleSheet(loadStyleSheet());
+        ToolTipLook::install();
+    }
+    ~ClientLook() { qApp->setStyleSheet(QString()); }
+};
+
 } // namespace
 
 class TestVisitorTextLimits : public QObject
@@ -212,6 +264,8 @@ private slots:
     void cleanup() { SqlVistorDatabase::release(); }
     void shownIsStored_data();
     void shownIsStored();
+    void noteStaysInItsWindowClearOfButtons_data();
+    void noteStaysInItsWindowClearOfButtons();
 };
 
 void TestVisitorTextLimits::shownIsStored_data()
@@ -262,6 +316,98 @@ void TestVisitorTextLimits::shownIsStored()
     QCOMPARE(outcome.shown, shown);
     QCOMPARE(outcome.note, note);
     QCOMPARE(outcome.stored, outcome.shown);
+}
+
+void TestVisitorTextLimits::noteStaysInItsWindowClearOfButtons_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QSize>("clientSize");
+    const BoxLimit boxes[] = {
+        {"organisation name", Box::OrganisationName, 127},
+        {"foreign visitor's visit reason", Box::VisitReason, 255},
+        {"foreign visitor's company", Box::VisitorCompany, 255},
+        {"release memo", Box::ReleaseMemo, 255},
+        {"refusal reason", Box::RefusalReason, 255},
+        {"guest unit", Box::GuestUnit, 255},
+    };
+    for (const BoxLimit &limit : boxes) {
+        for (const QSize &size : {QSize(1220, 768), QSize(1024, 768)})
+            QTest::addRow("%s, %dx%d", limit.name, size.width(), size.height()) << int(limit.box) << size;
+    }
+}
+
+// A key past the limit in each window, opened as the client opens it over a
+// client of that size under the client's style sheet: OK and Cancel stay in
+// reach while the note shows, and the note lies inside the window.
+void TestVisitorTextLimits::noteStaysInItsWindowClearOfButtons()
+{
+    QFETCH(int, box);
+    QFETCH(QSize, clientSize);
+    const Box which = Box(box);
+    ClientLook look;
+    VisitorFixture fixture;
+    const QString past = QString(256, QLatin1Char('a'));
+    if (which == Box::OrganisationName) {
+        QWidget client;
+        client.resize(clientSize);
+        auto *tree = new OrgTree(&client);
+        tree->setGeometry(0, 0, 232, clientSize.height());
+        client.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&client));
+        {
+            MenuChooser menus(QStringLiteral("Add Group"));
+            QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(100, clientSize.height() - 50));
+        }
+        QPointer<Popwindow> window = shownNameWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        type(window->nameEdit(), past);
+        QVERIFY2(noteFault(window->nameEdit()).isEmpty(), qPrintable(noteFault(window->nameEdit())));
+        window->close();
+        return;
+    }
+    if (which == Box::GuestUnit) {
+        QWidget client;
+        client.resize(clientSize);
+        client.show();
+        QPointer<GuestEditWindow> dialog = new GuestEditWindow;
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        type(dialog->unitEdit(), past);
+        QVERIFY2(noteFault(dialog->unitEdit()).isEmpty(), qPrintable(noteFault(dialog->unitEdit())));
+        delete dialog.data();
+        return;
+    }
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    desk.page->resize(clientSize);
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    QTextEdit *edit = nullptr;
+    QWidget *field = nullptr;
+    if (which == Box::RefusalReason) {
+        QTest::mouseClick(panel->refuseButton(), Qt::LeftButton);
+        edit = panel->refuseDialog()->reasonEdit();
+    } else {
+        QTest::mouseClick(panel->releaseButton(), Qt::LeftButton);
+        AccessRegisterWidget *form = panel->registerForm();
+        QTest::keyClick(form->reasonBox(), Qt::Key_Down);
+        if (which == Box::ReleaseMemo) {
+            edit = form->memoEdit();
+        } else {
+            QTest::keyClick(form->reasonBox(), Qt::Key_Down);
+            if (which == Box::VisitReason)
+                edit = form->visitReasonEdit();
+            else
+                field = form->companyEdit();
+        }
+    }
+    QWidget *target = edit ? static_cast<QWidget *>(edit) : field;
+    QVERIFY(target->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(target->window()));
+    type(target, past);
+    QVERIFY2(noteFault(target).isEmpty(), qPrintable(noteFault(target)));
+    QTest::keyClick(target, Qt::Key_Escape);
 }
 
 QTEST_MAIN(TestVisitorTextLimits)

@@ -187,7 +187,9 @@ void DeskFormsTest::doubleClickedOkDecidesOnce()
     QVERIFY(pointer.click(opener, opener->rect().center()));
     QTRY_VERIFY(window->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    if (!refusing) {
+    if (refusing) {
+        QTest::keyClicks(panel->refuseDialog()->reasonEdit(), QStringLiteral("no appointment"));
+    } else {
         QTest::keyClick(panel->registerForm()->reasonBox(), Qt::Key_Down);
         QTest::keyClicks(panel->registerForm()->memoEdit(), QStringLiteral("known face"));
     }
