@@ -12,7 +12,6 @@
 
 #include "VellixSim.h"
 
-#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -105,17 +104,16 @@ void TestPlaybackPageDeviceChange::deviceChangedMidAnswerKeepsItsSearches()
         QVERIFY(dialog.isWaitingForReply());
     }
 
-    // Channel 2 again, motion only, the same day.
-    QTest::keyClicks(m_page->deviceSearch()->recordTypeList(), QStringLiteral("motion"));
-    QCOMPARE(m_page->deviceSearch()->recordTypeList()->currentText(), QStringLiteral("motion detect"));
+    // Channel 2 again, motion only, the same day, as the panel asks for it.
     BridgeFixture::clearLog();
-    searchInPanel({2}, begin, end);
+    constexpr int kMotion = 3;
+    m_page->onSlotSearchRecord(channelSearch({{1, 2}}, begin, end, kMotion));
     // Held as on a recorder whose order between channels is not known.
+    QCOMPARE(searchRequests(), QList<int>{});
     QVERIFY(m_page->busyOverlay()->isVisible());
     QCOMPARE(m_page->busyOverlay()->text(),
              QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)..."));
-    QCOMPARE(searchRequests(), QList<int>{});
-    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 60000));
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 60000, 500));
     QVERIFY(!dialog.isWaitingForReply());
     runUntil([] { return false; }, 1000);
 

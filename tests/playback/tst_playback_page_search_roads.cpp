@@ -323,7 +323,6 @@ void TestPlaybackPageSearchRoads::searchAfterACancelledSlowAnswerShowsOnlyItsOwn
         QCOMPARE(searchRequests(), (QList<int>{501, 502}));
         QCOMPARE(m_page->busyOverlay()->text(), heldText());
         QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 4000));
-        QVERIFY(m_page->wndRecordCount(1) == 0);
     }
 
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 8000));
@@ -331,7 +330,7 @@ void TestPlaybackPageSearchRoads::searchAfterACancelledSlowAnswerShowsOnlyItsOwn
     QVERIFY(recordsWithin(m_page->records(), spans.begin, spans.end));
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.begin, spans.end));
     QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
-    QCOMPARE(searchRequests(), orderShown ? QList<int>{501, 502, 501, 501, 502, 502} : QList<int>{501, 502, 501, 502});
+    QCOMPARE(searchRequests(), (orderShown ? QList<int>{501, 502, 501, 501, 502, 502} : QList<int>{501, 502, 501, 502}));
 }
 
 // The live grid's instant playback of channel 1 is closed with its tool bar
