@@ -437,9 +437,14 @@ void CCommon::stopPlayback(const QString &deviceId, int *channel, int window)
 {
     // A device that honours the release would end a search of the channel.
     if (channel) {
-        for (const auto &gate : m_searchReleaseGates.entries()) {
-            if (!gate.second(deviceId, *channel))
+        const auto gates = m_searchReleaseGates.entries();
+        for (const auto &gate : gates) {
+            if (!gate.second.allows(deviceId, *channel))
                 return;
+        }
+        for (const auto &gate : gates) {
+            if (gate.second.released)
+                gate.second.released(deviceId, *channel);
         }
     }
     m_requests.stopPlayback(deviceId, channel, window);

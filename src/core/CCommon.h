@@ -132,12 +132,17 @@ public:
     int startPlaybackByTime(const QString &deviceId, int channel, int window, const QString &start,
                             const QString &end);  // online
     void stopPlayback(const QString &deviceId, int *channel, int window);
-    // Asked before any page releases a channel's search session (502): false
-    // holds the release back while a record search of the channel is being
-    // answered, whose own release covers it. Each searching page owns one
-    // gate, and only it takes its gate away; a release goes out when no gate
-    // holds it.
-    using SearchReleaseGate = std::function<bool(const QString &deviceId, int channel)>;
+    // Asked before any page releases a channel's search session (502):
+    // `allows` false holds the release back while a record search of the
+    // channel is being answered, whose own release covers it; it changes
+    // nothing. Every gate is asked first; only when none holds the release
+    // is each told it went out (`released`), and then it is posted. Each
+    // searching page owns one gate, and only it takes its gate away.
+    struct SearchReleaseGate
+    {
+        std::function<bool(const QString &deviceId, int channel)> allows;
+        std::function<void(const QString &deviceId, int channel)> released;
+    };
     void setSearchReleaseGate(const void *owner, SearchReleaseGate gate);
     void clearSearchReleaseGate(const void *owner);
     int pausePlayback(int *channel, int *window, const QString &deviceId, int value);  // online

@@ -193,7 +193,7 @@ bool PlaybackRecordModel::needsTime() const
                        [](const auto &session) { return !session.second.isIdle(); });
 }
 
-void PlaybackRecordModel::giveUpDeviceQueries(int deviceId)
+void PlaybackRecordModel::connectionEnded(int deviceId)
 {
     const auto session = m_sessions.find(deviceId);
     if (session == m_sessions.end())
@@ -226,10 +226,17 @@ PlaybackRecordModel::Requests PlaybackRecordModel::cancelPendingQueries()
     return requests;
 }
 
-bool PlaybackRecordModel::releaseChannel(int deviceId, int channel)
+bool PlaybackRecordModel::mayReleaseChannel(int deviceId, int channel) const
 {
     const auto session = m_sessions.find(deviceId);
-    return session == m_sessions.end() || session->second.releaseFromElsewhere(channel);
+    return session == m_sessions.end() || session->second.mayReleaseFromElsewhere(channel);
+}
+
+void PlaybackRecordModel::channelReleased(int deviceId, int channel)
+{
+    const auto session = m_sessions.find(deviceId);
+    if (session != m_sessions.end())
+        session->second.releasedFromElsewhere(channel);
 }
 
 PlaybackRecordModel::Binding PlaybackRecordModel::binding(int wndIndex) const

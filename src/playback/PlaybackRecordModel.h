@@ -111,9 +111,11 @@ public:
     // Something is left to watch over time: a held query, or a query that is
     // still to end or to be released.
     bool needsTime() const;
-    // The device went away: its queries are answered and released no more,
-    // those held are dropped. A window's binding stays.
-    void giveUpDeviceQueries(int deviceId);
+    // The recorder's connection ended: its queries are answered and released
+    // no more, those held are dropped, and what it showed of its order is
+    // forgotten (a new connection starts a new session). A window's binding
+    // stays.
+    void connectionEnded(int deviceId);
     // A window's binding; an empty key when it has none.
     Binding binding(int wndIndex) const;
     bool hasBinding(int wndIndex) const;
@@ -131,9 +133,11 @@ public:
     // late answers dropped; those held are dropped.
     Requests cancelPendingQueries();
     // A release of the channel asked from elsewhere (a playback or a save of
-    // it ended): true when it is to be posted now, false while a search of
-    // the channel is being answered, whose own release covers it.
-    bool releaseChannel(int deviceId, int channel);
+    // it ended): true when it may be posted now, false while a search of the
+    // channel is being answered, whose own release covers it. Changes nothing.
+    bool mayReleaseChannel(int deviceId, int channel) const;
+    // That release went out: it covers the channel's queries sent so far.
+    void channelReleased(int deviceId, int channel);
 
     int recordCount(int wndIndex) const;
     // The window's records that overlap the local day, in arrival order. A
@@ -164,7 +168,7 @@ private:
 
     QMap<int, Binding> m_bindings;
     QMap<int, std::shared_ptr<WindowRecords>> m_records;
-    // One per recorder; its query numbers never repeat.
+    // One per recorder connection, by the id the recorder is logged in under.
     std::map<int, RecorderSearchSession> m_sessions;
     // The windows of the current search's queries (given-up ones included).
     QHash<QueryKey, int> m_windowOfQuery;

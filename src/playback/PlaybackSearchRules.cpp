@@ -1,8 +1,29 @@
 #include "playback/PlaybackSearchRules.h"
 
+#include "Vellix.h"
+
 #include <QStringList>
 
 namespace PlaybackSearchRules {
+
+namespace {
+constexpr int kDeviceOfflineAlarm = 233;
+constexpr int kSucceeded = 1;
+} // namespace
+
+bool endsConnection(int type, int result, int subType)
+{
+    switch (type) {
+    case CMD_LOGIN:
+        return result == kSucceeded;
+    case CMD_LOGOUT:
+        return true;
+    case NTF_ALARM:
+        return subType == kDeviceOfflineAlarm && result == kSucceeded;
+    default:
+        return false;
+    }
+}
 
 int channelListType(int recordType, bool cardSearch)
 {

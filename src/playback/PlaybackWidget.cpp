@@ -39,9 +39,16 @@ PlaybackWidget::PlaybackWidget(QWidget *parent) : QWidget(parent), m_currentDay(
 {
     // Every page's release of a channel goes through the searches' rule.
     if (CCommon::hasInstance()) {
-        CCommon::Instance()->setSearchReleaseGate(this, [this](const QString &deviceId, int channel) {
-            return m_postingRelease || m_records.releaseChannel(deviceId.toInt(), channel);
-        });
+        CCommon::SearchReleaseGate gate;
+        gate.allows = [this](const QString &deviceId, int channel) {
+            return m_postingRelease || m_records.mayReleaseChannel(deviceId.toInt(), channel);
+        };
+        // A release the rule posted itself has been counted by it already.
+        gate.released = [this](const QString &deviceId, int channel) {
+            if (!m_postingRelease)
+                m_records.channelReleased(deviceId.toInt(), channel);
+        };
+        CCommon::Instance()->setSearchReleaseGate(this, std::move(gate));
     }
     registerRecordSearchCond();
     buildLayout();
@@ -313,9 +320,11 @@ bool PlaybackWidget::releaseChannelUnlessSearched(const QString &deviceId, int c
     // A search of the channel still being answered keeps the query object:
     // a device that honours the release would end that answer, and the
     // search's own release covers this one.
-    if (!m_records.releaseChannel(deviceId.toInt(), channel))
+    if (!m_records.mayReleaseChannel(deviceId.toInt(), channel))
         return false;
-    postRelease(deviceId, channel, bitstream);
+    // Through every page's gate, this one's too: the rule takes it as posted
+    // only when no other page holds it back.
+    CCommon::Instance()->stopPlayback(deviceId, &channel, bitstream);
     return true;
 }
 
@@ -811,9 +820,22 @@ void PlaybackWidget::onSlotReceiveRecordQuery(void *p)
     notice->AddRef();
     if (notice->subType == 1010)
         handleRecordReply(notice);
+    else if (PlaybackSearchRules::endsConnection(notice->type, notice->result, notice->subType))
+        endConnection(notice->deviceId.toInt());
     else
         handlePlaybackNotice(notice);
     notice->Release();
+}
+
+void PlaybackWidget::endConnection(int deviceId)
+{
+    // Its answers still to come went with its connection: a later search of
+    // the same channel must not be taken for one of them.
+    m_records.connectionEnded(deviceId);
+    watchSearchesOverTime();
+    // A search whose only queries still to come were withdrawn is over.
+    if (m_busy->isRunning() && m_records.pendingQueries() == 0)
+        m_busy->stop();
 }
 
 void PlaybackWidget::clearSelectedPlayState(int hwnd)
@@ -1409,11 +1431,7 @@ void PlaybackWidget::onSlotHandleDeviceOffline(int devId)
         if (hwnd == selectedHwnd)
             m_monitor->setPlayState(false, false, false);
     }
-    // Its answers still to come went with its connection: a later search of
-    // the same channel must not be taken for one of them.
-    m_records.giveUpDeviceQueries(devId);
-    watchSearchesOverTime();
-    // A search whose only queries still to come were withdrawn is over.
-    if (m_busy->isRunning() && m_records.pendingQueries() == 0)
-        m_busy->stop();
+    // Its searches stay: the recorder still answers them on the same
+    // connection (a saved or renamed device, an information reply). Only the
+    // connection's end drops them.
 }

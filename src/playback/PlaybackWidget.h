@@ -125,6 +125,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The recorder's connection ended (lost, logged out, replaced by a new login).
+    void endConnection(int deviceId);
     enum PlayKind { DevicePlayback = 1, FilePlayback = 2 };
     enum NoticeKind { NoRecordNotice = 1, HideNotice = 2, NoAnswerNotice = 3 };
 

@@ -33,13 +33,18 @@ RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, qint64 no
 RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, bool end, qint64 nowMs)
 {
     Answer result;
+    const quint64 heard = m_answersHeard++;
     const auto owner = std::find_if(m_sent.begin(), m_sent.end(),
                                     [channel](const Query &query) { return query.channel == channel && !query.over; });
     if (owner == m_sent.end())
         return result;
-    // The recorder answers in the order of sending: nothing more comes for
-    // the queries sent before this one, and those after it wait their turn.
-    m_passedBefore = std::max(m_passedBefore, owner->order);
+    learnOrder(*owner, end, heard, nowMs);
+    // On a recorder known to answer in the order of sending, nothing more
+    // comes for the queries sent before this one.
+    if (m_order == Order::Kept)
+        m_passedBefore = std::max(m_passedBefore, owner->order);
+    // Those sent after it wait their turn, on any recorder: none is given up
+    // while the recorder is busy with one ahead of it.
     for (Query &query : m_sent) {
         if (!query.over && query.order >= owner->order) {
             query.waitingSinceMs = nowMs;
@@ -95,9 +100,14 @@ RecorderSearchSession::Posts RecorderSearchSession::replaceAll(qint64 nowMs)
 
 void RecorderSearchSession::dropSession()
 {
-    // Its answers came before the news of its loss: nothing more comes.
+    // Its answers came before the news of its loss: nothing more comes. The
+    // next connection shows its order anew.
     m_held.clear();
     m_sent.clear();
+    m_order = Order::Unknown;
+    m_orderProofs = 0;
+    m_answeredUpTo.clear();
+    m_passedBefore = 0;
 }
 
 RecorderSearchSession::Posts RecorderSearchSession::advance(qint64 nowMs)
@@ -106,6 +116,40 @@ RecorderSearchSession::Posts RecorderSearchSession::advance(qint64 nowMs)
     giveUpOverdue(nowMs, &posts);
     finishStep(nowMs, &posts);
     return posts;
+}
+
+void RecorderSearchSession::learnOrder(Query &owner, bool end, quint64 heard, qint64 nowMs)
+{
+    // An answer of a query sent before one of another channel that was
+    // answered already: the recorder mixes its channels' answers.
+    for (auto answered = m_answeredUpTo.cbegin(); answered != m_answeredUpTo.cend(); ++answered) {
+        if (answered.key() != owner.channel && answered.value() > owner.order)
+            m_order = Order::Mixed;
+    }
+    quint64 &answeredUpTo = m_answeredUpTo[owner.channel];
+    answeredUpTo = std::max(answeredUpTo, owner.order);
+    const bool first = owner.answers == 0;
+    if (first) {
+        owner.firstHeard = heard;
+        owner.firstAnswerMs = nowMs;
+    }
+    ++owner.answers;
+    if (first && owner.waitedThroughAnother && m_order == Order::Unknown && ++m_orderProofs >= kOrderProofs)
+        m_order = Order::Kept;
+    // A query of another channel asked with this one (nothing heard in
+    // between, and no later than this answer took) and still unanswered
+    // waited through every batch of this one. Its first answer, when it
+    // comes, shows the recorder kept the order. Asked later, or beside a
+    // short answer, it may only have been slower to begin.
+    if (!end || owner.answers < kOrderProofBatches + 1)
+        return;
+    const qint64 answerTookMs = nowMs - owner.firstAnswerMs;
+    for (Query &later : m_sent) {
+        const qint64 askedAfterMs = later.sentAtMs - owner.sentAtMs;
+        if (later.channel != owner.channel && later.order > owner.order && later.answers == 0
+            && later.sentAfterHeard == owner.sentAfterHeard && (askedAfterMs == 0 || askedAfterMs < answerTookMs))
+            later.waitedThroughAnother = true;
+    }
 }
 
 void RecorderSearchSession::giveUpOverdue(qint64 nowMs, Posts *posts)
@@ -120,17 +164,18 @@ void RecorderSearchSession::giveUpOverdue(qint64 nowMs, Posts *posts)
     }
 }
 
-bool RecorderSearchSession::releaseFromElsewhere(int channel)
+bool RecorderSearchSession::mayReleaseFromElsewhere(int channel) const
 {
     // A replaced query is answered to its end too: a release now would cut it off with no end.
-    const bool answered = std::any_of(m_sent.begin(), m_sent.end(), [this, channel](const Query &query) {
+    return std::none_of(m_sent.begin(), m_sent.end(), [this, channel](const Query &query) {
         return query.channel == channel && !query.over && toBeAnsweredWhole(query);
     });
-    if (answered)
-        return false;
+}
+
+void RecorderSearchSession::releasedFromElsewhere(int channel)
+{
     release(channel);
     forgetFinished();
-    return true;
 }
 
 bool RecorderSearchSession::isHeld(QueryId query) const
@@ -172,6 +217,8 @@ const RecorderSearchSession::Query *RecorderSearchSession::findSent(QueryId quer
 void RecorderSearchSession::send(Query query, qint64 nowMs)
 {
     query.waitingSinceMs = nowMs;
+    query.sentAtMs = nowMs;
+    query.sentAfterHeard = m_answersHeard;
     query.order = m_nextOrder++;
     m_sent.push_back(query);
 }
@@ -191,6 +238,9 @@ bool RecorderSearchSession::channelHeld(int channel) const
 
 int RecorderSearchSession::fenceChannel(int heldChannel) const
 {
+    // A fence proves something only where the recorder keeps the order of its channels.
+    if (m_order != Order::Kept)
+        return 0;
     // Rather a channel with nothing under way: nothing ahead delays the fence's end.
     int inUse = 0;
     for (auto channel = m_channels.crbegin(); channel != m_channels.crend(); ++channel) {
@@ -276,8 +326,9 @@ void RecorderSearchSession::release(int channel)
 
 void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
 {
+    // A wanted query is over only by its own end or its give-up.
     for (Query &query : m_sent) {
-        if (!query.over && query.order < m_passedBefore)
+        if (!query.over && query.order < m_passedBefore && query.interest != Interest::Wanted)
             finish(query, posts);
     }
     QList<int> channels;

@@ -1,43 +1,55 @@
 #pragma once
-// The record searches (501) of one recorder session, without widgets: which
-// query each answer belongs to, when a query may go out, when a channel's
-// release (502) goes out, and when a query is given up.
+// The record searches (501) of one recorder connection, without widgets:
+// which query each answer belongs to, when a query may go out, when a
+// channel's release (502) goes out, and when a query is given up.
 //
-// What a recorder does, on every channel of one session:
-// - it answers the searches of all its channels in the order they were sent:
-//   every answer of one query comes before any answer of a query sent after
-//   it; an answer names its channel, never its query;
-// - a query's answers are batches, then one end; the recorder may pause in
-//   the middle of an answer, be slow to begin one, or lose an end;
+// What a recorder promises, on every channel of one connection:
+// - a query's answers are batches, then one end; an answer names its
+//   channel, never its query; a channel answers its queries one after the
+//   other, in the order they were sent;
+// - it may pause in the middle of an answer, be slow to begin one, or lose
+//   an end;
 // - a release of a channel covers every query of the channel sent before it.
 //   A recorder that ignores it sends the rest of those queries and their
 //   ends; one that honours it falls silent on them at once, with no end.
-// So nothing tells, from the recorder's silence, a query it finished from
-// one it only paused: whether a query is over is read from the order alone.
+// It promises no order between channels: many answer them one after the
+// other, in the order asked, but one may mix their batches. Nothing tells,
+// from the recorder's silence, a query it finished from one it only paused.
 //
-// A query is over when its end came; when the recorder answered a query sent
-// after it (it finished or dropped this one); when its session went away.
-// A query given no answer, nor a query ahead of it, for kGiveUpMs since it
-// went out is given up (a wanted one: Posts::givenUp) and released; a late
-// answer still reaches it. It is taken as over only where nothing else can
-// tell: a later query of its channel that no fence can go before.
+// The order between channels is learned per connection. It is taken as kept
+// once the recorder answered a query of one channel whole (two batches and
+// its end) while a query of another channel, asked with it and no later than
+// that answer took, waited for its first answer until after that end; three
+// times. An answer of a query sent before one of another channel that was
+// answered already shows it mixed, for the rest of the connection. A new
+// connection starts unknown.
 //
-// A fence proves released queries over: a search of another channel of the
-// recorder over a span with no recordings, sent after the release. Its end
-// comes after whatever the released queries still send, on both kinds of
-// recorder. A new query of a channel with a released query not yet over goes
-// out at once behind a fence: its channel's answers before the fence's end
-// belong to the released query and are dropped, those after it are its own.
-// A fence's channel must hold no released query that is not over (its
-// answers could not be told from the fence's); another window's query of
-// it is fine, as the fence's answers come after that query's, in order.
-// Without such a channel (a one-channel recorder, or every channel holding a
-// released query) the new query is held until the released one is over or
-// given up.
+// A wanted query is over by its own end or its give-up only: an answer on
+// another channel proves nothing about it. A query given no answer, nor a
+// query ahead of it, for kGiveUpMs since it went out is given up (a wanted
+// one: Posts::givenUp) and released; a late answer still reaches it. A
+// query that is not wanted (cancelled, replaced, a fence) is also over when
+// the recorder, known to keep the order, answered a query sent after it;
+// and a released one that waited its give-up time is taken as over where a
+// later query of its channel has nothing else to go behind.
 //
-// The rule kept here, on both kinds of recorder, for any number of channels,
-// through any mix of searches, Cancel, give-up, replaced searches, a dropped
-// session, pauses, slow starts and lost ends:
+// Where the recorder keeps the order, a fence proves released queries over:
+// a search of another channel of the recorder over a span with no
+// recordings, sent after the release. Its end comes after whatever the
+// released queries still send, on both kinds of recorder. A new query of a
+// channel with a released query not yet over goes out at once behind a
+// fence: its channel's answers before the fence's end belong to the released
+// query and are dropped, those after it are its own. A fence's channel must
+// hold no released query that is not over (its answers could not be told
+// from the fence's). Where the order is not known, on a one-channel
+// recorder, or with every channel holding a released query, the new query
+// is held until the released one is over or given up (the busy box says
+// so); queries of other channels go out at once.
+//
+// The rule kept here, on every kind of recorder, for any number of
+// channels, through any mix of searches, Cancel, give-up, replaced
+// searches, a connection's end, pauses, slow starts, lost ends and mixed
+// channels:
 // 1. Only its own answers. An answer goes to the oldest query of its channel
 //    that is not over, and is handed on (answer().query) only for a query the
 //    caller still shows. Unreleased queries of a channel (a replaced
@@ -46,15 +58,15 @@
 // 2. None waits for ever, none is dropped while the recorder answers. A held
 //    query goes out as soon as a fence can be sent for it or its channel's
 //    released queries are over or given up; its give-up counts from then.
-//    The answers of a query sent behind one whose answer the recorder lost
-//    can't be told apart: the query is given up.
+//    The answers of a query sent behind one of its channel whose answer the
+//    recorder lost can't be told apart: the query is given up.
 // 3. One release a channel. A channel is released once none of its queries
 //    that is wanted, a fence, or replaced and still answering is left to
 //    end; the release covers every query of it sent and not yet covered:
 //    after its last search ended, at Cancel, at give-up; never while such a
 //    query of it is answered, never twice for the same queries. When a held
 //    query of the channel goes out at that moment, its own release covers
-//    them instead. A dropped session needs no release.
+//    them instead. A connection that ended needs no release.
 //
 // Every call that changes the state says what to post now (Posts): first
 // the releases, then the searches and fences in their order; posted the
@@ -118,16 +130,19 @@ public:
     // into nothing and released then; held ones are dropped; given-up ones
     // take no late answer any more.
     Posts replaceAll(qint64 nowMs);
-    // The session went away: nothing of it comes or is released any more,
-    // held queries are dropped.
+    // The connection ended (its loss, a logout, a new login that replaced
+    // it): nothing of it comes or is released any more, held queries are
+    // dropped, and its order between channels is to be learned anew.
     void dropSession();
     // Time passed: the queries past their give-up time are over.
     Posts advance(qint64 nowMs);
     // A release of the channel asked from elsewhere (a playback or a save of
-    // it ended). True: post it now; it covers the channel's queries sent so
-    // far. False while a wanted or replaced query or a fence of the channel is answered:
-    // its own release covers this one.
-    bool releaseFromElsewhere(int channel);
+    // it ended): whether it may go out now; changes nothing. False while a
+    // wanted or replaced query or a fence of the channel is answered: its own
+    // release covers this one.
+    bool mayReleaseFromElsewhere(int channel) const;
+    // That release went out: it covers the channel's queries sent so far.
+    void releasedFromElsewhere(int channel);
 
     bool isHeld(QueryId query) const;
     // Sent, wanted and not over.
@@ -158,8 +173,27 @@ private:
         qint64 waitingSinceMs = 0;
         // Its place in the order of sending.
         quint64 order = 0;
+        qint64 sentAtMs = 0;
+        // Answers heard in the session before it went out, and before its first answer.
+        quint64 sentAfterHeard = 0;
+        quint64 firstHeard = 0;
+        qint64 firstAnswerMs = 0;
+        int answers = 0;
+        // It was asked before a query of another channel began to answer, and
+        // stayed unanswered through that whole answer, end included.
+        bool waitedThroughAnother = false;
     };
+    // Kept: the recorder was seen kOrderProofs times to answer a query of one
+    // channel whole, kOrderProofBatches batches and its end, while a query
+    // of another channel asked with it waited. Mixed: it answered a query
+    // after one of another channel sent later; so for the rest of the
+    // connection.
+    enum class Order { Unknown, Kept, Mixed };
+    static constexpr int kOrderProofs = 3;
+    static constexpr int kOrderProofBatches = 2;
 
+    // What the answer tells of the order the recorder keeps between channels.
+    void learnOrder(Query &owner, bool end, quint64 heard, qint64 nowMs);
     Query *findSent(QueryId query);
     const Query *findSent(QueryId query) const;
     void send(Query query, qint64 nowMs);
@@ -190,7 +224,13 @@ private:
     QList<int> m_channels;
     QueryId m_nextId = 1;
     quint64 m_nextOrder = 1;
-    // The recorder answered past every query sent before this place.
+    Order m_order = Order::Unknown;
+    int m_orderProofs = 0;
+    quint64 m_answersHeard = 0;
+    // Per channel, the latest query (by its place in the order) that was answered.
+    QHash<int, quint64> m_answeredUpTo;
+    // The recorder answered past every query sent before this place (known
+    // only where it keeps the order).
     quint64 m_passedBefore = 0;
     // Sent queries, in the order they went out.
     std::deque<Query> m_sent;

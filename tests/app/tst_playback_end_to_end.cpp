@@ -364,17 +364,22 @@ void PlaybackEndToEndTest::cutModeEndsWhenTheAreaCloses()
 void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer_data()
 {
     QTest::addColumn<bool>("honoursStop");
-    QTest::newRow("recorder answers on") << false;
-    QTest::newRow("recorder stops") << true;
+    QTest::addColumn<bool>("orderShown");
+    QTest::newRow("recorder answers on, its order shown") << false << true;
+    QTest::newRow("recorder stops, its order shown") << true << true;
+    QTest::newRow("recorder answers on, its order not known") << false << false;
 }
 
 // Two channels of one recorder searched, the search cancelled while the busy
 // one answers, then the other alone searched for motion, which it has none of:
 // the window says so, whatever the recorder still sent of the cancelled
-// answers, and the search went out at once behind a fence.
+// answers. Where the recorder has shown that it answers its channels one
+// after the other, the search went out at once behind a fence; where not, it
+// waited for the cancelled answer's end, and the busy box said so.
 void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
 {
     QFETCH(bool, honoursStop);
+    QFETCH(bool, orderShown);
     TestDataFolder folder;
     seedDataFolder();
     QVERIFY(configureSimulatedNvr());
@@ -401,6 +406,17 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     clickCheckBox(panel->orgTree(), spanned);
     QCOMPARE(busy->checkState(0), Qt::Checked);
     QCOMPARE(spanned->checkState(0), Qt::Checked);
+    if (orderShown) {
+        // Both searched over half an hour, three times: NVR-1 answers its
+        // some 450 records whole, then NVR-2.
+        panel->beginEdit()->setDateTime(QDateTime(day, QTime(1, 0)));
+        panel->endEdit()->setDateTime(QDateTime(day, QTime(1, 30)));
+        for (int shown = 0; shown < 3; ++shown) {
+            QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 10000);
+            QVERIFY(page->wndRecordCount(1) > 2 * 64);
+        }
+    }
     const QDateTime begin(day, QTime(0, 0));
     const QDateTime end(day.addDays(2), QTime(23, 59, 59));
     panel->beginEdit()->setDateTime(begin);
@@ -425,26 +441,39 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     QCOMPARE(panel->recordTypeList()->currentText(), QStringLiteral("motion detect"));
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
     QVERIFY(page->busyOverlay()->isVisible());
+    if (!orderShown) {
+        QCOMPARE(page->busyOverlay()->text(),
+                 QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)..."));
+        QCOMPARE(simulatorRequests(501).size(), 2);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 60000);
     QTRY_VERIFY(first->noticeLabel()->isVisible());
     QCOMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
     QCOMPARE(page->wndRecordCount(1), 0);
     QVERIFY(!page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
 
-    // The motion search of NVR-2 (record class 2, channel 2) went out at
-    // once, behind a fence: a search of a channel no window searched, over a
-    // span long before any recording. Whatever NVR-2's channel sent before
-    // the fence's end, the recorder may send the cancelled answer before its
-    // release lands, was the cancelled search's and showed nowhere.
     const QList<QJsonObject> searches = simulatorRequests(501);
-    QCOMPARE(searches.size(), 4);
-    const QJsonObject fence = searches.at(2);
-    QVERIFY(fence.value("p2").toInt() >= 2);
-    QCOMPARE(QDateTime::fromSecsSinceEpoch(qint64(fence.value("p3").toDouble())).date().year(), 2000);
-    QCOMPARE(searches.at(3).value("p1").toInt() >> 16, 2);
-    QCOMPARE(searches.at(3).value("p2").toInt(), 1);
-    // Every query and the fence released once, after its end or at Cancel.
-    QTRY_COMPARE(simulatorRequests(502).size(), 4);
+    const QJsonObject motion = searches.last();
+    QCOMPARE(motion.value("p1").toInt() >> 16, 2);
+    QCOMPARE(motion.value("p2").toInt(), 1);
+    if (orderShown) {
+        // The motion search of NVR-2 (record class 2, channel 2) went out at
+        // once, behind a fence: a search of a channel no window searched,
+        // over a span long before any recording. Whatever NVR-2's channel
+        // sent before the fence's end, the recorder may send the cancelled
+        // answer before its release lands, was the cancelled search's and
+        // showed nowhere.
+        QCOMPARE(searches.size(), 4);
+        const QJsonObject fence = searches.at(2);
+        QVERIFY(fence.value("p2").toInt() >= 2);
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(qint64(fence.value("p3").toDouble())).date().year(), 2000);
+        // Every query and the fence released once, after its end or at Cancel.
+        QTRY_COMPARE(simulatorRequests(502).size(), 4);
+    } else {
+        // Out once NVR-2's cancelled answer had ended, with no fence.
+        QCOMPARE(searches.size(), 3);
+        QTRY_COMPARE(simulatorRequests(502).size(), 3);
+    }
 
     // The same search with nothing cancelled before it says the same.
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);

@@ -164,6 +164,7 @@ private slots:
     void faceRequests();
     void soundStateGivesIdAndChannel();
     void ptzSpeeds();
+    void releaseGatesAllAskedBeforeAnyIsTold();
 
 private:
     void logIn();
@@ -407,6 +408,44 @@ void TestRequests::ptzSpeeds()
     QCOMPARE(bridge->getPtzSpeed(2), 7);
     QCOMPARE(bridge->getPtzSpeed(1), 4);
     QCOMPARE(bridge->getPtzSpeed(0), 1);
+}
+
+// Two pages searching: a release that the later page holds back leaves the
+// earlier page's searches as they were; once both let it through, both are
+// told and it goes out once.
+void TestRequests::releaseGatesAllAskedBeforeAnyIsTold()
+{
+    CCommon *bridge = CCommon::Instance();
+    int earlier = 0;
+    int later = 0;
+    QStringList told;
+    bool laterHolds = true;
+    CCommon::SearchReleaseGate first;
+    first.allows = [](const QString &, int) { return true; };
+    first.released = [&told](const QString &deviceId, int channel) {
+        told.append(QStringLiteral("earlier %1/%2").arg(deviceId).arg(channel));
+    };
+    CCommon::SearchReleaseGate second;
+    second.allows = [&laterHolds](const QString &, int) { return !laterHolds; };
+    second.released = [&told](const QString &deviceId, int channel) {
+        told.append(QStringLiteral("later %1/%2").arg(deviceId).arg(channel));
+    };
+    bridge->setSearchReleaseGate(&earlier, first);
+    bridge->setSearchReleaseGate(&later, second);
+    int channel = 2;
+    bridge->stopPlayback(kDevice, &channel, 0);
+    QVERIFY(told.isEmpty());
+    QVERIFY(!m_posted.contains(qMakePair(502, 1)) && !m_posted.contains(qMakePair(502, 0)));
+
+    laterHolds = false;
+    bridge->stopPlayback(kDevice, &channel, 0);
+    QCOMPARE(told, (QStringList{QStringLiteral("earlier %1/2").arg(kDevice), QStringLiteral("later %1/2").arg(kDevice)}));
+    int releases = 0;
+    for (const auto &posted : qAsConst(m_posted))
+        releases += posted.first == 502 ? 1 : 0;
+    QCOMPARE(releases, 1);
+    bridge->clearSearchReleaseGate(&earlier);
+    bridge->clearSearchReleaseGate(&later);
 }
 
 QTEST_MAIN(TestRequests)

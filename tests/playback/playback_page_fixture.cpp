@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
@@ -83,16 +84,21 @@ bool recordDay(const QDate &day, const QList<QPair<int, int>> &channelRecords, i
     return VellixSim_configure(BridgeFixture::siteJson(devices).constData()) == 0;
 }
 
-// Every record window 1 holds lies in [begin, end].
+// Every record window 1 holds lies in [begin, end]: each day that holds any
+// record is read, until every record of the window was seen.
 bool recordsWithin(const PlaybackRecordModel &records, const QDateTime &begin, const QDateTime &end)
 {
-    for (QDate day = begin.date().addDays(-1); day <= end.date().addDays(1); day = day.addDays(1)) {
+    const QDate last(2200, 1, 1);
+    QSet<const RecordAttribute *> seen;
+    for (QDate day = records.firstDayWithRecords(QDate(1970, 1, 1), last); day.isValid();
+         day = records.firstDayWithRecords(day.addDays(1), last)) {
         for (const RecordAttribute *record : records.recordsOfDay(1, day)) {
             if (record->startTime() < begin.toSecsSinceEpoch() || record->endTime() > end.toSecsSinceEpoch())
                 return false;
+            seen.insert(record);
         }
     }
-    return true;
+    return seen.size() == records.recordCount(1);
 }
 
 // The recorder records in whole hours: the records a search of whole hours finds.
@@ -244,6 +250,16 @@ void PlaybackPageCase::searchInPanel(const QList<int> &channels, const QDateTime
     panel->beginEdit()->setDateTime(begin);
     panel->endEdit()->setDateTime(end);
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+}
+
+void PlaybackPageCase::showChannelOrder()
+{
+    const QDateTime now = simulatedNow();
+    searchInPanel({1, 2, 3, 4}, now.addDays(-3), now);
+    answer();
+    for (int window = 1; window <= 4; ++window)
+        QVERIFY(m_page->wndRecordCount(window) > 64);
+    BridgeFixture::clearLog();
 }
 
 QList<int> PlaybackPageCase::searchRequests()

@@ -173,6 +173,10 @@ protected:
     // Ticks exactly these channels in the panel's tree, sets the span and
     // presses Search.
     void searchInPanel(const QList<int> &channels, const QDateTime &begin, const QDateTime &end);
+    // The recorder shows that it answers its channels one after the other: a
+    // search of channels 1-4 over three days, answered whole. The log is
+    // cleared after it.
+    void showChannelOrder();
     // The record searches (501) and releases (502) sent so far, as their codes.
     static QList<int> searchRequests();
 

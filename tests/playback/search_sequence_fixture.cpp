@@ -46,20 +46,21 @@ struct Shape
 class SimulatedRecorder
 {
 public:
-    explicit SimulatedRecorder(Recorder kind) : m_kind(kind) {}
+    SimulatedRecorder(Recorder kind, Channels channels) : m_kind(kind), m_channels(channels) {}
 
     void search(QueryId query, int channel, const Shape &shape, qint64 nowMs)
     {
         if (!shape.answers)
             return;
         const qint64 earliest = nowMs + shape.firstAnswerMs;
-        qint64 due = std::max(earliest, m_lastDueMs);
+        qint64 &lastDue = m_channels == Channels::Mixed ? m_lastDueOf[channel] : m_lastDueMs;
+        qint64 due = std::max(earliest, lastDue);
         for (int batch = 0; batch <= shape.batches; ++batch) {
             const bool end = batch == shape.batches;
             if (end && shape.losesEnd)
                 break;
-            m_pending.push_back({query, channel, end, due, earliest});
-            m_lastDueMs = due;
+            queue({query, channel, end, due, earliest});
+            lastDue = due;
             due += kBatchGapMs;
             if (shape.pauseMs > 0 && batch == shape.pauseAfter)
                 due += shape.pauseMs;
@@ -70,6 +71,10 @@ public:
     {
         if (m_kind == Recorder::IgnoresRelease)
             return;
+        if (m_channels == Channels::Mixed) {
+            releaseApart(channel, nowMs);
+            return;
+        }
         // What already left before the release came still arrives.
         std::deque<Piece> kept;
         qint64 previous = nowMs;
@@ -101,6 +106,7 @@ public:
     {
         m_pending.clear();
         m_lastDueMs = nowMs;
+        m_lastDueOf.clear();
     }
 
     bool isQuiet() const { return m_pending.empty(); }
@@ -119,9 +125,41 @@ public:
     }
 
 private:
+    // In the order they leave; of equal due times, the earlier queued first.
+    void queue(const Piece &piece)
+    {
+        const auto after = std::upper_bound(m_pending.begin(), m_pending.end(), piece.dueMs,
+                                            [](qint64 due, const Piece &queued) { return due < queued.dueMs; });
+        m_pending.insert(after, piece);
+    }
+
+    // A recorder that answers each channel apart silences only that channel's rest.
+    void releaseApart(int channel, qint64 nowMs)
+    {
+        qint64 silencedUntil = nowMs;
+        qint64 keptUntil = nowMs;
+        for (auto piece = m_pending.begin(); piece != m_pending.end();) {
+            if (piece->channel != channel) {
+                ++piece;
+            } else if (piece->dueMs > nowMs + kInFlightMs) {
+                silencedUntil = std::max(silencedUntil, piece->dueMs);
+                piece = m_pending.erase(piece);
+            } else {
+                keptUntil = std::max(keptUntil, piece->dueMs);
+                ++piece;
+            }
+        }
+        const qint64 busyUntil = m_kind == Recorder::HonoursKeepingPlace
+                                     ? std::min(silencedUntil, nowMs + kKeptPlaceMs)
+                                     : nowMs;
+        m_lastDueOf[channel] = std::max(busyUntil, keptUntil);
+    }
+
     Recorder m_kind;
+    Channels m_channels;
     std::deque<Piece> m_pending;
     qint64 m_lastDueMs = 0;
+    std::map<int, qint64> m_lastDueOf;
 };
 
 enum class State { Held, Sent, Ended, Cancelled, GivenUp, Replaced, Dropped };
@@ -163,8 +201,8 @@ struct Asked
 class Player
 {
 public:
-    Player(SearchRule &rule, Recorder kind, quint64 seed)
-        : m_rule(rule), m_recorder(kind), m_random(seed), m_kind(kind), m_seed(seed)
+    Player(SearchRule &rule, Recorder kind, Channels channels, quint64 seed)
+        : m_rule(rule), m_recorder(kind, channels), m_random(seed), m_kind(kind), m_channelOrder(channels), m_seed(seed)
     {
         m_channels = int(pick(1, 4));
         m_rule.setChannelCount(m_channels);
@@ -183,7 +221,7 @@ public:
         if (!outcome.passed) {
             outcome.report = QStringLiteral("seed %1, recorder %2: %3\nsteps:\n  %4")
                                  .arg(m_seed)
-                                 .arg(recorderName(m_kind), m_failure, m_log.join(QStringLiteral("\n  ")));
+                                 .arg(recorderName(m_kind, m_channelOrder), m_failure, m_log.join(QStringLiteral("\n  ")));
         }
         return outcome;
     }
@@ -228,7 +266,7 @@ private:
         else if (roll <= 88)
             replaceAll(chance(50) ? "tab switched" : "page closed");
         else if (roll <= 91)
-            dropSession();
+            deviceEvent();
         else
             releaseFromElsewhere();
     }
@@ -310,17 +348,25 @@ private:
         post(m_rule.replaceAll(m_nowMs));
     }
 
-    void dropSession()
+    void deviceEvent()
     {
-        log(QStringLiteral("the recorder drops"));
-        for (auto &asked : m_asked) {
-            if (asked.second.session == m_session && asked.second.state != State::Ended)
-                asked.second.state = State::Dropped;
+        const DeviceEvent event = DeviceEvent(pick(0, 4));
+        static const char *const names[] = {"the device's settings saved", "the device renamed",
+                                            "the device's information asked", "the device logged in again",
+                                            "the recorder drops"};
+        log(QString::fromLatin1(names[int(event)]));
+        if (event == DeviceEvent::LoggedInAgain || event == DeviceEvent::Lost) {
+            // The connection's end comes after everything it sent: nothing of it comes any more.
+            for (auto &asked : m_asked) {
+                if (asked.second.session == m_session && asked.second.state != State::Ended)
+                    asked.second.state = State::Dropped;
+            }
+            m_current.clear();
+            ++m_session;
+            m_recorder.drop(m_nowMs);
         }
-        m_current.clear();
-        ++m_session;
-        m_recorder.drop(m_nowMs);
-        m_rule.dropSession();
+        // Else its answers keep coming, and the search on the page stays.
+        m_rule.deviceEvent(int(event));
     }
 
     void releaseFromElsewhere()
@@ -358,11 +404,24 @@ private:
         if (!m_failure.isEmpty())
             return;
         Asked &truth = m_asked.at(piece.query);
-        // The recorder is at this query: those sent after it wait their turn.
+        // The recorder is at this query: those sent after it may wait their
+        // turn, and none of them is given up while it answers. The rule may
+        // take the answer for one of an older query of its channel that lost
+        // its answer or end: those sent after that one it keeps waiting too.
+        quint64 from = truth.order;
+        for (const auto &other : m_asked) {
+            const Asked &older = other.second;
+            const bool lossy = !older.shape.answers || older.shape.losesEnd || older.exempt;
+            if (older.sent && older.session == truth.session && older.channel == piece.channel && lossy
+                && older.order < from && !m_endsSent.count(other.first))
+                from = older.order;
+        }
         for (auto &asked : m_asked) {
-            if (asked.second.sent && asked.second.session == truth.session && asked.second.order >= truth.order)
+            if (asked.second.sent && asked.second.session == truth.session && asked.second.order >= from)
                 asked.second.lastHeardMs = m_nowMs;
         }
+        if (piece.end)
+            m_endsSent.insert(piece.query);
         const Answer answer = m_rule.answer(piece.channel, piece.end, m_nowMs);
         log(QStringLiteral("%1 of %2q%3 ch%4 -> %5%6")
                 .arg(piece.end ? "end" : "batch")
@@ -422,11 +481,19 @@ private:
             givenUp(query);
         for (int channel : posts.releases)
             release(channel, true);
+        // A fence whose end is lost, or taken by an older query of its
+        // channel that lost its own, tells nothing: the query it fences may
+        // lose its answers to the released ones it stands behind.
+        bool behindLostFence = false;
         for (QueryId query : posts.searches) {
-            if (posts.fences.contains(query))
+            if (posts.fences.contains(query)) {
                 sendFence(query, posts.fences.value(query));
-            else
-                send(query);
+                const Asked &fence = m_asked.at(query);
+                behindLostFence = behindLostFence || fence.shape.losesEnd || fence.exempt;
+            } else {
+                send(query, behindLostFence);
+                behindLostFence = false;
+            }
         }
     }
 
@@ -477,12 +544,13 @@ private:
         m_recorder.release(channel, m_nowMs);
     }
 
-    // Whether a query sent now could have its answers taken by one ahead of it.
-    bool sentBehindALostAnswer() const
+    // Whether a query sent now could have its answers taken by one ahead of
+    // it: one of its channel whose answer or end the recorder lost.
+    bool sentBehindALostAnswer(int channel) const
     {
         for (const auto &other : m_asked) {
             const Asked &ahead = other.second;
-            if (!ahead.sent || ahead.session != m_session)
+            if (!ahead.sent || ahead.session != m_session || ahead.channel != channel)
                 continue;
             // One whose own answers were taken by another may not be over for the rule, its end come or not.
             const bool lossy = !ahead.shape.answers || ahead.shape.losesEnd || ahead.exempt;
@@ -516,7 +584,7 @@ private:
         transmit(id, QStringLiteral("fence q%1 ch%2%3").arg(id).arg(channel).arg(fence.shape.losesEnd ? ", its end lost" : ""));
     }
 
-    void send(QueryId id)
+    void send(QueryId id, bool behindLostFence)
     {
         if (!m_failure.isEmpty())
             return;
@@ -531,13 +599,13 @@ private:
             return;
         }
         query.state = State::Sent;
-        transmit(id, QStringLiteral("send q%1").arg(id));
+        transmit(id, QStringLiteral("send q%1").arg(id), behindLostFence);
     }
 
-    void transmit(QueryId id, const QString &what)
+    void transmit(QueryId id, const QString &what, bool behindLostFence = false)
     {
         Asked &query = m_asked.at(id);
-        query.exempt = sentBehindALostAnswer();
+        query.exempt = behindLostFence || sentBehindALostAnswer(query.channel);
         query.sent = true;
         query.sentAtMs = m_nowMs;
         query.order = ++m_sentCount;
@@ -581,6 +649,7 @@ private:
     SimulatedRecorder m_recorder;
     std::mt19937_64 m_random;
     Recorder m_kind;
+    Channels m_channelOrder;
     quint64 m_seed;
     int m_channels = 1;
     qint64 m_nowMs = 100000;
@@ -588,8 +657,10 @@ private:
     int m_search = 0;
     quint64 m_sentCount = 0;
     std::map<QueryId, Asked> m_asked;
-    // Queries whose end the recorder sent.
+    // Queries whose end the recorder sent while waited for.
     std::set<QueryId> m_ended;
+    // Queries whose end the recorder sent.
+    std::set<QueryId> m_endsSent;
     QList<QueryId> m_current;
     QStringList m_log;
     QString m_failure;
@@ -597,18 +668,19 @@ private:
 
 } // namespace
 
-Outcome play(SearchRule &rule, Recorder recorder, quint64 seed, int events)
+Outcome play(SearchRule &rule, Recorder recorder, Channels channels, quint64 seed, int events)
 {
-    Player player(rule, recorder, seed);
+    Player player(rule, recorder, channels, seed);
     return player.run(events);
 }
 
-QString recorderName(Recorder recorder)
+QString recorderName(Recorder recorder, Channels channels)
 {
+    const QString order = channels == Channels::Mixed ? QStringLiteral(", channels mixed") : QString();
     switch (recorder) {
-    case Recorder::IgnoresRelease: return QStringLiteral("ignores the release");
-    case Recorder::HonoursKeepingPlace: return QStringLiteral("honours the release, keeps its place a while");
-    case Recorder::HonoursFreeingPlace: return QStringLiteral("honours the release, frees its place");
+    case Recorder::IgnoresRelease: return QStringLiteral("ignores the release") + order;
+    case Recorder::HonoursKeepingPlace: return QStringLiteral("honours the release, keeps its place a while") + order;
+    case Recorder::HonoursFreeingPlace: return QStringLiteral("honours the release, frees its place") + order;
     }
     return QString();
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Seeded random sequences of record searches on one recorder, played against
 // a search-order rule and a simulated recorder that answers as a real one
-// does: all channels of its session in the order asked (batches, then one
-// end), pausing in the middle of an answer (up to 5 s), slow to begin one
+// does: all channels of its session in the order asked, or each channel
+// apart with their answers mixed (batches, then one end, per query), pausing in the middle of an answer (up to 5 s), slow to begin one
 // (up to 60 s), losing an end or a whole answer now and then; a release that
 // it ignores (the rest and the end still come) or honours (silent at once, no
 // end, though what already left still arrives; its place in the order freed,
 // or kept a while).
+// Its device is saved, renamed, asked for its information, logged in again
+// or lost while it answers.
 // After every step the three rules are checked against what the recorder
 // sent, the recorder knowing which query each answer answers:
 // 1. an answer handed to a query is one the recorder sent for it;
@@ -61,13 +63,22 @@ public:
     virtual Posts cancel(const QList<QueryId> &queries, qint64 nowMs) = 0;
     // A new search, the tab switched or the page closed.
     virtual Posts replaceAll(qint64 nowMs) = 0;
-    virtual void dropSession() = 0;
+    // What happened to the recorder's device, as the client hears of it.
+    virtual void deviceEvent(int event) = 0;
     virtual Posts advance(qint64 nowMs) = 0;
     virtual bool releaseFromElsewhere(int channel) = 0;
     virtual bool hasHeldQueries() const = 0;
 };
 
 enum class Recorder { IgnoresRelease, HonoursKeepingPlace, HonoursFreeingPlace };
+// Whether the recorder answers its channels' queries in the order asked, or
+// each channel apart, their batches mixed.
+enum class Channels { InOrder, Mixed };
+// The device's settings saved or renamed (no notice), its information asked
+// (a 402 reply), logged in again (a 401 reply: the old connection's answers
+// all came before it), its connection lost (an 801 offline notice after
+// everything it sent).
+enum class DeviceEvent { Saved, Renamed, InfoAsked, LoggedInAgain, Lost };
 
 struct Outcome
 {
@@ -78,8 +89,8 @@ struct Outcome
 };
 
 // Plays one sequence of about `events` steps on a recorder of 1-4 channels.
-Outcome play(SearchRule &rule, Recorder recorder, quint64 seed, int events);
+Outcome play(SearchRule &rule, Recorder recorder, Channels channels, quint64 seed, int events);
 
-QString recorderName(Recorder recorder);
+QString recorderName(Recorder recorder, Channels channels);
 
 } // namespace SearchSequences

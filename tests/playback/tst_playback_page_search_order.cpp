@@ -64,6 +64,7 @@ private slots:
     void cleanup() { cleanupPage(); }
     void lateAnswerOfAReplacedSearchChangesNothing();
     void cancelEndsTheSearch();
+    void searchAfterACancelTheDeviceHonouredShowsItsRecords_data();
     void searchAfterACancelTheDeviceHonouredShowsItsRecords();
     void searchAfterACancelShowsOnlyItsOwnRecords_data();
     void searchAfterACancelShowsOnlyItsOwnRecords();
@@ -134,33 +135,33 @@ void TestPlaybackPageSearchOrder::cancelEndsTheSearch()
         QVERIFY(record->endTime() > now.addSecs(-1800).toSecsSinceEpoch());
 }
 
+void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRecords_data()
+{
+    QTest::addColumn<bool>("orderShown");
+    QTest::newRow("its order between channels shown") << true;
+    QTest::newRow("its order not known") << false;
+}
+
 // A device that honours the release of a cancelled search never ends its answer,
-// nor begins it when cancelled before it began: the next search of that channel
-// goes out at once behind a fence and shows its own records.
+// nor begins it when cancelled before it began. Where the device has shown that
+// it answers its channels one after the other, the next search of that channel
+// goes out at once behind a fence; where it has not, the search waits for the
+// cancelled one's give-up, and the busy box says so. Either way it shows its
+// own records.
 void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRecords()
 {
+    QFETCH(bool, orderShown);
+    listChannelsInPanel();
+    if (orderShown)
+        showChannelOrder();
     VellixSim_honourSearchStop(1);
-    DeviceVideoWidget *panel = m_page->deviceSearch();
-    // Channel 1 of the recorder in a group, so that the panel's tree lists it.
-    groupChannels(1, QStringLiteral("Lobby"), {1}, 1);
-    emit CCommon::Instance()->deviceTableChanged();
-    QTreeWidgetItem *channelItem = nullptr;
-    QTRY_VERIFY((channelItem = [panel]() -> QTreeWidgetItem * {
-        for (QTreeWidgetItemIterator it(panel->orgTree()); *it; ++it) {
-            if ((*it)->type() == GroupPosTree::ChannelItem)
-                return *it;
-        }
-        return nullptr;
-    }()));
-    channelItem->setCheckState(0, Qt::Checked);
+    m_page->setSearchGiveUpSeconds(5);
     const QDateTime now = simulatedNow();
-    panel->beginEdit()->setDateTime(now.addSecs(-3 * 3600));
-    panel->endEdit()->setDateTime(now);
     SingleScreen *first = m_page->monitor()->singleScreen(1);
 
     // The first search's answer is still to begin when the operator cancels it.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
-    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    searchInPanel({1}, now.addSecs(-3 * 3600), now);
     QCOMPARE(BridgeFixture::requests(501).size(), 1);
     QVERIFY(m_page->busyOverlay()->isVisible());
     QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
@@ -170,18 +171,29 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
     QCoreApplication::processEvents();
     QCOMPARE(m_page->wndRecordCount(1), 0);
 
-    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
-    // Asked at once, behind a fence: a search of another channel of the
-    // recorder, over a span long before any recording.
-    const QList<QJsonObject> searches = BridgeFixture::requests(501);
-    QCOMPARE(searches.size(), 3);
-    QVERIFY(searches.at(1).value("p2").toInt() != 0);
-    QCOMPARE(QDateTime::fromSecsSinceEpoch(qint64(searches.at(1).value("p3").toDouble())).date().year(), 2000);
-    QCOMPARE(searches.at(2).value("p2").toInt(), 0);
-    m_fixture->advance(500);
-    QTRY_VERIFY(!m_page->isSearching());
+    QTest::mouseClick(m_page->deviceSearch()->searchButton(), Qt::LeftButton);
+    if (orderShown) {
+        // Asked at once, behind a fence: a search of another channel of the
+        // recorder, over a span long before any recording.
+        const QList<QJsonObject> searches = BridgeFixture::requests(501);
+        QCOMPARE(searches.size(), 3);
+        QVERIFY(searches.at(1).value("p2").toInt() != 0);
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(qint64(searches.at(1).value("p3").toDouble())).date().year(), 2000);
+        QCOMPARE(searches.at(2).value("p2").toInt(), 0);
+        m_fixture->advance(500);
+        QTRY_VERIFY(!m_page->isSearching());
+    } else {
+        // Held until the cancelled search is given up, as the busy box says.
+        QCOMPARE(BridgeFixture::requests(501).size(), 1);
+        QVERIFY(m_page->busyOverlay()->isVisible());
+        QCOMPARE(m_page->busyOverlay()->text(),
+                 QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)..."));
+        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000));
+        QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+    }
     QVERIFY(!m_page->busyOverlay()->isVisible());
     QVERIFY(m_page->wndRecordCount(1) > 0);
+    QVERIFY(recordsWithin(m_page->records(), now.addSecs(-3 * 3600), now));
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-3600)));
     QVERIFY(!first->noticeLabel()->isVisible());
     VellixSim_honourSearchStop(0);
@@ -192,8 +204,9 @@ void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords_data(
     addReleaseAndSpanRows("device answers on", "device stops");
 }
 
-// Cancel while the answers are under way, then a search of the same channel:
-// the new window holds its own records, and its search ends with its own end,
+// Cancel while the answers are under way, then a search of the same channel
+// on a device that has shown its order between channels: the new window holds
+// its own records, and its search ends with its own end,
 // whether the device honours the release of the cancelled search or answers
 // it to its end (the simulator's default).
 void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
@@ -202,6 +215,7 @@ void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
     QFETCH(bool, sameSpan);
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
     listChannelsInPanel();
+    showChannelOrder();
     const EarlierAndLaterSpans spans(sameSpan);
     const QDateTime &begin = spans.begin;
     const QDateTime &end = spans.end;
@@ -326,12 +340,13 @@ void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords_d
 }
 
 // The page gave a search up in its time, the device answering later or never:
-// the next search of the channel goes out at once, behind a fence, and shows
-// only its own records.
+// on a device that has shown its order between channels, the next search of
+// the channel goes out at once, behind a fence, and shows only its own records.
 void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
 {
     QFETCH(int, givenUpAnswerMs);
     listChannelsInPanel();
+    showChannelOrder();
     m_page->setSearchGiveUpSeconds(1);
     const EarlierAndLaterSpans spans(false);
     const QDateTime &begin = spans.begin;

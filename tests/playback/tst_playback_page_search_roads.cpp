@@ -75,18 +75,22 @@ private slots:
     void searchHeldBehindACancelledOneCountsItsGiveUpFromItsRequest();
     void eventPaneSaveLeavesASearchOfItsChannelWhole_data();
     void eventPaneSaveLeavesASearchOfItsChannelWhole();
+    void searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords_data();
     void searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords();
     void releaseFromAnotherPageLeavesASearchOfItsChannelWhole();
 
 private:
     // A search of channel 1 answered after cancelledAnswerMs, cancelled at
-    // once, then the channel searched again over other days.
-    EarlierAndLaterSpans cancelAndSearchAgain(int cancelledAnswerMs);
+    // once, then the channel searched again over other days; the recorder
+    // first showed its order between channels when orderShown.
+    EarlierAndLaterSpans cancelAndSearchAgain(int cancelledAnswerMs, bool orderShown);
 };
 
-EarlierAndLaterSpans TestPlaybackPageSearchRoads::cancelAndSearchAgain(int cancelledAnswerMs)
+EarlierAndLaterSpans TestPlaybackPageSearchRoads::cancelAndSearchAgain(int cancelledAnswerMs, bool orderShown)
 {
     listChannelsInPanel();
+    if (orderShown)
+        showChannelOrder();
     const EarlierAndLaterSpans spans(false);
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, cancelledAnswerMs, 1);
     searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
@@ -166,6 +170,7 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         QCOMPARE(BridgeFixture::requests(501).size(), 4);
     } else {
         listChannelsInPanel();
+        showChannelOrder();
         m_page->setSearchGiveUpSeconds(1);
         // The recorder never answers the next two searches.
         VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, -1, 2);
@@ -295,21 +300,37 @@ void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole()
     QCOMPARE(searchRequests(), (QList<int>{501, 502}));
 }
 
+void TestPlaybackPageSearchRoads::searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords_data()
+{
+    QTest::addColumn<bool>("orderShown");
+    QTest::newRow("its order between channels shown") << true;
+    QTest::newRow("its order not known") << false;
+}
+
 // A device that ignores the release and is slow to start its answer: the
 // cancelled search's records and end still come, after the next search of
-// the channel was asked, and are not taken for its own.
+// the channel was asked, and are not taken for its own. Where the device has
+// shown its order between channels, the next search goes out at once behind
+// a fence; where not, it waits for the cancelled answer's end, and says so.
 void TestPlaybackPageSearchRoads::searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords()
 {
-    const EarlierAndLaterSpans spans = cancelAndSearchAgain(2500);
-    // Out at once behind a fence, however long the recorder stays quiet.
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501}));
+    QFETCH(bool, orderShown);
+    const EarlierAndLaterSpans spans = cancelAndSearchAgain(2500, orderShown);
+    if (orderShown) {
+        // Out at once behind a fence, however long the recorder stays quiet.
+        QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501}));
+    } else {
+        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+        QCOMPARE(m_page->busyOverlay()->text(), heldText());
+        QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 4000));
+    }
 
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 8000));
     QVERIFY(m_page->records().binding(1).searchDone);
     QVERIFY(recordsWithin(m_page->records(), spans.begin, spans.end));
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.begin, spans.end));
     QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501, 502, 502}));
+    QCOMPARE(searchRequests(), (orderShown ? QList<int>{501, 502, 501, 501, 502, 502} : QList<int>{501, 502, 501, 502}));
 }
 
 // The live grid's instant playback of channel 1 is closed with its tool bar

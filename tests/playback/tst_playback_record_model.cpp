@@ -289,7 +289,7 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     model.addQuery(bind(3, 5, 1));
     model.addQuery(bind(4, 3, 2));
     QVERIFY(model.queryWaits(4));
-    model.giveUpDeviceQueries(5);
+    model.connectionEnded(5);
     QVERIFY(model.queryWaits(4));
     QCOMPARE(model.pendingQueries(), 1);
     // Nothing of the lost session comes after the news of its loss.
@@ -301,8 +301,8 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     model.reset();
     model.addQuery(bind(1, 3, 2));
     QVERIFY(model.queryWaits(1));
-    model.giveUpDeviceQueries(3);
-    model.giveUpDeviceQueries(5);
+    model.connectionEnded(3);
+    model.connectionEnded(5);
     QVERIFY(!model.hasWaitingQueries());
     QCOMPARE(model.pendingQueries(), 0);
     QVERIFY(model.hasBinding(1));
@@ -310,14 +310,27 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     QVERIFY(model.advance().isEmpty());
 }
 
-// On a recorder with another channel free, the next search of a cancelled
-// channel goes out at once behind a fence: a search of that other channel
-// over a span without recordings. What the channel answers before the
-// fence's end was the cancelled search's; what follows is the new one's.
+// On a recorder that has shown it answers its channels one after the other,
+// with another channel free, the next search of a cancelled channel goes out
+// at once behind a fence: a search of that other channel over a span without
+// recordings. What the channel answers before the fence's end was the
+// cancelled search's; what follows is the new one's.
 void TestPlaybackRecordModel::cancelledSearchFencedOnAFreeChannel()
 {
     PlaybackRecordModel model;
-    model.setChannelList([](int deviceId) { return deviceId == 3 ? QList<int>{1, 2, 3} : QList<int>{}; });
+    model.setClock([] { return qint64(1000); });
+    model.setChannelList([](int deviceId) { return deviceId == 3 ? QList<int>{1, 2, 3, 4} : QList<int>{}; });
+    // Its four channels asked together, answered one after the other.
+    const RecordAttribute shown = span("2024-04-30 07:00:00", "2024-04-30 08:00:00");
+    for (int channel = 1; channel <= 4; ++channel)
+        model.addQuery(bind(channel, 3, channel));
+    for (int channel = 1; channel <= 4; ++channel) {
+        model.deliver(3, channel, &shown, 1);
+        model.deliver(3, channel, &shown, 1);
+        QVERIFY(model.deliver(3, channel, nullptr, 0).ended);
+    }
+    model.reset();
+
     model.addQuery(bind(1, 3, 2));
     const RecordAttribute old = span("2024-05-01 07:00:00", "2024-05-01 08:00:00");
     QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 1);
@@ -328,15 +341,15 @@ void TestPlaybackRecordModel::cancelledSearchFencedOnAFreeChannel()
     QCOMPARE(sent.searches.size(), 2);
     QCOMPARE(sent.searches.at(0).wndIndex, 0);
     QCOMPARE(sent.searches.at(0).deviceId, 3);
-    QCOMPARE(sent.searches.at(0).channel, 3);
+    QCOMPARE(sent.searches.at(0).channel, 4);
     QCOMPARE(sent.searches.at(1).wndIndex, 1);
     QCOMPARE(sent.searches.at(1).channel, 2);
 
     QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 0);
     QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
-    const PlaybackRecordModel::Delivery fenceEnd = model.deliver(3, 3, nullptr, 0);
+    const PlaybackRecordModel::Delivery fenceEnd = model.deliver(3, 4, nullptr, 0);
     QCOMPARE(fenceEnd.wndIndex, 0);
-    QCOMPARE(fenceEnd.requests.releases, (QList<QPair<int, int>>{{3, 3}}));
+    QCOMPARE(fenceEnd.requests.releases, (QList<QPair<int, int>>{{3, 4}}));
     const RecordAttribute fresh = span("2024-05-02 08:00:00", "2024-05-02 09:00:00");
     QCOMPARE(model.deliver(3, 2, &fresh, 1).wndIndex, 1);
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);

@@ -1,9 +1,12 @@
-// Seeded random sequences of searches, cancels, replaced searches, dropped
-// sessions, releases from elsewhere and the passing of time, played against
-// the search-order rule of one recorder and a simulated recorder of each
-// kind, with pauses, slow starts and lost ends. TALVEX_SEQUENCE_SEED=<seed>
+// Seeded random sequences of searches, cancels, replaced searches, a device
+// saved, renamed, asked for its information, logged in again or lost,
+// releases from elsewhere and the passing of time, played against the
+// search-order rule of one recorder and a simulated recorder of each kind,
+// answering its channels in order or mixed, with pauses, slow starts and
+// lost ends. TALVEX_SEQUENCE_SEED=<seed>
 // plays that one sequence alone.
 
+#include "playback/PlaybackSearchRules.h"
 #include "playback/RecorderSearchSession.h"
 #include "search_sequence_fixture.h"
 
@@ -41,9 +44,22 @@ public:
         return convert(m_session.cancel(queries, nowMs));
     }
     Posts replaceAll(qint64 nowMs) override { return convert(m_session.replaceAll(nowMs)); }
-    void dropSession() override { m_session.dropSession(); }
+    // As the page hears of it: a notice (none for a saved or renamed device).
+    void deviceEvent(int event) override
+    {
+        static const int notices[][3] = {{0, 0, 0}, {0, 0, 0}, {402, 1, 0}, {401, 1, 0}, {801, 1, 233}};
+        const int *notice = notices[event];
+        if (PlaybackSearchRules::endsConnection(notice[0], notice[1], notice[2]))
+            m_session.dropSession();
+    }
     Posts advance(qint64 nowMs) override { return convert(m_session.advance(nowMs)); }
-    bool releaseFromElsewhere(int channel) override { return m_session.releaseFromElsewhere(channel); }
+    bool releaseFromElsewhere(int channel) override
+    {
+        if (!m_session.mayReleaseFromElsewhere(channel))
+            return false;
+        m_session.releasedFromElsewhere(channel);
+        return true;
+    }
     bool hasHeldQueries() const override { return m_session.hasHeldQueries(); }
 
 private:
@@ -73,14 +89,18 @@ private slots:
 void TestSearchOrderSequences::rulesHoldOnEveryRoad_data()
 {
     QTest::addColumn<int>("recorder");
-    for (Recorder recorder :
-         {Recorder::IgnoresRelease, Recorder::HonoursKeepingPlace, Recorder::HonoursFreeingPlace})
-        QTest::newRow(qPrintable(recorderName(recorder))) << int(recorder);
+    QTest::addColumn<int>("channels");
+    for (Channels channels : {Channels::InOrder, Channels::Mixed}) {
+        for (Recorder recorder :
+             {Recorder::IgnoresRelease, Recorder::HonoursKeepingPlace, Recorder::HonoursFreeingPlace})
+            QTest::newRow(qPrintable(recorderName(recorder, channels))) << int(recorder) << int(channels);
+    }
 }
 
 void TestSearchOrderSequences::rulesHoldOnEveryRoad()
 {
     QFETCH(int, recorder);
+    QFETCH(int, channels);
     bool onlyOne = false;
     const quint64 chosen = qEnvironmentVariable("TALVEX_SEQUENCE_SEED").toULongLong(&onlyOne);
     const quint64 first = onlyOne ? chosen : kFirstSeed;
@@ -88,7 +108,7 @@ void TestSearchOrderSequences::rulesHoldOnEveryRoad()
     int steps = 0;
     for (int n = 0; n < count; ++n) {
         SessionRule rule;
-        const Outcome outcome = play(rule, Recorder(recorder), first + quint64(n), kEvents);
+        const Outcome outcome = play(rule, Recorder(recorder), Channels(channels), first + quint64(n), kEvents);
         if (!outcome.passed)
             QFAIL(qPrintable(outcome.report));
         steps += outcome.steps;

@@ -77,6 +77,11 @@ VELLIX_SIM_API void VellixSim_honourSearchStop(int honour);
 // pauseAfterBatch (counted from 0; below 0: no pause) and, when loseEnd is
 // set, never send their count-0 answer. A slow start is override(501, ...).
 VELLIX_SIM_API void VellixSim_shapeSearches(int pauseAfterBatch, int pauseMs, int loseEnd, int times);
+// 1: the device answers the record searches (501) of each channel apart, so
+// that the batches of channels searched together mix; each channel's own
+// answers stay in order, batches before their count-0 answer. 0 (the
+// default): a session's answers leave in the order asked. -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_interleaveSearches(const char *address, int port, int interleave);
 // One-shot answer of the next 905: count entries of ids and similarities.
 VELLIX_SIM_API void VellixSim_setNextMatch(int count, const int *personIds, const int *similarities);
 

@@ -158,6 +158,18 @@ VELLIX_SIM_API void VellixSim_honourSearchStop(int honour)
     runtime()->withCore([&](SimCore &core) { core.playback().setHonourSearchStop(honour != 0); });
 }
 
+VELLIX_SIM_API int VellixSim_interleaveSearches(const char *address, int port, int interleave)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        if (device < 0)
+            return -1;
+        core.playback().setInterleaved(device, interleave != 0);
+        return 0;
+    });
+}
+
 VELLIX_SIM_API void VellixSim_shapeSearches(int pauseAfterBatch, int pauseMs, int loseEnd, int times)
 {
     runtime()->withCore([&](SimCore &core) {

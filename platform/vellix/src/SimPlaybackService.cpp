@@ -83,7 +83,10 @@ void SimPlaybackService::search(const LogicMessage &request)
         *found = core().recordingModel(device).search(channel0 + 1, request.param1 >> 16, card, request.param3,
                                                       request.param4);
     }
-    const QString key = QString::fromUtf8(id);
+    const QString key = searchKey(id, channel0);
+    const bool apart = key != QString::fromUtf8(id);
+    if (apart)
+        m_apartSessions.insert(id);
     QVector<std::shared_ptr<bool>> &running = m_searches[qMakePair(id, channel0)];
     // A flag no queued answer holds any more belongs to a search that has ended.
     running.erase(std::remove_if(running.begin(), running.end(),
@@ -93,7 +96,8 @@ void SimPlaybackService::search(const LogicMessage &request)
     running.append(answering);
     const auto stillAnswering = [answering] { return *answering; };
     qint64 latency = core().latency(CMD_SEARCH_RECORD, device, 50);
-    const qint64 spacing = core().clock().isManual() ? 0 : 10;
+    // Spaced on either clock where channels answer apart, or they could not mix.
+    const qint64 spacing = core().clock().isManual() && !apart ? 0 : 10;
     SearchShape shape;
     if (m_shape.times > 0) {
         shape = m_shape;
@@ -130,6 +134,22 @@ void SimPlaybackService::search(const LogicMessage &request)
     core().send(last, key, latency);
 }
 
+QString SimPlaybackService::searchKey(const QByteArray &id, int channel0) const
+{
+    const QString session = QString::fromUtf8(id);
+    if (!m_interleaved.contains(core().sessions().deviceOf(id)))
+        return session;
+    return QStringLiteral("%1/501/%2").arg(session).arg(channel0);
+}
+
+void SimPlaybackService::setInterleaved(int device, bool interleaved)
+{
+    if (interleaved)
+        m_interleaved.insert(device);
+    else
+        m_interleaved.remove(device);
+}
+
 void SimPlaybackService::shapeSearches(int pauseAfterBatch, int pauseMs, bool loseEnd, int times)
 {
     m_shape.pauseAfterBatch = pauseAfterBatch;
@@ -149,7 +169,7 @@ void SimPlaybackService::stopSearches(const LogicMessage &request)
     for (const std::shared_ptr<bool> &answering : stopped)
         *answering = false;
     // A recorder that stops answering frees the session for what was asked after.
-    core().schedule().withdraw(QString::fromUtf8(id), core().nowMs(), [](const SimNotice &notice) {
+    core().schedule().withdraw(searchKey(id, request.param1), core().nowMs(), [](const SimNotice &notice) {
         return notice.block.code == CMD_SEARCH_RECORD && notice.stillWanted && !notice.stillWanted();
     });
 }
@@ -403,6 +423,16 @@ void SimPlaybackService::windowReleased(int window)
 
 void SimPlaybackService::sessionEnded(const QByteArray &id)
 {
+    // Answers kept apart from the session's order would outrun the news of
+    // its end: they end with it.
+    if (m_apartSessions.remove(id)) {
+        for (auto search = m_searches.begin(); search != m_searches.end(); ++search) {
+            if (search.key().first == id) {
+                for (const std::shared_ptr<bool> &answering : search.value())
+                    *answering = false;
+            }
+        }
+    }
     QList<int> windows;
     for (auto it = m_playbacks.constBegin(); it != m_playbacks.constEnd(); ++it) {
         if (it.value()->id == id)
@@ -416,6 +446,8 @@ void SimPlaybackService::reset()
 {
     m_searches.clear();
     m_honourSearchStop = false;
+    m_interleaved.clear();
+    m_apartSessions.clear();
     m_shape = SearchShape();
     for (int window : m_playbacks.keys())
         stop(window);

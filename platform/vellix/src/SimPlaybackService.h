@@ -9,6 +9,7 @@
 #include "SimPlayback.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <memory>
 
@@ -50,6 +51,9 @@ public:
 
     // Whether a 502 ends the channel's searches still answering (off: ignored).
     void setHonourSearchStop(bool honour) { m_honourSearchStop = honour; }
+    // A device that answers each channel's searches apart: their batches mix
+    // with those of its other channels (off: one after the other, as asked).
+    void setInterleaved(int device, bool interleaved);
     // The next `times` searches pause pauseMs after their batch pauseAfterBatch
     // (from 0; below 0 none), and lose their final answer when loseEnd.
     void shapeSearches(int pauseAfterBatch, int pauseMs, bool loseEnd, int times);
@@ -70,6 +74,9 @@ private:
     void saveAs(const LogicMessage &request);
     void stopSaveAs(const LogicMessage &request);
     void capture(const LogicMessage &request);
+    // The order key of a search's answers: the session's, or the channel's
+    // own on a device that answers its channels apart.
+    QString searchKey(const QByteArray &id, int channel0) const;
 
     SimDevicePlayback *find(int window);
     void readSpans(SimDevicePlayback &playback);
@@ -85,6 +92,9 @@ private:
     // flag is read by those answers right before they leave.
     QHash<QPair<QByteArray, int>, QVector<std::shared_ptr<bool>>> m_searches;
     bool m_honourSearchStop = false;
+    QSet<int> m_interleaved;
+    // Sessions with searches answered apart from their order.
+    QSet<QByteArray> m_apartSessions;
     struct SearchShape
     {
         int pauseAfterBatch = -1;

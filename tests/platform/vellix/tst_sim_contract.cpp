@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -97,6 +98,8 @@ private slots:
     void searchAfterAHonouredStopAnswersAtItsOwnLatency();
     void searchesPlayARealRecordersTiming_data();
     void searchesPlayARealRecordersTiming();
+    void interleavingDeviceMixesItsChannelsAnswers_data();
+    void interleavingDeviceMixesItsChannelsAnswers();
     void recordingGrowsAsValidFile();
     void downloadCompleteAndPlayable();
     void stoppedDownloadLeavesValidFile();
@@ -352,6 +355,53 @@ void TestSimContract::searchesPlayARealRecordersTiming()
     // Shaped once: the next search answers whole at once.
     site.sim.post(search);
     QCOMPARE(site.sim.takeCode(501).size(), 3);
+}
+
+void TestSimContract::interleavingDeviceMixesItsChannelsAnswers_data()
+{
+    QTest::addColumn<bool>("interleave");
+    // Channel 1 then channel 3, searched together: 80 hourly chunks each.
+    QTest::addColumn<QList<int>>("channels0");
+    QTest::newRow("in the order asked by default") << false << QList<int>{0, 0, 0, 2, 2, 2};
+    QTest::newRow("interleaved") << true << QList<int>{0, 2, 0, 2, 0, 2};
+}
+
+// A recorder may answer its channels apart: each channel's batches still
+// come before its own count-0 answer, and the session's end ends them.
+void TestSimContract::interleavingDeviceMixesItsChannelsAnswers()
+{
+    QFETCH(bool, interleave);
+    QFETCH(QList<int>, channels0);
+    Logged site;
+    QCOMPARE(VellixSim_interleaveSearches("10.0.0.1", 8000, interleave ? 1 : 0), 0);
+    for (int channel0 : {0, 2})
+        site.sim.post(request(501, 1, channel0, int(at("2024-04-28 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
+    VellixSim_advance(1000);
+    QList<int> arrived;
+    QList<int> counts;
+    for (const ReceivedNotice &answer : site.sim.takeCode(501)) {
+        arrived.append(answer.block.param2);
+        counts.append(answer.block.count);
+    }
+    QCOMPARE(arrived, channels0);
+    QCOMPARE(counts.count(0), 2);
+    for (int channel0 : {0, 2})
+        QCOMPARE(counts.at(arrived.lastIndexOf(channel0)), 0);
+    QCOMPARE(VellixSim_interleaveSearches("10.9.9.9", 8000, 1), -1);
+
+    // What the session still had to answer ends with it.
+    site.sim.post(request(501, 1, 0, int(at("2024-04-28 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
+    site.sim.post(request(501, 1, 2, int(at("2024-04-28 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
+    VellixSim_setOnline("10.0.0.1", 8000, 0);
+    VellixSim_advance(1000);
+    QList<ReceivedNotice> after = site.sim.take();
+    const int offline = int(std::find_if(after.begin(), after.end(), [](const ReceivedNotice &notice) {
+                                return notice.block.code == NTF_ALARM;
+                            }) - after.begin());
+    QVERIFY(offline < after.size());
+    for (int i = offline + 1; i < after.size(); ++i)
+        QVERIFY(after.at(i).block.code != 501);
+    VellixSim_setOnline("10.0.0.1", 8000, 1);
 }
 
 void TestSimContract::searchStopEndsTheAnswerWhenHonoured_data()
