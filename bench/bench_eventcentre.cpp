@@ -38,8 +38,8 @@
 namespace bench::eventcentre {
 
 constexpr int kPerSecond = 1000;
-constexpr int kSeconds = 10;
-constexpr int kAlarms = kPerSecond * kSeconds;
+const int kSeconds = bench::sized(10, 2);
+const int kAlarms = kPerSecond * kSeconds;
 constexpr int kChannels = 4;
 
 // The alarm time carries the injection order: one second per alarm from a fixed start.

@@ -178,9 +178,9 @@ int wallBenchmark(QTextStream &out)
     if (!bench::spinUntil([&bare] { return bare.windows >= expected; }, kWaitMs))
         return bench::fail(out, QStringLiteral("the warm-up baseline saw %1 of %2 windows").arg(bare.windows).arg(expected));
     // Every measured load starts as the notices of the load before fall due for
-    // release, on a trimmed heap.
+    // release, on a trimmed heap; a check run measures nothing and waits little.
     auto settle = [] {
-        bench::spinUntil([] { return false; }, 11000);
+        bench::spinUntil([] { return false; }, bench::sized(11000, 200));
         malloc_trim(0);
     };
     bool bareComplete = true;
