@@ -43,7 +43,7 @@ bool storeEvents()
     const QDateTime first(QDate(2026, 1, 1), QTime(0, 0));
     for (int start = 0; start < kEvents; start += 10000) {
         const int count = std::min(10000, kEvents - start);
-        std::vector<EventDBInfo> events(size_t(count));
+        std::vector<EventDBInfo> events(static_cast<size_t>(count));
         QList<EventDBInfo *> batch;
         for (int i = 0; i < count; ++i) {
             EventDBInfo &event = events[size_t(i)];

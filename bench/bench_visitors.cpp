@@ -134,7 +134,7 @@ bool bareExport(const char *path)
     }
     sqlite3_finalize(statement);
     sqlite3_close(handle);
-    return workbook_close(book) == LXW_NO_ERROR && row == kVisits;
+    return workbook_close(book) == LXW_NO_ERROR && row == lxw_row_t(kVisits);
 }
 
 // A storm of face captures (100/s for 10 s) at the desk with 10,000 enrolled
