@@ -50,6 +50,7 @@
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
@@ -496,8 +497,9 @@ void PlaybackEndToEndTest::pausedAnswerIsWaitedForAndALostEndGivenUp()
     VellixSim_clearLog();
 
     // The recorder pauses after its first batch.
-    QCOMPARE(simulatorCommand({{"cmd", "shapeSearches"}, {"pauseAfterBatch", 0}, {"pauseMs", int(kPauseMs)}, {"times", 1}}),
-             (QJsonObject{{"ok", true}}));
+    const QJsonObject paused =
+        simulatorCommand({{"cmd", "shapeSearches"}, {"pauseAfterBatch", 0}, {"pauseMs", int(kPauseMs)}, {"times", 1}});
+    QVERIFY2(paused == (QJsonObject{{"ok", true}}), QJsonDocument(paused).toJson().constData());
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
     QVERIFY(page->busyOverlay()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 20000);
@@ -519,7 +521,8 @@ void PlaybackEndToEndTest::pausedAnswerIsWaitedForAndALostEndGivenUp()
 
     // The same search; the recorder sends every batch and loses the end.
     answers.answers.clear();
-    QCOMPARE(simulatorCommand({{"cmd", "shapeSearches"}, {"loseEnd", true}, {"times", 1}}), (QJsonObject{{"ok", true}}));
+    const QJsonObject endLost = simulatorCommand({{"cmd", "shapeSearches"}, {"loseEnd", true}, {"times", 1}});
+    QVERIFY2(endLost == (QJsonObject{{"ok", true}}), QJsonDocument(endLost).toJson().constData());
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(answers.answers.size(), 4, 10000);
     // Every record came, yet the search waits for its end.
