@@ -34,7 +34,7 @@ constexpr int kChannelsPerDevice = 4;
 constexpr int kWindows = kDevices * kChannelsPerDevice;
 constexpr int kSubFramesPerSecond = 10;
 constexpr int kMainFramesPerSecond = 25;
-const int kWatchSeconds = bench::sized(10, 2);
+const int kWatchSeconds = bench::sized(10, 1);
 const QSize kGridSize(1920, 1080);
 
 QByteArray siteJson()
