@@ -21,6 +21,12 @@ double statusFieldMb(const QByteArray &field)
 
 } // namespace
 
+bool checkRun()
+{
+    static const bool check = qEnvironmentVariableIntValue("TALVEX_BENCH_CHECK") != 0;
+    return check;
+}
+
 double rssMb()
 {
     return statusFieldMb("VmRSS:");

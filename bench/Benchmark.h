@@ -14,6 +14,18 @@
 
 namespace bench {
 
+// A check run (TALVEX_BENCH_CHECK=1, as the test command runs every benchmark)
+// works at a small size and keeps its figures to itself: it proves only that
+// the benchmark's own checks hold, so that one that breaks fails the tests.
+bool checkRun();
+
+// The size of a full run, or the small one of a check run. Read from the
+// environment, so namespace constants may take it before main() runs.
+inline int sized(int full, int small)
+{
+    return checkRun() ? small : full;
+}
+
 using Function = std::function<int(QTextStream &out)>;
 
 struct Entry
@@ -97,7 +109,8 @@ Pair alternate(int rounds, Measured &&measured, Bare &&bare)
     return Pair{median(measuredMs), median(bareMs)};
 }
 
-constexpr int kRounds = 5;
+// Timed rounds of each side; one proves the checks.
+inline const int kRounds = sized(5, 1);
 
 // Turns the event loop until done() holds; false once the limit passed first.
 inline bool spinUntil(const std::function<bool()> &done, int limitMs = 10000)

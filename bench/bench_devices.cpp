@@ -47,7 +47,7 @@
 // the four monitors' live trees and the group page.
 namespace bench::devices {
 
-const int kDevices = 1000;
+const int kDevices = bench::sized(1000, 40);
 const int kChannels = 16;
 
 QString address(int device)

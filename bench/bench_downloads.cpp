@@ -20,12 +20,12 @@
 
 namespace bench::downloads {
 
-constexpr int kChannels = 100;
-constexpr int kTasks = 1000;
-constexpr int kFinishedRows = 100000;
+const int kChannels = bench::sized(100, 20);
+const int kTasks = bench::sized(1000, 60);
+const int kFinishedRows = bench::sized(100000, 500);
 // The finished list the adds are first timed against: an add should cost the
 // same beside it as beside the full list.
-constexpr int kShortList = 100;
+const int kShortList = bench::sized(100, 50);
 
 // Writes the finished downloads numbered [from, to) straight into the store's
 // file, in one transaction.

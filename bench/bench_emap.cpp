@@ -29,11 +29,11 @@
 // round, and print medians.
 static int emapScene(QTextStream &out)
 {
-    const int cameras = 500;
+    const int cameras = bench::sized(500, 100);
     const int hotZones = 20;
-    const QSize pictureSize(8192, 6144);
-    const int buildRounds = 5;
-    const int paintRounds = 20;
+    const QSize pictureSize(bench::sized(8192, 2048), bench::sized(6144, 1536));
+    const int buildRounds = bench::sized(5, 1);
+    const int paintRounds = bench::sized(20, 1);
     initWidgetResources();
     CCommon::Instance()->setTeardownPause([](int) {});
 

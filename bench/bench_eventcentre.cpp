@@ -38,8 +38,8 @@
 namespace bench::eventcentre {
 
 constexpr int kPerSecond = 1000;
-constexpr int kSeconds = 10;
-constexpr int kAlarms = kPerSecond * kSeconds;
+const int kSeconds = bench::sized(10, 2);
+const int kAlarms = kPerSecond * kSeconds;
 constexpr int kChannels = 4;
 
 // The alarm time carries the injection order: one second per alarm from a fixed start.
@@ -257,6 +257,8 @@ struct StormRound
     int stored = 0;
     int mediaRows = 0;
     bool inOrder = false;
+    // The first row out of order, what it holds and what it should hold.
+    QString disorder;
     double maxStallMs = 0;
     double maxStoreDelayMs = 0;
     double storeMs = 0;
@@ -310,15 +312,21 @@ StormRound productStorm()
     std::vector<std::atomic<qint64>> injectedAt(kAlarms);
     bench::StallMeter stallMeter;
     // Committed rows, looked at every 50 ms: the delay of each is measured to then.
+    // The writer commits a batch's media rows after its alarms: the storm is
+    // stored once both are.
     int committed = 0;
+    int committedMedia = 0;
     qint64 maxStoreDelayNs = 0;
     QTimer storeMeter;
     storeMeter.setInterval(50);
     QObject::connect(&storeMeter, &QTimer::timeout, [&] {
         QSqlQuery query(SqlEventDatabase::instance()->database());
-        if (!query.exec(QStringLiteral("select count(*) from table_alarm")) || !query.next())
+        if (!query.exec(QStringLiteral("select (select count(*) from table_alarm), "
+                                       "(select count(*) from table_alarm_media)"))
+            || !query.next())
             return;
         const int now = std::min(query.value(0).toInt(), kAlarms);
+        committedMedia = query.value(1).toInt();
         const qint64 at = clock.nsecsElapsed();
         for (int i = committed; i < now; ++i)
             maxStoreDelayNs = std::max(maxStoreDelayNs, at - injectedAt[i].load());
@@ -348,7 +356,8 @@ StormRound productStorm()
     injector->start();
     QElapsedTimer limit;
     limit.start();
-    while ((injected.load() < kAlarms || committed < kAlarms) && limit.elapsed() < (kSeconds + 20) * 1000)
+    while ((injected.load() < kAlarms || committed < kAlarms || committedMedia < kAlarms)
+           && limit.elapsed() < (kSeconds + 20) * 1000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     injector->wait();
     delete injector;
@@ -359,9 +368,14 @@ StormRound productStorm()
     round.rows = readRows(SqlEventDatabase::instance()->database());
     round.schema = schemaOf(SqlEventDatabase::instance()->database());
     round.inOrder = int(round.rows.size()) == kAlarms;
-    for (size_t i = 0; round.inOrder && i < round.rows.size(); ++i)
-        round.inOrder = round.rows[i].alarmtime
-                        == kFirstAlarm.addSecs(qint64(i)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!round.inOrder)
+        round.disorder = QStringLiteral("%1 alarms with their media rows").arg(round.rows.size());
+    for (size_t i = 0; round.inOrder && i < round.rows.size(); ++i) {
+        const QString expected = kFirstAlarm.addSecs(qint64(i)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        round.inOrder = round.rows[i].alarmtime == expected;
+        if (!round.inOrder)
+            round.disorder = QStringLiteral("row %1 holds %2, not %3").arg(i).arg(round.rows[i].alarmtime, expected);
+    }
     QSqlQuery count(SqlEventDatabase::instance()->database());
     count.exec(QStringLiteral("select (select count(*) from table_alarm), (select count(*) from table_alarm_media)"));
     count.next();
@@ -401,7 +415,7 @@ StormRound productStorm()
         // Stored only after the wait gave up: their delay is not in max_store_delay_ms.
         round.error = QStringLiteral("%1 of %2 alarms committed within the wait").arg(committed).arg(kAlarms);
     else if (!round.inOrder)
-        round.error = QStringLiteral("the stored alarms are out of order");
+        round.error = QStringLiteral("the stored alarms are out of order: ") + round.disorder;
     else if (round.pushPlays == 0)
         round.error = QStringLiteral("the push window never played during the storm");
     else if (round.writerMs <= 0)

@@ -33,7 +33,7 @@
 
 namespace bench::eventexport {
 
-constexpr int kEvents = 100000;
+const int kEvents = bench::sized(100000, 2000);
 
 bool storeEvents()
 {
@@ -42,9 +42,10 @@ bool storeEvents()
         return false;
     const QDateTime first(QDate(2026, 1, 1), QTime(0, 0));
     for (int start = 0; start < kEvents; start += 10000) {
-        std::vector<EventDBInfo> events(10000);
+        const int count = std::min(10000, kEvents - start);
+        std::vector<EventDBInfo> events(static_cast<size_t>(count));
         QList<EventDBInfo *> batch;
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < count; ++i) {
             EventDBInfo &event = events[size_t(i)];
             const int n = start + i;
             event.alarmtype = event.alarmsubtype = 1 + n % 7;
@@ -524,7 +525,7 @@ static int eventExport(QTextStream &out)
         table.TopFixedMarkedAlarm();
         const QString storeFile = SqlEventDatabase::instance()->database().databaseName();
         const QString deviceFile = SqlDeviceDatabase::instance()->database().databaseName();
-        constexpr int kExportRounds = 7;
+        const int kExportRounds = bench::sized(7, 1);
         marked = compare([&](const QString &file) { return table.exportAll(file); },
                          [&](const QString &file) { bareExport(storeFile, deviceFile, file); }, kExportRounds);
     }
@@ -537,7 +538,8 @@ static int eventExport(QTextStream &out)
         int rounds;
         const char *label;
     };
-    const Size sizes[] = {{100000, 7, "camera_100k"}, {1000000, 3, "camera_1m"}};
+    const Size sizes[] = {{bench::sized(100000, 3000), bench::sized(7, 1), "camera_100k"},
+                          {bench::sized(1000000, 9000), bench::sized(3, 1), "camera_1m"}};
     std::vector<Comparison> cameras;
     for (const Size &size : sizes) {
         if (!failure.isEmpty())

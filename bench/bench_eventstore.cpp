@@ -17,12 +17,13 @@
 
 namespace bench::eventstore {
 
-const int kRows = 1000000;
+const int kRows = bench::sized(1000000, 20000);
 const char kMonthStart[] = "2023-06-01 00:00:00";
 const char kMonthEnd[] = "2023-06-30 23:59:59";
 
 // Written straight into a file of the stored format without indexes, the way
 // an older client left it; the store adds its indexes when it opens the file.
+// The rows span the same year at any count (31 s apart for a million).
 bool generate(int rows)
 {
     QSqlDatabase raw = SqliteFile::open(QStringLiteral("bench_raw"), QStringLiteral("zozarudaz.db"));
@@ -47,7 +48,7 @@ bool generate(int rows)
                        "with recursive n(i) as (select 0 union all select i + 1 from n where i + 1 < ?) "
                        "insert into table_alarm (alarmtime, alarmtype, alarmsubtype, alarmlevel, dev, chan, dealstate, "
                        "dealresult, deal_man, link_info, dealview, favorate, marked) "
-                       "select strftime('%Y-%m-%d %H:%M:%S', 1672531200 + i * 31, 'unixepoch'), t, "
+                       "select strftime('%Y-%m-%d %H:%M:%S', 1672531200 + i * ?, 'unixepoch'), t, "
                        "case when t >= 100 then 150 + i % 20 else t end, 1 + i % 4, 1 + (i / 7) % 100, (i / 3) % 16, "
                        "case when i % 5 = 0 then 100 else 0 end, case when i % 5 = 0 then 1002 else 0 end, "
                        "case when i % 5 = 0 then 'admin' else '' end, '', '', "
@@ -56,6 +57,7 @@ bool generate(int rows)
                        "when i % 20 < 13 then 7 when i % 20 = 13 then 4 + (i / 20) % 3 else 86 + i % 20 end as t "
                        "from n)"));
         query.addBindValue(rows);
+        query.addBindValue(31000000 / rows);
         ok = ok && query.exec();
         ok = ok && query.exec(QStringLiteral(
                        "insert into table_alarm_media (alarmid, alarmtime, picture, video, hispicture) "
@@ -260,7 +262,7 @@ int eventStore(QTextStream &out)
     std::vector<double> batchTimes;
     std::vector<double> baselineTimes;
     bool batchOk = true;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < bench::kRounds; ++round) {
         std::vector<EventDBInfo> alarms = newAlarms(1000, round * 2);
         QList<EventDBInfo *> list;
         for (EventDBInfo &alarm : alarms)

@@ -22,11 +22,11 @@
 
 namespace bench::eventtable {
 
-constexpr int kRows = 1000000;
+const int kRows = bench::sized(1000000, 30000);
 constexpr int kDevices = 1000;
 constexpr int kChannels = 16;
-constexpr int kMarked = 1000;
-constexpr int kFavourites = 10000;
+const int kMarked = bench::sized(1000, 100);
+const int kFavourites = bench::sized(10000, 1000);
 // The camera a camera search picks (its channel as stored, from 0); see CameraSite.
 constexpr int kCameraDevice = 7;
 constexpr int kCameraChannel = 2;
@@ -242,7 +242,7 @@ int cameraSearch(QTextStream &out, LeftEventListWidget &table, const QString &fi
     const qint64 favourites = bareValue(file, "select count(*) from table_alarm where marked=0 and favorate=1 and dev="
                                                   + QByteArray::number(kCameraDevice));
     const qint64 group = cameraGroupOfOldForm(file);
-    if (favourites != 0 || group < 300000 || table.total() != marked + group)
+    if (favourites != 0 || group < kRows / 10 * 3 || table.total() != marked + group)
         return bench::fail(out, QStringLiteral("the camera search counts %1 alarms; the store holds %2 marked, %3 "
                                                "favourite and %4 other alarms of the camera")
                                     .arg(table.total())
@@ -258,7 +258,7 @@ int cameraSearch(QTextStream &out, LeftEventListWidget &table, const QString &fi
     }
     if (table.currentPage() != firstPage)
         return bench::fail(out, QStringLiteral("Next stopped at page %1 of the camera").arg(table.currentPage()));
-    constexpr int kFlips = 20;
+    const int kFlips = bench::sized(20, 5);
     auto flip = [&](LayoutPushButton *button) {
         return bench::timeMs([&] {
             button->click();
@@ -374,7 +374,7 @@ static int eventTable(QTextStream &out)
     // Each flip runs until the widgets of the page it replaced are deleted, as the
     // event loop does it after a click; the bare page of the same place is read
     // right after each flip, so the two sides alternate.
-    constexpr int kFlips = 20;
+    const int kFlips = bench::sized(20, 5);
     auto flip = [&](LayoutPushButton *button) {
         return bench::timeMs([&] {
             button->click();

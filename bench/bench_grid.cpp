@@ -34,7 +34,7 @@ constexpr int kChannelsPerDevice = 4;
 constexpr int kWindows = kDevices * kChannelsPerDevice;
 constexpr int kSubFramesPerSecond = 10;
 constexpr int kMainFramesPerSecond = 25;
-constexpr int kWatchSeconds = 10;
+const int kWatchSeconds = bench::sized(10, 1);
 const QSize kGridSize(1920, 1080);
 
 QByteArray siteJson()
@@ -432,9 +432,11 @@ int gridBenchmark(QTextStream &out)
     // The longest stall with a maximise, a restore and a stream switch, the grid alone.
     bench::StallMeter probe;
     probe.start();
-    QTimer::singleShot(2000, grid.get(), [&] { grid->hideAndShowSetSlot(10); });
-    QTimer::singleShot(5000, grid.get(), [&] { grid->hideAndShowSetSlot(10); });
-    QTimer::singleShot(7000, grid.get(), [&] {
+    // At 2, 5 and 7 s of a ten-second watch.
+    const int tenthMs = kWatchSeconds * 100;
+    QTimer::singleShot(2 * tenthMs, grid.get(), [&] { grid->hideAndShowSetSlot(10); });
+    QTimer::singleShot(5 * tenthMs, grid.get(), [&] { grid->hideAndShowSetSlot(10); });
+    QTimer::singleShot(7 * tenthMs, grid.get(), [&] {
         grid->BindScreenCtrlBar(20);
         grid->switchStreamSlot();
     });
@@ -459,8 +461,8 @@ int gridBenchmark(QTextStream &out)
     // The same stretch for the bare windows alone, the grid stopped and hidden.
     showOnly(*grid, *bare, false);
     probe.start();
-    QTimer::singleShot(2000, &bare->top(), [&] { bare->maximise(9); });
-    QTimer::singleShot(5000, &bare->top(), [&] { bare->layout(kWindows); });
+    QTimer::singleShot(2 * tenthMs, &bare->top(), [&] { bare->maximise(9); });
+    QTimer::singleShot(5 * tenthMs, &bare->top(), [&] { bare->layout(kWindows); });
     spinFor(kWatchSeconds * 1000);
     const double bareMaxStallMs = probe.stop();
 

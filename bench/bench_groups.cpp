@@ -32,7 +32,7 @@
 // bare SQLite) doing the same work in the same run.
 namespace bench::groups {
 
-const int kDevices = 1000;
+const int kDevices = bench::sized(1000, 150);
 const int kChannels = 16;
 
 void buildSite()

@@ -26,7 +26,7 @@
 
 namespace bench::livetree {
 
-constexpr int kDevices = 1000;
+const int kDevices = bench::sized(1000, 60);
 constexpr int kChannels = 16;
 constexpr int kTrees = 4;
 

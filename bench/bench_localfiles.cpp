@@ -20,8 +20,9 @@
 
 namespace bench::localfiles {
 
-constexpr int kFiles = 100000;
-constexpr int kChannels = 100;
+// A check run keeps six days of ten channels.
+const int kFiles = bench::sized(100000, 3000);
+const int kChannels = bench::sized(100, 10);
 // One recording every 30 minutes per channel: 48 in a day, 1,000 over about three weeks.
 constexpr int kStepSeconds = 1800;
 

@@ -15,7 +15,7 @@
 
 namespace bench::logtable {
 
-constexpr int kLogRows = 1000000;
+const int kLogRows = bench::sized(1000000, 20000);
 
 // A year of operation log rows, of every type, written straight into the store's file.
 bool fillLogs(const QString &file)

@@ -27,9 +27,10 @@
 
 namespace bench::persons {
 
-constexpr int kPersons = 10000;
-constexpr int kLookups = 2000;
-constexpr int kPageTurns = 500;
+const int kPersons = bench::sized(10000, 600);
+const int kLookups = bench::sized(2000, 100);
+// Each run turns pages through less than the whole organisation.
+const int kPageTurns = bench::sized(500, 20);
 // The organisation that holds a whole library of its own, for the page turns.
 constexpr int kLargeOrg = 9999;
 

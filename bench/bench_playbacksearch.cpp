@@ -28,12 +28,13 @@
 namespace bench::playbacksearch {
 
 constexpr int kChannels = 16;
-constexpr int kRecordsPerChannel = 10000;
+const int kRecordsPerChannel = bench::sized(10000, 640);
 constexpr int kBatch = 64;
-constexpr int kSmallChannel = 30000;
-constexpr int kLargeChannel = 300000;
-// One minute every 86.4 s: 1,000 records a day over ten days.
-constexpr int kStepSeconds = 864 / 10;
+const int kSmallChannel = bench::sized(30000, 2000);
+const int kLargeChannel = bench::sized(300000, 6000);
+// One minute every 86 s, about 1,000 records a day over ten days; fewer
+// records keep the ten days.
+const int kStepSeconds = 864000 / kRecordsPerChannel;
 
 // The records of one channel as the library's answers carry them.
 std::vector<RecordAttribute> channelRecords(int64_t first)

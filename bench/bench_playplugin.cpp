@@ -18,10 +18,10 @@
 // directly, both on the same file in the same run, each the best of six.
 namespace bench::playplugin {
 
-constexpr int recordedSeconds = 120;
+const int recordedSeconds = bench::sized(120, 20);
 constexpr int width = 704;
 constexpr int height = 576;
-constexpr int rounds = 3;
+const int rounds = bench::sized(3, 1);
 
 // A recording of ours: header, one record per second, trailer.
 bool writeRecording(const QString &path)

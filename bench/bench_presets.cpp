@@ -13,10 +13,10 @@
 // the store, beside a bare query on the same index with SQLite's own API.
 static int presetReads(QTextStream &out)
 {
-    const int presets = 500000;
-    const int devices = 2000;
+    const int presets = bench::sized(500000, 20000);
+    const int devices = bench::sized(2000, 100);
     const int channelsPerDevice = 16;
-    const int reads = 2000;
+    const int reads = bench::sized(2000, 200);
 
     PresetPointDatabase store;
     store.connectSqlite();

@@ -22,7 +22,7 @@
 
 namespace bench::pump {
 
-constexpr int kNotices = 10000;
+const int kNotices = bench::sized(10000, 2000);
 
 // A reply the live grid would wait for: 201 of one window.
 LogicMessage replyBlock(int index)

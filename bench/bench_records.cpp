@@ -43,7 +43,7 @@ struct BareRecordCopy
 // hand. The two sides alternate, five rounds each.
 static int eventRecordCopy(QTextStream &out)
 {
-    const int rounds = 200000;
+    const int rounds = bench::sized(200000, 2000);
     EventDBInfo source;
     source.itemcount = 4;
     source.items = new EventExtraItem[4];

@@ -25,8 +25,8 @@
 namespace bench::storm {
 
 constexpr int kPerSecond = 1000;
-constexpr int kSeconds = 10;
-constexpr int kAlarms = kPerSecond * kSeconds;
+const int kSeconds = bench::sized(10, 2);
+const int kAlarms = kPerSecond * kSeconds;
 // The bridge's notice pump runs every 20 ms in the client.
 constexpr int kPumpPeriodMs = 20;
 

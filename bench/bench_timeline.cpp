@@ -24,10 +24,10 @@
 namespace bench::timeline {
 
 constexpr int kRows = 16;
-constexpr int kPerRow = 10000;
+const int kPerRow = bench::sized(10000, 1000);
 constexpr int kView = 1590;
-constexpr int kQueries = 100000;
-constexpr int kRepeats = 5;
+const int kQueries = bench::sized(100000, 5000);
+const int kRepeats = bench::sized(5, 1);
 
 struct Pair
 {

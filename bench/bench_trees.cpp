@@ -19,9 +19,9 @@
 // (two library questions per channel), and once more without states.
 static int treeBuilds(QTextStream &out)
 {
-    const int devices = 1000;
+    const int devices = bench::sized(1000, 100);
     const int channelsPerDevice = 16;
-    const int rounds = 7;
+    const int rounds = bench::sized(7, 1);
     initWidgetResources();
 
     CCommon *bridge = CCommon::Instance();
@@ -89,7 +89,7 @@ static int treeBuilds(QTextStream &out)
         QTreeWidget plainTree;
         plainGroupTree.push_back(bench::timeMs([&] { bridge->fillGroupChannelTree(&plainTree, false, false, true); }));
 
-        int device = 500 + round;
+        int device = devices / 2 + round;
         int level = 2;
         refresh.push_back(bench::timeMs([&] { bridge->refreshTreeState(&groupsTree, &device, 1, &level); }));
     }

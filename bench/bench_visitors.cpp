@@ -31,10 +31,11 @@
 
 namespace bench::visitors {
 
-constexpr int kPersons = 10000;
+const int kPersons = bench::sized(10000, 1000);
 constexpr int kCapturesPerSecond = 100;
-constexpr int kStormSeconds = 10;
-constexpr int kVisits = 100000;
+const int kStormSeconds = bench::sized(10, 2);
+// Enough for an export to outlast a few desk admissions 100 ms apart.
+const int kVisits = bench::sized(100000, 20000);
 const char *const kCamera = "192.168.1.20";
 
 const char *site()
@@ -133,7 +134,7 @@ bool bareExport(const char *path)
     }
     sqlite3_finalize(statement);
     sqlite3_close(handle);
-    return workbook_close(book) == LXW_NO_ERROR && row == kVisits;
+    return workbook_close(book) == LXW_NO_ERROR && row == lxw_row_t(kVisits);
 }
 
 // A storm of face captures (100/s for 10 s) at the desk with 10,000 enrolled
@@ -239,7 +240,7 @@ static int visitorDesk(QTextStream &out)
     // how long the GUI thread waits for the visit to be stored.
     VisitExport::Progress running;
     std::thread exporting([&] { VisitExport::writeAll(QStringLiteral("visits2.xlsx"), VistorDBInfo(), running); });
-    while (running.written.load() < 1000)
+    while (running.written.load() < kVisits / 100)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     vistorinfo admission;
     VisitorText::write(admission.name, QStringLiteral("Admitted"));

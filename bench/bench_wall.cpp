@@ -28,7 +28,8 @@
 
 namespace bench::wall {
 
-constexpr int kDecoders = 64;
+// A check run loads a quarter of the wall.
+const int kDecoders = bench::sized(64, 16);
 constexpr int kWindows = 36;
 constexpr int kSources = 4;
 constexpr int kFirstDecoderId = 101;
@@ -173,14 +174,14 @@ int wallBenchmark(QTextStream &out)
 
     // The baseline, warmed once.
     CountingReceiver bare(bridge);
-    constexpr int expected = kDecoders * kWindows;
+    const int expected = kDecoders * kWindows;
     bare.start();
-    if (!bench::spinUntil([&bare] { return bare.windows >= expected; }, kWaitMs))
+    if (!bench::spinUntil([&bare, expected] { return bare.windows >= expected; }, kWaitMs))
         return bench::fail(out, QStringLiteral("the warm-up baseline saw %1 of %2 windows").arg(bare.windows).arg(expected));
     // Every measured load starts as the notices of the load before fall due for
-    // release, on a trimmed heap.
+    // release, on a trimmed heap; a check run measures nothing and waits little.
     auto settle = [] {
-        bench::spinUntil([] { return false; }, 11000);
+        bench::spinUntil([] { return false; }, bench::sized(11000, 200));
         malloc_trim(0);
     };
     bool bareComplete = true;
@@ -191,7 +192,7 @@ int wallBenchmark(QTextStream &out)
         QElapsedTimer timer;
         timer.start();
         bare.start();
-        bareComplete = bench::spinUntil([&bare] { return bare.windows >= expected; }, kWaitMs) && bareComplete;
+        bareComplete = bench::spinUntil([&bare, expected] { return bare.windows >= expected; }, kWaitMs) && bareComplete;
         const double ms = timer.nsecsElapsed() / 1e6;
         bareGrowth = std::max(bareGrowth, rssMb() - rssBefore);
         return ms;

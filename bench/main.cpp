@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
         for (auto it = entries.cbegin(); it != entries.cend(); ++it)
             out << it.key() << '\t' << it->description << '\n';
         if (arguments.isEmpty())
-            out << "usage: talvex-bench --list | talvex-bench NAME\n";
+            out << "usage: talvex-bench --list | talvex-bench NAME | TALVEX_BENCH_CHECK=1 talvex-bench NAME\n";
         return 0;
     }
     const auto entry = entries.constFind(arguments.first());
@@ -36,5 +36,17 @@ int main(int argc, char *argv[])
     // Each run works in a fresh data folder of its own.
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    return entry->run(out);
+    if (!bench::checkRun())
+        return entry->run(out);
+    // A check run's figures, taken at a small size, would mislead: only why it failed is shown.
+    QString figures;
+    QTextStream kept(&figures);
+    const int result = entry->run(kept);
+    kept.flush();
+    for (const QString &line : figures.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("error=")))
+            out << line << '\n';
+    }
+    out << arguments.first() << (result == 0 ? ": checks hold\n" : ": a check failed\n");
+    return result;
 }

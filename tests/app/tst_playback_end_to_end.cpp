@@ -4,7 +4,8 @@
 // windows play it, cuts a span with the Cut button and its handles into a
 // download started from the download window, and sets a mark through the mark
 // menu that the next search reads back; a search cancelled while a busy
-// channel answers leaves the next search of its recorder only its own answer.
+// channel answers leaves the next search of its recorder only its own answer;
+// a recorder that pauses in an answer, or loses its end, still has its records shown.
 
 #include "app_fixture.h"
 
@@ -49,6 +50,7 @@
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
@@ -149,6 +151,7 @@ private slots:
     void cutModeEndsWhenTheAreaCloses();
     void cancelledSearchLeavesTheNextSearchItsOwnAnswer_data();
     void cancelledSearchLeavesTheNextSearchItsOwnAnswer();
+    void pausedAnswerIsWaitedForAndALostEndGivenUp();
 };
 
 void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
@@ -483,6 +486,96 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     QCOMPARE(page->wndRecordCount(1), 0);
 
     VellixSim_honourSearchStop(0);
+    tearDownSession(session);
+    QVERIFY(!CCommon::hasInstance());
+    releaseStores();
+}
+
+// One channel searched twice, the recorder shaped through the simulator's
+// control socket: it pauses after the first batch of the first answer and
+// loses the end of the second. The paused answer is waited for and shown
+// whole; the one without its end shows what came, and the busy panel stays
+// until its give-up (shortened here), which releases it. One channel, so no
+// order between channels is relied on.
+void PlaybackEndToEndTest::pausedAnswerIsWaitedForAndALostEndGivenUp()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    QVERIFY(configureSimulatedNvr());
+    // NVR-1 holds 200 records from midnight on (0:00-0:13:18): four batches.
+    const QDate day = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000).date().addDays(-3);
+    const QJsonObject recording = recordedDay(day, {{1, 200}});
+    QVERIFY(configureSimulatedSite(7, {{"192.168.1.10", "SIM-NVR-0001", 4, false, 1, {{"recording", recording}}}}));
+    QVERIFY(storePlaybackGateSite(QStringLiteral("NVR-%1")));
+
+    ClientSession session;
+    MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("playback-paused-search"));
+    QVERIFY(window);
+    PlaybackWidget *page = openPlaybackPage(window);
+    QVERIFY(page);
+    constexpr int kGiveUpSeconds = 8;
+    constexpr qint64 kPauseMs = 2000;
+    page->setSearchGiveUpSeconds(kGiveUpSeconds);
+    DeviceVideoWidget *panel = page->deviceSearch();
+    QTRY_VERIFY(playbackChannelItem(panel->orgTree(), QStringLiteral("NVR-1")));
+    clickCheckBox(panel->orgTree(), playbackChannelItem(panel->orgTree(), QStringLiteral("NVR-1")));
+    panel->beginEdit()->setDateTime(QDateTime(day, QTime(0, 0)));
+    panel->endEdit()->setDateTime(QDateTime(day, QTime(23, 59, 59)));
+    SingleScreen *first = page->monitor()->singleScreen(1);
+    PlaybackRecordAnswers answers;
+    VellixSim_clearLog();
+
+    // The recorder pauses after its first batch.
+    const QJsonObject paused =
+        simulatorCommand({{"cmd", "shapeSearches"}, {"pauseAfterBatch", 0}, {"pauseMs", int(kPauseMs)}, {"times", 1}});
+    QVERIFY2(paused == (QJsonObject{{"ok", true}}), QJsonDocument(paused).toJson().constData());
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    QVERIFY(page->busyOverlay()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 20000);
+    // Ended by its own end, after the pause, every record shown.
+    QCOMPARE(answers.answers.size(), 5);
+    QVERIFY(answers.answers.last().end);
+    const QList<QJsonObject> pausedSearch = simulatorRequests(501);
+    QCOMPARE(pausedSearch.size(), 1);
+    QCOMPARE(pausedSearch.first().value("p2").toInt(), 0);
+    const qint64 pausedSentAt = qint64(pausedSearch.first().value("time").toDouble());
+    QVERIFY(answers.answers.last().atMs >= pausedSentAt + kPauseMs);
+    QCOMPARE(page->wndRecordCount(1), 200);
+    QTRY_VERIFY(page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(0, 6))));
+    QVERIFY(!page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(1, 0))));
+    QVERIFY(!first->noticeLabel()->isVisible());
+    // Released once, after its end.
+    QTRY_COMPARE(simulatorRequests(502).size(), 1);
+    QCOMPARE(simulatorRequests(502).first().value("p1").toInt(), 0);
+
+    // The same search; the recorder sends every batch and loses the end.
+    answers.answers.clear();
+    const QJsonObject endLost = simulatorCommand({{"cmd", "shapeSearches"}, {"loseEnd", true}, {"times", 1}});
+    QVERIFY2(endLost == (QJsonObject{{"ok", true}}), QJsonDocument(endLost).toJson().constData());
+    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(answers.answers.size(), 4, 10000);
+    // Every record came, yet the search waits for its end.
+    QVERIFY(page->busyOverlay()->isVisible());
+    QCOMPARE(page->busyOverlay()->text(), QStringLiteral("Searching..."));
+    QCOMPARE(simulatorRequests(502).size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 30000);
+    QCOMPARE(answers.answers.size(), 4);
+    QVERIFY(!answers.answers.last().end);
+    // Given up: what came stays shown, with no "did not answer", and the
+    // recorder is told to stop.
+    QCOMPARE(page->wndRecordCount(1), 200);
+    QTRY_VERIFY(page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(0, 6))));
+    QVERIFY(!first->noticeLabel()->isVisible());
+    const QList<QJsonObject> searches = simulatorRequests(501);
+    QCOMPARE(searches.size(), 2);
+    QCOMPARE(searches.last().value("p2").toInt(), 0);
+    const QList<QJsonObject> releases = simulatorRequests(502);
+    QCOMPARE(releases.size(), 2);
+    QCOMPARE(releases.last().value("p1").toInt(), 0);
+    // Its give-up counts from its last answer, which came after the request.
+    const qint64 waited = qint64(releases.last().value("time").toDouble()) - qint64(searches.last().value("time").toDouble());
+    QVERIFY2(waited >= kGiveUpSeconds * 1000, qPrintable(QString::number(waited)));
+
     tearDownSession(session);
     QVERIFY(!CCommon::hasInstance());
     releaseStores();

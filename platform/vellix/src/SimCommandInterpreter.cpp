@@ -196,6 +196,13 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
              VellixSim_honourSearchStop(c.value(QStringLiteral("on")).toBool(true) ? 1 : 0);
              return ok();
          }},
+        {"shapeSearches", [](const QJsonObject &c) {
+             VellixSim_shapeSearches(c.value(QStringLiteral("pauseAfterBatch")).toInt(-1),
+                                     c.value(QStringLiteral("pauseMs")).toInt(0),
+                                     c.value(QStringLiteral("loseEnd")).toBool(false) ? 1 : 0,
+                                     c.value(QStringLiteral("times")).toInt(1));
+             return ok();
+         }},
         {"setNextMatch", setNextMatch},
         {"windowInfo", windowInfo},
         {"requestLog", [](const QJsonObject &) {

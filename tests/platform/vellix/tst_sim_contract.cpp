@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalSocket>
 #include <QtTest>
 
 #include <algorithm>
@@ -67,6 +68,22 @@ int davRecords(const QString &path)
     if (QByteArray(trailer.constData()) != "VXDAV:1")
         return -1;
     return body / 1024;
+}
+
+// One command through the simulator's control socket; its answer.
+QJsonObject socketCommand(const QJsonObject &command)
+{
+    char name[512];
+    if (!QTest::qWaitFor([&name] { return VellixSim_socketName(name, sizeof name) > 0; }))
+        return {};
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromUtf8(name));
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+    while (!socket.canReadLine() && socket.waitForReadyRead(5000)) {
+    }
+    return QJsonDocument::fromJson(socket.readLine()).object();
 }
 
 struct Logged
@@ -316,13 +333,17 @@ void TestSimContract::searchBatchesThenFinalAnswer()
 void TestSimContract::searchesPlayARealRecordersTiming_data()
 {
     QTest::addColumn<QString>("recorder");
+    // Told through the control socket, as a test of the running client tells it.
+    QTest::addColumn<bool>("throughSocket");
     // 80 hourly chunks: a batch of 64, one of 16, the count-0 answer.
     // Answers arrived at the start, 3 s and 5 s later.
     QTest::addColumn<QList<int>>("arrived");
-    QTest::newRow("pauses after the first batch") << "pause" << QList<int>{1, 1, 3};
-    QTest::newRow("loses the end") << "lost end" << QList<int>{2, 2, 2};
-    QTest::newRow("slow to begin") << "slow start" << QList<int>{0, 0, 3};
-    QTest::newRow("as usual") << "usual" << QList<int>{3, 3, 3};
+    QTest::newRow("pauses after the first batch") << "pause" << false << QList<int>{1, 1, 3};
+    QTest::newRow("loses the end") << "lost end" << false << QList<int>{2, 2, 2};
+    QTest::newRow("pauses, told through the socket") << "pause" << true << QList<int>{1, 1, 3};
+    QTest::newRow("loses the end, told through the socket") << "lost end" << true << QList<int>{2, 2, 2};
+    QTest::newRow("slow to begin") << "slow start" << false << QList<int>{0, 0, 3};
+    QTest::newRow("as usual") << "usual" << false << QList<int>{3, 3, 3};
 }
 
 // What a real recorder does on a lossy link or under load: a pause in the
@@ -331,9 +352,15 @@ void TestSimContract::searchesPlayARealRecordersTiming_data()
 void TestSimContract::searchesPlayARealRecordersTiming()
 {
     QFETCH(QString, recorder);
+    QFETCH(bool, throughSocket);
     QFETCH(QList<int>, arrived);
     Logged site;
-    if (recorder == QLatin1String("pause"))
+    if (throughSocket) {
+        const QJsonObject shape = recorder == QLatin1String("pause")
+            ? QJsonObject{{"cmd", "shapeSearches"}, {"pauseAfterBatch", 0}, {"pauseMs", 4000}, {"times", 1}}
+            : QJsonObject{{"cmd", "shapeSearches"}, {"loseEnd", true}, {"times", 1}};
+        QCOMPARE(socketCommand(shape), (QJsonObject{{"ok", true}}));
+    } else if (recorder == QLatin1String("pause"))
         VellixSim_shapeSearches(0, 4000, 0, 1);
     else if (recorder == QLatin1String("lost end"))
         VellixSim_shapeSearches(-1, 0, 1, 1);
