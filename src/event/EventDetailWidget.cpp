@@ -368,15 +368,16 @@ void EventDetailWidget::onSlotSavePlayback()
     }
     if (!CCommon::hasInstance())
         return;
-    // Right after the alarm the recorder has not recorded its last minute yet.
-    const RecordAttribute recorded =
-        EventPlayback::downloadWindow(QString::fromUtf8(m_event.alarmtime), CCommon::Instance()->wallSeconds());
+    // Right after the alarm the recorder has not recorded its last minute yet;
+    // the alarm's time is the recorder's, and so is the now it is held against.
+    const QString device = QString::number(m_event.dev);
+    const RecordAttribute recorded = EventPlayback::downloadWindow(QString::fromUtf8(m_event.alarmtime),
+                                                                   CCommon::Instance()->recorderNow(device));
     if (recorded.endTime() <= recorded.startTime()) {
         m_pane->hideRecordMark();
         showMessage(tr("Nothing around the alarm is recorded yet."));
         return;
     }
-    const QString device = QString::number(m_event.dev);
     int playing = 0;
     int channelWindow = 0;
     int recording = 0;
