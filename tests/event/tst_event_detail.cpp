@@ -21,7 +21,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -64,6 +67,8 @@ private slots:
     void downloadHoldsTheSpanItIsNamedFor();
     void downloadJudgedByTheRecordersClock_data();
     void downloadJudgedByTheRecordersClock();
+    void secondDownloadKeepsTheFirstUntilWhole_data();
+    void secondDownloadKeepsTheFirstUntilWhole();
     void watchdogCountsStallsInARow_data();
     void watchdogCountsStallsInARow();
     void intelligentEventShowsSnapshotOnly();
@@ -328,6 +333,66 @@ void EventDetailTest::downloadJudgedByTheRecordersClock()
     QCOMPARE(seconds.size(), 80);
     QCOMPARE(seconds.first(), start);
     QCOMPARE(seconds.last(), end);
+}
+
+void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole_data()
+{
+    QTest::addColumn<bool>("deviceLost"); // else the operator stops the save
+    QTest::addColumn<bool>("secondEnds"); // the second save runs to its end
+    QTest::newRow("device lost mid-save") << true << false;
+    QTest::newRow("stopped mid-save") << false << false;
+    QTest::newRow("saved whole") << false << true;
+}
+
+// The minute around an alarm saved a second time: the file saved first stays
+// whole until the new one is, and only a whole one replaces it.
+void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole()
+{
+    QFETCH(bool, deviceLost);
+    QFETCH(bool, secondEnds);
+    QJsonObject site = QJsonDocument::fromJson(BridgeFixture::siteJson()).object();
+    // 121 recorded seconds take 12 s to download.
+    site.insert(QStringLiteral("downloadRate"), 10);
+    QCOMPARE(VellixSim_configure(QJsonDocument(site).toJson(QJsonDocument::Compact).constData()), 0);
+    QString folder;
+    GlobalDataCenter::instance()->getVideoFilePath(folder);
+    show(eventRow(5, 2));
+    QPushButton *save = m_panel->pane()->downloadButton();
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    for (int step = 0; step < 100 && m_panel->pane()->isRecordMarkShown(); ++step)
+        m_fixture->advance(500);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.dav")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString saved = QDir(folder).filePath(files.first());
+    QCOMPARE(recordedSecondsOf(saved).size(), 121);
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 2);
+    m_fixture->advance(3000);
+    QVERIFY(m_panel->pane()->isRecordMarkShown());
+    QCOMPARE(recordedSecondsOf(saved).size(), 121);
+    if (deviceLost) {
+        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+        m_fixture->simulator().settle();
+    } else if (!secondEnds) {
+        QTest::mouseClick(save, Qt::LeftButton);
+        m_fixture->simulator().settle();
+    } else {
+        for (int step = 0; step < 100 && m_panel->pane()->isRecordMarkShown(); ++step)
+            m_fixture->advance(500);
+    }
+    QVERIFY(!m_panel->download().active);
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.dav")}, QDir::Files), files);
+    const QVector<qint64> seconds = recordedSecondsOf(saved);
+    QCOMPARE(seconds.size(), 121);
+    QCOMPARE(seconds.first(), m_alarmTime.toSecsSinceEpoch() - 60);
+    // Nothing half written is left anywhere in the folder.
+    QDirIterator every(folder, {QStringLiteral("*.dav")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList left;
+    while (every.hasNext())
+        left << every.next();
+    QCOMPARE(left, QStringList{saved});
 }
 
 void EventDetailTest::watchdogCountsStallsInARow_data()
