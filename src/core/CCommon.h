@@ -382,7 +382,6 @@ public:
     // Seconds since 1970 stamped on pumped notices, and this computer's time
     // against which the recorders' clocks are measured.
     void setWallClock(Clock clock);
-    int64_t wallSeconds() const { return m_wallSeconds(); }
     // What the teardown does for its pause after the logouts (3000 ms asleep by default).
     void setTeardownPause(std::function<void(int ms)> pause);
     // Sees every block posted to the library, with its wait flag.
