@@ -136,6 +136,10 @@ void TestRecorderClocks::whatEndsTheEstimate()
         int style = kSimDevices[0].style;
         int port = kSimDevices[0].port;
         bridge->logoutDevice(&style, &port, QString::fromLatin1(kSimDevices[0].address), QStringLiteral("1"));
+        // As the device form does after its logout: the login loop takes the device up again.
+        int id = 1;
+        int offline = 0;
+        bridge->setDeviceStatus(&id, &offline);
         m_sim.settle();
     } else if (road == QLatin1String("synchronise")) {
         bridge->synchronizeDeviceClocks();
