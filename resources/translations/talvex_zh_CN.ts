@@ -2058,17 +2058,17 @@
         <translation>提示</translation>
     </message>
     <message>
-        <location line="+170"/>
+        <location line="+172"/>
         <source>Nothing around the alarm is recorded yet.</source>
         <translation>报警前后尚无录像。</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+19"/>
         <source>The recorder has recorded up to %1 only: the download keeps %2 - %1.</source>
         <translation>录像机仅录制到 %1：下载保留 %2 - %1。</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+149"/>
         <source>Event is the highest level!</source>
         <translation>事件已是最高级别！</translation>
     </message>
@@ -4519,7 +4519,7 @@
         <translation>录像失败：录像文件夹 %1 无法写入！</translation>
     </message>
     <message>
-        <location line="+184"/>
+        <location line="+185"/>
         <source>The Talkback is already open, can&apos;t turn on the talk,Please shut off the original voice intercom!</source>
         <translation>对讲已打开，无法开启对讲，请先关闭原有的语音对讲！</translation>
     </message>
@@ -6489,7 +6489,7 @@ Now the program will restart</source>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+34"/>
         <location line="+19"/>
         <location line="+12"/>
-        <location line="+5"/>
+        <location line="+18"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -6506,7 +6506,7 @@ Now the program will restart</source>
     <message>
         <location line="+298"/>
         <location line="+262"/>
-        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+23"/>
+        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+18"/>
         <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>
         <location line="+5"/>
         <source>Notice Message</source>
@@ -6549,7 +6549,7 @@ Now the program will restart</source>
         <translation>没有同步目标！</translation>
     </message>
     <message>
-        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="-59"/>
+        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="-67"/>
         <source>Channel has no records!</source>
         <translation>通道没有录像！</translation>
     </message>
@@ -6559,7 +6559,17 @@ Now the program will restart</source>
         <translation>剪切时间段无效！</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
+        <source>The records found begin at %1 and end at %2: the download keeps %1 - %2. Search again for what was recorded since.</source>
+        <translation>找到的录像始于 %1，截止于 %2：下载保留 %1 - %2。如需之后录制的内容，请重新搜索。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The records found begin at %1: the download keeps %1 - %2.</source>
+        <translation>找到的录像始于 %1：下载保留 %1 - %2。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>The records found end at %1: the download keeps %2 - %1. Search again for what was recorded since.</source>
         <translation>找到的录像截止于 %1：下载保留 %2 - %1。如需之后录制的内容，请重新搜索。</translation>
     </message>
@@ -6569,7 +6579,7 @@ Now the program will restart</source>
         <translation>请先选择标记点！</translation>
     </message>
     <message>
-        <location line="-28"/>
+        <location line="-36"/>
         <source>No records here!</source>
         <translation>此处没有录像！</translation>
     </message>
@@ -8776,7 +8786,7 @@ Now the program will restart</source>
 <context>
     <name>VideoDownloadWidget</name>
     <message>
-        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+70"/>
+        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+71"/>
         <source>downloading</source>
         <translation>正在下载</translation>
     </message>
@@ -8791,41 +8801,41 @@ Now the program will restart</source>
         <translation>用户 %1 新建下载任务（%2）！</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+95"/>
         <source>The download %1 could not start: the device did not answer.</source>
         <translation>下载 %1 无法开始：设备没有应答。</translation>
     </message>
     <message numerus="yes">
-        <location line="+165"/>
+        <location line="+177"/>
         <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>
         <translation>
             <numerusform>设备 %1 不可用：%n 个下载已暂停，请稍后重新开始。</numerusform>
         </translation>
     </message>
     <message>
-        <location line="-270"/>
-        <location line="+149"/>
-        <location line="+23"/>
+        <location line="-296"/>
+        <location line="+163"/>
+        <location line="+29"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-171"/>
+        <location line="-191"/>
         <source>The span %1 is downloaded already. Delete it from the downloaded list to download it again.</source>
         <translation>时间段 %1 已下载。如需重新下载，请先从已下载列表中删除。</translation>
     </message>
     <message>
-        <location line="+148"/>
+        <location line="+162"/>
         <source>The device is offline, the download cannot start!</source>
         <translation>设备不在线，无法开始下载！</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+30"/>
         <source>Some devices are offline, their downloads cannot start!</source>
         <translation>部分设备不在线，其下载无法开始！</translation>
     </message>
     <message>
-        <location line="+168"/>
+        <location line="+177"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
     </message>

@@ -7,6 +7,7 @@
 #include "core/DeviceTrees.h"
 #include "core/GlobalDataCenter.h"
 #include "core/LogicRequest.h"
+#include "core/LogicText.h"
 #include "core/SourceTableLoader.h"
 #include "db/SingletonLife.h"
 
@@ -56,6 +57,7 @@ bool CCommon::hasInstance()
 CCommon::CCommon()
     : m_monotonicMs(steadyMilliseconds),
       m_wallSeconds([] { return QDateTime::currentSecsSinceEpoch(); }),
+      m_recorderClocks([] { return QDateTime::currentMSecsSinceEpoch(); }),
       m_teardownPause([](int ms) { QThread::msleep(ulong(ms)); })
 {
     connect(&m_reloginTimer, &QTimer::timeout, this, &CCommon::reloginDevices);
@@ -197,6 +199,9 @@ void CCommon::takeNotice(const LogicMessage &block)
         // Only a raised alarm counts; anything else leaves no trace.
         if (block.param2 != 1)
             return;
+        // The library, not the recorder, stamps its own loss of the device.
+        if (block.param1 != 233)
+            hearRecorderTime(block);
         if (DEVICENOTICE *alarm = DeviceNoticeBuilder::buildAlarmNotice(block))
             m_alarmNotices.append(alarm);
         if (block.param1 == 233)
@@ -205,6 +210,7 @@ void CCommon::takeNotice(const LogicMessage &block)
     case NTF_SMART_ALARM:
         if (!m_smartEnabled)
             return;
+        hearRecorderTime(block);
         if (DEVICENOTICE *smart = DeviceNoticeBuilder::buildAlarmNotice(block))
             m_alarmNotices.append(smart);
         return;
@@ -281,8 +287,18 @@ void CCommon::handlePumped(QueuedNotice &&entry)
         notice->dropData();
 }
 
+void CCommon::hearRecorderTime(const LogicMessage &block)
+{
+    const QString stamp = LogicText::read(block.text2);
+    const QDateTime time = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (time.isValid())
+        m_recorderClocks.heard(LogicText::read(block.text1), time.toSecsSinceEpoch());
+}
+
 void CCommon::handleDeviceOffline(int deviceId)
 {
+    // Back online the recorder may keep another time.
+    m_recorderClocks.forget(QString::number(deviceId));
     if (m_sessions.takeOffline(deviceId))
         emit signalDeviceDown(deviceId);
 }
@@ -337,6 +353,7 @@ void CCommon::getDeviceInfo(const QString &deviceId, int style, const QString &u
 void CCommon::logoutDevice(int *style, int *port, const QString &address, const QString &deviceId)
 {
     m_sessions.logoutDevice(style, port, address, deviceId);
+    m_recorderClocks.forget(deviceId);
 }
 
 void CCommon::logoutAllDevices() { m_sessions.logoutAllDevices(); }
@@ -349,11 +366,22 @@ int CCommon::getDeviceState(const QString &deviceId, int *state, int *out2, int 
 
 void CCommon::reloginDevices() { m_sessions.reloginDevices(); }
 
-void CCommon::DevVerifyTime() { m_sessions.verifyDeviceTimes(); }
+void CCommon::DevVerifyTime()
+{
+    // The recorders take this computer's time: what was heard of their clocks is old.
+    m_recorderClocks.forgetAll();
+    m_sessions.verifyDeviceTimes();
+}
 
 QStringList CCommon::synchronizeDeviceClocks(QList<QPair<QString, QString>> *asked)
 {
-    return m_sessions.synchronizeDeviceClocks(asked);
+    QList<QPair<QString, QString>> posted;
+    const QStringList unset = m_sessions.synchronizeDeviceClocks(&posted);
+    for (const auto &device : qAsConst(posted))
+        m_recorderClocks.forget(device.first);
+    if (asked)
+        *asked = posted;
+    return unset;
 }
 
 bool CCommon::setDeviceStatus(int *deviceId, int *status)
@@ -991,7 +1019,11 @@ bool CCommon::hasPresetPoint(const QString &name, int presetPointId)
 // ---- Seams for tests and benchmarks
 
 void CCommon::setMonotonicClock(Clock clock) { m_monotonicMs = std::move(clock); }
-void CCommon::setWallClock(Clock clock) { m_wallSeconds = std::move(clock); }
+void CCommon::setWallClock(Clock clock)
+{
+    m_wallSeconds = clock;
+    m_recorderClocks.setClock([clock] { return clock() * 1000; });
+}
 void CCommon::setTeardownPause(std::function<void(int ms)> pause) { m_teardownPause = std::move(pause); }
 
 void CCommon::setPostObserver(std::function<void(const LogicMessage &, int wait)> observer)

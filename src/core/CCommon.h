@@ -26,6 +26,7 @@
 #include "core/PlanViewModel.h"
 #include "core/PlayPositionMap.h"
 #include "core/PresetModel.h"
+#include "core/RecorderClocks.h"
 #include "core/RecentNotices.h"
 #include "core/RequestPoster.h"
 #include "records/SharedRecords.h"
@@ -105,6 +106,16 @@ public:
     int getDeviceStatus(int deviceId) const;
     int getDeviceState(const QString &deviceId, int *state, int *out2 = nullptr, int *out3 = nullptr,
                        int *out4 = nullptr, int *out5 = nullptr);
+    // The recorder's now, seconds since 1970 by its own clock, as far as its
+    // alarms tell it; this computer's clock where they told nothing yet.
+    // Recorder times (alarms, records) are compared with this, never with
+    // this computer's now.
+    int64_t recorderNow(const QString &deviceId) const { return m_recorderClocks.now(deviceId); }
+    // The same at a moment of this computer's clock given in seconds.
+    int64_t recorderNowAt(const QString &deviceId, int64_t computerSeconds) const
+    {
+        return m_recorderClocks.nowAt(deviceId, computerSeconds * 1000);
+    }
 
     // ---- Request operations. Channels are 1-based; methods marked "online" ask the
     // library for the device state first and return -1, posting nothing, unless it is 1.
@@ -374,10 +385,9 @@ public:
     using Clock = std::function<int64_t()>;
     // Monotonic milliseconds for notice ageing and the 30 s reply time-outs.
     void setMonotonicClock(Clock clock);
-    // Seconds since 1970 stamped on pumped notices.
+    // Seconds since 1970 stamped on pumped notices, and this computer's time
+    // against which the recorders' clocks are measured.
     void setWallClock(Clock clock);
-    // Now by that clock: a recorder has recorded nothing past it.
-    int64_t wallSeconds() const { return m_wallSeconds(); }
     // What the teardown does for its pause after the logouts (3000 ms asleep by default).
     void setTeardownPause(std::function<void(int ms)> pause);
     // Sees every block posted to the library, with its wait flag.
@@ -453,6 +463,8 @@ private:
     // The blocks of a step that began at stepStartNs on the pump's clock, then its signal.
     int pumpStep(qint64 stepStartNs);
     void handleDeviceOffline(int deviceId);
+    // An alarm carries the recorder's time of it (library thread).
+    void hearRecorderTime(const LogicMessage &block);
     void setAlarmFolders();
 
     std::atomic<bool> m_accepting{false};
@@ -467,6 +479,7 @@ private:
 
     Clock m_monotonicMs;
     Clock m_wallSeconds;
+    RecorderClocks m_recorderClocks;
     std::function<void(int)> m_teardownPause;
     OwnedEntries<SearchReleaseGate> m_searchReleaseGates;
 

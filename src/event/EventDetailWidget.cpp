@@ -368,15 +368,16 @@ void EventDetailWidget::onSlotSavePlayback()
     }
     if (!CCommon::hasInstance())
         return;
-    // Right after the alarm the recorder has not recorded its last minute yet.
-    const RecordAttribute recorded =
-        EventPlayback::downloadWindow(QString::fromUtf8(m_event.alarmtime), CCommon::Instance()->wallSeconds());
+    // Right after the alarm the recorder has not recorded its last minute yet;
+    // the alarm's time is the recorder's, and so is the now it is held against.
+    const QString device = QString::number(m_event.dev);
+    const RecordAttribute recorded = EventPlayback::downloadWindow(QString::fromUtf8(m_event.alarmtime),
+                                                                   CCommon::Instance()->recorderNow(device));
     if (recorded.endTime() <= recorded.startTime()) {
         m_pane->hideRecordMark();
         showMessage(tr("Nothing around the alarm is recorded yet."));
         return;
     }
-    const QString device = QString::number(m_event.dev);
     int playing = 0;
     int channelWindow = 0;
     int recording = 0;
@@ -406,7 +407,10 @@ void EventDetailWidget::startDownload(int generation)
     QString folder;
     GlobalDataCenter::instance()->getVideoFilePath(folder);
     const RecordAttribute descriptor = RecordAttribute::forRange(m_download.start, m_download.end);
-    CCommon::Instance()->downloadRecord(QString::number(m_download.deviceId), m_download.channel, descriptor, folder);
+    m_downloadWhole = false;
+    const QString writeInto = m_staged.begin(folder, m_download);
+    CCommon::Instance()->downloadRecord(QString::number(m_download.deviceId), m_download.channel, descriptor,
+                                        writeInto);
     m_downloadPosted = true;
 }
 
@@ -418,7 +422,14 @@ void EventDetailWidget::onSlotStopSavePlayback()
         const RecordAttribute descriptor = RecordAttribute::forRange(m_download.start, m_download.end);
         int channel = m_download.channel;
         CCommon::Instance()->stopDownloadRecord(QString::number(m_download.deviceId), &channel, descriptor);
+        m_stopsAwaited.append(m_download);
     }
+    // The stop has closed the file when it returns.
+    if (m_downloadWhole)
+        m_staged.finish();
+    else
+        m_staged.abandon();
+    m_downloadWhole = false;
     m_download = EventPlayback::Target();
     m_downloadPosted = false;
     m_pane->hideRecordMark();
@@ -466,30 +477,52 @@ void EventDetailWidget::onSlotReceiveMessage(void *p)
             if (notice->result == 1) {
                 m_pane->showRecordMark();
             } else {
+                m_staged.abandon();
                 m_download = EventPlayback::Target();
                 m_pane->hideRecordMark();
             }
         }
         break;
     case 511:
+        if (takeAwaitedStop(*notice))
+            break;
         if (EventPlayback::downloadNoticeMatches(*notice, m_download)) {
+            m_staged.abandon();
             m_download = EventPlayback::Target();
             m_pane->hideRecordMark();
         }
         break;
     case 512:
-        if (notice->value2 >= 100 && EventPlayback::downloadNoticeMatches(*notice, m_download))
+        if (notice->value2 >= 100 && EventPlayback::downloadNoticeMatches(*notice, m_download)) {
+            m_downloadWhole = true;
             onSlotStopSavePlayback();
+        }
         break;
     default:
         break;
     }
 }
 
+bool EventDetailWidget::takeAwaitedStop(const DEVICENOTICE &notice)
+{
+    for (int i = 0; i < m_stopsAwaited.size(); ++i) {
+        if (EventPlayback::downloadNoticeMatches(notice, m_stopsAwaited.at(i))) {
+            m_stopsAwaited.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void EventDetailWidget::onSlotHandleDisconnect(int devId)
 {
     if (devId == m_event.dev)
         onSlotStopCurrentPlayback();
+    // A lost device answers no stop.
+    for (int i = m_stopsAwaited.size() - 1; i >= 0; --i) {
+        if (m_stopsAwaited.at(i).deviceId == devId)
+            m_stopsAwaited.removeAt(i);
+    }
 }
 
 void EventDetailWidget::onClickedFavoriteEvent(bool checked)

@@ -5,8 +5,10 @@
 // the actions update, handle, mark, ignore and favourite.
 
 #include "event/EventPlayback.h"
+#include "event/StagedDownload.h"
 #include "records/SharedRecords.h"
 
+#include <QList>
 #include <QTimer>
 #include <QWidget>
 
@@ -76,6 +78,8 @@ private:
     void showFavorite();
     void showMessage(const QString &text);
     void startDownload(int generation);
+    // The reply to a stop this pane posted: nothing more to do.
+    bool takeAwaitedStop(const DEVICENOTICE &notice);
     EventPlayback::Target targetOfCurrent() const;
 
     EventDBInfo m_event;
@@ -87,6 +91,11 @@ private:
     EventPlayback::Target m_download;
     int m_downloadGeneration = 0;
     bool m_downloadPosted = false;
+    bool m_downloadWhole = false;
+    // Stops this pane posted whose replies are still to come: a second save of
+    // the same span must not take the first one's stop reply for its own end.
+    QList<EventPlayback::Target> m_stopsAwaited;
+    StagedDownload m_staged;
 
     QLabel *m_typeValue = nullptr;
     QLabel *m_timeValue = nullptr;

@@ -29,14 +29,18 @@ PlaybackCutMode::Span PlaybackCutMode::recordedPart(const Span &span, const QLis
         return span;
     const qint64 from = span.start.toSecsSinceEpoch();
     const qint64 to = span.end.toSecsSinceEpoch();
+    qint64 firstRecorded = -1;
     qint64 lastRecorded = -1;
     for (const RecordAttribute *record : records) {
-        if (record && record->startTime() <= to && record->endTime() >= from)
-            lastRecorded = std::max<qint64>(lastRecorded, record->endTime());
+        if (!record || record->startTime() > to || record->endTime() < from)
+            continue;
+        const qint64 first = std::max<qint64>(record->startTime(), from);
+        firstRecorded = firstRecorded < 0 ? first : std::min(firstRecorded, first);
+        lastRecorded = std::max<qint64>(lastRecorded, record->endTime());
     }
     if (lastRecorded < 0)
         return {};
-    if (lastRecorded >= to)
-        return span;
-    return {span.start, QDateTime::fromSecsSinceEpoch(lastRecorded)};
+    // The recorder writes only what it recorded: the span is named for that.
+    return {firstRecorded > from ? QDateTime::fromSecsSinceEpoch(firstRecorded) : span.start,
+            lastRecorded < to ? QDateTime::fromSecsSinceEpoch(lastRecorded) : span.end};
 }

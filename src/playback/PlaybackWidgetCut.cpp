@@ -65,14 +65,22 @@ void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)
         YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("No records here!"), YMessageBox::Ok);
         return;
     }
-    if (recorded.end < span.end) {
-        const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-        YMessageBox::showMessage(nullptr, tr("Notice Title"),
-                                 tr("The records found end at %1: the download keeps %2 - %1. Search again for "
-                                    "what was recorded since.")
-                                     .arg(recorded.end.toString(format), recorded.start.toString(format)),
-                                 YMessageBox::Ok);
-    }
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    const QString from = recorded.start.toString(format);
+    const QString to = recorded.end.toString(format);
+    QString trimmed;
+    if (recorded.start > span.start && recorded.end < span.end)
+        trimmed = tr("The records found begin at %1 and end at %2: the download keeps %1 - %2. Search again for "
+                     "what was recorded since.")
+                      .arg(from, to);
+    else if (recorded.start > span.start)
+        trimmed = tr("The records found begin at %1: the download keeps %1 - %2.").arg(from, to);
+    else if (recorded.end < span.end)
+        trimmed = tr("The records found end at %1: the download keeps %2 - %1. Search again for "
+                     "what was recorded since.")
+                      .arg(to, from);
+    if (!trimmed.isEmpty())
+        YMessageBox::showMessage(nullptr, tr("Notice Title"), trimmed, YMessageBox::Ok);
     const PlaybackRecordModel::Binding binding = m_records.binding(window);
     TaskDownInfo task;
     task.deviceId = QString::number(binding.deviceId);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -197,6 +198,20 @@ void VideoDownloadWidget::startAt(int index)
     m_tasks.setState(index, DownloadTaskList::State::Running);
     m_detail->updateRow(index);
     awaitStartAnswer(request);
+    clearLossNoticeOnceResumed();
+}
+
+void VideoDownloadWidget::clearLossNoticeOnceResumed()
+{
+    if (m_pausedByLoss.isEmpty())
+        return;
+    for (const DownloadTaskList::Entry &entry : m_tasks.entries()) {
+        if (entry.state == DownloadTaskList::State::Paused && m_pausedByLoss.contains(DownloadTaskList::baseName(entry.task)))
+            return;
+    }
+    // Every download the loss paused runs again, waits its turn or is gone.
+    m_pausedByLoss.clear();
+    m_notice->clear();
 }
 
 void VideoDownloadWidget::awaitStartAnswer(const TaskDownInfo &task)
@@ -294,6 +309,12 @@ void VideoDownloadWidget::onSlotSingleStartTask(const TaskDownInfo &task, bool s
 
 void VideoDownloadWidget::onSlotStartAll()
 {
+    // Paused tasks come back: each waits its turn behind its channel's download.
+    for (int index = 0; index < m_tasks.count(); ++index) {
+        const DownloadTaskList::Entry &entry = m_tasks.at(index);
+        if (entry.state == DownloadTaskList::State::Paused && isOnline(entry.task.deviceId))
+            m_tasks.setState(index, DownloadTaskList::State::Queued);
+    }
     bool offline = false;
     for (int index : m_tasks.firstStartablePerChannel()) {
         if (!isOnline(m_tasks.at(index).task.deviceId)) {
@@ -369,6 +390,7 @@ void VideoDownloadWidget::removeAt(int index)
     m_detail->beginRowRemove(index);
     m_tasks.removeAt(index);
     m_detail->endRowRemove();
+    clearLossNoticeOnceResumed();
 }
 
 void VideoDownloadWidget::onSlotCancelAll()
@@ -388,6 +410,7 @@ void VideoDownloadWidget::cancelEvery()
         removeWithFile(entry);
     }
     m_detail->reloadRows();
+    clearLossNoticeOnceResumed();
 }
 
 void VideoDownloadWidget::onSlotPauseDeviceTasks(int deviceId)
@@ -396,8 +419,12 @@ void VideoDownloadWidget::onSlotPauseDeviceTasks(int deviceId)
     const QList<int> running = m_tasks.runningOfDevice(id);
     if (running.isEmpty())
         return;
-    for (int index : running)
+    // Told of the device's loss, the operator is untold once they resume.
+    QSet<QString> paused;
+    for (int index : running) {
+        paused.insert(DownloadTaskList::baseName(m_tasks.at(index).task));
         stopAt(index, DownloadTaskList::State::Paused);
+    }
     // Named as the device list names it.
     QString name = CCommon::hasInstance() ? CCommon::Instance()->getDeviceName(deviceId) : QString();
     if (name.isEmpty())
@@ -405,6 +432,7 @@ void VideoDownloadWidget::onSlotPauseDeviceTasks(int deviceId)
     tellOperator(tr("The device %1 is unavailable: %n downloads were paused, start them again later.", nullptr,
                     running.size())
                      .arg(name));
+    m_pausedByLoss = paused;
 }
 
 void VideoDownloadWidget::onSlotHandleCancelTask(int deviceId)
@@ -419,6 +447,7 @@ void VideoDownloadWidget::onSlotHandleCancelTask(int deviceId)
     }
     if (!gone.isEmpty())
         m_detail->reloadRows();
+    clearLossNoticeOnceResumed();
 }
 
 void VideoDownloadWidget::endForExit()
@@ -435,6 +464,7 @@ void VideoDownloadWidget::endForExit()
 
 void VideoDownloadWidget::tellOperator(const QString &text)
 {
+    m_pausedByLoss.clear();
     m_notice->setText(text);
     qCInfo(lcPlayback) << text;
 }

@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -111,6 +112,8 @@ private:
     static bool isWholeRecording(const QString &file);
     void writeAddLog(const TaskDownInfo &task);
     void tellOperator(const QString &text);
+    // The notice of a device's loss goes once none of the downloads it paused waits paused.
+    void clearLossNoticeOnceResumed();
     void onProgress(const DEVICENOTICE &notice, const TaskDownInfo &task);
     void awaitStartAnswer(const TaskDownInfo &task);
     void startAnswered(const TaskDownInfo &task);
@@ -125,6 +128,8 @@ private:
     // Started downloads without a word from their device yet, by file name,
     // with the time of their start.
     QHash<QString, qint64> m_awaitingStart;
+    // The downloads the device loss told of pauses, by file name.
+    QSet<QString> m_pausedByLoss;
     QElapsedTimer m_clock;
     QTimer m_startWatch;
     int m_startAnswerMs = kStartAnswerMs;

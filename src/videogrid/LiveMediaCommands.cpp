@@ -185,7 +185,8 @@ int LiveMediaCommands::startPlaybackOf(SingleScreen *window)
     const PLAYDATA play = window->playData();
     int handle = window->videoHwnd();
     int waynum = play.waynum;
-    const int64_t now = m_clock();
+    // The last 80 s by the recorder's clock: it records by that one.
+    const int64_t now = CCommon::Instance()->recorderNowAt(play.deviceId, m_clock());
     const RecordAttribute range = RecordAttribute::forRange(now - kInstantPlaybackSeconds, now, false);
     return CCommon::Instance()->startPlayback(&handle, &waynum, play.deviceId, range, play.stream);
 }

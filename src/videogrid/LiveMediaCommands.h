@@ -19,7 +19,8 @@ public:
     LiveMediaCommands(GridContext &grid, QObject *parent = nullptr);
     ~LiveMediaCommands() override;
 
-    // Seconds since 1970 for the instant playback's last 80 seconds (tests set their own).
+    // This computer's seconds since 1970 (tests set their own); the instant
+    // playback's last 80 seconds are the recorder's, measured from it.
     void setClock(std::function<int64_t()> secondsSinceEpoch);
 
     // The grid's volume slider (0..100), a hidden child of the grid.

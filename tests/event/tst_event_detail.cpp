@@ -21,6 +21,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +65,10 @@ private slots:
     void downloadRunsToCompletion();
     void downloadHoldsTheSpanItIsNamedFor_data();
     void downloadHoldsTheSpanItIsNamedFor();
+    void downloadJudgedByTheRecordersClock_data();
+    void downloadJudgedByTheRecordersClock();
+    void secondDownloadKeepsTheFirstUntilWhole_data();
+    void secondDownloadKeepsTheFirstUntilWhole();
     void watchdogCountsStallsInARow_data();
     void watchdogCountsStallsInARow();
     void intelligentEventShowsSnapshotOnly();
@@ -273,6 +281,118 @@ void EventDetailTest::downloadHoldsTheSpanItIsNamedFor()
     QCOMPARE(seconds.size(), int(end - start + 1));
     QCOMPARE(seconds.first(), start);
     QCOMPARE(seconds.last(), end);
+}
+
+void EventDetailTest::downloadJudgedByTheRecordersClock_data()
+{
+    QTest::addColumn<int>("clockOffset"); // the recorder's clock minus the computer's, seconds
+    QTest::newRow("recorder 30 s behind") << -30;
+    QTest::newRow("recorder on time") << 0;
+    QTest::newRow("recorder 90 s ahead") << 90;
+}
+
+// The alarm came 20 s ago by the recorder's own clock, whatever the computer's
+// says: the download keeps the 80 s recorded since a minute before it, named
+// for what it holds, and says so.
+void EventDetailTest::downloadJudgedByTheRecordersClock()
+{
+    QFETCH(int, clockOffset);
+    QJsonArray devices = BridgeFixture::siteDevices();
+    QJsonObject recorder = devices.at(0).toObject();
+    recorder.insert(QStringLiteral("clockOffset"), clockOffset);
+    devices.replace(0, recorder);
+    QCOMPARE(VellixSim_configure(BridgeFixture::siteJson(devices).constData()), 0);
+    // The alarm tells the client the recorder's time.
+    QCOMPARE(VellixSim_injectAlarm(kSimDevices[0].address, kSimDevices[0].port, 2, 2, 1), 1);
+    m_fixture->simulator().settle();
+    const qint64 alarm = PlayersFixture::now() + clockOffset;
+    m_fixture->advance(20000);
+    QString folder;
+    GlobalDataCenter::instance()->getVideoFilePath(folder);
+    m_alarmTime = QDateTime::fromSecsSinceEpoch(alarm);
+    show(eventRow(5, 2));
+
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    const qint64 start = alarm - 60;
+    const qint64 end = alarm + 19;
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    QCOMPARE(m_messages, QStringList{QStringLiteral("The recorder has recorded up to %1 only: the download keeps "
+                                                    "%2 - %1.")
+                                         .arg(QDateTime::fromSecsSinceEpoch(end).toString(format),
+                                              QDateTime::fromSecsSinceEpoch(start).toString(format))});
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    for (int step = 0; step < 200 && m_panel->pane()->isRecordMarkShown(); ++step)
+        m_fixture->advance(500);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.dav")});
+    QCOMPARE(files.size(), 1);
+    const QString nameFormat = QStringLiteral("yyyyMMddhhmmss");
+    QCOMPARE(files.first(), QStringLiteral("1_1_%1_%2.dav")
+                                .arg(QDateTime::fromSecsSinceEpoch(start).toString(nameFormat),
+                                     QDateTime::fromSecsSinceEpoch(end).toString(nameFormat)));
+    const QVector<qint64> seconds = recordedSecondsOf(QDir(folder).filePath(files.first()));
+    QCOMPARE(seconds.size(), 80);
+    QCOMPARE(seconds.first(), start);
+    QCOMPARE(seconds.last(), end);
+}
+
+void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole_data()
+{
+    QTest::addColumn<bool>("deviceLost"); // else the operator stops the save
+    QTest::addColumn<bool>("secondEnds"); // the second save runs to its end
+    QTest::newRow("device lost mid-save") << true << false;
+    QTest::newRow("stopped mid-save") << false << false;
+    QTest::newRow("saved whole") << false << true;
+}
+
+// The minute around an alarm saved a second time: the file saved first stays
+// whole until the new one is, and only a whole one replaces it.
+void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole()
+{
+    QFETCH(bool, deviceLost);
+    QFETCH(bool, secondEnds);
+    QJsonObject site = QJsonDocument::fromJson(BridgeFixture::siteJson()).object();
+    // 121 recorded seconds take 12 s to download.
+    site.insert(QStringLiteral("downloadRate"), 10);
+    QCOMPARE(VellixSim_configure(QJsonDocument(site).toJson(QJsonDocument::Compact).constData()), 0);
+    QString folder;
+    GlobalDataCenter::instance()->getVideoFilePath(folder);
+    show(eventRow(5, 2));
+    QPushButton *save = m_panel->pane()->downloadButton();
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    for (int step = 0; step < 100 && m_panel->pane()->isRecordMarkShown(); ++step)
+        m_fixture->advance(500);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.dav")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString saved = QDir(folder).filePath(files.first());
+    QCOMPARE(recordedSecondsOf(saved).size(), 121);
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 2);
+    m_fixture->advance(3000);
+    QVERIFY(m_panel->pane()->isRecordMarkShown());
+    QCOMPARE(recordedSecondsOf(saved).size(), 121);
+    if (deviceLost) {
+        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+        m_fixture->simulator().settle();
+    } else if (!secondEnds) {
+        QTest::mouseClick(save, Qt::LeftButton);
+        m_fixture->simulator().settle();
+    } else {
+        for (int step = 0; step < 100 && m_panel->pane()->isRecordMarkShown(); ++step)
+            m_fixture->advance(500);
+    }
+    QVERIFY(!m_panel->download().active);
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.dav")}, QDir::Files), files);
+    const QVector<qint64> seconds = recordedSecondsOf(saved);
+    QCOMPARE(seconds.size(), 121);
+    QCOMPARE(seconds.first(), m_alarmTime.toSecsSinceEpoch() - 60);
+    // Nothing half written is left anywhere in the folder.
+    QDirIterator every(folder, {QStringLiteral("*.dav")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList left;
+    while (every.hasNext())
+        left << every.next();
+    QCOMPARE(left, QStringList{saved});
 }
 
 void EventDetailTest::watchdogCountsStallsInARow_data()

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -79,6 +80,8 @@ private slots:
     void captureThatCannotBeTakenSaysSo();
     void instantPlaybackToggles();
     void instantPlaybackEndsBackToLive();
+    void instantPlaybackShowsTheRecordersLastSeconds_data();
+    void instantPlaybackShowsTheRecordersLastSeconds();
     void offlineDeviceChangesNothing();
     void talk_data();
     void talk();
@@ -357,6 +360,37 @@ void TestLiveMediaCommands::instantPlaybackEndsBackToLive()
     const VellixSimWindowInfo info = m_live->windowInfo(window->videoHwnd());
     QCOMPARE(info.kind, int(VELLIX_SIM_WINDOW_LIVE));
     QCOMPARE(info.channel, 2);
+}
+
+void TestLiveMediaCommands::instantPlaybackShowsTheRecordersLastSeconds_data()
+{
+    QTest::addColumn<int>("clockOffset"); // the recorder's clock minus the computer's, seconds
+    QTest::newRow("recorder 30 s behind") << -30;
+    QTest::newRow("recorder 90 s ahead") << 90;
+}
+
+// The last 80 s are the recorder's: a recorder behind has not recorded the
+// computer's last seconds, one ahead recorded past them.
+void TestLiveMediaCommands::instantPlaybackShowsTheRecordersLastSeconds()
+{
+    QFETCH(int, clockOffset);
+    QJsonArray devices = BridgeFixture::siteDevices();
+    QJsonObject recorder = devices.at(0).toObject();
+    recorder.insert(QStringLiteral("clockOffset"), clockOffset);
+    devices.replace(0, recorder);
+    QCOMPARE(VellixSim_configure(BridgeFixture::siteJson(devices).constData()), 0);
+    m_live->simulator().wallSeconds = VellixSim_now() / 1000;
+    // An alarm of the recorder tells its time.
+    QCOMPARE(VellixSim_injectAlarm(kSimDevices[0].address, kSimDevices[0].port, 3, 2, 1), 1);
+    m_live->simulator().settle();
+    SingleScreen *window = m_grid->window(1);
+    QVERIFY(m_grid->play(1, 2));
+
+    commands().toggleInstantPlayback();
+    m_live->simulator().settle();
+    const VellixSimWindowInfo info = m_live->windowInfo(window->videoHwnd());
+    QCOMPARE(info.kind, int(VELLIX_SIM_WINDOW_PLAYBACK));
+    QCOMPARE(info.position, VellixSim_now() / 1000 + clockOffset - 80);
 }
 
 void TestLiveMediaCommands::offlineDeviceChangesNothing()

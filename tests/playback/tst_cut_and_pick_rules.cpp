@@ -126,7 +126,10 @@ void TestCutAndPickRules::cutSpanEndsAtItsRecording_data()
     QTest::newRow("recording ends inside") << qMakePair(10, 40) << Spans{{0, 25}} << qMakePair(10, 25);
     QTest::newRow("the later recording counts") << qMakePair(10, 40) << Spans{{0, 15}, {18, 33}, {45, 50}}
                                                 << qMakePair(10, 33);
-    QTest::newRow("recording starts inside") << qMakePair(10, 40) << Spans{{30, 35}} << qMakePair(10, 35);
+    QTest::newRow("recording starts inside") << qMakePair(10, 40) << Spans{{30, 45}} << qMakePair(30, 40);
+    QTest::newRow("recording starts and ends inside") << qMakePair(10, 40) << Spans{{30, 35}} << qMakePair(30, 35);
+    QTest::newRow("the earlier recording counts") << qMakePair(10, 40) << Spans{{25, 28}, {15, 20}}
+                                                  << qMakePair(15, 28);
     QTest::newRow("no recording meets it") << qMakePair(40, 50) << Spans{{0, 30}} << qMakePair(0, 0);
     QTest::newRow("recording ends at its start") << qMakePair(30, 50) << Spans{{0, 30}} << qMakePair(0, 0);
     // Nothing to tell by: the window's records went with their device.

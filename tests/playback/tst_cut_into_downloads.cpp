@@ -22,10 +22,13 @@
 #include "widgets/PushButton.h"
 
 #include "DownloadedSeconds.h"
+#include "RecordedDay.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -43,10 +46,12 @@ private slots:
     void downloadHoldsTheSpanItIsNamedFor();
     void dayShownWithoutRecordsIsNotCut_data();
     void dayShownWithoutRecordsIsNotCut();
+    void cutStartingBeforeItsRecordingIsTold();
 
 private:
-    // Searches channel 1 over the three hours up to the simulator's now.
-    void searchUpToNow();
+    // Searches channel 1 over the three hours up to the simulator's now, until
+    // the time line shows a record that many seconds before now.
+    void searchUpToNow(int recordedSecondsAgo = 60);
     // Cuts window 1 from start to the end handle dragged to endX with the
     // time line and the Cut button: the span the time line reported, invalid
     // when a step did not take.
@@ -81,7 +86,7 @@ void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor_data()
     QTest::newRow("span running far past now") << 120;
 }
 
-void TestCutIntoDownloads::searchUpToNow()
+void TestCutIntoDownloads::searchUpToNow(int recordedSecondsAgo)
 {
     const QDateTime now = QDateTime::fromSecsSinceEpoch(PlayersFixture::now());
     RecordSearchCond cond;
@@ -93,7 +98,7 @@ void TestCutIntoDownloads::searchUpToNow()
     m_page->onSlotSearchRecord(QVariant::fromValue(cond));
     m_fixture->advance(500);
     QTRY_VERIFY(!m_page->isSearching());
-    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-60)));
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-recordedSecondsAgo)));
 }
 
 QPair<QDateTime, QDateTime> TestCutIntoDownloads::cutWithTheHandles(const QDateTime &start, int endX)
@@ -265,6 +270,60 @@ void TestCutIntoDownloads::dayShownWithoutRecordsIsNotCut()
     }
     QVERIFY(!m_page->isCutMode());
     QVERIFY(m_page->deviceSearch()->downloadWidget()->tasks().isEmpty());
+}
+
+
+// The recorder recorded channel 1 from 90 to 30 minutes before now only. The
+// start handle stands in the gap before it, the end handle inside it: the
+// download begins where the recording does, is named for that, and the
+// operator is told.
+void TestCutIntoDownloads::cutStartingBeforeItsRecordingIsTold()
+{
+    const QString folder = m_fixture->dataFolder() + QStringLiteral("/down");
+    QVERIFY(QDir().mkpath(folder));
+    ConfigFile(m_fixture->dataFolder()).write(QStringLiteral("FilePath/downfile"), folder);
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(PlayersFixture::now());
+    const QDateTime recordedFrom = now.addSecs(-90 * 60);
+    QVERIFY(now.addSecs(-3 * 3600).date() == now.date());
+    QJsonArray devices = BridgeFixture::siteDevices();
+    QJsonObject recorder = devices.at(0).toObject();
+    recorder.insert(QStringLiteral("recording"),
+                    recordedDay(now.date(), {}, 1, {{recordedFrom.time(), now.addSecs(-30 * 60).time()}}));
+    devices.replace(0, recorder);
+    QCOMPARE(VellixSim_configure(BridgeFixture::siteJson(devices).constData()), 0);
+    searchUpToNow(60 * 60);
+
+    ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
+    const QDateTime start = now.addSecs(-100 * 60);
+    QVERIFY(!m_page->timeLine()->hasRecordAt(1, start));
+    BoxAnswerer told;
+    // The double click in the gap: the time line says there is nothing to play there.
+    PlaybackPage::AttentionReader timeLineSays;
+    const QPair<QDateTime, QDateTime> cut = cutWithTheHandles(start, int(bars->xOfTime(now.addSecs(-60 * 60))));
+    QVERIFY(cut.first.isValid());
+    QVERIFY(cut.first < recordedFrom);
+    QCOMPARE(timeLineSays.texts, QStringList{QStringLiteral("No records here!")});
+    VideoDownloadWidget *downloads = m_page->deviceSearch()->downloadWidget();
+    QCOMPARE(downloads->tasks().count(), 1);
+    const TaskDownInfo task = downloads->tasks().entries().first().task;
+    QCOMPARE(task.start, recordedFrom);
+    QCOMPARE(task.end, cut.second);
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    QCOMPARE(told.texts.last(), QStringLiteral("The records found begin at %1: the download keeps %1 - %2.")
+                                    .arg(task.start.toString(format), task.end.toString(format)));
+
+    QTest::mouseClick(m_page->deviceSearch()->downButton(), Qt::LeftButton);
+    QTRY_VERIFY(downloads->isVisible());
+    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+    for (int step = 0; step < 120 && finished.isEmpty(); ++step)
+        m_fixture->advance(500);
+    QCOMPARE(finished.count(), 1);
+    const QVector<qint64> seconds =
+        recordedSecondsOf(folder + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav"));
+    QCOMPARE(seconds.size(), int(task.start.secsTo(task.end)) + 1);
+    QCOMPARE(seconds.first(), task.start.toSecsSinceEpoch());
+    QCOMPARE(seconds.last(), task.end.toSecsSinceEpoch());
 }
 
 QTEST_MAIN(TestCutIntoDownloads)

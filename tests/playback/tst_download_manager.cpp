@@ -7,6 +7,7 @@
 #include "widgets/EndingQuestion.h"
 #include "EnterOnBoxes.h"
 #include "players_fixture.h"
+#include "DownloadedSeconds.h"
 #include "text_fit_fixture.h"
 #include "widgets/PushButton.h"
 #include "widgets/TextContrast.h"
@@ -130,6 +131,8 @@ private slots:
     void rowActionsStartTheNextTask();
     void offlineDeviceKeepsPartialFileAndResumes_data();
     void offlineDeviceKeepsPartialFileAndResumes();
+    void startAllBringsPausedTasksBack_data();
+    void startAllBringsPausedTasksBack();
     void startOfOfflineDevicePostsNothing();
     void refusedStartBringsStartBack();
     void deletedDeviceLeavesNoRows();
@@ -406,6 +409,67 @@ void TestDownloadManager::offlineDeviceKeepsPartialFileAndResumes()
     QVERIFY(runUntil([&] { return finished.size() == 1; }));
     QCOMPARE(downloadRows().size(), 1);
     QVERIFY(trailerOf(fileOf(a1)).startsWith("VXDAV:1"));
+}
+
+void TestDownloadManager::startAllBringsPausedTasksBack_data()
+{
+    QTest::addColumn<bool>("deviceLost"); // else the operator paused it
+    QTest::addColumn<bool>("startAll");   // else its own row's start
+    QTest::newRow("operator's pause, start all") << false << true;
+    QTest::newRow("device lost, start all") << true << true;
+    QTest::newRow("device lost, row start") << true << false;
+}
+
+// The second task of a channel runs and is paused (by its row or the device's
+// loss) while the first waits above it. Start all brings it back behind the
+// channel's download, the loss's notice goes once it runs again, and both end.
+void TestDownloadManager::startAllBringsPausedTasksBack()
+{
+    QFETCH(bool, deviceLost);
+    QFETCH(bool, startAll);
+    TaskDownInfo a1 = task(1, 7200, 1200);
+    TaskDownInfo a2 = task(1, 3600, 1200);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(a2);
+    DownloadDetailWidget *rows = m_window->detailWidget();
+    QAbstractItemModel *model = rows->table()->model();
+    auto stateText = [model](int row) { return model->index(row, 2).data(DownloadTaskModel::StateTextRole).toString(); };
+    rows->makeVisibleRowControls();
+    click(rows->operatorOf(1)->startButton());
+    QVERIFY(runUntil([&] { return m_window->tasks().at(1).progress > 20; }));
+    if (deviceLost) {
+        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+        m_fixture->simulator().settle();
+        QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 1 download was paused, "
+                                                        "start it again later."));
+        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
+        m_fixture->bridge()->reloginDevices();
+        m_fixture->simulator().settle();
+        QCOMPARE(m_fixture->bridge()->getDeviceStatus(1), 1);
+    } else {
+        rows->makeVisibleRowControls();
+        click(rows->operatorOf(1)->pauseButton());
+        // The row's pause hands the channel to the task above.
+        QTRY_COMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Running);
+    }
+    QCOMPARE(m_window->tasks().at(1).state, DownloadTaskList::State::Paused);
+    QCOMPARE(stateText(1), QStringLiteral("Paused"));
+
+    if (startAll) {
+        QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
+        m_fixture->simulator().settle();
+        QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Running);
+        QCOMPARE(stateText(1), QStringLiteral("Queued behind the channel's download"));
+    } else {
+        rows->makeVisibleRowControls();
+        click(rows->operatorOf(1)->startButton());
+        QCOMPARE(m_window->tasks().at(1).state, DownloadTaskList::State::Running);
+    }
+    QCOMPARE(m_window->noticeText(), QString());
+    QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
+    QVERIFY(runUntil([&] { return finished.size() == (startAll ? 2 : 1); }, 400));
+    QCOMPARE(downloadRows().size(), startAll ? 2 : 1);
+    QCOMPARE(recordedSecondsOf(fileOf(a2)).size(), 1201);
 }
 
 void TestDownloadManager::startOfOfflineDevicePostsNothing()

@@ -1,0 +1,59 @@
+#include "core/RecorderClocks.h"
+
+#include <QMutexLocker>
+
+void RecorderClocks::setClock(Clock computerMs)
+{
+    QMutexLocker locker(&m_lock);
+    m_computerMs = std::move(computerMs);
+}
+
+void RecorderClocks::heard(const QString &deviceId, int64_t recorderSeconds)
+{
+    if (deviceId.isEmpty() || recorderSeconds <= 0)
+        return;
+    QMutexLocker locker(&m_lock);
+    // The recorder's second had begun when it stamped the notice: its clock
+    // read at least that second's start then, and the computer's clock has
+    // only moved on since.
+    const int64_t bound = recorderSeconds * 1000 - m_computerMs();
+    const auto known = m_offsetMs.constFind(deviceId);
+    if (known == m_offsetMs.constEnd() || bound > known.value())
+        m_offsetMs.insert(deviceId, bound);
+}
+
+void RecorderClocks::forget(const QString &deviceId)
+{
+    QMutexLocker locker(&m_lock);
+    m_offsetMs.remove(deviceId);
+}
+
+void RecorderClocks::forgetAll()
+{
+    QMutexLocker locker(&m_lock);
+    m_offsetMs.clear();
+}
+
+int64_t RecorderClocks::now(const QString &deviceId) const
+{
+    int64_t computerMs = 0;
+    {
+        QMutexLocker locker(&m_lock);
+        computerMs = m_computerMs();
+    }
+    return nowAt(deviceId, computerMs);
+}
+
+int64_t RecorderClocks::nowAt(const QString &deviceId, int64_t computerMs) const
+{
+    QMutexLocker locker(&m_lock);
+    const int64_t recorderMs = computerMs + m_offsetMs.value(deviceId, 0);
+    // Whole seconds, rounded down also before 1970.
+    return recorderMs >= 0 ? recorderMs / 1000 : -((-recorderMs + 999) / 1000);
+}
+
+bool RecorderClocks::knows(const QString &deviceId) const
+{
+    QMutexLocker locker(&m_lock);
+    return m_offsetMs.contains(deviceId);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// How far each recorder's clock stands from this computer's. A recorder tells
+// its time only on its alarms: each one's time, against the moment it arrived
+// here, bounds the recorder's clock from below (the notice was on its way for
+// a while). The largest bound heard on a connection is kept; a late notice only
+// lowers its own bound and so never moves the estimate. The connection's end
+// and a clock synchronisation forget it: the recorder may have set its clock.
+// Where nothing is known the computer's clock stands in.
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class RecorderClocks
+{
+public:
+    // Milliseconds since 1970 by this computer's clock.
+    using Clock = std::function<int64_t()>;
+
+    explicit RecorderClocks(Clock computerMs) : m_computerMs(std::move(computerMs)) {}
+    void setClock(Clock computerMs);
+
+    // A notice the recorder stamped with its own time (whole seconds since 1970) arrived now.
+    void heard(const QString &deviceId, int64_t recorderSeconds);
+    void forget(const QString &deviceId);
+    void forgetAll();
+
+    // The recorder's now in whole seconds: the last second it may have
+    // recorded whole is one before it.
+    int64_t now(const QString &deviceId) const;
+    // The same for a moment given by the computer's clock.
+    int64_t nowAt(const QString &deviceId, int64_t computerMs) const;
+    // Whether anything was heard from the recorder on this connection.
+    bool knows(const QString &deviceId) const;
+
+private:
+    Clock m_computerMs;
+    mutable QMutex m_lock;
+    QHash<QString, int64_t> m_offsetMs;
+};

@@ -1,0 +1,164 @@
+// What the client takes for a recorder's now: its alarms' times against their
+// arrival, on its connection only; the computer's clock where it told nothing.
+
+#include "bridge_fixture.h"
+
+#include "TestDataFolder.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+class TestRecorderClocks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void alarmsTellTheRecordersNow_data();
+    void alarmsTellTheRecordersNow();
+    void aLateAlarmMovesNothing();
+    void whatEndsTheEstimate_data();
+    void whatEndsTheEstimate();
+
+private:
+    // Device 1 keeps its clock that many seconds from the computer's.
+    void setRecorderClock(int offsetSeconds);
+    void alarm();
+    int64_t computerNow() const { return m_sim.wallSeconds; }
+    int64_t recorderNow() const { return m_sim.bridge()->recorderNow(QStringLiteral("1")); }
+
+    std::unique_ptr<TestDataFolder> m_folder;
+    BridgeFixture m_sim;
+};
+
+void TestRecorderClocks::init()
+{
+    m_folder = std::make_unique<TestDataFolder>();
+    m_sim.create();
+    m_sim.addFirstEncoder(2, QStringLiteral("channel"));
+    QVERIFY(m_sim.logIn());
+    m_sim.wallSeconds = VellixSim_now() / 1000;
+}
+
+void TestRecorderClocks::cleanup()
+{
+    m_sim.destroy();
+    m_folder.reset();
+}
+
+void TestRecorderClocks::setRecorderClock(int offsetSeconds)
+{
+    QJsonArray devices = BridgeFixture::siteDevices();
+    QJsonObject recorder = devices.at(0).toObject();
+    recorder.insert(QStringLiteral("clockOffset"), offsetSeconds);
+    devices.replace(0, recorder);
+    QCOMPARE(VellixSim_configure(BridgeFixture::siteJson(devices).constData()), 0);
+}
+
+void TestRecorderClocks::alarm()
+{
+    QCOMPARE(VellixSim_injectAlarm(kSimDevices[0].address, kSimDevices[0].port, 1, 2, 1), 1);
+    m_sim.settle();
+}
+
+void TestRecorderClocks::alarmsTellTheRecordersNow_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::newRow("behind") << -30;
+    QTest::newRow("on time") << 0;
+    QTest::newRow("ahead") << 90;
+}
+
+void TestRecorderClocks::alarmsTellTheRecordersNow()
+{
+    QFETCH(int, offset);
+    setRecorderClock(offset);
+    // Nothing heard yet: the computer's clock stands in.
+    QCOMPARE(recorderNow(), computerNow());
+    alarm();
+    QCOMPARE(recorderNow(), computerNow() + offset);
+    m_sim.advance(20000);
+    QCOMPARE(recorderNow(), computerNow() + offset);
+    // Another recorder told nothing.
+    QCOMPARE(m_sim.bridge()->recorderNow(QStringLiteral("2")), computerNow());
+}
+
+// An alarm that reached the client late bounds the recorder's clock lower than
+// one that came at once: it changes nothing.
+void TestRecorderClocks::aLateAlarmMovesNothing()
+{
+    setRecorderClock(90);
+    alarm();
+    LogicMessage late;
+    std::memset(&late, 0, sizeof late);
+    late.code = NTF_ALARM;
+    late.param1 = 2;
+    late.param2 = 1;
+    std::strcpy(late.text1, "1");
+    const QByteArray stamp =
+        QDateTime::fromSecsSinceEpoch(computerNow() + 90 - 600).toString("yyyy-MM-dd hh:mm:ss").toLatin1();
+    std::strcpy(late.text2, stamp.constData());
+    QCOMPARE(VellixSim_injectRaw(&late), 0);
+    m_sim.settle();
+    QCOMPARE(recorderNow(), computerNow() + 90);
+}
+
+void TestRecorderClocks::whatEndsTheEstimate_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("device lost") << "lost";
+    QTest::newRow("logged out") << "logout";
+    QTest::newRow("clocks synchronised from the settings") << "synchronise";
+    QTest::newRow("time reset") << "reset";
+}
+
+// The recorder may keep another time afterwards: the computer's clock stands
+// in until it tells its time again.
+void TestRecorderClocks::whatEndsTheEstimate()
+{
+    QFETCH(QString, road);
+    setRecorderClock(90);
+    alarm();
+    QCOMPARE(recorderNow(), computerNow() + 90);
+    CCommon *bridge = m_sim.bridge();
+    if (road == QLatin1String("lost")) {
+        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+        m_sim.settle();
+        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
+        QVERIFY(m_sim.logIn());
+    } else if (road == QLatin1String("logout")) {
+        int style = kSimDevices[0].style;
+        int port = kSimDevices[0].port;
+        bridge->logoutDevice(&style, &port, QString::fromLatin1(kSimDevices[0].address), QStringLiteral("1"));
+        // As the device form does after its logout: the login loop takes the device up again.
+        int id = 1;
+        int offline = 0;
+        bridge->setDeviceStatus(&id, &offline);
+        m_sim.settle();
+    } else if (road == QLatin1String("synchronise")) {
+        bridge->synchronizeDeviceClocks();
+        m_sim.settle();
+    } else {
+        emit bridge->signalSynchroTime();
+        m_sim.settle();
+    }
+    QCOMPARE(recorderNow(), computerNow());
+    if (road == QLatin1String("lost") || road == QLatin1String("logout")) {
+        QVERIFY(m_sim.logIn());
+        alarm();
+        QCOMPARE(recorderNow(), computerNow() + 90);
+    } else {
+        // The recorder took the computer's time.
+        alarm();
+        QCOMPARE(recorderNow(), computerNow());
+    }
+}
+
+QTEST_MAIN(TestRecorderClocks)
+#include "tst_recorder_clocks.moc"
