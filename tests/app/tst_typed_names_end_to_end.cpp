@@ -215,10 +215,14 @@ class TypedNamesEndToEndTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void typedPlanNamesShowAsTyped();
+    void typedViewPlanNameShowsOnItsCard();
+    void typedAlarmPlanNameShowsInThePushWindow();
     void everyPageShowsNamesAsTyped();
 
 private:
+    // The operator opens Plan Config with its home tile.
+    PlanConfigWidget *openPlanningArea();
+
     std::unique_ptr<TestDataFolder> m_folder;
     std::unique_ptr<ClientSession> m_session;
     MainWindow *m_window = nullptr;
@@ -252,16 +256,25 @@ void TypedNamesEndToEndTest::cleanupTestCase()
     m_folder.reset();
 }
 
-void TypedNamesEndToEndTest::typedPlanNamesShowAsTyped()
+PlanConfigWidget *TypedNamesEndToEndTest::openPlanningArea()
 {
-    BoxAnswerer boxes;
-    CCommon *bridge = CCommon::Instance();
     QTest::mouseClick(m_window->titleBar()->navigationButton(TitleWidget::Home), Qt::LeftButton);
     SkinButtonWidget *tile = m_window->homePage()->dashboard()->businessTile(ContentWidget::PlanningTile);
     QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
     auto *area = m_window->findChild<PlanConfigWidget *>();
+    if (!area || !QTest::qWaitFor([&] { return m_window->stackedPages()->currentWidget() == area; }))
+        return nullptr;
+    return area;
+}
+
+void TypedNamesEndToEndTest::typedViewPlanNameShowsOnItsCard()
+{
+    BoxAnswerer boxes;
+    CCommon *bridge = CCommon::Instance();
+    PlanConfigWidget *area = openPlanningArea();
     QVERIFY(area);
-    QTRY_COMPARE(m_window->stackedPages()->currentWidget(), static_cast<QWidget *>(area));
+    QTest::mouseClick(area->ctrlBar()->viewPlanButton(), Qt::LeftButton);
+    QTRY_COMPARE(area->pages()->currentWidget(), static_cast<QWidget *>(area->tiles()));
 
     // A view plan of one channel, its name typed into the editor's name box.
     QTest::mousePress(area->tiles()->newTile(), Qt::LeftButton);
@@ -293,8 +306,16 @@ void TypedNamesEndToEndTest::typedPlanNamesShowAsTyped()
     QCOMPARE(TypedNames::shownText(cardName), TypedNames::kViewPlanName);
     QCOMPARE(TypedNames::tipAt(cardName, cardName->rect().center(), nullptr), TypedNames::kViewPlanName);
 
-    // An alarm plan from the wizard, its name typed; motion on channel 2 opens
-    // the push window with the plan's name.
+}
+
+// An alarm plan from the wizard, its name typed; motion on channel 2 opens
+// the push window with the plan's name.
+void TypedNamesEndToEndTest::typedAlarmPlanNameShowsInThePushWindow()
+{
+    BoxAnswerer boxes;
+    CCommon *bridge = CCommon::Instance();
+    PlanConfigWidget *area = openPlanningArea();
+    QVERIFY(area);
     QTest::mouseClick(area->ctrlBar()->eventPlanButton(), Qt::LeftButton);
     QTRY_COMPARE(area->pages()->currentWidget(), static_cast<QWidget *>(area->planTable()));
     QTest::mouseClick(area->ctrlBar()->newPlanButton(), Qt::LeftButton);
