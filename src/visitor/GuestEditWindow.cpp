@@ -14,6 +14,7 @@
 #include "widgets/Label.h"
 #include "widgets/TextByteLimit.h"
 #include "widgets/WindowPlacement.h"
+#include "widgets/PlainTextLabels.h"
 #include "widgets/YMenu.h"
 #include "widgets/YMessageBox.h"
 
@@ -228,7 +229,7 @@ void GuestEditWindow::addChildMenus(YMenu *menu, int orgId, int depth)
 void GuestEditWindow::onOrgPicked(const QString &title, const QString &key)
 {
     m_orgMenu->close();
-    m_orgButton->setText(title);
+    m_orgButton->setText(withLiteralAmpersands(title));
     m_record.org = OrganisationKey::orgId(key);
 }
 

@@ -4,6 +4,11 @@
 #include <QEvent>
 #include <QLabel>
 
+QString withLiteralAmpersands(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 void PlainTextLabels::install()
 {
     static bool installed = false;

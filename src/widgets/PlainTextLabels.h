@@ -6,6 +6,11 @@
 // and escapes (QString::toHtmlEscaped) the typed texts it embeds.
 
 #include <QObject>
+#include <QString>
+
+// A typed text as the caption of a button, a menu entry or a tab, where Qt
+// takes "&" for the mark of a shortcut key: "R&D" would show as "RD".
+QString withLiteralAmpersands(const QString &text);
 
 class PlainTextLabels : public QObject
 {
