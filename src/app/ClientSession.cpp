@@ -14,6 +14,7 @@
 #include "shell/LoginWindow.h"
 #include "app/AreaMakers.h"
 #include "shell/MainWindow.h"
+#include "widgets/PlainTextLabels.h"
 #include "widgets/ToolTipLook.h"
 #include "widgets/KeyboardFocusRing.h"
 #include "widgets/WidgetSetup.h"
@@ -56,6 +57,7 @@ void ClientSession::prepareApplication(QApplication &application)
     ClientServices::buildUpApplication();
     LanguageManage::instance()->loadLanguage();
     application.setStyleSheet(loadStyleSheet());
+    PlainTextLabels::install();
     ToolTipLook::install();
     KeyboardFocusRing::install();
 }

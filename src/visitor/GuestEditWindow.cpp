@@ -14,6 +14,7 @@
 #include "widgets/Label.h"
 #include "widgets/TextByteLimit.h"
 #include "widgets/WindowPlacement.h"
+#include "widgets/PlainTextLabels.h"
 #include "widgets/YMenu.h"
 #include "widgets/YMessageBox.h"
 
@@ -247,14 +248,15 @@ void GuestEditWindow::showOrganisation(const QString &name)
 {
     // As wide as the name needs, from the button's own width up to the unit
     // box's; a longer name ends with "…" and reads whole in the tip.
-    m_orgButton->setText(name);
+    // A button reads "&" as its shortcut mark; a typed name shows it as typed.
+    m_orgButton->setText(withLiteralAmpersands(name));
     m_orgButton->setToolTip(QString());
     const int widest = std::max(kOrganisationButtonWidth, m_unitEdit->width());
     int wanted = m_orgButton->sizeHint().width();
     if (wanted > widest) {
         const QFontMetrics metrics = m_orgButton->fontMetrics();
         const int room = std::max(0, metrics.horizontalAdvance(name) - (wanted - widest));
-        m_orgButton->setText(metrics.elidedText(name, Qt::ElideRight, room));
+        m_orgButton->setText(withLiteralAmpersands(metrics.elidedText(name, Qt::ElideRight, room)));
         m_orgButton->setToolTip(name);
         wanted = widest;
     }

@@ -24,6 +24,7 @@ MsgBox::MsgBox(QWidget *parent) : QDialog(parent)
                                                 "QPushButton:hover{ image:url(:/sysButton/exit-hover);color:#cdcdcd; }"));
 
     m_titleLabel = new QLabel(this);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setObjectName(QStringLiteral("labelOne"));
     QFont titleFont = m_titleLabel->font();
     titleFont.setWeight(QFont::Bold);
@@ -35,6 +36,7 @@ MsgBox::MsgBox(QWidget *parent) : QDialog(parent)
     m_iconLabel->setGeometry(20, 50, 36, 36);
 
     m_textLabel = new QLabel(this);
+    m_textLabel->setTextFormat(Qt::PlainText);
     m_textLabel->setWordWrap(true);
     m_textLabel->setAlignment(Qt::AlignTop);
     m_textLabel->setGeometry(65, 60, 260, 50);

@@ -1,11 +1,15 @@
 #include "widgets/YMenu.h"
 
+#include "widgets/PlainTextLabels.h"
+
 #include <QAction>
 #include <QMouseEvent>
 
 namespace {
 // Where a keyed entry keeps its key.
 const char kKeyProperty[] = "yMenuKey";
+// And the text it was given, before its "&" were doubled.
+const char kTextProperty[] = "yMenuText";
 } // namespace
 
 YMenu::YMenu(QWidget *parent) : QMenu(parent)
@@ -13,19 +17,21 @@ YMenu::YMenu(QWidget *parent) : QMenu(parent)
     // A sub-menu's choice reaches its parents too; each menu reports its own entries only.
     connect(this, &QMenu::triggered, this, [this](QAction *entry) {
         if (isKeyed(entry) && actions().contains(entry))
-            emit signalPressed(keyOf(entry), entry->text());
+            emit signalPressed(keyOf(entry), entry->property(kTextProperty).toString());
     });
 }
 
 YMenu::YMenu(const QString &title, QWidget *parent) : YMenu(parent)
 {
-    setTitle(title);
+    m_title = title;
+    setTitle(withLiteralAmpersands(title));
 }
 
 QAction *YMenu::addKeyedEntry(const QString &text, const QString &key)
 {
-    QAction *entry = addAction(text);
+    QAction *entry = addAction(withLiteralAmpersands(text));
     entry->setProperty(kKeyProperty, key);
+    entry->setProperty(kTextProperty, text);
     return entry;
 }
 
@@ -50,7 +56,7 @@ void YMenu::mousePressEvent(QMouseEvent *event)
         return;
     // A press on an entry that opens a menu of ours picks that entry, not this menu.
     if (auto *subMenu = entry ? qobject_cast<YMenu *>(entry->menu()) : nullptr)
-        emit signalPressed(subMenu->objectName(), subMenu->title());
+        emit signalPressed(subMenu->objectName(), subMenu->givenTitle());
     else
-        emit signalPressed(objectName(), title());
+        emit signalPressed(objectName(), givenTitle());
 }

@@ -11,6 +11,8 @@ class YMenu : public QMenu
     Q_OBJECT
 public:
     explicit YMenu(QWidget *parent = nullptr);
+    // The title and the entries' texts show as given, "&" included, and are
+    // reported so.
     YMenu(const QString &title, QWidget *parent = nullptr);
 
     // An entry without a sub-menu: drawn and highlighted as a plain entry.
@@ -27,4 +29,7 @@ protected:
 
 private:
     static bool isKeyed(const QAction *entry);
+    QString givenTitle() const { return m_title.isNull() ? title() : m_title; }
+
+    QString m_title;
 };

@@ -39,6 +39,7 @@ YMessageBox::YMessageBox(QWidget *parent) : QDialog(parent)
 
     m_layout = new QVBoxLayout(this);
     m_titleLabel = new QLabel(this);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     const QColor color = Theme::instance()->getColor();
     m_titleLabel->setStyleSheet(
         QStringLiteral("background-color:rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue()));

@@ -26,7 +26,9 @@ void walkPlanWizard(PlanEvent *wizard, const WizardWalk &walk)
 {
     QLineEdit *name = wizard->nameField();
     name->selectAll();
-    QTest::keyClicks(name, walk.name);
+    // One key a character: keyClicks would drop those beyond Latin-1.
+    for (const QChar character : walk.name)
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(character), Qt::NoModifier);
     QCOMPARE(name->text(), walk.name);
     PlanNavigationWidget *navigator = wizard->navigator();
 

@@ -23,6 +23,7 @@
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMenu.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -117,6 +118,7 @@ private slots:
     void refusingStoreKeepsDialogOpen();
     void blacklistSaveAndContinue();
     void organisationMenuFollowsTree();
+    void organisationNamesShowAsTyped();
     void saveAndContinueNeedsNewCapture();
     void unwritablePhotoRefused();
     void featureLengthPastFieldRefused_data();
@@ -430,6 +432,25 @@ void TestGuestEditWindow::organisationMenuFollowsTree()
     a->actions().first()->trigger();
     QCOMPARE(dialog.record().org, 2);
     QCOMPARE(dialog.organisationButton()->text(), QStringLiteral("A1"));
+}
+
+// An "&" in an organisation's name is no shortcut mark: the menu, its sub-menu
+// and the button show the name as typed (Qt shows a caption as its icon text).
+void TestGuestEditWindow::organisationNamesShowAsTyped()
+{
+    VisitorFixture fixture;
+    SqlVistorDatabase *store = SqlVistorDatabase::instance();
+    QCOMPARE(store->addOrg("R&D", 1, 0), 0);
+    QCOMPARE(store->addOrg("Lab & Co", 2, 1), 0);
+    GuestEditWindow dialog;
+    QAction *department = dialog.organisationMenu()->actions().first();
+    QCOMPARE(department->iconText(), QStringLiteral("R&D"));
+    QVERIFY(department->menu());
+    QAction *lab = department->menu()->actions().first();
+    QCOMPARE(lab->iconText(), QStringLiteral("Lab & Co"));
+    lab->trigger();
+    QCOMPARE(dialog.record().org, 2);
+    QCOMPARE(QAction(dialog.organisationButton()->text()).iconText(), QStringLiteral("Lab & Co"));
 }
 
 // Over the organisation button's menu, at its first use and after: an
