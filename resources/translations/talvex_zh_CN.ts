@@ -4,7 +4,7 @@
 <context>
     <name>AccessOperatorWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+323"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+377"/>
         <source>Manual release</source>
         <translation>手动放行</translation>
     </message>
@@ -17,7 +17,7 @@
 <context>
     <name>AccessRegisterWidget</name>
     <message>
-        <location line="-239"/>
+        <location line="-284"/>
         <source>Manual pass register</source>
         <translation>手动放行登记</translation>
     </message>
@@ -836,7 +836,7 @@
 <context>
     <name>ClientSession</name>
     <message>
-        <location filename="../../src/app/ClientSession.cpp" line="+72"/>
+        <location filename="../../src/app/ClientSession.cpp" line="+74"/>
         <location line="+16"/>
         <location line="+93"/>
         <source>Notice Message</source>
@@ -1853,7 +1853,7 @@
         <translation>结果：</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Mark:</source>
         <translation>备注：</translation>
     </message>
@@ -3042,12 +3042,12 @@
 <context>
     <name>GuestEditWindow</name>
     <message>
-        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+80"/>
+        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+82"/>
         <source>Add Guest</source>
         <translation>添加人员</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <location line="+1"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -3079,12 +3079,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+348"/>
+        <location line="+379"/>
         <source>Please Select</source>
         <translation>请选择</translation>
     </message>
     <message>
-        <location line="-344"/>
+        <location line="-375"/>
         <source>Cred:</source>
         <translation>证件:</translation>
     </message>
@@ -3114,18 +3114,18 @@
         <translation>单位:</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Picinfo:</source>
         <translation>照片:</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location line="+165"/>
+        <location line="+195"/>
         <source>Take Pic</source>
         <translation>抓拍</translation>
     </message>
     <message>
-        <location line="-152"/>
+        <location line="-182"/>
         <source>Save and Continue</source>
         <translation>保存并继续</translation>
     </message>
@@ -3135,7 +3135,12 @@
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+83"/>
+        <location line="+112"/>
+        <source>Add Blacklisted Person</source>
+        <translation>添加黑名单人员</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Black Person</source>
         <translation>黑名单人员</translation>
     </message>
@@ -5164,7 +5169,7 @@
 <context>
     <name>MsgBox</name>
     <message>
-        <location filename="../../src/widgets/MsgBox.cpp" line="+64"/>
+        <location filename="../../src/widgets/MsgBox.cpp" line="+66"/>
         <location line="+1"/>
         <source>close</source>
         <translation>关闭</translation>
@@ -6245,7 +6250,7 @@ Now the program will restart</source>
         <translation>组织树</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+59"/>
         <source>Memo</source>
         <translation>备注</translation>
     </message>
@@ -6469,7 +6474,7 @@ Now the program will restart</source>
 <context>
     <name>PlaybackWidget</name>
     <message>
-        <location filename="../../src/playback/PlaybackWidget.cpp" line="+136"/>
+        <location filename="../../src/playback/PlaybackWidget.cpp" line="+143"/>
         <location line="+7"/>
         <source>Device record</source>
         <translation>设备录像</translation>
@@ -6481,9 +6486,9 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+488"/>
+        <location line="+490"/>
         <location line="+27"/>
-        <location line="+319"/>
+        <location line="+332"/>
         <location line="+11"/>
         <location line="+377"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+34"/>
@@ -6494,7 +6499,7 @@ Now the program will restart</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-734"/>
+        <location line="-747"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
@@ -6504,7 +6509,7 @@ Now the program will restart</source>
         <translation>时间轴只有窗口 1-%1 的行：此视图预案中有 %2 个窗口不进行搜索。</translation>
     </message>
     <message>
-        <location line="+298"/>
+        <location line="+311"/>
         <location line="+262"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+18"/>
         <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>
@@ -6707,7 +6712,7 @@ Now the program will restart</source>
 <context>
     <name>Popwindow</name>
     <message>
-        <location filename="../../src/visitor/Popwindow.cpp" line="+26"/>
+        <location filename="../../src/visitor/Popwindow.cpp" line="+27"/>
         <source>Organization name:</source>
         <translation>组织名称：</translation>
     </message>
@@ -6722,7 +6727,7 @@ Now the program will restart</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+21"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -7349,7 +7354,7 @@ Now the program will restart</source>
 <context>
     <name>RefuseAccessWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+79"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+95"/>
         <source>Refuse Pass</source>
         <translation>拒绝通行</translation>
     </message>
@@ -7367,6 +7372,16 @@ Now the program will restart</source>
         <location line="+2"/>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Please enter the refuse reason!</source>
+        <translation>请输入拒绝原因！</translation>
     </message>
 </context>
 <context>
@@ -8302,11 +8317,23 @@ Now the program will restart</source>
 <context>
     <name>TextByteLimit</name>
     <message numerus="yes">
-        <location filename="../../src/widgets/TextByteLimit.cpp" line="+93"/>
-        <source>This box is full: it holds at most %n letters, or %1 Chinese characters.</source>
+        <location filename="../../src/widgets/TextByteLimit.cpp" line="+94"/>
+        <source>%n letters</source>
         <translation>
-            <numerusform>此框已满：最多容纳 %n 个字母，或 %1 个汉字。</numerusform>
+            <numerusform>%n 个字母</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n Chinese characters</source>
+        <translation>
+            <numerusform>%n 个汉字</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>This box is full: it holds at most %1, or %2.</source>
+        <translation>此框已满：最多容纳 %1，或 %2。</translation>
     </message>
 </context>
 <context>
@@ -9335,7 +9362,7 @@ Now the program will restart</source>
 <context>
     <name>YMessageBox</name>
     <message>
-        <location filename="../../src/widgets/YMessageBox.cpp" line="+174"/>
+        <location filename="../../src/widgets/YMessageBox.cpp" line="+175"/>
         <source>Ok</source>
         <translation>确定</translation>
     </message>
