@@ -110,6 +110,10 @@ bool ClientSession::login()
     MainWindow *window = &m_mainWindow.emplace();
     g_mainWindow = window;
     registerAreaMakers(*window);
+    // A signal during the build-up is served once the event loop runs: the
+    // build-up stops at its next step rather than keep the end waiting.
+    if (m_termination)
+        window->setBuildUpStop(&TerminationSignals::requested);
 
     m_loginWindow = new LoginWindow; // deletes itself when it closes
     connect(window, &MainWindow::MainWidgetLogout, window,

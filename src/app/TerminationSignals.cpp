@@ -10,9 +10,11 @@
 
 namespace {
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t signalled = 0;
 
 void onTermination(int signalNumber)
 {
+    signalled = 1;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     // Nothing else is safe here: hand the number to the event loop.
     [[maybe_unused]] const ssize_t written = write(signalPipe[0], &byte, 1);
@@ -21,6 +23,7 @@ void onTermination(int signalNumber)
 
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
+    signalled = 0;
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
     m_notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
@@ -44,6 +47,11 @@ TerminationSignals::~TerminationSignals()
         close(signalPipe[1]);
         signalPipe[0] = signalPipe[1] = -1;
     }
+}
+
+bool TerminationSignals::requested()
+{
+    return signalled != 0;
 }
 
 void TerminationSignals::readSignal()

@@ -14,6 +14,10 @@ public:
     explicit TerminationSignals(QObject *parent = nullptr);
     ~TerminationSignals() override;
 
+    // Whether a signal came, served or not: work that keeps the event loop
+    // waiting (the build-up) asks this between its steps.
+    static bool requested();
+
 signals:
     void terminationRequested(int signalNumber);
 

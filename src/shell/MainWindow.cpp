@@ -22,6 +22,7 @@
 #include "shell/LoginConfigFile.h"
 #include "shell/ManualWindow.h"
 #include "shell/MonitorArea.h"
+#include "shell/ShellLogging.h"
 #include "shell/SkinChooseWidget.h"
 #include "shell/VersionWidget.h"
 #include "shell/WorkAreaRules.h"
@@ -169,6 +170,15 @@ void MainWindow::splashStep(YSplashscreen *splash, const QString &message, int p
         splash->setProgress(progress);
 }
 
+bool MainWindow::buildUpStopped(YSplashscreen *splash)
+{
+    if (!m_buildUpStop || !m_buildUpStop())
+        return false;
+    qCInfo(lcShell) << "The build-up stops: the client is asked to end";
+    splash->close(); // it deletes itself
+    return true;
+}
+
 void MainWindow::showMainWidget()
 {
     if (m_built)
@@ -197,6 +207,8 @@ void MainWindow::showMainWidget()
     splash->setFont(splashFont);
     splash->show();
     splashStep(splash, tr("Loading Database..."), 10);
+    if (buildUpStopped(splash))
+        return;
 
     for (bool &flag : m_dragout)
         flag = false;
@@ -233,26 +245,38 @@ void MainWindow::showMainWidget()
     homeWidget = new HomeWidget(this);
     createMonitors();
     splashStep(splash, QString(), 20);
+    if (buildUpStopped(splash))
+        return;
 
     splashStep(splash, tr("Create EventCenter"), -1);
     createEventCenterAreas();
     splashStep(splash, QString(), 30);
+    if (buildUpStopped(splash))
+        return;
 
     splashStep(splash, tr("Create QueryRecordWidget"), -1);
     createPlaybackArea();
     splashStep(splash, QString(), 40);
+    if (buildUpStopped(splash))
+        return;
 
     splashStep(splash, tr("Create EventDealwithMainWidget"), -1);
     createEventDealAreas();
     splashStep(splash, QString(), 60);
+    if (buildUpStopped(splash))
+        return;
 
     splashStep(splash, tr("Create ResourceManege"), -1);
     createResourceArea();
     splashStep(splash, QString(), 80);
+    if (buildUpStopped(splash))
+        return;
 
     splashStep(splash, tr("Create EMap"), -1);
     createEmap();
     splashStep(splash, QString(), 100);
+    if (buildUpStopped(splash))
+        return;
 
     splashStep(splash, tr("Create UserManagerTabWidget"), -1);
     createAdminAreas();

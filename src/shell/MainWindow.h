@@ -77,6 +77,10 @@ public:
     // the ones before it (a step can build the areas of several subsystems).
     void setAreaMaker(CreationStep step, AreaMaker maker);
     void addAreaMaker(CreationStep step, AreaMaker maker);
+    // Asked between the build-up's steps: true leaves the rest unbuilt and the
+    // window unshown, so that a request to end (a signal, which only the event
+    // loop serves) is not kept waiting for the whole build.
+    void setBuildUpStop(std::function<bool()> stopRequested) { m_buildUpStop = std::move(stopRequested); }
 
     // Closes the open areas that the logged-in user may no longer open (their
     // entries stay live and answer with the refusal); runs whenever the user's
@@ -265,6 +269,8 @@ private:
     QString unusedStoreFilesNotice();
     QString missingFoldersNotice() const;
     void splashStep(YSplashscreen *splash, const QString &message, int progress);
+    // True (the splash closed) when the build-up is to stop here.
+    bool buildUpStopped(YSplashscreen *splash);
     void runAreaMaker(CreationStep step);
     // A step's makers, then the wide layout for the areas it created.
     void createStep(CreationStep step, std::initializer_list<TitleWidget::Area> wideAreas);
@@ -324,6 +330,7 @@ private:
     VersionWidget *versionWidget = nullptr;
 
     QMap<CreationStep, QVector<AreaMaker>> m_areaMakers;
+    std::function<bool()> m_buildUpStop;
     QPointer<EventPlanManage> m_planEngine;
     WorkArea m_areas[TitleWidget::AreaCount];
     MonitorArea *m_monitors[4] = {};

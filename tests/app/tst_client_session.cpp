@@ -9,15 +9,62 @@
 #include "core/InstanceSegment.h"
 #include "plan/PlanArchive.h"
 #include "db/SqlNlogDatabase.h"
+#include "shell/LoginAuthenticator.h"
 #include "shell/LoginWindow.h"
 #include "shell/MainWindow.h"
 #include "widgets/WidgetSetup.h"
 
+#include <QSplashScreen>
 #include <QtTest>
 
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// The build-up's splash screen as it shows: the steps it names, and the
+// operator's system ending the client the moment it appears.
+class SplashWatch : public QObject
+{
+public:
+    SplashWatch() { qApp->installEventFilter(this); }
+    ~SplashWatch() override { qApp->removeEventFilter(this); }
+    bool terminated = false;
+    QStringList steps;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *splash = qobject_cast<QSplashScreen *>(watched);
+        if (splash && event->type() == QEvent::Show && !terminated) {
+            connect(splash, &QSplashScreen::messageChanged, this, [this](const QString &message) {
+                if (!message.isEmpty())
+                    steps << message;
+            });
+            terminated = true;
+            raise(SIGTERM);
+        }
+        return false;
+    }
+};
+
+QList<int> storedLogTypes()
+{
+    SysLogDBInfo filter;
+    SysLogDBInfo *rows = nullptr;
+    int count = 0;
+    SqlNlogDatabase::instance()->getSystemLog(filter, &rows, count);
+    QList<int> types;
+    for (int index = 0; index < count; ++index)
+        types.append(rows[index].type);
+    if (rows)
+        SqlNlogDatabase::instance()->freeBuffer(rows, count);
+    SqlNlogDatabase::release();
+    return types;
+}
+
+} // namespace
 
 class ClientSessionTest : public QObject
 {
@@ -32,6 +79,7 @@ private slots:
     void pendingCrashIsToldOnce();
     void failedPlanImportIsToldOnce();
     void metaTypesTravelQueued();
+    void signalDuringTheBuildUpEndsItAtItsNextStep();
 };
 
 void ClientSessionTest::initTestCase()
@@ -176,6 +224,36 @@ void ClientSessionTest::metaTypesTravelQueued()
                              "MapDBInfo&", "SearchEventInfo", "QTableWidgetItem&", "PLAYDATA", "RecordAttribute&",
                              "TaskDownInfo", "QVariant"})
         QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
+}
+
+void ClientSessionTest::signalDuringTheBuildUpEndsItAtItsNextStep()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    // The first user, logged in automatically.
+    const LoginAuthenticator::Result first =
+        LoginAuthenticator::login(QStringLiteral("admin"), QStringLiteral("secret"), false);
+    QCOMPARE(int(first.outcome), int(LoginAuthenticator::Outcome::FirstUserCreated));
+    SqlNlogDatabase::release();
+    GlobalDataCenter::release();
+    QFile loginConfig(folder.filePath(QStringLiteral("loginconfig.txt")));
+    QVERIFY(loginConfig.open(QIODevice::WriteOnly));
+    loginConfig.write("11admin");
+    loginConfig.close();
+    const QString key = uniqueInstanceKey("signal-in-build-up");
+    qputenv("TALVEX_INSTANCE_KEY", key.toUtf8());
+
+    SplashWatch watch;
+    {
+        ClientSession session;
+        QCOMPARE(session.run(), 0);
+    }
+    QVERIFY(watch.terminated);
+    // The step under way when the signal came was the last: no work area was
+    // built after it, and the client ended as on the close command.
+    QCOMPARE(watch.steps, QStringList{"Loading Database..."});
+    QCOMPARE(InstanceSegment::read(key), QByteArray());
+    QVERIFY(storedLogTypes().contains(1003));
 }
 
 QTEST_MAIN(ClientSessionTest)
