@@ -2920,7 +2920,7 @@
 <context>
     <name>GroupSetWidget</name>
     <message>
-        <location filename="../../src/resource/GroupSetWidget.cpp" line="+76"/>
+        <location filename="../../src/resource/GroupSetWidget.cpp" line="+77"/>
         <source>Group name: </source>
         <translation>分组名称：</translation>
     </message>
@@ -2940,7 +2940,7 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+84"/>
         <source>Alarm</source>
         <translation>警告</translation>
     </message>
@@ -3079,12 +3079,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+346"/>
+        <location line="+348"/>
         <source>Please Select</source>
         <translation>请选择</translation>
     </message>
     <message>
-        <location line="-342"/>
+        <location line="-344"/>
         <source>Cred:</source>
         <translation>证件:</translation>
     </message>
@@ -3120,12 +3120,12 @@
     </message>
     <message>
         <location line="+8"/>
-        <location line="+163"/>
+        <location line="+165"/>
         <source>Take Pic</source>
         <translation>抓拍</translation>
     </message>
     <message>
-        <location line="-150"/>
+        <location line="-152"/>
         <source>Save and Continue</source>
         <translation>保存并继续</translation>
     </message>
@@ -3135,7 +3135,7 @@
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+83"/>
         <source>Black Person</source>
         <translation>黑名单人员</translation>
     </message>
@@ -3368,21 +3368,21 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+139"/>
+        <location line="+156"/>
         <source>Search</source>
         <translation>搜索</translation>
     </message>
     <message>
-        <location line="-108"/>
+        <location line="-125"/>
         <location line="+4"/>
         <location line="+35"/>
         <location line="+5"/>
-        <location line="+19"/>
+        <location line="+36"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-63"/>
+        <location line="-80"/>
         <source>Please close the Planview first!</source>
         <translation>请先关闭预案视图！</translation>
     </message>
@@ -3394,16 +3394,30 @@
     <message>
         <location line="+35"/>
         <source>Delete the device &quot;%1&quot;?</source>
-        <translation>删除设备"%1"？</translation>
+        <translation>删除设备&quot;%1&quot;？</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location line="+19"/>
+        <location line="+36"/>
         <source>The device could not be deleted!</source>
         <translation>设备未能删除！</translation>
     </message>
+    <message numerus="yes">
+        <location line="-18"/>
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 及另外 %n 台</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>Delete the %n selected devices: %1?</source>
+        <translation>
+            <numerusform>删除所选的 %n 台设备：%1？</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="-8"/>
+        <location line="+8"/>
         <source>No Device</source>
         <translation>没有设备</translation>
     </message>
@@ -3413,19 +3427,14 @@
         <translation>未选择设备，请重新选择！</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <location line="+28"/>
         <location line="+7"/>
         <source>Alarm</source>
         <translation>警告</translation>
     </message>
     <message>
-        <location line="-35"/>
-        <source>Delete Selected Devices?</source>
-        <translation>删除选中的设备？</translation>
-    </message>
-    <message>
-        <location line="+28"/>
+        <location line="-7"/>
         <source>The key can&apos;t be NULL!</source>
         <translation>关键字不能为空！</translation>
     </message>
@@ -4445,17 +4454,17 @@
 <context>
     <name>LinkageSetTableWidget</name>
     <message>
-        <location filename="../../src/plan/LinkageSetTableWidget.cpp" line="+39"/>
+        <location filename="../../src/plan/LinkageSetTableWidget.cpp" line="+44"/>
         <source>Enable Live</source>
         <translation>启用实时</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+12"/>
         <source>Enable Record</source>
         <translation>启用录像</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+15"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -6471,7 +6480,7 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+498"/>
+        <location line="+488"/>
         <location line="+27"/>
         <location line="+319"/>
         <location line="+11"/>
@@ -7287,7 +7296,7 @@ Now the program will restart</source>
         <translation>还原</translation>
     </message>
     <message>
-        <location line="+293"/>
+        <location line="+298"/>
         <source>Main: </source>
         <translation>主码流: </translation>
     </message>
