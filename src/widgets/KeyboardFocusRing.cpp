@@ -55,14 +55,16 @@ void KeyboardFocusRing::showOn(QWidget *widget)
         g_ring->deleteLater();
         g_ring = nullptr;
     }
-    // A popup (a menu, a drop-down list) shows its own highlighted entry; a
-    // window alone has nothing around it to draw on.
-    if (widget && widget->window()->windowType() != Qt::Popup && !widget->isWindow())
+    // A popup (a menu, a drop-down list) shows its own highlighted entry.
+    if (widget && widget->window()->windowType() != Qt::Popup)
         g_ring = new KeyboardFocusRing(widget);
 }
 
 QWidget *KeyboardFocusRing::holderFor(QWidget *target)
 {
+    // A window with the focus has nothing around it: the frame lies inside it.
+    if (target->isWindow())
+        return target;
     QWidget *holder = target->parentWidget();
     QRect framed(target->mapTo(holder, QPoint(0, 0)), target->size());
     framed.adjust(-Width, -Width, Width, Width);
@@ -86,6 +88,12 @@ KeyboardFocusRing::KeyboardFocusRing(QWidget *target) : QWidget(holderFor(target
     place();
 }
 
+KeyboardFocusRing::~KeyboardFocusRing()
+{
+    // Gone with its parent while the widget lives on (a list's rows rebuilt).
+    watchChain(false);
+}
+
 void KeyboardFocusRing::watchChain(bool on)
 {
     // The widget and the parents between it and the ring: any of them moving,
@@ -105,7 +113,7 @@ void KeyboardFocusRing::place()
     if (!m_target)
         return;
     QWidget *holder = parentWidget();
-    const QRect own(m_target->mapTo(holder, QPoint(0, 0)), m_target->size());
+    const QRect own(holder == m_target ? QPoint(0, 0) : m_target->mapTo(holder, QPoint(0, 0)), m_target->size());
     const QRect area = own.adjusted(-Width, -Width, Width, Width) & holder->rect();
     setGeometry(area);
     const QRegion shape = m_target->mask();

@@ -26,6 +26,8 @@ public:
     // The widget it frames.
     QWidget *target() const { return m_target; }
 
+    ~KeyboardFocusRing() override;
+
     static constexpr int DarkWidth = 1;
     static constexpr int LightWidth = 2;
     static constexpr int Width = DarkWidth + LightWidth;
