@@ -7,6 +7,10 @@
 #include "widgets/OperatorGroupButton.h"
 #include "widgets/YMessageBox.h"
 
+#include "widgets/RowFocus.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,6 +26,7 @@ LinkageSetTableWidget::LinkageSetTableWidget(QWidget *parent) : QWidget(parent),
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
+    RowFocus::keep(m_table);
 }
 
 void LinkageSetTableWidget::addRow(const CHANNEL &channel, bool record, bool stored)
@@ -41,12 +46,17 @@ void LinkageSetTableWidget::addRow(const CHANNEL &channel, bool record, bool sto
     live->setFlags(Qt::ItemIsSelectable);
     live->setTextAlignment(checkAlignment);
     m_table->setItem(row, 1, live);
-    auto *recording = new QTableWidgetItem(tr("Enable Record"));
-    recording->setCheckState(record ? Qt::Checked : Qt::Unchecked);
-    recording->setTextAlignment(checkAlignment);
+    auto *recording = new QTableWidgetItem;
     if (!stored)
         recording->setSizeHint(QSize(60, 30));
     m_table->setItem(row, 2, recording);
+    auto *recordCell = new QWidget;
+    auto *recordLayout = new QHBoxLayout(recordCell);
+    recordLayout->setContentsMargins(4, 0, 4, 0);
+    auto *recordBox = new QCheckBox(tr("Enable Record"), recordCell);
+    recordBox->setChecked(record);
+    recordLayout->addWidget(recordBox, 0, checkAlignment);
+    m_table->setCellWidget(row, 2, recordCell);
     auto *buttons = new OperatorGroupButton(channel.channelId);
     buttons->removeModifyButton();
     buttons->hideOperateButton();
@@ -63,8 +73,7 @@ void LinkageSetTableWidget::SetChannelList(QList<QString> lis)
             emit signalDelete(PlanTreeChecks::channelIdOfKey(keys.takeLast()));
     }
     for (int row = 0; row < m_table->rowCount(); ++row)
-        m_recordChoices[m_table->item(row, 0)->data(kChannelIdRole).toInt()] =
-            m_table->item(row, 2)->checkState() == Qt::Checked;
+        m_recordChoices[m_table->item(row, 0)->data(kChannelIdRole).toInt()] = recordBox(row)->isChecked();
     m_table->clearContents();
     m_table->setRowCount(0);
     for (const QString &key : qAsConst(keys)) {
@@ -81,9 +90,12 @@ void LinkageSetTableWidget::deleteRow(int channelId)
     m_recordChoices.remove(channelId);
     for (int row = 0; row < m_table->rowCount(); ++row) {
         if (m_table->item(row, 0)->data(kChannelIdRole).toInt() == channelId) {
-            if (QWidget *buttons = m_table->cellWidget(row, 3)) {
-                m_table->removeCellWidget(row, 3);
-                buttons->deleteLater();
+            // Later: the Delete that was pressed is one of them.
+            for (int column : {2, 3}) {
+                if (QWidget *cell = m_table->cellWidget(row, column)) {
+                    m_table->removeCellWidget(row, column);
+                    cell->deleteLater();
+                }
             }
             m_table->removeRow(row);
             return;
@@ -115,11 +127,17 @@ QList<linkchannel> LinkageSetTableWidget::saveLinks()
         link.DeviceId = name->data(kDeviceRole).toInt();
         link.Num = name->data(kWaynumRole).toInt();
         link.Link = (m_table->item(row, 1)->checkState() == Qt::Checked ? PlanLinkLive : 0)
-                    | (m_table->item(row, 2)->checkState() == Qt::Checked ? PlanLinkRecord : 0);
+                    | (recordBox(row)->isChecked() ? PlanLinkRecord : 0);
         links.append(link);
     }
     EventPlanManage::SetCurrentLinks(links);
     return links;
+}
+
+QCheckBox *LinkageSetTableWidget::recordBox(int row) const
+{
+    QWidget *cell = m_table->cellWidget(row, 2);
+    return cell ? cell->findChild<QCheckBox *>() : nullptr;
 }
 
 QList<int> LinkageSetTableWidget::rowChannels() const

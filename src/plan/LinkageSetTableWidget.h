@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class LinkageSetTable;
+class QCheckBox;
 struct CHANNEL;
 
 class LinkageSetTableWidget : public QWidget
@@ -25,6 +26,9 @@ public:
     QList<linkchannel> saveLinks();
     LinkageSetTable *table() const { return m_table; }
     QList<int> rowChannels() const;
+    // The row's "Enable Record" box: a control of its own, so that Tab and the
+    // arrow keys reach it beside the row's Delete.
+    QCheckBox *recordBox(int row) const;
 
 signals:
     void signalDelete(int channelId);

@@ -11,6 +11,7 @@
 #include "widgets/YMessageBox.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -84,6 +85,17 @@ void GroupSetWidget::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
     QWidget::changeEvent(event);
+}
+
+void GroupSetWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Frameless, so Escape is the only way out besides Cancel; it comes here
+    // from every control of the dialog that leaves it alone.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_cancelButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void GroupSetWidget::initDeviceTree()

@@ -195,6 +195,22 @@ void HasManageDeviceWidget::deleteDeviceSlot(int deviceId)
     m_table->refill();
 }
 
+QString HasManageDeviceWidget::selectedDevicesQuestion(const QList<int> &ids) const
+{
+    // The operator sees what goes before saying Yes: a few names, and how many more.
+    constexpr int kNamed = 3;
+    QStringList names;
+    for (int id : ids) {
+        DEVICE device;
+        if (names.size() < kNamed && CCommon::Instance()->getDevice(&device, id))
+            names << QStringLiteral("\"%1\"").arg(device.name);
+    }
+    QString listed = names.join(QStringLiteral(", "));
+    if (ids.size() > names.size())
+        listed = tr("%1 and %n more", nullptr, ids.size() - names.size()).arg(listed);
+    return tr("Delete the %n selected devices: %1?", nullptr, ids.size()).arg(listed);
+}
+
 void HasManageDeviceWidget::deleteSelectDeviceSlot()
 {
     if (!editingAllowed())
@@ -204,10 +220,11 @@ void HasManageDeviceWidget::deleteSelectDeviceSlot()
                                  YMessageBox::Ok);
         return;
     }
-    if (YMessageBox::showMessage(this, tr("Alarm"), tr("Delete Selected Devices?"), YMessageBox::Yes | YMessageBox::No)
+    const QList<int> ids = m_table->selectedIds();
+    if (YMessageBox::showMessage(this, tr("Alarm"), selectedDevicesQuestion(ids), YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return;
-    if (!DeviceDeletion::deleteDevices(m_table->selectedIds())) {
+    if (!DeviceDeletion::deleteDevices(ids)) {
         YMessageBox::showMessage(this, tr("Notice Message"), tr("The device could not be deleted!"), YMessageBox::Ok);
         return;
     }

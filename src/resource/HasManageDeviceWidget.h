@@ -53,6 +53,8 @@ private:
     // The editing guards of every modify and delete; false when refused.
     bool editingAllowed();
     void retranslateUi();
+    // "Delete the 5 selected devices: "Hall", "Lobby", "Yard" and 2 more?"
+    QString selectedDevicesQuestion(const QList<int> &ids) const;
 
     int m_deviceType = 0;
     int m_matchCursor = 0;

@@ -1,47 +1,33 @@
 #include "widgets/KeyboardFocusRing.h"
 
-#include "widgets/TextContrast.h"
-
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
-#include <QImage>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
 
 QPointer<KeyboardFocusRing> g_ring;
 bool g_installed = false;
 
-// The mean colour of the picture within the shape.
-QColor meanColour(const QImage &picture, const QRegion &shape)
+// The points within `by` pixels of the region, itself included.
+QRegion grown(const QRegion &region, int by)
 {
-    qint64 red = 0, green = 0, blue = 0, count = 0;
-    for (const QRect &rect : shape) {
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            for (int x = rect.left(); x <= rect.right(); ++x) {
-                if (!picture.valid(x, y))
-                    continue;
-                const QRgb pixel = picture.pixel(x, y);
-                red += qRed(pixel);
-                green += qGreen(pixel);
-                blue += qBlue(pixel);
-                ++count;
-            }
-        }
+    QRegion result = region;
+    for (int step = 1; step <= by; ++step) {
+        result = result.united(result.translated(1, 0))
+                     .united(result.translated(-1, 0))
+                     .united(result.translated(0, 1))
+                     .united(result.translated(0, -1));
     }
-    if (count == 0)
-        return Qt::white;
-    return QColor(int(red / count), int(green / count), int(blue / count));
+    return result;
 }
 
-// The points of the region that lie at least `by` pixels inside its edge.
-QRegion shrunk(const QRegion &region, int by)
+bool isScrollViewport(const QWidget *widget)
 {
-    return region.intersected(region.translated(by, 0))
-        .intersected(region.translated(-by, 0))
-        .intersected(region.translated(0, by))
-        .intersected(region.translated(0, -by));
+    const auto *area = widget->parentWidget() ? qobject_cast<const QAbstractScrollArea *>(widget->parentWidget())
+                                              : nullptr;
+    return area && area->viewport() == widget;
 }
 
 } // namespace
@@ -64,6 +50,7 @@ void KeyboardFocusRing::showOn(QWidget *widget)
 {
     if (g_ring) {
         // Later: the focus may move while the widget that had it is taken apart.
+        g_ring->watchChain(false);
         g_ring->hide();
         g_ring->deleteLater();
         g_ring = nullptr;
@@ -73,62 +60,106 @@ void KeyboardFocusRing::showOn(QWidget *widget)
         g_ring = new KeyboardFocusRing(widget);
 }
 
-KeyboardFocusRing::KeyboardFocusRing(QWidget *target) : QWidget(target)
+QWidget *KeyboardFocusRing::holderFor(QWidget *target)
+{
+    // A window with the focus has nothing around it: the frame lies inside it.
+    if (target->isWindow())
+        return target;
+    QWidget *holder = target->parentWidget();
+    QRect framed(target->mapTo(holder, QPoint(0, 0)), target->size());
+    framed.adjust(-Width, -Width, Width, Width);
+    // Up to the parent that holds the whole frame; never past the window or a
+    // scroll area's viewport, whose edges cut what the operator sees.
+    while (!holder->isWindow() && !isScrollViewport(holder) && !holder->rect().contains(framed)) {
+        framed.translate(holder->pos());
+        holder = holder->parentWidget();
+    }
+    return holder;
+}
+
+KeyboardFocusRing::KeyboardFocusRing(QWidget *target) : QWidget(holderFor(target)), m_target(target)
 {
     setObjectName(QStringLiteral("keyboardFocusRing"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    target->installEventFilter(this);
-    const QRegion shape = target->mask();
-    if (!shape.isEmpty()) {
-        // Read before the ring shows: the picture the line is drawn on, with
-        // what shows through it (a half-clear button over a video). The shape
-        // is in the widget's own pixels, the grab in the screen's.
-        QWidget *window = target->window();
-        const QRect area(target->mapTo(window, QPoint(0, 0)), target->size());
-        const QImage grabbed = window->grab(area).toImage().scaled(target->size());
-        const QColor picture = meanColour(grabbed, shape);
-        m_shapeLine = TextContrast::ratio(picture, Qt::black) >= TextContrast::ratio(picture, Qt::white)
-                          ? QColor(Qt::black)
-                          : QColor(Qt::white);
-    }
+    watchChain(true);
+    connect(target, &QObject::destroyed, this, &QObject::deleteLater);
     place();
-    show();
+}
+
+KeyboardFocusRing::~KeyboardFocusRing()
+{
+    // Gone with its parent while the widget lives on (a list's rows rebuilt).
+    watchChain(false);
+}
+
+void KeyboardFocusRing::watchChain(bool on)
+{
+    // The widget and the parents between it and the ring: any of them moving,
+    // resizing or hiding moves the frame. The ring's parent gains children above it.
+    for (QWidget *widget = m_target; widget; widget = widget->parentWidget()) {
+        if (on)
+            widget->installEventFilter(this);
+        else
+            widget->removeEventFilter(this);
+        if (widget == parentWidget())
+            break;
+    }
 }
 
 void KeyboardFocusRing::place()
 {
-    setGeometry(parentWidget()->rect());
+    if (!m_target)
+        return;
+    QWidget *holder = parentWidget();
+    const QRect own(holder == m_target ? QPoint(0, 0) : m_target->mapTo(holder, QPoint(0, 0)), m_target->size());
+    const QRect area = own.adjusted(-Width, -Width, Width, Width) & holder->rect();
+    setGeometry(area);
+    const QRegion shape = m_target->mask();
+    QRegion outline = shape.isEmpty() ? QRegion(m_target->rect()) : shape;
+    outline.translate(own.topLeft() - area.topLeft());
+    // Outside the outline; on a side that meets the edge of what shows the
+    // widget, the frame moves inside it by what the edge cuts away.
+    const QRegion room(rect());
+    const QRegion around = grown(outline, Width);
+    const QRegion cut = around.subtracted(room);
+    const QRegion body = cut.isEmpty() ? outline : outline.subtracted(grown(cut, Width));
+    const QRegion frame = around.intersected(room).subtracted(body);
+    m_light = grown(body, LightWidth).intersected(frame);
+    m_dark = frame.subtracted(m_light);
+    setVisible(m_target->isVisibleTo(holder) && !area.isEmpty());
     raise();
+    update();
 }
 
 bool KeyboardFocusRing::eventFilter(QObject *watched, QEvent *event)
 {
-    // Over the whole widget, above the children it gains later.
-    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
         place();
+        break;
+    case QEvent::ChildAdded:
+        // Above the children the parent gains later.
+        if (watched == parentWidget())
+            raise();
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void KeyboardFocusRing::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
+    // A dark line outside, a light one twice as wide next to the widget.
     QPainter painter(this);
-    const QRegion shape = parentWidget()->mask();
-    if (!shape.isEmpty()) {
-        // A shaped widget clips its children to its shape, so the frame lies on
-        // the widget's own picture: one line, in whichever colour stands out on it.
-        painter.setClipRegion(shape.subtracted(shrunk(shape, DarkWidth + LightWidth)));
-        painter.fillRect(rect(), m_shapeLine);
-        return;
-    }
-    // A dark line at the edge, a light one twice as wide inside it; the middle stays the widget's own.
-    const QRect edge = rect();
-    const QRect light = edge.adjusted(DarkWidth, DarkWidth, -DarkWidth, -DarkWidth);
-    const QRect inside = light.adjusted(LightWidth, LightWidth, -LightWidth, -LightWidth);
-    painter.setClipRegion(QRegion(edge).subtracted(QRegion(light)));
-    painter.fillRect(edge, Qt::black);
-    painter.setClipRegion(QRegion(light).subtracted(QRegion(inside)));
-    painter.fillRect(light, Qt::white);
+    painter.setClipRegion(m_dark);
+    painter.fillRect(rect(), Qt::black);
+    painter.setClipRegion(m_light);
+    painter.fillRect(rect(), Qt::white);
 }

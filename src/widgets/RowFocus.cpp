@@ -1,10 +1,19 @@
 #include "widgets/RowFocus.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,12 +30,25 @@ QList<QWidget *> controlsOf(QWidget *cell)
         return controls;
     if (takesTab(cell))
         controls.append(cell);
-    const QList<QWidget *> inside = cell->findChildren<QWidget *>();
-    for (QWidget *widget : inside) {
+    QList<QWidget *> inside = cell->findChildren<QWidget *>();
+    // Left to right as the operator sees them, whatever order they were made in.
+    std::stable_sort(inside.begin(), inside.end(), [cell](const QWidget *a, const QWidget *b) {
+        return a->mapTo(cell, QPoint(0, 0)).x() < b->mapTo(cell, QPoint(0, 0)).x();
+    });
+    for (QWidget *widget : qAsConst(inside)) {
         if (takesTab(widget) && widget->isVisibleTo(cell))
             controls.append(widget);
     }
     return controls;
+}
+
+// Controls whose own work is on the arrow keys: a value, a text cursor, a list.
+bool readsArrows(const QWidget *widget)
+{
+    return qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QComboBox *>(widget)
+           || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractSlider *>(widget)
+           || qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)
+           || qobject_cast<const QAbstractItemView *>(widget);
 }
 
 } // namespace
@@ -180,10 +202,48 @@ QModelIndex RowFocus::track(QWidget *now)
     const QModelIndex cell = now ? cellOf(now) : QModelIndex();
     m_focused = cell.isValid() ? now : nullptr;
     if (cell.isValid()) {
+        // Once per control: a second install only moves the filter to the front.
+        now->installEventFilter(this);
         m_focusedRow = cell.row();
         m_focusedPosition = qMax(0, rowControls(cell.row()).indexOf(now));
     }
     return cell;
+}
+
+bool RowFocus::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    return arrowKey(static_cast<QWidget *>(watched), key->key());
+}
+
+bool RowFocus::arrowKey(QWidget *control, int key)
+{
+    if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right)
+        return false;
+    if (readsArrows(control))
+        return false;
+    const QModelIndex cell = cellOf(control);
+    if (!cell.isValid())
+        return false;
+    const int row = cell.row();
+    const QList<QWidget *> controls = rowControls(row);
+    const int position = controls.indexOf(control);
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        QWidget *next = controls.value(position + (key == Qt::Key_Left ? -1 : 1));
+        // The ends of the row hold the keyboard: it never slips to a neighbour's word.
+        if (next)
+            next->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const int target = row + (key == Qt::Key_Up ? -1 : 1);
+    if (target < 0 || target >= m_view->model()->rowCount(m_view->rootIndex()) || rowControls(target).isEmpty())
+        return true;
+    focusRowControl(target, qMax(0, position));
+    return true;
 }
 
 void RowFocus::onSelectionChanged()

@@ -15,6 +15,10 @@
 // - When the row holding the focus goes (a delete, a reload of the list), the
 //   row now in its place (the next one, or the last at the end) is highlighted
 //   and its same control takes the focus, so that the keyboard stays in the list.
+// - On a cell control, Up and Down move to the same control of the row above
+//   or below, with the highlight; Left and Right move between the controls of
+//   the row and stop at its ends, as in the lists that paint their row words.
+//   A control that reads the arrows itself (a spin box, a text box) keeps them.
 
 #include <QModelIndex>
 #include <QObject>
@@ -34,8 +38,14 @@ public:
     // outside a view. Called by the row controls' constructors.
     static void keepWherePlaced(QWidget *cellWidget);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     explicit RowFocus(QAbstractItemView *view);
+
+    // True when the arrow key was one of the rule's; the focus moved or stayed.
+    bool arrowKey(QWidget *control, int key);
 
     void onFocusChanged(QWidget *old, QWidget *now);
     void onSelectionChanged();

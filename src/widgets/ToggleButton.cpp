@@ -2,7 +2,7 @@
 
 #include "widgets/RowFocus.h"
 
-ToggleButton::ToggleButton(QWidget *parent) : QPushButton(parent)
+ToggleButton::ToggleButton(QWidget *parent) : SinglePressButton(parent)
 {
     RowFocus::keepWherePlaced(this);
     setCheckable(true);

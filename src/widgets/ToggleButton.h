@@ -1,10 +1,12 @@
 #pragma once
 // A checkable button for a table cell (a favourite mark) that carries one value.
+// A double click toggles it once: twice would take the mark back.
 
-#include <QPushButton>
+#include "widgets/SinglePressButton.h"
+
 #include <QVariant>
 
-class ToggleButton : public QPushButton
+class ToggleButton : public SinglePressButton
 {
     Q_OBJECT
 public:

@@ -53,8 +53,9 @@ void walkPlanWizard(PlanEvent *wizard, const WizardWalk &walk)
     LinkageSetTable *links = linkage->tablePart()->table();
     QTRY_COMPARE(links->rowCount(), 1);
     if (walk.record) {
-        clickCheckBox(links, links->model()->index(0, 2));
-        QCOMPARE(links->item(0, 2)->checkState(), Qt::Checked);
+        QCheckBox *record = linkage->tablePart()->recordBox(0);
+        QTest::mouseClick(record, Qt::LeftButton, {}, QPoint(5, record->height() / 2));
+        QVERIFY(record->isChecked());
     }
     QTest::mouseClick(linkage->nextButton(), Qt::LeftButton);
     QTRY_COMPARE(navigator->pages()->currentIndex(), 2);

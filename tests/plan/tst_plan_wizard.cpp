@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTreeWidgetItemIterator>
+#include <QCheckBox>
 #include <QtTest>
 
 class PlanWizardTest : public QObject
@@ -57,6 +58,8 @@ private slots:
     void linkRowWordDeletes();
     void linkRowDoubleClickDeletesOne_data();
     void linkRowDoubleClickDeletesOne();
+    void linkRowKeysStayOnTheHighlightedRow_data();
+    void linkRowKeysStayOnTheHighlightedRow();
     void linkRowButtonsReadInEverySkin_data();
     void linkRowButtonsReadInEverySkin();
 };
@@ -237,11 +240,12 @@ void PlanWizardTest::recordChoiceComesBackWithItsChannel()
     GroupPosTree *tree = page.tree();
     tick(tree, itemOf(tree, 101));
     tick(tree, itemOf(tree, 102));
-    page.tablePart()->table()->item(1, 2)->setCheckState(Qt::Checked);
+    QCheckBox *record = page.tablePart()->recordBox(1);
+    QTest::mouseClick(record, Qt::LeftButton, {}, QPoint(5, record->height() / 2));
     tick(tree, itemOf(tree, 102)); // leaves
     QCOMPARE(page.tablePart()->rowChannels(), QList<int>{101});
     tick(tree, itemOf(tree, 102)); // comes back
-    QCOMPARE(page.tablePart()->table()->item(1, 2)->checkState(), Qt::Checked);
+    QVERIFY(page.tablePart()->recordBox(1)->isChecked());
     QCOMPARE(page.tablePart()->saveLinks().at(1).Link, int(PlanLinkLive | PlanLinkRecord));
 }
 
@@ -597,6 +601,66 @@ void PlanWizardTest::linkRowDoubleClickDeletesOne()
     QVERIFY(queuedCallsRan());
     QCOMPARE(page.tablePart()->rowChannels(), (QList<int>{102, 103}));
     QCOMPARE(checkedChannels(tree), (QList<int>{102, 103}));
+}
+
+void PlanWizardTest::linkRowKeysStayOnTheHighlightedRow_data()
+{
+    // The keys after a click on a row's name, and where the keyboard ends:
+    // its row and word (0: "Enable Record", 1: Delete). Space then works that word.
+    QTest::addColumn<int>("clickedRow");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("word");
+    const int tab = Qt::Key_Tab, left = Qt::Key_Left, right = Qt::Key_Right, up = Qt::Key_Up, down = Qt::Key_Down;
+    QTest::newRow("a click reaches the row's first word") << 1 << QList<int>{} << 1 << 0;
+    QTest::newRow("Tab: Record, Delete, the next row's Record") << 0 << QList<int>{tab, tab} << 1 << 0;
+    QTest::newRow("Tab: Record, then Delete") << 2 << QList<int>{tab} << 2 << 1;
+    QTest::newRow("Left from Delete stays in the row") << 1 << QList<int>{right, left, left} << 1 << 0;
+    QTest::newRow("Right stops at the row's end") << 1 << QList<int>{right, right} << 1 << 1;
+    QTest::newRow("Down keeps the word") << 0 << QList<int>{right, down} << 1 << 1;
+    QTest::newRow("Up keeps the word") << 2 << QList<int>{up, up} << 0 << 0;
+    QTest::newRow("Up stops at the first row") << 0 << QList<int>{right, up} << 0 << 1;
+    QTest::newRow("Down stops at the last row") << 2 << QList<int>{down} << 2 << 0;
+}
+
+// Every word of a linked channel's row is reached with Tab and the arrows, the
+// highlight goes with the keyboard, and Space works the highlighted row's word alone.
+void PlanWizardTest::linkRowKeysStayOnTheHighlightedRow()
+{
+    QFETCH(int, clickedRow);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, row);
+    QFETCH(int, word);
+    EngineFolder folder;
+    makeSite(3);
+    LinkageSetWidget page;
+    QVERIFY(shownOnScreen(page));
+    GroupPosTree *tree = page.tree();
+    for (int channel : {101, 102, 103})
+        tick(tree, itemOf(tree, channel));
+    LinkageSetTableWidget *links = page.tablePart();
+    QTableWidget *table = links->table();
+    QCOMPARE(links->rowChannels(), (QList<int>{101, 102, 103}));
+    const auto wordOf = [&](int r, int w) -> QWidget * {
+        if (w == 0)
+            return links->recordBox(r);
+        auto *buttons = qobject_cast<OperatorGroupButton *>(table->cellWidget(r, 3));
+        return buttons ? buttons->deleteButton() : nullptr;
+    };
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(clickedRow, 0)).center());
+    for (int key : qAsConst(keys))
+        QVERIFY(RowButtons::keyOnFocus(key));
+    QCOMPARE(QApplication::focusWidget(), wordOf(row, word));
+    QCOMPARE(RowButtons::selectedRow(table), row);
+
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Space));
+    QList<int> channels{101, 102, 103};
+    if (word == 1)
+        channels.removeAt(row);
+    QTRY_COMPARE(links->rowChannels(), channels);
+    for (int r = 0; r < links->table()->rowCount(); ++r)
+        QCOMPARE(links->recordBox(r)->isChecked(), word == 0 && r == row);
 }
 
 void PlanWizardTest::linkRowButtonsReadInEverySkin_data()

@@ -18,6 +18,7 @@
 
 #include <QPushButton>
 #include <QScreen>
+#include <QTranslator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -65,6 +66,8 @@ private slots:
     void deletionCascade();
     void deletingManyWritesOnce();
     void failingDeletionChangesNothing();
+    void deleteQuestionNamesTheDevices_data();
+    void deleteQuestionNamesTheDevices();
     void addDialogOpensInTheMiddleOfTheScreen();
 
 private:
@@ -393,7 +396,7 @@ void TestDevicePages::deletingManyWritesOnce()
     QSignalSpy deletedGroups(m_site->bridge(), &CCommon::signalDeleteGroup);
     BoxAnswerer boxes(QStringLiteral("Yes"));
     encoderPanel()->deleteSelectDeviceSlot();
-    QCOMPARE(boxes.texts, QStringList{"Delete Selected Devices?"});
+    QCOMPARE(boxes.texts, QStringList{"Delete the 2 selected devices: \"Hall\", \"Lobby\"?"});
     QCOMPARE(ResourceSite::select("Source.db", "select deviceId from DeviceTable"), (QList<QVariantList>{{3}}));
     QCOMPARE(ResourceSite::count("Source.db", "select count(*) from GroupTable"), 0);
     QCOMPARE(deletedGroups.size(), 1);
@@ -424,6 +427,42 @@ void TestDevicePages::failingDeletionChangesNothing()
     QVERIFY(m_site->bridge()->getDevice(&device, 1));
     QCOMPARE(encoderTable()->rowCount(), 1);
     QCOMPARE(BridgeFixture::requests(CMD_LOGOUT).size(), 0);
+}
+
+void TestDevicePages::deleteQuestionNamesTheDevices_data()
+{
+    QTest::addColumn<int>("ticked");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("one") << 1 << "Delete the selected device: \"Hall\"?";
+    QTest::newRow("two") << 2 << "Delete the 2 selected devices: \"Hall\", \"Lobby\"?";
+    QTest::newRow("three") << 3 << "Delete the 3 selected devices: \"Hall\", \"Lobby\", \"Yard\"?";
+    QTest::newRow("four") << 4 << "Delete the 4 selected devices: \"Hall\", \"Lobby\", \"Yard\" and 1 more?";
+    QTest::newRow("six") << 6 << "Delete the 6 selected devices: \"Hall\", \"Lobby\", \"Yard\" and 3 more?";
+}
+
+// The operator ticks rows and presses Delete: the question names what goes
+// (a few names, then how many more) in the English forms of its counts; No
+// keeps every device.
+void TestDevicePages::deleteQuestionNamesTheDevices()
+{
+    QFETCH(int, ticked);
+    QFETCH(QString, question);
+    QTranslator plurals;
+    QVERIFY(plurals.load(qEnvironmentVariable("TALVEX_SHIPPED_DATA") + QStringLiteral("/language/talvex_en.qm")));
+    QCoreApplication::installTranslator(&plurals);
+    const auto restore = qScopeGuard([&plurals] { QCoreApplication::removeTranslator(&plurals); });
+    const char *const names[] = {"Hall", "Lobby", "Yard", "Gate", "Dock", "Shed"};
+    for (int id = 1; id <= 6; ++id)
+        m_site->seedDevice(siteDevice(id, QString::fromLatin1(names[id - 1]), id % 2), id * 10, 0);
+    build();
+    ManageDeviceTable *table = encoderTable();
+    QCOMPARE(table->rowCount(), 6);
+    for (int id = 1; id <= ticked; ++id)
+        tick(table, table->rowOfDevice(id));
+    BoxAnswerer boxes(QStringLiteral("No"));
+    QTest::mouseClick(encoderPanel()->findChild<QPushButton *>(QStringLiteral("delDeviceButton")), Qt::LeftButton);
+    QTRY_COMPARE(boxes.texts, QStringList{question});
+    QCOMPARE(ResourceSite::count("Source.db", "select count(*) from DeviceTable"), 6);
 }
 
 // The device dialog has no parent; without a window manager it would open in

@@ -103,6 +103,8 @@ private slots:
     void channelKeysActOnTheHighlightedRow();
     void doubleClickOnDeleteRemovesOneChannel_data();
     void doubleClickOnDeleteRemovesOneChannel();
+    void escapeClosesTheDialog_data();
+    void escapeClosesTheDialog();
     void deletingAGroupFreesItsMembers();
     void dragInTheTreeKeepsThePressedGroup();
     void groupDialogListsEncodersOnly();
@@ -552,6 +554,35 @@ void TestGroupPages::doubleClickOnDeleteRemovesOneChannel()
     QVERIFY(!table->contains(25));
     QVERIFY(table->contains(26));
     dialog()->cancelSlot();
+    qApp->setStyleSheet(QString());
+}
+
+void TestGroupPages::escapeClosesTheDialog_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::newRow("from the name box") << 0;
+    QTest::newRow("from a channel's Delete") << 1;
+    QTest::newRow("from the device tree") << 2;
+}
+
+// Escape is Cancel wherever the keyboard is in the dialog: it closes, nothing
+// is stored, and the next Add opens empty.
+void TestGroupPages::escapeClosesTheDialog()
+{
+    QFETCH(int, place);
+    ChannelTableManageWidget *table = tenChannels(m_site.get(), view());
+    QVERIFY(table);
+    QSignalSpy added(dialog(), &GroupSetWidget::addGroupSignal);
+    QWidget *start = place == 0   ? static_cast<QWidget *>(dialog()->nameEdit())
+                     : place == 1 ? deletePictureOf(table, 3)
+                                  : static_cast<QWidget *>(dialog()->deviceTree());
+    QApplication::setActiveWindow(dialog());
+    start->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(start->hasFocus());
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Escape));
+    QVERIFY(!dialog()->isVisible());
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(table->rowCount(), 0);
     qApp->setStyleSheet(QString());
 }
 

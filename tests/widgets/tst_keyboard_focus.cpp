@@ -8,6 +8,8 @@
 #include "widgets/DeleteButton.h"
 #include "widgets/IrRegularButton.h"
 #include "widgets/KeyboardFocusRing.h"
+#include "widgets/OperateButton.h"
+#include "widgets/OperatorGroupButton.h"
 #include "widgets/PushButton.h"
 #include "widgets/RowFocus.h"
 #include "widgets/SwitchButton.h"
@@ -48,6 +50,7 @@ private slots:
     void everyFocusedControlShowsItsFrame_data();
     void everyFocusedControlShowsItsFrame();
     void rowRuleFindsTheRowWithoutAScan();
+    void arrowsMoveRowsAndWords();
 };
 
 void KeyboardFocusTest::initTestCase()
@@ -110,7 +113,8 @@ void KeyboardFocusTest::everyFocusedControlShowsItsFrame_data()
 }
 
 // Tab onto the control: what the focus adds to the window's picture around the
-// control stands out at least 3:1 from what lay there.
+// control stands out at least 3:1 from what lay there, and the control's own
+// pixels stay as they were.
 void KeyboardFocusTest::everyFocusedControlShowsItsFrame()
 {
     QFETCH(int, kind);
@@ -134,12 +138,31 @@ void KeyboardFocusTest::everyFocusedControlShowsItsFrame()
     before->setFocus();
     QTRY_VERIFY(before->hasFocus());
     const QRect around(control->mapTo(&window, QPoint(-3, -3)), control->size() + QSize(6, 6));
+    const QRect own(control->mapTo(&window, QPoint(0, 0)), control->size());
     const QImage plain = window.grab(around).toImage();
+    const QImage plainOwn = window.grab(own).toImage();
     QTest::keyClick(before, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), control);
     const QImage focused = window.grab(around).toImage();
     const double frame = RowButtons::changedContrast(focused, plain);
     QVERIFY2(frame >= 3.0, qPrintable(QStringLiteral("focus frame %1:1").arg(frame, 0, 'f', 2)));
+    // The frame lies around the control: its picture and words stay as they
+    // were. The style's own focus look of a plain button or text box may change them.
+    if (kind == PlainButton || kind == LineEdit)
+        return;
+    const QImage focusedOwn = window.grab(own).toImage();
+    const QRegion shape = control->mask().isEmpty() ? QRegion(control->rect()) : control->mask();
+    int hidden = 0, shown = 0;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            if (!shape.contains(QPoint(x, y)))
+                continue;
+            ++shown;
+            if (focusedOwn.pixel(x, y) != plainOwn.pixel(x, y))
+                ++hidden;
+        }
+    }
+    QVERIFY2(hidden == 0, qPrintable(QStringLiteral("the frame covers %1 of the control's %2 pixels").arg(hidden).arg(shown)));
 }
 
 // Tab from control to control at the end of a long table: each move finds its
@@ -173,6 +196,62 @@ void KeyboardFocusTest::rowRuleFindsTheRowWithoutAScan()
         QCOMPARE(view->currentIndex().row(), 295 + step);
     }
     QVERIFY2(model.asked < model.rowCount(), qPrintable(QString::number(model.asked)));
+}
+
+// In a list whose rows carry words (Delete, Modify, as the users list does):
+// Up and Down move the keyboard and the highlight a row and keep the word,
+// Left and Right move between the row's words and stop at its ends.
+void KeyboardFocusTest::arrowsMoveRowsAndWords()
+{
+    QWidget window;
+    auto *view = new QTableView(&window);
+    QStandardItemModel model(10, 2);
+    view->setModel(&model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setFocusPolicy(Qt::NoFocus);
+    QList<OperatorGroupButton *> rows;
+    for (int row = 0; row < 10; ++row) {
+        model.setItem(row, 0, new QStandardItem(QStringLiteral("user%1").arg(row)));
+        auto *words = new OperatorGroupButton(row);
+        words->removeOperateButton();
+        view->setIndexWidget(model.index(row, 1), words);
+        rows << words;
+    }
+    view->setColumnWidth(1, 200);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(view);
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    QWidget *first = rows.first()->deleteButton();
+    QWidget *second = rows.first()->modifyButton();
+    const bool deleteLeft = first->mapTo(rows.first(), QPoint()).x() < second->mapTo(rows.first(), QPoint()).x();
+    const auto leftWord = [&](int row) -> QWidget * {
+        return deleteLeft ? rows.at(row)->deleteButton() : rows.at(row)->modifyButton();
+    };
+    const auto rightWord = [&](int row) -> QWidget * {
+        return deleteLeft ? rows.at(row)->modifyButton() : rows.at(row)->deleteButton();
+    };
+    rightWord(0)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), rightWord(0));
+    for (int row = 1; row < 10; ++row) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), rightWord(row));
+        QCOMPARE(view->currentIndex().row(), row);
+        QVERIFY(view->selectionModel()->isRowSelected(row, QModelIndex()));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), rightWord(9));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), rightWord(9));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), leftWord(9));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), leftWord(9));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), leftWord(8));
+    QCOMPARE(view->currentIndex().row(), 8);
 }
 
 QTEST_MAIN(KeyboardFocusTest)

@@ -248,34 +248,43 @@ void TestTableCellControls::deleteButton()
 
 void TestTableCellControls::pictureButtonsPressOnceOnADoubleClick_data()
 {
-    QTest::addColumn<bool>("deleting");
-    QTest::newRow("a row's Delete") << true;
-    QTest::newRow("a plan's switch") << false;
+    QTest::addColumn<int>("kind");
+    QTest::newRow("a row's Delete") << 0;
+    QTest::newRow("a plan's switch") << 1;
+    QTest::newRow("an event's favourite star") << 2;
 }
 
 // A double click on a row's picture button presses it once: one delete, one
-// switch (which would otherwise switch back).
+// switch, one star (which would otherwise switch back).
 void TestTableCellControls::pictureButtonsPressOnceOnADoubleClick()
 {
-    QFETCH(bool, deleting);
+    QFETCH(int, kind);
     QWidget window;
     auto *remove = new DeleteButton(&window);
     auto *toggle = new SwitchButton(&window);
     toggle->move(0, 30);
-    window.resize(100, 80);
+    auto *star = new ToggleButton(&window);
+    star->setData(5);
+    star->setGeometry(0, 60, 20, 20);
+    window.resize(100, 100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy removed(remove, &DeleteButton::delBindData);
     QSignalSpy switchedOn(toggle, &SwitchButton::signalturnOn);
     QSignalSpy switchedOff(toggle, &SwitchButton::signalturnOff);
-    QPushButton *picture = deleting ? remove->pictureButton() : toggle->pictureButton();
+    QSignalSpy marked(star, &ToggleButton::onSignalFavorate);
+    QPushButton *picture = kind == 0 ? remove->pictureButton() : kind == 1 ? toggle->pictureButton() : star;
     RowButtons::doubleClickAt(picture, picture->rect().center(), false);
-    if (deleting) {
+    if (kind == 0) {
         QCOMPARE(removed.size(), 1);
-    } else {
+    } else if (kind == 1) {
         QCOMPARE(switchedOn.size(), 1);
         QCOMPARE(switchedOff.size(), 0);
         QVERIFY(toggle->isOn());
+    } else {
+        QCOMPARE(marked.size(), 1);
+        QCOMPARE(marked.at(0), QList<QVariant>({5, true}));
+        QVERIFY(star->isChecked());
     }
 }
 
