@@ -33,6 +33,23 @@
     </message>
 </context>
 <context>
+    <name>HasManageDeviceWidget</name>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 and %n more</numerusform>
+            <numerusform>%1 and %n more</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete the %n selected devices: %1?</source>
+        <translation>
+            <numerusform>Delete the selected device: %1?</numerusform>
+            <numerusform>Delete the %n selected devices: %1?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>HeldMatches</name>
     <message numerus="yes">
         <source>%1 (%n times)</source>

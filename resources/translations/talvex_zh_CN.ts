@@ -838,12 +838,12 @@
     <message>
         <location filename="../../src/app/ClientSession.cpp" line="+74"/>
         <location line="+16"/>
-        <location line="+93"/>
+        <location line="+97"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-108"/>
+        <location line="-112"/>
         <source>Another VANTOR instance is already running.Wait until it finishes or close it.</source>
         <translation>另一个VANTOR程序正在运行。请等待它结束或将其关闭。</translation>
     </message>
@@ -858,7 +858,7 @@
         <translation> 异常!!!</translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+86"/>
         <source>The client ends now.</source>
         <translation>客户端现在退出。</translation>
     </message>
@@ -2920,7 +2920,7 @@
 <context>
     <name>GroupSetWidget</name>
     <message>
-        <location filename="../../src/resource/GroupSetWidget.cpp" line="+76"/>
+        <location filename="../../src/resource/GroupSetWidget.cpp" line="+77"/>
         <source>Group name: </source>
         <translation>分组名称：</translation>
     </message>
@@ -2940,7 +2940,7 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+84"/>
         <source>Alarm</source>
         <translation>警告</translation>
     </message>
@@ -3373,21 +3373,21 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+139"/>
+        <location line="+156"/>
         <source>Search</source>
         <translation>搜索</translation>
     </message>
     <message>
-        <location line="-108"/>
+        <location line="-125"/>
         <location line="+4"/>
         <location line="+35"/>
         <location line="+5"/>
-        <location line="+19"/>
+        <location line="+36"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-63"/>
+        <location line="-80"/>
         <source>Please close the Planview first!</source>
         <translation>请先关闭预案视图！</translation>
     </message>
@@ -3403,12 +3403,26 @@
     </message>
     <message>
         <location line="+5"/>
-        <location line="+19"/>
+        <location line="+36"/>
         <source>The device could not be deleted!</source>
         <translation>设备未能删除！</translation>
     </message>
+    <message numerus="yes">
+        <location line="-18"/>
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 及另外 %n 台</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>Delete the %n selected devices: %1?</source>
+        <translation>
+            <numerusform>删除所选的 %n 台设备：%1？</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="-8"/>
+        <location line="+8"/>
         <source>No Device</source>
         <translation>没有设备</translation>
     </message>
@@ -3418,19 +3432,14 @@
         <translation>未选择设备，请重新选择！</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <location line="+28"/>
         <location line="+7"/>
         <source>Alarm</source>
         <translation>警告</translation>
     </message>
     <message>
-        <location line="-35"/>
-        <source>Delete Selected Devices?</source>
-        <translation>删除选中的设备？</translation>
-    </message>
-    <message>
-        <location line="+28"/>
+        <location line="-7"/>
         <source>The key can&apos;t be NULL!</source>
         <translation>关键字不能为空！</translation>
     </message>
@@ -4460,17 +4469,17 @@
 <context>
     <name>LinkageSetTableWidget</name>
     <message>
-        <location filename="../../src/plan/LinkageSetTableWidget.cpp" line="+39"/>
+        <location filename="../../src/plan/LinkageSetTableWidget.cpp" line="+44"/>
         <source>Enable Live</source>
         <translation>启用实时</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+12"/>
         <source>Enable Record</source>
         <translation>启用录像</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+15"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -4833,15 +4842,15 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/shell/MainWindow.cpp" line="+89"/>
+        <location filename="../../src/shell/MainWindow.cpp" line="+90"/>
         <location line="+7"/>
-        <location line="+280"/>
+        <location line="+303"/>
         <location line="+95"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-358"/>
+        <location line="-381"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -4851,42 +4860,42 @@
         <translation>没有足够的权限!</translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+94"/>
         <source>Loading Database...</source>
         <translation>正在加载数据库...</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+35"/>
         <source>Create RealMonitorWidget</source>
         <translation>正在创建实时监控</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Create EventCenter</source>
         <translation>正在创建事件中心</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Create QueryRecordWidget</source>
         <translation>正在创建录像回放</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Create EventDealwithMainWidget</source>
         <translation>正在创建事件处理</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Create ResourceManege</source>
         <translation>正在创建资源管理</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Create EMap</source>
         <translation>正在创建电子地图</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>Create UserManagerTabWidget</source>
         <translation>正在创建用户管理</translation>
     </message>
