@@ -35,7 +35,6 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocalSocket>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -464,21 +463,6 @@ void releaseStores()
     GlobalDataCenter::release();
 }
 
-QJsonObject simulatorCommand(const QJsonObject &command)
-{
-    char name[512];
-    if (VellixSim_socketName(name, sizeof name) <= 0)
-        return {};
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromUtf8(name));
-    if (!socket.waitForConnected(5000))
-        return {};
-    socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
-    // The socket is served on a thread of its own: the wait here holds nothing up.
-    while (!socket.canReadLine() && socket.waitForReadyRead(5000)) {
-    }
-    return QJsonDocument::fromJson(socket.readLine()).object();
-}
 
 QList<QJsonObject> simulatorRequests(int code)
 {

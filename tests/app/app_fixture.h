@@ -97,9 +97,6 @@ class MainWindow;
 
 // The requests the simulated devices received with this code, oldest first.
 QList<QJsonObject> simulatorRequests(int code);
-// One command through the running simulator's control socket, as a person or a
-// script outside the client sends it: its answer, empty when none came.
-QJsonObject simulatorCommand(const QJsonObject &command);
 
 // Starts the client's session and logs in as "admin" with the first password,
 // typed into the login dialog: whether the instance was claimed and the login done.

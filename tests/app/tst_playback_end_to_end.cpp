@@ -8,6 +8,7 @@
 // a recorder that pauses in an answer, or loses its end, still has its records shown.
 
 #include "app_fixture.h"
+#include "SimulatorSocket.h"
 
 #include "RecordedDay.h"
 #include "TestDataFolder.h"
@@ -527,7 +528,7 @@ void PlaybackEndToEndTest::pausedAnswerIsWaitedForAndALostEndGivenUp()
 
     // The recorder pauses after its first batch.
     const QJsonObject paused =
-        simulatorCommand({{"cmd", "shapeSearches"}, {"pauseAfterBatch", 0}, {"pauseMs", int(kPauseMs)}, {"times", 1}});
+        simulatorSocketCommand({{"cmd", "shapeSearches"}, {"pauseAfterBatch", 0}, {"pauseMs", int(kPauseMs)}, {"times", 1}});
     QVERIFY2(paused == (QJsonObject{{"ok", true}}), QJsonDocument(paused).toJson().constData());
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
     QVERIFY(page->busyOverlay()->isVisible());
@@ -550,7 +551,7 @@ void PlaybackEndToEndTest::pausedAnswerIsWaitedForAndALostEndGivenUp()
 
     // The same search; the recorder sends every batch and loses the end.
     answers.answers.clear();
-    const QJsonObject endLost = simulatorCommand({{"cmd", "shapeSearches"}, {"loseEnd", true}, {"times", 1}});
+    const QJsonObject endLost = simulatorSocketCommand({{"cmd", "shapeSearches"}, {"loseEnd", true}, {"times", 1}});
     QVERIFY2(endLost == (QJsonObject{{"ok", true}}), QJsonDocument(endLost).toJson().constData());
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(answers.answers.size(), 4, 10000);

@@ -40,6 +40,15 @@ QByteArray BridgeFixture::siteJson(const QJsonArray &devices)
     return QJsonDocument(site).toJson(QJsonDocument::Compact);
 }
 
+bool BridgeFixture::configureRecorderClock(int offsetSeconds)
+{
+    QJsonArray devices = siteDevices();
+    QJsonObject recorder = devices.at(0).toObject();
+    recorder.insert(QStringLiteral("clockOffset"), offsetSeconds);
+    devices.replace(0, recorder);
+    return VellixSim_configure(siteJson(devices).constData()) == 0;
+}
+
 CCommon *BridgeFixture::create(bool smartEnabled)
 {
     if (smartEnabled) {

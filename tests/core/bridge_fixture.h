@@ -55,6 +55,9 @@ public:
     // configures the simulator with the site.
     static QJsonArray siteDevices();
     static QByteArray siteJson(const QJsonArray &devices = siteDevices());
+    // The site again, its recorder's clock this many seconds ahead of the
+    // computer's (behind where negative); true when the simulator took it.
+    static bool configureRecorderClock(int offsetSeconds);
 
     static QList<QJsonObject> requestLog();
     static QList<QJsonObject> requests(int code);

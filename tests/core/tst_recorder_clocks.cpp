@@ -54,11 +54,7 @@ void TestRecorderClocks::cleanup()
 
 void TestRecorderClocks::setRecorderClock(int offsetSeconds)
 {
-    QJsonArray devices = BridgeFixture::siteDevices();
-    QJsonObject recorder = devices.at(0).toObject();
-    recorder.insert(QStringLiteral("clockOffset"), offsetSeconds);
-    devices.replace(0, recorder);
-    QCOMPARE(VellixSim_configure(BridgeFixture::siteJson(devices).constData()), 0);
+    QVERIFY(BridgeFixture::configureRecorderClock(offsetSeconds));
 }
 
 void TestRecorderClocks::alarm()

@@ -297,11 +297,7 @@ void EventDetailTest::downloadJudgedByTheRecordersClock_data()
 void EventDetailTest::downloadJudgedByTheRecordersClock()
 {
     QFETCH(int, clockOffset);
-    QJsonArray devices = BridgeFixture::siteDevices();
-    QJsonObject recorder = devices.at(0).toObject();
-    recorder.insert(QStringLiteral("clockOffset"), clockOffset);
-    devices.replace(0, recorder);
-    QCOMPARE(VellixSim_configure(BridgeFixture::siteJson(devices).constData()), 0);
+    QVERIFY(BridgeFixture::configureRecorderClock(clockOffset));
     // The alarm tells the client the recorder's time.
     QCOMPARE(VellixSim_injectAlarm(kSimDevices[0].address, kSimDevices[0].port, 2, 2, 1), 1);
     m_fixture->simulator().settle();

@@ -374,11 +374,7 @@ void TestLiveMediaCommands::instantPlaybackShowsTheRecordersLastSeconds_data()
 void TestLiveMediaCommands::instantPlaybackShowsTheRecordersLastSeconds()
 {
     QFETCH(int, clockOffset);
-    QJsonArray devices = BridgeFixture::siteDevices();
-    QJsonObject recorder = devices.at(0).toObject();
-    recorder.insert(QStringLiteral("clockOffset"), clockOffset);
-    devices.replace(0, recorder);
-    QCOMPARE(VellixSim_configure(BridgeFixture::siteJson(devices).constData()), 0);
+    QVERIFY(BridgeFixture::configureRecorderClock(clockOffset));
     m_live->simulator().wallSeconds = VellixSim_now() / 1000;
     // An alarm of the recorder tells its time.
     QCOMPARE(VellixSim_injectAlarm(kSimDevices[0].address, kSimDevices[0].port, 3, 2, 1), 1);

@@ -1,6 +1,7 @@
 // The contract of the simulated library beyond sessions: replies of every
 // request family with their fields, reply order per window, playback progress,
 // recordings and downloads as valid files, faces, decoders and overrides.
+#include "SimulatorSocket.h"
 #include "TestDataFolder.h"
 #include "sim_fixture.h"
 
@@ -71,21 +72,6 @@ int davRecords(const QString &path)
 }
 
 // One command through the simulator's control socket; its answer.
-QJsonObject socketCommand(const QJsonObject &command)
-{
-    char name[512];
-    if (!QTest::qWaitFor([&name] { return VellixSim_socketName(name, sizeof name) > 0; }))
-        return {};
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromUtf8(name));
-    if (!socket.waitForConnected(5000))
-        return {};
-    socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
-    while (!socket.canReadLine() && socket.waitForReadyRead(5000)) {
-    }
-    return QJsonDocument::fromJson(socket.readLine()).object();
-}
-
 struct Logged
 {
     TestDataFolder folder;
@@ -359,7 +345,7 @@ void TestSimContract::searchesPlayARealRecordersTiming()
         const QJsonObject shape = recorder == QLatin1String("pause")
             ? QJsonObject{{"cmd", "shapeSearches"}, {"pauseAfterBatch", 0}, {"pauseMs", 4000}, {"times", 1}}
             : QJsonObject{{"cmd", "shapeSearches"}, {"loseEnd", true}, {"times", 1}};
-        QCOMPARE(socketCommand(shape), (QJsonObject{{"ok", true}}));
+        QCOMPARE(simulatorSocketCommand(shape), (QJsonObject{{"ok", true}}));
     } else if (recorder == QLatin1String("pause"))
         VellixSim_shapeSearches(0, 4000, 0, 1);
     else if (recorder == QLatin1String("lost end"))
