@@ -88,13 +88,48 @@ void XcbPointer::release(Qt::MouseButton button)
     fake(XCB_BUTTON_RELEASE, buttonNumber(button));
 }
 
+namespace {
+
+// Whether the client has handled a release of one button: whichever widget or
+// popup gets it, the window system's part of it is done by then.
+class ReleaseSeen : public QObject
+{
+public:
+    explicit ReleaseSeen(Qt::MouseButton button) : m_button(button)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == m_button)
+            seen = true;
+        return false;
+    }
+
+private:
+    Qt::MouseButton m_button;
+};
+
+} // namespace
+
+bool XcbPointer::releaseAndSync(Qt::MouseButton button)
+{
+    if (!m_ready)
+        return false;
+    ReleaseSeen released(button);
+    release(button);
+    return QTest::qWaitFor([&released] { return released.seen; });
+}
+
 bool XcbPointer::click(QWidget *widget, const QPoint &at, Qt::MouseButton button)
 {
     if (!hover(widget, at))
         return false;
     press(button);
-    release(button);
-    return true;
+    return releaseAndSync(button);
 }
 
 namespace {

@@ -39,7 +39,11 @@ public:
     // hands out its events in order: all input before it is handled too, and
     // whatever that input led to has happened by then.
     bool moveAndSync(QWidget *widget, const QPoint &at);
-    // Hover, then press and release there.
+    // Releases and returns once the client has handled the release. Until
+    // then Qt's xcb plugin keeps the window pressed on; one destroyed before
+    // leaves it a dangling pointer that the next hidden window walks.
+    bool releaseAndSync(Qt::MouseButton button = Qt::LeftButton);
+    // Hover, then press and release there; returns once the release is handled.
     bool click(QWidget *widget, const QPoint &at, Qt::MouseButton button = Qt::LeftButton);
 
     // Press on the source's point, moves past the drag distance and on to the
