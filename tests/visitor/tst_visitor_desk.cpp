@@ -1968,6 +1968,22 @@ void TestVisitorDesk::heldMatchesToldInTheOpenForm()
     QCOMPARE(line->text(), desk.heldLine());
     QVERIFY(line->isVisibleTo(window));
     QVERIFY(window->rect().contains(line->geometry()));
+    if (!refusal) {
+        QTest::keyClick(window, Qt::Key_Escape);
+        return;
+    }
+    // Alice, on show, refused: she leaves the line, and the dialog opens again
+    // with the one still waiting, as short as that needs.
+    const int grown = window->height();
+    QTest::keyClicks(typing, QStringLiteral("no appointment"));
+    QTest::mouseClick(panel->refuseDialog()->okButton(), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(desk.heldLine(), chinese);
+    QTest::mouseClick(panel->refuseButton(), Qt::LeftButton);
+    QVERIFY(window->isVisible());
+    QCOMPARE(line->text(), chinese);
+    QVERIFY(window->rect().contains(line->geometry()));
+    QVERIFY(window->height() < grown);
     QTest::keyClick(window, Qt::Key_Escape);
 }
 
