@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kButtonStyle =
@@ -28,6 +30,10 @@ const char *const kFieldStyle =
     "QComboBox::drop-down{border:none;background:transparent;}"
     "QComboBox::down-arrow{image:url(:/realCtrlBar/down_arrow1);}"
     "QComboBox::down-arrow:hover{image:url(:/realCtrlBar/down_arrow_hover1);}";
+
+// The forms' own heights, without a held line.
+constexpr int kReleaseFormHeight = 310;
+constexpr int kRefusalHeight = 225;
 
 QFont formFont()
 {
@@ -62,12 +68,60 @@ QTextEdit *textBox(QWidget *parent, const QRect &where)
     return box;
 }
 
-void addBackground(QWidget *window)
+void fitBackground(QLabel *background)
+{
+    const QSize size = background->parentWidget()->size();
+    background->setGeometry(QRect(QPoint(0, 0), size));
+    background->setPixmap(QPixmap(QStringLiteral(":/resourceManage/addpage"))
+                              .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+QLabel *addBackground(QWidget *window)
 {
     auto *background = new QLabel(window);
-    background->setGeometry(window->rect());
-    background->setPixmap(QPixmap(QStringLiteral(":/resourceManage/addpage"))
-                              .scaled(window->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    fitBackground(background);
+    return background;
+}
+
+// Room under the held line to the form's lower edge.
+constexpr int kHeldLineBottom = 15;
+
+// The held line under a form's buttons, from `top` down, as wide as the form
+// less its margins. Words only: it takes neither the keyboard nor the mouse,
+// so a press on it still drags the form.
+QLabel *addHeldLine(QWidget *form, int top, int margin)
+{
+    auto *line = new QLabel(form);
+    line->setObjectName(QStringLiteral("m_held_label"));
+    // Names come from the person library: never read as markup.
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignCenter);
+    line->setFocusPolicy(Qt::NoFocus);
+    line->setTextInteractionFlags(Qt::NoTextInteraction);
+    line->setFont(formFont());
+    line->setStyleSheet(QStringLiteral("color:#b03a2e;"));
+    line->setGeometry(margin, top, form->width() - 2 * margin, 0);
+    line->hide();
+    return line;
+}
+
+// The form as tall as the line needs below its buttons, or of its own height
+// without one; it grows down, so the boxes and buttons stay where they were.
+void showHeldLine(QWidget *form, QLabel *background, QLabel *line, int ownHeight, const QString &text)
+{
+    line->setText(text);
+    int height = ownHeight;
+    if (!text.isEmpty()) {
+        line->ensurePolished();
+        line->resize(line->width(), line->heightForWidth(line->width()));
+        height = std::max(ownHeight, line->geometry().bottom() + 1 + kHeldLineBottom);
+    }
+    line->setVisible(!text.isEmpty());
+    if (form->height() == height)
+        return;
+    form->setFixedSize(form->width(), height);
+    fitBackground(background);
 }
 
 void addTitle(QWidget *window, const QString &text)
@@ -85,12 +139,12 @@ AccessRegisterWidget::AccessRegisterWidget(QWidget *parent) : QWidget(parent)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     WindowPlacement::centreOnFirstShow(this);
-    setFixedSize(482, 310);
+    setFixedSize(482, kReleaseFormHeight);
     setAutoFillBackground(true);
     setObjectName(QStringLiteral("accessregisterwidget"));
     setStyleSheet(QStringLiteral("QWidget#accessregisterwidget{background-color:white;}") + QString::fromLatin1(kFieldStyle)
                   + QString::fromLatin1(kButtonStyle));
-    addBackground(this);
+    m_background = addBackground(this);
     addTitle(this, tr("Manual pass register"));
 
     caption(this, tr("Pass Reason:"), QRect(30, 55, 80, 20), Qt::AlignRight);
@@ -124,12 +178,18 @@ AccessRegisterWidget::AccessRegisterWidget(QWidget *parent) : QWidget(parent)
     m_cancel->setGeometry(166, 260, 65, 23);
     m_ok = new QPushButton(tr("Ok"), this);
     m_ok->setGeometry(251, 260, 65, 23);
+    m_heldLine = addHeldLine(this, m_ok->geometry().bottom() + 11, 30);
 
     currentIndexChangedSlot(NoReason);
     connect(m_passReason, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &AccessRegisterWidget::currentIndexChangedSlot);
     connect(m_ok, &QPushButton::clicked, this, &AccessRegisterWidget::okSlot);
     connect(m_cancel, &QPushButton::clicked, this, &AccessRegisterWidget::cancelSlot);
+}
+
+void AccessRegisterWidget::setHeldNotice(const QString &text)
+{
+    showHeldLine(this, m_background, m_heldLine, kReleaseFormHeight, text);
 }
 
 QList<QWidget *> AccessRegisterWidget::reasonFields() const
@@ -262,14 +322,14 @@ RefuseAccessWidget::RefuseAccessWidget(QWidget *parent) : QWidget(parent)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     WindowPlacement::centreOnFirstShow(this);
-    setFixedSize(300, 225);
+    setFixedSize(300, kRefusalHeight);
     setAutoFillBackground(true);
     setObjectName(QStringLiteral("accessregisterwidget"));
     setStyleSheet(QStringLiteral("QWidget#accessregisterwidget{background-color:white;}"
                                  "QTextEdit{border:1px solid lightgray;border-radius:1px;}"
                                  "QPushButton{border:1px solid lightgray;}QPushButton:hover{border:1px solid "
                                  "lightgreen;}QPushButton:pressed{border:1px solid blue;}"));
-    addBackground(this);
+    m_background = addBackground(this);
     addTitle(this, tr("Refuse Pass"));
     QLabel *reasonCaption = caption(this, tr("Refuse Reason:"), QRect(20, 50, 100, 22), Qt::AlignLeft);
     reasonCaption->setObjectName(QStringLiteral("m_refuseReason_label"));
@@ -279,8 +339,14 @@ RefuseAccessWidget::RefuseAccessWidget(QWidget *parent) : QWidget(parent)
     m_cancel->setGeometry(75, 180, 65, 23);
     m_ok = new QPushButton(tr("OK"), this);
     m_ok->setGeometry(160, 180, 65, 23);
+    m_heldLine = addHeldLine(this, m_ok->geometry().bottom() + 11, 20);
     connect(m_ok, &QPushButton::clicked, this, &RefuseAccessWidget::okSlot);
     connect(m_cancel, &QPushButton::clicked, this, &RefuseAccessWidget::cancelSlot);
+}
+
+void RefuseAccessWidget::setHeldNotice(const QString &text)
+{
+    showHeldLine(this, m_background, m_heldLine, kRefusalHeight, text);
 }
 
 void RefuseAccessWidget::okSlot()
@@ -415,4 +481,10 @@ void AccessOperatorWidget::openRegisterForm()
 void AccessOperatorWidget::openRefuseDialog()
 {
     m_refuseDialog->show();
+}
+
+void AccessOperatorWidget::setHeldNotice(const QString &text)
+{
+    m_registerForm->setHeldNotice(text);
+    m_refuseDialog->setHeldNotice(text);
 }

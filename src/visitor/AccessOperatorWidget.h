@@ -42,6 +42,10 @@ public:
     QTextEdit *visitReasonEdit() const { return m_visitReason; }
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
+    QLabel *heldLine() const { return m_heldLine; }
+    // The matches the door stays shut for, told under the buttons: she looks
+    // at the form while she types. The form grows down for it, nothing moves.
+    void setHeldNotice(const QString &text);
     // The memo pair, then the twelve visitor widgets.
     QList<QWidget *> reasonFields() const;
 
@@ -81,6 +85,8 @@ private:
     QTextEdit *m_visitReason = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_ok = nullptr;
+    QLabel *m_background = nullptr;
+    QLabel *m_heldLine = nullptr;
     vistorinfo m_lastPass;
     // An "Ok" is being decided, question and all.
     bool m_deciding = false;
@@ -100,6 +106,9 @@ public:
     QTextEdit *reasonEdit() const { return m_reason; }
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
+    QLabel *heldLine() const { return m_heldLine; }
+    // As the release form's: under the buttons, the dialog grown down for it.
+    void setHeldNotice(const QString &text);
 
 signals:
     void refuseSignal();
@@ -126,6 +135,8 @@ private:
     QTextEdit *m_reason = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_ok = nullptr;
+    QLabel *m_background = nullptr;
+    QLabel *m_heldLine = nullptr;
     vistorinfo m_lastRefusal;
     // The word about an empty reason is up.
     bool m_deciding = false;
@@ -149,6 +160,8 @@ public:
     // Shown by the page once it has taken what the panel shows.
     void openRegisterForm();
     void openRefuseDialog();
+    // The desk's line of held matches, told in both forms as well.
+    void setHeldNotice(const QString &text);
 
 signals:
     // "Manual release" or "Refuse to pass" was pressed.

@@ -279,7 +279,10 @@ bool VisitorRegisterWidget::openDoor(const QString &device, qint64 row, const QS
 
 void VisitorRegisterWidget::showHeld()
 {
-    m_matchResult->setHeldNotice(m_held.text());
+    const QString text = m_held.text();
+    m_matchResult->setHeldNotice(text);
+    // And where she looks while she types in a form.
+    m_operatorPanel->setHeldNotice(text);
 }
 
 void VisitorRegisterWidget::updateDoorNotice()

@@ -206,6 +206,8 @@ private slots:
     void heldMatchReadsAsKeptShut();
     void refusalHoldsTheDoorUntilItCloses_data();
     void refusalHoldsTheDoorUntilItCloses();
+    void heldMatchesToldInTheOpenForm_data();
+    void heldMatchesToldInTheOpenForm();
 };
 
 void TestVisitorDesk::bestCandidate_data()
@@ -1858,6 +1860,131 @@ void TestVisitorDesk::heldMatchReadsAsKeptShut()
         keptShut << QStringList{"Alice", "Door kept shut"};
     QCOMPARE(accessRecord(records, VisitorMatch::DoorHeld), keptShut);
     QCOMPARE(exportedRows(records, QDir::current().filePath(QStringLiteral("held.xlsx"))), keptShut);
+}
+
+void TestVisitorDesk::heldMatchesToldInTheOpenForm_data()
+{
+    QTest::addColumn<QSize>("pageSize");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("shown"); // when the form opened
+    QTest::addColumn<QString>("why"); // after "The door stays shut for <name>"
+    // The room the page gets in the client's window at 1220 x 768 and 1024 x 768.
+    const QList<QPair<const char *, QSize>> sizes{{"1220 x 768", QSize(1200, 593)}, {"1024 x 768", QSize(1004, 593)}};
+    const QString byForm = QStringLiteral(": a blacklisted person was shown while the form is open.");
+    const QString byRefusal = QStringLiteral(": a refusal is being entered.");
+    for (const auto &size : sizes) {
+        QTest::addRow("%s, release form open over Mallory", size.first) << size.second << "release" << 2 << byForm;
+        QTest::addRow("%s, refusal of Alice being entered", size.first) << size.second << "refuse" << 1 << byRefusal;
+    }
+}
+
+// Matches held while the operator types in a form are told in that form too,
+// as the desk's line tells them and as they come: under its buttons, clear of
+// every box and button, while the keyboard stays in the box she types in.
+void TestVisitorDesk::heldMatchesToldInTheOpenForm()
+{
+    QFETCH(QSize, pageSize);
+    QFETCH(QString, form);
+    QFETCH(int, shown);
+    QFETCH(QString, why);
+    struct ClientSheet
+    {
+        ClientSheet() { qApp->setStyleSheet(loadStyleSheet()); }
+        ~ClientSheet() { qApp->setStyleSheet(QString()); }
+    } sheet;
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    desk.page->resize(pageSize);
+    showFace(fixture, desk, {shown}, {95});
+    BoxAnswerer boxes;
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    const bool refusal = form == QLatin1String("refuse");
+    QWidget *window = nullptr;
+    QLabel *line = nullptr;
+    QWidget *typing = nullptr;
+    if (refusal) {
+        openRefusal(panel);
+        window = panel->refuseDialog();
+        line = panel->refuseDialog()->heldLine();
+        typing = panel->refuseDialog()->reasonEdit();
+    } else {
+        fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
+        window = panel->registerForm();
+        line = panel->registerForm()->heldLine();
+        typing = panel->registerForm()->memoEdit();
+        // From the pass reason into the memo, as she goes on typing there.
+        QTest::mouseClick(typing, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(QApplication::focusWidget(), typing);
+    const QSize ownSize = window->size();
+    const QPoint placed = window->pos();
+    QVERIFY(!line->isVisibleTo(window));
+
+    auto heldOf = [&why](const QString &name) { return QStringLiteral("The door stays shut for ") + name + why; };
+    const QString alice = heldOf(QStringLiteral("Alice"));
+    const QString chinese = heldOf(QString::fromUtf8("张三丰李四王五赵"));
+    const QList<QPair<int, QString>> matches{
+        {1, alice}, {1, alice + QStringLiteral(" (2 times)")}, {3, alice + QStringLiteral(" (2 times)\n") + chinese},
+        {1, chinese + QStringLiteral("\n") + alice + QStringLiteral(" (3 times)")}};
+    for (const auto &match : matches) {
+        showFace(fixture, desk, {match.first}, {95});
+        QCoreApplication::processEvents();
+        const QString told = match.second;
+        QCOMPARE(desk.heldLine(), told);
+        QVERIFY(line->isVisibleTo(window));
+        QCOMPARE(line->text(), told);
+        QCOMPARE(line->textFormat(), Qt::PlainText);
+        // Inside the form, wholly drawn, over nothing and under nothing.
+        const QRect where = line->geometry();
+        QVERIFY(window->rect().contains(where));
+        QVERIFY(where.height() >= line->heightForWidth(where.width()));
+        QCOMPARE(window->childAt(where.center()), static_cast<QWidget *>(line));
+        for (QWidget *control : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (control->isVisibleTo(window) && control->focusPolicy() != Qt::NoFocus)
+                QVERIFY2(!control->geometry().intersects(where), qPrintable(control->metaObject()->className()));
+        }
+        // The form grew down for the words: nothing she works with moved.
+        QCOMPARE(window->pos(), placed);
+        QCOMPARE(window->width(), ownSize.width());
+        // The keyboard stays in her box: what she types goes on there.
+        QVERIFY(window->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), typing);
+    }
+    QCOMPARE(line->focusPolicy(), Qt::NoFocus);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(", still typing"));
+    QVERIFY(qobject_cast<QTextEdit *>(typing)->toPlainText().endsWith(QStringLiteral(", still typing")));
+    QCOMPARE(boxes.texts, QStringList{});
+
+    // Given up and opened again: the line reads as the desk's does now.
+    QTest::keyClick(typing, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    QTest::mouseClick(refusal ? panel->refuseButton() : panel->releaseButton(), Qt::LeftButton);
+    QVERIFY(window->isVisible());
+    QCOMPARE(line->text(), desk.heldLine());
+    QVERIFY(line->isVisibleTo(window));
+    QVERIFY(window->rect().contains(line->geometry()));
+    if (!refusal) {
+        QTest::keyClick(window, Qt::Key_Escape);
+        return;
+    }
+    // Alice, on show, refused: she leaves the line, and the dialog opens again
+    // with the one still waiting, as short as that needs.
+    const int grown = window->height();
+    QTest::keyClicks(typing, QStringLiteral("no appointment"));
+    QTest::mouseClick(panel->refuseDialog()->okButton(), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(desk.heldLine(), chinese);
+    QTest::mouseClick(panel->refuseButton(), Qt::LeftButton);
+    QVERIFY(window->isVisible());
+    QCOMPARE(line->text(), chinese);
+    QVERIFY(window->rect().contains(line->geometry()));
+    QVERIFY(window->height() < grown);
+    QTest::keyClick(window, Qt::Key_Escape);
 }
 
 void TestVisitorDesk::refusalHoldsTheDoorUntilItCloses_data()
