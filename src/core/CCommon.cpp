@@ -352,11 +352,16 @@ void CCommon::getDeviceInfo(const QString &deviceId, int style, const QString &u
 
 void CCommon::logoutDevice(int *style, int *port, const QString &address, const QString &deviceId)
 {
+    m_requests.switchOffOutputsOf(deviceId);
     m_sessions.logoutDevice(style, port, address, deviceId);
     m_recorderClocks.forget(deviceId);
 }
 
-void CCommon::logoutAllDevices() { m_sessions.logoutAllDevices(); }
+void CCommon::logoutAllDevices()
+{
+    m_requests.switchOffAllOutputs();
+    m_sessions.logoutAllDevices();
+}
 bool CCommon::searchOnlineDevices(int *sequence) { return m_sessions.searchOnlineDevices(sequence); }
 
 int CCommon::getDeviceState(const QString &deviceId, int *state, int *out2, int *out3, int *out4, int *out5)

@@ -233,10 +233,35 @@ int DeviceRequests::setAlarmOutput(int output, int value, const QString &deviceI
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, value);
     // A switch-on no device takes opens nothing, and its caller must know; an
     // off is sent whatever the state, so no output stays on behind a lost link.
-    if (value != 0)
-        return m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
+    if (value != 0) {
+        const int posted = m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
+        if (posted == 0)
+            m_outputsOn[deviceId].insert(output);
+        return posted;
+    }
     m_poster.post(block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
+    auto on = m_outputsOn.find(deviceId);
+    if (on != m_outputsOn.end()) {
+        on->remove(output);
+        if (on->isEmpty())
+            m_outputsOn.erase(on);
+    }
     return 0;
+}
+
+void DeviceRequests::switchOffAllOutputs()
+{
+    for (const QString &deviceId : m_outputsOn.keys())
+        switchOffOutputsOf(deviceId);
+}
+
+void DeviceRequests::switchOffOutputsOf(const QString &deviceId)
+{
+    const QSet<int> outputs = m_outputsOn.take(deviceId);
+    for (int output : outputs) {
+        LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
+        m_poster.post(block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
+    }
 }
 
 void DeviceRequests::initFaceLibrary(const QString &configurationFile)

@@ -10,6 +10,8 @@
 
 #include "Vellix.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -64,6 +66,11 @@ public:
     // output is 1-based. Switching on needs the device online (-1 when not,
     // nothing posted); switching off is always posted.
     int setAlarmOutput(int output, int value, const QString &deviceId);
+    // Switches off what this client switched on at the device: a session let
+    // go with an output on (a door) would leave it on, as its off could no
+    // longer reach the device.
+    void switchOffOutputsOf(const QString &deviceId);
+    void switchOffAllOutputs();
     void initFaceLibrary(const QString &configurationFile);
     int resetFaceLibrary();
     // The feature block stays the caller's; the reply hands it back.
@@ -84,4 +91,6 @@ public:
 private:
     RequestPoster &m_poster;
     const LogicLibraryCalls &m_calls;
+    // The outputs (1-based) this client switched on, by device.
+    QHash<QString, QSet<int>> m_outputsOn;
 };

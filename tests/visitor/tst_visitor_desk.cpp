@@ -200,6 +200,7 @@ private slots:
     void doorWaitsForItsRow();
     void eachPassGetsAWholeOpening_data();
     void eachPassGetsAWholeOpening();
+    void doorShutsBeforeItsDeviceIsLetGo();
     void latestBlacklistedIsAskedAbout_data();
     void latestBlacklistedIsAskedAbout();
     void heldMatchReadsAsKeptShut_data();
@@ -1687,6 +1688,30 @@ void TestVisitorDesk::eachPassGetsAWholeOpening()
     const QList<StoredVisit> rows = visitsInFile(fixture);
     QCOMPARE(rows.last().passReason,
              int(second == QLatin1String("match") ? VisitorMatch::AutoRecognition : VisitorMatch::ManualRelease));
+}
+
+// The door's recorder deleted, or its address changed, within an opening: the
+// client lets its session go, and an off sent after that reaches nobody, so the
+// door would stay open. The off goes first.
+void TestVisitorDesk::doorShutsBeforeItsDeviceIsLetGo()
+{
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {1}, {95});
+    desk.advance(500);
+    int style = kSimDevices[0].style;
+    int port = kSimDevices[0].port;
+    fixture.bridge()->logoutDevice(&style, &port, QString::fromLatin1(kSimDevices[0].address), QStringLiteral("1"));
+    desk.advance(3000);
+
+    const QList<DoorSwitch> switches = doorSwitches(fixture);
+    QVERIFY(switches.size() >= 2);
+    QCOMPARE(switches[0].value, 1);
+    QCOMPARE(switches[1].value, 0);
+    QCOMPARE(switches[1].device, QStringLiteral("1"));
+    QVERIFY2(switches[1].heard, "the off reached no session");
 }
 
 void TestVisitorDesk::latestBlacklistedIsAskedAbout_data()
