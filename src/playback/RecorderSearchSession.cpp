@@ -36,8 +36,13 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, bool en
     const quint64 heard = m_answersHeard++;
     const auto owner = std::find_if(m_sent.begin(), m_sent.end(),
                                     [channel](const Query &query) { return query.channel == channel && !query.over; });
-    if (owner == m_sent.end())
+    if (owner == m_sent.end()) {
+        // An answer after every query of its channel was taken as over: the
+        // order those were ended by did not hold.
+        if (m_order == Order::Kept)
+            m_order = Order::Mixed;
         return result;
+    }
     learnOrder(*owner, end, heard, nowMs);
     // On a recorder known to answer in the order of sending, nothing more
     // comes for the queries sent before this one.
@@ -136,19 +141,24 @@ void RecorderSearchSession::learnOrder(Query &owner, bool end, quint64 heard, qi
     ++owner.answers;
     if (first && owner.waitedThroughAnother && m_order == Order::Unknown && ++m_orderProofs >= kOrderProofs)
         m_order = Order::Kept;
-    // A query of another channel asked with this one (nothing heard in
-    // between, and no later than this answer took) and still unanswered
+    // The next query of another channel asked with this one (nothing heard
+    // in between, and no later than this answer took) and still unanswered
     // waited through every batch of this one. Its first answer, when it
     // comes, shows the recorder kept the order. Asked later, or beside a
-    // short answer, it may only have been slower to begin.
+    // short answer, it may only have been slower to begin. One whole answer
+    // proves one wait: the queries behind the next one prove nothing until
+    // the next one's own whole answer, or several slow starts would count
+    // as several proofs.
     if (!end || owner.answers < kOrderProofBatches + 1)
         return;
     const qint64 answerTookMs = nowMs - owner.firstAnswerMs;
     for (Query &later : m_sent) {
         const qint64 askedAfterMs = later.sentAtMs - owner.sentAtMs;
         if (later.channel != owner.channel && later.order > owner.order && later.answers == 0
-            && later.sentAfterHeard == owner.sentAfterHeard && (askedAfterMs == 0 || askedAfterMs < answerTookMs))
+            && later.sentAfterHeard == owner.sentAfterHeard && (askedAfterMs == 0 || askedAfterMs < answerTookMs)) {
             later.waitedThroughAnother = true;
+            return;
+        }
     }
 }
 

@@ -219,6 +219,12 @@ void TestRecorderSearchSession::roads_data()
                        "q2 batch", "q2 batch", "q2 end", "release ch2", "q3 batch", "q3 batch", "q3 end",
                        "release ch3", "q4 batch", "q4 end", "release ch4", "send q5", "q5 batch", "release ch1",
                        "- end", "send q6", "q6 end", "release ch1"};
+    QTest::newRow("one whole answer, three slow starts: one proof, the next of a cancelled channel held")
+        << "ask 1; ask 2; ask 3; ask 4; batch 1; batch 1; end 1; batch 2; batch 3; batch 4; cancel; ask 2; "
+           "batch 2; end 2; batch 2; end 2"
+        << QStringList{"send q1", "send q2", "send q3", "send q4", "q1 batch", "q1 batch", "q1 end", "release ch1",
+                       "q2 batch", "q3 batch", "q4 batch", "release ch2", "release ch3", "release ch4", "- batch",
+                       "- end", "send q5", "q5 batch", "q5 end", "release ch2"};
     QTest::newRow("a new connection shows its order anew")
         << "ordered; ask 1; batch 1; cancel; drop; ask 1; batch 1; cancel; ask 1; end 1; end 1"
         << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "q2 batch", "release ch1", "- end",
