@@ -36,13 +36,8 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, bool en
     const quint64 heard = m_answersHeard++;
     const auto owner = std::find_if(m_sent.begin(), m_sent.end(),
                                     [channel](const Query &query) { return query.channel == channel && !query.over; });
-    if (owner == m_sent.end()) {
-        // An answer after every query of its channel was taken as over: the
-        // order those were ended by did not hold.
-        if (m_order == Order::Kept)
-            m_order = Order::Mixed;
+    if (owner == m_sent.end())
         return result;
-    }
     learnOrder(*owner, end, heard, nowMs);
     // On a recorder known to answer in the order of sending, nothing more
     // comes for the queries sent before this one.
