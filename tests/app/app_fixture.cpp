@@ -464,6 +464,21 @@ void releaseStores()
 }
 
 
+QList<int> storedLogTypes()
+{
+    SysLogDBInfo filter;
+    SysLogDBInfo *rows = nullptr;
+    int count = 0;
+    SqlNlogDatabase::instance()->getSystemLog(filter, &rows, count);
+    QList<int> types;
+    for (int index = 0; index < count; ++index)
+        types.append(rows[index].type);
+    if (rows)
+        SqlNlogDatabase::instance()->freeBuffer(rows, count);
+    SqlNlogDatabase::release();
+    return types;
+}
+
 QList<QJsonObject> simulatorRequests(int code)
 {
     const int size = VellixSim_requestLog(nullptr, 0);

@@ -97,6 +97,8 @@ class MainWindow;
 
 // The requests the simulated devices received with this code, oldest first.
 QList<QJsonObject> simulatorRequests(int code);
+// The types of the system log's rows in the data folder, oldest first.
+QList<int> storedLogTypes();
 
 // Starts the client's session and logs in as "admin" with the first password,
 // typed into the login dialog: whether the instance was claimed and the login done.

@@ -13,25 +13,6 @@
 #include <QProcess>
 #include <QtTest>
 
-namespace {
-
-QList<int> logTypes()
-{
-    SysLogDBInfo filter;
-    SysLogDBInfo *rows = nullptr;
-    int count = 0;
-    SqlNlogDatabase::instance()->getSystemLog(filter, &rows, count);
-    QList<int> types;
-    for (int index = 0; index < count; ++index)
-        types.append(rows[index].type);
-    if (rows)
-        SqlNlogDatabase::instance()->freeBuffer(rows, count);
-    SqlNlogDatabase::release();
-    return types;
-}
-
-} // namespace
-
 class ClientProcessTest : public QObject
 {
     Q_OBJECT
@@ -66,7 +47,7 @@ void ClientProcessTest::runsAndEndsCleanlyOnSigterm()
     QVERIFY(client.waitForStarted());
 
     QTRY_COMPARE_WITH_TIMEOUT(InstanceSegment::read(key), QByteArray("AAA"), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(logTypes().contains(1001), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(storedLogTypes().contains(1001), 20000);
     // The build-up has run once its folders exist.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(folder.filePath(QStringLiteral("download"))).isDir(), 20000);
     QCOMPARE(client.state(), QProcess::Running);
@@ -76,7 +57,7 @@ void ClientProcessTest::runsAndEndsCleanlyOnSigterm()
     QCOMPARE(client.exitStatus(), QProcess::NormalExit);
     QCOMPARE(client.exitCode(), 0);
     QCOMPARE(InstanceSegment::read(key), QByteArray());
-    QVERIFY(logTypes().contains(1003));
+    QVERIFY(storedLogTypes().contains(1003));
 }
 
 QTEST_MAIN(ClientProcessTest)
