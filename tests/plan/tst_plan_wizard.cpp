@@ -165,6 +165,15 @@ bool shownOnScreen(QWidget &page)
     return QTest::qWaitForWindowExposed(&page);
 }
 
+// Ticks the channels in the page's tree: the channels its link table then lists.
+QList<int> linkChannels(LinkageSetWidget &page, const QList<int> &channels)
+{
+    GroupPosTree *tree = page.tree();
+    for (int channel : channels)
+        tick(tree, itemOf(tree, channel));
+    return page.tablePart()->rowChannels();
+}
+
 } // namespace
 
 void PlanWizardTest::offeredAlarmTypes_data()
@@ -553,10 +562,7 @@ void PlanWizardTest::linkRowWordDeletes()
     makeSite(3);
     LinkageSetWidget page;
     QVERIFY(shownOnScreen(page));
-    GroupPosTree *tree = page.tree();
-    tick(tree, itemOf(tree, 101));
-    tick(tree, itemOf(tree, 102));
-    QCOMPARE(page.tablePart()->rowChannels(), (QList<int>{101, 102}));
+    QCOMPARE(linkChannels(page, {101, 102}), (QList<int>{101, 102}));
     auto *buttons = qobject_cast<OperatorGroupButton *>(page.tablePart()->table()->cellWidget(0, 3));
     QVERIFY(buttons);
     QVERIFY(buttons->deleteButton()->isVisible());
@@ -590,9 +596,7 @@ void PlanWizardTest::linkRowDoubleClickDeletesOne()
     LinkageSetWidget page;
     QVERIFY(shownOnScreen(page));
     GroupPosTree *tree = page.tree();
-    for (int channel : {101, 102, 103})
-        tick(tree, itemOf(tree, channel));
-    QCOMPARE(page.tablePart()->rowChannels(), (QList<int>{101, 102, 103}));
+    QCOMPARE(linkChannels(page, {101, 102, 103}), (QList<int>{101, 102, 103}));
     auto *buttons = qobject_cast<OperatorGroupButton *>(page.tablePart()->table()->cellWidget(0, 3));
     QVERIFY(buttons);
     RowButtons::doubleClickTheWord(buttons->deleteButton(), settleBetween);
@@ -635,12 +639,9 @@ void PlanWizardTest::linkRowKeysStayOnTheHighlightedRow()
     makeSite(3);
     LinkageSetWidget page;
     QVERIFY(shownOnScreen(page));
-    GroupPosTree *tree = page.tree();
-    for (int channel : {101, 102, 103})
-        tick(tree, itemOf(tree, channel));
+    QCOMPARE(linkChannels(page, {101, 102, 103}), (QList<int>{101, 102, 103}));
     LinkageSetTableWidget *links = page.tablePart();
     QTableWidget *table = links->table();
-    QCOMPARE(links->rowChannels(), (QList<int>{101, 102, 103}));
     const auto wordOf = [&](int r, int w) -> QWidget * {
         if (w == 0)
             return links->recordBox(r);

@@ -56,6 +56,9 @@ private:
     // time line and the Cut button: the span the time line reported, invalid
     // when a step did not take.
     QPair<QDateTime, QDateTime> cutWithTheHandles(const QDateTime &start, int endX);
+    // Opens the download window with the Download button and starts every task
+    // in it: how many finished within a minute of the simulator's clock.
+    int downloadEveryTask(VideoDownloadWidget *downloads);
 
     std::unique_ptr<PlayersFixture> m_fixture;
     std::unique_ptr<PlaybackWidget> m_page;
@@ -99,6 +102,18 @@ void TestCutIntoDownloads::searchUpToNow(int recordedSecondsAgo)
     m_fixture->advance(500);
     QTRY_VERIFY(!m_page->isSearching());
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-recordedSecondsAgo)));
+}
+
+int TestCutIntoDownloads::downloadEveryTask(VideoDownloadWidget *downloads)
+{
+    QTest::mouseClick(m_page->deviceSearch()->downButton(), Qt::LeftButton);
+    if (!QTest::qWaitFor([downloads] { return downloads->isVisible(); }))
+        return 0;
+    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+    for (int step = 0; step < 120 && finished.isEmpty(); ++step)
+        m_fixture->advance(500);
+    return finished.count();
 }
 
 QPair<QDateTime, QDateTime> TestCutIntoDownloads::cutWithTheHandles(const QDateTime &start, int endX)
@@ -168,13 +183,7 @@ void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor()
     // The operator downloads it a few minutes later, when the recorder has
     // recorded on.
     m_fixture->advance(3 * 60 * 1000);
-    QTest::mouseClick(m_page->deviceSearch()->downButton(), Qt::LeftButton);
-    QTRY_VERIFY(downloads->isVisible());
-    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
-    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
-    for (int step = 0; step < 120 && finished.isEmpty(); ++step)
-        m_fixture->advance(500);
-    QCOMPARE(finished.count(), 1);
+    QCOMPARE(downloadEveryTask(downloads), 1);
 
     // Listed under the name of the span it holds, and holding every second of it.
     const QString file = folder + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
@@ -312,13 +321,7 @@ void TestCutIntoDownloads::cutStartingBeforeItsRecordingIsTold()
     QCOMPARE(told.texts.last(), QStringLiteral("The records found begin at %1: the download keeps %1 - %2.")
                                     .arg(task.start.toString(format), task.end.toString(format)));
 
-    QTest::mouseClick(m_page->deviceSearch()->downButton(), Qt::LeftButton);
-    QTRY_VERIFY(downloads->isVisible());
-    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
-    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
-    for (int step = 0; step < 120 && finished.isEmpty(); ++step)
-        m_fixture->advance(500);
-    QCOMPARE(finished.count(), 1);
+    QCOMPARE(downloadEveryTask(downloads), 1);
     const QVector<qint64> seconds =
         recordedSecondsOf(folder + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav"));
     QCOMPARE(seconds.size(), int(task.start.secsTo(task.end)) + 1);
