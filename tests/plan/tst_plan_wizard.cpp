@@ -568,7 +568,7 @@ void PlanWizardTest::linkRowWordDeletes()
     QVERIFY(buttons->deleteButton()->isVisible());
     QVERIFY(RowButtons::clickTheWord(buttons->deleteButton()));
     QTRY_COMPARE(page.tablePart()->rowChannels(), QList<int>{102});
-    QCOMPARE(checkedChannels(tree), QList<int>{102});
+    QCOMPARE(checkedChannels(page.tree()), QList<int>{102});
 
     QSignalSpy next(&page, &LinkageSetWidget::nextStep);
     QTest::mouseClick(page.nextButton(), Qt::LeftButton);
