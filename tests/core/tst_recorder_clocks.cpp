@@ -3,6 +3,7 @@
 
 #include "bridge_fixture.h"
 
+#include "StampedAlarm.h"
 #include "TestDataFolder.h"
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include <cstring>
 #include <memory>
 
 class TestRecorderClocks : public QObject
@@ -22,7 +22,8 @@ private slots:
     void cleanup();
     void alarmsTellTheRecordersNow_data();
     void alarmsTellTheRecordersNow();
-    void aLateAlarmMovesNothing();
+    void theLastAlarmTellsTheClock_data();
+    void theLastAlarmTellsTheClock();
     void whatEndsTheEstimate_data();
     void whatEndsTheEstimate();
 
@@ -85,24 +86,39 @@ void TestRecorderClocks::alarmsTellTheRecordersNow()
     QCOMPARE(m_sim.bridge()->recorderNow(QStringLiteral("2")), computerNow());
 }
 
-// An alarm that reached the client late bounds the recorder's clock lower than
-// one that came at once: it changes nothing.
-void TestRecorderClocks::aLateAlarmMovesNothing()
+void TestRecorderClocks::theLastAlarmTellsTheClock_data()
 {
+    QTest::addColumn<int>("laterOffset"); // the recorder's clock when the second alarm comes
+    QTest::addColumn<int>("late");        // seconds the second alarm was on its way
+    QTest::addColumn<int>("told");        // what the client then takes for the recorder's clock
+    QTest::newRow("clock set back mid-connection") << 0 << 0 << 0;
+    QTest::newRow("clock put forward mid-connection") << 150 << 0 << 150;
+    // A set-back and a late alarm look alike: the lower clock is the one that
+    // never names a span the recorder has not recorded yet.
+    QTest::newRow("late alarm") << 90 << 600 << 90 - 600;
+}
+
+// A recorder 90 s ahead tells its time on an alarm, then on another one.
+void TestRecorderClocks::theLastAlarmTellsTheClock()
+{
+    QFETCH(int, laterOffset);
+    QFETCH(int, late);
+    QFETCH(int, told);
     setRecorderClock(90);
     alarm();
-    LogicMessage late;
-    std::memset(&late, 0, sizeof late);
-    late.code = NTF_ALARM;
-    late.param1 = 2;
-    late.param2 = 1;
-    std::strcpy(late.text1, "1");
-    const QByteArray stamp =
-        QDateTime::fromSecsSinceEpoch(computerNow() + 90 - 600).toString("yyyy-MM-dd hh:mm:ss").toLatin1();
-    std::strcpy(late.text2, stamp.constData());
-    QCOMPARE(VellixSim_injectRaw(&late), 0);
-    m_sim.settle();
     QCOMPARE(recorderNow(), computerNow() + 90);
+    m_sim.advance(5000);
+    setRecorderClock(laterOffset);
+    if (late == 0) {
+        alarm();
+    } else {
+        const LogicMessage sentEarlier = motionAlarmStamped("1", 1, computerNow() + laterOffset - late);
+        QCOMPARE(VellixSim_injectRaw(&sentEarlier), 0);
+        m_sim.settle();
+    }
+    QCOMPARE(recorderNow(), computerNow() + told);
+    m_sim.advance(20000);
+    QCOMPARE(recorderNow(), computerNow() + told);
 }
 
 void TestRecorderClocks::whatEndsTheEstimate_data()
@@ -110,6 +126,7 @@ void TestRecorderClocks::whatEndsTheEstimate_data()
     QTest::addColumn<QString>("road");
     QTest::newRow("device lost") << "lost";
     QTest::newRow("logged out") << "logout";
+    QTest::newRow("logged in again") << "login";
     QTest::newRow("clocks synchronised from the settings") << "synchronise";
     QTest::newRow("time reset") << "reset";
 }
@@ -137,6 +154,12 @@ void TestRecorderClocks::whatEndsTheEstimate()
         int offline = 0;
         bridge->setDeviceStatus(&id, &offline);
         m_sim.settle();
+    } else if (road == QLatin1String("login")) {
+        // A login the device answers opens a new connection, whatever the client thought of the old one.
+        int id = 1;
+        int offline = 0;
+        bridge->setDeviceStatus(&id, &offline);
+        QVERIFY(m_sim.logIn());
     } else if (road == QLatin1String("synchronise")) {
         bridge->synchronizeDeviceClocks();
         m_sim.settle();
@@ -145,7 +168,7 @@ void TestRecorderClocks::whatEndsTheEstimate()
         m_sim.settle();
     }
     QCOMPARE(recorderNow(), computerNow());
-    if (road == QLatin1String("lost") || road == QLatin1String("logout")) {
+    if (road == QLatin1String("lost") || road == QLatin1String("logout") || road == QLatin1String("login")) {
         QVERIFY(m_sim.logIn());
         alarm();
         QCOMPARE(recorderNow(), computerNow() + 90);
