@@ -77,6 +77,7 @@ private slots:
     void secondDownloadKeepsTheFirstUntilWhole();
     void aSaveThatCannotTakeItsPlaceIsTold();
     void startSweepsWhatNoSaveOwns();
+    void aSaveAnotherClientRunsIsLeftAlone();
     void watchdogCountsStallsInARow_data();
     void watchdogCountsStallsInARow();
     void intelligentEventShowsSnapshotOnly();
@@ -539,6 +540,37 @@ void EventDetailTest::startSweepsWhatNoSaveOwns()
     QCOMPARE(staging.entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("1_2_20260101100000_20260101100200.dav"),
                           QStringLiteral("1_2_20260101100000_20260101100200.dav.lock")}));
+}
+
+// Another client saves the same minute into the same folder now: this one
+// says so and leaves that save's file as it is.
+void EventDetailTest::aSaveAnotherClientRunsIsLeftAlone()
+{
+    QString folder;
+    GlobalDataCenter::instance()->getVideoFilePath(folder);
+    show(eventRow(5, 2));
+    const QString name = QStringLiteral("1_1_%1_%2.dav")
+                             .arg(m_alarmTime.addSecs(-60).toString(QStringLiteral("yyyyMMddhhmmss")),
+                                  m_alarmTime.addSecs(60).toString(QStringLiteral("yyyyMMddhhmmss")));
+    const QDir staging(StagedDownload::stagingFolderOf(folder));
+    QVERIFY(staging.mkpath(QStringLiteral(".")));
+    QFile part(staging.filePath(name));
+    QVERIFY(part.open(QIODevice::WriteOnly));
+    part.write("part");
+    part.close();
+    QLockFile otherClient(staging.filePath(name) + QStringLiteral(".lock"));
+    otherClient.setStaleLockTime(0);
+    QVERIFY(otherClient.tryLock(0));
+
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_messages, QStringList{QStringLiteral("Another client is saving %1 now.")
+                                             .arg(QDir::toNativeSeparators(QDir(folder).filePath(name)))});
+    QVERIFY(!m_panel->download().active);
+    QVERIFY(!m_panel->pane()->isRecordMarkShown());
+    m_fixture->simulator().settle();
+    QVERIFY(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).isEmpty());
+    QVERIFY(part.open(QIODevice::ReadOnly));
+    QCOMPARE(part.readAll(), QByteArray("part"));
 }
 
 void EventDetailTest::watchdogCountsStallsInARow_data()
