@@ -41,7 +41,8 @@ private:
 void TestRecorderClocks::init()
 {
     m_folder = std::make_unique<TestDataFolder>();
-    m_sim.create();
+    // Intelligent alarms tell the recorder's time as well.
+    m_sim.create(true);
     m_sim.addFirstEncoder(2, QStringLiteral("channel"));
     QVERIFY(m_sim.logIn());
     m_sim.wallSeconds = VellixSim_now() / 1000;
@@ -91,11 +92,13 @@ void TestRecorderClocks::theLastAlarmTellsTheClock_data()
     QTest::addColumn<int>("laterOffset"); // the recorder's clock when the second alarm comes
     QTest::addColumn<int>("late");        // seconds the second alarm was on its way
     QTest::addColumn<int>("told");        // what the client then takes for the recorder's clock
-    QTest::newRow("clock set back mid-connection") << 0 << 0 << 0;
-    QTest::newRow("clock put forward mid-connection") << 150 << 0 << 150;
+    QTest::addColumn<bool>("intelligent"); // the second alarm is an intelligent one
+    QTest::newRow("clock set back mid-connection") << 0 << 0 << 0 << false;
+    QTest::newRow("clock set back, told by an intelligent alarm") << 0 << 0 << 0 << true;
+    QTest::newRow("clock put forward mid-connection") << 150 << 0 << 150 << false;
     // A set-back and a late alarm look alike: the lower clock is the one that
     // never names a span the recorder has not recorded yet.
-    QTest::newRow("late alarm") << 90 << 600 << 90 - 600;
+    QTest::newRow("late alarm") << 90 << 600 << 90 - 600 << false;
 }
 
 // A recorder 90 s ahead tells its time on an alarm, then on another one.
@@ -104,12 +107,18 @@ void TestRecorderClocks::theLastAlarmTellsTheClock()
     QFETCH(int, laterOffset);
     QFETCH(int, late);
     QFETCH(int, told);
+    QFETCH(bool, intelligent);
     setRecorderClock(90);
     alarm();
     QCOMPARE(recorderNow(), computerNow() + 90);
     m_sim.advance(5000);
     setRecorderClock(laterOffset);
-    if (late == 0) {
+    if (intelligent) {
+        VellixSimSmart plate{};
+        plate.noSnapshot = 1;
+        QCOMPARE(VellixSim_injectSmart(kSimDevices[0].address, kSimDevices[0].port, 1, 161, &plate), 1);
+        m_sim.settle();
+    } else if (late == 0) {
         alarm();
     } else {
         const LogicMessage sentEarlier = motionAlarmStamped("1", 1, computerNow() + laterOffset - late);
