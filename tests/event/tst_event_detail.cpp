@@ -411,19 +411,20 @@ void EventDetailTest::saveAndCheckSpan(qint64 start, qint64 end)
 
 void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole_data()
 {
-    QTest::addColumn<bool>("deviceLost"); // else the operator stops the save
-    QTest::addColumn<bool>("secondEnds"); // the second save runs to its end
-    QTest::newRow("device lost mid-save") << true << false;
-    QTest::newRow("stopped mid-save") << false << false;
-    QTest::newRow("saved whole") << false << true;
+    QTest::addColumn<QString>("road"); // what becomes of the second save
+    QTest::newRow("device lost mid-save") << "lost";
+    QTest::newRow("stopped mid-save") << "stopped";
+    QTest::newRow("another event shown mid-save") << "other event";
+    QTest::newRow("panel closed mid-save") << "closed";
+    QTest::newRow("saved whole") << "whole";
 }
 
 // The minute around an alarm saved a second time: the file saved first stays
 // whole until the new one is, and only a whole one replaces it.
 void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole()
 {
-    QFETCH(bool, deviceLost);
-    QFETCH(bool, secondEnds);
+    QFETCH(QString, road);
+    const bool secondEnds = road == QLatin1String("whole");
     QJsonObject site = QJsonDocument::fromJson(BridgeFixture::siteJson()).object();
     // 121 recorded seconds take 12 s to download.
     site.insert(QStringLiteral("downloadRate"), 10);
@@ -458,17 +459,23 @@ void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole()
     m_fixture->advance(3000);
     QVERIFY(m_panel->pane()->isRecordMarkShown());
     QCOMPARE(recordedSecondsOf(saved).size(), 121);
-    if (deviceLost) {
+    if (road == QLatin1String("lost")) {
         QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
         m_fixture->simulator().settle();
-    } else if (!secondEnds) {
+    } else if (road == QLatin1String("stopped")) {
         QTest::mouseClick(save, Qt::LeftButton);
+        m_fixture->simulator().settle();
+    } else if (road == QLatin1String("other event")) {
+        show(eventRow(6, 3));
+        m_fixture->simulator().settle();
+    } else if (road == QLatin1String("closed")) {
+        m_panel.reset();
         m_fixture->simulator().settle();
     } else {
         for (int step = 0; step < 100 && m_panel->pane()->isRecordMarkShown(); ++step)
             m_fixture->advance(500);
     }
-    QVERIFY(!m_panel->download().active);
+    QVERIFY(!m_panel || !m_panel->download().active);
     QCOMPARE(QDir(folder).entryList({QStringLiteral("*.dav")}, QDir::Files), files);
     const QVector<qint64> seconds = recordedSecondsOf(saved);
     QCOMPARE(seconds.size(), secondEnds ? 111 : 121);
