@@ -2003,12 +2003,12 @@
         <translation>网络报警输出端口-%1</translation>
     </message>
     <message>
-        <location filename="../../src/event/EventDetailWidget.cpp" line="+76"/>
+        <location filename="../../src/event/EventDetailWidget.cpp" line="+78"/>
         <source>Detail</source>
         <translation>详情</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Favorite</source>
         <translation>收藏</translation>
     </message>
@@ -2053,7 +2053,7 @@
         <translation>忽略</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+69"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -2068,7 +2068,17 @@
         <translation>录像机仅录制到 %1：下载保留 %2 - %1。</translation>
     </message>
     <message>
-        <location line="+149"/>
+        <location line="+16"/>
+        <source>Another client is saving %1 now.</source>
+        <translation>另一个客户端正在保存 %1。</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>The alarm recording could not be saved as %1; a file saved there before stays as it was.</source>
+        <translation>报警录像无法保存为 %1；之前保存在该处的文件保持不变。</translation>
+    </message>
+    <message>
+        <location line="+119"/>
         <source>Event is the highest level!</source>
         <translation>事件已是最高级别！</translation>
     </message>

@@ -214,6 +214,11 @@ void CCommon::takeNotice(const LogicMessage &block)
         if (DEVICENOTICE *smart = DeviceNoticeBuilder::buildAlarmNotice(block))
             m_alarmNotices.append(smart);
         return;
+    case CMD_LOGIN:
+        // In arrival order, before the new connection's first alarm: what the
+        // old one told of the recorder's clock no longer holds.
+        m_recorderClocks.forget(LogicText::read(block.text3));
+        break;
     case NTF_PROGRESS:
         m_playPositions.set(block.param3, block.param4);
         if (block.param1 < 100)
