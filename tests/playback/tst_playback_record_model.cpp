@@ -282,14 +282,14 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     QVERIFY(!model.hasWaitingQueries());
     QCOMPARE(model.pendingQueries(), 0);
 
-    // Another device went away: its sent query is answered no more, and the
-    // next query of that channel goes out at once; this device's waiting
-    // query stays.
+    // Another device's connection ended: its sent query is answered no more,
+    // and the next query of that channel goes out at once; this device's
+    // waiting query stays.
     model.reset();
     model.addQuery(bind(3, 5, 1));
     model.addQuery(bind(4, 3, 2));
     QVERIFY(model.queryWaits(4));
-    model.connectionEnded(5);
+    model.connectionEnded(5, 1);
     QVERIFY(model.queryWaits(4));
     QCOMPARE(model.pendingQueries(), 1);
     // Nothing of the lost session comes after the news of its loss.
@@ -297,12 +297,12 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     model.addQuery(bind(3, 5, 1));
     QVERIFY(!model.queryWaits(3));
 
-    // Its device went away while it waits.
+    // Its device deleted while it waits.
     model.reset();
     model.addQuery(bind(1, 3, 2));
     QVERIFY(model.queryWaits(1));
-    model.connectionEnded(3);
-    model.connectionEnded(5);
+    model.deviceRemoved(3);
+    model.deviceRemoved(5);
     QVERIFY(!model.hasWaitingQueries());
     QCOMPARE(model.pendingQueries(), 0);
     QVERIFY(model.hasBinding(1));
