@@ -10,6 +10,7 @@
 #include "db/PresetPointDatabase.h"
 #include "db/SourceDatabase.h"
 #include "playback/DeviceVideoWidget.h"
+#include "playback/PlaybackSearchRules.h"
 #include "playback/SearchBusyOverlay.h"
 #include "playback/YKTimeLineWidget.h"
 #include "playback_page_fixture.h"
@@ -30,6 +31,8 @@
 #include <memory>
 
 using namespace PlaybackPage;
+
+Q_DECLARE_METATYPE(PlaybackSearchRules::AnswerState)
 
 namespace {
 
@@ -76,6 +79,8 @@ class TestPlaybackPageDeviceChange : public PlaybackPageCase
 private slots:
     void init() { initPage(); }
     void cleanup() { cleanupPage(); }
+    void answerNotices_data();
+    void answerNotices();
     void deviceChangedMidAnswerKeepsItsSearches_data();
     void deviceChangedMidAnswerKeepsItsSearches();
     void windowsKeepWhatStaysTrue_data();
@@ -144,6 +149,46 @@ void TestPlaybackPageDeviceChange::typeInto(AddDevicePage &form, const char *edi
 void TestPlaybackPageDeviceChange::save(AddDevicePage &form)
 {
     QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+}
+
+void TestPlaybackPageDeviceChange::answerNotices_data()
+{
+    using PlaybackSearchRules::AnswerState;
+    QTest::addColumn<AnswerState>("state");
+    QTest::addColumn<bool>("anyRecords");
+    QTest::addColumn<bool>("recordsShown");
+    QTest::addColumn<int>("notice");
+    QTest::newRow("awaited") << AnswerState::Awaited << false << false << int(PlaybackSearchRules::HideNotice);
+    QTest::newRow("whole, records on the day") << AnswerState::Whole << true << true
+                                               << int(PlaybackSearchRules::HideNotice);
+    QTest::newRow("whole, none on the day") << AnswerState::Whole << true << false
+                                            << int(PlaybackSearchRules::NoRecordNotice);
+    QTest::newRow("whole, none at all") << AnswerState::Whole << false << false
+                                        << int(PlaybackSearchRules::NoRecordNotice);
+    QTest::newRow("given up, none came") << AnswerState::GivenUp << false << false
+                                         << int(PlaybackSearchRules::NoAnswerNotice);
+    QTest::newRow("given up after some, none on the day") << AnswerState::GivenUp << true << false
+                                                          << int(PlaybackSearchRules::IncompleteNotice);
+    QTest::newRow("given up after some, on the day") << AnswerState::GivenUp << true << true
+                                                     << int(PlaybackSearchRules::IncompleteNotice);
+    QTest::newRow("cancelled before any") << AnswerState::Cancelled << false << false
+                                          << int(PlaybackSearchRules::IncompleteNotice);
+    QTest::newRow("cancelled after some") << AnswerState::Cancelled << true << true
+                                          << int(PlaybackSearchRules::IncompleteNotice);
+    QTest::newRow("connection ended") << AnswerState::ConnectionEnded << false << false
+                                      << int(PlaybackSearchRules::ConnectionEndedNotice);
+    QTest::newRow("device offline") << AnswerState::DeviceOffline << false << false
+                                    << int(PlaybackSearchRules::DeviceOfflineNotice);
+}
+
+// "No record found!" only where a whole answer holds nothing for the day shown.
+void TestPlaybackPageDeviceChange::answerNotices()
+{
+    QFETCH(PlaybackSearchRules::AnswerState, state);
+    QFETCH(bool, anyRecords);
+    QFETCH(bool, recordsShown);
+    QFETCH(int, notice);
+    QCOMPARE(int(PlaybackSearchRules::answerNotice(state, anyRecords, recordsShown)), notice);
 }
 
 void TestPlaybackPageDeviceChange::deviceChangedMidAnswerKeepsItsSearches_data()
