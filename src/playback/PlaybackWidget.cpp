@@ -489,6 +489,19 @@ PlaybackSearchRules::WindowNotice PlaybackWidget::answerNoticeOf(int window, boo
                                              m_records.recordCount(window) > 0, recordsShown);
 }
 
+PlaybackSearchRules::WindowNotice PlaybackWidget::notWholeNotice(int window) const
+{
+    const PlaybackSearchRules::WindowNotice notice = answerNoticeOf(window, false);
+    return notice == PlaybackSearchRules::NoRecordNotice ? PlaybackSearchRules::HideNotice : notice;
+}
+
+void PlaybackWidget::showNothingToPlay(int window)
+{
+    const PlaybackSearchRules::WindowNotice word = notWholeNotice(window);
+    m_monitor->showNoticeText(window, word == PlaybackSearchRules::HideNotice ? PlaybackSearchRules::NoRecordNotice : word,
+                              true);
+}
+
 void PlaybackWidget::showAnswerNotice(int window, bool recordsShown)
 {
     const PlaybackSearchRules::WindowNotice notice = answerNoticeOf(window, recordsShown);
@@ -978,13 +991,12 @@ void PlaybackWidget::handlePlaybackNotice(DEVICENOTICE *notice)
 void PlaybackWidget::showRecordNotice(int wndIndex)
 {
     m_monitor->setPlayState(false, false, false);
-    m_monitor->showNoticeText(wndIndex, PlaybackSearchRules::NoRecordNotice, true);
+    showNothingToPlay(wndIndex);
     QTimer::singleShot(kNoRecordHideMs, this, [this] {
         // A word that the window's answer is not whole stays.
         const int window = m_monitor->selectedWnd();
-        const PlaybackSearchRules::WindowNotice notice = answerNoticeOf(window, false);
-        const bool stays = notice != PlaybackSearchRules::NoRecordNotice && notice != PlaybackSearchRules::HideNotice;
-        m_monitor->showNoticeText(window, stays ? notice : PlaybackSearchRules::HideNotice, stays);
+        const PlaybackSearchRules::WindowNotice word = notWholeNotice(window);
+        m_monitor->showNoticeText(window, word, word != PlaybackSearchRules::HideNotice);
     });
 }
 

@@ -143,6 +143,12 @@ private:
     // whether the day shown holds any of its records.
     PlaybackSearchRules::WindowNotice answerNoticeOf(int window, bool recordsShown) const;
     void showAnswerNotice(int window, bool recordsShown);
+    // The word telling that the window's answer is not whole; HideNotice for
+    // a whole or awaited one.
+    PlaybackSearchRules::WindowNotice notWholeNotice(int window) const;
+    // Nothing to play in the window: "No record found!" where its answer is
+    // whole, else the word telling that it is not.
+    void showNothingToPlay(int window);
     void setAnswerState(int window, AnswerState state, bool recordsShown);
     enum PlayKind { DevicePlayback = 1, FilePlayback = 2 };
 

@@ -391,6 +391,11 @@ void TestPlaybackPageDeviceChange::offlineRecorderSearchedSaysItIsOffline()
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
     QCOMPARE(m_page->wndRecordCount(1), 0);
     QTRY_VERIFY(firstWindowSays(kOffline));
+    // Nothing to play, at its start nor at a picked time: the window keeps saying why.
+    m_page->onSlotStartPlayback();
+    QVERIFY(firstWindowSays(kOffline));
+    m_page->onSlotSelectedTime(span.begin.addSecs(1800));
+    QVERIFY(firstWindowSays(kOffline));
 
     QCOMPARE(VellixSim_setOnline(site.address, site.port, 1), 0);
     m_fixture->bridge()->reloginDevices();
