@@ -464,9 +464,9 @@ void PlaybackWidget::cancelSearch()
 {
     m_busy->stop();
     // What had arrived stays shown, as the part of an answer it is.
-    for (auto answer = m_answers.begin(); answer != m_answers.end(); ++answer) {
-        if (answer.value() == AnswerState::Awaited)
-            answer.value() = AnswerState::Cancelled;
+    for (int window : m_answers.keys()) {
+        if (m_answers.value(window) == AnswerState::Awaited)
+            setAnswerState(window, AnswerState::Cancelled, false);
     }
     post(m_records.cancelPendingQueries());
     scheduleRefresh(0);

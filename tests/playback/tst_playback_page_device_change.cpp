@@ -409,24 +409,29 @@ void TestPlaybackPageDeviceChange::offlineRecorderSearchedSaysItIsOffline()
 
 void TestPlaybackPageDeviceChange::partOfAnAnswerSaysItIsIncomplete_data()
 {
-    QTest::addColumn<bool>("cancelled");
-    QTest::newRow("given up after its first batch") << false;
-    QTest::newRow("cancelled after its first batch") << true;
+    QTest::addColumn<QString>("then");
+    QTest::newRow("given up after its first batch") << "nothing more";
+    QTest::newRow("cancelled after its first batch") << "cancel";
+    QTest::newRow("given up, the rest late") << "the rest late";
 }
 
 // The first batch came, then the recorder fell silent: the window shows what
-// came, and says it is not the whole answer, on every day paged to.
+// came, and says it is not the whole answer, on every day paged to, until
+// the rest and its end come late.
 void TestPlaybackPageDeviceChange::partOfAnAnswerSaysItIsIncomplete()
 {
-    QFETCH(bool, cancelled);
+    QFETCH(QString, then);
     listChannelsInPanel();
     m_page->setSearchGiveUpSeconds(5);
     const FourDays span;
-    // The end is lost after a long pause.
-    VellixSim_shapeSearches(0, 60000, 1, 1);
+    const bool restLate = then == QLatin1String("the rest late");
+    // A pause past the give-up; the end lost unless the rest comes late.
+    VellixSim_shapeSearches(0, restLate ? 8000 : 60000, restLate ? 0 : 1, 1);
     searchInPanel({2}, span.begin, span.end);
     QVERIFY(runUntil([this] { return m_page->wndRecordCount(1) == 64; }, 3000));
-    if (cancelled)
+    // The first batch is on the time line before the recorder falls silent.
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, span.begin.addSecs(1800)));
+    if (then == QLatin1String("cancel"))
         QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000, 500));
     QCOMPARE(m_page->wndRecordCount(1), 64);
@@ -439,6 +444,12 @@ void TestPlaybackPageDeviceChange::partOfAnAnswerSaysItIsIncomplete()
     // The fourth day holds none of the first batch.
     QVERIFY(!m_page->timeLine()->hasRecordAt(1, span.end.addSecs(-1800)));
     QVERIFY(firstWindowSays(kIncomplete));
+    if (!restLate)
+        return;
+    QVERIFY(runUntil([this] { return m_page->records().binding(1).searchDone; }, 10000, 500));
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(span.begin, span.end));
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, span.end.addSecs(-1800)));
+    QVERIFY(!firstWindow()->noticeLabel()->isVisible());
 }
 
 QTEST_MAIN(TestPlaybackPageDeviceChange)
