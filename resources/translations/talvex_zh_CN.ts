@@ -4,7 +4,7 @@
 <context>
     <name>AccessOperatorWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+377"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+443"/>
         <source>Manual release</source>
         <translation>手动放行</translation>
     </message>
@@ -17,7 +17,7 @@
 <context>
     <name>AccessRegisterWidget</name>
     <message>
-        <location line="-284"/>
+        <location line="-296"/>
         <source>Manual pass register</source>
         <translation>手动放行登记</translation>
     </message>
@@ -102,7 +102,7 @@
         <translation>确定</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+59"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -6493,7 +6493,7 @@ Now the program will restart</source>
 <context>
     <name>PlaybackWidget</name>
     <message>
-        <location filename="../../src/playback/PlaybackWidget.cpp" line="+143"/>
+        <location filename="../../src/playback/PlaybackWidget.cpp" line="+146"/>
         <location line="+7"/>
         <source>Device record</source>
         <translation>设备录像</translation>
@@ -6505,9 +6505,9 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+490"/>
+        <location line="+515"/>
         <location line="+27"/>
-        <location line="+332"/>
+        <location line="+361"/>
         <location line="+11"/>
         <location line="+377"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+34"/>
@@ -6518,7 +6518,7 @@ Now the program will restart</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-747"/>
+        <location line="-776"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
@@ -6528,7 +6528,7 @@ Now the program will restart</source>
         <translation>时间轴只有窗口 1-%1 的行：此视图预案中有 %2 个窗口不进行搜索。</translation>
     </message>
     <message>
-        <location line="+311"/>
+        <location line="+340"/>
         <location line="+262"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+18"/>
         <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>
@@ -7393,7 +7393,7 @@ Now the program will restart</source>
         <translation>确定</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+21"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -8018,6 +8018,21 @@ Now the program will restart</source>
         <location line="+1"/>
         <source>Recording stopped: its file could not be written!</source>
         <translation>录像已停止：无法写入录像文件！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Incomplete: the search ended before the device&apos;s whole answer!</source>
+        <translation>不完整：搜索在设备完整应答之前已结束！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The device is offline!</source>
+        <translation>设备不在线！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The connection to the device ended: search again!</source>
+        <translation>与设备的连接已断开，请重新搜索！</translation>
     </message>
 </context>
 <context>
@@ -9224,12 +9239,12 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+145"/>
+        <location line="+148"/>
         <source>Door kept shut, please release by hand!</source>
         <translation>门未打开，请人工放行！</translation>
     </message>
     <message>
-        <location line="-132"/>
+        <location line="-135"/>
         <source>The door stays shut for %1: the door&apos;s device is offline.</source>
         <translation>门未为 %1 打开：门禁设备离线。</translation>
     </message>
@@ -9254,7 +9269,7 @@ Now the program will restart</source>
         <translation>门未为 %1 打开：正在登记拒绝通行。</translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+80"/>
         <location line="+76"/>
         <source>Information</source>
         <translation>信息</translation>
@@ -9270,18 +9285,18 @@ Now the program will restart</source>
         <translation>拒绝通行未能记录！</translation>
     </message>
     <message>
-        <location line="-168"/>
-        <location line="+169"/>
+        <location line="-171"/>
+        <location line="+172"/>
         <source>The visit of %1 could not be recorded!</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
     <message>
-        <location line="-151"/>
+        <location line="-154"/>
         <source>The door did not open for %1, and the visit stays recorded as a pass: it could not be corrected.</source>
         <translation>门未为 %1 打开，但来访仍记录为通行：记录无法更正。</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+18"/>
         <source>The door is driven by the device named &quot;NVR&quot;, and no device has that name.</source>
         <translation>门禁由名为“NVR”的设备控制，但没有设备使用该名称。</translation>
     </message>

@@ -271,6 +271,9 @@ void CCommon::handlePumped(QueuedNotice &&entry)
     DEVICENOTICE *notice = pumped.notice;
     // The pump's reference outlives the emission even if a receiver over-releases.
     m_recentNotices.append(notice, m_monotonicMs());
+    // Before the loss's own logout below begins the next connection.
+    notice->endsConnectionsBelow = m_sessions.connections().endedBy(notice->type, notice->result, notice->subType,
+                                                                    notice->deviceId.toInt());
     switch (notice->type) {
     case CMD_LOGIN:
         m_model.setDeviceStatus(notice->deviceId.toInt(), notice->result);

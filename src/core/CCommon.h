@@ -106,6 +106,9 @@ public:
     int getDeviceStatus(int deviceId) const;
     int getDeviceState(const QString &deviceId, int *state, int *out2 = nullptr, int *out3 = nullptr,
                        int *out4 = nullptr, int *out5 = nullptr);
+    // The connection of the device that a request posted now goes out on: a
+    // notice's endsConnectionsBelow tells which of them it ended.
+    int connectionOf(int deviceId) const { return m_sessions.connections().current(deviceId); }
     // The recorder's now, seconds since 1970 by its own clock, as far as its
     // alarms tell it; this computer's clock where they told nothing yet.
     // Recorder times (alarms, records) are compared with this, never with
