@@ -133,11 +133,7 @@ const QList<BridgeRequestCase> &requestCases()
              return 0;
          }},
         {"setAlarmOutput", 802, true, 0, nullptr, [](CCommon *b) { return b->setAlarmOutput(1, 1, kDevice); }},
-        {"setAlarmOutput off", 802, false, 0, nullptr,
-         [](CCommon *b) {
-             b->setAlarmOutput(1, 0, kDevice);
-             return 0;
-         }},
+        {"setAlarmOutput off", 802, true, 0, nullptr, [](CCommon *b) { return b->setAlarmOutput(1, 0, kDevice); }},
     };
     return cases;
 }
