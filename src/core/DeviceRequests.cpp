@@ -236,16 +236,16 @@ int DeviceRequests::setAlarmOutput(int output, int value, const QString &deviceI
     // Written down before it goes out: a client that ends while the output is
     // on still knows to switch it off at the next start.
     const bool known = m_switchedOn.contains(deviceId, output);
-    m_switchedOn.switchedOn(deviceId, output);
+    if (!known)
+        m_switchedOn.switchedOn(deviceId, output);
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, value);
     const int posted = m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
-    // A switch-on no device took opens nothing; what was on before stays owed.
-    if (posted != 0) {
-        if (known)
-            m_switchedOn.owe(deviceId, output);
-        else
-            m_switchedOn.remove(deviceId, output);
-    }
+    // Taken: its off is now the new opening's. Not taken: it opened nothing,
+    // and an output on before keeps its state (its opening, or its owed off).
+    if (posted == 0)
+        m_switchedOn.switchedOn(deviceId, output);
+    else if (!known)
+        m_switchedOn.remove(deviceId, output);
     return posted;
 }
 

@@ -384,9 +384,14 @@ void VisitorRegisterWidget::passSlot()
         // The form stays with what was typed: an Ok once the device is back opens the door.
         if (step.person && step.decides == m_ledger.onShow().serial)
             m_matchResult->setStatusText(tr("Door kept shut, please release by hand!"), MatchResultWidget::StatusTone::Alarm);
-        tell(tr("The door's device is offline: the door did not open for %1. The release was recorded as "
-                "\"Door kept shut\"; press Ok again once the device is back.")
-                 .arg(name));
+        if (!deviceOnline(device))
+            tell(tr("The door's device is offline: the door did not open for %1. The release was recorded as "
+                    "\"Door kept shut\"; press Ok again once the device is back.")
+                     .arg(name));
+        else
+            tell(tr("The door's device did not take the switch-on: the door did not open for %1. The release was "
+                    "recorded as \"Door kept shut\"; press Ok again to try once more.")
+                     .arg(name));
         return;
     }
     form->finish();

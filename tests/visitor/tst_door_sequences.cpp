@@ -78,6 +78,8 @@ bool isBlacklisted(const QString &name)
 }
 
 const QString kThrough = QStringLiteral("Audit through, please release!");
+// The door's timers run at the moment they are due on the simulator's clock.
+const qint64 kShutSlackMs = 50;
 
 bool isPassReason(int reason)
 {
@@ -100,7 +102,7 @@ struct Observed
         Panel,   // the verdict on the panel (text) and the person it shows
         Forms,   // at the end of a step: what the open form and dialog hold
         Line,    // the desk's line of whom the door stayed shut for (text)
-        Device,  // the recorder went offline as the door was switched on (text)
+        Device,  // the recorder went offline as the door was switched on, or refused it (text, refused)
     };
     Kind kind = Event;
     int step = 0;
@@ -108,6 +110,7 @@ struct Observed
     QString person;
     bool match = false;    // Event: a match result arrives
     bool question = false; // Message: the Blacklist question
+    bool refused = false;  // Device: the switch-on was refused, the recorder stayed online
     bool yes = false;      // Answer
     int personId = 0;      // Row
     int reason = 0;        // Row: as it stands at the end of its step
@@ -344,10 +347,9 @@ QString passRowsMatchPulses(const Log &log)
     const QMap<int, int> rows = rowOfPulse(log);
     QSet<int> answered;
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        // A switch-on the device did not hear opened nothing: no pass row may stand for it.
         if (it.value() < 0 && !log[it.key()].heard)
-            return QStringLiteral("A pass only for a door whose device took the switch-on: device %1 did not hear it")
-                       .arg(log[it.key()].device)
-                   + where(log[it.key()]);
+            continue;
         if (it.value() < 0)
             return QStringLiteral("Every pulse has its row: the door was pulsed on device %1 with no pass row written before it")
                        .arg(log[it.key()].device)
@@ -714,6 +716,7 @@ QString okReleasesAsDecided(const Log &log)
             continue;
         QList<int> releases, releasePulses, messages, held;
         bool dropped = false;
+        bool refused = false;
         int lastAnswer = -1;
         const Observed *forms = nullptr;
         bool closed = false;
@@ -723,8 +726,10 @@ QString okReleasesAsDecided(const Log &log)
                 releases << j;
             else if (o.kind == Observed::Row && o.reason == VisitorMatch::DoorHeld && !byAMatch(log, j))
                 held << j;
-            else if (o.kind == Observed::Device)
+            else if (o.kind == Observed::Device) {
                 dropped = true;
+                refused = o.refused;
+            }
             else if (o.kind == Observed::Pulse && releases.contains(rows.value(j, -1)))
                 releasePulses << j;
             else if (o.kind == Observed::Message && !o.question)
@@ -767,11 +772,15 @@ QString okReleasesAsDecided(const Log &log)
                        .arg(forms->formOpen ? QStringLiteral("still open") : QStringLiteral("closed"))
                    + where(ok);
         if (shut) {
+            const QString why = refused ? QStringLiteral("The door's device did not take the switch-on: the door did not open for")
+                                        : QStringLiteral("The door's device is offline: the door did not open for");
             bool said = false;
             for (int j : messages)
-                said = said || log[j].text.startsWith(QLatin1String("The door's device is offline: the door did not open for"));
+                said = said || log[j].text.startsWith(why);
             if (!said)
-                return QStringLiteral("An Ok to a door whose device is offline says so") + where(ok);
+                return QStringLiteral("An Ok to a door whose device %1 says so")
+                           .arg(refused ? QStringLiteral("refused the switch-on") : QStringLiteral("is offline"))
+                       + where(ok);
         }
         Typed typed;
         for (int j = i; j >= 0 && typed.isEmpty(); --j) {
@@ -996,12 +1005,19 @@ public:
         m_questions.whileOpen = [this](const QString &text) { questionShown(text); };
         m_switchesOn = switchesOn().size();
         // Now and then the recorder goes offline just as the door is switched
-        // on, after the desk looked at it.
+        // on, after the desk looked at it, or the door's device refuses the post.
         desk.page->door().setSwitch([this](const QString &deviceId, int value) {
             if (value == 1 && m_named && m_online && pick(6) == 0) {
                 m_online = false;
                 note(Observed::Device, [](Observed &o) { o.text = QStringLiteral("recorder offline as the door is switched on"); });
                 setRecorderOnline(m_fixture, false);
+                m_reach.append({VellixSim_now(), false});
+            } else if (value == 1 && pick(8) == 0) {
+                note(Observed::Device, [](Observed &o) {
+                    o.text = QStringLiteral("the door's device refuses the switch-on");
+                    o.refused = true;
+                });
+                VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
             }
             return CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, value, deviceId);
         });
@@ -1033,9 +1049,11 @@ public:
                 if (!broken.isEmpty())
                     return QStringLiteral("%1 [%2]\n").arg(broken, QLatin1String(check.name)) + describe(m_log);
             }
-            const QString broken = openingsLastTheirTime(step == steps);
+            if (step == steps)
+                finish();
+            const QString broken = openingsEndInTime(step == steps);
             if (!broken.isEmpty())
-                return QStringLiteral("%1 [each opening lasts its time]\n").arg(broken) + describe(m_log);
+                return QStringLiteral("%1 [each opening lasts its time, and no longer]\n").arg(broken) + describe(m_log);
         }
         return QString();
     }
@@ -1223,8 +1241,8 @@ private:
         noteEvent(QStringLiteral("match ") + (who.isEmpty() ? QStringLiteral("a stranger") : who)
                       + QStringLiteral(" (the reply in flight)"),
                   who, true);
-        m_fixture.simulator().advance(500);
-        m_fixture.simulator().settle();
+        // Through the desk's clock: a door timer due meanwhile runs at its time.
+        m_desk.advance(500);
         QCoreApplication::processEvents();
         notePanel(true);
     }
@@ -1241,6 +1259,8 @@ private:
         m_online = !m_online;
         noteEvent(m_online ? QStringLiteral("recorder online") : QStringLiteral("recorder offline"));
         QVERIFY(setRecorderOnline(m_fixture, m_online));
+        // Back once logged in again.
+        m_reach.append({VellixSim_now(), m_online});
     }
 
     void switchInserts()
@@ -1396,30 +1416,76 @@ private:
 
     QList<QPair<QString, bool>> switchesOn() { return doorSwitchesOn(m_fixture); }
 
-    // Each switch-on a device heard keeps its door open a whole pulse from that
-    // moment, on the simulator's clock; at the end every door is shut again.
-    QString openingsLastTheirTime(bool last)
+    // The recorder back, and the last opening's time past: every door must be shut.
+    void finish()
     {
-        if (last)
-            m_desk.advance(DoorOutput::kPulseMs + 100);
-        const QList<DoorSwitch> switches = doorSwitches(m_fixture);
-        for (int i = 0; i < switches.size(); ++i) {
-            const DoorSwitch &on = switches[i];
-            if (on.value != 1 || !on.heard)
-                continue;
-            std::optional<DoorSwitch> off;
-            for (int j = i + 1; j < switches.size() && !off; ++j) {
-                if (switches[j].value == 0 && switches[j].device == on.device)
-                    off = switches[j];
+        if (!m_online)
+            switchOnline();
+        m_desk.advance(DoorOutput::kPulseMs + 100);
+    }
+
+    // When an opening of that device due to end at `due` must be heard shut:
+    // then, or, the device unreachable then, as soon as it is logged in again
+    // (-1: it is not back yet).
+    qint64 shutBy(const QString &device, qint64 due) const
+    {
+        // The camera (device 2) is never taken off the network.
+        if (device != QLatin1String("1"))
+            return due;
+        bool reachable = true;
+        for (const QPair<qint64, bool> &change : m_reach) {
+            if (change.first > due) {
+                if (reachable)
+                    return due;
+                if (change.second)
+                    return change.first;
             }
-            if (off && off->time - on.time < DoorOutput::kPulseMs)
+            reachable = change.second;
+        }
+        return reachable ? due : -1;
+    }
+
+    // Each switch-on a device heard keeps its door open a whole pulse from that
+    // moment, on the simulator's clock, and no longer: the door is shut as the
+    // device heard it when the latest opening ends, or, the device unreachable
+    // then, at its next login. At the end every door is shut.
+    QString openingsEndInTime(bool last)
+    {
+        const QList<DoorSwitch> switches = doorSwitches(m_fixture);
+        const qint64 now = VellixSim_now();
+        QMap<QString, qint64> latestOn;
+        auto overdue = [this](const QString &device, qint64 on, qint64 at) {
+            const qint64 by = shutBy(device, on + DoorOutput::kPulseMs);
+            return by >= 0 && at > by + kShutSlackMs;
+        };
+        for (const DoorSwitch &heard : switches) {
+            if (!heard.heard)
+                continue;
+            const bool open = latestOn.contains(heard.device);
+            if (open && overdue(heard.device, latestOn.value(heard.device), heard.time))
+                return QStringLiteral("The door of device %1 switched on at %2 was still open at %3, past its opening")
+                    .arg(heard.device)
+                    .arg(latestOn.value(heard.device))
+                    .arg(heard.time);
+            if (heard.value == 1) {
+                latestOn.insert(heard.device, heard.time);
+                continue;
+            }
+            if (!open)
+                continue;
+            const qint64 on = latestOn.take(heard.device);
+            if (heard.time - on < DoorOutput::kPulseMs)
                 return QStringLiteral("Each person let in gets a whole opening: the door of device %1 switched on at %2 "
                                       "went off %3 ms later")
-                    .arg(on.device)
-                    .arg(on.time)
-                    .arg(off->time - on.time);
-            if (!off && last)
-                return QStringLiteral("The door of device %1 switched on at %2 never went off").arg(on.device).arg(on.time);
+                    .arg(heard.device)
+                    .arg(on)
+                    .arg(heard.time - on);
+        }
+        for (auto open = latestOn.cbegin(); open != latestOn.cend(); ++open) {
+            if (last || overdue(open.key(), open.value(), now))
+                return QStringLiteral("The door of device %1 switched on at %2 never went off as the device heard it")
+                    .arg(open.key())
+                    .arg(open.value());
         }
         return QString();
     }
@@ -1472,6 +1538,8 @@ private:
     int m_switchesOn = 0;
     bool m_named = true;
     bool m_online = true;
+    // When the recorder went off the network and came back, on the simulator's clock.
+    QList<QPair<qint64, bool>> m_reach;
     bool m_storing = true;
     QString m_panelText;
     QString m_panelPerson;
