@@ -3,12 +3,12 @@
 // than the whole pulse, wherever the openings fall within the second (a coarse
 // timer rounds some of them early). The simulator keeps real time here.
 
-#include "bridge_fixture.h"
+#include "visitor_fixture.h"
 
 #include "TestDataFolder.h"
 #include "visitor/DoorOutput.h"
 
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <algorithm>
@@ -21,10 +21,8 @@ namespace DoorOpeningTime {
 // When the recorder heard its door switched to `value`, in order.
 QList<qint64> heardTimes(int value)
 {
-    QByteArray text(1 << 20, '\0');
-    VellixSim_outputHistory(text.data(), text.size());
     QList<qint64> times;
-    for (const QJsonValue &entry : QJsonDocument::fromJson(text.constData()).array()) {
+    for (const QJsonValue &entry : VisitorSim::outputHistory()) {
         const QJsonObject output = entry.toObject();
         if (output.value(QStringLiteral("id")).toString() == QLatin1String("1")
             && output.value(QStringLiteral("value")).toInt() == value && output.value(QStringLiteral("known")).toBool())
