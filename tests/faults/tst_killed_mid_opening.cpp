@@ -39,6 +39,9 @@ int openDoorUntilKilled()
     if (!openWithDeviceOnline(session, uniqueInstanceKey("killed-mid-opening")))
         return 2;
     DoorOutput door;
+    // Its switch-off never comes: the kill lands inside the opening however
+    // long the parent takes to deliver it.
+    door.setScheduler([](int, std::function<void()>) {});
     if (!door.pulse(QStringLiteral("1")))
         return 3;
     Faults::tell("open");
@@ -95,7 +98,7 @@ void KilledMidOpeningTest::doorLeftOpenIsShutAtTheNextStart()
         while (child.canReadLine() && told != "open")
             told = child.readLine().trimmed();
     }
-    // Killed inside the opening: its switch-off is 2 s away.
+    // Killed inside the opening.
     ::kill(pid_t(child.processId()), SIGKILL);
     child.waitForFinished(10000);
     QCOMPARE(told, QByteArray("open"));
