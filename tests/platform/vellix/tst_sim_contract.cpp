@@ -111,6 +111,7 @@ private slots:
     void decoderWindowRoundTrip();
     void overridesForceFailuresAndDropReplies();
     void refusedPostsChangeNothing();
+    void scenarioRefusesPosts();
     void liveWindowState();
     void picturesAreMadeApartFromTheRequest_data();
     void picturesAreMadeApartFromTheRequest();
@@ -829,6 +830,23 @@ void TestSimContract::refusedPostsChangeNothing()
     // A switch to a session that is not logged in is taken but not heard.
     QCOMPARE(site.sim.post(request(802, 0, 0, 0, 0, "9")), 0);
     QCOMPARE(history().at(2).toObject().value(QStringLiteral("known")).toBool(), false);
+
+    // Asked through the control socket, as the running client is played.
+    QCOMPARE(simulatorSocketCommand(QJsonObject{{"cmd", "refusePosts"}, {"code", 802}, {"times", 1}}),
+             (QJsonObject{{"ok", true}}));
+    QCOMPARE(site.sim.post(request(802, 0, 1, 0, 0, "1")), -1);
+    QCOMPARE(site.sim.post(request(802, 0, 1, 0, 0, "1")), 0);
+}
+
+void TestSimContract::scenarioRefusesPosts()
+{
+    // Asked by the site file: from its moment on.
+    Logged site(persons + R"(, "scenario": [{"at": "+5s", "refusePosts": {"code": 802, "times": 2}}])");
+    QCOMPARE(site.sim.post(request(802, 0, 1, 0, 0, "1")), 0);
+    VellixSim_advance(5000);
+    QCOMPARE(site.sim.post(request(802, 0, 0, 0, 0, "1")), -1);
+    QCOMPARE(site.sim.post(request(802, 0, 0, 0, 0, "1")), -1);
+    QCOMPARE(site.sim.post(request(802, 0, 0, 0, 0, "1")), 0);
 }
 
 void TestSimContract::liveWindowState()
