@@ -100,6 +100,7 @@ void TestAlarmOutputs::unheardOffGoesAtTheNextLogin_data()
     QTest::newRow("off refused by the library") << "refused";
     QTest::newRow("session let go while offline") << "logout";
     QTest::newRow("renamed while offline") << "renamed";
+    QTest::newRow("first login answer lost") << "answer lost";
 }
 
 void TestAlarmOutputs::unheardOffGoesAtTheNextLogin()
@@ -134,6 +135,14 @@ void TestAlarmOutputs::unheardOffGoesAtTheNextLogin()
     QVERIFY(QFile::exists(AlarmOutputs::kLedger));
     QCOMPARE(QFileInfo(AlarmOutputs::kLedger).permissions() & 0x0077, QFileDevice::Permissions());
 
+    if (road == QLatin1String("answer lost")) {
+        // Logged in, but the client never heard so: nothing is sent yet.
+        VellixSim_override(CMD_LOGIN, VELLIX_SIM_KEEP_RESULT, -1, 1);
+        QVERIFY(!setRecorderOnline(true));
+        QVERIFY(!recorderSwitches().endsWith(Switch{0, true}));
+        // The login loop asks again once the answer is overdue.
+        m_fixture->advance(31000);
+    }
     QVERIFY(setRecorderOnline(true));
     QVERIFY2(recorderSwitches().endsWith(Switch{0, true}), "the device never heard the off");
     QVERIFY(!QFile::exists(AlarmOutputs::kLedger));
