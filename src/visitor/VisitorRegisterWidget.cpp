@@ -267,8 +267,8 @@ bool VisitorRegisterWidget::openDoor(const QString &device, qint64 row, const QS
 {
     if (m_door.pulse(device))
         return true;
-    // The device went offline after it was looked at: the pass row written
-    // for it becomes what the door did.
+    // The device went offline after it was looked at, or did not take the
+    // switch-on: the pass row written for it becomes what the door did.
     if (!m_store.setPassReason(row, VisitorMatch::DoorHeld)) {
         qCWarning(lcVisitor) << "a pass row of a door that stayed shut could not be corrected" << row;
         tellLater(tr("The door did not open for %1, and the visit stays recorded as a pass: it could not be corrected.")
