@@ -44,8 +44,8 @@ int postZoom(const LogicLibraryCalls &calls, RequestPoster &poster, const QStrin
     const int32_t *r = rectangleOrZero(rectangle);
     const LogicRequest::Rectangle copy = {r[0], r[1], r[2], r[3]};
     LogicMessage block = build(copy);
-    poster.post(block, LogicRequest::waitFlag(block.code, wait));
-    return 0;
+    // A post the library refused is not taken.
+    return poster.post(block, LogicRequest::waitFlag(block.code, wait)) == 0 ? 0 : -1;
 }
 
 } // namespace
