@@ -9280,6 +9280,11 @@ Now the program will restart</source>
         <translation>门禁设备离线：门未为 %1 打开。放行已记录为“门未打开”；设备恢复后请再次点击“确定”。</translation>
     </message>
     <message>
+        <location line="+4"/>
+        <source>The door&apos;s device did not take the switch-on: the door did not open for %1. The release was recorded as &quot;Door kept shut&quot;; press Ok again to try once more.</source>
+        <translation>门禁设备未接收开门指令：门未为 %1 打开。放行已记录为“门未打开”；请再次点击“确定”重试。</translation>
+    </message>
+    <message>
         <location line="+40"/>
         <source>The refusal could not be recorded!</source>
         <translation>拒绝通行未能记录！</translation>

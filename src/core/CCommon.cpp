@@ -277,6 +277,10 @@ void CCommon::handlePumped(QueuedNotice &&entry)
     switch (notice->type) {
     case CMD_LOGIN:
         m_model.setDeviceStatus(notice->deviceId.toInt(), notice->result);
+        // Back: an output it did not hear switched off (or one an earlier run
+        // left on) goes off now.
+        if (notice->result == 1)
+            m_requests.sendOwedOffs(notice->deviceId);
         break;
     case CMD_SEARCH_DEVICES:
         m_sessions.searchFinished();

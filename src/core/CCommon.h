@@ -489,7 +489,8 @@ private:
     // The pieces the bridge's operations are made of.
     LogicLibraryCalls m_calls{m_library};
     RequestPoster m_poster{m_calls};
-    DeviceRequests m_requests{m_poster, m_calls};
+    // In the data folder: the outputs switched on that no device has heard off yet.
+    DeviceRequests m_requests{m_poster, m_calls, QStringLiteral("alarmoutputs.json")};
     DeviceModel m_model;
     DeviceSessions m_sessions{m_model, m_poster, m_monotonicMs, m_teardownPause};
     BridgeConnections m_connections;
