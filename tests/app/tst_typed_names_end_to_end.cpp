@@ -15,6 +15,7 @@
 #include "core/TreeItemKey.h"
 #include "plan/EventPlanManage.h"
 #include "plan/PlanConfigCtrlBar.h"
+#include "plan/PlanConfigTable.h"
 #include "plan/PlanEvent.h"
 #include "planview/PlanConfigWidget.h"
 #include "planview/PlanViewIcon.h"
@@ -30,6 +31,7 @@
 #include "shell/SkinButtonWidget.h"
 #include "shell/TitleWidget.h"
 #include "videogrid/DeviceTree.h"
+#include "widgets/LayoutPushButton.h"
 #include "widgets/PushButton.h"
 
 #include "VellixSim.h"
