@@ -15,6 +15,7 @@
 #include "playback/VideoDownloadWidget.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
+#include "shell/LoginAuthenticator.h"
 #include "shell/LoginWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/SkinButtonWidget.h"
@@ -492,4 +493,15 @@ QList<QJsonObject> simulatorRequests(int code)
             found.append(request);
     }
     return found;
+}
+
+bool storeAutomaticFirstUser()
+{
+    const LoginAuthenticator::Result first =
+        LoginAuthenticator::login(QStringLiteral("admin"), QStringLiteral("secret"), false);
+    releaseStores();
+    if (first.outcome != LoginAuthenticator::Outcome::FirstUserCreated)
+        return false;
+    QFile loginConfig(QDir::current().filePath(QStringLiteral("loginconfig.txt")));
+    return loginConfig.open(QIODevice::WriteOnly) && loginConfig.write("11admin") == 7;
 }
