@@ -187,9 +187,8 @@ void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor()
 
     // The same cut at once: judged by the span it is shortened to, which is
     // downloaded, and the operator is told both.
-    const QString refused = QStringLiteral("The span %1 is downloaded already. Delete it from the downloaded list "
-                                           "to download it again.")
-                                .arg(DownloadTaskList::baseName(task));
+    const QString refused = refusedAsListed(downloads->finishedWidget(), file);
+    QVERIFY(!refused.isEmpty());
     {
         BoxAnswerer again;
         QVERIFY(cutWithTheHandles(start, endX).first.isValid());
