@@ -164,6 +164,10 @@ private:
     void click(PushButton *button);
     // Whether the window takes the span as a new task.
     bool added(TaskDownInfo span);
+    // The simulated device 1 drops off the network, and the client hears of it.
+    bool loseDevice();
+    // Device 1 answers again and the client has logged in to it again.
+    bool bringDeviceBack();
 
     std::unique_ptr<PlayersFixture> m_fixture;
     std::unique_ptr<VideoDownloadWidget> m_window;
@@ -211,6 +215,24 @@ bool TestDownloadManager::runUntil(const std::function<bool()> &done, int steps)
     for (int step = 0; step < steps && !done(); ++step)
         m_fixture->advance(250);
     return done();
+}
+
+bool TestDownloadManager::loseDevice()
+{
+    if (VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0) != 0)
+        return false;
+    VellixSim_waitIdle(5000);
+    m_fixture->simulator().settle();
+    return true;
+}
+
+bool TestDownloadManager::bringDeviceBack()
+{
+    if (VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1) != 0)
+        return false;
+    m_fixture->bridge()->reloginDevices();
+    m_fixture->simulator().settle();
+    return m_fixture->bridge()->getDeviceStatus(1) == 1;
 }
 
 void TestDownloadManager::click(PushButton *button)
@@ -394,9 +416,7 @@ void TestDownloadManager::offlineDeviceKeepsPartialFileAndResumes()
     }
     m_window->onSlotStartAll();
     QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 20; }));
-    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
-    VellixSim_waitIdle(5000);
-    m_fixture->simulator().settle();
+    QVERIFY(loseDevice());
     QCOMPARE(m_window->tasks().count(), running);
     QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Paused);
     QCOMPARE(m_window->noticeText(), told);
@@ -404,10 +424,7 @@ void TestDownloadManager::offlineDeviceKeepsPartialFileAndResumes()
         return;
     QVERIFY(trailerOf(fileOf(a1)).startsWith("VXDAV:1"));
 
-    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
-    m_fixture->bridge()->reloginDevices();
-    m_fixture->simulator().settle();
-    QCOMPARE(m_fixture->bridge()->getDeviceStatus(1), 1);
+    QVERIFY(bringDeviceBack());
     m_window->onSlotSingleStartTask(a1, true);
     QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
     QVERIFY(runUntil([&] { return finished.size() == 1; }));
@@ -442,14 +459,10 @@ void TestDownloadManager::startAllBringsPausedTasksBack()
     click(rows->operatorOf(1)->startButton());
     QVERIFY(runUntil([&] { return m_window->tasks().at(1).progress > 20; }));
     if (deviceLost) {
-        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
-        m_fixture->simulator().settle();
+        QVERIFY(loseDevice());
         QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 1 download was paused, "
                                                         "start it again later."));
-        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
-        m_fixture->bridge()->reloginDevices();
-        m_fixture->simulator().settle();
-        QCOMPARE(m_fixture->bridge()->getDeviceStatus(1), 1);
+        QVERIFY(bringDeviceBack());
     } else {
         rows->makeVisibleRowControls();
         click(rows->operatorOf(1)->pauseButton());
@@ -495,14 +508,10 @@ void TestDownloadManager::lossNoticeCountsWhatStillWaits()
     m_window->newDownloadTask(b1);
     m_window->onSlotStartAll();
     QVERIFY(runUntil([&] { return m_window->tasks().at(1).progress > 10; }));
-    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
-    m_fixture->simulator().settle();
+    QVERIFY(loseDevice());
     QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 2 downloads were paused, "
                                                     "start them again later."));
-    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
-    m_fixture->bridge()->reloginDevices();
-    m_fixture->simulator().settle();
-    QCOMPARE(m_fixture->bridge()->getDeviceStatus(1), 1);
+    QVERIFY(bringDeviceBack());
     // Back online, nothing has run again yet.
     QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 2 downloads were paused, "
                                                     "start them again later."));
@@ -554,8 +563,7 @@ void TestDownloadManager::overallBarKeepsWhatPausedDownloadsReached()
         rows->makeVisibleRowControls();
         click(rows->operatorOf(0)->pauseButton());
     } else if (road == QLatin1String("lost")) {
-        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
-        m_fixture->simulator().settle();
+        QVERIFY(loseDevice());
     } else {
         m_window->newDownloadTask(a2);
         rowCount = 2;
@@ -580,9 +588,7 @@ void TestDownloadManager::startOfOfflineDevicePostsNothing()
     TaskDownInfo b1 = task(2, 7200, 600);
     m_window->newDownloadTask(a1);
     m_window->newDownloadTask(b1);
-    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
-    VellixSim_waitIdle(5000);
-    m_fixture->simulator().settle();
+    QVERIFY(loseDevice());
     BridgeFixture::clearLog();
     BoxAnswerer answerer;
     m_window->onSlotStartAll();
