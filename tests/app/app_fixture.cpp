@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include "SystemLogRows.h"
+
 #include "app/ClientSession.h"
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
@@ -467,15 +469,9 @@ void releaseStores()
 
 QList<int> storedLogTypes()
 {
-    SysLogDBInfo filter;
-    SysLogDBInfo *rows = nullptr;
-    int count = 0;
-    SqlNlogDatabase::instance()->getSystemLog(filter, &rows, count);
     QList<int> types;
-    for (int index = 0; index < count; ++index)
-        types.append(rows[index].type);
-    if (rows)
-        SqlNlogDatabase::instance()->freeBuffer(rows, count);
+    for (const SysLogDBInfo &row : systemLogRows())
+        types.append(row.type);
     SqlNlogDatabase::release();
     return types;
 }

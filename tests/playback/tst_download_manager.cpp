@@ -8,6 +8,7 @@
 #include "EnterOnBoxes.h"
 #include "players_fixture.h"
 #include "DownloadedSeconds.h"
+#include "SystemLogRows.h"
 #include "text_fit_fixture.h"
 #include "widgets/PushButton.h"
 #include "widgets/TextContrast.h"
@@ -32,14 +33,7 @@ QList<SysLogDBInfo> logRows(int type)
 {
     SysLogDBInfo filter;
     filter.type = type;
-    SysLogDBInfo *rows = nullptr;
-    int count = 0;
-    SqlNlogDatabase::instance()->getSystemLog(filter, &rows, count);
-    QList<SysLogDBInfo> list;
-    for (int i = 0; i < count; ++i)
-        list << rows[i];
-    SqlNlogDatabase::instance()->freeBuffer(rows, count);
-    return list;
+    return systemLogRows(filter);
 }
 
 QList<VideoDownDBInfo> downloadRows()
