@@ -489,6 +489,7 @@ void TestDownloadManager::lossNoticeCountsWhatStillWaits_data()
     QTest::newRow("one started by its row") << "row start";
     QTest::newRow("one cancelled by its row") << "row cancel";
     QTest::newRow("start all") << "start all";
+    QTest::newRow("device deleted") << "deleted";
 }
 
 // Two downloads of a device run on two channels when the device is lost: the
@@ -513,8 +514,11 @@ void TestDownloadManager::lossNoticeCountsWhatStillWaits()
     DownloadDetailWidget *rows = m_window->detailWidget();
     rows->makeVisibleRowControls();
     BoxAnswerer answerer(QStringLiteral("Yes"));
-    if (road == QLatin1String("start all")) {
-        QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
+    if (road == QLatin1String("start all") || road == QLatin1String("deleted")) {
+        if (road == QLatin1String("start all"))
+            QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
+        else
+            emit m_fixture->bridge()->signalDeleteDevice(1);
         QCOMPARE(m_window->noticeText(), QString());
         return;
     }
@@ -574,6 +578,16 @@ void TestDownloadManager::overallBarKeepsWhatPausedDownloadsReached()
     QCoreApplication::processEvents();
     QCOMPARE(rows->overallBarValue(), expected);
     QVERIFY(expected > 0);
+    if (road != QLatin1String("pause"))
+        return;
+    // Started again, it is written anew: the bar follows what it now reports.
+    rows->makeVisibleRowControls();
+    click(rows->operatorOf(paused)->startButton());
+    m_fixture->advance(250);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->tasks().at(paused).state, DownloadTaskList::State::Running);
+    QVERIFY(m_window->tasks().at(paused).progress < reached);
+    QCOMPARE(rows->overallBarValue(), m_window->tasks().at(paused).progress);
 }
 
 void TestDownloadManager::startOfOfflineDevicePostsNothing()
