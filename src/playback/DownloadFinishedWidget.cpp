@@ -10,6 +10,7 @@
 #include "widgets/PushButton.h"
 #include "widgets/YMessageBox.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
@@ -200,8 +201,9 @@ QString DownloadFinishedWidget::shownSpanOf(const QString &path) const
 {
     if (!m_model.listsFile(path))
         return QString();
+    const QString file = QDir::cleanPath(path);
     for (const FinishedDownload &row : m_model.rows()) {
-        if (row.path == path)
+        if (QDir::cleanPath(row.path) == file)
             return QStringLiteral("%1 %2").arg(row.channelName, DownloadTaskList::spanText(row.start, row.stop)).trimmed();
     }
     return QString();

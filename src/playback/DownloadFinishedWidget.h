@@ -1,8 +1,9 @@
 #pragma once
 // The "downloaded" page: the finished downloads as the logs store keeps them,
-// each with its channel, the span it holds and when it finished, to be played in the client's player, shown in its folder or deleted
-// (row and file); "clean all" deletes every one. Read once per reload; the row
-// buttons exist only for the rows in view.
+// each with its channel, the span it holds and when it finished, to be played
+// in the client's player, shown in its folder or deleted (row and file);
+// "clean all" deletes every one. Read once per reload; the row buttons exist
+// only for the rows in view.
 
 #include "playback/FinishedFileIndex.h"
 #include "playback/RecordingRowButtons.h"
