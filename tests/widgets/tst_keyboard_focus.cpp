@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -56,6 +58,7 @@ private slots:
     void arrowsMoveRowsAndWords();
     void focusFrameChangesNoSplitter_data();
     void focusFrameChangesNoSplitter();
+    void focusFrameAddsNoPage();
 };
 
 void KeyboardFocusTest::initTestCase()
@@ -316,6 +319,46 @@ void KeyboardFocusTest::focusFrameChangesNoSplitter()
         QCOMPARE(ring->target(), control);
         QCOMPARE(splitter->count(), panes);
         QCOMPARE(splitter->sizes(), sizes);
+    }
+}
+
+// Stacks of pages (a tab widget's, a stacked widget's) whose controls fill
+// their pages to the edge: the frame, a child of the stack or of the tab
+// widget, becomes no page of theirs.
+void KeyboardFocusTest::focusFrameAddsNoPage()
+{
+    QWidget window;
+    auto *tabs = new QTabWidget(&window);
+    auto *stack = new QStackedWidget(&window);
+    QList<QWidget *> controls;
+    for (int page = 0; page < 2; ++page) {
+        auto *edit = new QLineEdit;
+        tabs->addTab(edit, QStringLiteral("page %1").arg(page));
+        controls << edit;
+        auto *button = new QPushButton(QStringLiteral("page %1").arg(page));
+        stack->addWidget(button);
+        controls << button;
+    }
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tabs);
+    layout->addWidget(stack);
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    for (QWidget *control : qAsConst(controls)) {
+        if (auto *page = qobject_cast<QTabWidget *>(control->parentWidget()->parentWidget()))
+            page->setCurrentWidget(control);
+        else if (auto *pages = qobject_cast<QStackedWidget *>(control->parentWidget()))
+            pages->setCurrentWidget(control);
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        QCoreApplication::processEvents();
+        QVERIFY(KeyboardFocusRing::current() && KeyboardFocusRing::current()->isVisible());
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(stack->count(), 2);
+        QCOMPARE(tabs->currentWidget(), control->parentWidget() == stack ? tabs->currentWidget() : control);
     }
 }
 
