@@ -1433,8 +1433,8 @@
     <name>DownloadFinishedWidget</name>
     <message>
         <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+98"/>
-        <source>Downloaded</source>
-        <translation>已下载</translation>
+        <source>Downloaded %1</source>
+        <translation>下载完成于 %1</translation>
     </message>
     <message>
         <location line="+27"/>
@@ -8871,6 +8871,13 @@ Now the program will restart</source>
         <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>
         <translation>
             <numerusform>设备 %1 不可用：%n 个下载已暂停，请稍后重新开始。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="-240"/>
+        <source>%n downloads of the device %1 are still paused: start them again.</source>
+        <translation>
+            <numerusform>设备 %1 仍有 %n 个下载处于暂停：请重新开始。</numerusform>
         </translation>
     </message>
     <message>

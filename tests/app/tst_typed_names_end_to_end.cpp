@@ -6,6 +6,7 @@
 
 #include "app_fixture.h"
 #include "plan_wizard_fixture.h"
+#include "text_fit_fixture.h"
 
 #include "TestDataFolder.h"
 
@@ -15,6 +16,7 @@
 #include "core/TreeItemKey.h"
 #include "plan/EventPlanManage.h"
 #include "plan/PlanConfigCtrlBar.h"
+#include "plan/PlanConfigTable.h"
 #include "plan/PlanEvent.h"
 #include "planview/PlanConfigWidget.h"
 #include "planview/PlanViewIcon.h"
@@ -30,6 +32,7 @@
 #include "shell/SkinButtonWidget.h"
 #include "shell/TitleWidget.h"
 #include "videogrid/DeviceTree.h"
+#include "widgets/LayoutPushButton.h"
 #include "widgets/PushButton.h"
 
 #include "VellixSim.h"
@@ -61,17 +64,7 @@ void type(QWidget *box, const QString &text)
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(character), Qt::NoModifier);
 }
 
-// The text a label puts on the screen: its own, or what its rich text renders.
-QString shownText(const QLabel *label)
-{
-    const bool rich = label->textFormat() == Qt::RichText
-                      || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-    if (!rich)
-        return label->text();
-    QTextDocument document;
-    document.setHtml(label->text());
-    return document.toPlainText();
-}
+using TextFit::shownText;
 
 QLabel *shownTip()
 {
@@ -303,7 +296,7 @@ void TypedNamesEndToEndTest::typedViewPlanNameShowsOnItsCard()
     }
     QVERIFY(cardName);
     QTRY_VERIFY(cardName->isVisible());
-    QCOMPARE(TypedNames::shownText(cardName), TypedNames::kViewPlanName);
+    QCOMPARE(TextFit::shownText(cardName), TypedNames::kViewPlanName);
     QCOMPARE(TypedNames::tipAt(cardName, cardName->rect().center(), nullptr), TypedNames::kViewPlanName);
 
 }
@@ -347,7 +340,7 @@ void TypedNamesEndToEndTest::typedAlarmPlanNameShowsInThePushWindow()
     }
     QVERIFY(pushedName);
     QVERIFY(pushedName->isVisible());
-    QCOMPARE(TypedNames::shownText(pushedName), TypedNames::kAlarmPlanName);
+    QCOMPARE(TextFit::shownText(pushedName), TypedNames::kAlarmPlanName);
     QTest::mouseClick(push->closeButton(), Qt::LeftButton);
     QTRY_VERIFY(!push->isVisible());
 }

@@ -165,13 +165,15 @@ bool shownOnScreen(QWidget &page)
     return QTest::qWaitForWindowExposed(&page);
 }
 
-// Ticks the channels in the page's tree: the channels its link table then lists.
-QList<int> linkChannels(LinkageSetWidget &page, const QList<int> &channels)
+// The linkage page on the screen with these channels ticked in its tree, in
+// that order; false unless its table lists them so.
+bool shownWithLinks(LinkageSetWidget &page, const QList<int> &channels)
 {
-    GroupPosTree *tree = page.tree();
+    if (!shownOnScreen(page))
+        return false;
     for (int channel : channels)
-        tick(tree, itemOf(tree, channel));
-    return page.tablePart()->rowChannels();
+        tick(page.tree(), itemOf(page.tree(), channel));
+    return page.tablePart()->rowChannels() == channels;
 }
 
 } // namespace
@@ -561,14 +563,14 @@ void PlanWizardTest::linkRowWordDeletes()
     EngineFolder folder;
     makeSite(3);
     LinkageSetWidget page;
-    QVERIFY(shownOnScreen(page));
-    QCOMPARE(linkChannels(page, {101, 102}), (QList<int>{101, 102}));
+    QVERIFY(shownWithLinks(page, {101, 102}));
+    GroupPosTree *tree = page.tree();
     auto *buttons = qobject_cast<OperatorGroupButton *>(page.tablePart()->table()->cellWidget(0, 3));
     QVERIFY(buttons);
     QVERIFY(buttons->deleteButton()->isVisible());
     QVERIFY(RowButtons::clickTheWord(buttons->deleteButton()));
     QTRY_COMPARE(page.tablePart()->rowChannels(), QList<int>{102});
-    QCOMPARE(checkedChannels(page.tree()), QList<int>{102});
+    QCOMPARE(checkedChannels(tree), QList<int>{102});
 
     QSignalSpy next(&page, &LinkageSetWidget::nextStep);
     QTest::mouseClick(page.nextButton(), Qt::LeftButton);
@@ -594,9 +596,8 @@ void PlanWizardTest::linkRowDoubleClickDeletesOne()
     EngineFolder folder;
     makeSite(3);
     LinkageSetWidget page;
-    QVERIFY(shownOnScreen(page));
+    QVERIFY(shownWithLinks(page, {101, 102, 103}));
     GroupPosTree *tree = page.tree();
-    QCOMPARE(linkChannels(page, {101, 102, 103}), (QList<int>{101, 102, 103}));
     auto *buttons = qobject_cast<OperatorGroupButton *>(page.tablePart()->table()->cellWidget(0, 3));
     QVERIFY(buttons);
     RowButtons::doubleClickTheWord(buttons->deleteButton(), settleBetween);
@@ -638,8 +639,7 @@ void PlanWizardTest::linkRowKeysStayOnTheHighlightedRow()
     EngineFolder folder;
     makeSite(3);
     LinkageSetWidget page;
-    QVERIFY(shownOnScreen(page));
-    QCOMPARE(linkChannels(page, {101, 102, 103}), (QList<int>{101, 102, 103}));
+    QVERIFY(shownWithLinks(page, {101, 102, 103}));
     LinkageSetTableWidget *links = page.tablePart();
     QTableWidget *table = links->table();
     const auto wordOf = [&](int r, int w) -> QWidget * {
