@@ -82,7 +82,7 @@ private slots:
 private:
     // A search of channel 1 answered after cancelledAnswerMs, cancelled at
     // once, then the channel searched again over other days; the recorder
-    // first showed its order between channels when orderShown.
+    // first answered a search of every channel in order when orderShown.
     EarlierAndLaterSpans cancelAndSearchAgain(int cancelledAnswerMs, bool orderShown);
 };
 

@@ -21,9 +21,8 @@ PlaybackRecordModel::Binding bind(int window, int device, int channel)
     return binding;
 }
 
-// A new search of window 1 on device 3, channel 2, after the one before it
-// was released unended, on a recorder with no other channel to fence it.
-// Its query waits until the old one has ended (a device that answers on,
+// A new search of window 1 on device 3, channel 2, over the same span as the
+// one before it, which was released unended. Its query waits until the old one has ended (a device that answers on,
 // after a pause) or was given up (one that stopped answering); then its
 // answer and its end are its own.
 void searchAgainGetsItsOwnAnswer(PlaybackRecordModel &model, qint64 &now, bool oldEnds)
@@ -193,8 +192,8 @@ void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
     const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 1);
     QCOMPARE(model.recordCount(1), 1);
-    // Answering again, the recorder holds the next search of the channel back
-    // (no other channel to fence it) until that answer's end.
+    // Answering again, the recorder holds the next search of the channel over
+    // the same span back until that answer's end.
     model.reset();
     model.addQuery(bind(1, 3, 2));
     QVERIFY(model.queryWaits(1));
