@@ -19,16 +19,17 @@
 // it only paused.
 //
 // So where an answer belongs is read on its own channel only. A record
-// proves every query of its channel sent before the first one whose span it
-// meets over: the recorder is past them. A batch goes to the channel's
-// oldest query not over, an end ends it. Only a released query's end is
-// uncertain (it may never come): an end that comes before any record of a
-// later query may be its, or the later one's. So a query whose span meets
-// that of an older one of its channel, at or behind a released one not
-// over, is held until those are over or given up: their records could not
-// be told from its own. A query whose span meets none of them goes out at
-// once, its records known by their times; only its end may be taken for an
-// older one's, and it then waits for its give-up (endUncertain says so).
+// proves the queries of its channel sent before the first one not over whose
+// span it meets over: the recorder is past them. A batch goes to the
+// channel's oldest query not over, an end ends it. A query's end is unsure
+// when it is released (the end may never come), or when an end was taken for
+// an unsure one ahead of it before any record of its own (that end may have
+// been its own). So a query whose span meets that of an older one of its
+// channel, at or behind one not over whose end is unsure, is held until those
+// are over or given up: their records could not be told from its own. A
+// query whose span meets none of them goes out at once, its records known by
+// their times; only its end may be taken for an older one's, and it then
+// waits for its give-up (endUncertain says so).
 // Whoever shows the records keeps only those that meet the window's span.
 //
 // A query given no answer, nor a query ahead of it, for kGiveUpMs since it
