@@ -7775,17 +7775,22 @@ Now the program will restart</source>
 <context>
     <name>SearchBusyOverlay</name>
     <message>
-        <location filename="../../src/playback/SearchBusyOverlay.cpp" line="+60"/>
-        <source>Waiting for the device to end the cancelled search (at most a minute)...</source>
-        <translation>正在等待设备结束已取消的搜索（最多一分钟）...</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location filename="../../src/playback/SearchBusyOverlay.cpp" line="+62"/>
         <source>Searching...</source>
         <translation>正在搜索...</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
+        <source>Waiting for the device to end the cancelled search (at most a minute)...</source>
+        <translation>正在等待设备结束已取消的搜索（最多一分钟）...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Records found are shown; waiting for the device to end this search after the cancelled one (at most a minute)...</source>
+        <translation>已显示找到的录像；正在等待设备在结束已取消的搜索后结束本次搜索（最多一分钟）...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>

@@ -100,14 +100,6 @@ PlaybackRecordModel::Requests PlaybackRecordModel::requestsOf(int deviceId,
     const int connection = m_connectionOf ? m_connectionOf(deviceId) : 0;
     for (RecorderSearchSession::QueryId query : posts.searches) {
         m_connectionOfQuery.insert(qMakePair(deviceId, query), connection);
-        const auto fence = posts.fences.constFind(query);
-        if (fence != posts.fences.constEnd()) {
-            Binding binding;
-            binding.deviceId = deviceId;
-            binding.channel = fence.value();
-            requests.searches.append(binding);
-            continue;
-        }
         const int window = m_windowOfQuery.value(qMakePair(deviceId, query));
         if (window > 0 && m_bindings.contains(window)) {
             m_bindings[window].connection = connection;
@@ -161,10 +153,9 @@ PlaybackRecordModel::Requests PlaybackRecordModel::addQuery(const Binding &bindi
             query = query.key().first == binding.deviceId ? m_connectionOfQuery.erase(query) : std::next(query);
         }
     }
-    if (m_channelsOf)
-        session.setChannels(m_channelsOf(binding.deviceId));
     RecorderSearchSession::Posts posts;
-    const RecorderSearchSession::QueryId query = session.ask(binding.channel, m_clock(), &posts);
+    const RecorderSearchSession::QueryId query =
+        session.ask(binding.channel, SearchSpan::between(bound.beginTime, bound.endTime), m_clock(), &posts);
     m_windowOfQuery.insert(qMakePair(binding.deviceId, query), binding.wndIndex);
     return requestsOf(binding.deviceId, posts);
 }
@@ -174,6 +165,16 @@ bool PlaybackRecordModel::queryWaits(int wndIndex) const
     for (auto query = m_windowOfQuery.begin(); query != m_windowOfQuery.end(); ++query) {
         const auto session = m_sessions.find(query.key().first);
         if (query.value() == wndIndex && session != m_sessions.end() && session->second.isHeld(query.key().second))
+            return true;
+    }
+    return false;
+}
+
+bool PlaybackRecordModel::hasUncertainEnds() const
+{
+    for (auto query = m_windowOfQuery.begin(); query != m_windowOfQuery.end(); ++query) {
+        const auto session = m_sessions.find(query.key().first);
+        if (session != m_sessions.end() && session->second.endUncertain(query.key().second))
             return true;
     }
     return false;
@@ -326,7 +327,7 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
     if (session == m_sessions.end())
         return delivery;
     const bool ended = count <= 0;
-    const RecorderSearchSession::Answer answer = session->second.answer(channel, ended, m_clock());
+    const RecorderSearchSession::Answer answer = session->second.answer(channel, records.get(), count, m_clock());
     delivery.requests = requestsOf(deviceId, answer.posts);
     const QueryKey key = qMakePair(deviceId, answer.query);
     const int window = answer.query == 0 ? 0 : m_windowOfQuery.value(key);
@@ -347,27 +348,24 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
         return delivery;
     WindowRecords &kept = recordsOf(window);
     const Binding &binding = m_bindings[window];
-    const int64_t searchedFrom = binding.beginTime.isValid() ? binding.beginTime.toSecsSinceEpoch() : 0;
-    const int64_t searchedTo = binding.endTime.isValid() ? binding.endTime.toSecsSinceEpoch() : 0;
+    const SearchSpan span = SearchSpan::between(binding.beginTime, binding.endTime);
     auto *block = const_cast<RecordAttribute *>(records.get());
-    kept.blocks.push_back(std::move(records));
-    kept.count += count;
+    int taken = 0;
     QDate listedDay;
     DayList *dayList = nullptr;
     for (int i = 0; i < count; ++i) {
         RecordAttribute *const held = block + i;
         const RecordAttribute &record = *held;
-        // The end second itself is not recorded: a span ending at midnight stays on its day.
-        int64_t firstSecond = record.startTime();
-        int64_t lastSecond = record.endTime() > record.startTime() ? record.endTime() - 1 : record.startTime();
-        // Only the searched span is shown: a device's absurd end time must not
-        // make a record of thousands of days.
-        if (binding.beginTime.isValid())
-            firstSecond = std::max<int64_t>(firstSecond, searchedFrom);
-        if (binding.endTime.isValid())
-            lastSecond = std::min<int64_t>(lastSecond, searchedTo);
-        if (firstSecond > lastSecond)
-            firstSecond = lastSecond = record.startTime();
+        // Not of this window's query: an older query of the channel still answers.
+        if (!span.meets(record))
+            continue;
+        ++taken;
+        // The end second itself is not recorded: a span ending at midnight
+        // stays on its day. Only the searched span is listed: a device's
+        // absurd end time must not make a record of thousands of days.
+        const int64_t firstSecond = std::max<int64_t>(record.startTime(), span.from);
+        const int64_t lastSecond = std::min<int64_t>(
+            record.endTime() > record.startTime() ? record.endTime() - 1 : record.startTime(), span.to);
         const QDate first = localDay(firstSecond);
         const QDate last = first == m_cachedDay && lastSecond < m_cachedDayEnd
                                ? first
@@ -381,7 +379,11 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
             dayList->append(held);
         }
     }
-    delivery.records = count;
+    if (taken == 0)
+        return delivery;
+    kept.blocks.push_back(std::move(records));
+    kept.count += taken;
+    delivery.records = taken;
     m_changed.insert(window);
     return delivery;
 }

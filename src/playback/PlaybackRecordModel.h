@@ -8,7 +8,9 @@
 //
 // Which answer belongs to which window is the rule of RecorderSearchSession,
 // one per recorder: the model binds each window to its query there and posts
-// nothing itself; it says what the page is to post (Requests).
+// nothing itself; it says what the page is to post (Requests). Whatever that
+// rule decides, a window keeps only the records that meet its query's span:
+// any other is an older query's answer.
 
 #include "playback/RecorderSearchSession.h"
 #include "records/SharedRecords.h"
@@ -30,8 +32,6 @@ class PlaybackRecordModel
 {
 public:
     using Clock = std::function<qint64()>;
-    // The channels (1-based) of a recorder: where its fences may go.
-    using ChannelList = std::function<QList<int>(int deviceId)>;
     // The connection of a recorder that a request posted now goes out on.
     using ConnectionOf = std::function<int(int deviceId)>;
 
@@ -55,10 +55,8 @@ public:
     };
 
     // What the page is to post now, in this order: the releases (502) of
-    // these (device, channel), then the searches (501) of these bindings,
-    // fences among them (a binding of no window: a search of its channel
-    // over a span without recordings). And the windows whose queries were
-    // given up now.
+    // these (device, channel), then the searches (501) of these bindings.
+    // And the windows whose queries were given up now.
     struct Requests
     {
         QList<QPair<int, int>> releases;
@@ -93,7 +91,6 @@ public:
     // Milliseconds of a steady clock: how long a query went without an
     // answer is read on it.
     void setClock(Clock clock) { m_clock = std::move(clock); }
-    void setChannelList(ChannelList channels) { m_channelsOf = std::move(channels); }
     void setConnectionOf(ConnectionOf connectionOf) { m_connectionOf = std::move(connectionOf); }
     // How long a query may wait for an answer before it is given up.
     void setGiveUpMs(qint64 giveUpMs);
@@ -105,12 +102,15 @@ public:
     // Drops one window's records (its binding stays).
     void resetWindow(int wndIndex);
     // Binds a window and asks its query. It goes out at once (in the
-    // requests, behind a fence where needed), or is held behind a released
-    // query of its channel.
+    // requests), or is held behind a released query of its channel whose
+    // span meets its own.
     Requests addQuery(const Binding &binding);
     // The window's query is held: not to be sent yet.
     bool queryWaits(int wndIndex) const;
     bool hasWaitingQueries() const;
+    // A query of the current search is answered, but its end can't yet be
+    // told from that of a released query of its channel still answering.
+    bool hasUncertainEnds() const;
     // Time passed: the queries past their give-up time, and what follows.
     Requests advance();
     // Something is left to watch over time: a held query, or a query that is
@@ -118,10 +118,10 @@ public:
     bool needsTime() const;
     // The recorder's connections numbered below endedBelow ended (a login
     // that replaced them, a logout, its loss): the queries sent on them are
-    // answered and released no more, and what it showed of its order there is
-    // forgotten. Queries sent since, on a newer connection, stay; held ones
-    // may go out now. The windows whose records came, or were to come, over
-    // an ended connection are emptied; their bindings stay.
+    // answered and released no more. Queries sent since, on a newer
+    // connection, stay; held ones may go out now. The windows whose records
+    // came, or were to come, over an ended connection are emptied; their
+    // bindings stay.
     struct Ended
     {
         Requests requests;
@@ -137,8 +137,8 @@ public:
     QList<int> boundWindows() const;
 
     // One batch of answers (count records; none taken when records is null) or,
-    // for count 0 or below, the end. The records are kept where they are,
-    // with the block that holds them.
+    // for count 0 or below, the end. The records that meet the window's span
+    // are kept where they are, with the block that holds them.
     Delivery deliver(int deviceId, int channel, std::shared_ptr<const RecordAttribute> records, int count);
     // The same with records that are copied first.
     Delivery deliver(int deviceId, int channel, const RecordAttribute *records, int count);
@@ -196,7 +196,6 @@ private:
     QHash<QueryKey, int> m_connectionOfQuery;
     QSet<int> m_changed;
     Clock m_clock;
-    ChannelList m_channelsOf;
     ConnectionOf m_connectionOf;
     qint64 m_giveUpMs = RecorderSearchSession::kGiveUpMs;
 };

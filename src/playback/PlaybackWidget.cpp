@@ -62,7 +62,6 @@ PlaybackWidget::PlaybackWidget(QWidget *parent) : QWidget(parent), m_currentDay(
     connect(&m_refreshTimer, &QTimer::timeout, this, &PlaybackWidget::onSlotRefreshPlaybackRecord);
     m_waitingRequestsTimer.setInterval(100);
     connect(&m_waitingRequestsTimer, &QTimer::timeout, this, &PlaybackWidget::advanceSearches);
-    m_records.setChannelList(&PlaybackWidget::recorderChannels);
     m_records.setConnectionOf([](int deviceId) {
         return CCommon::hasInstance() ? CCommon::Instance()->connectionOf(deviceId) : 0;
     });
@@ -555,53 +554,17 @@ void PlaybackWidget::sendSearchRequest(const PlaybackRecordModel::Binding &bindi
                                       binding.cardNumber, binding.bitstream);
 }
 
-void PlaybackWidget::sendFenceRequest(int deviceId, int channel)
-{
-    // Long before any recorder recorded: the answer is its end alone. Were it
-    // more, its batches would be dropped all the same.
-    const QDateTime begin(QDate(2000, 1, 1), QTime(0, 0));
-    int type = PlaybackSearchRules::channelListType(0, false);
-    int subType = 1;
-    CCommon::Instance()->searchRecord(&type, &subType, &channel, begin.toString(kTimeText),
-                                      begin.addSecs(1).toString(kTimeText), QString::number(deviceId), QString(), 1);
-}
-
 void PlaybackWidget::post(const PlaybackRecordModel::Requests &requests)
 {
     // Releases first: posted after a search of its channel, a release would
-    // cover it. The searches in their order: a fence marks where the
-    // answers of those sent after it begin.
+    // cover it.
     for (const QPair<int, int> &release : requests.releases)
         postRelease(QString::number(release.first), release.second, 0);
-    for (const PlaybackRecordModel::Binding &binding : requests.searches) {
-        if (binding.wndIndex == 0)
-            sendFenceRequest(binding.deviceId, binding.channel);
-        else
-            sendSearchRequest(binding);
-    }
+    for (const PlaybackRecordModel::Binding &binding : requests.searches)
+        sendSearchRequest(binding);
     if (!requests.givenUpWindows.isEmpty())
         showGivenUp(requests.givenUpWindows);
     watchSearchesOverTime();
-}
-
-QList<int> PlaybackWidget::recorderChannels(int deviceId)
-{
-    QList<int> channels;
-    if (!CCommon::hasInstance())
-        return channels;
-    DEVICE device;
-    if (CCommon::Instance()->getDevice(&device, deviceId)) {
-        for (int channel = 1; channel <= device.vedioInNum; ++channel)
-            channels.append(channel);
-    }
-    QList<CHANNEL> known;
-    CCommon::Instance()->getChannelsOfDevice(known, deviceId);
-    for (const CHANNEL &channel : known) {
-        if (channel.waynum > 0 && !channels.contains(channel.waynum))
-            channels.append(channel.waynum);
-    }
-    std::sort(channels.begin(), channels.end());
-    return channels;
 }
 
 void PlaybackWidget::postRelease(const QString &deviceId, int channel, int value)
@@ -619,8 +582,13 @@ void PlaybackWidget::watchSearchesOverTime()
     else if (!m_waitingRequestsTimer.isActive())
         m_waitingRequestsTimer.start();
     // A query held behind a cancelled one waits for the device to end it or
-    // for its give-up: no other channel of the recorder can fence it.
-    m_busy->setHeldBehindCancelled(m_records.hasWaitingQueries());
+    // for its give-up; one shown behind it may wait for its own end.
+    if (m_records.hasWaitingQueries())
+        m_busy->setWait(SearchBusyOverlay::Wait::CancelledEnd);
+    else if (m_records.hasUncertainEnds())
+        m_busy->setWait(SearchBusyOverlay::Wait::OwnEnd);
+    else
+        m_busy->setWait(SearchBusyOverlay::Wait::Answers);
 }
 
 void PlaybackWidget::advanceSearches()
@@ -762,8 +730,7 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
     const PlaybackRecordModel::Delivery delivery = m_records.deliver(device, channel, std::move(records), notice->count);
     // The channel's release after its last search ended, and the queries
     // that were held behind a released one.
-    if (!delivery.requests.isEmpty())
-        post(delivery.requests);
+    post(delivery.requests);
     if (notice->count > 0) {
         if (delivery.wndIndex > 0)
             scheduleRefresh(kRefreshMs);

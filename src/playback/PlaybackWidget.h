@@ -180,15 +180,10 @@ private:
     void searchChannel(int wndIndex, int deviceId, int channel, int type, int stream, int hwnd);
     // Asks the device for the binding's records of the current search.
     void sendSearchRequest(const PlaybackRecordModel::Binding &binding);
-    // A search of the channel over a span without recordings: its end tells
-    // that the recorder is through with every query sent before it.
-    void sendFenceRequest(int deviceId, int channel);
     // Windows whose queries went unanswered too long: their empty time line
     // is not taken for a span without records.
     void showGivenUp(const QList<int> &windows);
-    // The channels of a recorder, where a fence may go.
-    static QList<int> recorderChannels(int deviceId);
-    // Posts what the record model says is due: releases, fences, then searches.
+    // Posts what the record model says is due: releases, then searches.
     void post(const PlaybackRecordModel::Requests &requests);
     // Posts a release (502) the searches' rule let through.
     void postRelease(const QString &deviceId, int channel, int value);

@@ -9,20 +9,21 @@ void RecorderSearchSession::Posts::append(const Posts &later)
             releases.append(channel);
     }
     searches.append(later.searches);
-    fences.insert(later.fences);
     givenUp.append(later.givenUp);
 }
 
 RecorderSearchSession::RecorderSearchSession(qint64 giveUpMs) : m_giveUpMs(giveUpMs) {}
 
-RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, qint64 nowMs, Posts *posts)
+RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, const SearchSpan &span, qint64 nowMs,
+                                                          Posts *posts)
 {
     Posts due;
     giveUpOverdue(nowMs, &due);
     Query query;
     query.id = m_nextId++;
     query.channel = channel;
-    // Goes out in the step below unless its channel is held.
+    query.span = span;
+    // Goes out in the step below unless it must wait.
     m_held.push_back(query);
     finishStep(nowMs, &due);
     if (posts)
@@ -30,21 +31,21 @@ RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, qint64 no
     return query.id;
 }
 
-RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, bool end, qint64 nowMs)
+RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const RecordAttribute *records, int count,
+                                                            qint64 nowMs)
 {
     Answer result;
-    const quint64 heard = m_answersHeard++;
+    const bool end = count <= 0;
+    if (!end && records)
+        passBefore(channel, records, count, &result.posts);
     const auto owner = std::find_if(m_sent.begin(), m_sent.end(),
                                     [channel](const Query &query) { return query.channel == channel && !query.over; });
-    if (owner == m_sent.end())
+    if (owner == m_sent.end()) {
+        finishStep(nowMs, &result.posts);
         return result;
-    learnOrder(*owner, end, heard, nowMs);
-    // On a recorder known to answer in the order of sending, nothing more
-    // comes for the queries sent before this one.
-    if (m_order == Order::Kept)
-        m_passedBefore = std::max(m_passedBefore, owner->order);
-    // Those sent after it wait their turn, on any recorder: none is given up
-    // while the recorder is busy with one ahead of it.
+    }
+    // Those sent after it wait their turn: none is given up while the
+    // recorder is busy with one ahead of it.
     for (Query &query : m_sent) {
         if (!query.over && query.order >= owner->order) {
             query.waitingSinceMs = nowMs;
@@ -56,10 +57,38 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, bool en
         result.query = owner->id;
         result.ended = end;
     }
+    if (!end && records && std::any_of(records, records + count, [&owner](const RecordAttribute &record) {
+            return owner->span.meets(record);
+        }))
+        owner->endMaybeTaken = false;
+    if (end && endUnsure(*owner)) {
+        // It may have been a later one's.
+        for (Query &later : m_sent) {
+            if (later.channel == channel && !later.over && later.order > owner->order)
+                later.endMaybeTaken = true;
+        }
+    }
     if (end)
         owner->over = true;
     finishStep(nowMs, &result.posts);
     return result;
+}
+
+void RecorderSearchSession::passBefore(int channel, const RecordAttribute *records, int count, Posts *posts)
+{
+    quint64 reached = 0;
+    for (int i = 0; i < count; ++i) {
+        for (const Query &query : m_sent) {
+            if (query.channel == channel && !query.over && query.span.meets(records[i])) {
+                reached = std::max(reached, query.order);
+                break;
+            }
+        }
+    }
+    for (Query &query : m_sent) {
+        if (query.channel == channel && !query.over && query.order < reached)
+            finish(query, posts);
+    }
 }
 
 RecorderSearchSession::Posts RecorderSearchSession::cancel(const QList<QueryId> &queries, qint64 nowMs)
@@ -100,14 +129,9 @@ RecorderSearchSession::Posts RecorderSearchSession::replaceAll(qint64 nowMs)
 
 void RecorderSearchSession::dropSession()
 {
-    // Its answers came before the news of its loss: nothing more comes. The
-    // next connection shows its order anew.
+    // Its answers came before the news of its loss: nothing more comes.
     m_held.clear();
     m_sent.clear();
-    m_order = Order::Unknown;
-    m_orderProofs = 0;
-    m_answeredUpTo.clear();
-    m_passedBefore = 0;
 }
 
 RecorderSearchSession::Posts RecorderSearchSession::advance(qint64 nowMs)
@@ -118,52 +142,12 @@ RecorderSearchSession::Posts RecorderSearchSession::advance(qint64 nowMs)
     return posts;
 }
 
-void RecorderSearchSession::learnOrder(Query &owner, bool end, quint64 heard, qint64 nowMs)
-{
-    // An answer of a query sent before one of another channel that was
-    // answered already: the recorder mixes its channels' answers.
-    for (auto answered = m_answeredUpTo.cbegin(); answered != m_answeredUpTo.cend(); ++answered) {
-        if (answered.key() != owner.channel && answered.value() > owner.order)
-            m_order = Order::Mixed;
-    }
-    quint64 &answeredUpTo = m_answeredUpTo[owner.channel];
-    answeredUpTo = std::max(answeredUpTo, owner.order);
-    const bool first = owner.answers == 0;
-    if (first) {
-        owner.firstHeard = heard;
-        owner.firstAnswerMs = nowMs;
-    }
-    ++owner.answers;
-    if (first && owner.waitedThroughAnother && m_order == Order::Unknown && ++m_orderProofs >= kOrderProofs)
-        m_order = Order::Kept;
-    // The next query of another channel asked with this one (nothing heard
-    // in between, and no later than this answer took) and still unanswered
-    // waited through every batch of this one. Its first answer, when it
-    // comes, shows the recorder kept the order. Asked later, or beside a
-    // short answer, it may only have been slower to begin. One whole answer
-    // proves one wait: the queries behind the next one prove nothing until
-    // the next one's own whole answer, or several slow starts would count
-    // as several proofs.
-    if (!end || owner.answers < kOrderProofBatches + 1)
-        return;
-    const qint64 answerTookMs = nowMs - owner.firstAnswerMs;
-    for (Query &later : m_sent) {
-        const qint64 askedAfterMs = later.sentAtMs - owner.sentAtMs;
-        if (later.channel != owner.channel && later.order > owner.order && later.answers == 0
-            && later.sentAfterHeard == owner.sentAfterHeard && (askedAfterMs == 0 || askedAfterMs < answerTookMs)) {
-            later.waitedThroughAnother = true;
-            return;
-        }
-    }
-}
-
 void RecorderSearchSession::giveUpOverdue(qint64 nowMs, Posts *posts)
 {
     for (Query &query : m_sent) {
         if (query.over || query.timedOut || nowMs - query.waitingSinceMs < m_giveUpMs)
             continue;
-        // Nothing proves it over: a late answer still goes to it, and the
-        // next query of its channel goes behind a fence where one can go.
+        // Nothing proves it over: a late answer still goes to it.
         query.timedOut = true;
         stopWaitingFor(query, posts);
     }
@@ -194,6 +178,16 @@ bool RecorderSearchSession::isAnswering(QueryId query) const
     return sent && sent->interest == Interest::Wanted && !sent->over;
 }
 
+bool RecorderSearchSession::endUncertain(QueryId query) const
+{
+    const Query *sent = findSent(query);
+    if (!sent || sent->interest != Interest::Wanted || sent->over)
+        return false;
+    return sent->endMaybeTaken || std::any_of(m_sent.begin(), m_sent.end(), [sent](const Query &older) {
+        return older.channel == sent->channel && older.order < sent->order && endUnsure(older) && !older.over;
+    });
+}
+
 bool RecorderSearchSession::hasHeldQueries() const
 {
     return !m_held.empty();
@@ -222,51 +216,37 @@ const RecorderSearchSession::Query *RecorderSearchSession::findSent(QueryId quer
 void RecorderSearchSession::send(Query query, qint64 nowMs)
 {
     query.waitingSinceMs = nowMs;
-    query.sentAtMs = nowMs;
-    query.sentAfterHeard = m_answersHeard;
     query.order = m_nextOrder++;
     m_sent.push_back(query);
 }
 
-bool RecorderSearchSession::channelHeld(int channel) const
+bool RecorderSearchSession::mustWait(int channel, const SearchSpan &span, bool *onlyGivenUp) const
 {
-    // A fence that went unanswered its give-up time tells nothing.
-    quint64 lastFence = 0;
+    // Behind a query whose end is unsure, an end may be anyone's: from there
+    // on, records that meet the span could be taken for another's.
+    bool uncertain = false;
+    bool waits = false;
+    *onlyGivenUp = true;
     for (const Query &query : m_sent) {
-        if (query.interest == Interest::Fence && !query.over && !query.timedOut)
-            lastFence = std::max(lastFence, query.order);
+        if (query.channel != channel || query.over)
+            continue;
+        uncertain = uncertain || endUnsure(query);
+        if (uncertain && query.span.meets(span)) {
+            waits = true;
+            *onlyGivenUp = *onlyGivenUp && query.timedOut;
+        }
     }
-    return std::any_of(m_sent.begin(), m_sent.end(), [channel, lastFence](const Query &query) {
-        return query.channel == channel && query.released && !query.over && query.order > lastFence;
-    });
+    return waits;
 }
 
-int RecorderSearchSession::fenceChannel(int heldChannel) const
+bool RecorderSearchSession::endUnsure(const Query &query)
 {
-    // A fence proves something only where the recorder keeps the order of its channels.
-    if (m_order != Order::Kept)
-        return 0;
-    // Rather a channel with nothing under way: nothing ahead delays the fence's end.
-    int inUse = 0;
-    for (auto channel = m_channels.crbegin(); channel != m_channels.crend(); ++channel) {
-        if (*channel == heldChannel || channelHeld(*channel))
-            continue;
-        const bool idle = std::none_of(m_sent.begin(), m_sent.end(), [channel](const Query &query) {
-            return query.channel == *channel && !query.over;
-        });
-        if (idle)
-            return *channel;
-        if (inUse == 0)
-            inUse = *channel;
-    }
-    return inUse;
+    return query.released || query.endMaybeTaken;
 }
 
 bool RecorderSearchSession::toBeAnsweredWhole(const Query &query) const
 {
-    return !query.timedOut
-           && (query.interest == Interest::Wanted || query.interest == Interest::Replaced
-               || query.interest == Interest::Fence);
+    return !query.timedOut && (query.interest == Interest::Wanted || query.interest == Interest::Replaced);
 }
 
 void RecorderSearchSession::finish(Query &query, Posts *posts)
@@ -283,13 +263,6 @@ void RecorderSearchSession::stopWaitingFor(Query &query, Posts *posts)
         query.interest = Interest::GivenUp;
         posts->givenUp.append(query.id);
     }
-}
-
-bool RecorderSearchSession::heldOnlyByTimedOut(int channel) const
-{
-    return std::all_of(m_sent.begin(), m_sent.end(), [channel](const Query &query) {
-        return query.channel != channel || !query.released || query.over || query.timedOut;
-    });
 }
 
 void RecorderSearchSession::releaseIfDue(int channel, Posts *posts)
@@ -331,11 +304,6 @@ void RecorderSearchSession::release(int channel)
 
 void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
 {
-    // A wanted query is over only by its own end or its give-up.
-    for (Query &query : m_sent) {
-        if (!query.over && query.order < m_passedBefore && query.interest != Interest::Wanted)
-            finish(query, posts);
-    }
     QList<int> channels;
     for (const Query &query : m_sent) {
         if (!query.released && !channels.contains(query.channel))
@@ -344,30 +312,18 @@ void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
     for (int channel : channels)
         releaseIfDue(channel, posts);
     for (auto held = m_held.begin(); held != m_held.end();) {
-        if (channelHeld(held->channel)) {
-            const int fence = fenceChannel(held->channel);
-            if (fence == 0 && !heldOnlyByTimedOut(held->channel)) {
+        bool onlyGivenUp = false;
+        if (mustWait(held->channel, held->span, &onlyGivenUp)) {
+            if (!onlyGivenUp) {
                 ++held;
                 continue;
             }
-            if (fence == 0) {
-                // No channel to fence on: those that had their time are taken as dropped.
-                for (Query &query : m_sent) {
-                    if (query.channel == held->channel && query.released)
-                        query.over = true;
-                }
-                send(*held, nowMs);
-                posts->searches.append(held->id);
-                held = m_held.erase(held);
-                continue;
+            // Those that had their time are taken as dropped: their late
+            // records could not be told from the new query's.
+            for (Query &query : m_sent) {
+                if (query.channel == held->channel && !query.over && query.timedOut && query.span.meets(held->span))
+                    query.over = true;
             }
-            Query query;
-            query.id = m_nextId++;
-            query.channel = fence;
-            query.interest = Interest::Fence;
-            send(query, nowMs);
-            posts->searches.append(query.id);
-            posts->fences.insert(query.id, fence);
         }
         send(*held, nowMs);
         posts->searches.append(held->id);
@@ -388,11 +344,6 @@ RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QL
     m_sent.erase(std::remove_if(m_sent.begin(), m_sent.end(),
                                 [&sentOnIt](const Query &query) { return sentOnIt.contains(query.id); }),
                  m_sent.end());
-    // What the recorder showed of its order, it showed on the old connection.
-    m_order = Order::Unknown;
-    m_orderProofs = 0;
-    m_answeredUpTo.clear();
-    m_passedBefore = 0;
     Posts posts;
     finishStep(nowMs, &posts);
     return posts;

@@ -40,11 +40,11 @@ SearchBusyOverlay::SearchBusyOverlay(QWidget *parent)
     hide();
 }
 
-void SearchBusyOverlay::setHeldBehindCancelled(bool held)
+void SearchBusyOverlay::setWait(Wait wait)
 {
-    if (held == m_heldBehindCancelled)
+    if (wait == m_wait)
         return;
-    m_heldBehindCancelled = held;
+    m_wait = wait;
     showText();
 }
 
@@ -56,9 +56,19 @@ QString SearchBusyOverlay::text() const
 void SearchBusyOverlay::showText()
 {
     // The longer notice needs a wider panel.
-    setFixedSize(m_heldBehindCancelled ? QSize(240, 170) : QSize(160, 150));
-    m_text->setText(m_heldBehindCancelled ? tr("Waiting for the device to end the cancelled search (at most a minute)...")
-                                          : tr("Searching..."));
+    setFixedSize(m_wait == Wait::Answers ? QSize(160, 150) : QSize(240, 170));
+    switch (m_wait) {
+    case Wait::Answers:
+        m_text->setText(tr("Searching..."));
+        break;
+    case Wait::CancelledEnd:
+        m_text->setText(tr("Waiting for the device to end the cancelled search (at most a minute)..."));
+        break;
+    case Wait::OwnEnd:
+        m_text->setText(tr("Records found are shown; waiting for the device to end this search after the cancelled "
+                           "one (at most a minute)..."));
+        break;
+    }
     m_cancel->setText(tr("Cancel"));
     if (isVisible())
         centre();

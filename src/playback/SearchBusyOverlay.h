@@ -19,9 +19,12 @@ public:
     void start();
     void stop();
     bool isRunning() const { return m_turn.isActive(); }
-    // The search waits for the device to end a cancelled one, or for that
-    // one's give-up: the panel says so instead of "Searching...".
-    void setHeldBehindCancelled(bool held);
+    // What the search waits for, beyond its answers: a search held until the
+    // device ends a cancelled one of its channel (or that one's give-up), or
+    // a search whose records show while its end can't yet be told from a
+    // cancelled one's. The panel says so instead of "Searching...".
+    enum class Wait { Answers, CancelledEnd, OwnEnd };
+    void setWait(Wait wait);
     QString text() const;
     QPushButton *cancelButton() const { return m_cancel; }
 
@@ -43,5 +46,5 @@ private:
     QTimer m_turn;
     QVector<QPixmap> m_frames;
     int m_pictureNumber = 1;
-    bool m_heldBehindCancelled = false;
+    Wait m_wait = Wait::Answers;
 };

@@ -369,28 +369,36 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer_data()
 {
     QTest::addColumn<bool>("honoursStop");
     QTest::addColumn<bool>("orderShown");
-    QTest::newRow("recorder answers on, its order shown") << false << true;
-    QTest::newRow("recorder stops, its order shown") << true << true;
-    QTest::newRow("recorder answers on, its order not known") << false << false;
+    QTest::addColumn<bool>("mixing");
+    QTest::newRow("recorder answers on, after searches answered in order") << false << true << false;
+    QTest::newRow("recorder stops, after searches answered in order") << true << true << false;
+    QTest::newRow("recorder answers on, first search") << false << false << false;
+    QTest::newRow("recorder mixing its channels after searches answered in order, told through its socket")
+        << false << true << true;
 }
 
 // Two channels of one recorder searched, the search cancelled while the busy
-// one answers, then the other alone searched for motion, which it has none of:
-// the window says so, whatever the recorder still sent of the cancelled
-// answers. Where the recorder has shown that it answers its channels one
-// after the other, the search went out at once behind a fence; where not, it
-// waited for the cancelled answer's end, and the busy box said so.
+// one answers. Then the other alone searched for motion over the same span,
+// which it has none of: it waits for the cancelled answer's end (or its
+// give-up, shortened here), the busy box says so, and the window says it found
+// nothing, whatever the recorder still sent of the cancelled answers. Then the
+// busy channel searched again, cancelled, and searched for the next day: that
+// search goes out at once and its window holds that day's records, and none of
+// the cancelled answer's.
 void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
 {
     QFETCH(bool, honoursStop);
     QFETCH(bool, orderShown);
+    QFETCH(bool, mixing);
     TestDataFolder folder;
     seedDataFolder();
     QVERIFY(configureSimulatedNvr());
-    // NVR-1 holds a record every four seconds for days, NVR-2 two hours
-    // (01:00-03:00) of the first searched day; none of them motion.
+    // NVR-1 holds a record every four seconds from midnight to 02:40 of the
+    // next day, NVR-2 two hours (01:00-03:00) of the first day; none of them
+    // motion.
     const QDate day = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000).date().addDays(-3);
-    const QJsonObject recording = recordedDay(day, {{1, 100000}}, 2, {{QTime(1, 0), QTime(3, 0)}});
+    constexpr int kNextDayRecords = 2400;
+    const QJsonObject recording = recordedDay(day, {{1, 21600 + kNextDayRecords}}, 2, {{QTime(1, 0), QTime(3, 0)}});
     QVERIFY(configureSimulatedSite(7, {{"192.168.1.10", "SIM-NVR-0001", 4, false, 1, {{"recording", recording}}}}));
     QVERIFY(storePlaybackGateSite(QStringLiteral("NVR-%1")));
 
@@ -401,6 +409,7 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
     PlaybackWidget *page = openPlaybackPage(window);
     QVERIFY(page);
+    page->setSearchGiveUpSeconds(5);
     DeviceVideoWidget *panel = page->deviceSearch();
     QTRY_VERIFY(playbackChannelItem(panel->orgTree(), QStringLiteral("NVR-1")));
     QTreeWidgetItem *busy = playbackChannelItem(panel->orgTree(), QStringLiteral("NVR-1"));
@@ -421,70 +430,81 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
             QVERIFY(page->wndRecordCount(1) > 2 * 64);
         }
     }
+    if (mixing) {
+        const QJsonObject mixed = simulatorSocketCommand(
+            {{"cmd", "interleaveSearches"}, {"address", "192.168.1.10"}, {"port", 8000}, {"on", true}});
+        QVERIFY2(mixed == (QJsonObject{{"ok", true}}), QJsonDocument(mixed).toJson().constData());
+    }
     const QDateTime begin(day, QTime(0, 0));
-    const QDateTime end(day.addDays(2), QTime(23, 59, 59));
+    const QDateTime end(day, QTime(12, 0));
     panel->beginEdit()->setDateTime(begin);
     panel->endEdit()->setDateTime(end);
     QCOMPARE(panel->recordTypeList()->currentText(), QStringLiteral("all"));
     PlaybackRecordAnswers answers;
     VellixSim_clearLog();
-
-    // Cancelled once NVR-1's answer has begun to come.
-    QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!answers.answers.isEmpty(), 10000);
     SingleScreen *first = page->monitor()->singleScreen(1);
-    QTest::mouseClick(page->busyOverlay()->cancelButton(), Qt::LeftButton);
-    QVERIFY(!page->busyOverlay()->isVisible());
+    const auto searchAndCancel = [&] {
+        answers.answers.clear();
+        QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+        // Cancelled once NVR-1's answer has begun to come.
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.answers.isEmpty(), 10000);
+        QTest::mouseClick(page->busyOverlay()->cancelButton(), Qt::LeftButton);
+        QVERIFY(!page->busyOverlay()->isVisible());
+    };
+    searchAndCancel();
     QCOMPARE(simulatorRequests(501).size(), 2);
     QCOMPARE(simulatorRequests(502).size(), 2);
 
-    // NVR-2 alone, motion only.
+    // NVR-2 alone, motion only, over the cancelled span.
     clickCheckBox(panel->orgTree(), busy);
     QCOMPARE(busy->checkState(0), Qt::Unchecked);
     QTest::keyClicks(panel->recordTypeList(), QStringLiteral("motion"));
     QCOMPARE(panel->recordTypeList()->currentText(), QStringLiteral("motion detect"));
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
     QVERIFY(page->busyOverlay()->isVisible());
-    if (!orderShown) {
+    const bool held = simulatorRequests(501).size() == 2;
+    if (held)
         QCOMPARE(page->busyOverlay()->text(),
                  QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)..."));
-        QCOMPARE(simulatorRequests(501).size(), 2);
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 60000);
+    // Held unless NVR-2's short answer had already ended.
+    QVERIFY(held || !honoursStop);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 20000);
     QTRY_VERIFY(first->noticeLabel()->isVisible());
     QCOMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
     QCOMPARE(page->wndRecordCount(1), 0);
     QVERIFY(!page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
-
     const QList<QJsonObject> searches = simulatorRequests(501);
-    const QJsonObject motion = searches.last();
-    QCOMPARE(motion.value("p1").toInt() >> 16, 2);
-    QCOMPARE(motion.value("p2").toInt(), 1);
-    if (orderShown) {
-        // The motion search of NVR-2 (record class 2, channel 2) went out at
-        // once, behind a fence: a search of a channel no window searched,
-        // over a span long before any recording. Whatever NVR-2's channel
-        // sent before the fence's end, the recorder may send the cancelled
-        // answer before its release lands, was the cancelled search's and
-        // showed nowhere.
-        QCOMPARE(searches.size(), 4);
-        const QJsonObject fence = searches.at(2);
-        QVERIFY(fence.value("p2").toInt() >= 2);
-        QCOMPARE(QDateTime::fromSecsSinceEpoch(qint64(fence.value("p3").toDouble())).date().year(), 2000);
-        // Every query and the fence released once, after its end or at Cancel.
-        QTRY_COMPARE(simulatorRequests(502).size(), 4);
-    } else {
-        // Out once NVR-2's cancelled answer had ended, with no fence.
-        QCOMPARE(searches.size(), 3);
-        QTRY_COMPARE(simulatorRequests(502).size(), 3);
-    }
+    QCOMPARE(searches.size(), 3);
+    QCOMPARE(searches.last().value("p1").toInt() >> 16, 2);
+    QCOMPARE(searches.last().value("p2").toInt(), 1);
+    // Every query released once, after its end or at Cancel.
+    QTRY_COMPARE(simulatorRequests(502).size(), 3);
 
-    // The same search with nothing cancelled before it says the same.
+    // Both again, all types, once NVR-1's cancelled answer is over (a
+    // recorder that mixes its channels may still send it), cancelled; then
+    // NVR-1 alone for the next day.
+    QTRY_VERIFY_WITH_TIMEOUT(!page->records().needsTime(), 20000);
+    clickCheckBox(panel->orgTree(), busy);
+    panel->recordTypeList()->setCurrentIndex(panel->recordTypeList()->findText(QStringLiteral("all")));
+    QCOMPARE(panel->recordTypeList()->currentText(), QStringLiteral("all"));
+    searchAndCancel();
+    QCOMPARE(simulatorRequests(501).size(), 5);
+    clickCheckBox(panel->orgTree(), spanned);
+    QCOMPARE(spanned->checkState(0), Qt::Unchecked);
+    const QDateTime nextBegin(day.addDays(1), QTime(0, 0));
+    const QDateTime nextEnd(day.addDays(1), QTime(23, 59, 59));
+    panel->beginEdit()->setDateTime(nextBegin);
+    panel->endEdit()->setDateTime(nextEnd);
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 10000);
-    QTRY_VERIFY(first->noticeLabel()->isVisible());
-    QCOMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
-    QCOMPARE(page->wndRecordCount(1), 0);
+    // Out at once: its records are told from the cancelled answer's by their times.
+    QCOMPARE(simulatorRequests(501).size(), 6);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 20000);
+    QCOMPARE(page->wndRecordCount(1), kNextDayRecords);
+    QVERIFY(page->records().recordsOfDay(1, day).isEmpty());
+    QCOMPARE(page->records().recordsOfDay(1, day.addDays(1)).size(), kNextDayRecords);
+    QTRY_VERIFY(page->timeLine()->hasRecordAt(1, QDateTime(day.addDays(1), QTime(1, 0, 1))));
+    QVERIFY(!first->noticeLabel()->isVisible());
+    QTRY_COMPARE(simulatorRequests(502).size(), 6);
 
     VellixSim_honourSearchStop(0);
     tearDownSession(session);

@@ -18,12 +18,17 @@ constexpr qint64 kInFlightMs = 20;
 constexpr qint64 kKeptPlaceMs = 5000;
 // A recorder answers within this time, or never: the rule's give-up time.
 constexpr qint64 kGiveUpMs = 61000;
+constexpr qint64 kFirstDay = 1714521600;
+constexpr int kRecordsPerBatch = 2;
+constexpr qint64 kRecordSeconds = 600;
 
 struct Piece
 {
     QueryId query = 0;
     int channel = 0;
     bool end = false;
+    // Of a batch: the number of its first record in the query's answer.
+    int firstRecord = 0;
     qint64 dueMs = 0;
     // Not before its query's first answer could come.
     qint64 earliestMs = 0;
@@ -48,6 +53,18 @@ class SimulatedRecorder
 public:
     SimulatedRecorder(Recorder kind, Channels channels) : m_kind(kind), m_channels(channels) {}
 
+    // From its next answer on: each channel apart, or every release ignored.
+    void startMixing()
+    {
+        if (m_channels == Channels::Mixed)
+            return;
+        m_channels = Channels::Mixed;
+        // What is queued keeps its order within each channel.
+        for (int channel = 1; channel <= 4; ++channel)
+            m_lastDueOf[channel] = m_lastDueMs;
+    }
+    void startIgnoringReleases() { m_kind = Recorder::IgnoresRelease; }
+
     void search(QueryId query, int channel, const Shape &shape, qint64 nowMs)
     {
         if (!shape.answers)
@@ -59,7 +76,7 @@ public:
             const bool end = batch == shape.batches;
             if (end && shape.losesEnd)
                 break;
-            queue({query, channel, end, due, earliest});
+            queue({query, channel, end, batch * kRecordsPerBatch, due, earliest});
             lastDue = due;
             due += kBatchGapMs;
             if (shape.pauseMs > 0 && batch == shape.pauseAfter)
@@ -181,11 +198,13 @@ const char *stateName(State state)
 struct Asked
 {
     int channel = 0;
+    Span span;
     State state = State::Held;
-    bool fence = false;
     int session = 0;
-    // The operator's search it belongs to (0 for a fence).
+    // The operator's search it belongs to.
     int search = 0;
+    // Records of its answer that arrived while it was waited for.
+    int recordsDelivered = 0;
     bool sent = false;
     bool covered = false;
     Shape shape;
@@ -201,11 +220,11 @@ struct Asked
 class Player
 {
 public:
-    Player(SearchRule &rule, Recorder kind, Channels channels, quint64 seed)
-        : m_rule(rule), m_recorder(kind, channels), m_random(seed), m_kind(kind), m_channelOrder(channels), m_seed(seed)
+    Player(SearchRule &rule, Recorder kind, Channels channels, Change change, quint64 seed)
+        : m_rule(rule), m_recorder(kind, channels), m_random(seed), m_kind(kind), m_channelOrder(channels),
+          m_change(change), m_seed(seed)
     {
         m_channels = int(pick(1, 4));
-        m_rule.setChannelCount(m_channels);
     }
 
     Outcome run(int events)
@@ -221,7 +240,8 @@ public:
         if (!outcome.passed) {
             outcome.report = QStringLiteral("seed %1, recorder %2: %3\nsteps:\n  %4")
                                  .arg(m_seed)
-                                 .arg(recorderName(m_kind, m_channelOrder), m_failure, m_log.join(QStringLiteral("\n  ")));
+                                 .arg(recorderName(m_kind, m_channelOrder, m_change), m_failure,
+                                      m_log.join(QStringLiteral("\n  ")));
         }
         return outcome;
     }
@@ -263,12 +283,28 @@ private:
             pass(qint64(pick(55000, 65000)));
         else if (roll <= 82)
             cancel();
-        else if (roll <= 88)
+        else if (roll <= 87)
             replaceAll(chance(50) ? "tab switched" : "page closed");
-        else if (roll <= 91)
+        else if (roll <= 90)
             deviceEvent();
-        else
+        else if (roll <= 95)
             releaseFromElsewhere();
+        else
+            changeRecorder();
+    }
+
+    void changeRecorder()
+    {
+        if (m_changed || m_change == Change::None)
+            return;
+        m_changed = true;
+        if (m_change == Change::OrderedThenMixed) {
+            log(QStringLiteral("the recorder mixes its channels from now on"));
+            m_recorder.startMixing();
+        } else {
+            log(QStringLiteral("the recorder ignores releases from now on"));
+            m_recorder.startIgnoringReleases();
+        }
     }
 
     Shape randomShape()
@@ -299,29 +335,56 @@ private:
                                    : QString());
     }
 
+    // One, two or three days from the first, second or third: spans that
+    // don't meet, overlap, or are the same (another record type, for the
+    // recorder: other records).
+    Span randomSpan()
+    {
+        Span span;
+        span.from = kFirstDay + qint64(pick(0, 2)) * 86400;
+        span.to = span.from + qint64(pick(1, 2)) * 86400 - 1;
+        return span;
+    }
+
     void search()
     {
         replaceAll("new search");
         ++m_search;
         const int windows = int(pick(1, 3));
+        const Span span = randomSpan();
         for (int window = 0; window < windows && m_failure.isEmpty(); ++window) {
             const int channel = int(pick(1, quint64(m_channels)));
             Asked query;
             query.channel = channel;
+            query.span = span;
             query.session = m_session;
             query.search = m_search;
             query.shape = randomShape();
             Posts posts;
-            const QueryId id = m_rule.ask(channel, m_nowMs, &posts);
+            const QueryId id = m_rule.ask(channel, span, m_nowMs, &posts);
             if (m_asked.count(id)) {
                 fail(QStringLiteral("query number %1 given twice").arg(id));
                 return;
             }
             m_asked[id] = query;
             m_current.append(id);
-            log(QStringLiteral("search asks q%1 ch%2: %3").arg(id).arg(channel).arg(describe(query.shape)));
+            log(QStringLiteral("search asks q%1 ch%2 days %3-%4: %5")
+                    .arg(id)
+                    .arg(channel)
+                    .arg((span.from - kFirstDay) / 86400 + 1)
+                    .arg((span.to - kFirstDay) / 86400 + 1)
+                    .arg(describe(query.shape)));
             post(posts);
         }
+        checkHeldIsTold();
+    }
+
+    void checkHeldIsTold()
+    {
+        const bool held = std::any_of(m_asked.begin(), m_asked.end(),
+                                      [](const auto &asked) { return asked.second.state == State::Held; });
+        if (held != m_rule.hasHeldQueries())
+            fail(QStringLiteral("rule 2: a held search %1").arg(held ? "is not told" : "is told, though none is held"));
     }
 
     void cancel()
@@ -357,8 +420,10 @@ private:
         log(QString::fromLatin1(names[int(event)]));
         if (event == DeviceEvent::LoggedInAgain || event == DeviceEvent::Lost) {
             // The connection's end comes after everything it sent: nothing of it comes any more.
+            // A query still held never went out on it: it goes out on the next.
             for (auto &asked : m_asked) {
-                if (asked.second.session == m_session && asked.second.state != State::Ended)
+                if (asked.second.session == m_session && asked.second.state != State::Ended
+                    && asked.second.state != State::Held)
                     asked.second.state = State::Dropped;
             }
             m_current.clear();
@@ -366,7 +431,7 @@ private:
             m_recorder.drop(m_nowMs);
         }
         // Else its answers keep coming, and the search on the page stays.
-        m_rule.deviceEvent(int(event));
+        post(m_rule.deviceEvent(int(event), m_nowMs));
     }
 
     void releaseFromElsewhere()
@@ -399,6 +464,18 @@ private:
         }
     }
 
+    // The records of a batch: within its query's span, as the recorder finds them.
+    static std::vector<RecordAttribute> recordsOf(const Asked &query, const Piece &piece)
+    {
+        std::vector<RecordAttribute> records;
+        const qint64 room = query.span.to - query.span.from + 1 - kRecordSeconds;
+        for (int i = 0; i < kRecordsPerBatch; ++i) {
+            const qint64 start = query.span.from + (qint64(piece.firstRecord + i) * 1800) % room;
+            records.push_back(RecordAttribute::forRange(start, start + kRecordSeconds));
+        }
+        return records;
+    }
+
     void deliver(const Piece &piece)
     {
         if (!m_failure.isEmpty())
@@ -422,54 +499,78 @@ private:
         }
         if (piece.end)
             m_endsSent.insert(piece.query);
-        const Answer answer = m_rule.answer(piece.channel, piece.end, m_nowMs);
-        log(QStringLiteral("%1 of %2q%3 ch%4 -> %5%6")
+        const std::vector<RecordAttribute> records = piece.end ? std::vector<RecordAttribute>() : recordsOf(truth, piece);
+        const Answer answer = m_rule.answer(piece.channel, records.data(), int(records.size()), m_nowMs);
+        log(QStringLiteral("%1 of q%2 ch%3 -> %4%5%6")
                 .arg(piece.end ? "end" : "batch")
-                .arg(truth.fence ? "fence " : "")
                 .arg(piece.query)
                 .arg(piece.channel)
                 .arg(answer.query ? QStringLiteral("q%1").arg(answer.query) : QStringLiteral("none"))
-                .arg(answer.ended ? " ended" : ""));
+                .arg(answer.ended ? " ended" : "")
+                .arg(answer.kept > 0 ? QStringLiteral(", %1 kept").arg(answer.kept) : QString()));
         // Within one search, a window's answers sent behind one whose answer
-        // was lost can't be told apart from the next window's; nor a fence's
-        // end (no records) from the lost end of the query ahead of it.
-        const bool untold = answer.query != 0 && truth.exempt
-                            && (truth.fence || m_asked.at(answer.query).search == truth.search);
-        if (answer.query != 0 && answer.query != piece.query && !untold) {
-            fail(QStringLiteral("rule 1: an answer of q%1 was given to q%2").arg(piece.query).arg(answer.query));
-            return;
-        }
+        // was lost can't be told apart from the next window's.
+        const bool untold = answer.query != 0 && truth.exempt && m_asked.at(answer.query).search == truth.search;
         if (answer.query != 0) {
             const Asked &owner = m_asked.at(answer.query);
-            if (owner.fence || (owner.state != State::Sent && owner.state != State::GivenUp)) {
-                fail(QStringLiteral("rule 1: an answer of q%1 was shown though it is %2")
+            if (owner.state != State::Sent && owner.state != State::GivenUp) {
+                fail(QStringLiteral("rule 1: an answer of q%1 was shown though q%2 is %3")
+                         .arg(piece.query)
                          .arg(answer.query)
-                         .arg(owner.fence ? "a fence" : stateName(owner.state)));
+                         .arg(stateName(owner.state)));
+                return;
+            }
+            if (answer.kept > 0 && answer.query != piece.query && !untold) {
+                fail(QStringLiteral("rule 1: records of q%1 were kept in the window of q%2").arg(piece.query).arg(answer.query));
                 return;
             }
         }
-        if (answer.ended && !piece.end && !untold) {
-            fail(QStringLiteral("rule 1: a batch of q%1 ended it").arg(piece.query));
+        if (answer.ended && (!piece.end || answer.query != piece.query) && !untold) {
+            fail(QStringLiteral("rule 1: the %1 of q%2 ended q%3").arg(piece.end ? "end" : "batch").arg(piece.query).arg(answer.query));
             return;
         }
-        if (truth.state == State::Sent && !truth.fence && !truth.exempt
-            && (answer.query == 0 || (piece.end && !answer.ended))) {
-            fail(QStringLiteral("rule 2: the %1 of q%2, which the page waits for, was dropped")
-                     .arg(piece.end ? "end" : "batch")
+        const bool waitedFor = (truth.state == State::Sent || truth.state == State::GivenUp) && !truth.exempt;
+        if (waitedFor && !piece.end && (answer.query != piece.query || answer.kept != kRecordsPerBatch)) {
+            fail(QStringLiteral("rule 2: records of q%1, which the page waits for, were dropped").arg(piece.query));
+            return;
+        }
+        if (answer.query != 0 && (answer.query == piece.query ? waitedFor : untold))
+            m_asked[answer.query].recordsDelivered += answer.kept;
+        // Its end taken for an older query's: it waits for its give-up, and the page says so.
+        if (truth.state == State::Sent && !truth.exempt && piece.end && !answer.ended && !m_rule.saysEndUncertain()) {
+            fail(QStringLiteral("rule 2: the end of q%1 was taken for another's, and the page does not say its end is "
+                                "uncertain")
                      .arg(piece.query));
             return;
         }
-        if (truth.state == State::GivenUp && !truth.exempt && answer.query != piece.query) {
-            fail(QStringLiteral("rule 2: a late %1 of the given-up q%2 was dropped")
-                     .arg(piece.end ? "end" : "batch")
-                     .arg(piece.query));
-            return;
-        }
-        if (piece.end && (truth.state == State::Sent || truth.fence))
-            m_ended.insert(piece.query);
         if (answer.ended && m_asked.at(answer.query).state == State::Sent)
             m_asked[answer.query].state = State::Ended;
         post(answer.posts);
+        checkWindows();
+    }
+
+    // What every shown window holds: its own records, none outside its span.
+    void checkWindows()
+    {
+        for (QueryId id : qAsConst(m_current)) {
+            const Asked &query = m_asked.at(id);
+            if (query.state == State::Held || !m_failure.isEmpty())
+                continue;
+            const QList<const RecordAttribute *> held = m_rule.windowRecords(id);
+            for (const RecordAttribute *record : held) {
+                if (record->startTime() > query.span.to || record->endTime() <= query.span.from) {
+                    fail(QStringLiteral("rule 1: the window of q%1 holds a record outside its span").arg(id));
+                    return;
+                }
+            }
+            if (!query.exempt && held.size() != query.recordsDelivered) {
+                fail(QStringLiteral("rule 1: the window of q%1 holds %2 records, its own answer sent %3")
+                         .arg(id)
+                         .arg(held.size())
+                         .arg(query.recordsDelivered));
+                return;
+            }
+        }
     }
 
     void post(const Posts &posts)
@@ -481,20 +582,8 @@ private:
             givenUp(query);
         for (int channel : posts.releases)
             release(channel, true);
-        // A fence whose end is lost, or taken by an older query of its
-        // channel that lost its own, tells nothing: the query it fences may
-        // lose its answers to the released ones it stands behind.
-        bool behindLostFence = false;
-        for (QueryId query : posts.searches) {
-            if (posts.fences.contains(query)) {
-                sendFence(query, posts.fences.value(query));
-                const Asked &fence = m_asked.at(query);
-                behindLostFence = behindLostFence || fence.shape.losesEnd || fence.exempt;
-            } else {
-                send(query, behindLostFence);
-                behindLostFence = false;
-            }
-        }
+        for (QueryId query : posts.searches)
+            send(query);
     }
 
     void givenUp(QueryId id)
@@ -524,12 +613,8 @@ private:
             Asked &query = asked.second;
             if (query.session != m_session || query.channel != channel || !query.sent)
                 continue;
-            if (query.state == State::Sent && !query.fence) {
+            if (query.state == State::Sent) {
                 fail(QStringLiteral("rule 3: ch%1 released while q%2 of it is answered").arg(channel).arg(asked.first));
-                return;
-            }
-            if (query.fence && !m_ended.count(asked.first) && m_recorder.holds(asked.first)) {
-                fail(QStringLiteral("rule 3: ch%1 released while its fence q%2 is answered").arg(channel).arg(asked.first));
                 return;
             }
             if (!query.covered) {
@@ -561,30 +646,7 @@ private:
         return false;
     }
 
-    void sendFence(QueryId id, int channel)
-    {
-        if (!m_failure.isEmpty())
-            return;
-        if (m_asked.count(id)) {
-            fail(QStringLiteral("fence q%1 numbered as another query").arg(id));
-            return;
-        }
-        if (channel < 1 || channel > m_channels) {
-            fail(QStringLiteral("fence q%1 on ch%2, not a channel of the recorder").arg(id).arg(channel));
-            return;
-        }
-        Asked fence;
-        fence.channel = channel;
-        fence.fence = true;
-        fence.session = m_session;
-        fence.state = State::Sent;
-        fence.shape.batches = 0;
-        fence.shape.losesEnd = chance(4);
-        m_asked[id] = fence;
-        transmit(id, QStringLiteral("fence q%1 ch%2%3").arg(id).arg(channel).arg(fence.shape.losesEnd ? ", its end lost" : ""));
-    }
-
-    void send(QueryId id, bool behindLostFence)
+    void send(QueryId id)
     {
         if (!m_failure.isEmpty())
             return;
@@ -599,17 +661,12 @@ private:
             return;
         }
         query.state = State::Sent;
-        transmit(id, QStringLiteral("send q%1").arg(id), behindLostFence);
-    }
-
-    void transmit(QueryId id, const QString &what, bool behindLostFence = false)
-    {
-        Asked &query = m_asked.at(id);
-        query.exempt = behindLostFence || sentBehindALostAnswer(query.channel);
+        query.session = m_session;
+        query.exempt = sentBehindALostAnswer(query.channel);
         query.sent = true;
         query.sentAtMs = m_nowMs;
         query.order = ++m_sentCount;
-        log(what + (query.exempt ? QStringLiteral(" (behind a lost answer)") : QString()));
+        log(QStringLiteral("send q%1").arg(id) + (query.exempt ? QStringLiteral(" (behind a lost answer)") : QString()));
         m_recorder.search(id, query.channel, query.shape, m_nowMs);
     }
 
@@ -620,28 +677,24 @@ private:
         for (int round = 0; round < 20 && m_failure.isEmpty(); ++round) {
             for (int step = 0; step < 400 && m_failure.isEmpty() && !m_recorder.isQuiet(); ++step)
                 pass(1000);
-            const bool waiting = std::any_of(m_asked.begin(), m_asked.end(), [](const auto &asked) {
-                return !asked.second.fence && asked.second.state == State::Sent;
-            });
+            const bool waiting = std::any_of(m_asked.begin(), m_asked.end(),
+                                             [](const auto &asked) { return asked.second.state == State::Sent; });
             if (!waiting && !m_rule.hasHeldQueries())
                 break;
             pass(kGiveUpMs + 2000);
         }
-        // A fence whose end the recorder lost is given up in its time, and its channel released.
         pass(kGiveUpMs + 2000);
+        checkWindows();
         if (m_failure.isEmpty() && m_rule.hasHeldQueries())
             fail(QStringLiteral("rule 2: a query is still held with the recorder quiet"));
         for (const auto &asked : m_asked) {
             const Asked &query = asked.second;
             if (m_failure.isEmpty() && query.state == State::Held)
                 fail(QStringLiteral("rule 2: q%1 is still held").arg(asked.first));
-            if (m_failure.isEmpty() && query.state == State::Sent && !query.fence)
+            if (m_failure.isEmpty() && query.state == State::Sent)
                 fail(QStringLiteral("rule 2: q%1 is still waited for").arg(asked.first));
             if (m_failure.isEmpty() && query.sent && query.session == m_session && !query.covered)
-                fail(QStringLiteral("rule 3: %1q%2 (%3) was never released")
-                         .arg(query.fence ? "fence " : "")
-                         .arg(asked.first)
-                         .arg(stateName(query.state)));
+                fail(QStringLiteral("rule 3: q%1 (%2) was never released").arg(asked.first).arg(stateName(query.state)));
         }
     }
 
@@ -650,6 +703,8 @@ private:
     std::mt19937_64 m_random;
     Recorder m_kind;
     Channels m_channelOrder;
+    Change m_change;
+    bool m_changed = false;
     quint64 m_seed;
     int m_channels = 1;
     qint64 m_nowMs = 100000;
@@ -657,8 +712,6 @@ private:
     int m_search = 0;
     quint64 m_sentCount = 0;
     std::map<QueryId, Asked> m_asked;
-    // Queries whose end the recorder sent while waited for.
-    std::set<QueryId> m_ended;
     // Queries whose end the recorder sent.
     std::set<QueryId> m_endsSent;
     QList<QueryId> m_current;
@@ -668,21 +721,26 @@ private:
 
 } // namespace
 
-Outcome play(SearchRule &rule, Recorder recorder, Channels channels, quint64 seed, int events)
+Outcome play(SearchRule &rule, Recorder recorder, Channels channels, Change change, quint64 seed, int events)
 {
-    Player player(rule, recorder, channels, seed);
+    Player player(rule, recorder, channels, change, seed);
     return player.run(events);
 }
 
-QString recorderName(Recorder recorder, Channels channels)
+QString recorderName(Recorder recorder, Channels channels, Change change)
 {
-    const QString order = channels == Channels::Mixed ? QStringLiteral(", channels mixed") : QString();
+    QString name;
     switch (recorder) {
-    case Recorder::IgnoresRelease: return QStringLiteral("ignores the release") + order;
-    case Recorder::HonoursKeepingPlace: return QStringLiteral("honours the release, keeps its place a while") + order;
-    case Recorder::HonoursFreeingPlace: return QStringLiteral("honours the release, frees its place") + order;
+    case Recorder::IgnoresRelease: name = QStringLiteral("ignores the release"); break;
+    case Recorder::HonoursKeepingPlace: name = QStringLiteral("honours the release, keeps its place a while"); break;
+    case Recorder::HonoursFreeingPlace: name = QStringLiteral("honours the release, frees its place"); break;
     }
-    return QString();
+    if (change == Change::HonoursThenIgnores)
+        name += QStringLiteral(", then ignores it");
+    name += channels == Channels::Mixed ? QStringLiteral(", channels mixed") : QStringLiteral(", channels in order");
+    if (change == Change::OrderedThenMixed)
+        name += QStringLiteral(", then mixed");
+    return name;
 }
 
 } // namespace SearchSequences

@@ -239,7 +239,7 @@ void TestPlaybackPageDeviceChange::deviceChangedMidAnswerKeepsItsSearches()
     BridgeFixture::clearLog();
     constexpr int kMotion = 3;
     m_page->onSlotSearchRecord(channelSearch({{1, 2}}, begin, end, kMotion));
-    // Held as on a recorder whose order between channels is not known.
+    // Held: the cancelled query of the channel searched the same day.
     QCOMPARE(searchRequests(), QList<int>{});
     QVERIFY(m_page->busyOverlay()->isVisible());
     QCOMPARE(m_page->busyOverlay()->text(),

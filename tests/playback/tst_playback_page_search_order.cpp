@@ -137,27 +137,26 @@ void TestPlaybackPageSearchOrder::cancelEndsTheSearch()
 
 void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRecords_data()
 {
-    QTest::addColumn<bool>("orderShown");
-    QTest::newRow("its order between channels shown") << true;
-    QTest::newRow("its order not known") << false;
+    QTest::addColumn<bool>("sameSpan");
+    QTest::newRow("another span") << false;
+    QTest::newRow("the same span") << true;
 }
 
-// A device that honours the release of a cancelled search never ends its answer,
-// nor begins it when cancelled before it began. Where the device has shown that
-// it answers its channels one after the other, the next search of that channel
-// goes out at once behind a fence; where it has not, the search waits for the
-// cancelled one's give-up, and the busy box says so. Either way it shows its
-// own records.
+// A device that honours the release of a cancelled search never ends its
+// answer, nor begins it when cancelled before it began. A search of another
+// span goes out at once: its records are known by their times. A search of
+// the same span waits for the cancelled one's give-up, and the busy box says
+// so. Either way it shows its own records.
 void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRecords()
 {
-    QFETCH(bool, orderShown);
+    QFETCH(bool, sameSpan);
     listChannelsInPanel();
-    if (orderShown)
-        showChannelOrder();
     VellixSim_honourSearchStop(1);
     m_page->setSearchGiveUpSeconds(5);
     const QDateTime now = simulatedNow();
     SingleScreen *first = m_page->monitor()->singleScreen(1);
+    const QDateTime begin = sameSpan ? now.addSecs(-3 * 3600) : now.addSecs(-6 * 3600);
+    const QDateTime end = sameSpan ? now : now.addSecs(-3 * 3600 - 1);
 
     // The first search's answer is still to begin when the operator cancels it.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
@@ -171,15 +170,9 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
     QCoreApplication::processEvents();
     QCOMPARE(m_page->wndRecordCount(1), 0);
 
-    QTest::mouseClick(m_page->deviceSearch()->searchButton(), Qt::LeftButton);
-    if (orderShown) {
-        // Asked at once, behind a fence: a search of another channel of the
-        // recorder, over a span long before any recording.
-        const QList<QJsonObject> searches = BridgeFixture::requests(501);
-        QCOMPARE(searches.size(), 3);
-        QVERIFY(searches.at(1).value("p2").toInt() != 0);
-        QCOMPARE(QDateTime::fromSecsSinceEpoch(qint64(searches.at(1).value("p3").toDouble())).date().year(), 2000);
-        QCOMPARE(searches.at(2).value("p2").toInt(), 0);
+    searchInPanel({1}, begin, end);
+    if (!sameSpan) {
+        QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
         m_fixture->advance(500);
         QTRY_VERIFY(!m_page->isSearching());
     } else {
@@ -189,12 +182,14 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
         QCOMPARE(m_page->busyOverlay()->text(),
                  QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)..."));
         QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000));
-        QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
     }
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
     QVERIFY(!m_page->busyOverlay()->isVisible());
-    QVERIFY(m_page->wndRecordCount(1) > 0);
-    QVERIFY(recordsWithin(m_page->records(), now.addSecs(-3 * 3600), now));
-    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-3600)));
+    // The hours the span touches.
+    QVERIFY(m_page->wndRecordCount(1) >= hoursIn(begin, end));
+    QVERIFY(m_page->wndRecordCount(1) <= hoursIn(begin, end) + 1);
+    QVERIFY(recordsWithin(m_page->records(), begin, end));
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, end.addSecs(-1800)));
     QVERIFY(!first->noticeLabel()->isVisible());
     VellixSim_honourSearchStop(0);
 }
@@ -202,20 +197,35 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
 void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords_data()
 {
     addReleaseAndSpanRows("device answers on", "device stops");
+    // The rows again, the device mixing its channels' answers after its
+    // first search looked ordered.
+    for (const bool honoursStop : {false, true}) {
+        for (const bool sameSpan : {false, true}) {
+            QTest::addRow("%s, %s, then mixing", honoursStop ? "device stops" : "device answers on",
+                          sameSpan ? "the same span" : "another day")
+                << honoursStop << sameSpan;
+        }
+    }
 }
 
-// Cancel while the answers are under way, then a search of the same channel
-// on a device that has shown its order between channels: the new window holds
-// its own records, and its search ends with its own end,
-// whether the device honours the release of the cancelled search or answers
-// it to its end (the simulator's default).
+// Cancel while the answers are under way, then a search of the same channel,
+// after a search of four channels the device answered one after the other:
+// the new window holds its own records, and its search ends with its own
+// end, whether the device honours the release of the cancelled search or
+// answers it to its end (the simulator's default), and whether it goes on
+// answering its channels in order or mixes them. Another day goes out at
+// once; the same span waits for the cancelled answer's end or its give-up.
 void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
 {
     QFETCH(bool, honoursStop);
     QFETCH(bool, sameSpan);
+    const bool mixesLater = QByteArray(QTest::currentDataTag()).endsWith("then mixing");
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    m_page->setSearchGiveUpSeconds(5);
     listChannelsInPanel();
     showChannelOrder();
+    if (mixesLater)
+        QCOMPARE(VellixSim_interleaveSearches(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
     const EarlierAndLaterSpans spans(sameSpan);
     const QDateTime &begin = spans.begin;
     const QDateTime &end = spans.end;
@@ -228,19 +238,16 @@ void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
 
     searchInPanel({1}, begin, end);
     QVERIFY(m_page->isSearching());
-    // Out at once, behind a fence on another channel: what channel 1 answers
-    // before the fence's end is the cancelled search's.
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501}));
+    // Another day out at once; the same span held behind the cancelled one.
+    QCOMPARE(searchRequests(), (sameSpan ? QList<int>{501, 502} : QList<int>{501, 502, 501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
 
-    m_fixture->advance(1500);
-    QTRY_VERIFY(!m_page->isSearching());
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000));
     QVERIFY(m_page->records().binding(1).searchDone);
-    // Its own records, each once, and one end of its own; the fence's
-    // channel released after the fence's end, channel 1 after the search's.
+    // Its own records, each once, and one end of its own.
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501, 502, 502}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, begin.addSecs(1800)));
     QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
 }
@@ -264,12 +271,11 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     QFETCH(bool, honoursStop);
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
     listChannelsInPanel();
-    const EarlierAndLaterSpans spans(false);
-    const QDate today = simulatedNow().date();
-    const QDateTime begin(today.addDays(-4), QTime(8, 0));
-    const QDateTime end(today.addDays(-4), QTime(10, 0));
+    const EarlierAndLaterSpans spans(true);
+    // Within the cancelled span: its records could not be told apart.
+    const QDateTime begin(spans.earlierBegin.date().addDays(1), QTime(8, 0));
+    const QDateTime end(spans.earlierBegin.date().addDays(1), QTime(10, 0));
 
-    // Every channel of the recorder cancelled: none is free for a fence.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 4);
     searchInPanel({1, 2, 3, 4}, spans.earlierBegin, spans.earlierEnd);
     QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
@@ -343,13 +349,12 @@ void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords_d
 }
 
 // The page gave a search up in its time, the device answering later or never:
-// on a device that has shown its order between channels, the next search of
-// the channel goes out at once, behind a fence, and shows only its own records.
+// the next search of the channel over another span goes out at once and
+// shows only its own records.
 void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
 {
     QFETCH(int, givenUpAnswerMs);
     listChannelsInPanel();
-    showChannelOrder();
     m_page->setSearchGiveUpSeconds(1);
     const EarlierAndLaterSpans spans(false);
     const QDateTime &begin = spans.begin;
@@ -362,14 +367,14 @@ void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords()
 
     searchInPanel({1}, begin, end);
     QVERIFY(m_page->isSearching());
-    // Behind a fence: the given-up query may still answer late.
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501}));
+    // At once: the given-up query's late records are told by their times.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
     m_fixture->advance(6000);
     QTRY_VERIFY(!m_page->isSearching());
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
-    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501, 502, 502}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
 }
 
 void TestPlaybackPageSearchOrder::searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords_data()

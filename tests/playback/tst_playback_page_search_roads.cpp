@@ -82,7 +82,7 @@ private slots:
 private:
     // A search of channel 1 answered after cancelledAnswerMs, cancelled at
     // once, then the channel searched again over other days; the recorder
-    // first showed its order between channels when orderShown.
+    // first answered a search of every channel in order when orderShown.
     EarlierAndLaterSpans cancelAndSearchAgain(int cancelledAnswerMs, bool orderShown);
 };
 
@@ -106,14 +106,17 @@ QString heldText()
     return QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)...");
 }
 
+QString ownEndText()
+{
+    return QStringLiteral("Records found are shown; waiting for the device to end this search after the cancelled "
+                          "one (at most a minute)...");
+}
+
 // The (record class, channel) of every search request, in order.
 QList<QPair<int, int>> searchedClassesAndChannels()
 {
     QList<QPair<int, int>> searched;
     for (const QJsonObject &request : BridgeFixture::requests(501)) {
-        // A fence: a search over a span long before any recording.
-        if (QDateTime::fromSecsSinceEpoch(qint64(request.value("p3").toDouble())).date().year() == 2000)
-            continue;
         searched.append(qMakePair(request.value("p1").toInt() >> 16, request.value("p2").toInt() + 1));
     }
     return searched;
@@ -166,11 +169,10 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         searchInPanel({4}, begin, end);
         QVERIFY(m_page->busyOverlay()->isVisible());
         QCOMPARE(m_page->busyOverlay()->text(), heldText());
-        // Every channel holds a cancelled query: no fence can go out yet.
+        // Channel 4's cancelled query meets its span: its records could not be told apart.
         QCOMPARE(BridgeFixture::requests(501).size(), 4);
     } else {
         listChannelsInPanel();
-        showChannelOrder();
         m_page->setSearchGiveUpSeconds(1);
         // The recorder never answers the next two searches.
         VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, -1, 2);
@@ -196,7 +198,7 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         QCOMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
         QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
         QCOMPARE(searchedClassesAndChannels(), (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {2, 4}}));
-        // Every query and fence released once.
+        // Every query released once.
         QCOMPARE(searchRequests().count(502), searchRequests().count(501));
         // The same motion search with nothing cancelled before it says the same.
         searchInPanel({4}, begin, end);
@@ -208,20 +210,20 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         QVERIFY(recordsWithin(m_page->records(), begin.addDays(-1), end.addDays(-1)));
         QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, begin.addDays(-1).addSecs(3600)));
         QVERIFY(!first->noticeLabel()->isVisible());
-        // Behind a fence, as the given-up queries may still answer late.
-        QCOMPARE(searchRequests(), (QList<int>{501, 501, 502, 501, 501, 502, 502}));
+        // At once: the given-up queries' late records are told by their times.
+        QCOMPARE(searchRequests(), (QList<int>{501, 501, 502, 501, 502}));
     }
 }
 
-// Every channel of the recorder searched and cancelled: no channel is free
-// for a fence, so the next search of channel 1 is held, and says why, until
-// the recorder ends the cancelled query of that channel. It is given up a
+// Every channel of the recorder searched and cancelled, then channel 1 over
+// the same span: the next search is held, and says why, until the recorder
+// ends the cancelled query of that channel. It is given up a
 // minute after its own request went out, not after the click, the page's
 // timer reading the simulator's clock.
 void TestPlaybackPageSearchRoads::searchHeldBehindACancelledOneCountsItsGiveUpFromItsRequest()
 {
     listChannelsInPanel();
-    const EarlierAndLaterSpans spans(false);
+    const EarlierAndLaterSpans spans(true);
     // The cancelled answers take five seconds.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 4);
     searchInPanel({1, 2, 3, 4}, spans.earlierBegin, spans.earlierEnd);
@@ -303,34 +305,28 @@ void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole()
 void TestPlaybackPageSearchRoads::searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords_data()
 {
     QTest::addColumn<bool>("orderShown");
-    QTest::newRow("its order between channels shown") << true;
-    QTest::newRow("its order not known") << false;
+    QTest::newRow("after a search answered in order") << true;
+    QTest::newRow("first search") << false;
 }
 
 // A device that ignores the release and is slow to start its answer: the
 // cancelled search's records and end still come, after the next search of
-// the channel was asked, and are not taken for its own. Where the device has
-// shown its order between channels, the next search goes out at once behind
-// a fence; where not, it waits for the cancelled answer's end, and says so.
+// the channel, over other days, went out, and are not taken for its own. It
+// goes out at once, however long the recorder stays quiet, whatever order
+// the device showed before.
 void TestPlaybackPageSearchRoads::searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords()
 {
     QFETCH(bool, orderShown);
     const EarlierAndLaterSpans spans = cancelAndSearchAgain(2500, orderShown);
-    if (orderShown) {
-        // Out at once behind a fence, however long the recorder stays quiet.
-        QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501}));
-    } else {
-        QCOMPARE(searchRequests(), (QList<int>{501, 502}));
-        QCOMPARE(m_page->busyOverlay()->text(), heldText());
-        QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 4000));
-    }
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    QCOMPARE(m_page->busyOverlay()->text(), ownEndText());
 
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 8000));
     QVERIFY(m_page->records().binding(1).searchDone);
     QVERIFY(recordsWithin(m_page->records(), spans.begin, spans.end));
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.begin, spans.end));
     QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
-    QCOMPARE(searchRequests(), (orderShown ? QList<int>{501, 502, 501, 501, 502, 502} : QList<int>{501, 502, 501, 502}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
 }
 
 // The live grid's instant playback of channel 1 is closed with its tool bar

@@ -21,9 +21,8 @@ PlaybackRecordModel::Binding bind(int window, int device, int channel)
     return binding;
 }
 
-// A new search of window 1 on device 3, channel 2, after the one before it
-// was released unended, on a recorder with no other channel to fence it.
-// Its query waits until the old one has ended (a device that answers on,
+// A new search of window 1 on device 3, channel 2, over the same span as the
+// one before it, which was released unended. Its query waits until the old one has ended (a device that answers on,
 // after a pause) or was given up (one that stopped answering); then its
 // answer and its end are its own.
 void searchAgainGetsItsOwnAnswer(PlaybackRecordModel &model, qint64 &now, bool oldEnds)
@@ -89,7 +88,7 @@ private slots:
     void cancelledSearchHoldsNoLaterSearchBack();
     void waitingQueriesGoWithAResetACancelOrTheirDevice();
     void anEndedConnectionTakesOnlyWhatWentOutOnIt();
-    void cancelledSearchFencedOnAFreeChannel();
+    void cancelledSearchOfAnotherDayLetsTheNextOutAtOnce();
     void daysOfARecord_data();
     void daysOfARecord();
     void firstDayWithRecords();
@@ -194,8 +193,8 @@ void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
     const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 1);
     QCOMPARE(model.recordCount(1), 1);
-    // Answering again, the recorder holds the next search of the channel back
-    // (no other channel to fence it) until that answer's end.
+    // Answering again, the recorder holds the next search of the channel over
+    // the same span back until that answer's end.
     model.reset();
     model.addQuery(bind(1, 3, 2));
     QVERIFY(model.queryWaits(1));
@@ -359,52 +358,44 @@ void TestPlaybackRecordModel::anEndedConnectionTakesOnlyWhatWentOutOnIt()
     QCOMPARE(model.deliver(3, 4, &record, 1).wndIndex, 0);
 }
 
-// On a recorder that has shown it answers its channels one after the other,
-// with another channel free, the next search of a cancelled channel goes out
-// at once behind a fence: a search of that other channel over a span without
-// recordings. What the channel answers before the fence's end was the
-// cancelled search's; what follows is the new one's.
-void TestPlaybackRecordModel::cancelledSearchFencedOnAFreeChannel()
+// A search of another day after a cancelled one of its channel goes out at
+// once, on any recorder: the records tell whose they are. The cancelled
+// answer's rest goes nowhere; the new one's end, before any record of its
+// own, can't be told from the cancelled one's, and the model says so.
+void TestPlaybackRecordModel::cancelledSearchOfAnotherDayLetsTheNextOutAtOnce()
 {
     PlaybackRecordModel model;
     model.setClock([] { return qint64(1000); });
-    model.setChannelList([](int deviceId) { return deviceId == 3 ? QList<int>{1, 2, 3, 4} : QList<int>{}; });
-    // Its four channels asked together, answered one after the other.
-    const RecordAttribute shown = span("2024-04-30 07:00:00", "2024-04-30 08:00:00");
-    for (int channel = 1; channel <= 4; ++channel)
-        model.addQuery(bind(channel, 3, channel));
-    for (int channel = 1; channel <= 4; ++channel) {
-        model.deliver(3, channel, &shown, 1);
-        model.deliver(3, channel, &shown, 1);
-        QVERIFY(model.deliver(3, channel, nullptr, 0).ended);
-    }
-    model.reset();
-
-    model.addQuery(bind(1, 3, 2));
+    PlaybackRecordModel::Binding first = bind(1, 3, 2);
+    first.beginTime = at("2024-05-01 00:00:00");
+    first.endTime = at("2024-05-01 23:59:59");
+    model.addQuery(first);
     const RecordAttribute old = span("2024-05-01 07:00:00", "2024-05-01 08:00:00");
     QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 1);
     QCOMPARE(model.cancelPendingQueries().releases, (QList<QPair<int, int>>{{3, 2}}));
     model.reset();
-    const PlaybackRecordModel::Requests sent = model.addQuery(bind(1, 3, 2));
-    QVERIFY(!model.queryWaits(1));
-    QCOMPARE(sent.searches.size(), 2);
-    QCOMPARE(sent.searches.at(0).wndIndex, 0);
-    QCOMPARE(sent.searches.at(0).deviceId, 3);
-    QCOMPARE(sent.searches.at(0).channel, 4);
-    QCOMPARE(sent.searches.at(1).wndIndex, 1);
-    QCOMPARE(sent.searches.at(1).channel, 2);
 
-    QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 0);
+    PlaybackRecordModel::Binding next = first;
+    next.beginTime = first.beginTime.addDays(1);
+    next.endTime = first.endTime.addDays(1);
+    const PlaybackRecordModel::Requests sent = model.addQuery(next);
+    QVERIFY(!model.queryWaits(1));
+    QCOMPARE(sent.searches.size(), 1);
+    QCOMPARE(sent.searches.at(0).wndIndex, 1);
+    QVERIFY(model.hasUncertainEnds());
+    QCOMPARE(model.deliver(3, 2, &old, 1).records, 0);
     QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
-    const PlaybackRecordModel::Delivery fenceEnd = model.deliver(3, 4, nullptr, 0);
-    QCOMPARE(fenceEnd.wndIndex, 0);
-    QCOMPARE(fenceEnd.requests.releases, (QList<QPair<int, int>>{{3, 4}}));
     const RecordAttribute fresh = span("2024-05-02 08:00:00", "2024-05-02 09:00:00");
-    QCOMPARE(model.deliver(3, 2, &fresh, 1).wndIndex, 1);
+    const PlaybackRecordModel::Delivery own = model.deliver(3, 2, &fresh, 1);
+    QCOMPARE(own.wndIndex, 1);
+    QCOMPARE(own.records, 1);
+    QVERIFY(!model.hasUncertainEnds());
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
     QCOMPARE(end.wndIndex, 1);
     QVERIFY(end.ended);
+    QCOMPARE(end.requests.releases, (QList<QPair<int, int>>{{3, 2}}));
     QCOMPARE(model.recordCount(1), 1);
+    QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 1)).size(), 0);
     QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 2)).size(), 1);
 }
 
@@ -433,8 +424,15 @@ void TestPlaybackRecordModel::daysOfARecord_data()
         << "2024-05-03 23:59:59";
     QTest::newRow("absurd end time") << "2024-05-03 08:00:00" << "2106-02-07 06:28:15" << QList<QDate>{may3, may4}
                                      << "2024-05-03 00:00:00" << "2024-05-04 12:00:00";
-    QTest::newRow("record outside the span stays on its day")
-        << "2024-05-02 08:00:00" << "2024-05-02 09:00:00" << QList<QDate>{may2} << "2024-05-03 00:00:00"
+    // Another query's: never shown in this window.
+    QTest::newRow("record outside the span not kept")
+        << "2024-05-02 08:00:00" << "2024-05-02 09:00:00" << QList<QDate>{} << "2024-05-03 00:00:00"
+        << "2024-05-03 23:59:59";
+    QTest::newRow("record ending where the span begins not kept")
+        << "2024-05-02 23:00:00" << "2024-05-03 00:00:00" << QList<QDate>{} << "2024-05-03 00:00:00"
+        << "2024-05-03 23:59:59";
+    QTest::newRow("record beginning at the span's last second kept")
+        << "2024-05-03 23:59:59" << "2024-05-04 01:00:00" << QList<QDate>{may3} << "2024-05-03 00:00:00"
         << "2024-05-03 23:59:59";
 }
 

@@ -1,13 +1,13 @@
 // Seeded random sequences of searches, cancels, replaced searches, a device
 // saved, renamed, asked for its information, logged in again or lost,
-// releases from elsewhere and the passing of time, played against the
-// search-order rule of one recorder and a simulated recorder of each kind,
-// answering its channels in order or mixed, with pauses, slow starts and
-// lost ends. TALVEX_SEQUENCE_SEED=<seed>
-// plays that one sequence alone.
+// releases from elsewhere and the passing of time, played against the record
+// model of the playback page (its search rule and its windows) and a
+// simulated recorder of each kind, answering its channels in order or mixed,
+// changing on its connection, with pauses, slow starts and lost ends.
+// TALVEX_SEQUENCE_SEED=<seed> plays that one sequence alone.
 
 #include "core/ConnectionNumbers.h"
-#include "playback/RecorderSearchSession.h"
+#include "playback/PlaybackRecordModel.h"
 #include "search_sequence_fixture.h"
 
 #include <QtTest>
@@ -16,62 +16,112 @@ namespace {
 
 using namespace SearchSequences;
 
-// The rule class as the page drives it.
-class SessionRule : public SearchRule
+constexpr int kRecorderId = 7;
+
+// The record model as the page drives it: one window a query.
+class ModelRule : public SearchRule
 {
 public:
-    void setChannelCount(int count) override
+    ModelRule()
     {
-        QList<int> channels;
-        for (int channel = 1; channel <= count; ++channel)
-            channels.append(channel);
-        m_session.setChannels(channels);
+        m_model.setClock([this] { return m_nowMs; });
+        m_model.setConnectionOf([this](int) { return m_connection; });
     }
-    QueryId ask(int channel, qint64 nowMs, Posts *posts) override
+    QueryId ask(int channel, const Span &span, qint64 nowMs, Posts *posts) override
     {
-        RecorderSearchSession::Posts due;
-        const QueryId query = m_session.ask(channel, nowMs, &due);
-        *posts = convert(due);
-        return query;
+        m_nowMs = nowMs;
+        PlaybackRecordModel::Binding binding;
+        binding.wndIndex = ++m_windows;
+        binding.deviceId = kRecorderId;
+        binding.channel = channel;
+        binding.beginTime = QDateTime::fromSecsSinceEpoch(span.from);
+        binding.endTime = QDateTime::fromSecsSinceEpoch(span.to);
+        m_spans.insert(binding.wndIndex, span);
+        *posts = convert(m_model.addQuery(binding));
+        return QueryId(binding.wndIndex);
     }
-    Answer answer(int channel, bool end, qint64 nowMs) override
+    Answer answer(int channel, const RecordAttribute *records, int count, qint64 nowMs) override
     {
-        const RecorderSearchSession::Answer answer = m_session.answer(channel, end, nowMs);
-        return {answer.query, answer.ended, convert(answer.posts)};
+        m_nowMs = nowMs;
+        const PlaybackRecordModel::Delivery delivery = m_model.deliver(kRecorderId, channel, records, count);
+        return {QueryId(delivery.wndIndex), delivery.ended, delivery.records, convert(delivery.requests)};
     }
-    Posts cancel(const QList<QueryId> &queries, qint64 nowMs) override
+    Posts cancel(const QList<QueryId> &, qint64 nowMs) override
     {
-        return convert(m_session.cancel(queries, nowMs));
+        m_nowMs = nowMs;
+        return convert(m_model.cancelPendingQueries());
     }
-    Posts replaceAll(qint64 nowMs) override { return convert(m_session.replaceAll(nowMs)); }
+    Posts replaceAll(qint64 nowMs) override
+    {
+        m_nowMs = nowMs;
+        return convert(m_model.reset());
+    }
     // As the page hears of it: a notice (none for a saved or renamed device).
-    void deviceEvent(int event) override
+    Posts deviceEvent(int event, qint64 nowMs) override
     {
+        m_nowMs = nowMs;
         static const int notices[][3] = {{0, 0, 0}, {0, 0, 0}, {402, 1, 0}, {401, 1, 0}, {801, 1, 233}};
         const int *notice = notices[event];
-        if (ConnectionNumbers::endsConnection(notice[0], notice[1], notice[2]))
-            m_session.dropSession();
+        if (!ConnectionNumbers::endsConnection(notice[0], notice[1], notice[2]))
+            return Posts();
+        // Every query sent so far went out on the connection that ended.
+        return convert(m_model.connectionEnded(kRecorderId, ++m_connection).requests);
     }
-    Posts advance(qint64 nowMs) override { return convert(m_session.advance(nowMs)); }
+    Posts advance(qint64 nowMs) override
+    {
+        m_nowMs = nowMs;
+        return convert(m_model.advance());
+    }
     bool releaseFromElsewhere(int channel) override
     {
-        if (!m_session.mayReleaseFromElsewhere(channel))
+        if (!m_model.mayReleaseChannel(kRecorderId, channel))
             return false;
-        m_session.releasedFromElsewhere(channel);
+        m_model.channelReleased(kRecorderId, channel);
         return true;
     }
-    bool hasHeldQueries() const override { return m_session.hasHeldQueries(); }
-
-private:
-    static Posts convert(const RecorderSearchSession::Posts &posts)
+    bool hasHeldQueries() const override { return m_model.hasWaitingQueries(); }
+    bool saysEndUncertain() const override { return m_model.hasUncertainEnds(); }
+    QList<const RecordAttribute *> windowRecords(QueryId query) const override
     {
-        return {posts.releases, posts.searches, posts.fences, posts.givenUp};
+        const int window = int(query);
+        QList<const RecordAttribute *> held;
+        if (!m_model.hasBinding(window))
+            return held;
+        // Every record once, on the first day it is listed under.
+        QSet<const RecordAttribute *> seen;
+        const QDate first = QDateTime::fromSecsSinceEpoch(m_spans.value(window).from).date().addDays(-3);
+        for (QDate day = first; day <= first.addDays(10); day = day.addDays(1)) {
+            for (const RecordAttribute *record : m_model.recordsOfDay(window, day)) {
+                if (!seen.contains(record)) {
+                    seen.insert(record);
+                    held.append(record);
+                }
+            }
+        }
+        return held;
     }
 
-    RecorderSearchSession m_session;
+private:
+    Posts convert(const PlaybackRecordModel::Requests &requests) const
+    {
+        Posts posts;
+        for (const QPair<int, int> &release : requests.releases)
+            posts.releases.append(release.second);
+        for (const PlaybackRecordModel::Binding &binding : requests.searches)
+            posts.searches.append(QueryId(binding.wndIndex));
+        for (int window : requests.givenUpWindows)
+            posts.givenUp.append(QueryId(window));
+        return posts;
+    }
+
+    PlaybackRecordModel m_model;
+    qint64 m_nowMs = 0;
+    int m_windows = 0;
+    int m_connection = 1;
+    QHash<int, Span> m_spans;
 };
 
-constexpr int kSequences = 1500;
+constexpr int kSequences = 800;
 constexpr int kEvents = 40;
 constexpr quint64 kFirstSeed = 85000;
 
@@ -90,10 +140,19 @@ void TestSearchOrderSequences::rulesHoldOnEveryRoad_data()
 {
     QTest::addColumn<int>("recorder");
     QTest::addColumn<int>("channels");
-    for (Channels channels : {Channels::InOrder, Channels::Mixed}) {
-        for (Recorder recorder :
-             {Recorder::IgnoresRelease, Recorder::HonoursKeepingPlace, Recorder::HonoursFreeingPlace})
-            QTest::newRow(qPrintable(recorderName(recorder, channels))) << int(recorder) << int(channels);
+    QTest::addColumn<int>("change");
+    const auto row = [](Recorder recorder, Channels channels, Change change) {
+        QTest::newRow(qPrintable(recorderName(recorder, channels, change)))
+            << int(recorder) << int(channels) << int(change);
+    };
+    for (Recorder recorder : {Recorder::IgnoresRelease, Recorder::HonoursKeepingPlace, Recorder::HonoursFreeingPlace}) {
+        row(recorder, Channels::InOrder, Change::None);
+        row(recorder, Channels::Mixed, Change::None);
+        row(recorder, Channels::InOrder, Change::OrderedThenMixed);
+    }
+    for (Recorder recorder : {Recorder::HonoursKeepingPlace, Recorder::HonoursFreeingPlace}) {
+        for (Channels channels : {Channels::InOrder, Channels::Mixed})
+            row(recorder, channels, Change::HonoursThenIgnores);
     }
 }
 
@@ -101,14 +160,16 @@ void TestSearchOrderSequences::rulesHoldOnEveryRoad()
 {
     QFETCH(int, recorder);
     QFETCH(int, channels);
+    QFETCH(int, change);
     bool onlyOne = false;
     const quint64 chosen = qEnvironmentVariable("TALVEX_SEQUENCE_SEED").toULongLong(&onlyOne);
     const quint64 first = onlyOne ? chosen : kFirstSeed;
     const int count = onlyOne ? 1 : kSequences;
     int steps = 0;
     for (int n = 0; n < count; ++n) {
-        SessionRule rule;
-        const Outcome outcome = play(rule, Recorder(recorder), Channels(channels), first + quint64(n), kEvents);
+        ModelRule rule;
+        const Outcome outcome =
+            play(rule, Recorder(recorder), Channels(channels), Change(change), first + quint64(n), kEvents);
         if (!outcome.passed)
             QFAIL(qPrintable(outcome.report));
         steps += outcome.steps;

@@ -200,6 +200,12 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
              VellixSim_honourSearchStop(c.value(QStringLiteral("on")).toBool(true) ? 1 : 0);
              return ok();
          }},
+        {"interleaveSearches", [](const QJsonObject &c) {
+             const int result = VellixSim_interleaveSearches(utf8(c, "address").constData(),
+                                                             c.value(QStringLiteral("port")).toInt(0),
+                                                             c.value(QStringLiteral("on")).toBool(true) ? 1 : 0);
+             return result < 0 ? failed(QStringLiteral("unknown device")) : ok();
+         }},
         {"shapeSearches", [](const QJsonObject &c) {
              VellixSim_shapeSearches(c.value(QStringLiteral("pauseAfterBatch")).toInt(-1),
                                      c.value(QStringLiteral("pauseMs")).toInt(0),

@@ -137,17 +137,17 @@ void SimPlaybackService::search(const LogicMessage &request)
 QString SimPlaybackService::searchKey(const QByteArray &id, int channel0) const
 {
     const QString session = QString::fromUtf8(id);
-    if (!m_interleaved.contains(core().sessions().deviceOf(id)))
+    const int device = core().sessions().deviceOf(id);
+    const bool bySite = device >= 0 && device < core().site().devices.size()
+                        && core().site().devices.at(device).interleaveSearches;
+    if (!m_interleaved.value(device, bySite))
         return session;
     return QStringLiteral("%1/501/%2").arg(session).arg(channel0);
 }
 
 void SimPlaybackService::setInterleaved(int device, bool interleaved)
 {
-    if (interleaved)
-        m_interleaved.insert(device);
-    else
-        m_interleaved.remove(device);
+    m_interleaved.insert(device, interleaved);
 }
 
 void SimPlaybackService::shapeSearches(int pauseAfterBatch, int pauseMs, bool loseEnd, int times)

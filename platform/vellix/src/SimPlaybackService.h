@@ -92,7 +92,8 @@ private:
     // flag is read by those answers right before they leave.
     QHash<QPair<QByteArray, int>, QVector<std::shared_ptr<bool>>> m_searches;
     bool m_honourSearchStop = false;
-    QSet<int> m_interleaved;
+    // Set from the control API, over the site's own setting.
+    QHash<int, bool> m_interleaved;
     // Sessions with searches answered apart from their order.
     QSet<QByteArray> m_apartSessions;
     struct SearchShape

@@ -165,6 +165,7 @@ bool parseDevice(const QJsonObject &object, SimDeviceConfig *device, QString *er
     device->alarmInputs = object.value(QStringLiteral("alarmInputs")).toInt(0);
     device->alarmOutputs = object.value(QStringLiteral("alarmOutputs")).toInt(0);
     device->online = object.value(QStringLiteral("online")).toBool(true);
+    device->interleaveSearches = object.value(QStringLiteral("interleaveSearches")).toBool(false);
     device->loginResult = object.value(QStringLiteral("loginResult")).toInt(0);
     device->locked = object.value(QStringLiteral("locked")).toBool(false);
     device->blacklisted = object.value(QStringLiteral("blacklisted")).toBool(false);

@@ -52,6 +52,8 @@ struct SimDeviceConfig
     int alarmInputs = 0;
     int alarmOutputs = 0;
     bool online = true;
+    // Answers each channel's record searches apart, their batches mixed.
+    bool interleaveSearches = false;
     // Login outcome forced by the site: 0 = none, else the failure code.
     int loginResult = 0;
     bool locked = false;

@@ -375,27 +375,46 @@ void TestSimContract::searchesPlayARealRecordersTiming()
 
 void TestSimContract::interleavingDeviceMixesItsChannelsAnswers_data()
 {
-    QTest::addColumn<bool>("interleave");
+    // How the device is told to mix: not at all, by the control API, the
+    // control socket or its site file.
+    QTest::addColumn<QString>("how");
     // Channel 1 then channel 3, searched together: 80 hourly chunks each.
     QTest::addColumn<QList<int>>("channels0");
-    QTest::newRow("in the order asked by default") << false << QList<int>{0, 0, 0, 2, 2, 2};
-    QTest::newRow("interleaved") << true << QList<int>{0, 2, 0, 2, 0, 2};
+    QTest::newRow("in the order asked by default") << "" << QList<int>{0, 0, 0, 2, 2, 2};
+    QTest::newRow("interleaved by the control API") << "api" << QList<int>{0, 2, 0, 2, 0, 2};
+    QTest::newRow("interleaved by the control socket") << "socket" << QList<int>{0, 2, 0, 2, 0, 2};
+    QTest::newRow("interleaved by the site file") << "site" << QList<int>{0, 2, 0, 2, 0, 2};
 }
 
 // A recorder may answer its channels apart: each channel's batches still
 // come before its own count-0 answer, and the session's end ends them.
 void TestSimContract::interleavingDeviceMixesItsChannelsAnswers()
 {
-    QFETCH(bool, interleave);
+    QFETCH(QString, how);
     QFETCH(QList<int>, channels0);
-    Logged site;
-    QCOMPARE(VellixSim_interleaveSearches("10.0.0.1", 8000, interleave ? 1 : 0), 0);
+    QByteArray mixing = devices;
+    if (how == QLatin1String("site"))
+        mixing.replace(R"("address": "10.0.0.1", "port": 8000,)", R"("address": "10.0.0.1", "port": 8000, "interleaveSearches": true,)");
+    QVERIFY(mixing.contains("interleaveSearches") == (how == QLatin1String("site")));
+    TestDataFolder folder;
+    SimHarness sim(SimHarness::site(mixing, persons));
+    sim.logIn("1", "10.0.0.1", 8000, "admin", "p");
+    if (how == QLatin1String("api"))
+        QCOMPARE(VellixSim_interleaveSearches("10.0.0.1", 8000, 1), 0);
+    if (how == QLatin1String("socket")) {
+        QCOMPARE(simulatorSocketCommand({{"cmd", "interleaveSearches"}, {"address", "10.0.0.1"}, {"port", 8000}, {"on", true}}),
+                 (QJsonObject{{"ok", true}}));
+        QCOMPARE(simulatorSocketCommand({{"cmd", "interleaveSearches"}, {"address", "10.9.9.9"}, {"on", true}})
+                     .value("ok")
+                     .toBool(),
+                 false);
+    }
     for (int channel0 : {0, 2})
-        site.sim.post(request(501, 1, channel0, int(at("2024-04-28 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
+        sim.post(request(501, 1, channel0, int(at("2024-04-28 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
     VellixSim_advance(1000);
     QList<int> arrived;
     QList<int> counts;
-    for (const ReceivedNotice &answer : site.sim.takeCode(501)) {
+    for (const ReceivedNotice &answer : sim.takeCode(501)) {
         arrived.append(answer.block.param2);
         counts.append(answer.block.count);
     }
@@ -406,11 +425,11 @@ void TestSimContract::interleavingDeviceMixesItsChannelsAnswers()
     QCOMPARE(VellixSim_interleaveSearches("10.9.9.9", 8000, 1), -1);
 
     // What the session still had to answer ends with it.
-    site.sim.post(request(501, 1, 0, int(at("2024-04-28 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
-    site.sim.post(request(501, 1, 2, int(at("2024-04-28 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
+    sim.post(request(501, 1, 0, int(at("2024-04-28 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
+    sim.post(request(501, 1, 2, int(at("2024-04-28 00:00:00")), int(at("2024-05-01 08:00:00")), "1"));
     VellixSim_setOnline("10.0.0.1", 8000, 0);
     VellixSim_advance(1000);
-    QList<ReceivedNotice> after = site.sim.take();
+    QList<ReceivedNotice> after = sim.take();
     const int offline = int(std::find_if(after.begin(), after.end(), [](const ReceivedNotice &notice) {
                                 return notice.block.code == NTF_ALARM;
                             }) - after.begin());
