@@ -426,7 +426,9 @@ private:
                     && asked.second.state != State::Held)
                     asked.second.state = State::Dropped;
             }
-            m_current.clear();
+            m_current.erase(std::remove_if(m_current.begin(), m_current.end(),
+                                           [this](QueryId id) { return m_asked[id].state != State::Held; }),
+                            m_current.end());
             ++m_session;
             m_recorder.drop(m_nowMs);
         }
