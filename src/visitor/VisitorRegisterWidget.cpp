@@ -242,24 +242,19 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
         return;
     }
     // Why the door stayed shut, whether or not the visit was written.
-    QString why;
-    if (door == DoorLedger::MatchDoor::HeldForRelease)
-        why = tr("The door stays shut for %1: a blacklisted person was shown while the form is open.").arg(name);
-    else if (door == DoorLedger::MatchDoor::HeldForRefusal)
-        why = tr("The door stays shut for %1: a refusal is being entered.").arg(name);
-    else if (!blacklisted && !online)
-        why = tr("The door stays shut for %1: the door's device is offline.").arg(name);
-    else if (!blacklisted && recorded)
-        why = tr("The door stays shut for %1: the door's device did not take the switch-on.").arg(name);
-    QString said = why;
+    QList<HeldMatches::Cause> causes;
     if (!recorded)
-        said = (blacklisted ? tr("The visit of %1 could not be recorded!").arg(name)
-                            : tr("The visit of %1 could not be recorded, so the door was not opened!").arg(name))
-               + (why.isEmpty() ? QString() : QLatin1Char(' ') + why);
-    if (said.isEmpty())
-        return;
+        causes << HeldMatches::Cause::NotRecorded;
+    if (door == DoorLedger::MatchDoor::HeldForRelease)
+        causes << HeldMatches::Cause::FormSawBlacklisted;
+    else if (door == DoorLedger::MatchDoor::HeldForRefusal)
+        causes << HeldMatches::Cause::RefusalOpen;
+    else if (!blacklisted && !online)
+        causes << HeldMatches::Cause::DeviceOffline;
+    else if (!blacklisted && recorded)
+        causes << HeldMatches::Cause::SwitchOnRefused;
     // On the panel, not in a box: the camera goes on while the operator types.
-    m_held.held(person.personId, said);
+    m_held.held(person.personId, name, blacklisted, causes);
     showHeld();
 }
 

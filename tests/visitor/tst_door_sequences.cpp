@@ -35,6 +35,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -440,36 +441,36 @@ struct Hold
 Hold holdAt(const Log &log, const QList<FormSpell> &spells, int index)
 {
     if (log[index].refusalOpen)
-        return {QStringLiteral("the refusal dialog is open"), QStringLiteral("a refusal is being entered")};
+        return {QStringLiteral("the refusal dialog is open"), DeskTexts::byRefusal};
     const std::optional<FormSpell> spell = spellAt(spells, index);
     if (spell && log[index].formOpen) {
         const QStringList seen = blacklistedSeenBy(log, *spell, index);
         if (!seen.isEmpty())
-            return {QStringLiteral("the open form had seen ") + seen.last(),
-                    QStringLiteral("a blacklisted person was shown while the form is open")};
+            return {QStringLiteral("the open form had seen ") + seen.last(), DeskTexts::byForm};
     }
     // Without the name the door falls to the capturing camera, which stays online.
     if (log[index].named && !log[index].online)
-        return {QStringLiteral("the recorder is offline"), QStringLiteral("the door's device is offline")};
+        return {QStringLiteral("the recorder is offline"), DeskTexts::byOffline};
     for (int j : spanOf(log, index)) {
         if (log[j].kind == Observed::Device)
-            return {QStringLiteral("the recorder dropped the switch-on"),
-                    QStringLiteral("the door's device did not take the switch-on")};
+            return {QStringLiteral("the recorder dropped the switch-on"), DeskTexts::bySwitchOnDropped};
     }
     return {};
 }
 
-// What the desk's line must say of a match the door stayed shut for: what
-// failed, and why the door was held; empty when nothing is said.
-QString heldEntry(const QString &who, bool blacklisted, bool storing, const QString &why)
+// What the desk's line must say of a person the door stayed shut for: each
+// cause that held her, with how often it did; empty when nothing is said.
+QString heldEntry(const QString &who, bool blacklisted, const QList<QPair<QString, int>> &causes)
 {
-    const QString held = why.isEmpty() ? QString() : QStringLiteral("The door stays shut for %1: %2.").arg(who, why);
-    if (storing)
-        return held;
+    QStringList said;
+    for (const auto &cause : causes)
+        said << (cause.second == 1 ? cause.first : QStringLiteral("%1 (%2 times)").arg(cause.first).arg(cause.second));
+    if (said.isEmpty())
+        return QString();
     if (blacklisted)
-        return QStringLiteral("The visit of %1 could not be recorded!").arg(who);
-    return QStringLiteral("The visit of %1 could not be recorded, so the door was not opened!").arg(who)
-           + (held.isEmpty() ? QString() : QLatin1Char(' ') + held);
+        return QStringLiteral("The visit of %1 could not be recorded!").arg(who)
+               + (causes.first().second == 1 ? QString() : QStringLiteral(" (%1 times)").arg(causes.first().second));
+    return QStringLiteral("The door stayed shut for %1: %2.").arg(who, said.join(QStringLiteral("; ")));
 }
 
 // The line as it stood at the end of that match's span.
@@ -493,8 +494,8 @@ QString lineAfter(const Log &log, int event)
 QString matchesAreStoredAsTheDoorWent(const Log &log)
 {
     const QList<FormSpell> spells = formSpells(log);
-    // How often each person was turned back since she last got in or was refused.
-    QHash<int, int> turnedBack;
+    // What turned each person back, and how often, since she last got in or was refused.
+    QHash<int, QList<QPair<QString, int>>> turnedBack;
     for (int i = 0; i < log.size(); ++i) {
         const Observed &event = log[i];
         if (event.kind == Observed::Row && event.reason >= VisitorMatch::AutoRecognition && event.reason <= VisitorMatch::Refused)
@@ -525,11 +526,22 @@ QString matchesAreStoredAsTheDoorWent(const Log &log)
             continue;
         }
         const Hold hold = face->blacklisted ? Hold() : holdAt(log, spells, i);
-        // The operator is told on the line, with the reason and the count.
-        const QString entry = heldEntry(who, face->blacklisted, event.storing, hold.why);
-        if (!entry.isEmpty()) {
-            const int times = ++turnedBack[face->personId];
-            const QString told = times == 1 ? entry : QStringLiteral("%1 (%2 times)").arg(entry).arg(times);
+        // The operator is told on the line, each cause with its own count.
+        QStringList causes;
+        if (!event.storing)
+            causes << DeskTexts::byNotRecorded;
+        if (!hold.why.isEmpty())
+            causes << hold.why;
+        if (!causes.isEmpty()) {
+            QList<QPair<QString, int>> &counts = turnedBack[face->personId];
+            for (const QString &cause : causes) {
+                auto counted = std::find_if(counts.begin(), counts.end(), [&](const auto &c) { return c.first == cause; });
+                if (counted == counts.end())
+                    counts.append({cause, 1});
+                else
+                    ++counted->second;
+            }
+            const QString told = heldEntry(who, face->blacklisted, counts);
             const QString line = lineAfter(log, i);
             if (!line.split(QLatin1Char('\n')).contains(told))
                 return QStringLiteral("The operator is told once, on the desk's line, why the door stayed shut for %1 "
