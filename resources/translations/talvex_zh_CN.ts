@@ -4,7 +4,7 @@
 <context>
     <name>AccessOperatorWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+377"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+434"/>
         <source>Manual release</source>
         <translation>手动放行</translation>
     </message>
@@ -17,7 +17,7 @@
 <context>
     <name>AccessRegisterWidget</name>
     <message>
-        <location line="-284"/>
+        <location line="-277"/>
         <source>Manual pass register</source>
         <translation>手动放行登记</translation>
     </message>
@@ -97,12 +97,12 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Ok</source>
         <translation>确定</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+60"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -3042,7 +3042,7 @@
 <context>
     <name>GuestEditWindow</name>
     <message>
-        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+82"/>
+        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+83"/>
         <source>Add Guest</source>
         <translation>添加人员</translation>
     </message>
@@ -3079,12 +3079,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+379"/>
+        <location line="+384"/>
         <source>Please Select</source>
         <translation>请选择</translation>
     </message>
     <message>
-        <location line="-375"/>
+        <location line="-380"/>
         <source>Cred:</source>
         <translation>证件:</translation>
     </message>
@@ -3120,12 +3120,12 @@
     </message>
     <message>
         <location line="+8"/>
-        <location line="+195"/>
+        <location line="+200"/>
         <source>Take Pic</source>
         <translation>抓拍</translation>
     </message>
     <message>
-        <location line="-182"/>
+        <location line="-187"/>
         <source>Save and Continue</source>
         <translation>保存并继续</translation>
     </message>
@@ -3135,7 +3135,7 @@
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location line="+117"/>
         <source>Add Blacklisted Person</source>
         <translation>添加黑名单人员</translation>
     </message>
@@ -3500,11 +3500,46 @@
 <context>
     <name>HeldMatches</name>
     <message numerus="yes">
-        <location filename="../../src/visitor/HeldMatches.cpp" line="+35"/>
+        <location filename="../../src/visitor/HeldMatches.cpp" line="+56"/>
         <source>%1 (%n times)</source>
         <translation>
             <numerusform>%1（%n 次）</numerusform>
         </translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The visit of %1 could not be recorded!</source>
+        <translation>%1 的来访记录无法保存！</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The door stayed shut for %1: %2.</source>
+        <translation>门未为 %1 打开：%2。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>while a release form was open after a blacklisted person had been shown</source>
+        <translation>放行表单打开期间曾出现黑名单人员时</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>while a refusal was being entered</source>
+        <translation>登记拒绝通行期间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>while the door&apos;s device was offline</source>
+        <translation>门禁设备离线期间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>when the door&apos;s device did not take the switch-on</source>
+        <translation>门禁设备未接收开门指令时</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>when the visit could not be recorded</source>
+        <translation>来访无法记录时</translation>
     </message>
 </context>
 <context>
@@ -6736,7 +6771,7 @@ Now the program will restart</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -7363,7 +7398,7 @@ Now the program will restart</source>
 <context>
     <name>RefuseAccessWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+95"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+86"/>
         <source>Refuse Pass</source>
         <translation>拒绝通行</translation>
     </message>
@@ -7378,12 +7413,12 @@ Now the program will restart</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>OK</source>
         <translation>确定</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+21"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -9214,74 +9249,54 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+145"/>
+        <location line="+154"/>
         <source>Door kept shut, please release by hand!</source>
         <translation>门未打开，请人工放行！</translation>
     </message>
     <message>
-        <location line="-132"/>
-        <source>The door stays shut for %1: the door&apos;s device is offline.</source>
-        <translation>门未为 %1 打开：门禁设备离线。</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The door stays shut for %1: the door&apos;s device did not take the switch-on.</source>
-        <translation>门未为 %1 打开：门禁设备未接收开门指令。</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>The visit of %1 could not be recorded, so the door was not opened!</source>
-        <translation>%1 的来访无法记录，门未打开！</translation>
-    </message>
-    <message>
-        <location line="-10"/>
-        <source>The door stays shut for %1: a blacklisted person was shown while the form is open.</source>
-        <translation>门未为 %1 打开：表单打开期间出现过黑名单人员。</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The door stays shut for %1: a refusal is being entered.</source>
-        <translation>门未为 %1 打开：正在登记拒绝通行。</translation>
-    </message>
-    <message>
-        <location line="+77"/>
-        <location line="+76"/>
+        <location line="-68"/>
+        <location line="+100"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
     <message>
-        <location line="-18"/>
+        <location line="-31"/>
         <source>The door&apos;s device is offline: the door did not open for %1. The release was recorded as &quot;Door kept shut&quot;; press Ok again once the device is back.</source>
         <translation>门禁设备离线：门未为 %1 打开。放行已记录为“门未打开”；设备恢复后请再次点击“确定”。</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+53"/>
         <source>The refusal could not be recorded!</source>
         <translation>拒绝通行未能记录！</translation>
     </message>
     <message>
-        <location line="-168"/>
-        <location line="+169"/>
+        <location line="+1"/>
         <source>The visit of %1 could not be recorded!</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
     <message>
-        <location line="-151"/>
+        <location line="-178"/>
         <source>The door did not open for %1, and the visit stays recorded as a pass: it could not be corrected.</source>
         <translation>门未为 %1 打开，但来访仍记录为通行：记录无法更正。</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+18"/>
         <source>The door is driven by the device named &quot;NVR&quot;, and no device has that name.</source>
         <translation>门禁由名为“NVR”的设备控制，但没有设备使用该名称。</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+89"/>
+        <location line="+7"/>
         <source>The release could not be recorded, so the door was not opened!</source>
         <translation>放行无法记录，门未打开！</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+31"/>
+        <source>Let in with the foreign visitor %1 on the operator&apos;s Yes to the blacklist question.</source>
+        <translation>操作员对黑名单询问回答“是”后，与外来访客 %1 一同放行。</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>%1 is on the blacklist. Open the door anyway?</source>
         <translation>%1 在黑名单中。仍要开门吗？</translation>
     </message>

@@ -369,13 +369,24 @@ void VisitorRegisterWidget::passSlot()
     // Written as what the door will do: a pass only for a device that takes the switch-on.
     if (!online)
         row.passReason = VisitorMatch::DoorHeld;
+    // A blacklisted person let in with the typed visitor goes through the same
+    // opening: her row is written before it too, ahead of the visitor's.
+    qint64 letInRowId = 0;
+    if (step.alsoLetIn && !record(letInWith(row, *step.alsoLetIn), &letInRowId)) {
+        tell(tr("The release could not be recorded, so the door was not opened!"));
+        return;
+    }
     qint64 rowId = 0;
     if (!record(row, &rowId)) {
+        if (online && letInRowId != 0 && !m_store.setPassReason(letInRowId, VisitorMatch::DoorHeld))
+            qCWarning(lcVisitor) << "a pass row of a door that stayed shut could not be corrected" << letInRowId;
         tell(tr("The release could not be recorded, so the door was not opened!"));
         return;
     }
     const QString name = VisitorText::read(row.name);
     if (!online || !openDoor(device, rowId, name)) {
+        if (online && letInRowId != 0 && !m_store.setPassReason(letInRowId, VisitorMatch::DoorHeld))
+            qCWarning(lcVisitor) << "a pass row of a door that stayed shut could not be corrected" << letInRowId;
         // The form stays with what was typed: an Ok once the device is back opens the door.
         if (step.person && step.decides == m_ledger.onShow().serial)
             m_matchResult->setStatusText(tr("Door kept shut, please release by hand!"), MatchResultWidget::StatusTone::Alarm);
@@ -385,12 +396,25 @@ void VisitorRegisterWidget::passSlot()
         return;
     }
     form->finish();
-    if (step.person) {
-        m_held.ended(step.person->personId);
-        showHeld();
+    for (const std::optional<perinfo> &person : {step.person, step.alsoLetIn}) {
+        if (person)
+            m_held.ended(person->personId);
     }
+    showHeld();
     if (m_ledger.released(step))
         clearPanel();
+}
+
+vistorinfo VisitorRegisterWidget::letInWith(const vistorinfo &visitorRow, const perinfo &person) const
+{
+    vistorinfo release = visitorRow;
+    release.passReason = visitorRow.passReason == VisitorMatch::DoorHeld ? VisitorMatch::DoorHeld
+                                                                         : VisitorMatch::ManualRelease;
+    vistorinfo row = VisitorMatch::withPersonOnShow(release, person);
+    VisitorText::write(row.visitReason, tr("Let in with the foreign visitor %1 on the operator's Yes to the blacklist "
+                                           "question.")
+                                            .arg(VisitorText::read(visitorRow.name)));
+    return row;
 }
 
 bool VisitorRegisterWidget::doorAvailable()

@@ -101,6 +101,8 @@ private slots:
     void refusalRecordedWhileTheLogIsRead();
     void blacklistedReleaseAsksByName_data();
     void blacklistedReleaseAsksByName();
+    void yesInAForeignReleaseNamesTheBlacklisted_data();
+    void yesInAForeignReleaseNamesTheBlacklisted();
     void operatorRecordsCarryThePersonOnShow_data();
     void operatorRecordsCarryThePersonOnShow();
     void personOnShowEndsWithThePanel_data();
@@ -296,6 +298,54 @@ void TestDeskOperatorDecisions::blacklistedReleaseAsksByName()
     }
 }
 
+void TestDeskOperatorDecisions::yesInAForeignReleaseNamesTheBlacklisted_data()
+{
+    QTest::addColumn<QString>("recorder");
+    QTest::addColumn<int>("stored"); // the reason of both rows of the Ok
+    QTest::newRow("online") << "online" << 0;
+    QTest::newRow("offline") << "offline" << int(VisitorMatch::DoorHeld);
+    QTest::newRow("drops the switch-on") << "drops the switch-on" << int(VisitorMatch::DoorHeld);
+}
+
+// Mallory on the panel, a foreign visitor released, and the operator's Yes
+// about Mallory: the door opens once, with both at it, and the log names
+// both, the visitor as typed and Mallory as let in by hand on that Yes. A door
+// that stays shut leaves both rows held.
+void TestDeskOperatorDecisions::yesInAForeignReleaseNamesTheBlacklisted()
+{
+    QFETCH(QString, recorder);
+    QFETCH(int, stored);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {2}, {95});
+    QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("BLACK!"));
+    if (recorder == QLatin1String("offline"))
+        QVERIFY(setRecorderOnline(fixture, false));
+    else if (recorder == QLatin1String("drops the switch-on"))
+        desk.dropRecorderAtSwitchOn();
+    const int rowsBefore = visitsInFile(fixture).size();
+
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ForeignVisitor, QStringLiteral("Walk-in"));
+    QCOMPARE(boxes.texts.value(0), QStringLiteral("Mallory") + DeskTexts::asked);
+    const bool opens = stored == 0;
+    QCOMPARE(doorOpenings(fixture), opens ? QStringList{"1"} : QStringList{});
+
+    const QList<StoredVisit> rows = visitsInFile(fixture).mid(rowsBefore);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].personId, -1);
+    QCOMPARE(rows[1].name, QStringLiteral("Walk-in"));
+    QCOMPARE(rows[1].passReason, opens ? int(VisitorMatch::OutsideVisitor) : stored);
+    QCOMPARE(rows[0].personId, 2);
+    QCOMPARE(rows[0].name, QStringLiteral("Mallory"));
+    QCOMPARE(rows[0].passReason, opens ? int(VisitorMatch::ManualRelease) : stored);
+    QCOMPARE(rows[0].memo,
+             QStringLiteral("Let in with the foreign visitor Walk-in on the operator's Yes to the blacklist question."));
+    QCOMPARE(desk.page->operatorPanel()->registerForm()->isVisible(), !opens);
+}
+
 void TestDeskOperatorDecisions::operatorRecordsCarryThePersonOnShow_data()
 {
     QTest::addColumn<QList<int>>("ids");
@@ -438,9 +488,15 @@ void TestDeskOperatorDecisions::personOnShowEndsWithThePanel()
         releaseByHand(panel, AccessRegisterWidget::ArtificialCognition);
     QCOMPARE(boxes.texts, asked ? QStringList{"Mallory is on the blacklist. Open the door anyway?"} : QStringList{});
 
-    // Stored as the operator gave it, in the desk's own file.
+    // Stored as the operator gave it, in the desk's own file; a Yes about
+    // Mallory in a foreign visitor's release writes her row before the visitor's.
     const QList<StoredVisit> rows = visitsInFile(fixture);
-    QCOMPARE(rows.size(), before.size() + 1);
+    const bool letInWithTheVisitor = asked && then == QLatin1String("foreign");
+    QCOMPARE(rows.size(), before.size() + 1 + (letInWithTheVisitor ? 1 : 0));
+    if (letInWithTheVisitor) {
+        QCOMPARE(rows.at(rows.size() - 2).personId, 2);
+        QCOMPARE(rows.at(rows.size() - 2).passReason, int(VisitorMatch::ManualRelease));
+    }
     QCOMPARE(rows.last().personId, personId);
     QCOMPARE(rows.last().name, name);
     QCOMPARE(rows.last().passReason, reason);
@@ -648,7 +704,13 @@ void TestDeskOperatorDecisions::formsActOnWhatThePanelShowedAtOpening()
     QVERIFY(!panel->registerForm()->isVisible());
     QVERIFY(!panel->refuseDialog()->isVisible());
     stored = visitsInFile(fixture);
-    QCOMPARE(stored.size(), rows + (match != 0 ? 1 : 0) + 1);
+    // A Yes in a foreign visitor's release lets Mallory in with the visitor: her row too.
+    const bool letInWithTheVisitor = asked && action == QLatin1String("foreign");
+    QCOMPARE(stored.size(), rows + (match != 0 ? 1 : 0) + 1 + (letInWithTheVisitor ? 1 : 0));
+    if (letInWithTheVisitor) {
+        QCOMPARE(stored.at(stored.size() - 2).personId, 2);
+        QCOMPARE(stored.at(stored.size() - 2).passReason, int(VisitorMatch::ManualRelease));
+    }
     QCOMPARE(stored.last().personId, personId);
     QCOMPARE(stored.last().name, name);
     QCOMPARE(stored.last().passReason, reason);

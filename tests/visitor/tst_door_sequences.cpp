@@ -359,6 +359,12 @@ QString passRowsMatchPulses(const Log &log)
         const Observed &o = log[i];
         if (o.kind != Observed::Row || !isPassReason(o.reason) || answered.contains(i))
             continue;
+        // A blacklisted person let in on a Yes with a foreign visitor goes through
+        // the visitor's opening: her row comes right before the visitor's.
+        const int next = i + 1 < log.size() && log[i + 1].kind == Observed::Row ? i + 1 : -1;
+        if (o.reason == VisitorMatch::ManualRelease && yesAbout(log, i, o.person) && next >= 0
+            && log[next].step == o.step && log[next].reason == VisitorMatch::OutsideVisitor && answered.contains(next))
+            continue;
         return QStringLiteral("The log says what the door did: a row of %1 with the pass reason %2, but no pulse the "
                               "device heard")
                    .arg(o.person)
@@ -768,7 +774,16 @@ QString okReleasesAsDecided(const Log &log)
         // release is stored as held, the form stays, the operator is told.
         const bool shut = !decided.online || dropped;
         const QList<int> &stored = shut ? held : releases;
-        if (stored.size() != 1 || (shut ? !releases.isEmpty() : false) || releasePulses.size() != (shut ? 0 : 1)
+        Typed typed;
+        for (int j = i; j >= 0 && typed.isEmpty(); --j) {
+            if (log[j].kind == Observed::Event && log[j].text.startsWith(QLatin1String("Manual release")))
+                typed = log[j].typed;
+        }
+        const bool foreign = typed.value(0) == QString::number(AccessRegisterWidget::ForeignVisitor);
+        // A Yes in a foreign visitor's release lets the person asked about in
+        // with the visitor: her row first, then the visitor's.
+        const bool letIn = foreign && lastAnswer >= 0;
+        if (stored.size() != (letIn ? 2 : 1) || (shut ? !releases.isEmpty() : false) || releasePulses.size() != (shut ? 0 : 1)
             || forms->formOpen != shut)
             return QStringLiteral("An Ok %1 stores one %2 row and pulses %3: %4 such rows, %5 pulses, the form %6")
                        .arg(shut ? QStringLiteral("to a door whose device is offline") : QStringLiteral("that nothing stopped"),
@@ -785,12 +800,6 @@ QString okReleasesAsDecided(const Log &log)
             if (!said)
                 return QStringLiteral("An Ok to a door whose device is offline says so") + where(ok);
         }
-        Typed typed;
-        for (int j = i; j >= 0 && typed.isEmpty(); --j) {
-            if (log[j].kind == Observed::Event && log[j].text.startsWith(QLatin1String("Manual release")))
-                typed = log[j].typed;
-        }
-        const bool foreign = typed.value(0) == QString::number(AccessRegisterWidget::ForeignVisitor);
         const std::optional<FormSpell> spell = spellAt(spells, i);
         QString name;
         if (foreign)
@@ -801,8 +810,19 @@ QString okReleasesAsDecided(const Log &log)
             name = spell->panelAtOpening->person;
         const QString visitReason = foreign ? typed.value(5) : typed.value(1);
         const int reason = foreign ? VisitorMatch::OutsideVisitor : VisitorMatch::ManualRelease;
-        const Observed &row = log[stored.first()];
+        const Observed &row = log[stored.last()];
         const int expectedReason = shut ? int(VisitorMatch::DoorHeld) : reason;
+        if (letIn) {
+            const Observed &her = log[stored.first()];
+            const QString asked = askedAbout(log, lastAnswer);
+            const int herReason = shut ? int(VisitorMatch::DoorHeld) : int(VisitorMatch::ManualRelease);
+            if (her.person != asked || her.reason != herReason)
+                return QStringLiteral("A Yes in a foreign visitor's release stores the person asked about (%1) as let "
+                                      "in by hand: stored \"%2\" reason %3")
+                           .arg(asked, her.person)
+                           .arg(her.reason)
+                       + where(ok);
+        }
         if (row.reason != expectedReason || row.person != name || row.visitReason != visitReason)
             return QStringLiteral("A Yes releases the person asked about, with what was typed: stored \"%1\" reason %2 "
                                   "\"%3\", expected \"%4\" reason %5 \"%6\"")
