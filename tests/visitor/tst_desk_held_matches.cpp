@@ -7,6 +7,7 @@
 
 
 #include "desk_fixture.h"
+#include "text_fit_fixture.h"
 
 #include "MatchPanelWords.h"
 #include "VisitorDeskHand.h"
@@ -49,6 +50,8 @@ private slots:
     void heldMatchesToldInTheOpenForm_data();
     void heldMatchesToldInTheOpenForm();
     void eachCauseKeepsItsCount();
+    void heldLinesLeaveThePanelWhole_data();
+    void heldLinesLeaveThePanelWhole();
     void refusalHoldsTheDoorUntilItCloses_data();
     void refusalHoldsTheDoorUntilItCloses();
 };
@@ -323,6 +326,62 @@ void TestDeskHeldMatches::eachCauseKeepsItsCount()
     showFace(fixture, desk, {1}, {95});
     QCOMPARE(doorOpenings(fixture), QStringList{"1"});
     QCOMPARE(desk.heldLine(), QString());
+}
+
+void TestDeskHeldMatches::heldLinesLeaveThePanelWhole_data()
+{
+    QTest::addColumn<QSize>("pageSize");
+    // The room the page gets in the client's window at 1220 x 768 and 1024 x 768.
+    QTest::newRow("1220 x 768") << QSize(1200, 593);
+    QTest::newRow("1024 x 768") << QSize(1004, 593);
+}
+
+// Two persons held while a refusal is entered, in the client's style: the
+// panel still shows the person matched whole, her memo box with its lines
+// and the similarity uncut, and the held line whole.
+void TestDeskHeldMatches::heldLinesLeaveThePanelWhole()
+{
+    QFETCH(QSize, pageSize);
+    struct ClientSheet
+    {
+        ClientSheet() { qApp->setStyleSheet(loadStyleSheet()); }
+        ~ClientSheet() { qApp->setStyleSheet(QString()); }
+    } sheet;
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    desk.page->resize(pageSize);
+    BoxAnswerer boxes;
+    openRefusal(desk.page->operatorPanel());
+    if (QTest::currentTestFailed())
+        return;
+    showFace(fixture, desk, {3}, {92});
+    showFace(fixture, desk, {1}, {92});
+    QCOMPARE(desk.heldLine().count(QLatin1Char('\n')), 1);
+    QTest::keyClick(desk.page->operatorPanel()->refuseDialog(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+
+    MatchResultWidget *result = desk.page->matchResult();
+    QTextEdit *memo = result->personInfo()->memo;
+    QCOMPARE(memo->toPlainText(), QStringLiteral("similarity:%92"));
+    const QFontMetrics metrics(memo->font());
+    const QRect text = metrics.boundingRect(memo->toPlainText());
+    // The memo box as tall as it is made, two lines of it in view, the similarity on one of them.
+    QVERIFY2(memo->height() >= memo->minimumHeight(), qPrintable(QStringLiteral("%1 px high").arg(memo->height())));
+    QVERIFY2(memo->viewport()->height() >= 2 * metrics.lineSpacing(),
+             qPrintable(QStringLiteral("%1 px high").arg(memo->viewport()->height())));
+    QVERIFY2(memo->viewport()->width() >= text.width() + 2 * int(memo->document()->documentMargin()),
+             qPrintable(QStringLiteral("%1 px wide for %2").arg(memo->viewport()->width()).arg(text.width())));
+    QLabel *held = result->heldNoticeLabel();
+    QVERIFY(held->isVisible());
+    QVERIFY(held->height() >= held->heightForWidth(held->width()));
+    QVERIFY(result->rect().contains(held->geometry()));
+    // Nothing of the panel is drawn over another part or cut at its edge.
+    const QStringList cut = TextFit::cutTexts(result);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QStringList overlapping = TextFit::overlappingLabels(result);
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QLatin1Char('\n'))));
 }
 
 void TestDeskHeldMatches::refusalHoldsTheDoorUntilItCloses_data()
