@@ -6,6 +6,7 @@
 
 #include "app_fixture.h"
 #include "plan_wizard_fixture.h"
+#include "text_fit_fixture.h"
 
 #include "TestDataFolder.h"
 
@@ -61,17 +62,7 @@ void type(QWidget *box, const QString &text)
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(character), Qt::NoModifier);
 }
 
-// The text a label puts on the screen: its own, or what its rich text renders.
-QString shownText(const QLabel *label)
-{
-    const bool rich = label->textFormat() == Qt::RichText
-                      || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-    if (!rich)
-        return label->text();
-    QTextDocument document;
-    document.setHtml(label->text());
-    return document.toPlainText();
-}
+using TextFit::shownText;
 
 QLabel *shownTip()
 {

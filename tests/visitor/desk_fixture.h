@@ -138,13 +138,17 @@ inline QString releaseOffline(const QString &name)
                           "\"Door kept shut\"; press Ok again once the device is back.")
         .arg(name);
 }
-// What the desk's line says of Alice, each cause that held her with its count.
-inline QString aliceHeldFor(const QList<QPair<QString, int>> &causes)
+// What the desk's line says of a person, each cause that held her with its count.
+inline QString heldFor(const QString &name, const QList<QPair<QString, int>> &causes)
 {
     QStringList said;
     for (const auto &cause : causes)
         said << (cause.second == 1 ? cause.first : QStringLiteral("%1 (%2 times)").arg(cause.first).arg(cause.second));
-    return QStringLiteral("The door stayed shut for Alice: %1.").arg(said.join(QStringLiteral("; ")));
+    return QStringLiteral("The door stayed shut for %1: %2.").arg(name, said.join(QStringLiteral("; ")));
+}
+inline QString aliceHeldFor(const QList<QPair<QString, int>> &causes)
+{
+    return heldFor(QStringLiteral("Alice"), causes);
 }
 // Why the door stayed shut for a match, as the desk's line says it.
 inline const QString byForm = QStringLiteral("while a release form was open after a blacklisted person had been shown");

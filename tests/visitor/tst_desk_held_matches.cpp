@@ -211,7 +211,7 @@ void TestDeskHeldMatches::heldMatchesToldInTheOpenForm()
 
     const QString alice = DeskTexts::aliceHeldFor({{why, 1}});
     const QString aliceTwice = DeskTexts::aliceHeldFor({{why, 2}});
-    const QString chinese = QStringLiteral("The door stayed shut for %1: %2.").arg(QString::fromUtf8("张三丰李四王五赵"), why);
+    const QString chinese = DeskTexts::heldFor(QString::fromUtf8("张三丰李四王五赵"), {{why, 1}});
     const QList<QPair<int, QString>> matches{{1, alice},
                                              {1, aliceTwice},
                                              {3, aliceTwice + QStringLiteral("\n") + chinese},

@@ -468,15 +468,12 @@ Hold holdAt(const Log &log, const QList<FormSpell> &spells, int index)
 // cause that held her, with how often it did; empty when nothing is said.
 QString heldEntry(const QString &who, bool blacklisted, const QList<QPair<QString, int>> &causes)
 {
-    QStringList said;
-    for (const auto &cause : causes)
-        said << (cause.second == 1 ? cause.first : QStringLiteral("%1 (%2 times)").arg(cause.first).arg(cause.second));
-    if (said.isEmpty())
+    if (causes.isEmpty())
         return QString();
     if (blacklisted)
         return QStringLiteral("The visit of %1 could not be recorded!").arg(who)
                + (causes.first().second == 1 ? QString() : QStringLiteral(" (%1 times)").arg(causes.first().second));
-    return QStringLiteral("The door stayed shut for %1: %2.").arg(who, said.join(QStringLiteral("; ")));
+    return DeskTexts::heldFor(who, causes);
 }
 
 // The line as it stood at the end of that match's span.

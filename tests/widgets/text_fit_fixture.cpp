@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTranslator>
 
@@ -211,6 +212,17 @@ QString elisionFault(const QLabel *label, const QString &whole)
     if (label->toolTip() != whole)
         return QStringLiteral("\"%1\" has the tip \"%2\"").arg(shown, label->toolTip());
     return QString();
+}
+
+QString shownText(const QLabel *label)
+{
+    const bool rich = label->textFormat() == Qt::RichText
+                      || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich)
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
 }
 
 bool loadChinese(QTranslator &translator)

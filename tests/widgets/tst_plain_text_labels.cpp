@@ -2,6 +2,7 @@
 // in any label and tool tip once the application's labels are plain, while a
 // label that asks for rich text keeps it.
 
+#include "text_fit_fixture.h"
 #include "widgets_fixture.h"
 
 #include "widgets/MsgBox.h"
@@ -20,17 +21,7 @@ namespace PlainTextLabelsTest {
 
 const QString kTyped = QStringLiteral("Gate 北 <b>&x");
 
-// What a label puts on the screen: its text, or what its rich text renders.
-QString shownText(const QLabel *label)
-{
-    const bool rich = label->textFormat() == Qt::RichText
-                      || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-    if (!rich)
-        return label->text();
-    QTextDocument document;
-    document.setHtml(label->text());
-    return document.toPlainText();
-}
+using TextFit::shownText;
 
 QLabel *labelShowing(QWidget *window, const QString &text)
 {
