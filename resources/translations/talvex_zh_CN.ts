@@ -5134,7 +5134,7 @@
 <context>
     <name>MatchResultWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+276"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+278"/>
         <source>Match result:</source>
         <translation>比对结果:</translation>
     </message>
@@ -5559,7 +5559,7 @@
 <context>
     <name>PersonalInfoWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-104"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-106"/>
         <source>Name:</source>
         <translation>姓名:</translation>
     </message>
@@ -9019,7 +9019,7 @@ Now the program will restart</source>
     <name>VisitorLogingQueryWidget</name>
     <message>
         <location filename="../../src/visitor/VisitExport.cpp" line="+44"/>
-        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+46"/>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+54"/>
         <source>AutoRecog</source>
         <translation>自动识别</translation>
     </message>

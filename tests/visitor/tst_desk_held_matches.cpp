@@ -171,11 +171,7 @@ void TestDeskHeldMatches::heldMatchesToldInTheOpenForm()
     QFETCH(QString, form);
     QFETCH(int, shown);
     QFETCH(QString, why);
-    struct ClientSheet
-    {
-        ClientSheet() { qApp->setStyleSheet(loadStyleSheet()); }
-        ~ClientSheet() { qApp->setStyleSheet(QString()); }
-    } sheet;
+    ClientLook look;
     VisitorFixture fixture;
     fixture.addDoorRecorder();
     Desk desk(fixture);
@@ -342,11 +338,7 @@ void TestDeskHeldMatches::heldLinesLeaveThePanelWhole_data()
 void TestDeskHeldMatches::heldLinesLeaveThePanelWhole()
 {
     QFETCH(QSize, pageSize);
-    struct ClientSheet
-    {
-        ClientSheet() { qApp->setStyleSheet(loadStyleSheet()); }
-        ~ClientSheet() { qApp->setStyleSheet(QString()); }
-    } sheet;
+    ClientLook look;
     VisitorFixture fixture;
     fixture.addDoorRecorder();
     Desk desk(fixture);

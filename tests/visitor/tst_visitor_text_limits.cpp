@@ -250,19 +250,6 @@ QString noteFault(QWidget *box)
     return faults.join(QLatin1Char('\n'));
 }
 
-// The client's look while a test lives: its style sheet and its tips.
-class ClientLook
-{
-public:
-    ClientLook()
-    {
-        initWidgetResources();
-        qApp->setStyleSheet(loadStyleSheet());
-        ToolTipLook::install();
-    }
-    ~ClientLook() { qApp->setStyleSheet(QString()); }
-};
-
 } // namespace
 
 class TestVisitorTextLimits : public QObject
