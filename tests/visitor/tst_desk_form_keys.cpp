@@ -11,8 +11,10 @@
 
 #include "visitor/AccessOperatorWidget.h"
 #include "visitor/BlackGuestWindow.h"
+#include "visitor/FaceLibrarySync.h"
 #include "visitor/GuestEditWindow.h"
 #include "visitor/GuestInfoWindow.h"
+#include "visitor/OrganisationKey.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorMatchRules.h"
 #include "widgets/Label.h"
@@ -21,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
@@ -68,6 +71,7 @@ private slots:
     void enterPressesTheButtonWithTheKeyboard();
     void escapeClosesThePersonWindows_data();
     void escapeClosesThePersonWindows();
+    void escapeWaitsForTheFaceLibrary();
     void refusalOpensInItsReasonBox();
 };
 
@@ -266,6 +270,52 @@ void TestDeskFormKeys::escapeClosesThePersonWindows()
     QList<perinfo> after;
     SqlVistorDatabase::instance()->getPersonRecord(after);
     QCOMPARE(after.size(), before.size());
+}
+
+// An Escape while a saved person waits for the face library is refused as
+// the "X" is then: the window stays, and stays listening for captures, so
+// "Save and continue" takes the next person's face.
+void TestDeskFormKeys::escapeWaitsForTheFaceLibrary()
+{
+    VisitorFixture fixture;
+    // The notice pump runs as in the client: a save waits for the face library's answer.
+    fixture.bridge()->startNoticeTimer(20);
+    fixture.loginSite();
+    QCOMPARE(SqlVistorDatabase::instance()->addOrg("Staff", 1, 0), 0);
+    // Stands for the guest page, which frees the feature blocks of the 903 replies.
+    FaceLibrarySync replies;
+    BoxAnswerer boxes;
+    QPointer<GuestEditWindow> dialog = new GuestEditWindow;
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+    auto enrol = [&](const QString &name, int picture) {
+        dialog->nameEdit()->setText(name);
+        dialog->numberEdit()->setText(QStringLiteral("NO-1"));
+        dialog->unitEdit()->setText(QStringLiteral("Acme"));
+        dialog->onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
+        dialog->takePicButton()->click();
+        QVERIFY(fixture.injectCapture({picture, true, false, 151}));
+        const QString recognised = QStringLiteral("Recognition Successfull!");
+        QTRY_COMPARE(boxes.texts.count(recognised), picture - 100);
+    };
+    enrol(QStringLiteral("Alice"), 101);
+    bool escaped = false;
+    fixture.bridge()->setPostObserver([&](const LogicMessage &message, int) {
+        if (message.code != 903 || escaped)
+            return;
+        escaped = true;
+        // Pressed while the library is asked, once the save waits for its answer.
+        QTimer::singleShot(0, dialog.data(), [&dialog] { QTest::keyClick(dialog->nameEdit(), Qt::Key_Escape); });
+    });
+    dialog->saveAndContinueButton()->click();
+    QVERIFY2(escaped, qPrintable(boxes.texts.join(QLatin1Char('|'))));
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Add Successfull!"));
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+
+    enrol(QStringLiteral("Bob"), 102);
+    QTest::keyClick(dialog->nameEdit(), Qt::Key_Escape);
+    QTRY_VERIFY(!dialog || !dialog->isVisible());
 }
 
 // The OK pressed last keeps no keyboard for the next refusal: a Space types
