@@ -11,8 +11,9 @@ Rows for make_pictures.PICTURES, drawn with its palette and helpers:
     ":/event/event-uparrow"      the checked marker under a level tab
     ":/common/capture", "save"   the player's capture and download buttons
     ":/common/gflag"             the marked flag of cards and table badges
-    ":/common/pentagram", "pentagram-gray"
-                                 the favourite star, set and unset
+    ":/common/pentagram", "pentagram-gray", "pentagram-light"
+                                 the favourite star, set and unset, and unset on a
+                                 selected (green) row
     ":/background/top_bg_left", "top_bg_right"
                                  the ends of a dialog's header band (its middle is the shell's)
     ":/common/radio_checked", "radio_normal"
@@ -161,5 +162,6 @@ def rows(g):
         ("common/gflag", flag, ()),
         ("common/pentagram", star("#FAAC0C", "#d48806"), ()),
         ("common/pentagram-gray", star("none", "#93a4b6"), ()),
+        ("common/pentagram-light", star("none", WHITE), ()),
     ]
     return result

@@ -95,5 +95,12 @@
             <numerusform>The device %1 is unavailable: %n downloads were paused, start them again later.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n downloads of the device %1 are still paused: start them again.</source>
+        <translation>
+            <numerusform>%n download of the device %1 is still paused: start it again.</numerusform>
+            <numerusform>%n downloads of the device %1 are still paused: start them again.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -1414,7 +1414,7 @@
         <translation>下载进度：</translation>
     </message>
     <message>
-        <location line="+136"/>
+        <location line="+137"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -1432,9 +1432,9 @@
 <context>
     <name>DownloadFinishedWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+98"/>
-        <source>Downloaded</source>
-        <translation>已下载</translation>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+102"/>
+        <source>Downloaded %1</source>
+        <translation>下载完成于 %1</translation>
     </message>
     <message>
         <location line="+27"/>
@@ -1447,13 +1447,13 @@
         <translation>全部清除</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+54"/>
         <location line="+8"/>
         <source>downloaded %1</source>
         <translation>已下载 %1</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+65"/>
         <location line="+35"/>
         <source>Notice Title</source>
         <translation>提示</translation>
@@ -2003,12 +2003,12 @@
         <translation>网络报警输出端口-%1</translation>
     </message>
     <message>
-        <location filename="../../src/event/EventDetailWidget.cpp" line="+76"/>
+        <location filename="../../src/event/EventDetailWidget.cpp" line="+78"/>
         <source>Detail</source>
         <translation>详情</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Favorite</source>
         <translation>收藏</translation>
     </message>
@@ -2053,7 +2053,7 @@
         <translation>忽略</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+69"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -2068,7 +2068,17 @@
         <translation>录像机仅录制到 %1：下载保留 %2 - %1。</translation>
     </message>
     <message>
-        <location line="+149"/>
+        <location line="+16"/>
+        <source>Another client is saving %1 now.</source>
+        <translation>另一个客户端正在保存 %1。</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>The alarm recording could not be saved as %1; a file saved there before stays as it was.</source>
+        <translation>报警录像无法保存为 %1；之前保存在该处的文件保持不变。</translation>
+    </message>
+    <message>
+        <location line="+119"/>
         <source>Event is the highest level!</source>
         <translation>事件已是最高级别！</translation>
     </message>
@@ -2737,7 +2747,7 @@
 <context>
     <name>FinishedOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-238"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-255"/>
         <source>Play</source>
         <translation>播放</translation>
     </message>
@@ -3994,7 +4004,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+106"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+118"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -4293,13 +4303,13 @@
     </message>
     <message>
         <location filename="../../src/event/LeftEventListWidget.cpp" line="+0"/>
-        <location line="+70"/>
+        <location line="+71"/>
         <source>Favorite</source>
         <translation>收藏</translation>
     </message>
     <message>
-        <location line="-53"/>
-        <location line="+229"/>
+        <location line="-54"/>
+        <location line="+230"/>
         <source>Chan deleted</source>
         <translation>通道已删除</translation>
     </message>
@@ -6518,7 +6528,7 @@ Now the program will restart</source>
 <context>
     <name>PlaybackWidget</name>
     <message>
-        <location filename="../../src/playback/PlaybackWidget.cpp" line="+143"/>
+        <location filename="../../src/playback/PlaybackWidget.cpp" line="+146"/>
         <location line="+7"/>
         <source>Device record</source>
         <translation>设备录像</translation>
@@ -6530,9 +6540,9 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+490"/>
+        <location line="+528"/>
         <location line="+27"/>
-        <location line="+332"/>
+        <location line="+360"/>
         <location line="+11"/>
         <location line="+377"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+34"/>
@@ -6543,7 +6553,7 @@ Now the program will restart</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-747"/>
+        <location line="-775"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
@@ -6553,7 +6563,7 @@ Now the program will restart</source>
         <translation>时间轴只有窗口 1-%1 的行：此视图预案中有 %2 个窗口不进行搜索。</translation>
     </message>
     <message>
-        <location line="+311"/>
+        <location line="+339"/>
         <location line="+262"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+18"/>
         <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>
@@ -8044,6 +8054,21 @@ Now the program will restart</source>
         <source>Recording stopped: its file could not be written!</source>
         <translation>录像已停止：无法写入录像文件！</translation>
     </message>
+    <message>
+        <location line="+1"/>
+        <source>Incomplete: the search ended before the device&apos;s whole answer!</source>
+        <translation>不完整：搜索在设备完整应答之前已结束！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The device is offline!</source>
+        <translation>设备不在线！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The connection to the device ended: search again!</source>
+        <translation>与设备的连接已断开，请重新搜索！</translation>
+    </message>
 </context>
 <context>
     <name>SkinButtonWidget</name>
@@ -8872,31 +8897,38 @@ Now the program will restart</source>
         <translation>用户 %1 新建下载任务（%2）！</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+107"/>
         <source>The download %1 could not start: the device did not answer.</source>
         <translation>下载 %1 无法开始：设备没有应答。</translation>
     </message>
     <message numerus="yes">
-        <location line="+177"/>
+        <location line="+179"/>
         <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>
         <translation>
             <numerusform>设备 %1 不可用：%n 个下载已暂停，请稍后重新开始。</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <location line="-220"/>
+        <source>%n downloads of the device %1 are still paused: start them again.</source>
+        <translation>
+            <numerusform>设备 %1 仍有 %n 个下载处于暂停：请重新开始。</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="-296"/>
-        <location line="+163"/>
+        <location line="-90"/>
+        <location line="+177"/>
         <location line="+29"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-191"/>
+        <location line="-205"/>
         <source>The span %1 is downloaded already. Delete it from the downloaded list to download it again.</source>
         <translation>时间段 %1 已下载。如需重新下载，请先从已下载列表中删除。</translation>
     </message>
     <message>
-        <location line="+162"/>
+        <location line="+176"/>
         <source>The device is offline, the download cannot start!</source>
         <translation>设备不在线，无法开始下载！</translation>
     </message>
@@ -8906,7 +8938,7 @@ Now the program will restart</source>
         <translation>部分设备不在线，其下载无法开始！</translation>
     </message>
     <message>
-        <location line="+177"/>
+        <location line="+179"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
     </message>
@@ -9255,17 +9287,27 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="-68"/>
-        <location line="+100"/>
+        <location line="+105"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
     <message>
-        <location line="-31"/>
+        <location line="-35"/>
         <source>The door&apos;s device is offline: the door did not open for %1. The release was recorded as &quot;Door kept shut&quot;; press Ok again once the device is back.</source>
         <translation>门禁设备离线：门未为 %1 打开。放行已记录为“门未打开”；设备恢复后请再次点击“确定”。</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+4"/>
+        <source>The door&apos;s device did not take the switch-on: the door did not open for %1. The release was recorded as &quot;Door kept shut&quot;; press Ok again to try once more.</source>
+        <translation>门禁设备未接收开门指令：门未为 %1 打开。放行已记录为“门未打开”；请再次点击“确定”重试。</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Let in with the foreign visitor %1 on the operator&apos;s Yes to the blacklist question.</source>
+        <translation>操作员对黑名单询问回答“是”后，与外来访客 %1 一同放行。</translation>
+    </message>
+    <message>
+        <location line="+32"/>
         <source>The refusal could not be recorded!</source>
         <translation>拒绝通行未能记录！</translation>
     </message>
@@ -9275,7 +9317,7 @@ Now the program will restart</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
     <message>
-        <location line="-178"/>
+        <location line="-183"/>
         <source>The door did not open for %1, and the visit stays recorded as a pass: it could not be corrected.</source>
         <translation>门未为 %1 打开，但来访仍记录为通行：记录无法更正。</translation>
     </message>
@@ -9291,12 +9333,7 @@ Now the program will restart</source>
         <translation>放行无法记录，门未打开！</translation>
     </message>
     <message>
-        <location line="+31"/>
-        <source>Let in with the foreign visitor %1 on the operator&apos;s Yes to the blacklist question.</source>
-        <translation>操作员对黑名单询问回答“是”后，与外来访客 %1 一同放行。</translation>
-    </message>
-    <message>
-        <location line="+19"/>
+        <location line="+55"/>
         <source>%1 is on the blacklist. Open the door anyway?</source>
         <translation>%1 在黑名单中。仍要开门吗？</translation>
     </message>
@@ -9439,7 +9476,7 @@ Now the program will restart</source>
         <translation>解锁</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+58"/>
         <source>Tip Info</source>
         <translation>提示信息</translation>
     </message>

@@ -214,6 +214,11 @@ void CCommon::takeNotice(const LogicMessage &block)
         if (DEVICENOTICE *smart = DeviceNoticeBuilder::buildAlarmNotice(block))
             m_alarmNotices.append(smart);
         return;
+    case CMD_LOGIN:
+        // In arrival order, before the new connection's first alarm: what the
+        // old one told of the recorder's clock no longer holds.
+        m_recorderClocks.forget(LogicText::read(block.text3));
+        break;
     case NTF_PROGRESS:
         m_playPositions.set(block.param3, block.param4);
         if (block.param1 < 100)
@@ -266,9 +271,16 @@ void CCommon::handlePumped(QueuedNotice &&entry)
     DEVICENOTICE *notice = pumped.notice;
     // The pump's reference outlives the emission even if a receiver over-releases.
     m_recentNotices.append(notice, m_monotonicMs());
+    // Before the loss's own logout below begins the next connection.
+    notice->endsConnectionsBelow = m_sessions.connections().endedBy(notice->type, notice->result, notice->subType,
+                                                                    notice->deviceId.toInt());
     switch (notice->type) {
     case CMD_LOGIN:
         m_model.setDeviceStatus(notice->deviceId.toInt(), notice->result);
+        // Back: an output it did not hear switched off (or one an earlier run
+        // left on) goes off now.
+        if (notice->result == 1)
+            m_requests.sendOwedOffs(notice->deviceId);
         break;
     case CMD_SEARCH_DEVICES:
         m_sessions.searchFinished();

@@ -106,6 +106,9 @@ public:
     int getDeviceStatus(int deviceId) const;
     int getDeviceState(const QString &deviceId, int *state, int *out2 = nullptr, int *out3 = nullptr,
                        int *out4 = nullptr, int *out5 = nullptr);
+    // The connection of the device that a request posted now goes out on: a
+    // notice's endsConnectionsBelow tells which of them it ended.
+    int connectionOf(int deviceId) const { return m_sessions.connections().current(deviceId); }
     // The recorder's now, seconds since 1970 by its own clock, as far as its
     // alarms tell it; this computer's clock where they told nothing yet.
     // Recorder times (alarms, records) are compared with this, never with
@@ -486,7 +489,8 @@ private:
     // The pieces the bridge's operations are made of.
     LogicLibraryCalls m_calls{m_library};
     RequestPoster m_poster{m_calls};
-    DeviceRequests m_requests{m_poster, m_calls};
+    // In the data folder: the outputs switched on that no device has heard off yet.
+    DeviceRequests m_requests{m_poster, m_calls, QStringLiteral("alarmoutputs.json")};
     DeviceModel m_model;
     DeviceSessions m_sessions{m_model, m_poster, m_monotonicMs, m_teardownPause};
     BridgeConnections m_connections;

@@ -49,6 +49,9 @@ public:
     void *list1 = nullptr;
     void *list2 = nullptr;
     int64_t createTime = 0;
+    // The device's connections this notice ends (see ConnectionNumbers): those
+    // numbered below it; 0 when it ends none.
+    int32_t endsConnectionsBelow = 0;
 
     // Hang an owned buffer on the notice; a null buffer leaves the field null.
     void adoptData(LogicBuffer buffer);

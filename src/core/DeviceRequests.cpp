@@ -8,9 +8,10 @@
 
 using LogicRequest::valueOf;
 
-DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls)
+DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls, const QString &outputsFile)
     : m_poster(poster),
-      m_calls(calls)
+      m_calls(calls),
+      m_switchedOn(outputsFile)
 {
 }
 
@@ -43,8 +44,8 @@ int postZoom(const LogicLibraryCalls &calls, RequestPoster &poster, const QStrin
     const int32_t *r = rectangleOrZero(rectangle);
     const LogicRequest::Rectangle copy = {r[0], r[1], r[2], r[3]};
     LogicMessage block = build(copy);
-    poster.post(block, LogicRequest::waitFlag(block.code, wait));
-    return 0;
+    // A post the library refused is not taken.
+    return poster.post(block, LogicRequest::waitFlag(block.code, wait)) == 0 ? 0 : -1;
 }
 
 } // namespace
@@ -230,38 +231,53 @@ void DeviceRequests::stopTalk(const QString &deviceId, int *channel)
 
 int DeviceRequests::setAlarmOutput(int output, int value, const QString &deviceId)
 {
+    if (value == 0)
+        return switchOutputOff(deviceId, output) ? 0 : -1;
+    // Written down before it goes out: a client that ends while the output is
+    // on still knows to switch it off at the next start.
+    const bool known = m_switchedOn.contains(deviceId, output);
+    if (!known)
+        m_switchedOn.switchedOn(deviceId, output);
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, value);
-    // A switch-on no device takes opens nothing, and its caller must know; an
-    // off is sent whatever the state, so no output stays on behind a lost link.
-    if (value != 0) {
-        const int posted = m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
-        if (posted == 0)
-            m_outputsOn[deviceId].insert(output);
-        return posted;
+    const int posted = m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
+    // Taken: its off is now the new opening's. Not taken: it opened nothing,
+    // and an output on before keeps its state (its opening, or its owed off).
+    if (posted == 0)
+        m_switchedOn.switchedOn(deviceId, output);
+    else if (!known)
+        m_switchedOn.remove(deviceId, output);
+    return posted;
+}
+
+bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
+{
+    LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
+    // Heard only by a logged-in device whose library took it; anything else
+    // is sent again at the device's next login.
+    if (m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT)) != 0) {
+        m_switchedOn.owe(deviceId, output);
+        return false;
     }
-    m_poster.post(block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
-    auto on = m_outputsOn.find(deviceId);
-    if (on != m_outputsOn.end()) {
-        on->remove(output);
-        if (on->isEmpty())
-            m_outputsOn.erase(on);
-    }
-    return 0;
+    m_switchedOn.remove(deviceId, output);
+    return true;
 }
 
 void DeviceRequests::switchOffAllOutputs()
 {
-    for (const QString &deviceId : m_outputsOn.keys())
+    for (const QString &deviceId : m_switchedOn.devices())
         switchOffOutputsOf(deviceId);
 }
 
 void DeviceRequests::switchOffOutputsOf(const QString &deviceId)
 {
-    const QSet<int> outputs = m_outputsOn.take(deviceId);
-    for (int output : outputs) {
-        LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
-        m_poster.post(block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
-    }
+    for (int output : m_switchedOn.outputsOf(deviceId))
+        switchOutputOff(deviceId, output);
+}
+
+void DeviceRequests::sendOwedOffs(const QString &deviceId)
+{
+    for (int output : m_switchedOn.owedBy(deviceId))
+        switchOutputOff(deviceId, output);
 }
 
 void DeviceRequests::initFaceLibrary(const QString &configurationFile)

@@ -5,13 +5,12 @@
 // the library for the device state first and return -1, posting nothing, unless
 // it is 1.
 
+#include "core/SwitchedOnOutputs.h"
 #include "core/TourRule.h"
 #include "records/SharedRecords.h"
 
 #include "Vellix.h"
 
-#include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -22,7 +21,8 @@ class RequestPoster;
 class DeviceRequests
 {
 public:
-    DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls);
+    // outputsFile keeps the outputs switched on that no device has heard off yet.
+    DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls, const QString &outputsFile = QString());
 
     int startRealPlay(int *window, int *stream, int *channel, const QString &deviceId); // online
     int stopRealPlay(int *window, int *stream, int *channel, const QString &deviceId);
@@ -63,14 +63,18 @@ public:
     void ptz3DPosition(const QString &deviceId, int channel, int param1, int param3, int param4);
     int startTalk(const QString &deviceId, int *param1, int *channel); // online
     void stopTalk(const QString &deviceId, int *channel);
-    // output is 1-based. Switching on needs the device online (-1 when not,
-    // nothing posted); switching off is always posted.
+    // output is 1-based. Both need the device online and the library to take
+    // the post: -1 when it did not (a switch-on opened nothing). An output
+    // switched on stays known until its device heard it off: an off it did
+    // not hear is sent again at its next login.
     int setAlarmOutput(int output, int value, const QString &deviceId);
     // Switches off what this client switched on at the device: a session let
     // go with an output on (a door) would leave it on, as its off could no
     // longer reach the device.
     void switchOffOutputsOf(const QString &deviceId);
     void switchOffAllOutputs();
+    // The device logged in: the offs it has not heard go to it now.
+    void sendOwedOffs(const QString &deviceId);
     void initFaceLibrary(const QString &configurationFile);
     int resetFaceLibrary();
     // The feature block stays the caller's; the reply hands it back.
@@ -89,8 +93,10 @@ public:
     TourRule::Actions tourActions();
 
 private:
+    // True when the device heard it off.
+    bool switchOutputOff(const QString &deviceId, int output);
+
     RequestPoster &m_poster;
     const LogicLibraryCalls &m_calls;
-    // The outputs (1-based) this client switched on, by device.
-    QHash<QString, QSet<int>> m_outputsOn;
+    SwitchedOnOutputs m_switchedOn;
 };

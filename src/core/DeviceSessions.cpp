@@ -47,6 +47,7 @@ void DeviceSessions::reloginDevices()
                 device->manufactory, 1, device->ip, device->user, device->passwd));
             m_model.setDeviceStatus(device->deviceId, C_Device::kStatusLoginPending);
             m_loginLoop.loginPosted(device->deviceId, now);
+            m_connections.loginPosted(device->deviceId);
             m_poster.post(block, LogicRequest::waitFlag(CMD_LOGIN));
         }
         device->Release();
@@ -59,6 +60,7 @@ void DeviceSessions::loginDevice(const QString &deviceId, int *style, int *addin
 {
     LogicMessage block = LogicRequest::login(loginRequest(deviceId, valueOf(style), valueOf(addingMode), valueOf(port),
                                                           valueOf(manufacturer), option, address, user, password));
+    m_connections.loginPosted(deviceId.toInt());
     m_poster.post(block, LogicRequest::waitFlag(CMD_LOGIN));
 }
 
@@ -73,6 +75,7 @@ void DeviceSessions::getDeviceInfo(const QString &deviceId, int style, const QSt
 void DeviceSessions::logoutDevice(int *style, int *port, const QString &address, const QString &deviceId)
 {
     LogicMessage block = LogicRequest::logoutDevice(valueOf(style), valueOf(port), address, deviceId);
+    m_connections.logoutPosted(deviceId.toInt());
     m_poster.post(block, LogicRequest::waitFlag(CMD_LOGOUT));
 }
 
@@ -83,6 +86,7 @@ void DeviceSessions::logoutAllDevices()
         m_model.devices().forEach([this](C_Device &d) {
             LogicMessage block =
                 LogicRequest::logoutDevice(d.style.toInt(), d.port, d.ip, QString::number(d.deviceId));
+            m_connections.logoutPosted(d.deviceId);
             m_poster.post(block, LogicRequest::waitFlag(CMD_LOGOUT));
         });
         m_model.devices().clear();
@@ -147,6 +151,7 @@ bool DeviceSessions::takeOffline(int deviceId)
                                 });
     if (!known)
         return false;
+    m_connections.logoutPosted(deviceId);
     m_poster.post(logout, LogicRequest::waitFlag(CMD_LOGOUT));
     return true;
 }

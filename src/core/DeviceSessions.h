@@ -5,6 +5,7 @@
 // at teardown, clock synchronisation and the search for devices on the network
 // (OnlineSearchGate holds a second search back while one is waiting).
 
+#include "core/ConnectionNumbers.h"
 #include "core/DeviceLoginLoop.h"
 #include "core/DeviceModel.h"
 #include "core/OnlineSearchGate.h"
@@ -51,6 +52,10 @@ public:
     void searchFinished() { m_searchGate.finished(); }
     // Marks a known device offline and posts its logout; false for an unknown device.
     bool takeOffline(int deviceId);
+    // Which connection of each device its requests go out on; told of every
+    // login and logout posted here.
+    ConnectionNumbers &connections() { return m_connections; }
+    const ConnectionNumbers &connections() const { return m_connections; }
 
 private:
     DeviceModel &m_model;
@@ -59,4 +64,5 @@ private:
     const Pause &m_pause;
     DeviceLoginLoop m_loginLoop;
     OnlineSearchGate m_searchGate;
+    ConnectionNumbers m_connections;
 };

@@ -16,10 +16,7 @@ void RecorderClocks::heard(const QString &deviceId, int64_t recorderSeconds)
     // The recorder's second had begun when it stamped the notice: its clock
     // read at least that second's start then, and the computer's clock has
     // only moved on since.
-    const int64_t bound = recorderSeconds * 1000 - m_computerMs();
-    const auto known = m_offsetMs.constFind(deviceId);
-    if (known == m_offsetMs.constEnd() || bound > known.value())
-        m_offsetMs.insert(deviceId, bound);
+    m_offsetMs.insert(deviceId, recorderSeconds * 1000 - m_computerMs());
 }
 
 void RecorderClocks::forget(const QString &deviceId)
@@ -50,10 +47,4 @@ int64_t RecorderClocks::nowAt(const QString &deviceId, int64_t computerMs) const
     const int64_t recorderMs = computerMs + m_offsetMs.value(deviceId, 0);
     // Whole seconds, rounded down also before 1970.
     return recorderMs >= 0 ? recorderMs / 1000 : -((-recorderMs + 999) / 1000);
-}
-
-bool RecorderClocks::knows(const QString &deviceId) const
-{
-    QMutexLocker locker(&m_lock);
-    return m_offsetMs.contains(deviceId);
 }

@@ -2,8 +2,10 @@
 // How far each recorder's clock stands from this computer's. A recorder tells
 // its time only on its alarms: each one's time, against the moment it arrived
 // here, bounds the recorder's clock from below (the notice was on its way for
-// a while). The largest bound heard on a connection is kept; a late notice only
-// lowers its own bound and so never moves the estimate. The connection's end
+// a while). The last alarm heard decides: a recorder set back in the meantime
+// tells so only by a lower bound, which a late alarm cannot be told apart from.
+// Lower is the safe side: a span judged recorded then is recorded, and a late
+// alarm only cuts a download short. A new connection (its login reply), its end
 // and a clock synchronisation forget it: the recorder may have set its clock.
 // Where nothing is known the computer's clock stands in.
 
@@ -33,8 +35,6 @@ public:
     int64_t now(const QString &deviceId) const;
     // The same for a moment given by the computer's clock.
     int64_t nowAt(const QString &deviceId, int64_t computerMs) const;
-    // Whether anything was heard from the recorder on this connection.
-    bool knows(const QString &deviceId) const;
 
 private:
     Clock m_computerMs;

@@ -17,7 +17,11 @@ int RequestPoster::post(LogicMessage &block, int wait)
         LogicRequest::discardUnposted(block);
         return -1;
     }
-    return library->postMessage(&block, wait);
+    const int taken = library->postMessage(&block, wait);
+    // Refused: no reply will hand its buffers back.
+    if (taken != 0)
+        LogicRequest::discardUnposted(block);
+    return taken;
 }
 
 int RequestPoster::postIfOnline(const QString &deviceId, LogicMessage &block, int wait)
@@ -26,6 +30,6 @@ int RequestPoster::postIfOnline(const QString &deviceId, LogicMessage &block, in
         LogicRequest::discardUnposted(block);
         return -1;
     }
-    post(block, wait);
-    return 0;
+    // What the library says: a post it refused was not taken.
+    return post(block, wait) == 0 ? 0 : -1;
 }

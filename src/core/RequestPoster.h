@@ -1,7 +1,8 @@
 #pragma once
 // The one place a request block reaches the logic library. A block that cannot
-// be posted (no library, or the device is offline where the request asks for an
-// online device) has the buffers only its reply would have freed released here.
+// be posted (no library, the device offline where the request asks for an
+// online device, or a post the library refused) has the buffers only its reply
+// would have freed released here.
 
 #include "Vellix.h"
 
@@ -16,9 +17,10 @@ class RequestPoster
 public:
     explicit RequestPoster(const LogicLibraryCalls &calls);
 
-    // The library's answer, or -1 without a library.
+    // The library's answer (0: taken), or -1 without a library.
     int post(LogicMessage &block, int wait);
-    // The online check, then the post; -1 (the block's own buffers freed) when offline.
+    // The online check, then the post; -1 when offline (the block's own
+    // buffers freed) or when the library refused the post.
     int postIfOnline(const QString &deviceId, LogicMessage &block, int wait);
 
     // Sees every block posted to the library, with its wait flag (tests and benchmarks).

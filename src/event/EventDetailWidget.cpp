@@ -12,8 +12,10 @@
 #include "event/EventTypeTexts.h"
 #include "shell/MainWindow.h"
 #include "widgets/EventChangeStore.h"
+#include "widgets/SinglePressButton.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,7 +77,8 @@ EventDetailWidget::EventDetailWidget(QWidget *parent) : QWidget(parent)
     titleRow->setContentsMargins(6, 6, 6, 6);
     auto *title = new QLabel(tr("Detail"), titleBar);
     title->setStyleSheet(QStringLiteral("QLabel{ font-size:14px; color:#333333; background:transparent; }"));
-    m_favorite = new QPushButton(tr("Favorite"), titleBar);
+    // A double click marks once: its second press would take the mark back.
+    m_favorite = new SinglePressButton(tr("Favorite"), titleBar);
     m_favorite->setCheckable(true);
     m_favorite->setCursor(Qt::PointingHandCursor);
     m_favorite->setIcon(QIcon(QStringLiteral(":/common/pentagram-gray")));
@@ -171,6 +174,10 @@ EventDetailWidget::EventDetailWidget(QWidget *parent) : QWidget(parent)
     }
     if (g_mainWindow)
         connect(this, &EventDetailWidget::signalTurntoHandlePage, g_mainWindow, &MainWindow::onSlotGotoHandleEvent);
+    // What a client killed mid-save left behind.
+    QString videoFolder;
+    GlobalDataCenter::instance()->getVideoFilePath(videoFolder);
+    StagedDownload::sweepUnowned(videoFolder);
     // The minute around an alarm on its way to disk stops with the client, as
     // an alarm pane's save does: the questions before the end name it.
     DownloadActivity::instance().setCounter(this, [this] {
@@ -409,6 +416,13 @@ void EventDetailWidget::startDownload(int generation)
     const RecordAttribute descriptor = RecordAttribute::forRange(m_download.start, m_download.end);
     m_downloadWhole = false;
     const QString writeInto = m_staged.begin(folder, m_download);
+    if (writeInto.isEmpty()) {
+        showMessage(tr("Another client is saving %1 now.")
+                        .arg(QDir::toNativeSeparators(QDir(folder).filePath(StagedDownload::fileName(m_download)))));
+        m_download = EventPlayback::Target();
+        m_pane->hideRecordMark();
+        return;
+    }
     CCommon::Instance()->downloadRecord(QString::number(m_download.deviceId), m_download.channel, descriptor,
                                         writeInto);
     m_downloadPosted = true;
@@ -425,10 +439,14 @@ void EventDetailWidget::onSlotStopSavePlayback()
         m_stopsAwaited.append(m_download);
     }
     // The stop has closed the file when it returns.
-    if (m_downloadWhole)
-        m_staged.finish();
-    else
+    if (m_downloadWhole) {
+        const QString saved = m_staged.targetPath();
+        if (!m_staged.finish())
+            showMessage(tr("The alarm recording could not be saved as %1; a file saved there before stays as it was.")
+                            .arg(QDir::toNativeSeparators(saved)));
+    } else {
         m_staged.abandon();
+    }
     m_downloadWhole = false;
     m_download = EventPlayback::Target();
     m_downloadPosted = false;

@@ -57,7 +57,8 @@ QTableWidgetItem *centred(const QString &text)
 
 LeftEventListWidget::LeftEventListWidget(QWidget *parent)
     : QWidget(parent), m_starOn(QStringLiteral(":/common/pentagram")),
-      m_starOff(QStringLiteral(":/common/pentagram-gray"))
+      m_starOff(QStringLiteral(":/common/pentagram-gray")),
+      m_starOffSelected(QStringLiteral(":/common/pentagram-light"))
 {
     setStyleSheet(QStringLiteral("QWidget{ font-family:\"微软雅黑\"; }"));
     auto *layout = new QVBoxLayout(this);
@@ -66,6 +67,17 @@ LeftEventListWidget::LeftEventListWidget(QWidget *parent)
     m_table = new QTableWidget(0, kColumns, this);
     TablePagerBar::setUpTable(m_table, QStringLiteral("QTableWidget QPushButton{ background:transparent; }"));
     m_table->viewport()->installEventFilter(this);
+    // The stars of the rows that gain or lose the selection take its form.
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected, const QItemSelection &deselected) {
+                QSet<int> rows;
+                for (const QModelIndex &index : selected.indexes() + deselected.indexes())
+                    rows.insert(index.row());
+                for (int row : qAsConst(rows)) {
+                    if (auto *star = qobject_cast<ToggleButton *>(m_table->cellWidget(row, 7)))
+                        setStar(row, star->isChecked());
+                }
+            });
     layout->addWidget(m_table);
     m_pager = new TablePagerBar(this);
     m_pager->showCount(0, 0, 0);
@@ -141,7 +153,8 @@ void LeftEventListWidget::setStar(int row, bool favourite)
     if (!star)
         return;
     const QSignalBlocker blocker(star);
-    star->setIcon(favourite ? m_starOn : m_starOff);
+    const bool selected = m_table->selectionModel()->isRowSelected(row, QModelIndex());
+    star->setIcon(favourite ? m_starOn : selected ? m_starOffSelected : m_starOff);
     star->setChecked(favourite);
 }
 

@@ -131,9 +131,11 @@ private:
     // While a page loads: rows are numbered once at its end, and each channel is named once.
     bool m_loading = false;
     QHash<QPair<int, int>, QString> m_channelTexts;
-    // The star's two looks, loaded once.
+    // The star's looks, loaded once.
     QIcon m_starOn;
     QIcon m_starOff;
+    // The empty star of the selected row: light, to read on the selection's green.
+    QIcon m_starOffSelected;
     SearchEventInfo m_condition;
     int m_searchMode = 0;
     int m_selectedRow = -1;

@@ -12,12 +12,15 @@
 namespace {
 
 // Transparent pages: the client's own slider look must not paint the lens row.
+// The lens picture is the handle's image, drawn once, centred and whole; a
+// background would be laid from the handle's corner and repeated, cut at the
+// top with a second one showing below.
 const char HandleSheet[] =
     "QSlider{ border:none;height:26px; }QSlider::groove:horizontal{ border:none;height:26px;background:transparent; }"
     "QSlider::sub-page:horizontal{ border:none;background:transparent; }"
     "QSlider::add-page:horizontal{ border:none;background:transparent; }"
-    "QSlider::handle:horizontal{ background:url(%1);width:26px;height:26px; }"
-    "QSlider::handle:horizontal:hover{ background:url(%2); }QSlider::handle:horizontal:disabled{ border:none; }";
+    "QSlider::handle:horizontal{ image:url(%1);background:transparent;border:none;width:26px;height:26px;margin:0px; }"
+    "QSlider::handle:horizontal:hover{ image:url(%2); }QSlider::handle:horizontal:disabled{ border:none; }";
 
 QString buttonSheet(const QString &picture)
 {

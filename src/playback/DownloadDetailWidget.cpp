@@ -317,13 +317,14 @@ void DownloadDetailWidget::updateRow(int row)
 int DownloadDetailWidget::overallProgress() const
 {
     // Downloads finished since the list was last empty count as whole: the bar
-    // tells how far the operator's batch has come, not only the rows left.
+    // tells how far the operator's batch has come, not only the rows left. A
+    // paused download counts what its partial file holds until it runs again.
     const int rows = m_tasks->count() + m_finishedInBatch;
     if (rows == 0)
         return 0;
     qint64 sum = qint64(m_finishedInBatch) * 100;
     for (const DownloadTaskList::Entry &entry : m_tasks->entries())
-        sum += entry.progress;
+        sum += qMax(entry.progress, entry.reachedBeforePause);
     return int((sum * 100 + rows * 50) / (qint64(rows) * 100));
 }
 

@@ -3,12 +3,14 @@
 #include "core/CCommon.h"
 #include "db/SqlNlogDatabase.h"
 #include "playback/DownloadFolder.h"
+#include "playback/DownloadTaskList.h"
 #include "playback/ListTableLook.h"
 #include "playback/VideoDisplayWidget.h"
 #include "playback/VisibleRowWidgets.h"
 #include "widgets/PushButton.h"
 #include "widgets/YMessageBox.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
@@ -21,7 +23,9 @@
 
 namespace {
 
-enum Column { IconColumn, ChannelColumn, TimeColumn, StateColumn, OperatorColumn, ColumnCount };
+// The span tells one download of a channel from another, as the refusal to
+// download a span again names it.
+enum Column { IconColumn, ChannelColumn, SpanColumn, TimeColumn, OperatorColumn, ColumnCount };
 
 const char kCleanStyle[] =
     "QPushButton{ width:94px;height:26px;background:#ffffff;border:1px solid #c8c9cd;border-radius:3px; }"
@@ -87,15 +91,15 @@ QVariant FinishedDownloadModel::data(const QModelIndex &index, int role) const
         flag.addFile(QStringLiteral(":/download/videoflag_selected"), QSize(), QIcon::Selected);
         return flag;
     }
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return QVariant();
     switch (index.column()) {
     case ChannelColumn:
         return row.channelName;
+    case SpanColumn:
+        return DownloadTaskList::spanText(row.start, row.stop);
     case TimeColumn:
-        return row.time;
-    case StateColumn:
-        return DownloadFinishedWidget::tr("Downloaded");
+        return role == Qt::ToolTipRole ? DownloadFinishedWidget::tr("Downloaded %1").arg(row.time) : row.time;
     default:
         return QVariant();
     }
@@ -138,8 +142,11 @@ DownloadFinishedWidget::DownloadFinishedWidget(QWidget *parent)
     m_cleanAll->setStyleSheet(QLatin1String(kCleanStyle));
 
     m_table->setModel(&m_model);
-    m_table->verticalHeader()->setDefaultSectionSize(30);
     ListTableLook::apply(m_table, QLatin1String(kTableStyle), true);
+    // Two lines a row: a span and a finish time break after their dates where
+    // one line of their cell does not hold them.
+    m_table->setWordWrap(true);
+    m_table->verticalHeader()->setDefaultSectionSize(qMax(30, 2 * m_table->fontMetrics().lineSpacing() + 6));
     m_rowControls = new VisibleRowWidgets(m_table, OperatorColumn, [this](int row) { return makeOperator(row); });
 
     auto *layout = new QVBoxLayout(this);
@@ -169,6 +176,8 @@ void DownloadFinishedWidget::loadDownloaded()
         row.time = QString::fromLocal8Bit(record.time);
         row.path = recordText(record.path);
         row.channelName = names.nameOf(record.devid, record.chanid);
+        row.start = record.start;
+        row.stop = record.stop;
         rows.append(std::move(row));
     });
     m_model.setRows(std::move(rows));
@@ -186,6 +195,18 @@ void DownloadFinishedWidget::appendDownloaded(const FinishedDownload &download)
 bool DownloadFinishedWidget::listsFile(const QString &path) const
 {
     return m_model.listsFile(path);
+}
+
+QString DownloadFinishedWidget::shownSpanOf(const QString &path) const
+{
+    if (!m_model.listsFile(path))
+        return QString();
+    const QString file = QDir::cleanPath(path);
+    for (const FinishedDownload &row : m_model.rows()) {
+        if (QDir::cleanPath(row.path) == file)
+            return QStringLiteral("%1 %2").arg(row.channelName, DownloadTaskList::spanText(row.start, row.stop)).trimmed();
+    }
+    return QString();
 }
 
 void DownloadFinishedWidget::onSlotUpdateDownloadedNum()
@@ -309,8 +330,8 @@ void DownloadFinishedWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int width = m_table->width();
-    m_table->setColumnWidth(IconColumn, width * 10 / 100);
-    m_table->setColumnWidth(ChannelColumn, width * 30 / 100);
+    m_table->setColumnWidth(IconColumn, width * 6 / 100);
+    m_table->setColumnWidth(ChannelColumn, width * 18 / 100);
+    m_table->setColumnWidth(SpanColumn, width * 38 / 100);
     m_table->setColumnWidth(TimeColumn, width * 20 / 100);
-    m_table->setColumnWidth(StateColumn, width * 20 / 100);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The "downloaded" page: the finished downloads as the logs store keeps them,
-// each to be played in the client's player, shown in its folder or deleted
-// (row and file); "clean all" deletes every one. Read once per reload; the row
-// buttons exist only for the rows in view.
+// each with its channel, the span it holds and when it finished, to be played
+// in the client's player, shown in its folder or deleted (row and file);
+// "clean all" deletes every one. Read once per reload; the row buttons exist
+// only for the rows in view.
 
 #include "playback/FinishedFileIndex.h"
 #include "playback/RecordingRowButtons.h"
@@ -27,6 +28,9 @@ struct FinishedDownload
     QString time;
     QString path;
     QString channelName;
+    // The span of the recording, in seconds since the epoch.
+    qint64 start = 0;
+    qint64 stop = 0;
 };
 
 class FinishedOperatorWidget : public RecordingRowButtons
@@ -72,6 +76,9 @@ public:
     void appendDownloaded(const FinishedDownload &download);
     // Whether a finished download of the list is that file.
     bool listsFile(const QString &path) const;
+    // The channel and span of the listed download of that file, as its row
+    // shows them; empty when none is that file.
+    QString shownSpanOf(const QString &path) const;
     int rowCount() const { return m_model.rowCount(); }
     const FinishedDownload &rowAt(int row) const { return m_model.rows().at(row); }
     QString countText() const;

@@ -1,5 +1,7 @@
 #include "playback/DownloadTaskList.h"
 
+#include <QDateTime>
+
 bool DownloadTaskList::add(const TaskDownInfo &task)
 {
     const int index = placeOf(task);
@@ -83,6 +85,11 @@ void DownloadTaskList::setState(int index, State state)
 void DownloadTaskList::setProgress(int index, int progress)
 {
     m_entries[index].progress = progress;
+}
+
+void DownloadTaskList::setReachedBeforePause(int index, int progress)
+{
+    m_entries[index].reachedBeforePause = progress;
 }
 
 void DownloadTaskList::setFile(int index, const QString &file)
@@ -171,4 +178,13 @@ QString DownloadTaskList::baseName(const TaskDownInfo &task)
         .arg(task.deviceId)
         .arg(task.channel - 1)
         .arg(task.start.toLocalTime().toString(format), task.end.toLocalTime().toString(format));
+}
+
+QString DownloadTaskList::spanText(qint64 startSecs, qint64 endSecs)
+{
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(startSecs);
+    const QDateTime end = QDateTime::fromSecsSinceEpoch(endSecs);
+    const QString full = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    const QString endText = end.date() == start.date() ? end.toString(QStringLiteral("hh:mm:ss")) : end.toString(full);
+    return QStringLiteral("%1 %2 %3").arg(start.toString(full), QChar(0x2013), endText);
 }

@@ -19,6 +19,9 @@ public:
         TaskDownInfo task;
         State state = State::Queued;
         int progress = 0;
+        // What a paused download had reached when it stopped (its partial file
+        // holds that much) until it runs again; 0 otherwise.
+        int reachedBeforePause = 0;
         // The folder the download was asked to write into, and the file the
         // library names once it reports progress (empty until then).
         QString folder;
@@ -56,6 +59,7 @@ public:
 
     void setState(int index, State state);
     void setProgress(int index, int progress);
+    void setReachedBeforePause(int index, int progress);
     void setFile(int index, const QString &file);
 
     // The running task of the task's channel, -1 when none runs.
@@ -73,6 +77,9 @@ public:
 
     // The file name of a download: "<id>_<ch0>_<start>_<end>" in local time.
     static QString baseName(const TaskDownInfo &task);
+    // A span as the lists show it to the operator, in local time:
+    // "yyyy-MM-dd hh:mm:ss – hh:mm:ss", the end's date too when it differs.
+    static QString spanText(qint64 startSecs, qint64 endSecs);
     static bool sameChannel(const TaskDownInfo &a, const TaskDownInfo &b)
     {
         return a.deviceId == b.deviceId && a.channel == b.channel;

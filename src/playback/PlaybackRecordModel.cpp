@@ -92,12 +92,14 @@ void PlaybackRecordModel::setGiveUpMs(qint64 giveUpMs)
 }
 
 PlaybackRecordModel::Requests PlaybackRecordModel::requestsOf(int deviceId,
-                                                              const RecorderSearchSession::Posts &posts) const
+                                                              const RecorderSearchSession::Posts &posts)
 {
     Requests requests;
     for (int channel : posts.releases)
         requests.releases.append(qMakePair(deviceId, channel));
+    const int connection = m_connectionOf ? m_connectionOf(deviceId) : 0;
     for (RecorderSearchSession::QueryId query : posts.searches) {
+        m_connectionOfQuery.insert(qMakePair(deviceId, query), connection);
         const auto fence = posts.fences.constFind(query);
         if (fence != posts.fences.constEnd()) {
             Binding binding;
@@ -107,8 +109,10 @@ PlaybackRecordModel::Requests PlaybackRecordModel::requestsOf(int deviceId,
             continue;
         }
         const int window = m_windowOfQuery.value(qMakePair(deviceId, query));
-        if (window > 0)
+        if (window > 0 && m_bindings.contains(window)) {
+            m_bindings[window].connection = connection;
             requests.searches.append(m_bindings.value(window));
+        }
     }
     for (RecorderSearchSession::QueryId query : posts.givenUp) {
         const int window = m_windowOfQuery.value(qMakePair(deviceId, query));
@@ -151,6 +155,12 @@ PlaybackRecordModel::Requests PlaybackRecordModel::addQuery(const Binding &bindi
         query = query.value() == binding.wndIndex ? m_windowOfQuery.erase(query) : std::next(query);
     }
     RecorderSearchSession &session = sessionOf(binding.deviceId);
+    // Nothing under way: no connection's end can concern what went out before.
+    if (session.isIdle()) {
+        for (auto query = m_connectionOfQuery.begin(); query != m_connectionOfQuery.end();) {
+            query = query.key().first == binding.deviceId ? m_connectionOfQuery.erase(query) : std::next(query);
+        }
+    }
     if (m_channelsOf)
         session.setChannels(m_channelsOf(binding.deviceId));
     RecorderSearchSession::Posts posts;
@@ -193,15 +203,50 @@ bool PlaybackRecordModel::needsTime() const
                        [](const auto &session) { return !session.second.isIdle(); });
 }
 
-void PlaybackRecordModel::connectionEnded(int deviceId)
+PlaybackRecordModel::Ended PlaybackRecordModel::connectionEnded(int deviceId, int endedBelow)
 {
+    Ended ended;
+    ended.emptiedWindows = emptyWindows(deviceId, [endedBelow](const Binding &binding) {
+        return binding.connection >= 0 && binding.connection < endedBelow;
+    });
+    QList<RecorderSearchSession::QueryId> sentOnIt;
+    for (auto query = m_connectionOfQuery.begin(); query != m_connectionOfQuery.end();) {
+        if (query.key().first != deviceId || query.value() >= endedBelow) {
+            ++query;
+            continue;
+        }
+        sentOnIt.append(query.key().second);
+        m_windowOfQuery.remove(query.key());
+        query = m_connectionOfQuery.erase(query);
+    }
     const auto session = m_sessions.find(deviceId);
-    if (session == m_sessions.end())
-        return;
-    session->second.dropSession();
+    if (session != m_sessions.end())
+        ended.requests = requestsOf(deviceId, session->second.dropEndedConnection(sentOnIt, m_clock()));
+    return ended;
+}
+
+QList<int> PlaybackRecordModel::deviceRemoved(int deviceId)
+{
+    m_sessions.erase(deviceId);
     for (auto query = m_windowOfQuery.begin(); query != m_windowOfQuery.end();) {
         query = query.key().first == deviceId ? m_windowOfQuery.erase(query) : std::next(query);
     }
+    for (auto query = m_connectionOfQuery.begin(); query != m_connectionOfQuery.end();) {
+        query = query.key().first == deviceId ? m_connectionOfQuery.erase(query) : std::next(query);
+    }
+    return emptyWindows(deviceId, [](const Binding &) { return true; });
+}
+
+QList<int> PlaybackRecordModel::emptyWindows(int deviceId, const std::function<bool(const Binding &)> &which)
+{
+    QList<int> emptied;
+    for (auto binding = m_bindings.cbegin(); binding != m_bindings.cend(); ++binding) {
+        if (binding->deviceId != deviceId || binding->searchKey.isEmpty() || !which(binding.value()))
+            continue;
+        resetWindow(binding.key());
+        emptied.append(binding.key());
+    }
+    return emptied;
 }
 
 PlaybackRecordModel::Requests PlaybackRecordModel::cancelPendingQueries()

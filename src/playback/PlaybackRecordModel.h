@@ -32,6 +32,8 @@ public:
     using Clock = std::function<qint64()>;
     // The channels (1-based) of a recorder: where its fences may go.
     using ChannelList = std::function<QList<int>(int deviceId)>;
+    // The connection of a recorder that a request posted now goes out on.
+    using ConnectionOf = std::function<int(int deviceId)>;
 
     struct Binding
     {
@@ -48,6 +50,8 @@ public:
         // The card number asked for, empty for none.
         QString cardNumber;
         QString searchKey;
+        // The connection its query went out on; -1 while it waits to go out.
+        int connection = -1;
     };
 
     // What the page is to post now, in this order: the releases (502) of
@@ -90,6 +94,7 @@ public:
     // answer is read on it.
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setChannelList(ChannelList channels) { m_channelsOf = std::move(channels); }
+    void setConnectionOf(ConnectionOf connectionOf) { m_connectionOf = std::move(connectionOf); }
     // How long a query may wait for an answer before it is given up.
     void setGiveUpMs(qint64 giveUpMs);
 
@@ -111,11 +116,21 @@ public:
     // Something is left to watch over time: a held query, or a query that is
     // still to end or to be released.
     bool needsTime() const;
-    // The recorder's connection ended: its queries are answered and released
-    // no more, those held are dropped, and what it showed of its order is
-    // forgotten (a new connection starts a new session). A window's binding
-    // stays.
-    void connectionEnded(int deviceId);
+    // The recorder's connections numbered below endedBelow ended (a login
+    // that replaced them, a logout, its loss): the queries sent on them are
+    // answered and released no more, and what it showed of its order there is
+    // forgotten. Queries sent since, on a newer connection, stay; held ones
+    // may go out now. The windows whose records came, or were to come, over
+    // an ended connection are emptied; their bindings stay.
+    struct Ended
+    {
+        Requests requests;
+        QList<int> emptiedWindows;
+    };
+    Ended connectionEnded(int deviceId, int endedBelow);
+    // The device is gone: its queries end, held ones too, with no release;
+    // its windows are emptied (their bindings stay) and returned.
+    QList<int> deviceRemoved(int deviceId);
     // A window's binding; an empty key when it has none.
     Binding binding(int wndIndex) const;
     bool hasBinding(int wndIndex) const;
@@ -155,8 +170,12 @@ private:
 
     WindowRecords &recordsOf(int wndIndex);
     RecorderSearchSession &sessionOf(int deviceId);
-    // The (device, channel) releases and bound searches of one session's posts.
-    Requests requestsOf(int deviceId, const RecorderSearchSession::Posts &posts) const;
+    // The (device, channel) releases and bound searches of one session's
+    // posts; the searches among them go out now, on the recorder's current
+    // connection.
+    Requests requestsOf(int deviceId, const RecorderSearchSession::Posts &posts);
+    // Empties those of the device's windows `which` picks.
+    QList<int> emptyWindows(int deviceId, const std::function<bool(const Binding &)> &which);
     // The local day of a moment; the last day's bounds are kept, since the
     // answers of a search arrive in time order and a local-time conversion
     // costs a time-zone lookup.
@@ -172,8 +191,12 @@ private:
     std::map<int, RecorderSearchSession> m_sessions;
     // The windows of the current search's queries (given-up ones included).
     QHash<QueryKey, int> m_windowOfQuery;
+    // The connection each sent query went out on (fences and replaced ones
+    // included), until its session has nothing left under way.
+    QHash<QueryKey, int> m_connectionOfQuery;
     QSet<int> m_changed;
     Clock m_clock;
     ChannelList m_channelsOf;
+    ConnectionOf m_connectionOf;
     qint64 m_giveUpMs = RecorderSearchSession::kGiveUpMs;
 };

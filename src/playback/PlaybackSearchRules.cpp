@@ -1,28 +1,26 @@
 #include "playback/PlaybackSearchRules.h"
 
-#include "Vellix.h"
-
 #include <QStringList>
 
 namespace PlaybackSearchRules {
 
-namespace {
-constexpr int kDeviceOfflineAlarm = 233;
-constexpr int kSucceeded = 1;
-} // namespace
-
-bool endsConnection(int type, int result, int subType)
+WindowNotice answerNotice(AnswerState state, bool anyRecords, bool recordsShown)
 {
-    switch (type) {
-    case CMD_LOGIN:
-        return result == kSucceeded;
-    case CMD_LOGOUT:
-        return true;
-    case NTF_ALARM:
-        return subType == kDeviceOfflineAlarm && result == kSucceeded;
-    default:
-        return false;
+    switch (state) {
+    case AnswerState::Awaited:
+        return HideNotice;
+    case AnswerState::Whole:
+        return recordsShown ? HideNotice : NoRecordNotice;
+    case AnswerState::GivenUp:
+        return anyRecords ? IncompleteNotice : NoAnswerNotice;
+    case AnswerState::Cancelled:
+        return IncompleteNotice;
+    case AnswerState::ConnectionEnded:
+        return ConnectionEndedNotice;
+    case AnswerState::DeviceOffline:
+        return DeviceOfflineNotice;
     }
+    return HideNotice;
 }
 
 int channelListType(int recordType, bool cardSearch)

@@ -12,12 +12,35 @@ int viewPlanType(int recordType, bool cardSearch);
 // More than four channels play the sub stream.
 int streamFor(int channelCount);
 
-// Whether a device notice ends the recorder's connection, and with it every
-// query the recorder still had to answer on it: its loss (an offline alarm),
-// its logout, or a new login that replaces it. Each comes after everything
-// the connection sent. A reply to a request for the device's information
-// ends nothing, nor does a saved or renamed device.
-bool endsConnection(int type, int result, int subType);
+// The notices a playback window shows over its video (the grid's kinds).
+enum WindowNotice {
+    NoRecordNotice = 1,
+    HideNotice = 2,
+    NoAnswerNotice = 3,
+    IncompleteNotice = 7,
+    DeviceOfflineNotice = 8,
+    ConnectionEndedNotice = 9,
+};
+
+// How the answer to a window's search stands.
+enum class AnswerState {
+    Awaited,
+    // Its end came.
+    Whole,
+    // Nothing of it for the give-up time, or not its end; a late answer still comes in.
+    GivenUp,
+    // The operator's Cancel came before its end.
+    Cancelled,
+    // Its connection ended, or its device was deleted: the window was emptied.
+    ConnectionEnded,
+    // Its end came empty from a device the library holds offline.
+    DeviceOffline,
+};
+
+// The notice a window shows for its answer: "No record found!" only where a
+// whole answer holds nothing for the day shown; a window never shows a part
+// of an answer as the whole of it.
+WindowNotice answerNotice(AnswerState state, bool anyRecords, bool recordsShown);
 
 // Splits "<device>,<channel>,...,<window>"; an empty key changes nothing,
 // a key without comma writes only the window.

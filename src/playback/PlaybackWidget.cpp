@@ -63,6 +63,9 @@ PlaybackWidget::PlaybackWidget(QWidget *parent) : QWidget(parent), m_currentDay(
     m_waitingRequestsTimer.setInterval(100);
     connect(&m_waitingRequestsTimer, &QTimer::timeout, this, &PlaybackWidget::advanceSearches);
     m_records.setChannelList(&PlaybackWidget::recorderChannels);
+    m_records.setConnectionOf([](int deviceId) {
+        return CCommon::hasInstance() ? CCommon::Instance()->connectionOf(deviceId) : 0;
+    });
     m_playTimeTimer.setInterval(1000);
     connect(&m_playTimeTimer, &QTimer::timeout, this, &PlaybackWidget::onSlotPlayTimeUpdate);
     m_playTimeTimer.start();
@@ -207,9 +210,10 @@ void PlaybackWidget::initConnections()
     if (g_mainWindow)
         connect(g_mainWindow, &MainWindow::signalWindowResized, this, &PlaybackWidget::onSlotUpdatePlayWidget);
     connect(this, &PlaybackWidget::freshPlaybackButtonStatus, this, &PlaybackWidget::onSlotFreshPlaybackButtonStatus);
-    connect(m_deviceSearch, &DeviceVideoWidget::signalDeviceOffline, this, &PlaybackWidget::onSlotHandleDeviceOffline);
+    // The tree's offline signal is left alone: it comes of a reply to the
+    // device's information as well as of its loss, whose own notice ends
+    // its connection here. A saved or renamed device keeps its connection.
     connect(bridge, &CCommon::signalDeleteDevice, this, &PlaybackWidget::onSlotHandleDeviceOffline);
-    connect(bridge, &CCommon::signalModifyDevice, this, &PlaybackWidget::onSlotHandleDeviceOffline);
 }
 
 // ---- State
@@ -384,7 +388,7 @@ void PlaybackWidget::onSlotHidePlayWidgetControlBar()
 void PlaybackWidget::resetWindowNoticeInfomation()
 {
     for (int i = 1; i <= m_monitor->wndNum(); ++i)
-        m_monitor->showNoticeText(i, HideNotice, false);
+        m_monitor->showNoticeText(i, PlaybackSearchRules::HideNotice, false);
 }
 
 void PlaybackWidget::resetWindowBindInfomation(int winId)
@@ -394,6 +398,7 @@ void PlaybackWidget::resetWindowBindInfomation(int winId)
         m_busy->stop();
         post(m_records.reset());
         m_records.takeChangedWindows();
+        m_answers.clear();
         m_shownDay = QDate();
         resetWindowNoticeInfomation();
         emit resetTimeLineSearchLogInfo(0);
@@ -402,7 +407,7 @@ void PlaybackWidget::resetWindowBindInfomation(int winId)
     if (!m_records.hasBinding(winId))
         return;
     m_records.resetWindow(winId);
-    m_monitor->showNoticeText(winId, HideNotice, false);
+    m_monitor->showNoticeText(winId, PlaybackSearchRules::HideNotice, false);
     emit resetTimeLineSearchLogInfo(winId);
 }
 
@@ -458,8 +463,12 @@ void PlaybackWidget::closeEvent(QCloseEvent *event)
 void PlaybackWidget::cancelSearch()
 {
     m_busy->stop();
+    // What had arrived stays shown, as the part of an answer it is.
+    for (int window : m_answers.keys()) {
+        if (m_answers.value(window) == AnswerState::Awaited)
+            setAnswerState(window, AnswerState::Cancelled, false);
+    }
     post(m_records.cancelPendingQueries());
-    // What had arrived stays shown.
     scheduleRefresh(0);
 }
 
@@ -467,11 +476,42 @@ void PlaybackWidget::showGivenUp(const QList<int> &windows)
 {
     // Answers arriving later are still kept and shown.
     for (int window : windows) {
-        if (!m_records.binding(window).searchDone && m_records.recordCount(window) == 0)
-            m_monitor->showNoticeText(window, NoAnswerNotice, true);
+        if (!m_records.binding(window).searchDone)
+            setAnswerState(window, AnswerState::GivenUp, m_records.recordCount(window) > 0);
     }
     if (m_busy->isRunning() && m_records.pendingQueries() == 0)
         m_busy->stop();
+}
+
+PlaybackSearchRules::WindowNotice PlaybackWidget::answerNoticeOf(int window, bool recordsShown) const
+{
+    return PlaybackSearchRules::answerNotice(m_answers.value(window, AnswerState::Awaited),
+                                             m_records.recordCount(window) > 0, recordsShown);
+}
+
+PlaybackSearchRules::WindowNotice PlaybackWidget::notWholeNotice(int window) const
+{
+    const PlaybackSearchRules::WindowNotice notice = answerNoticeOf(window, false);
+    return notice == PlaybackSearchRules::NoRecordNotice ? PlaybackSearchRules::HideNotice : notice;
+}
+
+void PlaybackWidget::showNothingToPlay(int window)
+{
+    const PlaybackSearchRules::WindowNotice word = notWholeNotice(window);
+    m_monitor->showNoticeText(window, word == PlaybackSearchRules::HideNotice ? PlaybackSearchRules::NoRecordNotice : word,
+                              true);
+}
+
+void PlaybackWidget::showAnswerNotice(int window, bool recordsShown)
+{
+    const PlaybackSearchRules::WindowNotice notice = answerNoticeOf(window, recordsShown);
+    m_monitor->showNoticeText(window, notice, notice != PlaybackSearchRules::HideNotice);
+}
+
+void PlaybackWidget::setAnswerState(int window, AnswerState state, bool recordsShown)
+{
+    m_answers.insert(window, state);
+    showAnswerNotice(window, recordsShown);
 }
 
 void PlaybackWidget::onSlotResetTimelineHistory()
@@ -495,6 +535,7 @@ void PlaybackWidget::searchChannel(int wndIndex, int deviceId, int channel, int 
     if (m_searchCond.cashAmount > 0)
         qCDebug(lcPlayback) << "ATM search with cash amount" << m_searchCond.cashAmount;
     // Bound before the query goes out, so that its answers have a window.
+    m_answers.insert(wndIndex, AnswerState::Awaited);
     post(m_records.addQuery(binding));
     const QString device = QString::number(deviceId);
     loadWndMarks(wndIndex, device, binding.channel, binding.beginTime);
@@ -730,7 +771,13 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
     }
     if (delivery.wndIndex < 1)
         return;
-    m_monitor->showNoticeText(delivery.wndIndex, NoRecordNotice, m_records.recordCount(delivery.wndIndex) == 0);
+    // The library answers a search of a device it holds offline with an
+    // empty end: that says nothing of the device's recordings.
+    const bool empty = m_records.recordCount(delivery.wndIndex) == 0;
+    int online = 0;
+    if (empty)
+        CCommon::Instance()->getDeviceState(QString::number(device), &online);
+    setAnswerState(delivery.wndIndex, empty && online <= 0 ? AnswerState::DeviceOffline : AnswerState::Whole, !empty);
     if (m_records.pendingQueries() == 0) {
         m_busy->stop();
         scheduleRefresh(0);
@@ -769,10 +816,7 @@ void PlaybackWidget::showDay(const QDate &day, const QList<int> &windows)
         if (!m_records.hasBinding(window))
             continue;
         const QList<RecordAttribute *> list = m_records.recordsOfDay(window, day);
-        if (!list.isEmpty())
-            m_monitor->showNoticeText(window, HideNotice, false);
-        else if (m_records.binding(window).searchDone)
-            m_monitor->showNoticeText(window, NoRecordNotice, true);
+        showAnswerNotice(window, !list.isEmpty());
         emit refreshPlaybackRecord(window, list);
     }
 }
@@ -820,22 +864,44 @@ void PlaybackWidget::onSlotReceiveRecordQuery(void *p)
     notice->AddRef();
     if (notice->subType == 1010)
         handleRecordReply(notice);
-    else if (PlaybackSearchRules::endsConnection(notice->type, notice->result, notice->subType))
-        endConnection(notice->deviceId.toInt());
+    else if (notice->endsConnectionsBelow > 0)
+        endConnection(notice->deviceId.toInt(), notice->endsConnectionsBelow);
     else
         handlePlaybackNotice(notice);
     notice->Release();
 }
 
-void PlaybackWidget::endConnection(int deviceId)
+void PlaybackWidget::endConnection(int deviceId, int endedBelow)
 {
     // Its answers still to come went with its connection: a later search of
-    // the same channel must not be taken for one of them.
-    m_records.connectionEnded(deviceId);
-    watchSearchesOverTime();
+    // the same channel must not be taken for one of them. What was sent
+    // since, on the new connection, stays.
+    const PlaybackRecordModel::Ended ended = m_records.connectionEnded(deviceId, endedBelow);
+    emptyWindows(ended.emptiedWindows);
+    post(ended.requests);
     // A search whose only queries still to come were withdrawn is over.
     if (m_busy->isRunning() && m_records.pendingQueries() == 0)
         m_busy->stop();
+}
+
+void PlaybackWidget::emptyWindows(const QList<int> &windows)
+{
+    CCommon *bridge = CCommon::Instance();
+    const int selectedHwnd = m_monitor->wndHwnd(0);
+    for (int window : windows) {
+        const PlaybackRecordModel::Binding binding = m_records.binding(window);
+        const int hwnd = m_monitor->wndHwnd(window);
+        bridge->controlPlayback(QString::number(binding.deviceId), binding.channel, hwnd, 1, binding.bitstream);
+        if (SingleScreen *screen = m_monitor->screenByHwnd(hwnd)) {
+            screen->hidePlaybackVideo();
+            screen->setPlaybackState(false);
+        }
+        m_monitor->setWndVideoState(window, 0, false);
+        if (hwnd == selectedHwnd)
+            m_monitor->setPlayState(false, false, false);
+        emit resetTimeLineSearchLogInfo(window);
+        setAnswerState(window, AnswerState::ConnectionEnded, false);
+    }
 }
 
 void PlaybackWidget::clearSelectedPlayState(int hwnd)
@@ -925,9 +991,12 @@ void PlaybackWidget::handlePlaybackNotice(DEVICENOTICE *notice)
 void PlaybackWidget::showRecordNotice(int wndIndex)
 {
     m_monitor->setPlayState(false, false, false);
-    m_monitor->showNoticeText(wndIndex, NoRecordNotice, true);
+    showNothingToPlay(wndIndex);
     QTimer::singleShot(kNoRecordHideMs, this, [this] {
-        m_monitor->showNoticeText(m_monitor->selectedWnd(), HideNotice, false);
+        // A word that the window's answer is not whole stays.
+        const int window = m_monitor->selectedWnd();
+        const PlaybackSearchRules::WindowNotice word = notWholeNotice(window);
+        m_monitor->showNoticeText(window, word, word != PlaybackSearchRules::HideNotice);
     });
 }
 
@@ -937,7 +1006,7 @@ void PlaybackWidget::startWindow(int wndIndex, const QDateTime &from)
     int hwnd = m_monitor->wndHwnd(wndIndex);
     int channel = binding.channel;
     const QString device = QString::number(binding.deviceId);
-    m_monitor->showNoticeText(wndIndex, HideNotice, false);
+    m_monitor->showNoticeText(wndIndex, PlaybackSearchRules::HideNotice, false);
     CCommon::Instance()->startPlayback(&hwnd, &channel, device, PickedPlayTime::startBlock(from), binding.bitstream);
     m_monitor->setWndPlayData(wndIndex, device, binding.channel, binding.bitstream);
     if (SingleScreen *window = m_monitor->singleScreen(wndIndex))
@@ -1410,28 +1479,8 @@ void PlaybackWidget::onSlotShowSelectedFileInfo(QString filePath)
 
 void PlaybackWidget::onSlotHandleDeviceOffline(int devId)
 {
-    CCommon *bridge = CCommon::Instance();
-    const int selectedHwnd = m_monitor->wndHwnd(0);
-    for (int window : m_records.boundWindows()) {
-        const PlaybackRecordModel::Binding binding = m_records.binding(window);
-        if (binding.searchKey.isEmpty() || binding.deviceId != devId)
-            continue;
-        const int hwnd = m_monitor->wndHwnd(window);
-        if (!localTab()) {
-            bridge->controlPlayback(QString::number(binding.deviceId), binding.channel, hwnd, 1, binding.bitstream);
-            if (SingleScreen *screen = m_monitor->screenByHwnd(hwnd)) {
-                screen->hidePlaybackVideo();
-                screen->setPlaybackState(false);
-            }
-            m_monitor->setWndVideoState(window, 0, false);
-            // The binding stays: name popup, cut and marks work again once the device is back.
-            resetWindowBindInfomation(window);
-            emit resetTimeLineSearchLogInfo(window);
-        }
-        if (hwnd == selectedHwnd)
-            m_monitor->setPlayState(false, false, false);
-    }
-    // Its searches stay: the recorder still answers them on the same
-    // connection (a saved or renamed device, an information reply). Only the
-    // connection's end drops them.
+    emptyWindows(m_records.deviceRemoved(devId));
+    watchSearchesOverTime();
+    if (m_busy->isRunning() && m_records.pendingQueries() == 0)
+        m_busy->stop();
 }

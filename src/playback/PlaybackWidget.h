@@ -8,6 +8,7 @@
 #include "playback/PickedPlayTime.h"
 #include "playback/PlaybackCutMode.h"
 #include "playback/PlaybackRecordModel.h"
+#include "playback/PlaybackSearchRules.h"
 #include "playback/RecordSearchCond.h"
 #include "playback/WindowChannelSource.h"
 #include "records/SharedRecords.h"
@@ -106,6 +107,11 @@ public slots:
     void onSlotHidePlayWidgetControlBar();
     void onSlotFreshPlaybackButtonStatus(long hwnd);
     void onSlotReceiveRecordQuery(void *p);
+    // The device was deleted: its windows are emptied and say why, their
+    // playback stops and its searches end. A saved or renamed device and a
+    // reply to its information change nothing here; a connection that
+    // ended (lost, logged out, its address or account changed) empties the
+    // windows whose records came over it, as its notice tells.
     void onSlotHandleDeviceOffline(int devId);
     void onSlotShowSelectedFileInfo(QString filePath);
     void onSlotCurrentSelectPlanviewId(int viewId);
@@ -125,10 +131,26 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // The recorder's connection ended (lost, logged out, replaced by a new login).
-    void endConnection(int deviceId);
+    using AnswerState = PlaybackSearchRules::AnswerState;
+
+    // The recorder's connections numbered below endedBelow ended (lost,
+    // logged out, replaced by a new login).
+    void endConnection(int deviceId, int endedBelow);
+    // What these windows showed no longer stands: their playback stops, their
+    // rows empty and they say so.
+    void emptyWindows(const QList<int> &windows);
+    // The window's notice for how its answer stands, recordsShown telling
+    // whether the day shown holds any of its records.
+    PlaybackSearchRules::WindowNotice answerNoticeOf(int window, bool recordsShown) const;
+    void showAnswerNotice(int window, bool recordsShown);
+    // The word telling that the window's answer is not whole; HideNotice for
+    // a whole or awaited one.
+    PlaybackSearchRules::WindowNotice notWholeNotice(int window) const;
+    // Nothing to play in the window: "No record found!" where its answer is
+    // whole, else the word telling that it is not.
+    void showNothingToPlay(int window);
+    void setAnswerState(int window, AnswerState state, bool recordsShown);
     enum PlayKind { DevicePlayback = 1, FilePlayback = 2 };
-    enum NoticeKind { NoRecordNotice = 1, HideNotice = 2, NoAnswerNotice = 3 };
 
     // The window shows the volume the library keeps for its handle.
     void readVolumeOf(int index, int hwnd);
@@ -205,6 +227,8 @@ private:
     SearchBusyOverlay *m_busy = nullptr;
 
     PlaybackRecordModel m_records;
+    // How the answer to each bound window's search stands.
+    QHash<int, AnswerState> m_answers;
     RecordSearchCond m_searchCond;
     QDateTime m_currentDay;
     QDate m_shownDay;

@@ -44,7 +44,7 @@ void PlaybackWidget::synchStartAllPlayback(QDateTime time)
         if (m_timeLine->hasRecordAt(window, at)) {
             startWindow(window, at);
         } else {
-            m_monitor->showNoticeText(window, NoRecordNotice, true);
+            showNothingToPlay(window);
             m_monitor->setPlayState(false, false, false);
         }
     }

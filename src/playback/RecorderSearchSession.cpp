@@ -382,3 +382,18 @@ void RecorderSearchSession::forgetFinished()
                                 [](const Query &query) { return query.over && query.released; }),
                  m_sent.end());
 }
+
+RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QList<QueryId> &sentOnIt, qint64 nowMs)
+{
+    m_sent.erase(std::remove_if(m_sent.begin(), m_sent.end(),
+                                [&sentOnIt](const Query &query) { return sentOnIt.contains(query.id); }),
+                 m_sent.end());
+    // What the recorder showed of its order, it showed on the old connection.
+    m_order = Order::Unknown;
+    m_orderProofs = 0;
+    m_answeredUpTo.clear();
+    m_passedBefore = 0;
+    Posts posts;
+    finishStep(nowMs, &posts);
+    return posts;
+}

@@ -134,6 +134,12 @@ public:
     // it): nothing of it comes or is released any more, held queries are
     // dropped, and its order between channels is to be learned anew.
     void dropSession();
+    // These queries went out on a connection that ended (a login that
+    // replaced it, a logout, the recorder's loss): nothing more comes of
+    // them, nor is their release needed, and the order between channels is
+    // to be learned anew. Queries sent since, on the new connection, stay as
+    // they are; held ones may go out now.
+    Posts dropEndedConnection(const QList<QueryId> &sentOnIt, qint64 nowMs);
     // Time passed: the queries past their give-up time are over.
     Posts advance(qint64 nowMs);
     // A release of the channel asked from elsewhere (a playback or a save of

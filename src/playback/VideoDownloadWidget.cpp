@@ -136,7 +136,7 @@ void VideoDownloadWidget::newDownloadTask(TaskDownInfo &task)
         YMessageBox::showMessage(isVisible() ? this : nullptr, tr("Notice Title"),
                                  tr("The span %1 is downloaded already. Delete it from the downloaded list to "
                                     "download it again.")
-                                     .arg(DownloadTaskList::baseName(task)),
+                                     .arg(m_finished->shownSpanOf(file)),
                                  YMessageBox::Ok);
         return;
     }
@@ -195,23 +195,35 @@ void VideoDownloadWidget::startAt(int index)
     // a resumed download goes on in the file it began.
     request.filePath = entry.folder.isEmpty() ? DownloadFolder::current() : entry.folder;
     m_requests.control(&request, true);
+    // The device writes the span anew from its start.
+    m_tasks.setReachedBeforePause(index, 0);
     m_tasks.setState(index, DownloadTaskList::State::Running);
     m_detail->updateRow(index);
     awaitStartAnswer(request);
-    clearLossNoticeOnceResumed();
+    refreshLossNotice();
 }
 
-void VideoDownloadWidget::clearLossNoticeOnceResumed()
+void VideoDownloadWidget::refreshLossNotice()
 {
     if (m_pausedByLoss.isEmpty())
         return;
+    int stillPaused = 0;
     for (const DownloadTaskList::Entry &entry : m_tasks.entries()) {
         if (entry.state == DownloadTaskList::State::Paused && m_pausedByLoss.contains(DownloadTaskList::baseName(entry.task)))
-            return;
+            ++stillPaused;
     }
-    // Every download the loss paused runs again, waits its turn or is gone.
-    m_pausedByLoss.clear();
-    m_notice->clear();
+    if (stillPaused == m_lossNoticeCount)
+        return;
+    m_lossNoticeCount = stillPaused;
+    if (stillPaused == 0) {
+        // Every download the loss paused runs again, waits its turn or is gone.
+        m_pausedByLoss.clear();
+        m_notice->clear();
+        return;
+    }
+    // Some run again: the device is back, the rest wait for the operator.
+    m_notice->setText(
+        tr("%n downloads of the device %1 are still paused: start them again.", nullptr, stillPaused).arg(m_lostDevice));
 }
 
 void VideoDownloadWidget::awaitStartAnswer(const TaskDownInfo &task)
@@ -262,8 +274,10 @@ void VideoDownloadWidget::checkStartAnswers()
 void VideoDownloadWidget::stopAt(int index, DownloadTaskList::State state)
 {
     TaskDownInfo request = m_tasks.at(index).task;
-    if (m_tasks.at(index).state == DownloadTaskList::State::Running)
+    if (m_tasks.at(index).state == DownloadTaskList::State::Running) {
         m_requests.control(&request, false);
+        m_tasks.setReachedBeforePause(index, m_tasks.at(index).progress);
+    }
     m_tasks.setState(index, state);
     m_tasks.setProgress(index, 0);
     m_detail->updateRow(index);
@@ -390,7 +404,7 @@ void VideoDownloadWidget::removeAt(int index)
     m_detail->beginRowRemove(index);
     m_tasks.removeAt(index);
     m_detail->endRowRemove();
-    clearLossNoticeOnceResumed();
+    refreshLossNotice();
 }
 
 void VideoDownloadWidget::onSlotCancelAll()
@@ -410,7 +424,7 @@ void VideoDownloadWidget::cancelEvery()
         removeWithFile(entry);
     }
     m_detail->reloadRows();
-    clearLossNoticeOnceResumed();
+    refreshLossNotice();
 }
 
 void VideoDownloadWidget::onSlotPauseDeviceTasks(int deviceId)
@@ -433,6 +447,8 @@ void VideoDownloadWidget::onSlotPauseDeviceTasks(int deviceId)
                     running.size())
                      .arg(name));
     m_pausedByLoss = paused;
+    m_lostDevice = name;
+    m_lossNoticeCount = paused.size();
 }
 
 void VideoDownloadWidget::onSlotHandleCancelTask(int deviceId)
@@ -447,7 +463,7 @@ void VideoDownloadWidget::onSlotHandleCancelTask(int deviceId)
     }
     if (!gone.isEmpty())
         m_detail->reloadRows();
-    clearLossNoticeOnceResumed();
+    refreshLossNotice();
 }
 
 void VideoDownloadWidget::endForExit()
@@ -582,5 +598,7 @@ void VideoDownloadWidget::recordFinished(const DownloadTaskList::Entry &entry)
     shown.name = QString::fromLocal8Bit(row.name);
     shown.time = QString::fromLocal8Bit(row.time);
     shown.path = file;
+    shown.start = row.start;
+    shown.stop = row.stop;
     m_finished->appendDownloaded(shown);
 }

@@ -112,8 +112,9 @@ private:
     static bool isWholeRecording(const QString &file);
     void writeAddLog(const TaskDownInfo &task);
     void tellOperator(const QString &text);
-    // The notice of a device's loss goes once none of the downloads it paused waits paused.
-    void clearLossNoticeOnceResumed();
+    // The notice of a device's loss counts the downloads it paused that still
+    // wait paused, and goes once none does.
+    void refreshLossNotice();
     void onProgress(const DEVICENOTICE &notice, const TaskDownInfo &task);
     void awaitStartAnswer(const TaskDownInfo &task);
     void startAnswered(const TaskDownInfo &task);
@@ -128,8 +129,11 @@ private:
     // Started downloads without a word from their device yet, by file name,
     // with the time of their start.
     QHash<QString, qint64> m_awaitingStart;
-    // The downloads the device loss told of pauses, by file name.
+    // The downloads the device loss told of pauses, by file name, the device
+    // as the notice names it, and how many of them the notice counts.
     QSet<QString> m_pausedByLoss;
+    QString m_lostDevice;
+    int m_lossNoticeCount = 0;
     QElapsedTimer m_clock;
     QTimer m_startWatch;
     int m_startAnswerMs = kStartAnswerMs;

@@ -120,8 +120,16 @@ void lockscreen::expand()
     for (QWidget *widget : panelWidgets())
         widget->show();
     if (!m_userEdit->hasFocus() && !m_passwordEdit->hasFocus())
-        m_userEdit->setFocus();
+        offerName();
     update();
+}
+
+void lockscreen::offerName()
+{
+    // Selected whole: what the operator types replaces the name kept from the
+    // last try instead of running on after it.
+    m_userEdit->setFocus();
+    m_userEdit->selectAll();
 }
 
 void lockscreen::collapse()
@@ -145,11 +153,12 @@ void lockscreen::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
-    // The next try starts from an empty password; the name is usually right.
+    // The next try starts as the first did, at the name: kept, and replaced by
+    // what is typed; the password is typed again from empty.
     m_passwordEdit->clear();
     YMessageBox::showMessage(this, tr("Tip Info"), tr("user name and/or password are invalid. Please try again."),
                              YMessageBox::Ok);
-    m_passwordEdit->setFocus();
+    offerName();
 }
 
 void lockscreen::showEvent(QShowEvent *event)

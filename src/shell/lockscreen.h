@@ -42,6 +42,8 @@ private:
     void translateLanguage();
     void expand();
     void collapse();
+    // The keyboard to the user name box, the name it holds selected.
+    void offerName();
     QList<QWidget *> panelWidgets() const;
 
     QPixmap m_shadow;

@@ -402,6 +402,9 @@ QString SingleScreen::noticeTextOf(int kind)
     case 4: return tr("Capture failed: the picture was not taken!");
     case 5: return tr("Capture failed: the device did not answer!");
     case 6: return tr("Recording stopped: its file could not be written!");
+    case 7: return tr("Incomplete: the search ended before the device's whole answer!");
+    case 8: return tr("The device is offline!");
+    case 9: return tr("The connection to the device ended: search again!");
     default: return QString();
     }
 }

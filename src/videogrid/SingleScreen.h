@@ -94,7 +94,9 @@ public:
     QSizeF videoSize() const { return m_videoSize; }
     // kind 1: no record found, 3: the device did not answer, 4 and 5: a
     // capture refused or never answered, 6: a recording that ended because
-    // its file could not be written; others: no text.
+    // its file could not be written, 7: a search answer shown in part, 8: an
+    // offline device searched, 9: the connection a search's records came
+    // over ended; others: no text.
     void showNoticeText(int kind, bool show);
     int noticeKind() const { return m_noticeKind; }
     void showCaptureFlash(bool show);

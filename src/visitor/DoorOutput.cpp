@@ -2,11 +2,34 @@
 
 #include "core/CCommon.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
+
+namespace {
+
+// Runs the callback once at least ms have passed since started, on the
+// monotonic clock: a precise timer, armed again for what is left should it
+// still come early (a coarse one may fire 5% early).
+void runNoSooner(QObject *context, const QElapsedTimer &started, int ms, const std::function<void()> &callback)
+{
+    const qint64 leftNs = qint64(ms) * 1000000 - started.nsecsElapsed();
+    if (leftNs <= 0) {
+        callback();
+        return;
+    }
+    QTimer::singleShot(int((leftNs + 999999) / 1000000), Qt::PreciseTimer, context,
+                       [context, started, ms, callback] { runNoSooner(context, started, ms, callback); });
+}
+
+} // namespace
 
 DoorOutput::DoorOutput(QObject *parent) : QObject(parent)
 {
-    m_scheduler = [this](int ms, std::function<void()> callback) { QTimer::singleShot(ms, this, callback); };
+    m_scheduler = [this](int ms, std::function<void()> callback) {
+        QElapsedTimer started;
+        started.start();
+        runNoSooner(this, started, ms, callback);
+    };
     m_switch = [](const QString &deviceId, int value) {
         return CCommon::Instance()->setAlarmOutput(kDoorOutput, value, deviceId);
     };

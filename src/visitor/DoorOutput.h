@@ -2,8 +2,10 @@
 // The visitor door: output 1 of a device, switched on for a pulse and off
 // again 2000 ms after the latest pulse, so that each person let in gets a
 // whole opening from her own pulse. Every device switched on is switched off,
-// whichever device the pulse went to. A device that does not take the
-// switch-on (offline) opened nothing, and the caller is told.
+// whichever device the pulse went to; an off the device does not hear is the
+// bridge's to send again when the device is back. A device that does not take
+// the switch-on (offline, or its post refused) opened nothing, and the caller
+// is told. An opening lasts at least its full time from the switch-on.
 
 #include <QObject>
 #include <QSet>
@@ -18,8 +20,8 @@ public:
     static constexpr int kPulseMs = 2000;
     static constexpr int kDoorOutput = 1;
 
-    // Runs the callback after the delay (a single-shot timer by default; tests
-    // put a manual clock in).
+    // Runs the callback no sooner than the delay after now (a precise timer on
+    // the monotonic clock by default; tests put a manual clock in).
     using Scheduler = std::function<void(int ms, std::function<void()>)>;
     // Sets the door output of a device to 1 or 0; -1 when the device did not
     // take it (the bridge by default; tests reach the device through it).

@@ -262,8 +262,8 @@ bool VisitorRegisterWidget::openDoor(const QString &device, qint64 row, const QS
 {
     if (m_door.pulse(device))
         return true;
-    // The device went offline after it was looked at: the pass row written
-    // for it becomes what the door did.
+    // The device went offline after it was looked at, or did not take the
+    // switch-on: the pass row written for it becomes what the door did.
     if (!m_store.setPassReason(row, VisitorMatch::DoorHeld)) {
         qCWarning(lcVisitor) << "a pass row of a door that stayed shut could not be corrected" << row;
         tellLater(tr("The door did not open for %1, and the visit stays recorded as a pass: it could not be corrected.")
@@ -390,9 +390,14 @@ void VisitorRegisterWidget::passSlot()
         // The form stays with what was typed: an Ok once the device is back opens the door.
         if (step.person && step.decides == m_ledger.onShow().serial)
             m_matchResult->setStatusText(tr("Door kept shut, please release by hand!"), MatchResultWidget::StatusTone::Alarm);
-        tell(tr("The door's device is offline: the door did not open for %1. The release was recorded as "
-                "\"Door kept shut\"; press Ok again once the device is back.")
-                 .arg(name));
+        if (!deviceOnline(device))
+            tell(tr("The door's device is offline: the door did not open for %1. The release was recorded as "
+                    "\"Door kept shut\"; press Ok again once the device is back.")
+                     .arg(name));
+        else
+            tell(tr("The door's device did not take the switch-on: the door did not open for %1. The release was "
+                    "recorded as \"Door kept shut\"; press Ok again to try once more.")
+                     .arg(name));
         return;
     }
     form->finish();

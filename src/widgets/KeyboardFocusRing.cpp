@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QSplitter>
 
 namespace {
 
@@ -28,6 +29,13 @@ bool isScrollViewport(const QWidget *widget)
     const auto *area = widget->parentWidget() ? qobject_cast<const QAbstractScrollArea *>(widget->parentWidget())
                                               : nullptr;
     return area && area->viewport() == widget;
+}
+
+// A splitter makes every child it gains one of its panes and lays them out
+// again: the frame there would push the operator's panes aside.
+bool takesChildrenAsPanes(const QWidget *widget)
+{
+    return qobject_cast<const QSplitter *>(widget) != nullptr;
 }
 
 } // namespace
@@ -65,13 +73,19 @@ QWidget *KeyboardFocusRing::holderFor(QWidget *target)
     // A window with the focus has nothing around it: the frame lies inside it.
     if (target->isWindow())
         return target;
+    QWidget *below = target;
     QWidget *holder = target->parentWidget();
     QRect framed(target->mapTo(holder, QPoint(0, 0)), target->size());
     framed.adjust(-Width, -Width, Width, Width);
     // Up to the parent that holds the whole frame; never past the window or a
-    // scroll area's viewport, whose edges cut what the operator sees.
-    while (!holder->isWindow() && !isScrollViewport(holder) && !holder->rect().contains(framed)) {
+    // scroll area's viewport, whose edges cut what the operator sees, and never
+    // into a splitter: above it, or inside its pane when it is the window.
+    while (takesChildrenAsPanes(holder)
+           || (!holder->isWindow() && !isScrollViewport(holder) && !holder->rect().contains(framed))) {
+        if (holder->isWindow())
+            return below;
         framed.translate(holder->pos());
+        below = holder;
         holder = holder->parentWidget();
     }
     return holder;

@@ -38,8 +38,9 @@ protected:
 
 private:
     // A child of the nearest parent of the widget with room around it (a
-    // scroll area's viewport at most, whose edge cuts what shows): drawn over
-    // the widget's neighbours, moved, clipped and hidden with the widget.
+    // scroll area's viewport at most, whose edge cuts what shows; never a
+    // splitter, which would take it for a pane): drawn over the widget's
+    // neighbours, moved, clipped and hidden with the widget. It changes no layout.
     explicit KeyboardFocusRing(QWidget *target);
     static void showOn(QWidget *widget);
     static QWidget *holderFor(QWidget *target);

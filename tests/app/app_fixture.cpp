@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include "SystemLogRows.h"
+
 #include "app/ClientSession.h"
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
@@ -15,6 +17,7 @@
 #include "playback/VideoDownloadWidget.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
+#include "shell/LoginAuthenticator.h"
 #include "shell/LoginWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/SkinButtonWidget.h"
@@ -466,15 +469,9 @@ void releaseStores()
 
 QList<int> storedLogTypes()
 {
-    SysLogDBInfo filter;
-    SysLogDBInfo *rows = nullptr;
-    int count = 0;
-    SqlNlogDatabase::instance()->getSystemLog(filter, &rows, count);
     QList<int> types;
-    for (int index = 0; index < count; ++index)
-        types.append(rows[index].type);
-    if (rows)
-        SqlNlogDatabase::instance()->freeBuffer(rows, count);
+    for (const SysLogDBInfo &row : systemLogRows())
+        types.append(row.type);
     SqlNlogDatabase::release();
     return types;
 }
@@ -492,4 +489,15 @@ QList<QJsonObject> simulatorRequests(int code)
             found.append(request);
     }
     return found;
+}
+
+bool storeAutomaticFirstUser()
+{
+    const LoginAuthenticator::Result first =
+        LoginAuthenticator::login(QStringLiteral("admin"), QStringLiteral("secret"), false);
+    releaseStores();
+    if (first.outcome != LoginAuthenticator::Outcome::FirstUserCreated)
+        return false;
+    QFile loginConfig(QDir::current().filePath(QStringLiteral("loginconfig.txt")));
+    return loginConfig.open(QIODevice::WriteOnly) && loginConfig.write("11admin") == 7;
 }

@@ -100,6 +100,11 @@ QList<QJsonObject> simulatorRequests(int code);
 // The types of the system log's rows in the data folder, oldest first.
 QList<int> storedLogTypes();
 
+// The first user ("admin", "secret"), made by the first login in the working
+// folder, and that user's automatic login at the next start; false when
+// either could not be stored.
+bool storeAutomaticFirstUser();
+
 // Starts the client's session and logs in as "admin" with the first password,
 // typed into the login dialog: whether the instance was claimed and the login done.
 // The main window keeps the size its screen gave it.

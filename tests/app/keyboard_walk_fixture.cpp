@@ -1,8 +1,23 @@
 #include "keyboard_walk_fixture.h"
 
+#include "app_fixture.h"
+#include "TestDataFolder.h"
+
+#include "app/ClientSession.h"
+#include "shell/HomeWidget.h"
+#include "shell/MainWindow.h"
+#include "shell/SkinButtonWidget.h"
+#include "shell/SkinToolButton.h"
+#include "shell/TitleWidget.h"
+#include "shell/ToolButton.h"
+#include "widgets/PushButton.h"
+
 #include "widgets/YMessageBox.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QMenu>
+#include <QStackedWidget>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -67,6 +82,20 @@ QWidget *nextTabStop(QWidget *control)
             return next;
     }
     return control;
+}
+
+QString windowName(const QWidget *window)
+{
+    QString name = QString::fromLatin1(window->metaObject()->className());
+    if (!window->windowTitle().isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(window->windowTitle());
+    return name;
+}
+
+bool isOwnWindow(const QWidget *widget, const WindowSet &before)
+{
+    return widget->isVisible() && !before.contains(widget) && !qobject_cast<const QMenu *>(widget)
+           && widget->windowType() != Qt::ToolTip && widget->windowType() != Qt::Popup;
 }
 
 } // namespace
@@ -298,6 +327,197 @@ QList<ShownWindow> runAnswering(const std::function<void()> &action, const QStri
     settle();
     answer();
     return shown;
+}
+
+QString numbered(const char *stem, int number)
+{
+    return QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(number, 2, 10, QLatin1Char('0'));
+}
+
+DEVICE storedEncoder(int id)
+{
+    return addedDevice(id, numbered("store ", id), QStringLiteral("10.0.%1.1").arg(id));
+}
+
+bool setUpSite(const QString &configFile)
+{
+    QList<SimulatedDevice> simulated{{kCamera, "SIM-IPC-0020", 1, true}, {kRecorder, "SIM-NVR-0001", 32}};
+    // Cameras on the network that the site has not added: the rows of a search.
+    for (int number = 1; number <= kFoundCameras; ++number)
+        simulated.append({QStringLiteral("192.168.3.%1").arg(number).toLatin1(),
+                          QStringLiteral("SIM-IPC-03%1").arg(number, 2, 10, QLatin1Char('0')).toLatin1(), 1, false, 1,
+                          QJsonObject{{QStringLiteral("discover"),
+                                       QJsonObject{{QStringLiteral("pass"), 1},
+                                                   {QStringLiteral("mac"), QStringLiteral("00:11:22:03:00:%1")
+                                                                               .arg(number, 2, 16, QLatin1Char('0'))}}}}});
+    if (!configureSimulatedSite(5, simulated))
+        return false;
+    QList<DEVICE> stored{addedDevice(1, QStringLiteral("gate camera"), QString::fromLatin1(kCamera)),
+                         addedDevice(2, QStringLiteral("NVR"), QString::fromLatin1(kRecorder))};
+    for (int id = 3; id <= kLastStoredDevice; ++id)
+        stored.append(storedEncoder(id));
+    // The recorder's channels in a group: the plan wizard's and the event
+    // search's trees list the channels of groups.
+    GROUP hall;
+    hall.groupId = 5;
+    hall.name = QStringLiteral("Hall");
+    QList<CHANNEL> channels = deviceChannels(2, 32, 100, QStringLiteral("NVR %1"), hall.groupId);
+    for (CHANNEL &channel : channels)
+        channel.chanBindId = channel.channelId;
+    return storeSite({stored, {hall}, channels}) && turnOnSmartLayout(configFile);
+}
+
+WalkedClient::WalkedClient() = default;
+
+WalkedClient::~WalkedClient()
+{
+    stop();
+}
+
+bool WalkedClient::start(const char *instanceName)
+{
+    QApplication::setCursorFlashTime(0);
+    m_folder = std::make_unique<TestDataFolder>();
+    seedDataFolder();
+    if (!setUpSite(m_folder->filePath("config.ini")))
+        return false;
+    m_session = std::make_unique<ClientSession>();
+    m_window = openWithDeviceOnline(*m_session, uniqueInstanceKey(instanceName));
+    if (!m_window || m_window->size() != QSize(1220, 768))
+        return false;
+    const auto recorderReady = [] {
+        QList<CHANNEL> channels;
+        CCommon::Instance()->getChannelsOfDevice(channels, 2);
+        return CCommon::Instance()->getDeviceStatus(2) == 1 && channels.size() >= 30;
+    };
+    if (!QTest::qWaitFor(recorderReady, 40000))
+        return false;
+    QApplication::setActiveWindow(m_window);
+    return true;
+}
+
+void WalkedClient::stop()
+{
+    if (m_session)
+        tearDownSession(*m_session);
+    m_session.reset();
+    m_window = nullptr;
+    if (m_folder) {
+        releaseStores();
+        m_folder.reset();
+    }
+}
+
+void WalkedClient::goHome()
+{
+    QTest::mouseClick(m_window->titleBar()->navigationButton(TitleWidget::Home), Qt::LeftButton);
+}
+
+QWidget *WalkedClient::openWith(QWidget *entrance)
+{
+    goHome();
+    QTest::mouseClick(entrance, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return m_window->stackedPages()->currentWidget();
+}
+
+void WalkedClient::closeOtherWindows()
+{
+    for (QWidget *window : WindowSet::shown().windows()) {
+        if (window != m_window)
+            closeWindow(window);
+    }
+    QApplication::setActiveWindow(m_window);
+}
+
+QList<Entrance> entrances(MainWindow *window)
+{
+    QList<Entrance> found;
+    const QList<SkinButtonWidget *> tiles = window->homePage()->findChildren<SkinButtonWidget *>();
+    for (SkinButtonWidget *tile : tiles)
+        found.append({tile->title(), tile->pictureButton()});
+    const QList<SkinToolButton *> tools = window->homePage()->findChildren<SkinToolButton *>();
+    for (SkinToolButton *tool : tools)
+        found.append({tool->text(), tool->pictureButton()});
+    const QList<ToolButton *> bar = window->titleBar()->findChildren<ToolButton *>();
+    for (ToolButton *button : bar) {
+        if (button->isVisible() && button != window->titleBar()->navigationButton(TitleWidget::Home))
+            found.append({button->text().isEmpty() ? button->toolTip() : button->text(), button});
+    }
+    return found;
+}
+
+bool insideItemView(const QWidget *widget)
+{
+    for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(parent))
+            return true;
+    }
+    return false;
+}
+
+void closeWindow(QWidget *window)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        dialog->reject();
+    else
+        window->close();
+}
+
+WindowWalker::WindowWalker(const QString &place, QStringList &failures, bool tabWalk)
+    : m_place(place), m_failures(failures), m_tabWalk(tabWalk)
+{
+    m_poll.setInterval(5);
+    connect(&m_poll, &QTimer::timeout, this, &WindowWalker::takeNewWindows);
+}
+
+int WindowWalker::run(const std::function<void()> &action)
+{
+    m_before = WindowSet::shown();
+    m_poll.start();
+    action();
+    settle();
+    takeNewWindows();
+    m_poll.stop();
+    return m_walked;
+}
+
+void WindowWalker::takeNewWindows()
+{
+    if (m_busy)
+        return;
+    // Closing one window may delete another.
+    const WindowSet shown = WindowSet::shown();
+    for (QPointer<QWidget> window : shown.windows()) {
+        if (!window || !isOwnWindow(window, m_before))
+            continue;
+        m_busy = true;
+        // A busy box holds no control: it waits for a device and goes by itself.
+        if (m_tabWalk && !window->inherits("BusyWidget"))
+            m_failures << tabWalk(window, QStringLiteral("%1 / %2").arg(m_place, windowName(window)));
+        else
+            settle();
+        ++m_walked;
+        if (window)
+            closeSilently(window);
+        m_busy = false;
+    }
+}
+
+void WindowWalker::closeSilently(QWidget *window)
+{
+    QTimer answer;
+    answer.setInterval(5);
+    const WindowSet before = WindowSet::shown();
+    connect(&answer, &QTimer::timeout, [&] {
+        const WindowSet now = WindowSet::shown();
+        for (QPointer<QWidget> other : now.windows()) {
+            if (other && isOwnWindow(other, before))
+                closeWindow(other);
+        }
+    });
+    answer.start();
+    closeWindow(window);
 }
 
 } // namespace KeyboardWalk

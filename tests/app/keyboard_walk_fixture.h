@@ -2,6 +2,8 @@
 // What the keyboard walk over the whole client checks at every stop of Tab:
 // that the operator sees the focused control and where the keyboard is.
 
+#include "core/CCommon.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -11,8 +13,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+#include <QObject>
+#include <QTimer>
+
+class ClientSession;
+class MainWindow;
+class QAbstractButton;
 class QWidget;
+class TestDataFolder;
 
 namespace KeyboardWalk {
 
@@ -86,5 +96,81 @@ struct ShownWindow
 // `stopAt`, when given, is set once the first window was answered.
 QList<ShownWindow> runAnswering(const std::function<void()> &action, const QStringList &answers,
                                 bool *stopAt = nullptr);
+
+// The site the walks run on: the face camera (device 1) and a recorder of 32
+// channels (device 2) online, more encoders stored that do not answer (rows to
+// spare for the deletes), cameras on the network the site has not added, the
+// smart pages on and the layout the client opens with at 1220 x 768.
+const char *const kCamera = "192.168.1.20";
+const char *const kRecorder = "192.168.1.10";
+const int kLastStoredDevice = 36;
+const int kFoundCameras = 30;
+bool setUpSite(const QString &configFile);
+// "stem" and the number in two digits.
+QString numbered(const char *stem, int number);
+// One of the encoders stored beside the site that do not answer.
+DEVICE storedEncoder(int id);
+
+// The client of the walks, logged in on that site with its devices online,
+// in its own data folder.
+class WalkedClient
+{
+public:
+    WalkedClient();
+    ~WalkedClient();
+    // Starts it; false (after a failed check) when it did not come up.
+    bool start(const char *instanceName);
+    void stop();
+    MainWindow *window() const { return m_window; }
+    // Back to the home page with the title bar's Home.
+    void goHome();
+    // The page a home tile or a title-bar button opens, opened with it.
+    QWidget *openWith(QWidget *entrance);
+    // Closes every window but the main one (a case that failed half-way leaves its window open).
+    void closeOtherWindows();
+
+private:
+    std::unique_ptr<TestDataFolder> m_folder;
+    std::unique_ptr<ClientSession> m_session;
+    MainWindow *m_window = nullptr;
+};
+
+// A way into a page from the home page: what the operator clicks.
+struct Entrance
+{
+    QString name;
+    QPointer<QAbstractButton> button;
+};
+
+// The tiles of the home page and the title bar's own buttons, as they are now.
+QList<Entrance> entrances(MainWindow *window);
+
+bool insideItemView(const QWidget *widget);
+
+// Rejects a dialog, closes any other window.
+void closeWindow(QWidget *window);
+
+// Runs an action (a click) and walks each window that it shows, modal or not,
+// then closes it. Windows shown while one closes are closed unwalked.
+class WindowWalker : public QObject
+{
+public:
+    // Without `tabWalk` the windows are only opened and closed: what they hold is built and shown.
+    WindowWalker(const QString &place, QStringList &failures, bool tabWalk = true);
+    // The windows it walked.
+    int run(const std::function<void()> &action);
+
+private:
+    void takeNewWindows();
+    void closeSilently(QWidget *window);
+
+    QString m_place;
+    QStringList &m_failures;
+    bool m_tabWalk = true;
+    WindowSet m_before;
+    QTimer m_poll;
+    bool m_busy = false;
+    int m_walked = 0;
+};
 
 } // namespace KeyboardWalk

@@ -25,16 +25,7 @@ void ClientProcessTest::runsAndEndsCleanlyOnSigterm()
 {
     TestDataFolder folder;
     seedDataFolder();
-    // The first user, and the automatic login of that user.
-    const LoginAuthenticator::Result first =
-        LoginAuthenticator::login(QStringLiteral("admin"), QStringLiteral("secret"), false);
-    QCOMPARE(int(first.outcome), int(LoginAuthenticator::Outcome::FirstUserCreated));
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
-    QFile loginConfig(folder.filePath(QStringLiteral("loginconfig.txt")));
-    QVERIFY(loginConfig.open(QIODevice::WriteOnly));
-    loginConfig.write("11admin");
-    loginConfig.close();
+    QVERIFY(storeAutomaticFirstUser());
 
     const QString key = uniqueInstanceKey("process");
     QProcess client;

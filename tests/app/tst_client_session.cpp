@@ -14,6 +14,7 @@
 #include "shell/MainWindow.h"
 #include "widgets/WidgetSetup.h"
 
+#include <QSet>
 #include <QSplashScreen>
 #include <QtTest>
 
@@ -24,11 +25,11 @@
 namespace {
 
 // The build-up's splash screen as it shows: the steps it names, and the
-// operator's system ending the client the moment it appears.
+// operator's system ending the client the moment it names the chosen one.
 class SplashWatch : public QObject
 {
 public:
-    SplashWatch() { qApp->installEventFilter(this); }
+    explicit SplashWatch(const QString &stopAt) : m_stopAt(stopAt) { qApp->installEventFilter(this); }
     ~SplashWatch() override { qApp->removeEventFilter(this); }
     bool terminated = false;
     QStringList steps;
@@ -37,17 +38,35 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *splash = qobject_cast<QSplashScreen *>(watched);
-        if (splash && event->type() == QEvent::Show && !terminated) {
+        if (splash && event->type() == QEvent::Show && !m_watched.contains(splash)) {
+            m_watched.insert(splash);
             connect(splash, &QSplashScreen::messageChanged, this, [this](const QString &message) {
-                if (!message.isEmpty())
-                    steps << message;
+                if (message.isEmpty())
+                    return;
+                steps << message;
+                if (message == m_stopAt && !terminated) {
+                    terminated = true;
+                    raise(SIGTERM);
+                }
             });
-            terminated = true;
-            raise(SIGTERM);
         }
         return false;
     }
+
+private:
+    QString m_stopAt;
+    QSet<QObject *> m_watched;
 };
+
+// The steps of the build-up as its splash screen names them, in their order.
+const QStringList &buildUpSteps()
+{
+    static const QStringList steps{"Loading Database...",      "Create RealMonitorWidget",
+                                   "Create EventCenter",       "Create QueryRecordWidget",
+                                   "Create EventDealwithMainWidget", "Create ResourceManege",
+                                   "Create EMap"};
+    return steps;
+}
 
 } // namespace
 
@@ -64,6 +83,7 @@ private slots:
     void pendingCrashIsToldOnce();
     void failedPlanImportIsToldOnce();
     void metaTypesTravelQueued();
+    void signalDuringTheBuildUpEndsItAtItsNextStep_data();
     void signalDuringTheBuildUpEndsItAtItsNextStep();
 };
 
@@ -211,32 +231,31 @@ void ClientSessionTest::metaTypesTravelQueued()
         QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
 }
 
+void ClientSessionTest::signalDuringTheBuildUpEndsItAtItsNextStep_data()
+{
+    QTest::addColumn<int>("step");
+    for (int step = 0; step < buildUpSteps().size(); ++step)
+        QTest::newRow(qPrintable(buildUpSteps().at(step))) << step;
+}
+
 void ClientSessionTest::signalDuringTheBuildUpEndsItAtItsNextStep()
 {
+    QFETCH(int, step);
     TestDataFolder folder;
     seedDataFolder();
-    // The first user, logged in automatically.
-    const LoginAuthenticator::Result first =
-        LoginAuthenticator::login(QStringLiteral("admin"), QStringLiteral("secret"), false);
-    QCOMPARE(int(first.outcome), int(LoginAuthenticator::Outcome::FirstUserCreated));
-    SqlNlogDatabase::release();
-    GlobalDataCenter::release();
-    QFile loginConfig(folder.filePath(QStringLiteral("loginconfig.txt")));
-    QVERIFY(loginConfig.open(QIODevice::WriteOnly));
-    loginConfig.write("11admin");
-    loginConfig.close();
-    const QString key = uniqueInstanceKey("signal-in-build-up");
+    QVERIFY(storeAutomaticFirstUser());
+    const QString key = uniqueInstanceKey(qPrintable(QStringLiteral("signal-in-build-up-%1").arg(step)));
     qputenv("TALVEX_INSTANCE_KEY", key.toUtf8());
 
-    SplashWatch watch;
+    SplashWatch watch(buildUpSteps().at(step));
     {
         ClientSession session;
         QCOMPARE(session.run(), 0);
     }
     QVERIFY(watch.terminated);
-    // The step under way when the signal came was the last: no work area was
-    // built after it, and the client ended as on the close command.
-    QCOMPARE(watch.steps, QStringList{"Loading Database..."});
+    // The step under way when the signal came was the last: nothing was built
+    // after it, and the client ended as on the close command.
+    QCOMPARE(watch.steps, buildUpSteps().mid(0, step + 1));
     QCOMPARE(InstanceSegment::read(key), QByteArray());
     QVERIFY(storedLogTypes().contains(1003));
 }

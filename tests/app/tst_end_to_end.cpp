@@ -33,21 +33,6 @@ namespace {
 
 const char *const kRecorder = "192.168.1.10";
 
-QList<int> sortedLogTypes()
-{
-    SysLogDBInfo filter;
-    SysLogDBInfo *rows = nullptr;
-    int count = 0;
-    SqlNlogDatabase::instance()->getSystemLog(filter, &rows, count);
-    QList<int> types;
-    for (int index = 0; index < count; ++index)
-        types.append(rows[index].type);
-    if (rows)
-        SqlNlogDatabase::instance()->freeBuffer(rows, count);
-    std::sort(types.begin(), types.end());
-    return types;
-}
-
 } // namespace
 
 class EndToEndTest : public QObject
@@ -124,8 +109,8 @@ void EndToEndTest::firstLoginToRestart()
     QVERIFY(!CCommon::hasInstance());
     // The session is over: the logs store is read as a piece alone.
     SingletonLife::loosen();
-    QVERIFY(sortedLogTypes().contains(1001));
-    QVERIFY(sortedLogTypes().contains(1002));
+    QVERIFY(storedLogTypes().contains(1001));
+    QVERIFY(storedLogTypes().contains(1002));
     SqlNlogDatabase::release();
     GlobalDataCenter::release();
 }

@@ -562,11 +562,13 @@ void PlaybackEndToEndTest::pausedAnswerIsWaitedForAndALostEndGivenUp()
     QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 30000);
     QCOMPARE(answers.answers.size(), 4);
     QVERIFY(!answers.answers.last().end);
-    // Given up: what came stays shown, with no "did not answer", and the
-    // recorder is told to stop.
+    // Given up: what came stays shown, said to be a part of the answer, not
+    // "did not answer", and the recorder is told to stop.
     QCOMPARE(page->wndRecordCount(1), 200);
     QTRY_VERIFY(page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(0, 6))));
-    QVERIFY(!first->noticeLabel()->isVisible());
+    QVERIFY(first->noticeLabel()->isVisible());
+    QCOMPARE(first->noticeLabel()->text(),
+             QStringLiteral("Incomplete: the search ended before the device's whole answer!"));
     const QList<QJsonObject> searches = simulatorRequests(501);
     QCOMPARE(searches.size(), 2);
     QCOMPARE(searches.last().value("p2").toInt(), 0);

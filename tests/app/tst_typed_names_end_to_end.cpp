@@ -16,6 +16,7 @@
 #include "core/TreeItemKey.h"
 #include "plan/EventPlanManage.h"
 #include "plan/PlanConfigCtrlBar.h"
+#include "plan/PlanConfigTable.h"
 #include "plan/PlanEvent.h"
 #include "planview/PlanConfigWidget.h"
 #include "planview/PlanViewIcon.h"
@@ -31,6 +32,7 @@
 #include "shell/SkinButtonWidget.h"
 #include "shell/TitleWidget.h"
 #include "videogrid/DeviceTree.h"
+#include "widgets/LayoutPushButton.h"
 #include "widgets/PushButton.h"
 
 #include "VellixSim.h"
@@ -294,7 +296,7 @@ void TypedNamesEndToEndTest::typedViewPlanNameShowsOnItsCard()
     }
     QVERIFY(cardName);
     QTRY_VERIFY(cardName->isVisible());
-    QCOMPARE(TypedNames::shownText(cardName), TypedNames::kViewPlanName);
+    QCOMPARE(TextFit::shownText(cardName), TypedNames::kViewPlanName);
     QCOMPARE(TypedNames::tipAt(cardName, cardName->rect().center(), nullptr), TypedNames::kViewPlanName);
 
 }
@@ -338,7 +340,7 @@ void TypedNamesEndToEndTest::typedAlarmPlanNameShowsInThePushWindow()
     }
     QVERIFY(pushedName);
     QVERIFY(pushedName->isVisible());
-    QCOMPARE(TypedNames::shownText(pushedName), TypedNames::kAlarmPlanName);
+    QCOMPARE(TextFit::shownText(pushedName), TypedNames::kAlarmPlanName);
     QTest::mouseClick(push->closeButton(), Qt::LeftButton);
     QTRY_VERIFY(!push->isVisible());
 }

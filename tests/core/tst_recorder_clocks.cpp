@@ -3,6 +3,7 @@
 
 #include "bridge_fixture.h"
 
+#include "StampedAlarm.h"
 #include "TestDataFolder.h"
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include <cstring>
 #include <memory>
 
 class TestRecorderClocks : public QObject
@@ -22,7 +22,8 @@ private slots:
     void cleanup();
     void alarmsTellTheRecordersNow_data();
     void alarmsTellTheRecordersNow();
-    void aLateAlarmMovesNothing();
+    void theLastAlarmTellsTheClock_data();
+    void theLastAlarmTellsTheClock();
     void whatEndsTheEstimate_data();
     void whatEndsTheEstimate();
 
@@ -40,7 +41,8 @@ private:
 void TestRecorderClocks::init()
 {
     m_folder = std::make_unique<TestDataFolder>();
-    m_sim.create();
+    // Intelligent alarms tell the recorder's time as well.
+    m_sim.create(true);
     m_sim.addFirstEncoder(2, QStringLiteral("channel"));
     QVERIFY(m_sim.logIn());
     m_sim.wallSeconds = VellixSim_now() / 1000;
@@ -85,24 +87,47 @@ void TestRecorderClocks::alarmsTellTheRecordersNow()
     QCOMPARE(m_sim.bridge()->recorderNow(QStringLiteral("2")), computerNow());
 }
 
-// An alarm that reached the client late bounds the recorder's clock lower than
-// one that came at once: it changes nothing.
-void TestRecorderClocks::aLateAlarmMovesNothing()
+void TestRecorderClocks::theLastAlarmTellsTheClock_data()
 {
+    QTest::addColumn<int>("laterOffset"); // the recorder's clock when the second alarm comes
+    QTest::addColumn<int>("late");        // seconds the second alarm was on its way
+    QTest::addColumn<int>("told");        // what the client then takes for the recorder's clock
+    QTest::addColumn<bool>("intelligent"); // the second alarm is an intelligent one
+    QTest::newRow("clock set back mid-connection") << 0 << 0 << 0 << false;
+    QTest::newRow("clock set back, told by an intelligent alarm") << 0 << 0 << 0 << true;
+    QTest::newRow("clock put forward mid-connection") << 150 << 0 << 150 << false;
+    // A set-back and a late alarm look alike: the lower clock is the one that
+    // never names a span the recorder has not recorded yet.
+    QTest::newRow("late alarm") << 90 << 600 << 90 - 600 << false;
+}
+
+// A recorder 90 s ahead tells its time on an alarm, then on another one.
+void TestRecorderClocks::theLastAlarmTellsTheClock()
+{
+    QFETCH(int, laterOffset);
+    QFETCH(int, late);
+    QFETCH(int, told);
+    QFETCH(bool, intelligent);
     setRecorderClock(90);
     alarm();
-    LogicMessage late;
-    std::memset(&late, 0, sizeof late);
-    late.code = NTF_ALARM;
-    late.param1 = 2;
-    late.param2 = 1;
-    std::strcpy(late.text1, "1");
-    const QByteArray stamp =
-        QDateTime::fromSecsSinceEpoch(computerNow() + 90 - 600).toString("yyyy-MM-dd hh:mm:ss").toLatin1();
-    std::strcpy(late.text2, stamp.constData());
-    QCOMPARE(VellixSim_injectRaw(&late), 0);
-    m_sim.settle();
     QCOMPARE(recorderNow(), computerNow() + 90);
+    m_sim.advance(5000);
+    setRecorderClock(laterOffset);
+    if (intelligent) {
+        VellixSimSmart plate{};
+        plate.noSnapshot = 1;
+        QCOMPARE(VellixSim_injectSmart(kSimDevices[0].address, kSimDevices[0].port, 1, 161, &plate), 1);
+        m_sim.settle();
+    } else if (late == 0) {
+        alarm();
+    } else {
+        const LogicMessage sentEarlier = motionAlarmStamped("1", 1, computerNow() + laterOffset - late);
+        QCOMPARE(VellixSim_injectRaw(&sentEarlier), 0);
+        m_sim.settle();
+    }
+    QCOMPARE(recorderNow(), computerNow() + told);
+    m_sim.advance(20000);
+    QCOMPARE(recorderNow(), computerNow() + told);
 }
 
 void TestRecorderClocks::whatEndsTheEstimate_data()
@@ -110,6 +135,7 @@ void TestRecorderClocks::whatEndsTheEstimate_data()
     QTest::addColumn<QString>("road");
     QTest::newRow("device lost") << "lost";
     QTest::newRow("logged out") << "logout";
+    QTest::newRow("logged in again") << "login";
     QTest::newRow("clocks synchronised from the settings") << "synchronise";
     QTest::newRow("time reset") << "reset";
 }
@@ -137,6 +163,12 @@ void TestRecorderClocks::whatEndsTheEstimate()
         int offline = 0;
         bridge->setDeviceStatus(&id, &offline);
         m_sim.settle();
+    } else if (road == QLatin1String("login")) {
+        // A login the device answers opens a new connection, whatever the client thought of the old one.
+        int id = 1;
+        int offline = 0;
+        bridge->setDeviceStatus(&id, &offline);
+        QVERIFY(m_sim.logIn());
     } else if (road == QLatin1String("synchronise")) {
         bridge->synchronizeDeviceClocks();
         m_sim.settle();
@@ -145,7 +177,7 @@ void TestRecorderClocks::whatEndsTheEstimate()
         m_sim.settle();
     }
     QCOMPARE(recorderNow(), computerNow());
-    if (road == QLatin1String("lost") || road == QLatin1String("logout")) {
+    if (road == QLatin1String("lost") || road == QLatin1String("logout") || road == QLatin1String("login")) {
         QVERIFY(m_sim.logIn());
         alarm();
         QCOMPARE(recorderNow(), computerNow() + 90);

@@ -133,11 +133,7 @@ const QList<BridgeRequestCase> &requestCases()
              return 0;
          }},
         {"setAlarmOutput", 802, true, 0, nullptr, [](CCommon *b) { return b->setAlarmOutput(1, 1, kDevice); }},
-        {"setAlarmOutput off", 802, false, 0, nullptr,
-         [](CCommon *b) {
-             b->setAlarmOutput(1, 0, kDevice);
-             return 0;
-         }},
+        {"setAlarmOutput off", 802, true, 0, nullptr, [](CCommon *b) { return b->setAlarmOutput(1, 0, kDevice); }},
     };
     return cases;
 }
@@ -154,6 +150,7 @@ private slots:
 
     void requestTable_data();
     void requestTable();
+    void refusedPostIsNotTaken();
     void searchRecordSendsLocalTime();
     void unreadableTimeIsRefused_data();
     void unreadableTimeIsRefused();
@@ -239,6 +236,22 @@ void TestRequests::requestTable()
     if (request.channelField)
         QCOMPARE(log.first().value(request.channelField).toInt(), 2);
     m_fixture->settle();
+}
+
+// A post the library refuses is not taken: the caller hears so, and the
+// buffers only its reply would have handed back are released.
+void TestRequests::refusedPostIsNotTaken()
+{
+    logIn();
+    const int blocksBefore = LogicBuffer::liveBlocks();
+    VellixSim_refusePosts(CMD_MAGNIFY_OPEN, 1);
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->openMagnify(&stream1, &one, kDevice, &window7, &window7, kRectangle, 0, 1), -1);
+    QCOMPARE(LogicBuffer::liveBlocks(), blocksBefore);
+    VellixSim_refusePosts(CMD_START_REAL_PLAY, 1);
+    QCOMPARE(bridge->startRealPlay(&window7, &stream1, &ch3, kDevice), -1);
+    m_fixture->settle();
+    QCOMPARE(VellixSim_windowInfo(window7, nullptr), 0);
 }
 
 void TestRequests::searchRecordSendsLocalTime()

@@ -13,11 +13,14 @@
 #include "event/EventMessages.h"
 #include "event/EventPlayWidget.h"
 #include "event/EventPlayback.h"
+#include "event/StagedDownload.h"
 #include "players_fixture.h"
+#include "row_buttons_fixture.h"
 #include "widgets/EventChangeStore.h"
 #include "widgets/PushButton.h"
 
 #include "DownloadedSeconds.h"
+#include "StampedAlarm.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,6 +29,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -67,19 +71,33 @@ private slots:
     void downloadHoldsTheSpanItIsNamedFor();
     void downloadJudgedByTheRecordersClock_data();
     void downloadJudgedByTheRecordersClock();
+    void downloadFollowsTheRecordersLastWord_data();
+    void downloadFollowsTheRecordersLastWord();
     void secondDownloadKeepsTheFirstUntilWhole_data();
     void secondDownloadKeepsTheFirstUntilWhole();
+    void aSaveThatCannotTakeItsPlaceIsTold();
+    void startSweepsWhatNoSaveOwns();
+    void aSaveAnotherClientRunsIsLeftAlone();
     void watchdogCountsStallsInARow_data();
     void watchdogCountsStallsInARow();
     void intelligentEventShowsSnapshotOnly();
     void gpiChannelNamesThePort();
     void actions_data();
     void actions();
+    void favoriteDoubleClickMarksOnce();
 
 private:
     EventDBInfo eventRow(int id, int channel, int type = 3) const;
+    // The one row of the alarm store.
+    EventDBInfo storedEvent() const;
     void show(EventDBInfo info);
     void play();
+    // An alarm of channel 2 arrives now, stamped `late` seconds before the now
+    // of a recorder `offset` seconds from the computer's clock.
+    void alarmArrives(int offset, int late);
+    // Saves the shown event's minute and checks that the operator was told the
+    // span kept and that the file is named for it and holds every second of it.
+    void saveAndCheckSpan(qint64 start, qint64 end);
 
     std::unique_ptr<PlayersFixture> m_fixture;
     std::unique_ptr<EventDetailWidget> m_panel;
@@ -122,6 +140,21 @@ EventDBInfo EventDetailTest::eventRow(int id, int channel, int type) const
     info.alarmlevel = 2;
     qstrncpy(info.alarmtime, m_alarmTime.toString(kTimeFormat).toUtf8().constData(), sizeof info.alarmtime);
     return info;
+}
+
+EventDBInfo EventDetailTest::storedEvent() const
+{
+    EventDBInfo filter;
+    filter.dealresult = -1;
+    EventDBInfo *rows = nullptr;
+    int count = 0;
+    EventDBInfo row;
+    if (SqlEventDatabase::instance()->getAlarmEvent(filter, &rows, count) >= 0 && count == 1)
+        row = rows[0];
+    else
+        qWarning("the alarm store holds %d rows", count);
+    SqlEventDatabase::instance()->freeBuffer(rows, count);
+    return row;
 }
 
 void EventDetailTest::show(EventDBInfo info)
@@ -308,9 +341,54 @@ void EventDetailTest::downloadJudgedByTheRecordersClock()
     m_alarmTime = QDateTime::fromSecsSinceEpoch(alarm);
     show(eventRow(5, 2));
 
+    saveAndCheckSpan(alarm - 60, alarm + 19);
+}
+
+void EventDetailTest::downloadFollowsTheRecordersLastWord_data()
+{
+    QTest::addColumn<int>("laterOffset"); // the recorder's clock against the computer's at the second alarm
+    QTest::addColumn<int>("late");        // seconds the second alarm was on its way
+    QTest::newRow("clock set back mid-connection") << 0 << 0;
+    QTest::newRow("late alarm") << 90 << 5;
+}
+
+// A recorder 90 s ahead tells its time on an alarm; then another alarm comes,
+// after the recorder was set back to the computer's time or late, and the
+// operator saves its minute 7 s after it arrived. The file is named for what
+// the recorder has recorded by then and holds it whole; a late alarm only
+// makes that shorter.
+void EventDetailTest::downloadFollowsTheRecordersLastWord()
+{
+    QFETCH(int, laterOffset);
+    QFETCH(int, late);
+    QVERIFY(BridgeFixture::configureRecorderClock(90));
+    alarmArrives(90, 0);
+    m_fixture->advance(30000);
+    QVERIFY(BridgeFixture::configureRecorderClock(laterOffset));
+    alarmArrives(laterOffset, late);
+    const qint64 alarm = PlayersFixture::now() + laterOffset - late;
+    m_fixture->advance(7000);
+    m_alarmTime = QDateTime::fromSecsSinceEpoch(alarm);
+    show(eventRow(5, 2));
+    saveAndCheckSpan(alarm - 60, alarm + 6);
+}
+
+void EventDetailTest::alarmArrives(int offset, int late)
+{
+    if (late == 0) {
+        QCOMPARE(VellixSim_injectAlarm(kSimDevices[0].address, kSimDevices[0].port, 2, 2, 1), 1);
+    } else {
+        const LogicMessage sentEarlier = motionAlarmStamped("1", 2, PlayersFixture::now() + offset - late);
+        QCOMPARE(VellixSim_injectRaw(&sentEarlier), 0);
+    }
+    m_fixture->simulator().settle();
+}
+
+void EventDetailTest::saveAndCheckSpan(qint64 start, qint64 end)
+{
+    QString folder;
+    GlobalDataCenter::instance()->getVideoFilePath(folder);
     QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
-    const qint64 start = alarm - 60;
-    const qint64 end = alarm + 19;
     const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     QCOMPARE(m_messages, QStringList{QStringLiteral("The recorder has recorded up to %1 only: the download keeps "
                                                     "%2 - %1.")
@@ -326,26 +404,27 @@ void EventDetailTest::downloadJudgedByTheRecordersClock()
                                 .arg(QDateTime::fromSecsSinceEpoch(start).toString(nameFormat),
                                      QDateTime::fromSecsSinceEpoch(end).toString(nameFormat)));
     const QVector<qint64> seconds = recordedSecondsOf(QDir(folder).filePath(files.first()));
-    QCOMPARE(seconds.size(), 80);
+    QCOMPARE(seconds.size(), int(end - start + 1));
     QCOMPARE(seconds.first(), start);
     QCOMPARE(seconds.last(), end);
 }
 
 void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole_data()
 {
-    QTest::addColumn<bool>("deviceLost"); // else the operator stops the save
-    QTest::addColumn<bool>("secondEnds"); // the second save runs to its end
-    QTest::newRow("device lost mid-save") << true << false;
-    QTest::newRow("stopped mid-save") << false << false;
-    QTest::newRow("saved whole") << false << true;
+    QTest::addColumn<QString>("road"); // what becomes of the second save
+    QTest::newRow("device lost mid-save") << "lost";
+    QTest::newRow("stopped mid-save") << "stopped";
+    QTest::newRow("another event shown mid-save") << "other event";
+    QTest::newRow("panel closed mid-save") << "closed";
+    QTest::newRow("saved whole") << "whole";
 }
 
 // The minute around an alarm saved a second time: the file saved first stays
 // whole until the new one is, and only a whole one replaces it.
 void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole()
 {
-    QFETCH(bool, deviceLost);
-    QFETCH(bool, secondEnds);
+    QFETCH(QString, road);
+    const bool secondEnds = road == QLatin1String("whole");
     QJsonObject site = QJsonDocument::fromJson(BridgeFixture::siteJson()).object();
     // 121 recorded seconds take 12 s to download.
     site.insert(QStringLiteral("downloadRate"), 10);
@@ -363,32 +442,142 @@ void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole()
     const QString saved = QDir(folder).filePath(files.first());
     QCOMPARE(recordedSecondsOf(saved).size(), 121);
 
+    // By the second save the recorder keeps ten seconds after the alarm no more:
+    // a replacement shows in what the file holds.
+    const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
+    QJsonArray devices = site.value(QStringLiteral("devices")).toArray();
+    QJsonObject recorder = devices.at(0).toObject();
+    recorder.insert(QStringLiteral("recording"),
+                    QJsonObject{{QStringLiteral("segments"),
+                                 QJsonObject{{QStringLiteral("2"), QJsonArray{QJsonArray{alarm - 600, alarm},
+                                                                              QJsonArray{alarm + 10, alarm + 600}}}}}});
+    devices.replace(0, recorder);
+    site.insert(QStringLiteral("devices"), devices);
+    QCOMPARE(VellixSim_configure(QJsonDocument(site).toJson(QJsonDocument::Compact).constData()), 0);
     QTest::mouseClick(save, Qt::LeftButton);
     QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 2);
     m_fixture->advance(3000);
     QVERIFY(m_panel->pane()->isRecordMarkShown());
     QCOMPARE(recordedSecondsOf(saved).size(), 121);
-    if (deviceLost) {
+    if (road == QLatin1String("lost")) {
         QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
         m_fixture->simulator().settle();
-    } else if (!secondEnds) {
+    } else if (road == QLatin1String("stopped")) {
         QTest::mouseClick(save, Qt::LeftButton);
+        m_fixture->simulator().settle();
+    } else if (road == QLatin1String("other event")) {
+        show(eventRow(6, 3));
+        m_fixture->simulator().settle();
+    } else if (road == QLatin1String("closed")) {
+        m_panel.reset();
         m_fixture->simulator().settle();
     } else {
         for (int step = 0; step < 100 && m_panel->pane()->isRecordMarkShown(); ++step)
             m_fixture->advance(500);
     }
-    QVERIFY(!m_panel->download().active);
+    QVERIFY(!m_panel || !m_panel->download().active);
     QCOMPARE(QDir(folder).entryList({QStringLiteral("*.dav")}, QDir::Files), files);
     const QVector<qint64> seconds = recordedSecondsOf(saved);
-    QCOMPARE(seconds.size(), 121);
-    QCOMPARE(seconds.first(), m_alarmTime.toSecsSinceEpoch() - 60);
+    QCOMPARE(seconds.size(), secondEnds ? 111 : 121);
+    QCOMPARE(seconds.first(), alarm - 60);
+    QCOMPARE(seconds.contains(alarm + 5), !secondEnds);
+    QCOMPARE(seconds.last(), alarm + 60);
     // Nothing half written is left anywhere in the folder.
     QDirIterator every(folder, {QStringLiteral("*.dav")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     QStringList left;
     while (every.hasNext())
         left << every.next();
     QCOMPARE(left, QStringList{saved});
+}
+
+// The finished file cannot take its name (a folder holds it): the operator is
+// told, what held the name stays as it was, and nothing is left in the staging folder.
+void EventDetailTest::aSaveThatCannotTakeItsPlaceIsTold()
+{
+    QString folder;
+    GlobalDataCenter::instance()->getVideoFilePath(folder);
+    show(eventRow(5, 2));
+    EventPlayback::Target target;
+    target.deviceId = 1;
+    target.channel = 2;
+    target.start = m_alarmTime.toSecsSinceEpoch() - 60;
+    target.end = m_alarmTime.toSecsSinceEpoch() + 60;
+    const QString name = StagedDownload::fileName(target);
+    const QString taken = QDir(folder).filePath(name);
+    QVERIFY(QDir().mkpath(taken));
+    QFile kept(QDir(taken).filePath(QStringLiteral("kept.txt")));
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("kept");
+    kept.close();
+
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    for (int step = 0; step < 200 && m_panel->pane()->isRecordMarkShown(); ++step)
+        m_fixture->advance(500);
+    QVERIFY(!m_panel->download().active);
+    QCOMPARE(m_messages, QStringList{QStringLiteral("The alarm recording could not be saved as %1; a file saved "
+                                                    "there before stays as it was.")
+                                         .arg(QDir::toNativeSeparators(taken))});
+    QVERIFY(QFileInfo(taken).isDir());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+    QCOMPARE(QDir(StagedDownload::stagingFolderOf(folder)).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A panel that starts removes what saves of a client that did not live to
+// finish left in the staging folder, and leaves a running save's file alone.
+void EventDetailTest::startSweepsWhatNoSaveOwns()
+{
+    QString folder;
+    GlobalDataCenter::instance()->getVideoFilePath(folder);
+    const QDir staging(StagedDownload::stagingFolderOf(folder));
+    QVERIFY(staging.mkpath(QStringLiteral(".")));
+    const auto leave = [&](const QString &name) {
+        QFile file(staging.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write("part") == 4;
+    };
+    QVERIFY(leave(QStringLiteral("1_1_20260101100000_20260101100200.dav")));
+    QVERIFY(leave(QStringLiteral("1_2_20260101100000_20260101100200.dav")));
+    // A running save holds its lock while the library writes.
+    QLockFile running(staging.filePath(QStringLiteral("1_2_20260101100000_20260101100200.dav.lock")));
+    running.setStaleLockTime(0);
+    QVERIFY(running.tryLock(0));
+    m_panel.reset();
+    m_panel = std::make_unique<EventDetailWidget>();
+    QCOMPARE(staging.entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("1_2_20260101100000_20260101100200.dav"),
+                          QStringLiteral("1_2_20260101100000_20260101100200.dav.lock")}));
+}
+
+// Another client saves the same minute into the same folder now: this one
+// says so and leaves that save's file as it is.
+void EventDetailTest::aSaveAnotherClientRunsIsLeftAlone()
+{
+    QString folder;
+    GlobalDataCenter::instance()->getVideoFilePath(folder);
+    show(eventRow(5, 2));
+    const QString name = QStringLiteral("1_1_%1_%2.dav")
+                             .arg(m_alarmTime.addSecs(-60).toString(QStringLiteral("yyyyMMddhhmmss")),
+                                  m_alarmTime.addSecs(60).toString(QStringLiteral("yyyyMMddhhmmss")));
+    const QDir staging(StagedDownload::stagingFolderOf(folder));
+    QVERIFY(staging.mkpath(QStringLiteral(".")));
+    QFile part(staging.filePath(name));
+    QVERIFY(part.open(QIODevice::WriteOnly));
+    part.write("part");
+    part.close();
+    QLockFile otherClient(staging.filePath(name) + QStringLiteral(".lock"));
+    otherClient.setStaleLockTime(0);
+    QVERIFY(otherClient.tryLock(0));
+
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_messages, QStringList{QStringLiteral("Another client is saving %1 now.")
+                                             .arg(QDir::toNativeSeparators(QDir(folder).filePath(name)))});
+    QVERIFY(!m_panel->download().active);
+    QVERIFY(!m_panel->pane()->isRecordMarkShown());
+    m_fixture->simulator().settle();
+    QVERIFY(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).isEmpty());
+    QVERIFY(part.open(QIODevice::ReadOnly));
+    QCOMPARE(part.readAll(), QByteArray("part"));
 }
 
 void EventDetailTest::watchdogCountsStallsInARow_data()
@@ -477,14 +666,8 @@ void EventDetailTest::actions()
                                                : m_panel->handleButton();
     button->click();
     QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList{message});
-    EventDBInfo filter;
-    filter.dealresult = -1;
-    EventDBInfo *rows = nullptr;
-    int count = 0;
-    QVERIFY(SqlEventDatabase::instance()->getAlarmEvent(filter, &rows, count) >= 0);
-    QCOMPARE(count, 1);
-    QCOMPARE((QList<int>{rows[0].alarmlevel, rows[0].dealresult, rows[0].dealstate, rows[0].marked}), stored);
-    SqlEventDatabase::instance()->freeBuffer(rows, count);
+    const EventDBInfo row = storedEvent();
+    QCOMPARE((QList<int>{row.alarmlevel, row.dealresult, row.dealstate, row.marked}), stored);
     QCOMPARE(ignored.size(), action == "ignore" ? 1 : 0);
     QCOMPARE(handOver.size(), 0);
     if (action == "update" && message.isEmpty()) {
@@ -492,6 +675,21 @@ void EventDetailTest::actions()
         QCOMPARE(m_panel->currentEvent().lastlevel, 3);
         QCOMPARE(m_panel->currentEvent().upgrade, 2);
     }
+}
+
+// A double click on the favourite button marks the event once; the second
+// press would take the mark back.
+void EventDetailTest::favoriteDoubleClickMarksOnce()
+{
+    EventDBInfo info = eventRow(0, 2);
+    QList<EventDBInfo *> batch{&info};
+    QVERIFY(SqlEventDatabase::instance()->batAddAlarmEvent(batch));
+    show(info);
+    QSignalSpy changed(m_panel.get(), &EventDetailWidget::onSignalRightChangeInfo);
+    RowButtons::doubleClickAt(m_panel->favoriteButton(), m_panel->favoriteButton()->rect().center(), false);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(m_panel->favoriteButton()->isChecked());
+    QCOMPARE(storedEvent().favorate, 1);
 }
 
 QTEST_MAIN(EventDetailTest)

@@ -101,6 +101,7 @@ private slots:
     void handledRowLeavesOnlyAFilteredSearch();
     void selectedNumberReads_data();
     void selectedNumberReads();
+    void emptyStarReadsOnTheSelection();
 
 private:
     void click(LeftEventListWidget::PageButton button) { m_table->pageButton(button)->click(); }
@@ -324,6 +325,40 @@ void EventTableTest::selectedNumberReads()
         QVERIFY2(contrast >= TextContrast::ReadableRatio,
                  qPrintable(QStringLiteral("row %1: %2:1").arg(row).arg(contrast, 0, 'f', 2)));
     }
+}
+
+// An empty star (no favourite) reads on the selected row's green as on the
+// others, whether the operator's click or the keyboard moved the selection.
+void EventTableTest::emptyStarReadsOnTheSelection()
+{
+    QList<int> ids;
+    for (int i = 0; i < 3; ++i)
+        ids << EventStoreFixture::storedEvent(1).id;
+    setColumn(ids, "marked");
+    qApp->setStyleSheet(loadStyleSheet());
+    m_table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_table.get()));
+    m_table->TopFixedMarkedAlarm();
+    QTableWidget *table = m_table->table();
+    QCOMPARE(table->rowCount(), 3);
+    const auto starContrast = [table](int row) {
+        auto *star = qobject_cast<ToggleButton *>(table->cellWidget(row, 7));
+        if (!star || star->isChecked())
+            return 0.0;
+        const QImage shown = table->viewport()->grab().toImage();
+        const QRect icon(QPoint(0, 0), star->iconSize());
+        const QRect at = icon.translated(star->rect().center() - icon.center())
+                             .translated(star->mapTo(table->viewport(), QPoint(0, 0)));
+        return TextFit::renderedContrast(shown, at);
+    };
+    const double unselected = starContrast(1);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 1)).center());
+    QTRY_VERIFY(table->selectionModel()->isRowSelected(1, QModelIndex()));
+    QVERIFY2(starContrast(1) >= 3.0, qPrintable(QStringLiteral("clicked row: %1:1").arg(starContrast(1), 0, 'f', 2)));
+    table->selectRow(2);
+    QVERIFY2(starContrast(2) >= 3.0, qPrintable(QStringLiteral("row selected next: %1:1").arg(starContrast(2), 0, 'f', 2)));
+    // The row left again shows the star as before.
+    QCOMPARE(starContrast(1), unselected);
 }
 
 QTEST_MAIN(EventTableTest)

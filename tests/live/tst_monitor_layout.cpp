@@ -15,6 +15,7 @@
 #include "live/RealMonitorWidget.h"
 #include "live/RealVideoWidget.h"
 #include "live/RightToolWidget.h"
+#include "live/Slider.h"
 #include "videogrid/AddViewWidget.h"
 #include "videogrid/DeviceTree.h"
 #include "videogrid/RealCtrlBar.h"
@@ -30,7 +31,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
 #include <QScreen>
+#include <QSlider>
+#include <QSvgRenderer>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTranslator>
@@ -70,6 +74,8 @@ private slots:
     void addViewOpensInTheMiddleOfTheScreen();
     void addViewReadsInEverySkin_data();
     void addViewReadsInEverySkin();
+    void lensPicturesShowWhole_data();
+    void lensPicturesShowWhole();
 
 private:
     // One area per language (the panel's tab texts are translated as it is built).
@@ -275,6 +281,71 @@ void TestMonitorLayout::addViewReadsInEverySkin()
     }
     dialog->cancelButton()->click();
     QTRY_VERIFY(!dialog);
+}
+
+void TestMonitorLayout::lensPicturesShowWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("row");
+    const char *rows[] = {"iris", "focus", "zoom"};
+    for (int row = 0; row < 3; ++row) {
+        QTest::addRow("%s, default size", rows[row]) << kDefaultArea << row;
+        QTest::addRow("%s, maximised", rows[row]) << kMaximisedArea << row;
+    }
+}
+
+// The PTZ page's lens rows (iris, focus, zoom) as the operator sees them: each
+// picture whole, its round edge from top to bottom inside its row.
+void TestMonitorLayout::lensPicturesShowWhole()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, row);
+    RealMonitorWidget &area = areaIn(false, size);
+    MonitorWidget *live = area.livePage();
+    live->tabs()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const QList<Slider *> lenses = live->ptzPanel()->findChildren<Slider *>();
+    QCOMPARE(lenses.size(), 3);
+    QSlider *lens = lenses.at(row)->lensSlider();
+    QVERIFY(lens->isVisible());
+    const char *pictures[] = {":/ptz/ptz_aperture", ":/ptz/ptz_focus", ":/ptz/ptz_zoom"};
+    QSvgRenderer svg(QString::fromLatin1(pictures[row]));
+    QVERIFY(svg.isValid());
+    QImage alone(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    alone.fill(Qt::transparent);
+    QPainter painter(&alone);
+    svg.render(&painter);
+    painter.end();
+    // The picture's opaque pixels stand somewhere in the row as they are in
+    // the picture itself: not cut, not shifted against a repeat of itself.
+    const QImage picture = alone.convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = lens->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto close = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) < 16 && qAbs(qGreen(a) - qGreen(b)) < 16 && qAbs(qBlue(a) - qBlue(b)) < 16;
+    };
+    int opaque = 0;
+    int best = 0;
+    for (int dy = 0; dy + picture.height() <= shown.height(); ++dy) {
+        for (int dx = 0; dx + picture.width() <= shown.width(); ++dx) {
+            int same = 0;
+            opaque = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (qAlpha(picture.pixel(x, y)) < 255)
+                        continue;
+                    ++opaque;
+                    if (close(picture.pixel(x, y), shown.pixel(dx + x, dy + y)))
+                        ++same;
+                }
+            }
+            best = qMax(best, same);
+        }
+    }
+    QVERIFY(opaque > 0);
+    QVERIFY2(best * 100 >= opaque * 98, qPrintable(QStringLiteral("at best %1 of the picture's %2 pixels show, in a row %3 px high")
+                                                        .arg(best)
+                                                        .arg(opaque)
+                                                        .arg(shown.height())));
 }
 
 QTEST_MAIN(TestMonitorLayout)

@@ -165,6 +165,17 @@ bool shownOnScreen(QWidget &page)
     return QTest::qWaitForWindowExposed(&page);
 }
 
+// The linkage page on the screen with these channels ticked in its tree, in
+// that order; false unless its table lists them so.
+bool shownWithLinks(LinkageSetWidget &page, const QList<int> &channels)
+{
+    if (!shownOnScreen(page))
+        return false;
+    for (int channel : channels)
+        tick(page.tree(), itemOf(page.tree(), channel));
+    return page.tablePart()->rowChannels() == channels;
+}
+
 } // namespace
 
 void PlanWizardTest::offeredAlarmTypes_data()
@@ -552,11 +563,8 @@ void PlanWizardTest::linkRowWordDeletes()
     EngineFolder folder;
     makeSite(3);
     LinkageSetWidget page;
-    QVERIFY(shownOnScreen(page));
+    QVERIFY(shownWithLinks(page, {101, 102}));
     GroupPosTree *tree = page.tree();
-    tick(tree, itemOf(tree, 101));
-    tick(tree, itemOf(tree, 102));
-    QCOMPARE(page.tablePart()->rowChannels(), (QList<int>{101, 102}));
     auto *buttons = qobject_cast<OperatorGroupButton *>(page.tablePart()->table()->cellWidget(0, 3));
     QVERIFY(buttons);
     QVERIFY(buttons->deleteButton()->isVisible());
@@ -588,11 +596,8 @@ void PlanWizardTest::linkRowDoubleClickDeletesOne()
     EngineFolder folder;
     makeSite(3);
     LinkageSetWidget page;
-    QVERIFY(shownOnScreen(page));
+    QVERIFY(shownWithLinks(page, {101, 102, 103}));
     GroupPosTree *tree = page.tree();
-    for (int channel : {101, 102, 103})
-        tick(tree, itemOf(tree, channel));
-    QCOMPARE(page.tablePart()->rowChannels(), (QList<int>{101, 102, 103}));
     auto *buttons = qobject_cast<OperatorGroupButton *>(page.tablePart()->table()->cellWidget(0, 3));
     QVERIFY(buttons);
     RowButtons::doubleClickTheWord(buttons->deleteButton(), settleBetween);
@@ -634,13 +639,9 @@ void PlanWizardTest::linkRowKeysStayOnTheHighlightedRow()
     EngineFolder folder;
     makeSite(3);
     LinkageSetWidget page;
-    QVERIFY(shownOnScreen(page));
-    GroupPosTree *tree = page.tree();
-    for (int channel : {101, 102, 103})
-        tick(tree, itemOf(tree, channel));
+    QVERIFY(shownWithLinks(page, {101, 102, 103}));
     LinkageSetTableWidget *links = page.tablePart();
     QTableWidget *table = links->table();
-    QCOMPARE(links->rowChannels(), (QList<int>{101, 102, 103}));
     const auto wordOf = [&](int r, int w) -> QWidget * {
         if (w == 0)
             return links->recordBox(r);

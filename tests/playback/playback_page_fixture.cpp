@@ -121,6 +121,18 @@ void addReleaseAndSpanRows(const char *ignores, const char *honours)
     }
 }
 
+bool downloadAll(PlaybackWidget *page, PlayersFixture &fixture)
+{
+    VideoDownloadWidget *downloads = page->deviceSearch()->downloadWidget();
+    if (!downloads->isVisible())
+        QTest::mouseClick(page->deviceSearch()->downButton(), Qt::LeftButton);
+    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
+    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
+    for (int step = 0; step < 120 && finished.isEmpty(); ++step)
+        fixture.advance(500);
+    return !finished.isEmpty();
+}
+
 } // namespace PlaybackPage
 
 using namespace PlaybackPage;
@@ -275,14 +287,7 @@ QList<int> PlaybackPageCase::searchRequests()
 
 bool PlaybackPageCase::downloadAll()
 {
-    VideoDownloadWidget *downloads = m_page->deviceSearch()->downloadWidget();
-    if (!downloads->isVisible())
-        QTest::mouseClick(m_page->deviceSearch()->downButton(), Qt::LeftButton);
-    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
-    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
-    for (int step = 0; step < 120 && finished.isEmpty(); ++step)
-        m_fixture->advance(500);
-    return !finished.isEmpty();
+    return PlaybackPage::downloadAll(m_page.get(), *m_fixture);
 }
 
 bool PlaybackPageCase::runUntil(const std::function<bool()> &done, int maxMs, int stepMs)

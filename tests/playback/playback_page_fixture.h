@@ -138,6 +138,10 @@ public:
     int count = 0;
 };
 
+// Opens the page's download window with its button when it is hidden, starts
+// every task and lets the simulator run until one more download has finished.
+bool downloadAll(PlaybackWidget *page, PlayersFixture &fixture);
+
 } // namespace PlaybackPage
 
 // The base of the page test classes: each calls initPage() from its init()

@@ -2,6 +2,7 @@
 
 #include "TestDataFolder.h"
 #include "db/SqlNlogDatabase.h"
+#include "playback/DownloadFinishedWidget.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 PlayersFixture::PlayersFixture() : m_folder(std::make_unique<TestDataFolder>())
@@ -105,4 +107,20 @@ void BoxAnswerer::answer(YMessageBox *box)
         }
     }
     box->close();
+}
+
+QString refusedAsListed(const DownloadFinishedWidget *page, const QString &file)
+{
+    const QAbstractItemModel *rows = page->table()->model();
+    for (int row = 0; row < page->rowCount(); ++row) {
+        if (page->rowAt(row).path != file)
+            continue;
+        // The channel, then the span: the row's second and third cells.
+        const QString shown =
+            QStringLiteral("%1 %2").arg(rows->index(row, 1).data().toString(), rows->index(row, 2).data().toString());
+        return QStringLiteral("The span %1 is downloaded already. Delete it from the downloaded list to download it "
+                              "again.")
+            .arg(shown.trimmed());
+    }
+    return QString();
 }

@@ -58,3 +58,10 @@ private:
     QString m_button;
     ModalBoxWatch m_watch;
 };
+
+class DownloadFinishedWidget;
+
+// The refusal to download again a span the downloaded list holds in that file,
+// naming it as its row shows it: the channel, then the span. Empty when no row
+// holds the file.
+QString refusedAsListed(const DownloadFinishedWidget *page, const QString &file);

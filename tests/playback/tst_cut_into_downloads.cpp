@@ -168,13 +168,7 @@ void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor()
     // The operator downloads it a few minutes later, when the recorder has
     // recorded on.
     m_fixture->advance(3 * 60 * 1000);
-    QTest::mouseClick(m_page->deviceSearch()->downButton(), Qt::LeftButton);
-    QTRY_VERIFY(downloads->isVisible());
-    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
-    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
-    for (int step = 0; step < 120 && finished.isEmpty(); ++step)
-        m_fixture->advance(500);
-    QCOMPARE(finished.count(), 1);
+    QVERIFY(PlaybackPage::downloadAll(m_page.get(), *m_fixture));
 
     // Listed under the name of the span it holds, and holding every second of it.
     const QString file = folder + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
@@ -187,9 +181,8 @@ void TestCutIntoDownloads::downloadHoldsTheSpanItIsNamedFor()
 
     // The same cut at once: judged by the span it is shortened to, which is
     // downloaded, and the operator is told both.
-    const QString refused = QStringLiteral("The span %1 is downloaded already. Delete it from the downloaded list "
-                                           "to download it again.")
-                                .arg(DownloadTaskList::baseName(task));
+    const QString refused = refusedAsListed(downloads->finishedWidget(), file);
+    QVERIFY(!refused.isEmpty());
     {
         BoxAnswerer again;
         QVERIFY(cutWithTheHandles(start, endX).first.isValid());
@@ -312,13 +305,7 @@ void TestCutIntoDownloads::cutStartingBeforeItsRecordingIsTold()
     QCOMPARE(told.texts.last(), QStringLiteral("The records found begin at %1: the download keeps %1 - %2.")
                                     .arg(task.start.toString(format), task.end.toString(format)));
 
-    QTest::mouseClick(m_page->deviceSearch()->downButton(), Qt::LeftButton);
-    QTRY_VERIFY(downloads->isVisible());
-    QSignalSpy finished(downloads, &VideoDownloadWidget::onSignalFinishedTask);
-    QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);
-    for (int step = 0; step < 120 && finished.isEmpty(); ++step)
-        m_fixture->advance(500);
-    QCOMPARE(finished.count(), 1);
+    QVERIFY(PlaybackPage::downloadAll(m_page.get(), *m_fixture));
     const QVector<qint64> seconds =
         recordedSecondsOf(folder + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav"));
     QCOMPARE(seconds.size(), int(task.start.secsTo(task.end)) + 1);

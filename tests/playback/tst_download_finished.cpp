@@ -45,6 +45,7 @@ private slots:
     void cleanup();
     void emptyListShowsZero();
     void rowsShowChannelNames();
+    void rowsShowTheirSpans();
     void missingFileKeepsRow_data();
     void missingFileKeepsRow();
     void playsTheDownload();
@@ -56,7 +57,8 @@ private slots:
 
 private:
     // Stores a finished download and, when asked, its file in the folder.
-    void addDownload(const QString &name, int channel, bool withFile, const QString &storedPath = QString());
+    void addDownload(const QString &name, int channel, bool withFile, const QString &storedPath = QString(),
+                     qint64 start = 0, int seconds = 60);
     void click(PushButton *button);
 
     std::unique_ptr<PlayersFixture> m_fixture;
@@ -84,13 +86,14 @@ void TestDownloadFinished::cleanup()
     GlobalDataCenter::release();
 }
 
-void TestDownloadFinished::addDownload(const QString &name, int channel, bool withFile, const QString &storedPath)
+void TestDownloadFinished::addDownload(const QString &name, int channel, bool withFile, const QString &storedPath,
+                                       qint64 start, int seconds)
 {
     VideoDownDBInfo row;
     qstrncpy(row.name, name.toLocal8Bit().constData(), sizeof(row.name));
     qstrncpy(row.time, "2020-05-01 09:31:00", sizeof(row.time));
-    row.start = 1588320000 + storedRows();
-    row.stop = row.start + 60;
+    row.start = int(start > 0 ? start : 1588320000 + storedRows());
+    row.stop = row.start + seconds;
     row.devid = 1;
     row.chanid = channel;
     const QString path = storedPath.isEmpty() ? m_folder + QLatin1Char('/') + name + QLatin1String(".dav") : storedPath;
@@ -123,7 +126,52 @@ void TestDownloadFinished::rowsShowChannelNames()
     const QAbstractItemModel *model = m_page->table()->model();
     QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("channel 1"));
     QCOMPARE(model->index(1, 1).data().toString(), QString());
-    QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("2020-05-01 09:31:00"));
+    QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("2020-05-01 09:31:00"));
+}
+
+// Two downloads of one channel differ by the span each holds: every row shows
+// it, read back from the store and for a download appended as it finishes.
+void TestDownloadFinished::rowsShowTheirSpans()
+{
+    const QDateTime start(QDate(2020, 5, 1), QTime(9, 30));
+    addDownload(QStringLiteral("1_0_a"), 1, true, QString(), start.toSecsSinceEpoch(), 65);
+    addDownload(QStringLiteral("1_0_b"), 1, true, QString(), start.addSecs(3600).toSecsSinceEpoch(), 60);
+    m_page->loadDownloaded();
+    FinishedDownload appended;
+    appended.id = 99;
+    appended.devid = 1;
+    appended.chanid = 1;
+    appended.name = QStringLiteral("1_0_c");
+    appended.time = QStringLiteral("2020-05-02 08:00:00");
+    appended.path = m_folder + QStringLiteral("/1_0_c.dav");
+    appended.start = QDateTime(QDate(2020, 5, 1), QTime(23, 59)).toSecsSinceEpoch();
+    appended.stop = appended.start + 120;
+    m_page->appendDownloaded(appended);
+    const QAbstractItemModel *model = m_page->table()->model();
+    QCOMPARE(m_page->rowCount(), 3);
+    QStringList spans;
+    for (int row = 0; row < 3; ++row)
+        spans << model->index(row, 2).data().toString();
+    QCOMPARE(spans, (QStringList{QString::fromUtf8("2020-05-01 09:30:00 \u2013 09:31:05"),
+                                 QString::fromUtf8("2020-05-01 10:30:00 \u2013 10:31:00"),
+                                 QString::fromUtf8("2020-05-01 23:59:00 \u2013 2020-05-02 00:01:00")}));
+    // Each span and finish time reads whole in its cell at the window's width,
+    // broken over the row's lines where one does not hold it.
+    QTableView *table = m_page->table();
+    const QFontMetrics metrics(table->font());
+    for (int row = 0; row < 3; ++row) {
+        for (int column : {2, 3}) {
+            const QString text = model->index(row, column).data().toString();
+            const QRect cell = table->visualRect(model->index(row, column)).adjusted(3, 1, -3, -1);
+            const QRect needed = metrics.boundingRect(cell, Qt::AlignCenter | Qt::TextWordWrap, text);
+            QVERIFY2(cell.contains(needed), qPrintable(QStringLiteral("%1 needs %2x%3 px, its cell has %4x%5")
+                                                           .arg(text)
+                                                           .arg(needed.width())
+                                                           .arg(needed.height())
+                                                           .arg(cell.width())
+                                                           .arg(cell.height())));
+        }
+    }
 }
 
 void TestDownloadFinished::missingFileKeepsRow_data()

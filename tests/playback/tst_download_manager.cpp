@@ -8,6 +8,7 @@
 #include "EnterOnBoxes.h"
 #include "players_fixture.h"
 #include "DownloadedSeconds.h"
+#include "SystemLogRows.h"
 #include "text_fit_fixture.h"
 #include "widgets/PushButton.h"
 #include "widgets/TextContrast.h"
@@ -32,14 +33,7 @@ QList<SysLogDBInfo> logRows(int type)
 {
     SysLogDBInfo filter;
     filter.type = type;
-    SysLogDBInfo *rows = nullptr;
-    int count = 0;
-    SqlNlogDatabase::instance()->getSystemLog(filter, &rows, count);
-    QList<SysLogDBInfo> list;
-    for (int i = 0; i < count; ++i)
-        list << rows[i];
-    SqlNlogDatabase::instance()->freeBuffer(rows, count);
-    return list;
+    return systemLogRows(filter);
 }
 
 QList<VideoDownDBInfo> downloadRows()
@@ -133,6 +127,10 @@ private slots:
     void offlineDeviceKeepsPartialFileAndResumes();
     void startAllBringsPausedTasksBack_data();
     void startAllBringsPausedTasksBack();
+    void lossNoticeCountsWhatStillWaits_data();
+    void lossNoticeCountsWhatStillWaits();
+    void overallBarKeepsWhatPausedDownloadsReached_data();
+    void overallBarKeepsWhatPausedDownloadsReached();
     void startOfOfflineDevicePostsNothing();
     void refusedStartBringsStartBack();
     void deletedDeviceLeavesNoRows();
@@ -160,6 +158,10 @@ private:
     void click(PushButton *button);
     // Whether the window takes the span as a new task.
     bool added(TaskDownInfo span);
+    // The simulated device 1 drops off the network, and the client hears of it.
+    bool loseDevice();
+    // Device 1 answers again and the client has logged in to it again.
+    bool bringDeviceBack();
 
     std::unique_ptr<PlayersFixture> m_fixture;
     std::unique_ptr<VideoDownloadWidget> m_window;
@@ -207,6 +209,24 @@ bool TestDownloadManager::runUntil(const std::function<bool()> &done, int steps)
     for (int step = 0; step < steps && !done(); ++step)
         m_fixture->advance(250);
     return done();
+}
+
+bool TestDownloadManager::loseDevice()
+{
+    if (VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0) != 0)
+        return false;
+    VellixSim_waitIdle(5000);
+    m_fixture->simulator().settle();
+    return true;
+}
+
+bool TestDownloadManager::bringDeviceBack()
+{
+    if (VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1) != 0)
+        return false;
+    m_fixture->bridge()->reloginDevices();
+    m_fixture->simulator().settle();
+    return m_fixture->bridge()->getDeviceStatus(1) == 1;
 }
 
 void TestDownloadManager::click(PushButton *button)
@@ -390,9 +410,7 @@ void TestDownloadManager::offlineDeviceKeepsPartialFileAndResumes()
     }
     m_window->onSlotStartAll();
     QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 20; }));
-    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
-    VellixSim_waitIdle(5000);
-    m_fixture->simulator().settle();
+    QVERIFY(loseDevice());
     QCOMPARE(m_window->tasks().count(), running);
     QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Paused);
     QCOMPARE(m_window->noticeText(), told);
@@ -400,10 +418,7 @@ void TestDownloadManager::offlineDeviceKeepsPartialFileAndResumes()
         return;
     QVERIFY(trailerOf(fileOf(a1)).startsWith("VXDAV:1"));
 
-    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
-    m_fixture->bridge()->reloginDevices();
-    m_fixture->simulator().settle();
-    QCOMPARE(m_fixture->bridge()->getDeviceStatus(1), 1);
+    QVERIFY(bringDeviceBack());
     m_window->onSlotSingleStartTask(a1, true);
     QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
     QVERIFY(runUntil([&] { return finished.size() == 1; }));
@@ -438,14 +453,10 @@ void TestDownloadManager::startAllBringsPausedTasksBack()
     click(rows->operatorOf(1)->startButton());
     QVERIFY(runUntil([&] { return m_window->tasks().at(1).progress > 20; }));
     if (deviceLost) {
-        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
-        m_fixture->simulator().settle();
+        QVERIFY(loseDevice());
         QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 1 download was paused, "
                                                         "start it again later."));
-        QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
-        m_fixture->bridge()->reloginDevices();
-        m_fixture->simulator().settle();
-        QCOMPARE(m_fixture->bridge()->getDeviceStatus(1), 1);
+        QVERIFY(bringDeviceBack());
     } else {
         rows->makeVisibleRowControls();
         click(rows->operatorOf(1)->pauseButton());
@@ -472,15 +483,120 @@ void TestDownloadManager::startAllBringsPausedTasksBack()
     QCOMPARE(recordedSecondsOf(fileOf(a2)).size(), 1201);
 }
 
+void TestDownloadManager::lossNoticeCountsWhatStillWaits_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("one started by its row") << "row start";
+    QTest::newRow("one cancelled by its row") << "row cancel";
+    QTest::newRow("start all") << "start all";
+    QTest::newRow("device deleted") << "deleted";
+}
+
+// Two downloads of a device run on two channels when the device is lost: the
+// notice counts those still paused as each of them runs again or goes.
+void TestDownloadManager::lossNoticeCountsWhatStillWaits()
+{
+    QFETCH(QString, road);
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    TaskDownInfo b1 = task(2, 7200, 3600);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(b1);
+    m_window->onSlotStartAll();
+    QVERIFY(runUntil([&] { return m_window->tasks().at(1).progress > 10; }));
+    QVERIFY(loseDevice());
+    QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 2 downloads were paused, "
+                                                    "start them again later."));
+    QVERIFY(bringDeviceBack());
+    // Back online, nothing has run again yet.
+    QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 2 downloads were paused, "
+                                                    "start them again later."));
+
+    DownloadDetailWidget *rows = m_window->detailWidget();
+    rows->makeVisibleRowControls();
+    BoxAnswerer answerer(QStringLiteral("Yes"));
+    if (road == QLatin1String("start all") || road == QLatin1String("deleted")) {
+        if (road == QLatin1String("start all"))
+            QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
+        else
+            emit m_fixture->bridge()->signalDeleteDevice(1);
+        QCOMPARE(m_window->noticeText(), QString());
+        return;
+    }
+    click(road == QLatin1String("row start") ? rows->operatorOf(0)->startButton() : rows->operatorOf(0)->cancelButton());
+    QCOMPARE(m_window->noticeText(),
+             QStringLiteral("1 download of the device device 1 is still paused: start it again."));
+    // The last of them runs again: nothing is left to tell.
+    rows->makeVisibleRowControls();
+    const int last = m_window->tasks().indexOf(b1);
+    QVERIFY(last >= 0);
+    click(rows->operatorOf(last)->startButton());
+    QCOMPARE(m_window->tasks().at(last).state, DownloadTaskList::State::Running);
+    QCOMPARE(m_window->noticeText(), QString());
+}
+
+void TestDownloadManager::overallBarKeepsWhatPausedDownloadsReached_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("operator's pause") << "pause";
+    QTest::newRow("device lost") << "lost";
+    QTest::newRow("gives way to its channel's other download") << "give way";
+}
+
+// A download paused at some per cent keeps its partial file: the overall bar
+// keeps counting it until it runs again, when the device writes it anew.
+void TestDownloadManager::overallBarKeepsWhatPausedDownloadsReached()
+{
+    QFETCH(QString, road);
+    TaskDownInfo a1 = task(1, 7200, 3600);
+    TaskDownInfo a2 = task(1, 3600, 600);
+    m_window->newDownloadTask(a1);
+    DownloadDetailWidget *rows = m_window->detailWidget();
+    rows->makeVisibleRowControls();
+    click(rows->operatorOf(0)->startButton());
+    QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress >= 30; }));
+    const int reached = m_window->tasks().at(0).progress;
+    QTRY_COMPARE(rows->overallBarValue(), reached);
+    int rowCount = 1;
+    if (road == QLatin1String("pause")) {
+        rows->makeVisibleRowControls();
+        click(rows->operatorOf(0)->pauseButton());
+    } else if (road == QLatin1String("lost")) {
+        QVERIFY(loseDevice());
+    } else {
+        m_window->newDownloadTask(a2);
+        rowCount = 2;
+        m_window->onSlotSingleStartTask(a2, true);
+    }
+    m_fixture->advance(250);
+    const int paused = m_window->tasks().indexOf(a1);
+    QCOMPARE(m_window->tasks().at(paused).state, DownloadTaskList::State::Paused);
+    // Its row says it is paused, as before.
+    QCOMPARE(m_window->tasks().at(paused).progress, 0);
+    const int other = rowCount == 2 ? m_window->tasks().at(1 - paused).progress : 0;
+    const int expected = int(((reached + other) * 100 + rowCount * 50) / (rowCount * 100));
+    // The bar is set once the notices of the moment are handled.
+    QCoreApplication::processEvents();
+    QCOMPARE(rows->overallBarValue(), expected);
+    QVERIFY(expected > 0);
+    if (road != QLatin1String("pause"))
+        return;
+    // Started again, it is written anew: the bar follows what it now reports.
+    rows->makeVisibleRowControls();
+    click(rows->operatorOf(paused)->startButton());
+    m_fixture->advance(250);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->tasks().at(paused).state, DownloadTaskList::State::Running);
+    QVERIFY(m_window->tasks().at(paused).progress < reached);
+    QCOMPARE(rows->overallBarValue(), m_window->tasks().at(paused).progress);
+}
+
 void TestDownloadManager::startOfOfflineDevicePostsNothing()
 {
     TaskDownInfo a1 = task(1, 7200, 600);
     TaskDownInfo b1 = task(2, 7200, 600);
     m_window->newDownloadTask(a1);
     m_window->newDownloadTask(b1);
-    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
-    VellixSim_waitIdle(5000);
-    m_fixture->simulator().settle();
+    QVERIFY(loseDevice());
     BridgeFixture::clearLog();
     BoxAnswerer answerer;
     m_window->onSlotStartAll();
@@ -722,14 +838,13 @@ void TestDownloadManager::refusalFollowsTheFinishedList()
     QCOMPARE(page->rowCount(), 2);
     QVERIFY(!added(a1));
     QVERIFY(!added(b1));
-    const QString refused = QStringLiteral("The span %1 is downloaded already. Delete it from the downloaded list to "
-                                           "download it again.");
+    // Each refusal names the span as the list's row shows it.
+    const QString refusedA = refusedAsListed(page, fileOf(a1));
+    const QString refusedB = refusedAsListed(page, fileOf(b1));
+    QVERIFY(!refusedA.isEmpty() && !refusedB.isEmpty());
     QCOMPARE(answerer.texts,
-             (QStringList{refused.arg(DownloadTaskList::baseName(a1)), refused.arg(DownloadTaskList::baseName(b1)),
-                          QStringLiteral("Are you sure to delete this download?"),
-                          refused.arg(DownloadTaskList::baseName(a1)),
-                          QStringLiteral("Are you sure to delete all downloads?"),
-                          refused.arg(DownloadTaskList::baseName(a1)), refused.arg(DownloadTaskList::baseName(b1))}));
+             (QStringList{refusedA, refusedB, QStringLiteral("Are you sure to delete this download?"), refusedA,
+                          QStringLiteral("Are you sure to delete all downloads?"), refusedA, refusedB}));
 }
 
 void TestDownloadManager::rowsTellWhyTheyWait()

@@ -66,6 +66,8 @@ private slots:
     void nextQueuedSkipsPausedAndRunning();
     void takeDeviceLeavesOtherDevices();
     void fileNameOfTask();
+    void spanAsTheListsShowIt_data();
+    void spanAsTheListsShowIt();
 };
 
 void TestDownloadTasks::addKeepsChannelsTogether_data()
@@ -159,6 +161,28 @@ void TestDownloadTasks::fileNameOfTask()
     info.start = QDateTime(QDate(2020, 5, 1), QTime(8, 0));
     info.end = QDateTime(QDate(2020, 5, 1), QTime(9, 30));
     QCOMPARE(DownloadTaskList::baseName(info), QStringLiteral("12_2_20200501080000_20200501093000"));
+}
+
+void TestDownloadTasks::spanAsTheListsShowIt_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<QString>("shown");
+    const QDate day(2020, 5, 1);
+    QTest::newRow("within a day") << QDateTime(day, QTime(9, 30)) << QDateTime(day, QTime(9, 31, 5))
+                                  << QString::fromUtf8("2020-05-01 09:30:00 \u2013 09:31:05");
+    QTest::newRow("over midnight") << QDateTime(day, QTime(23, 59, 30)) << QDateTime(day.addDays(1), QTime(0, 0, 30))
+                                   << QString::fromUtf8("2020-05-01 23:59:30 \u2013 2020-05-02 00:00:30");
+    QTest::newRow("one second") << QDateTime(day, QTime(0, 0)) << QDateTime(day, QTime(0, 0))
+                                << QString::fromUtf8("2020-05-01 00:00:00 \u2013 00:00:00");
+}
+
+void TestDownloadTasks::spanAsTheListsShowIt()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    QFETCH(QString, shown);
+    QCOMPARE(DownloadTaskList::spanText(start.toSecsSinceEpoch(), end.toSecsSinceEpoch()), shown);
 }
 
 QTEST_APPLESS_MAIN(TestDownloadTasks)

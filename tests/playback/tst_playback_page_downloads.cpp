@@ -206,10 +206,7 @@ void TestPlaybackPageDownloads::cuttingADownloadedSpanAgainKeepsItsFile()
     {
         BoxAnswerer answerer;
         cutAt(onBar);
-        QCOMPARE(answerer.texts,
-                 QStringList{QStringLiteral("The span %1 is downloaded already. Delete it from the downloaded "
-                                            "list to download it again.")
-                                 .arg(DownloadTaskList::baseName(task))});
+        QCOMPARE(answerer.texts, QStringList{refusedAsListed(downloads->finishedWidget(), file)});
     }
     QVERIFY(downloads->tasks().isEmpty());
     QTest::mouseClick(downloads->detailWidget()->startAllButton(), Qt::LeftButton);

@@ -298,15 +298,18 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     }
     if (road == QLatin1String("device drop")) {
         // The device keeps quiet after the cancel, then goes away before the
-        // query went out.
+        // query went out. Never sent on the lost connection, it goes out
+        // now, and the window says what the library's empty answer means.
         QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
         m_fixture->advance(1500);
         QCOMPARE(CCommon::Instance()->getDeviceStatus(1) == 1, false);
         QVERIFY(!m_page->records().hasWaitingQueries());
-        QVERIFY(!m_page->isSearching());
+        QTRY_VERIFY(!m_page->isSearching());
         QVERIFY(!m_page->busyOverlay()->isVisible());
-        QCOMPARE(BridgeFixture::requests(501).size(), 4);
+        QCOMPARE(BridgeFixture::requests(501).size(), 5);
         QCOMPARE(m_page->wndRecordCount(1), 0);
+        QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), QStringLiteral("The device is offline!"));
+        QVERIFY(m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
         return;
     }
     if (road == QLatin1String("tab switch")) {

@@ -88,6 +88,7 @@ private slots:
     void cancelledSearchHoldsNoLaterSearchBack_data();
     void cancelledSearchHoldsNoLaterSearchBack();
     void waitingQueriesGoWithAResetACancelOrTheirDevice();
+    void anEndedConnectionTakesOnlyWhatWentOutOnIt();
     void cancelledSearchFencedOnAFreeChannel();
     void daysOfARecord_data();
     void daysOfARecord();
@@ -282,14 +283,14 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     QVERIFY(!model.hasWaitingQueries());
     QCOMPARE(model.pendingQueries(), 0);
 
-    // Another device went away: its sent query is answered no more, and the
-    // next query of that channel goes out at once; this device's waiting
-    // query stays.
+    // Another device's connection ended: its sent query is answered no more,
+    // and the next query of that channel goes out at once; this device's
+    // waiting query stays.
     model.reset();
     model.addQuery(bind(3, 5, 1));
     model.addQuery(bind(4, 3, 2));
     QVERIFY(model.queryWaits(4));
-    model.connectionEnded(5);
+    model.connectionEnded(5, 1);
     QVERIFY(model.queryWaits(4));
     QCOMPARE(model.pendingQueries(), 1);
     // Nothing of the lost session comes after the news of its loss.
@@ -297,17 +298,65 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     model.addQuery(bind(3, 5, 1));
     QVERIFY(!model.queryWaits(3));
 
-    // Its device went away while it waits.
+    // Its device deleted while it waits.
     model.reset();
     model.addQuery(bind(1, 3, 2));
     QVERIFY(model.queryWaits(1));
-    model.connectionEnded(3);
-    model.connectionEnded(5);
+    model.deviceRemoved(3);
+    model.deviceRemoved(5);
     QVERIFY(!model.hasWaitingQueries());
     QCOMPARE(model.pendingQueries(), 0);
     QVERIFY(model.hasBinding(1));
     now += RecorderSearchSession::kGiveUpMs;
     QVERIFY(model.advance().isEmpty());
+}
+
+// A login replaced the recorder's connection 1 while channel 2 was being
+// answered: the searches sent before its reply came went out on connection 2.
+// The reply ends connection 1 alone: its queries are dropped, without a
+// release, and the windows whose records came over it emptied; what went out
+// on connection 2 takes the answers that follow.
+void TestPlaybackRecordModel::anEndedConnectionTakesOnlyWhatWentOutOnIt()
+{
+    int connection = 1;
+    PlaybackRecordModel model;
+    model.setClock([] { return qint64(1000); });
+    model.setConnectionOf([&connection](int) { return connection; });
+    const RecordAttribute record = span("2024-05-03 08:00:00", "2024-05-03 09:00:00");
+    // Window 1 answered whole, window 2 in part, on connection 1.
+    model.addQuery(bind(1, 3, 1));
+    model.deliver(3, 1, &record, 1);
+    QVERIFY(model.deliver(3, 1, nullptr, 0).ended);
+    model.addQuery(bind(2, 3, 2));
+    QCOMPARE(model.deliver(3, 2, &record, 1).wndIndex, 2);
+    QCOMPARE(model.binding(2).connection, 1);
+
+    // A new search, channel 2 again, and channel 4, on connection 2.
+    connection = 2;
+    model.reset();
+    model.addQuery(bind(1, 3, 2));
+    model.addQuery(bind(2, 3, 4));
+    QCOMPARE(model.binding(1).connection, 2);
+    QVERIFY(model.connectionEnded(3, 1).emptiedWindows.isEmpty());
+    const PlaybackRecordModel::Ended ended = model.connectionEnded(3, 2);
+    QVERIFY(ended.emptiedWindows.isEmpty());
+    QVERIFY(ended.requests.isEmpty());
+    QCOMPARE(model.pendingQueries(), 2);
+    // Channel 2's next answer is the new search's, not the replaced one's.
+    QCOMPARE(model.deliver(3, 2, &record, 1).wndIndex, 1);
+    QVERIFY(model.deliver(3, 2, nullptr, 0).ended);
+    QCOMPARE(model.recordCount(1), 1);
+
+    // Connection 2 ends too: window 2's query and window 1's records went
+    // over it; a window never searched stays out of it.
+    connection = 3;
+    model.addQuery(bind(5, 4, 1));
+    const PlaybackRecordModel::Ended second = model.connectionEnded(3, 3);
+    QCOMPARE(second.emptiedWindows, (QList<int>{1, 2}));
+    QCOMPARE(model.recordCount(1), 0);
+    QVERIFY(model.hasBinding(1));
+    QCOMPARE(model.pendingQueries(), 1);
+    QCOMPARE(model.deliver(3, 4, &record, 1).wndIndex, 0);
 }
 
 // On a recorder that has shown it answers its channels one after the other,

@@ -6,7 +6,7 @@
 // lost ends. TALVEX_SEQUENCE_SEED=<seed>
 // plays that one sequence alone.
 
-#include "playback/PlaybackSearchRules.h"
+#include "core/ConnectionNumbers.h"
 #include "playback/RecorderSearchSession.h"
 #include "search_sequence_fixture.h"
 
@@ -49,7 +49,7 @@ public:
     {
         static const int notices[][3] = {{0, 0, 0}, {0, 0, 0}, {402, 1, 0}, {401, 1, 0}, {801, 1, 233}};
         const int *notice = notices[event];
-        if (PlaybackSearchRules::endsConnection(notice[0], notice[1], notice[2]))
+        if (ConnectionNumbers::endsConnection(notice[0], notice[1], notice[2]))
             m_session.dropSession();
     }
     Posts advance(qint64 nowMs) override { return convert(m_session.advance(nowMs)); }

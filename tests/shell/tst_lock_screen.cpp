@@ -37,6 +37,8 @@ private slots:
     void unlocksOnlyWithTheRightPassword_data();
     void unlocksOnlyWithTheRightPassword();
     void enterWhileCollapsedChecksTheFields();
+    void typingAfterAFailedTryReplacesTheName_data();
+    void typingAfterAFailedTryReplacesTheName();
     void shortClickOpensThePanel();
     void clickOrDrag_data();
     void clickOrDrag();
@@ -116,10 +118,12 @@ void TestLockScreen::unlocksOnlyWithTheRightPassword()
     QTRY_COMPARE(boxes.titles, QStringList{QStringLiteral("Tip Info")});
     QVERIFY(!lock.isNull());
     QVERIFY(lock->isVisible());
-    // The name stays; the password is typed again from an empty field.
+    // The name stays, selected where the keyboard is; the password is typed
+    // again from an empty field.
     QCOMPARE(child<QLineEdit>(lock, "userEdit")->text(), name);
     QCOMPARE(child<QLineEdit>(lock, "passwordEdit")->text(), QString());
-    QCOMPARE(lock->focusWidget(), child<QLineEdit>(lock, "passwordEdit"));
+    QCOMPARE(lock->focusWidget(), child<QLineEdit>(lock, "userEdit"));
+    QCOMPARE(child<QLineEdit>(lock, "userEdit")->selectedText(), name);
     delete lock;
 }
 
@@ -143,6 +147,53 @@ void TestLockScreen::enterWhileCollapsedChecksTheFields()
     child<QLineEdit>(lock, "passwordEdit")->setText(QStringLiteral("s3cret"));
     QTest::keyClick(lock, Qt::Key_Enter);
     QTRY_VERIFY(lock.isNull());
+}
+
+void TestLockScreen::typingAfterAFailedTryReplacesTheName_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("panel stays open") << "open";
+    QTest::newRow("pointer leaves, panel opened again") << "reopened";
+    QTest::newRow("Enter while collapsed, then the panel opened") << "collapsed";
+}
+
+// The operator types the name, the password and Enter; the same keys again
+// after a refusal unlock once they are right.
+void TestLockScreen::typingAfterAFailedTryReplacesTheName()
+{
+    QFETCH(QString, road);
+    MessageBoxCatcher boxes;
+    QPointer<lockscreen> lock = new lockscreen;
+    lock->show();
+    QVERIFY(QTest::qWaitForWindowExposed(lock));
+    QApplication::setActiveWindow(lock);
+    // Each key goes where the lock's keyboard is.
+    const auto type = [&lock](const QString &name, const QString &password) {
+        QApplication::setActiveWindow(lock);
+        QTest::keyClicks(lock->focusWidget(), name);
+        QTest::keyClick(lock->focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(lock->focusWidget(), password);
+        QTest::keyClick(lock->focusWidget(), Qt::Key_Return);
+    };
+    if (road == QLatin1String("collapsed")) {
+        QTest::keyClick(lock, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(lock, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QCOMPARE(lock->focusWidget(), child<QLineEdit>(lock, "userEdit"));
+        type(QStringLiteral("admin"), QStringLiteral("wrong"));
+    }
+    QTRY_COMPARE(boxes.titles.size(), 1);
+    QVERIFY(!lock.isNull());
+    if (road != QLatin1String("open")) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(lock, &leave);
+        QVERIFY(!lock->isExpanded());
+        QTest::mouseClick(lock, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QVERIFY(lock->isExpanded());
+    }
+    type(QStringLiteral("admin"), QStringLiteral("s3cret"));
+    QTRY_VERIFY2(lock.isNull(), qPrintable(lock ? child<QLineEdit>(lock, "userEdit")->text() : QString()));
+    QCOMPARE(boxes.titles.size(), 1);
 }
 
 void TestLockScreen::shortClickOpensThePanel()

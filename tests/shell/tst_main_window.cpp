@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 #include "shell_fixture.h"
 
+#include "SystemLogRows.h"
 #include "TestDataFolder.h"
 
 #include "core/CCommon.h"
@@ -61,20 +62,6 @@ protected:
     }
 };
 
-QList<SysLogDBInfo> logRows()
-{
-    SysLogDBInfo filter;
-    SysLogDBInfo *rows = nullptr;
-    int count = 0;
-    SqlNlogDatabase::instance()->getSystemLog(filter, &rows, count);
-    QList<SysLogDBInfo> result;
-    for (int index = 0; index < count; ++index)
-        result.append(rows[index]);
-    if (rows)
-        SqlNlogDatabase::instance()->freeBuffer(rows, count);
-    return result;
-}
-
 // Stores, through an engine of its own, a plan for alarm type 1 on device 7's
 // channel 3 (channel id 1001) and device 8's channel 1 (1002), armed all week,
 // linked to device 9's channel 1; returns its id.
@@ -134,7 +121,7 @@ void deliverAlarm(int deviceId, int channel, int alarmType)
 QList<int> logTypes()
 {
     QList<int> types;
-    for (const SysLogDBInfo &row : logRows())
+    for (const SysLogDBInfo &row : systemLogRows())
         types.append(row.type);
     std::sort(types.begin(), types.end());
     return types;
@@ -1086,7 +1073,7 @@ void MainWindowTest::logoutClearsAutoLoginLogsAndAsksForRestart()
     QVERIFY(config.open(QIODevice::ReadOnly));
     QCOMPARE(config.readAll(), QByteArray("10admin"));
     QCOMPARE(logTypes().count(1002), 1);
-    for (const SysLogDBInfo &row : logRows()) {
+    for (const SysLogDBInfo &row : systemLogRows()) {
         if (row.type != 1002)
             continue;
         QCOMPARE(QString::fromUtf8(row.user), QStringLiteral("admin"));

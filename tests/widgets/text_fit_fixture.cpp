@@ -214,17 +214,6 @@ QString elisionFault(const QLabel *label, const QString &whole)
     return QString();
 }
 
-QString shownText(const QLabel *label)
-{
-    const bool rich = label->textFormat() == Qt::RichText
-                      || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-    if (!rich)
-        return label->text();
-    QTextDocument document;
-    document.setHtml(label->text());
-    return document.toPlainText();
-}
-
 bool loadChinese(QTranslator &translator)
 {
     const QString folder = qEnvironmentVariable("TALVEX_SHIPPED_DATA") + QStringLiteral("/language/");
@@ -256,6 +245,17 @@ double renderedContrast(const QImage &image, const QRect &rect)
         ratios.append(TextContrast::ratio(pixel, background));
     std::sort(ratios.begin(), ratios.end(), std::greater<double>());
     return ratios.at(ratios.size() * 3 / 1000);
+}
+
+QString shownText(const QLabel *label)
+{
+    const bool rich = label->textFormat() == Qt::RichText
+                      || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich)
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
 }
 
 } // namespace TextFit

@@ -27,7 +27,7 @@ QStringList overlappingLabels(const QWidget *root);
 // text, or a head of it ending with "…" and the whole text as its tip.
 QString elisionFault(const QLabel *label, const QString &whole);
 
-// The text a label puts on the screen: its own, or what its rich text renders.
+// What a label puts on the screen: its text, or what its rich text renders.
 QString shownText(const QLabel *label);
 
 // The shipped Chinese translation of the client, from the build's data folder.

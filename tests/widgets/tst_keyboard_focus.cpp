@@ -18,11 +18,16 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -51,6 +56,9 @@ private slots:
     void everyFocusedControlShowsItsFrame();
     void rowRuleFindsTheRowWithoutAScan();
     void arrowsMoveRowsAndWords();
+    void focusFrameChangesNoSplitter_data();
+    void focusFrameChangesNoSplitter();
+    void focusFrameAddsNoPage();
 };
 
 void KeyboardFocusTest::initTestCase()
@@ -252,6 +260,106 @@ void KeyboardFocusTest::arrowsMoveRowsAndWords()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QCOMPARE(QApplication::focusWidget(), leftWord(8));
     QCOMPARE(view->currentIndex().row(), 8);
+}
+
+void KeyboardFocusTest::focusFrameChangesNoSplitter_data()
+{
+    QTest::addColumn<bool>("splitterIsTheWindow");
+    QTest::newRow("splitter inside a window") << false;
+    QTest::newRow("splitter as the window") << true;
+}
+
+// The panes of a splitter, some of them controls themselves and some holding
+// controls at their edges (as the playback page's time line holds its tool
+// buttons): the focus on each shows its frame, and the splitter keeps its
+// panes and their sizes.
+void KeyboardFocusTest::focusFrameChangesNoSplitter()
+{
+    QFETCH(bool, splitterIsTheWindow);
+    QWidget window;
+    auto *splitter = new QSplitter(Qt::Horizontal, splitterIsTheWindow ? nullptr : &window);
+    std::unique_ptr<QSplitter> ownSplitter(splitterIsTheWindow ? splitter : nullptr);
+    QList<QWidget *> controls;
+    controls << new QPushButton(QStringLiteral("pane"), splitter);
+    auto *pane = new QWidget(splitter);
+    auto *tools = new QVBoxLayout(pane);
+    tools->setContentsMargins(0, 0, 0, 0);
+    for (const char *name : {"zoom in", "zoom out"}) {
+        auto *tool = new QToolButton(pane);
+        tool->setText(QString::fromLatin1(name));
+        tool->setFocusPolicy(Qt::StrongFocus);
+        tools->addWidget(tool);
+        controls << tool;
+    }
+    controls << new QLineEdit(splitter);
+    QWidget *shown = splitter;
+    if (!splitterIsTheWindow) {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(splitter);
+        shown = &window;
+    }
+    shown->resize(600, 200);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QApplication::setActiveWindow(shown);
+    QCoreApplication::processEvents();
+    const int panes = splitter->count();
+    const QList<int> sizes = splitter->sizes();
+    QCOMPARE(panes, 3);
+    for (QWidget *control : qAsConst(controls)) {
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        // The splitter lays out again on a posted request.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        KeyboardFocusRing *ring = KeyboardFocusRing::current();
+        QVERIFY(ring);
+        QVERIFY(ring->isVisible());
+        QCOMPARE(ring->target(), control);
+        QCOMPARE(splitter->count(), panes);
+        QCOMPARE(splitter->sizes(), sizes);
+    }
+}
+
+// Stacks of pages (a tab widget's, a stacked widget's) whose controls fill
+// their pages to the edge: the frame, a child of the stack or of the tab
+// widget, becomes no page of theirs.
+void KeyboardFocusTest::focusFrameAddsNoPage()
+{
+    QWidget window;
+    auto *tabs = new QTabWidget(&window);
+    auto *stack = new QStackedWidget(&window);
+    QList<QWidget *> controls;
+    for (int page = 0; page < 2; ++page) {
+        auto *edit = new QLineEdit;
+        tabs->addTab(edit, QStringLiteral("page %1").arg(page));
+        controls << edit;
+        auto *button = new QPushButton(QStringLiteral("page %1").arg(page));
+        stack->addWidget(button);
+        controls << button;
+    }
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tabs);
+    layout->addWidget(stack);
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    for (QWidget *control : qAsConst(controls)) {
+        if (auto *page = qobject_cast<QTabWidget *>(control->parentWidget()->parentWidget()))
+            page->setCurrentWidget(control);
+        else if (auto *pages = qobject_cast<QStackedWidget *>(control->parentWidget()))
+            pages->setCurrentWidget(control);
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        QCoreApplication::processEvents();
+        QVERIFY(KeyboardFocusRing::current() && KeyboardFocusRing::current()->isVisible());
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(stack->count(), 2);
+        QCOMPARE(tabs->currentWidget(), control->parentWidget() == stack ? tabs->currentWidget() : control);
+    }
 }
 
 QTEST_MAIN(KeyboardFocusTest)

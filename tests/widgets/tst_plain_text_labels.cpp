@@ -2,9 +2,9 @@
 // in any label and tool tip once the application's labels are plain, while a
 // label that asks for rich text keeps it.
 
-#include "text_fit_fixture.h"
 #include "widgets_fixture.h"
 
+#include "text_fit_fixture.h"
 #include "widgets/MsgBox.h"
 #include "widgets/PlainTextLabels.h"
 #include "widgets/YMessageBox.h"
@@ -20,8 +20,6 @@
 namespace PlainTextLabelsTest {
 
 const QString kTyped = QStringLiteral("Gate 北 <b>&x");
-
-using TextFit::shownText;
 
 QLabel *labelShowing(QWidget *window, const QString &text)
 {
@@ -73,11 +71,11 @@ void TestPlainTextLabels::messageBoxesShowTextsAsTyped()
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     QLabel *title = PlainTextLabelsTest::labelShowing(box.get(), PlainTextLabelsTest::kTyped);
     QVERIFY(title);
-    QCOMPARE(PlainTextLabelsTest::shownText(title).trimmed(), PlainTextLabelsTest::kTyped);
+    QCOMPARE(TextFit::shownText(title).trimmed(), PlainTextLabelsTest::kTyped);
     if (attention) {
         QLabel *text = PlainTextLabelsTest::labelShowing(box.get(), QStringLiteral("Text ") + PlainTextLabelsTest::kTyped);
         QVERIFY(text);
-        QCOMPARE(PlainTextLabelsTest::shownText(text), QStringLiteral("Text ") + PlainTextLabelsTest::kTyped);
+        QCOMPARE(TextFit::shownText(text), QStringLiteral("Text ") + PlainTextLabelsTest::kTyped);
     } else {
         auto *body = box->findChild<QTextEdit *>();
         QVERIFY(body);
@@ -98,9 +96,9 @@ void TestPlainTextLabels::labelsAndTipsShowTextsAsTyped()
     window.resize(300, 100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(PlainTextLabelsTest::shownText(typed), PlainTextLabelsTest::kTyped);
+    QCOMPARE(TextFit::shownText(typed), PlainTextLabelsTest::kTyped);
     QCOMPARE(rich->textFormat(), Qt::RichText);
-    QCOMPARE(PlainTextLabelsTest::shownText(rich), PlainTextLabelsTest::kTyped);
+    QCOMPARE(TextFit::shownText(rich), PlainTextLabelsTest::kTyped);
 
     // The tip shows when the pointer rests on the label.
     QHelpEvent rest(QEvent::ToolTip, typed->rect().center(), typed->mapToGlobal(typed->rect().center()));
@@ -111,7 +109,7 @@ void TestPlainTextLabels::labelsAndTipsShowTextsAsTyped()
             tip = qobject_cast<QLabel *>(widget);
     }
     QVERIFY(tip);
-    QCOMPARE(PlainTextLabelsTest::shownText(tip), PlainTextLabelsTest::kTyped);
+    QCOMPARE(TextFit::shownText(tip), PlainTextLabelsTest::kTyped);
     QToolTip::hideText();
 }
 

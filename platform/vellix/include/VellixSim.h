@@ -69,6 +69,10 @@ VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online
 // delayMs, or dropped when delayMs < 0. VELLIX_SIM_KEEP_RESULT keeps the result.
 #define VELLIX_SIM_KEEP_RESULT INT32_MIN
 VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int times);
+// The next `times` posts of `code` are refused: postMessage answers -1, the
+// request changes nothing and gets no reply; the request log marks it
+// "refused", and so does the output history for an 802.
+VELLIX_SIM_API void VellixSim_refusePosts(int code, int times);
 // 1: a 502 ends the record searches (501) of its session and channel that are
 // still answering: their remaining batches and their count-0 answer never come.
 // 0 (the default): a 502 changes nothing and every search answers to its end.
@@ -124,7 +128,8 @@ VELLIX_SIM_API uint32_t VellixSim_channelColour(int channel);
 // Decoded requests in arrival order, one JSON object per line.
 VELLIX_SIM_API int VellixSim_requestLog(char *buffer, int size);
 VELLIX_SIM_API void VellixSim_clearLog(void);
-// Alarm outputs set through 802, JSON array of {time, id, output, value}.
+// Alarm outputs set through 802, JSON array of {time, id, output, value, known}:
+// known is true when a logged-in session of the device heard the switch.
 VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size);
 // Copies the stored 82312-byte block of a decoder window; 1 when one was set,
 // 0 when never set (block zero-filled), -1 for an unknown decoder.

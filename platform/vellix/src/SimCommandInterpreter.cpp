@@ -192,6 +192,10 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
                                 c.value(QStringLiteral("delayMs")).toInt(0), c.value(QStringLiteral("times")).toInt(1));
              return ok();
          }},
+        {"refusePosts", [](const QJsonObject &c) {
+             VellixSim_refusePosts(c.value(QStringLiteral("code")).toInt(), c.value(QStringLiteral("times")).toInt(1));
+             return ok();
+         }},
         {"honourSearchStop", [](const QJsonObject &c) {
              VellixSim_honourSearchStop(c.value(QStringLiteral("on")).toBool(true) ? 1 : 0);
              return ok();

@@ -153,6 +153,11 @@ VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int ti
     runtime()->withCore([&](SimCore &core) { core.addOverride(code, result, delayMs, times); });
 }
 
+VELLIX_SIM_API void VellixSim_refusePosts(int code, int times)
+{
+    runtime()->withCore([&](SimCore &core) { core.refusePosts(code, times); });
+}
+
 VELLIX_SIM_API void VellixSim_honourSearchStop(int honour)
 {
     runtime()->withCore([&](SimCore &core) { core.playback().setHonourSearchStop(honour != 0); });

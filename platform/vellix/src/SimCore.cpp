@@ -175,15 +175,25 @@ void SimCore::reset()
         service->reset();
     m_schedule.clear();
     m_overrides.clear();
+    m_refusals.clear();
     m_activeOverride = nullptr;
 }
 
-void SimCore::handleRequest(const LogicMessage &request)
+bool SimCore::handleRequest(const LogicMessage &request)
 {
-    logRequest(request);
     SimService *service = m_routes.value(request.code);
+    auto refusal = m_refusals.find(request.code);
+    if (refusal != m_refusals.end()) {
+        if (--refusal.value() <= 0)
+            m_refusals.erase(refusal);
+        logRequest(request, true);
+        if (service)
+            service->refused(request);
+        return false;
+    }
+    logRequest(request);
     if (!service)
-        return;
+        return true;
     SimOverride override;
     bool overridden = false;
     QList<SimOverride> &pending = m_overrides[request.code];
@@ -203,6 +213,7 @@ void SimCore::handleRequest(const LogicMessage &request)
         service->handle(request);
     }
     m_activeOverride = nullptr;
+    return true;
 }
 
 qint64 SimCore::latency(int code, int device, qint64 fallbackMs) const
@@ -420,10 +431,18 @@ void SimCore::addOverride(int code, int result, int delayMs, int times)
     m_overrides[code].append({result, delayMs, times});
 }
 
-void SimCore::logRequest(const LogicMessage &request)
+void SimCore::refusePosts(int code, int times)
+{
+    if (times > 0)
+        m_refusals[code] += times;
+}
+
+void SimCore::logRequest(const LogicMessage &request, bool refused)
 {
     QJsonObject object = SimMessageText::request(request);
     object.insert(QStringLiteral("time"), double(m_clock.nowMs()));
+    if (refused)
+        object.insert(QStringLiteral("refused"), true);
     m_requestLog.append(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
     // A long-running client must not grow this without end.
     if (m_requestLog.size() > 100000)

@@ -67,7 +67,8 @@ public:
     SimFiles &files() { return m_files; }
     qint64 nowMs() const { return m_clock.nowMs(); }
 
-    void handleRequest(const LogicMessage &request);
+    // False when the request was refused (postMessage then answers -1).
+    bool handleRequest(const LogicMessage &request);
 
     // Reply latency of a code for a device (0 in manual mode).
     qint64 latency(int code, int device, qint64 fallbackMs) const;
@@ -101,7 +102,9 @@ public:
 
     // Control.
     void addOverride(int code, int result, int delayMs, int times);
-    void logRequest(const LogicMessage &request);
+    // The next `times` posts of `code` are refused: not taken, nothing changes.
+    void refusePosts(int code, int times);
+    void logRequest(const LogicMessage &request, bool refused = false);
     QStringList requestLog() const { return m_requestLog; }
     void clearRequestLog() { m_requestLog.clear(); }
     void setAlarmFolders(const QString &pictures, const QString &videos);
@@ -159,6 +162,7 @@ private:
     QVector<qint64> m_clockOffsetMs;
     QHash<int, QList<SimOverride>> m_overrides;
     const SimOverride *m_activeOverride = nullptr;
+    QHash<int, int> m_refusals;
     QStringList m_requestLog;
     QString m_pictureFolder;
     QString m_videoFolder;

@@ -13,10 +13,14 @@ public:
 
     QVector<int> codes() const override { return {802}; }
     void handle(const LogicMessage &request) override;
+    // Kept in the history as refused: the device never heard it.
+    void refused(const LogicMessage &request) override;
     void reset() override { m_history = QJsonArray(); }
 
     QJsonArray history() const { return m_history; }
 
 private:
+    void append(const LogicMessage &request, bool refused);
+
     QJsonArray m_history;
 };

@@ -142,15 +142,16 @@ void SimRuntime::setCallback(VellixNotifyCallback callback, void *user)
 
 int SimRuntime::post(const LogicMessage &request)
 {
+    bool taken = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!objectAlive())
             return -1;
         m_log.request(request, m_core.nowMs());
-        m_core.handleRequest(request);
+        taken = m_core.handleRequest(request);
     }
     wake();
-    return 0;
+    return taken ? 0 : -1;
 }
 
 void SimRuntime::wake()

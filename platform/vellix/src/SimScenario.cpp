@@ -40,6 +40,11 @@ int SimScenario::deviceOf(const QJsonObject &body) const
 void SimScenario::run(const SimScenarioStep &step)
 {
     const QJsonObject &body = step.body;
+    // Of the library as a whole, not of one device.
+    if (step.kind == QLatin1String("refusePosts")) {
+        m_core.refusePosts(body.value(QStringLiteral("code")).toInt(), body.value(QStringLiteral("times")).toInt(1));
+        return;
+    }
     const int device = deviceOf(body);
     if (device < 0)
         return;

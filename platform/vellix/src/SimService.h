@@ -21,6 +21,9 @@ public:
 
     virtual QVector<int> codes() const = 0;
     virtual void handle(const LogicMessage &request) = 0;
+    // The library refused the request (a refusal asked for): nothing changes;
+    // a service may note that it was refused.
+    virtual void refused(const LogicMessage &request) { Q_UNUSED(request) }
     // The session ended (logout, device gone, replaced): drop what it owned, quietly.
     virtual void sessionEnded(const QByteArray &id) { Q_UNUSED(id) }
     // The device became unreachable.

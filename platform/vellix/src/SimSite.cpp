@@ -204,7 +204,7 @@ bool parseDevice(const QJsonObject &object, SimDeviceConfig *device, QString *er
 
 bool parseStep(const QJsonObject &object, SimScenarioStep *step, QString *error)
 {
-    static const char *const kinds[] = {"alarm", "face", "smart", "offline", "online"};
+    static const char *const kinds[] = {"alarm", "face", "smart", "offline", "online", "refusePosts"};
     for (const char *kind : kinds) {
         if (object.contains(QLatin1String(kind))) {
             step->kind = QLatin1String(kind);
@@ -212,7 +212,7 @@ bool parseStep(const QJsonObject &object, SimScenarioStep *step, QString *error)
         }
     }
     if (step->kind.isEmpty()) {
-        *error = QStringLiteral("scenario step without alarm, face, smart, offline or online");
+        *error = QStringLiteral("scenario step without alarm, face, smart, offline, online or refusePosts");
         return false;
     }
     const QString at = object.value(QStringLiteral("at")).toString();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
@@ -109,6 +110,8 @@ private slots:
     void faceSeedsMatch();
     void decoderWindowRoundTrip();
     void overridesForceFailuresAndDropReplies();
+    void refusedPostsChangeNothing();
+    void scenarioRefusesPosts();
     void liveWindowState();
     void picturesAreMadeApartFromTheRequest_data();
     void picturesAreMadeApartFromTheRequest();
@@ -796,6 +799,54 @@ void TestSimContract::overridesForceFailuresAndDropReplies()
     QVERIFY(site.sim.takeCode(501).isEmpty());
     site.sim.post(request(501, 1, 0, int(at("2024-05-01 06:00:00")), int(at("2024-05-01 07:00:00")), "1"));
     QCOMPARE(site.sim.takeCode(501).last().block.count, 0);
+}
+
+void TestSimContract::refusedPostsChangeNothing()
+{
+    Logged site;
+    auto history = [] {
+        QByteArray text(1 << 16, '\0');
+        VellixSim_outputHistory(text.data(), text.size());
+        return QJsonDocument::fromJson(text.constData()).array();
+    };
+    VellixSim_refusePosts(201, 1);
+    QCOMPARE(site.sim.post(request(201, 0, 0, 62, 0, "1")), -1);
+    QVERIFY(site.sim.takeCode(201).isEmpty());
+    QCOMPARE(VellixSim_windowInfo(62, nullptr), 0);
+    // Only as many as asked: the next one is taken.
+    QCOMPARE(site.sim.post(request(201, 0, 0, 62, 0, "1")), 0);
+    QCOMPARE(site.sim.takeCode(201).first().block.param1, 0);
+
+    VellixSim_refusePosts(802, 1);
+    QCOMPARE(site.sim.post(request(802, 0, 1, 0, 0, "1")), -1);
+    QCOMPARE(site.sim.post(request(802, 0, 0, 0, 0, "1")), 0);
+    const QJsonArray outputs = history();
+    QCOMPARE(outputs.size(), 2);
+    QCOMPARE(outputs.at(0).toObject().value(QStringLiteral("value")).toInt(), 1);
+    QCOMPARE(outputs.at(0).toObject().value(QStringLiteral("refused")).toBool(), true);
+    QCOMPARE(outputs.at(0).toObject().value(QStringLiteral("known")).toBool(), false);
+    QCOMPARE(outputs.at(1).toObject().value(QStringLiteral("refused")).toBool(), false);
+    QCOMPARE(outputs.at(1).toObject().value(QStringLiteral("known")).toBool(), true);
+    // A switch to a session that is not logged in is taken but not heard.
+    QCOMPARE(site.sim.post(request(802, 0, 0, 0, 0, "9")), 0);
+    QCOMPARE(history().at(2).toObject().value(QStringLiteral("known")).toBool(), false);
+
+    // Asked through the control socket, as the running client is played.
+    QCOMPARE(simulatorSocketCommand(QJsonObject{{"cmd", "refusePosts"}, {"code", 802}, {"times", 1}}),
+             (QJsonObject{{"ok", true}}));
+    QCOMPARE(site.sim.post(request(802, 0, 1, 0, 0, "1")), -1);
+    QCOMPARE(site.sim.post(request(802, 0, 1, 0, 0, "1")), 0);
+}
+
+void TestSimContract::scenarioRefusesPosts()
+{
+    // Asked by the site file: from its moment on.
+    Logged site(persons + R"(, "scenario": [{"at": "+5s", "refusePosts": {"code": 802, "times": 2}}])");
+    QCOMPARE(site.sim.post(request(802, 0, 1, 0, 0, "1")), 0);
+    VellixSim_advance(5000);
+    QCOMPARE(site.sim.post(request(802, 0, 0, 0, 0, "1")), -1);
+    QCOMPARE(site.sim.post(request(802, 0, 0, 0, 0, "1")), -1);
+    QCOMPARE(site.sim.post(request(802, 0, 0, 0, 0, "1")), 0);
 }
 
 void TestSimContract::liveWindowState()

@@ -1,9 +1,6 @@
-// The keyboard over the whole running client, as an administrator reaches it
-// at the size the client opens with and under its style sheet: every page that
-// the home tiles and the title bar open, and every window a button of a page
-// opens, walked with Tab; at every stop the operator must see the control and
-// the frame that says the keyboard is there. Every table whose rows carry words
-// (controls in cells, or painted ones) is found at run time and must have an
+// The keyboard in the client's lists whose rows carry words (controls in
+// cells, or painted ones), as an administrator reaches them at the size the
+// client opens with: every such table is found at run time and must have an
 // entry here: with 30 rows, a click on a row brings the keyboard there, its
 // first word acts on that row alone, and one double click on its Delete takes
 // that row alone.
@@ -110,61 +107,16 @@
 #include <memory>
 #include <typeinfo>
 
-namespace keyboardwalk {
+namespace keyboardwalkrows {
 
-const char *const kCamera = "192.168.1.20";
-const char *const kRecorder = "192.168.1.10";
+using namespace KeyboardWalk;
+
 // The row the operator picks: not the first, so that a key acting on row 0 shows.
 const int kPickedRow = 4;
 // The preset tour the PTZ panel shows first.
 const int kTourPath = 1;
 // Where the plans list shows a plan's name.
 const int kPlanNameColumn = 1;
-const int kLastStoredDevice = 36;
-const int kFoundCameras = 30;
-
-QString numbered(const char *stem, int number)
-{
-    return QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(number, 2, 10, QLatin1Char('0'));
-}
-
-// One of the encoders stored beside the site that do not answer.
-DEVICE storedEncoder(int id)
-{
-    return addedDevice(id, numbered("store ", id), QStringLiteral("10.0.%1.1").arg(id));
-}
-
-// The face camera (device 1) and a recorder of 32 channels (device 2) online,
-// more encoders stored that do not answer (rows to spare for the deletes), the
-// smart pages on and the layout the client opens with at 1220 x 768.
-bool setUpSite(const QString &configFile)
-{
-    QList<SimulatedDevice> simulated{{kCamera, "SIM-IPC-0020", 1, true}, {kRecorder, "SIM-NVR-0001", 32}};
-    // Cameras on the network that the site has not added: the rows of a search.
-    for (int number = 1; number <= kFoundCameras; ++number)
-        simulated.append({QStringLiteral("192.168.3.%1").arg(number).toLatin1(),
-                          QStringLiteral("SIM-IPC-03%1").arg(number, 2, 10, QLatin1Char('0')).toLatin1(), 1, false, 1,
-                          QJsonObject{{QStringLiteral("discover"),
-                                       QJsonObject{{QStringLiteral("pass"), 1},
-                                                   {QStringLiteral("mac"), QStringLiteral("00:11:22:03:00:%1")
-                                                                               .arg(number, 2, 16, QLatin1Char('0'))}}}}});
-    if (!configureSimulatedSite(5, simulated))
-        return false;
-    QList<DEVICE> stored{addedDevice(1, QStringLiteral("gate camera"), QString::fromLatin1(kCamera)),
-                         addedDevice(2, QStringLiteral("NVR"), QString::fromLatin1(kRecorder))};
-    for (int id = 3; id <= kLastStoredDevice; ++id)
-        stored.append(storedEncoder(id));
-    // The recorder's channels in a group: the plan wizard's and the event
-    // search's trees list the channels of groups.
-    GROUP hall;
-    hall.groupId = 5;
-    hall.name = QStringLiteral("Hall");
-    QList<CHANNEL> channels = deviceChannels(2, 32, 100, QStringLiteral("NVR %1"), hall.groupId);
-    for (CHANNEL &channel : channels)
-        channel.chanBindId = channel.channelId;
-    return storeSite({stored, {hall}, channels}) && turnOnSmartLayout(configFile);
-}
-
 // Empty when `after` is `before` without the named row, else what differs.
 QString removedAlone(const QStringList &before, const QStringList &after, const QString &name)
 {
@@ -216,135 +168,6 @@ QRect rectInViewport(const QAbstractItemView *view, const QWidget *widget)
         return QRect();
     return QRect(widget->mapTo(view->viewport(), QPoint(0, 0)), widget->size());
 }
-
-// A way into a page from the home page: what the operator clicks.
-struct Entrance
-{
-    QString name;
-    QPointer<QAbstractButton> button;
-};
-
-// The tiles of the home page and the title bar's own buttons, as they are now.
-QList<Entrance> entrances(MainWindow *window)
-{
-    QList<Entrance> found;
-    const QList<SkinButtonWidget *> tiles = window->homePage()->findChildren<SkinButtonWidget *>();
-    for (SkinButtonWidget *tile : tiles)
-        found.append({tile->title(), tile->pictureButton()});
-    const QList<SkinToolButton *> tools = window->homePage()->findChildren<SkinToolButton *>();
-    for (SkinToolButton *tool : tools)
-        found.append({tool->text(), tool->pictureButton()});
-    const QList<ToolButton *> bar = window->titleBar()->findChildren<ToolButton *>();
-    for (ToolButton *button : bar) {
-        if (button->isVisible() && button != window->titleBar()->navigationButton(TitleWidget::Home))
-            found.append({button->text().isEmpty() ? button->toolTip() : button->text(), button});
-    }
-    return found;
-}
-
-bool insideItemView(const QWidget *widget)
-{
-    for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (qobject_cast<const QAbstractItemView *>(parent))
-            return true;
-    }
-    return false;
-}
-
-QString windowName(const QWidget *window)
-{
-    QString name = QString::fromLatin1(window->metaObject()->className());
-    if (!window->windowTitle().isEmpty())
-        name += QStringLiteral(" \"%1\"").arg(window->windowTitle());
-    return name;
-}
-
-bool isOwnWindow(const QWidget *widget, const KeyboardWalk::WindowSet &before)
-{
-    return widget->isVisible() && !before.contains(widget) && !qobject_cast<const QMenu *>(widget)
-           && widget->windowType() != Qt::ToolTip && widget->windowType() != Qt::Popup;
-}
-
-void closeWindow(QWidget *window)
-{
-    if (auto *dialog = qobject_cast<QDialog *>(window))
-        dialog->reject();
-    else
-        window->close();
-}
-
-// Runs an action (a click) and walks each window that it shows, modal or not,
-// then closes it. Windows shown while one closes are closed unwalked.
-class WindowWalker : public QObject
-{
-public:
-    // Without `tabWalk` the windows are only opened and closed: what they hold is built and shown.
-    WindowWalker(const QString &place, QStringList &failures, bool tabWalk = true)
-        : m_place(place), m_failures(failures), m_tabWalk(tabWalk)
-    {
-        m_poll.setInterval(5);
-        connect(&m_poll, &QTimer::timeout, this, &WindowWalker::takeNewWindows);
-    }
-
-    // The windows it walked.
-    int run(const std::function<void()> &action)
-    {
-        m_before = KeyboardWalk::WindowSet::shown();
-        m_poll.start();
-        action();
-        KeyboardWalk::settle();
-        takeNewWindows();
-        m_poll.stop();
-        return m_walked;
-    }
-
-private:
-    void takeNewWindows()
-    {
-        if (m_busy)
-            return;
-        // Closing one window may delete another.
-        const KeyboardWalk::WindowSet shown = KeyboardWalk::WindowSet::shown();
-        for (QPointer<QWidget> window : shown.windows()) {
-            if (!window || !isOwnWindow(window, m_before))
-                continue;
-            m_busy = true;
-            // A busy box holds no control: it waits for a device and goes by itself.
-            if (m_tabWalk && !window->inherits("BusyWidget"))
-                m_failures << KeyboardWalk::tabWalk(window, QStringLiteral("%1 / %2").arg(m_place, windowName(window)));
-            else
-                KeyboardWalk::settle();
-            ++m_walked;
-            if (window)
-                closeSilently(window);
-            m_busy = false;
-        }
-    }
-
-    void closeSilently(QWidget *window)
-    {
-        QTimer answer;
-        answer.setInterval(5);
-        const KeyboardWalk::WindowSet before = KeyboardWalk::WindowSet::shown();
-        connect(&answer, &QTimer::timeout, [&] {
-            const KeyboardWalk::WindowSet now = KeyboardWalk::WindowSet::shown();
-            for (QPointer<QWidget> other : now.windows()) {
-                if (other && isOwnWindow(other, before))
-                    closeWindow(other);
-            }
-        });
-        answer.start();
-        closeWindow(window);
-    }
-
-    QString m_place;
-    QStringList &m_failures;
-    bool m_tabWalk = true;
-    KeyboardWalk::WindowSet m_before;
-    QTimer m_poll;
-    bool m_busy = false;
-    int m_walked = 0;
-};
 
 // How the table of row views names a view: its object name, else its class
 // and the class of the page that holds it.
@@ -532,11 +355,11 @@ QList<KeyboardWalk::ShownWindow> doubleClickAt(QAbstractItemView *view, const QP
         answers, &windowShown);
 }
 
-} // namespace keyboardwalk
+} // namespace keyboardwalkrows
 
-using namespace keyboardwalk;
+using namespace keyboardwalkrows;
 
-class KeyboardWalkTest : public QObject
+class KeyboardWalkRowsTest : public QObject
 {
     Q_OBJECT
 
@@ -544,12 +367,10 @@ private slots:
     void initTestCase();
     void cleanup();
     void cleanupTestCase();
-    // The rows first: the walk leaves pages as its clicks left them.
     void keyOnFirstWordActsOnTheClickedRow_data();
     void keyOnFirstWordActsOnTheClickedRow();
     void doubleClickOnDeleteRemovesOneRow_data();
     void doubleClickOnDeleteRemovesOneRow();
-    void everyPageAndWindowShowsTheFocus();
     void everyViewWithRowWordsIsWalked();
 
 private:
@@ -584,8 +405,7 @@ private:
     // The entry's view opened with its rows laid out as the operator sees them;
     // null when it did not open or holds fewer rows than it is filled with.
     QAbstractItemView *openRows(const RowView &entry);
-    // The page a home tile or a title-bar button of that name opens, opened with it.
-    QWidget *openWith(QWidget *entrance);
+    QWidget *openWith(QWidget *entrance) { return m_client.openWith(entrance); }
     // A new alarm plan's wizard, opened from the planning page.
     PlanEvent *openWizard();
     // Ticks the first channels of the recorder in a wizard's tree, answering
@@ -593,14 +413,10 @@ private:
     void tickRecorderChannels(QTreeWidget *tree, int count);
 
     void goHome();
-    // Walks the page the entrance opens, then each control set and window its buttons show.
-    // Without `tabWalk` the page's buttons, tabs and windows are only opened.
-    void walkPage(const Entrance &entrance, QStringList &failures, bool tabWalk = true);
 
     // Leaves what the running case opened, whether it passed or not.
     std::function<void()> m_leave;
-    std::unique_ptr<TestDataFolder> m_folder;
-    std::unique_ptr<ClientSession> m_session;
+    KeyboardWalk::WalkedClient m_client;
     MainWindow *m_window = nullptr;
     // When the walk stored its events and log entries; null before.
     QDateTime m_eventsStored;
@@ -609,135 +425,32 @@ private:
     int m_openedRows = -1;
 };
 
-void KeyboardWalkTest::initTestCase()
+void KeyboardWalkRowsTest::initTestCase()
 {
-    QApplication::setCursorFlashTime(0);
-    m_folder = std::make_unique<TestDataFolder>();
-    seedDataFolder();
-    QVERIFY(setUpSite(m_folder->filePath("config.ini")));
-    m_session = std::make_unique<ClientSession>();
-    m_window = openWithDeviceOnline(*m_session, uniqueInstanceKey("keyboard-walk"));
-    QVERIFY(m_window);
-    QCOMPARE(m_window->size(), QSize(1220, 768));
-    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(2) == 1, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [] {
-            QList<CHANNEL> channels;
-            CCommon::Instance()->getChannelsOfDevice(channels, 2);
-            return channels.size() >= 30;
-        }(),
-        20000);
-    QApplication::setActiveWindow(m_window);
+    QVERIFY(m_client.start("keyboard-walk-rows"));
+    m_window = m_client.window();
 }
 
-void KeyboardWalkTest::cleanup()
+void KeyboardWalkRowsTest::cleanup()
 {
     if (m_leave)
         m_leave();
     m_leave = nullptr;
-    // A case that failed half-way leaves its window open.
-    for (QWidget *window : KeyboardWalk::WindowSet::shown().windows()) {
-        if (window != m_window)
-            closeWindow(window);
-    }
-    QApplication::setActiveWindow(m_window);
+    m_client.closeOtherWindows();
 }
 
-void KeyboardWalkTest::cleanupTestCase()
+void KeyboardWalkRowsTest::cleanupTestCase()
 {
-    if (m_session)
-        tearDownSession(*m_session);
-    m_session.reset();
-    releaseStores();
-    m_folder.reset();
+    m_client.stop();
 }
 
-void KeyboardWalkTest::goHome()
+void KeyboardWalkRowsTest::goHome()
 {
-    QTest::mouseClick(m_window->titleBar()->navigationButton(TitleWidget::Home), Qt::LeftButton);
+    m_client.goHome();
     QCOMPARE(m_window->stackedPages()->currentWidget(), m_window->homePage());
 }
 
-void KeyboardWalkTest::walkPage(const Entrance &entrance, QStringList &failures, bool tabWalk)
-{
-    goHome();
-    QWidget *page = nullptr;
-    WindowWalker(entrance.name, failures, tabWalk).run([&] {
-        QTest::mouseClick(entrance.button, Qt::LeftButton);
-        page = m_window->stackedPages()->currentWidget();
-    });
-    if (!page || page == m_window->homePage())
-        return;
-    const auto reopen = [&] {
-        if (m_window->stackedPages()->currentWidget() == page && page->isVisible())
-            return true;
-        goHome();
-        WindowWalker(entrance.name, failures, tabWalk).run([&] { QTest::mouseClick(entrance.button, Qt::LeftButton); });
-        return m_window->stackedPages()->currentWidget() == page;
-    };
-    QSet<QObject *> clicked;
-    QSet<QPair<QObject *, int>> chosenTabs;
-    QSet<QList<QWidget *>> walked;
-    for (int round = 0; round < 80 && reopen(); ++round) {
-        QList<QWidget *> stops = KeyboardWalk::tabStopsShown(m_window);
-        std::sort(stops.begin(), stops.end());
-        if (tabWalk && !walked.contains(stops)) {
-            walked.insert(stops);
-            failures << KeyboardWalk::tabWalk(m_window, entrance.name);
-        }
-        // The next control not yet clicked: a button of the page or a tab of one of its tab bars.
-        std::function<void()> click;
-        QString clickedName;
-        const QList<QAbstractButton *> buttons = page->findChildren<QAbstractButton *>();
-        for (QAbstractButton *button : buttons) {
-            if (clicked.contains(button) || !button->isVisible() || !button->isEnabled() || insideItemView(button))
-                continue;
-            clicked.insert(button);
-            click = [button] { QTest::mouseClick(button, Qt::LeftButton); };
-            break;
-        }
-        if (!click) {
-            const QList<QTabBar *> bars = page->findChildren<QTabBar *>();
-            for (QTabBar *bar : bars) {
-                for (int tab = 0; tab < bar->count() && !click; ++tab) {
-                    if (!bar->isVisible() || !bar->isTabEnabled(tab) || chosenTabs.contains({bar, tab}))
-                        continue;
-                    chosenTabs.insert({bar, tab});
-                    click = [bar, tab] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center()); };
-                }
-            }
-        }
-        if (!click)
-            break;
-        WindowWalker(entrance.name, failures, tabWalk).run(click);
-    }
-}
-
-void KeyboardWalkTest::everyPageAndWindowShowsTheFocus()
-{
-    QStringList failures;
-    goHome();
-    failures << KeyboardWalk::tabWalk(m_window, QStringLiteral("Home"));
-    const QList<Entrance> found = entrances(m_window);
-    QVERIFY(found.size() > 10);
-    for (const Entrance &entrance : found)
-        walkPage(entrance, failures);
-    failures.removeDuplicates();
-    for (const QString &failure : qAsConst(failures))
-        qInfo().noquote() << failure;
-    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 stops fail, listed above").arg(failures.size())));
-}
-
-
-QWidget *KeyboardWalkTest::openWith(QWidget *entrance)
-{
-    goHome();
-    QTest::mouseClick(entrance, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    return m_window->stackedPages()->currentWidget();
-}
-
-PlanEvent *KeyboardWalkTest::openWizard()
+PlanEvent *KeyboardWalkRowsTest::openWizard()
 {
     ContentWidget *dashboard = m_window->homePage()->dashboard();
     auto *area = qobject_cast<PlanConfigWidget *>(openWith(dashboard->businessTile(ContentWidget::PlanningTile)->pictureButton()));
@@ -760,7 +473,7 @@ PlanEvent *KeyboardWalkTest::openWizard()
     return area->wizard();
 }
 
-void KeyboardWalkTest::tickRecorderChannels(QTreeWidget *tree, int count)
+void KeyboardWalkRowsTest::tickRecorderChannels(QTreeWidget *tree, int count)
 {
     QList<CHANNEL> channels;
     CCommon::Instance()->getChannelsOfDevice(channels, 2);
@@ -772,7 +485,7 @@ void KeyboardWalkTest::tickRecorderChannels(QTreeWidget *tree, int count)
     KeyboardWalk::settle();
 }
 
-QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
+QList<KeyboardWalkRowsTest::RowView> KeyboardWalkRowsTest::rowViews()
 {
     ContentWidget *dashboard = m_window->homePage()->dashboard();
     QList<RowView> views;
@@ -1525,7 +1238,7 @@ QList<KeyboardWalkTest::RowView> KeyboardWalkTest::rowViews()
     return views;
 }
 
-KeyboardWalkTest::RowView KeyboardWalkTest::rowView(const QString &key)
+KeyboardWalkRowsTest::RowView KeyboardWalkRowsTest::rowView(const QString &key)
 {
     const QList<RowView> views = rowViews();
     for (const RowView &view : views) {
@@ -1535,7 +1248,7 @@ KeyboardWalkTest::RowView KeyboardWalkTest::rowView(const QString &key)
     return {};
 }
 
-QAbstractItemView *KeyboardWalkTest::openRows(const RowView &entry)
+QAbstractItemView *KeyboardWalkRowsTest::openRows(const RowView &entry)
 {
     m_openedRows = -1;
     QAbstractItemView *view = entry.open();
@@ -1548,7 +1261,7 @@ QAbstractItemView *KeyboardWalkTest::openRows(const RowView &entry)
     return m_openedRows >= entry.rows ? view : nullptr;
 }
 
-void KeyboardWalkTest::keyOnFirstWordActsOnTheClickedRow_data()
+void KeyboardWalkRowsTest::keyOnFirstWordActsOnTheClickedRow_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("row");
@@ -1559,7 +1272,7 @@ void KeyboardWalkTest::keyOnFirstWordActsOnTheClickedRow_data()
     }
 }
 
-void KeyboardWalkTest::keyOnFirstWordActsOnTheClickedRow()
+void KeyboardWalkRowsTest::keyOnFirstWordActsOnTheClickedRow()
 {
     QFETCH(QString, key);
     QFETCH(int, row);
@@ -1616,7 +1329,7 @@ void KeyboardWalkTest::keyOnFirstWordActsOnTheClickedRow()
                                                .arg(problem)));
 }
 
-void KeyboardWalkTest::doubleClickOnDeleteRemovesOneRow_data()
+void KeyboardWalkRowsTest::doubleClickOnDeleteRemovesOneRow_data()
 {
     QTest::addColumn<QString>("key");
     for (const RowView &view : rowViews()) {
@@ -1625,7 +1338,7 @@ void KeyboardWalkTest::doubleClickOnDeleteRemovesOneRow_data()
     }
 }
 
-void KeyboardWalkTest::doubleClickOnDeleteRemovesOneRow()
+void KeyboardWalkRowsTest::doubleClickOnDeleteRemovesOneRow()
 {
     QFETCH(QString, key);
     const RowView entry = rowView(key);
@@ -1676,7 +1389,7 @@ const QStringList &plainViews()
 // entry of the walk (which fills it with 30 rows and walks it), one without
 // must be known as plain. What the other cases opened before plays no part:
 // this one opens everything itself.
-void KeyboardWalkTest::everyViewWithRowWordsIsWalked()
+void KeyboardWalkRowsTest::everyViewWithRowWordsIsWalked()
 {
     ViewRecorder recorder;
     QStringList known;
@@ -1716,5 +1429,5 @@ void KeyboardWalkTest::everyViewWithRowWordsIsWalked()
     QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("%1 views the walk does not know, listed above").arg(unknown.size())));
 }
 
-QTEST_MAIN(KeyboardWalkTest)
-#include "tst_keyboard_walk.moc"
+QTEST_MAIN(KeyboardWalkRowsTest)
+#include "tst_keyboard_walk_rows.moc"

@@ -1,0 +1,975 @@
+#include "door_sequence_fixture.h"
+
+#include "desk_fixture.h"
+#include "visitor_fixture.h"
+
+#include "core/CCommon.h"
+#include "visitor/AccessOperatorWidget.h"
+#include "visitor/DoorOutput.h"
+#include "visitor/RegistrationPanels.h"
+#include "visitor/SqlVistorDatabase.h"
+#include "visitor/VisitorMatchRules.h"
+#include "visitor/VisitorRegisterWidget.h"
+#include "widgets/YMessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace DoorSequences {
+
+const QList<Face> kFaces = {{QStringLiteral("Alice"), 1, false},
+                            {QStringLiteral("Mallory"), 2, true},
+                            {QStringLiteral("Trudy"), 4, true}};
+
+std::optional<Face> faceNamed(const QString &name)
+{
+    for (const Face &face : kFaces) {
+        if (face.name == name)
+            return face;
+    }
+    return std::nullopt;
+}
+
+std::optional<Face> faceOfId(int personId)
+{
+    for (const Face &face : kFaces) {
+        if (face.personId == personId)
+            return face;
+    }
+    return std::nullopt;
+}
+
+bool isBlacklisted(const QString &name)
+{
+    const std::optional<Face> face = faceNamed(name);
+    return face && face->blacklisted;
+}
+
+const QString kThrough = QStringLiteral("Audit through, please release!");
+
+bool isPassReason(int reason)
+{
+    return reason == VisitorMatch::AutoRecognition || reason == VisitorMatch::ManualRelease
+           || reason == VisitorMatch::OutsideVisitor;
+}
+
+QString describe(const Observed &o)
+{
+    const QString open = QStringLiteral("%1%2%3")
+                             .arg(o.formOpen ? QStringLiteral(" [form]") : QString(),
+                                  o.refusalOpen ? QStringLiteral(" [refusal]") : QString(),
+                                  o.questionOpen ? QStringLiteral(" [question]") : QString());
+    switch (o.kind) {
+    case Observed::Event:
+        return QStringLiteral("%1. %2%3%4")
+            .arg(o.step)
+            .arg(o.text, o.questionOpen ? QStringLiteral(" (while asked)") : QString(),
+                 o.online ? QString() : QStringLiteral(" [recorder offline]"));
+    case Observed::Row:
+        return QStringLiteral("     row: person %1 \"%2\" reason %3 \"%4\"")
+            .arg(o.personId)
+            .arg(o.person)
+            .arg(o.reason)
+            .arg(o.visitReason);
+    case Observed::Pulse:
+        return QStringLiteral("     pulse on device %1%2%3").arg(o.device, o.heard ? QString() : QStringLiteral(" (unheard)"), open);
+    case Observed::Message:
+        return QStringLiteral("     %1: \"%2\"%3%4")
+            .arg(o.question ? QStringLiteral("question") : QStringLiteral("message"), o.text, open,
+                 o.boxes > 1 ? QStringLiteral(" (%1 boxes)").arg(o.boxes) : QString());
+    case Observed::Line:
+        return QStringLiteral("     line: \"%1\"").arg(QString(o.text).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+    case Observed::Device:
+        return QStringLiteral("     %1").arg(o.text);
+    case Observed::Answer:
+        return QStringLiteral("     answered %1").arg(o.text);
+    case Observed::Panel:
+        return QStringLiteral("     panel: \"%1\" %2").arg(o.text, o.person);
+    case Observed::Forms:
+        return QStringLiteral("     open:%1 %2 %3").arg(open, o.typed.join(QLatin1Char('|')), o.refusalTyped.join(QLatin1Char('|')));
+    }
+    return QString();
+}
+
+QString describe(const Log &log)
+{
+    QStringList lines;
+    for (const Observed &o : log)
+        lines << describe(o);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// ---- Reading the log
+
+// The entries an event brought, up to the next event or answer, or the end of its step.
+QList<int> spanOf(const Log &log, int event)
+{
+    QList<int> span;
+    for (int i = event + 1; i < log.size(); ++i) {
+        if (log[i].step != log[event].step || log[i].kind == Observed::Event || log[i].kind == Observed::Answer)
+            break;
+        span << i;
+    }
+    return span;
+}
+
+// The top-level event of a step (the first entry of the step).
+const Observed *stepEvent(const Log &log, int step)
+{
+    for (const Observed &o : log) {
+        if (o.step == step && o.kind == Observed::Event)
+            return &o;
+    }
+    return nullptr;
+}
+
+// The last panel seen before that entry; none at the start.
+std::optional<Observed> panelBefore(const Log &log, int index)
+{
+    for (int i = index - 1; i >= 0; --i) {
+        if (log[i].kind == Observed::Panel)
+            return log[i];
+    }
+    return std::nullopt;
+}
+
+// The pass row each pulse answers: the latest pass row of its step written
+// before it that no earlier pulse answered. -1 when there is none. Only a
+// pulse the device heard is an opening; one it did not hear answers no row.
+QMap<int, int> rowOfPulse(const Log &log)
+{
+    QMap<int, int> rows;
+    QList<int> waiting;
+    int step = -1;
+    for (int i = 0; i < log.size(); ++i) {
+        // A row and its pulse belong to one step; a pulse answers the latest row.
+        if (log[i].step != step) {
+            waiting.clear();
+            step = log[i].step;
+        }
+        if (log[i].kind == Observed::Row && isPassReason(log[i].reason))
+            waiting << i;
+        else if (log[i].kind == Observed::Pulse)
+            rows.insert(i, waiting.isEmpty() || !log[i].heard ? -1 : waiting.takeLast());
+    }
+    return rows;
+}
+
+QList<FormSpell> formSpells(const Log &log)
+{
+    QList<FormSpell> spells;
+    std::optional<FormSpell> current;
+    int closingStep = -1;
+    for (int i = 0; i < log.size(); ++i) {
+        const Observed &o = log[i];
+        if (current && closingStep >= 0 && o.step != closingStep) {
+            current->last = i - 1;
+            spells << *current;
+            current.reset();
+            closingStep = -1;
+        }
+        if (!current && o.formOpen) {
+            current = FormSpell();
+            current->first = i;
+            current->panelAtOpening = panelBefore(log, i);
+        }
+        if (!current)
+            continue;
+        if (o.formOpen)
+            closingStep = -1;
+        else if (closingStep < 0)
+            closingStep = o.step;
+    }
+    if (current) {
+        current->last = log.size() - 1;
+        spells << *current;
+    }
+    return spells;
+}
+
+std::optional<FormSpell> spellAt(const QList<FormSpell> &spells, int index)
+{
+    for (const FormSpell &spell : spells) {
+        if (index >= spell.first && index <= spell.last)
+            return spell;
+    }
+    return std::nullopt;
+}
+
+// The blacklisted persons the form had seen up to that entry, in order.
+QStringList blacklistedSeenBy(const Log &log, const FormSpell &spell, int index)
+{
+    QStringList seen;
+    if (spell.panelAtOpening && isBlacklisted(spell.panelAtOpening->person))
+        seen << spell.panelAtOpening->person;
+    for (int i = spell.first; i < index; ++i) {
+        if (log[i].kind == Observed::Panel && isBlacklisted(log[i].person))
+            seen << log[i].person;
+    }
+    return seen;
+}
+
+// The last answer before that entry in its step, -1 for none.
+int lastAnswerBefore(const Log &log, int index)
+{
+    for (int i = index - 1; i >= 0 && log[i].step == log[index].step; --i) {
+        if (log[i].kind == Observed::Answer)
+            return i;
+    }
+    return -1;
+}
+
+// The person the question an answer answers names, the one it asks about.
+QString askedAbout(const Log &log, int answer)
+{
+    for (int i = answer - 1; i >= 0; --i) {
+        if (log[i].kind == Observed::Message && log[i].question)
+            return log[i].person;
+    }
+    return QString();
+}
+
+// Whether the last answer before that entry in its step was a Yes about that person.
+bool yesAbout(const Log &log, int index, const QString &person)
+{
+    const int answer = lastAnswerBefore(log, index);
+    return answer >= 0 && log[answer].yes && askedAbout(log, answer) == person;
+}
+QString where(const Observed &o)
+{
+    return QStringLiteral(" (step %1)").arg(o.step);
+}
+
+// The door's timers run at the moment they are due on the simulator's clock.
+const qint64 kShutSlackMs = 50;
+
+// The rows of the desk's file as they appear, through a connection of its own.
+class RowWatch
+{
+public:
+    explicit RowWatch(const QString &file) : m_name(QStringLiteral("door sequence rows"))
+    {
+        QSqlDatabase store = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        store.setDatabaseName(file);
+        store.open();
+        m_query = std::make_unique<QSqlQuery>(store);
+        m_query->prepare(QStringLiteral(
+            "select id, personId, name, passReason, visitReason from vistorInfoTable where id > ? order by id"));
+    }
+    ~RowWatch()
+    {
+        m_query.reset();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    QList<Observed> newRows()
+    {
+        QList<Observed> rows;
+        m_query->addBindValue(m_lastId);
+        if (!m_query->exec())
+            return rows;
+        while (m_query->next()) {
+            m_lastId = m_query->value(0).toInt();
+            Observed row;
+            row.kind = Observed::Row;
+            row.rowId = m_query->value(0).toInt();
+            row.personId = m_query->value(1).toInt();
+            row.person = m_query->value(2).toString();
+            row.reason = m_query->value(3).toInt();
+            row.visitReason = m_query->value(4).toString();
+            rows << row;
+        }
+        // Holds no read lock on the desk's file between looks.
+        m_query->finish();
+        return rows;
+    }
+
+    // The pass reason a row has now: a pass row whose door's device dropped
+    // the switch-on is corrected after it appeared.
+    int reasonNow(int rowId)
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name));
+        query.prepare(QStringLiteral("select passReason from vistorInfoTable where id = ?"));
+        query.addBindValue(rowId);
+        const int reason = query.exec() && query.next() ? query.value(0).toInt() : -1;
+        query.finish();
+        return reason;
+    }
+
+private:
+    QString m_name;
+    std::unique_ptr<QSqlQuery> m_query;
+    int m_lastId = 0;
+};
+
+class SequencePlayer
+{
+public:
+    SequencePlayer(VisitorFixture &fixture, Desk &desk, quint32 seed)
+        : m_fixture(fixture), m_desk(desk), m_random(seed),
+          m_rows(QDir(fixture.dataFolder()).filePath(QStringLiteral("vistorsystem.db")))
+    {
+        // The moment the door is switched on: the rows written by then come first.
+        fixture.bridge()->setPostObserver([this](const LogicMessage &message, int) {
+            if (message.code == 802 && message.param2 == 1)
+                note(Observed::Pulse, [&](Observed &o) { o.device = QString::fromLatin1(message.text1); });
+        });
+        // A box that opens over a message being read needs a hand of its own:
+        // the message's hand is busy until its box is answered.
+        m_messages.takes = [this](const QString &text) { return !text.endsWith(DeskTexts::asked) && !m_reading; };
+        m_questions.takes = [](const QString &text) { return text.endsWith(DeskTexts::asked); };
+        m_stacked.takes = [this](const QString &text) { return !text.endsWith(DeskTexts::asked) && m_reading; };
+        for (BoxAnswerer *hand : {&m_messages, &m_questions, &m_stacked})
+            hand->setPollInterval(0);
+        m_stacked.whileOpen = [this](const QString &text) {
+            note(Observed::Message, [&](Observed &o) {
+                o.text = text;
+                o.person = personNamedIn(text);
+                o.boxes = boxesOnScreen();
+            });
+        };
+        m_messages.whileOpen = [this](const QString &text) { messageShown(text); };
+        m_questions.whileOpen = [this](const QString &text) { questionShown(text); };
+        m_switchesOn = switchesOn().size();
+        // Now and then the recorder goes offline just as the door is switched
+        // on, after the desk looked at it, or the door's device refuses the post.
+        desk.page->door().setSwitch([this](const QString &deviceId, int value) {
+            if (value == 1 && m_named && m_online && pick(6) == 0) {
+                m_online = false;
+                note(Observed::Device, [](Observed &o) { o.text = QStringLiteral("recorder offline as the door is switched on"); });
+                setRecorderOnline(m_fixture, false);
+                m_reach.append({VellixSim_now(), false});
+            } else if (value == 1 && pick(8) == 0) {
+                note(Observed::Device, [](Observed &o) {
+                    o.text = QStringLiteral("the door's device refuses the switch-on");
+                    o.refused = true;
+                });
+                VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
+            }
+            return CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, value, deviceId);
+        });
+    }
+    ~SequencePlayer()
+    {
+        m_desk.page->door().setSwitch([](const QString &deviceId, int value) {
+            return CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, value, deviceId);
+        });
+        m_fixture.bridge()->setPostObserver({});
+        m_messages.whileOpen = nullptr;
+        m_questions.whileOpen = nullptr;
+        m_stacked.whileOpen = nullptr;
+    }
+
+    // Empty when every rule held; else the rule that broke and the log up to there.
+    QString play(int steps, const QList<Check> &checks, bool openings)
+    {
+        notePanel(false);
+        for (int step = 1; step <= steps; ++step) {
+            m_step = step;
+            m_nestedLeft = 2;
+            playStep();
+            endStep();
+            if (QTest::currentTestFailed())
+                return QStringLiteral("the step could not be played\n") + describe(m_log);
+            for (const Check &check : checks) {
+                const QString broken = check.holds(m_log);
+                if (!broken.isEmpty())
+                    return QStringLiteral("%1 [%2]\n").arg(broken, QLatin1String(check.name)) + describe(m_log);
+            }
+            if (!openings)
+                continue;
+            if (step == steps)
+                finish();
+            const QString broken = openingsEndInTime(step == steps);
+            if (!broken.isEmpty())
+                return QStringLiteral("%1 [each opening lasts its time, and no longer]\n").arg(broken) + describe(m_log);
+        }
+        return QString();
+    }
+
+private:
+    AccessOperatorWidget *panel() const { return m_desk.page->operatorPanel(); }
+    AccessRegisterWidget *form() const { return panel()->registerForm(); }
+    RefuseAccessWidget *refusal() const { return panel()->refuseDialog(); }
+    int pick(int count) { return int(m_random.bounded(quint32(count))); }
+    template<typename T> T pickOf(const QList<T> &choices) { return choices.at(pick(choices.size())); }
+
+    static bool questionOpen()
+    {
+        auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
+        return box && box->isVisible() && box->text().endsWith(DeskTexts::asked);
+    }
+
+    // Appends an observation of that kind, stamped with what is open and the world as set up.
+    void note(Observed::Kind kind, const std::function<void(Observed &)> &fill = {})
+    {
+        if (kind != Observed::Row)
+            noteRows();
+        Observed o;
+        o.kind = kind;
+        o.step = m_step;
+        o.formOpen = form()->isVisible();
+        o.refusalOpen = refusal()->isVisible();
+        o.questionOpen = questionOpen();
+        o.named = m_named;
+        o.storing = m_storing;
+        o.online = m_online;
+        if (fill)
+            fill(o);
+        m_log << o;
+    }
+
+    void noteRows()
+    {
+        for (const Observed &row : m_rows.newRows())
+            note(Observed::Row, [&](Observed &o) {
+                o.rowId = row.rowId;
+                o.personId = row.personId;
+                o.person = row.person;
+                o.reason = row.reason;
+                o.visitReason = row.visitReason;
+            });
+    }
+
+    QString panelPerson() const
+    {
+        QLabel *name = m_desk.page->matchResult()->personInfo()->nameValue;
+        const QString shown = name->toolTip().isEmpty() ? name->text() : name->toolTip();
+        return faceNamed(shown) ? shown : QString();
+    }
+
+    // The verdict and the person on the panel; after a match always, else when it changed.
+    void notePanel(bool afterMatch)
+    {
+        const QString verdict = m_desk.page->matchResult()->statusText();
+        const QString person = panelPerson();
+        if (!afterMatch && verdict == m_panelText && person == m_panelPerson && !m_log.isEmpty())
+            return;
+        m_panelText = verdict;
+        m_panelPerson = person;
+        note(Observed::Panel, [&](Observed &o) {
+            o.text = verdict;
+            o.person = person;
+        });
+        noteLine();
+    }
+
+    // The desk's line of whom the door stayed shut for, when it changed.
+    void noteLine()
+    {
+        const QString line = m_desk.heldLine();
+        if (line == m_line)
+            return;
+        m_line = line;
+        note(Observed::Line, [&](Observed &o) { o.text = line; });
+    }
+
+    static int boxesOnScreen()
+    {
+        int boxes = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            boxes += qobject_cast<YMessageBox *>(widget) && widget->isVisible();
+        return boxes;
+    }
+
+    void noteEvent(const QString &text, const QString &person = QString(), bool match = false, const Typed &typed = {})
+    {
+        note(Observed::Event, [&](Observed &o) {
+            o.text = text;
+            o.person = person;
+            o.match = match;
+            o.typed = typed;
+        });
+    }
+
+    // ---- Events
+
+    void playStep()
+    {
+        // The site changes a third as often as a face comes: a renamed recorder or
+        // a store that refuses visits stays so until changed back, and meanwhile
+        // no release can be decided.
+        QStringList choices{"face", "face", "face", "unreadable", "in flight", "site"};
+        if (form()->isVisible())
+            choices << "Ok" << "Ok" << "Ok" << "Cancel" << "close form" << "Escape on the form";
+        else if (refusal()->isVisible())
+            choices << "OK refusal" << "OK refusal" << "Cancel refusal" << "close refusal" << "Escape on the refusal";
+        else
+            choices << "Manual release" << "Manual release" << "Manual release" << "Refuse to pass";
+        play(pickOf(choices));
+    }
+
+    void play(const QString &choice)
+    {
+        if (choice == QLatin1String("face"))
+            showFace();
+        else if (choice == QLatin1String("unreadable"))
+            unreadable();
+        else if (choice == QLatin1String("in flight"))
+            captureInFlight();
+        else if (choice == QLatin1String("site"))
+            play(pickOf(QStringList{"rename", "offline", "inserts"}));
+        else if (choice == QLatin1String("rename"))
+            rename();
+        else if (choice == QLatin1String("offline"))
+            switchOnline();
+        else if (choice == QLatin1String("inserts"))
+            switchInserts();
+        else if (choice == QLatin1String("Manual release"))
+            openRelease();
+        else if (choice == QLatin1String("Refuse to pass"))
+            openRefusal();
+        else if (choice == QLatin1String("Ok"))
+            pressOk();
+        else
+            giveUp(choice);
+    }
+
+    // Alice, Mallory, Trudy, or a stranger: no candidates, or one the library has no record of.
+    void showFace()
+    {
+        const int which = pick(kFaces.size() + 1);
+        const QString who = which < kFaces.size() ? kFaces.at(which).name : QString();
+        QList<int> ids;
+        if (which < kFaces.size())
+            ids << kFaces.at(which).personId;
+        else if (pick(2))
+            ids << 77;
+        noteEvent(QStringLiteral("match ") + (who.isEmpty() ? QStringLiteral("a stranger") : who), who, true);
+        ::showFace(m_fixture, m_desk, ids, ids.isEmpty() ? QList<int>() : QList<int>{95});
+        // Messages put off until the delivery that brought the match returned.
+        QCoreApplication::processEvents();
+        notePanel(true);
+    }
+
+    void unreadable()
+    {
+        noteEvent(QStringLiteral("unreadable capture"));
+        m_desk.nowMs += 1000;
+        m_desk.deliver(unreadableCapture().get());
+        QCoreApplication::processEvents();
+        notePanel(false);
+    }
+
+    // A capture arrives while the match of the one before it is in flight; then that match's reply.
+    void captureInFlight()
+    {
+        const int which = pick(kFaces.size() + 1);
+        const QString who = which < kFaces.size() ? kFaces.at(which).name : QString();
+        const int id = which < kFaces.size() ? kFaces.at(which).personId : 0;
+        const int similarity = 95;
+        VellixSim_setNextMatch(id ? 1 : 0, &id, &similarity);
+        VellixSim_override(905, VELLIX_SIM_KEEP_RESULT, 500, 1);
+        m_desk.nowMs += 1000;
+        m_desk.deliver(capture().get());
+        m_fixture.simulator().settle();
+        noteEvent(QStringLiteral("capture while a match is in flight"));
+        m_desk.deliver(capture(152, 90).get());
+        QCoreApplication::processEvents();
+        notePanel(false);
+        noteEvent(QStringLiteral("match ") + (who.isEmpty() ? QStringLiteral("a stranger") : who)
+                      + QStringLiteral(" (the reply in flight)"),
+                  who, true);
+        // Through the desk's clock: a door timer due meanwhile runs at its time.
+        m_desk.advance(500);
+        QCoreApplication::processEvents();
+        notePanel(true);
+    }
+
+    void rename()
+    {
+        m_named = !m_named;
+        noteEvent(m_named ? QStringLiteral("recorder named NVR again") : QStringLiteral("recorder renamed"));
+        QVERIFY(renameRecorder(m_fixture, m_named ? QStringLiteral("NVR") : QStringLiteral("Recorder")));
+    }
+
+    void switchOnline()
+    {
+        m_online = !m_online;
+        noteEvent(m_online ? QStringLiteral("recorder online") : QStringLiteral("recorder offline"));
+        QVERIFY(setRecorderOnline(m_fixture, m_online));
+        // Back once logged in again.
+        m_reach.append({VellixSim_now(), m_online});
+    }
+
+    void switchInserts()
+    {
+        m_storing = !m_storing;
+        noteEvent(m_storing ? QStringLiteral("visits taken again") : QStringLiteral("visits refused"));
+        QVERIFY(refuseVisits(!m_storing));
+    }
+
+    // "Manual release", then the reason chosen and its fields typed by keyboard.
+    void openRelease()
+    {
+        const bool foreign = pick(3) == 0;
+        const int n = pick(100);
+        Typed typed;
+        if (foreign)
+            typed << QString::number(AccessRegisterWidget::ForeignVisitor) << QString() << QStringLiteral("Walk-in %1").arg(n)
+                  << QStringLiteral("Host") << QStringLiteral("Firm %1").arg(n) << QStringLiteral("Delivery %1").arg(n);
+        else
+            typed << QString::number(AccessRegisterWidget::ArtificialCognition) << QStringLiteral("memo %1").arg(n)
+                  << QString() << QString() << QString() << QString();
+        noteEvent(foreign ? QStringLiteral("Manual release (foreign visitor)") : QStringLiteral("Manual release"),
+                  QString(), false, typed);
+        QTest::mouseClick(panel()->releaseButton(), Qt::LeftButton);
+        if (!form()->isVisible())
+            return;
+        const int reason = typed.value(0).toInt();
+        for (int down = 0; down < reason; ++down)
+            QTest::keyClick(form()->reasonBox(), Qt::Key_Down);
+        const QList<QWidget *> fields{form()->memoEdit(), form()->visitorEdit(), form()->employeeEdit(),
+                                      form()->companyEdit(), form()->visitReasonEdit()};
+        for (int field = 0; field < fields.size(); ++field) {
+            if (!typed.value(field + 1).isEmpty())
+                QTest::keyClicks(fields[field], typed.value(field + 1));
+        }
+    }
+
+    Typed releaseHolds() const
+    {
+        return {QString::number(form()->reasonBox()->currentIndex()), form()->memoEdit()->toPlainText(),
+                form()->visitorEdit()->text(), form()->employeeEdit()->text(), form()->companyEdit()->text(),
+                form()->visitReasonEdit()->toPlainText()};
+    }
+
+    void openRefusal()
+    {
+        const Typed typed{QStringLiteral("no appointment %1").arg(pick(100))};
+        noteEvent(QStringLiteral("Refuse to pass"), QString(), false, typed);
+        QTest::mouseClick(panel()->refuseButton(), Qt::LeftButton);
+        if (refusal()->isVisible())
+            QTest::keyClicks(refusal()->reasonEdit(), typed.first());
+    }
+
+    void pressOk()
+    {
+        noteEvent(QStringLiteral("Ok"));
+        QTest::mouseClick(form()->okButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    void giveUp(const QString &how)
+    {
+        noteEvent(how);
+        if (how == QLatin1String("Cancel"))
+            QTest::mouseClick(form()->cancelButton(), Qt::LeftButton);
+        else if (how == QLatin1String("close form"))
+            form()->close();
+        else if (how == QLatin1String("Escape on the form"))
+            QTest::keyClick(form()->focusWidget() ? form()->focusWidget() : form(), Qt::Key_Escape);
+        else if (how == QLatin1String("OK refusal"))
+            QTest::mouseClick(refusal()->okButton(), Qt::LeftButton);
+        else if (how == QLatin1String("Cancel refusal"))
+            QTest::mouseClick(refusal()->cancelButton(), Qt::LeftButton);
+        else if (how == QLatin1String("close refusal"))
+            refusal()->close();
+        else if (how == QLatin1String("Escape on the refusal"))
+            QTest::keyClick(refusal()->reasonEdit(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+
+    // ---- The boxes
+
+    static QString personNamedIn(const QString &text)
+    {
+        for (const Face &face : kFaces) {
+            if (text.contains(face.name))
+                return face.name;
+        }
+        return QString();
+    }
+
+    void messageShown(const QString &text)
+    {
+        note(Observed::Message, [&](Observed &o) {
+            o.text = text;
+            o.person = personNamedIn(text);
+            o.boxes = boxesOnScreen();
+        });
+        // While the operator reads it, the camera goes on.
+        m_reading = true;
+        while (m_nestedLeft > 0 && pick(3) == 0) {
+            --m_nestedLeft;
+            play(pickOf(QStringList{"face", "face", "unreadable"}));
+        }
+        m_reading = false;
+        // Ok clicked, Enter, Escape or the box closed: a message is only read.
+        const QString way = pickOf(QStringList{"Ok", "Enter", "Escape", "close"});
+        m_messages.setKey(way == QLatin1String("Enter") ? Qt::Key_Return : way == QLatin1String("Escape") ? Qt::Key_Escape : 0);
+        m_messages.setButton(way == QLatin1String("close") ? QStringLiteral("(close)") : QStringLiteral("Ok"));
+    }
+
+    // While the operator is asked, the camera and the site go on; then an answer.
+    void questionShown(const QString &text)
+    {
+        note(Observed::Message, [&](Observed &o) {
+            o.text = text;
+            o.person = text.left(text.size() - DeskTexts::asked.size());
+            o.question = true;
+            o.boxes = boxesOnScreen();
+        });
+        while (m_nestedLeft > 0 && pick(2) == 0) {
+            --m_nestedLeft;
+            const QString nested =
+                pickOf(QStringList{"face", "face", "face", "unreadable", "site", "close form"});
+            if (nested == QLatin1String("close form")) {
+                // As the window manager closes it, with the question still open.
+                noteEvent(QStringLiteral("close form while asked"));
+                form()->close();
+                break;
+            }
+            play(nested);
+        }
+        const QString answer = pickOf(QStringList{"Yes", "Yes", "No", "Escape", "Enter", "close"});
+        auto *box = qobject_cast<YMessageBox *>(QApplication::activeModalWidget());
+        QString pressed = answer;
+        if (answer == QLatin1String("Enter")) {
+            // Enter presses the box's default button, the one drawn as such.
+            for (QPushButton *button : box ? box->findChildren<QPushButton *>() : QList<QPushButton *>()) {
+                if (button->isDefault())
+                    pressed = QStringLiteral("Enter (%1)").arg(button->text());
+            }
+        }
+        const bool yes = pressed == QLatin1String("Yes") || pressed == QLatin1String("Enter (Yes)");
+        m_questions.setKey(answer == QLatin1String("Enter") ? Qt::Key_Return : answer == QLatin1String("Escape") ? Qt::Key_Escape : 0);
+        m_questions.setButton(answer == QLatin1String("close") ? QStringLiteral("(close)") : answer);
+        note(Observed::Answer, [&](Observed &o) {
+            o.text = pressed;
+            o.yes = yes;
+        });
+    }
+
+    // ---- The end of a step
+
+    QList<QPair<QString, bool>> switchesOn() { return doorSwitchesOn(m_fixture); }
+
+    // The recorder back, and the last opening's time past: every door must be shut.
+    void finish()
+    {
+        if (!m_online)
+            switchOnline();
+        m_desk.advance(DoorOutput::kPulseMs + 100);
+    }
+
+    // When an opening of that device due to end at `due` must be heard shut:
+    // then, or, the device unreachable then, as soon as it is logged in again
+    // (-1: it is not back yet).
+    qint64 shutBy(const QString &device, qint64 due) const
+    {
+        // The camera (device 2) is never taken off the network.
+        if (device != QLatin1String("1"))
+            return due;
+        bool reachable = true;
+        for (const QPair<qint64, bool> &change : m_reach) {
+            if (change.first > due) {
+                if (reachable)
+                    return due;
+                if (change.second)
+                    return change.first;
+            }
+            reachable = change.second;
+        }
+        return reachable ? due : -1;
+    }
+
+    // Each switch-on a device heard keeps its door open a whole pulse from that
+    // moment, on the simulator's clock, and no longer: the door is shut as the
+    // device heard it when the latest opening ends, or, the device unreachable
+    // then, at its next login. At the end every door is shut.
+    QString openingsEndInTime(bool last)
+    {
+        const QList<DoorSwitch> switches = doorSwitches(m_fixture);
+        const qint64 now = VellixSim_now();
+        QMap<QString, qint64> latestOn;
+        auto overdue = [this](const QString &device, qint64 on, qint64 at) {
+            const qint64 by = shutBy(device, on + DoorOutput::kPulseMs);
+            return by >= 0 && at > by + kShutSlackMs;
+        };
+        for (const DoorSwitch &heard : switches) {
+            if (!heard.heard)
+                continue;
+            const bool open = latestOn.contains(heard.device);
+            if (open && overdue(heard.device, latestOn.value(heard.device), heard.time))
+                return QStringLiteral("The door of device %1 switched on at %2 was still open at %3, past its opening")
+                    .arg(heard.device)
+                    .arg(latestOn.value(heard.device))
+                    .arg(heard.time);
+            if (heard.value == 1) {
+                latestOn.insert(heard.device, heard.time);
+                continue;
+            }
+            if (!open)
+                continue;
+            const qint64 on = latestOn.take(heard.device);
+            if (heard.time - on < DoorOutput::kPulseMs)
+                return QStringLiteral("Each person let in gets a whole opening: the door of device %1 switched on at %2 "
+                                      "went off %3 ms later")
+                    .arg(heard.device)
+                    .arg(on)
+                    .arg(heard.time - on);
+        }
+        for (auto open = latestOn.cbegin(); open != latestOn.cend(); ++open) {
+            if (last || overdue(open.key(), open.value(), now))
+                return QStringLiteral("The door of device %1 switched on at %2 never went off as the device heard it")
+                    .arg(open.key())
+                    .arg(open.value());
+        }
+        return QString();
+    }
+
+    void endStep()
+    {
+        QCoreApplication::processEvents();
+        noteRows();
+        // The pulses of this step as the simulated devices saw them: whether each was heard.
+        const QList<QPair<QString, bool>> switches = switchesOn().mid(m_switchesOn);
+        m_switchesOn += switches.size();
+        int seen = 0;
+        for (Observed &o : m_log) {
+            if (o.step == m_step && o.kind == Observed::Pulse) {
+                if (seen < switches.size()) {
+                    QCOMPARE(o.device, switches.at(seen).first);
+                    o.heard = switches.at(seen).second;
+                }
+                ++seen;
+            }
+        }
+        QCOMPARE(switches.size(), seen);
+        // The rows as they stand now: a pass whose switch-on was dropped was corrected.
+        for (Observed &o : m_log) {
+            if (o.step == m_step && o.kind == Observed::Row)
+                o.reason = m_rows.reasonNow(o.rowId);
+        }
+        // The next step comes at a real interval: often inside the opening of this one.
+        m_desk.advance(200 + pick(2400));
+        notePanel(false);
+        note(Observed::Forms, [&](Observed &o) {
+            if (o.formOpen)
+                o.typed = releaseHolds();
+            if (o.refusalOpen)
+                o.refusalTyped = Typed{this->refusal()->reasonEdit()->toPlainText()};
+        });
+    }
+
+    VisitorFixture &m_fixture;
+    Desk &m_desk;
+    QRandomGenerator m_random;
+    RowWatch m_rows;
+    BoxAnswerer m_messages;
+    BoxAnswerer m_questions;
+    BoxAnswerer m_stacked;
+    bool m_reading = false;
+    Log m_log;
+    int m_step = 0;
+    int m_nestedLeft = 0;
+    int m_switchesOn = 0;
+    bool m_named = true;
+    bool m_online = true;
+    // When the recorder went off the network and came back, on the simulator's clock.
+    QList<QPair<qint64, bool>> m_reach;
+    bool m_storing = true;
+    QString m_panelText;
+    QString m_panelPerson;
+    QString m_line;
+};
+
+QtMessageHandler previousHandler = nullptr;
+
+QList<quint32> seedsToPlay()
+{
+    const QString asked = qEnvironmentVariable("TALVEX_DOOR_SEED");
+    QList<quint32> seeds;
+    if (asked.isEmpty()) {
+        for (quint32 seed = 1; seed <= 200; ++seed)
+            seeds << seed;
+        return seeds;
+    }
+    const QStringList range = asked.split(QLatin1Char('-'));
+    const quint32 first = range.first().toUInt();
+    const quint32 last = range.size() > 1 ? range.last().toUInt() : first;
+    for (quint32 seed = first; seed <= last; ++seed)
+        seeds << seed;
+    return seeds;
+}
+
+// The store and the image reader complain of what the sequences do on
+// purpose, and the offscreen platform of every window the forms open.
+void dropExpectedWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    static const QStringList expected{"visits refused", "visit not recorded", "Not a JPEG file",
+                                      "does not support propagateSizeHints"};
+    for (const QString &text : expected) {
+        if (message.contains(text))
+            return;
+    }
+    previousHandler(type, context, message);
+}
+
+void prepareSequenceRuns()
+{
+    previousHandler = qInstallMessageHandler(dropExpectedWarnings);
+    // Every seed gets a data folder of its own; in memory, its new files cost
+    // no disk syncs, which were most of a fresh desk's time.
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    if (memory.isDir() && memory.isWritable())
+        qputenv("TMPDIR", QByteArrayLiteral("/dev/shm"));
+}
+
+void endSequenceRuns()
+{
+    qInstallMessageHandler(previousHandler);
+}
+
+void playSeeds(const QList<Check> &checks, bool openings, QString *broken)
+{
+    // Every seed is played; the failing ones are named, the first with its log.
+    QStringList failing;
+    QString first;
+    for (const quint32 seed : seedsToPlay()) {
+        QString failure;
+        {
+            // A fresh data folder, bridge and simulator, and a desk over a new file.
+            VisitorFixture fixture;
+            // With no device named "NVR" the capturing device opens the door: online too.
+            fixture.bridge()->addDevice(BridgeFixture::device(2, kSimDevices[1]));
+            fixture.addDoorRecorder();
+            Desk desk(fixture);
+            QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, QStringLiteral("Trudy"), -1), 4), 0);
+            QVERIFY(desk.show());
+            {
+                SequencePlayer player(fixture, desk, seed);
+                failure = player.play(16, checks, openings);
+            }
+            desk.page.reset();
+            SqlVistorDatabase::release();
+        }
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("seed %1 (TALVEX_DOOR_SEED=%1 replays it)").arg(seed)));
+        if (failure.isEmpty())
+            continue;
+        failing << QStringLiteral("seed %1: %2").arg(seed).arg(failure.section(QLatin1Char('\n'), 0, 0));
+        if (first.isEmpty())
+            first = QStringLiteral("seed %1 (TALVEX_DOOR_SEED=%1 replays it): ").arg(seed) + failure;
+    }
+    if (!failing.isEmpty())
+        *broken = failing.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + first;
+}
+
+} // namespace DoorSequences

@@ -1,0 +1,165 @@
+// The door at the desk when its recorder's link is lost: every opening ends
+// off as the recorder heard it, at the opening's end or, the recorder
+// unreachable then, at its next login; a switch-on the recorder did not take
+// stores no pass and says so. What the recorder heard is read from the
+// simulator's output history; the rows from the desk's file.
+
+#include "desk_fixture.h"
+
+#include "visitor/AccessOperatorWidget.h"
+#include "visitor/DoorOutput.h"
+#include "visitor/RegistrationPanels.h"
+#include "visitor/SqlVistorDatabase.h"
+#include "visitor/VisitorMatchRules.h"
+
+#include <QtTest>
+
+// Named, not anonymous: the cases of this folder are compiled together.
+namespace DoorLostLink {
+
+// The recorder's door switches it heard, after the first one the test saw.
+QList<DoorSwitch> heardSwitches(VisitorFixture &fixture)
+{
+    QList<DoorSwitch> heard;
+    for (const DoorSwitch &s : doorSwitches(fixture)) {
+        if (s.device == QLatin1String("1") && s.heard)
+            heard << s;
+    }
+    return heard;
+}
+
+// One step of a script: "<ms after the first opening> <what happens>".
+struct ScriptStep
+{
+    qint64 atMs;
+    QString what;
+};
+
+QList<ScriptStep> parse(const QStringList &script)
+{
+    QList<ScriptStep> steps;
+    for (const QString &line : script)
+        steps.append({line.section(QLatin1Char(' '), 0, 0).toLongLong(), line.section(QLatin1Char(' '), 1)});
+    return steps;
+}
+
+} // namespace DoorLostLink
+
+class TestDoorLostLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { SqlVistorDatabase::release(); }
+    void openingEndsOffAsTheRecorderHeardIt_data();
+    void openingEndsOffAsTheRecorderHeardIt();
+    void refusedSwitchOnStoresNoPass_data();
+    void refusedSwitchOnStoresNoPass();
+};
+
+void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt_data()
+{
+    QTest::addColumn<QStringList>("script"); // after Alice's match opened the door
+    QTest::addColumn<qint64>("shutAt");      // ms after that opening the recorder hears it shut
+    QTest::newRow("offline during the opening, back after it") << QStringList{"600 offline", "4600 online"} << qint64(4600);
+    QTest::newRow("offline just before the off, back just after") << QStringList{"1900 offline", "2100 online"} << qint64(2100);
+    QTest::newRow("renamed, then offline") << QStringList{"300 renamed", "600 offline", "4600 online"} << qint64(4600);
+    QTest::newRow("second pass held offline inside the opening")
+        << QStringList{"1000 pass dropped", "4600 online"} << qint64(4600);
+    QTest::newRow("second pass held offline, back inside the opening")
+        << QStringList{"1000 pass dropped", "1500 online"} << qint64(2000);
+    QTest::newRow("second pass refused inside the opening") << QStringList{"1000 pass refused"} << qint64(2000);
+    QTest::newRow("offline and back inside the opening") << QStringList{"600 offline", "1500 online"} << qint64(2000);
+}
+
+void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
+{
+    using namespace DoorLostLink;
+    QFETCH(QStringList, script);
+    QFETCH(qint64, shutAt);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {1}, {95});
+    QCOMPARE(heardSwitches(fixture).size(), 1);
+    const qint64 opened = heardSwitches(fixture).first().time;
+    for (const ScriptStep &step : parse(script)) {
+        desk.advance(int(opened + step.atMs - VellixSim_now()));
+        if (step.what == QLatin1String("offline") || step.what == QLatin1String("online")) {
+            QVERIFY(setRecorderOnline(fixture, step.what == QLatin1String("online")));
+            continue;
+        }
+        if (step.what == QLatin1String("renamed")) {
+            QVERIFY(renameRecorder(fixture, QStringLiteral("Recorder")));
+            continue;
+        }
+        if (step.what == QLatin1String("pass dropped"))
+            desk.dropRecorderAtSwitchOn();
+        else
+            VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
+        showFace(fixture, desk, {1}, {95});
+        // The second person is not let in, and her row says so.
+        QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorHeld));
+        QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::keptShut);
+    }
+    desk.advance(6000);
+
+    const QList<DoorSwitch> heard = heardSwitches(fixture);
+    QVERIFY2(heard.size() == 2, qPrintable(QStringLiteral("the recorder heard %1 switches").arg(heard.size())));
+    QCOMPARE(heard[1].value, 0);
+    // A whole opening, and shut as soon as the recorder could hear it.
+    QCOMPARE(heard[1].time - opened, shutAt);
+}
+
+void TestDoorLostLink::refusedSwitchOnStoresNoPass_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("match") << "match";
+    QTest::newRow("manual release") << "release";
+}
+
+void TestDoorLostLink::refusedSwitchOnStoresNoPass()
+{
+    QFETCH(QString, road);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    BoxAnswerer boxes;
+    VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
+    AccessRegisterWidget *form = desk.page->operatorPanel()->registerForm();
+    if (road == QLatin1String("match")) {
+        showFace(fixture, desk, {1}, {95});
+        QCoreApplication::processEvents();
+        QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::keptShut);
+        QCOMPARE(desk.heldLine(), DeskTexts::aliceHeldFor({{DeskTexts::bySwitchOnDropped, 1}}));
+        QCOMPARE(boxes.texts, QStringList());
+    } else {
+        releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ForeignVisitor, QStringLiteral("Walk-in"));
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("The door's device did not take the switch-on: the door did not open "
+                                                         "for Walk-in. The release was recorded as \"Door kept shut\"; "
+                                                         "press Ok again to try once more.")});
+        // The form keeps what was typed for another Ok.
+        QVERIFY(form->isVisible());
+    }
+    const QList<StoredVisit> rows = visitsInFile(fixture);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.last().passReason, int(VisitorMatch::DoorHeld));
+    QCOMPARE(doorSwitchesOn(fixture), (QList<QPair<QString, bool>>{{QStringLiteral("1"), false}}));
+    // Nothing was opened, so nothing is switched off.
+    desk.advance(DoorOutput::kPulseMs + 100);
+    QCOMPARE(doorSwitches(fixture).size(), 1);
+
+    if (road == QLatin1String("release")) {
+        // Taken the next time: a pass, and its door opens.
+        QTest::mouseClick(form->okButton(), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::OutsideVisitor));
+        QCOMPARE(doorSwitchesOn(fixture).last(), (QPair<QString, bool>{QStringLiteral("1"), true}));
+    }
+}
+
+QTEST_MAIN(TestDoorLostLink)
+#include "tst_door_lost_link.moc"
