@@ -4,7 +4,7 @@
 <context>
     <name>AccessOperatorWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+443"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+434"/>
         <source>Manual release</source>
         <translation>手动放行</translation>
     </message>
@@ -17,7 +17,7 @@
 <context>
     <name>AccessRegisterWidget</name>
     <message>
-        <location line="-296"/>
+        <location line="-277"/>
         <source>Manual pass register</source>
         <translation>手动放行登记</translation>
     </message>
@@ -97,12 +97,12 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Ok</source>
         <translation>确定</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+60"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -1414,7 +1414,7 @@
         <translation>下载进度：</translation>
     </message>
     <message>
-        <location line="+136"/>
+        <location line="+137"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -1432,7 +1432,7 @@
 <context>
     <name>DownloadFinishedWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+98"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+102"/>
         <source>Downloaded %1</source>
         <translation>下载完成于 %1</translation>
     </message>
@@ -1447,13 +1447,13 @@
         <translation>全部清除</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+54"/>
         <location line="+8"/>
         <source>downloaded %1</source>
         <translation>已下载 %1</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+65"/>
         <location line="+35"/>
         <source>Notice Title</source>
         <translation>提示</translation>
@@ -2747,7 +2747,7 @@
 <context>
     <name>FinishedOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-238"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-255"/>
         <source>Play</source>
         <translation>播放</translation>
     </message>
@@ -3052,7 +3052,7 @@
 <context>
     <name>GuestEditWindow</name>
     <message>
-        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+82"/>
+        <location filename="../../src/visitor/GuestEditWindow.cpp" line="+83"/>
         <source>Add Guest</source>
         <translation>添加人员</translation>
     </message>
@@ -3089,12 +3089,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+379"/>
+        <location line="+384"/>
         <source>Please Select</source>
         <translation>请选择</translation>
     </message>
     <message>
-        <location line="-375"/>
+        <location line="-380"/>
         <source>Cred:</source>
         <translation>证件:</translation>
     </message>
@@ -3130,12 +3130,12 @@
     </message>
     <message>
         <location line="+8"/>
-        <location line="+195"/>
+        <location line="+200"/>
         <source>Take Pic</source>
         <translation>抓拍</translation>
     </message>
     <message>
-        <location line="-182"/>
+        <location line="-187"/>
         <source>Save and Continue</source>
         <translation>保存并继续</translation>
     </message>
@@ -3145,7 +3145,7 @@
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location line="+117"/>
         <source>Add Blacklisted Person</source>
         <translation>添加黑名单人员</translation>
     </message>
@@ -3510,11 +3510,46 @@
 <context>
     <name>HeldMatches</name>
     <message numerus="yes">
-        <location filename="../../src/visitor/HeldMatches.cpp" line="+35"/>
+        <location filename="../../src/visitor/HeldMatches.cpp" line="+56"/>
         <source>%1 (%n times)</source>
         <translation>
             <numerusform>%1（%n 次）</numerusform>
         </translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The visit of %1 could not be recorded!</source>
+        <translation>%1 的来访记录无法保存！</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The door stayed shut for %1: %2.</source>
+        <translation>门未为 %1 打开：%2。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>while a release form was open after a blacklisted person had been shown</source>
+        <translation>放行表单打开期间曾出现黑名单人员时</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>while a refusal was being entered</source>
+        <translation>登记拒绝通行期间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>while the door&apos;s device was offline</source>
+        <translation>门禁设备离线期间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>when the door&apos;s device did not take the switch-on</source>
+        <translation>门禁设备未接收开门指令时</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>when the visit could not be recorded</source>
+        <translation>来访无法记录时</translation>
     </message>
 </context>
 <context>
@@ -3969,7 +4004,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+106"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+118"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -4268,13 +4303,13 @@
     </message>
     <message>
         <location filename="../../src/event/LeftEventListWidget.cpp" line="+0"/>
-        <location line="+70"/>
+        <location line="+71"/>
         <source>Favorite</source>
         <translation>收藏</translation>
     </message>
     <message>
-        <location line="-53"/>
-        <location line="+229"/>
+        <location line="-54"/>
+        <location line="+230"/>
         <source>Chan deleted</source>
         <translation>通道已删除</translation>
     </message>
@@ -5109,7 +5144,7 @@
 <context>
     <name>MatchResultWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+276"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="+278"/>
         <source>Match result:</source>
         <translation>比对结果:</translation>
     </message>
@@ -5534,7 +5569,7 @@
 <context>
     <name>PersonalInfoWidget</name>
     <message>
-        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-104"/>
+        <location filename="../../src/visitor/RegistrationPanels.cpp" line="-106"/>
         <source>Name:</source>
         <translation>姓名:</translation>
     </message>
@@ -6505,9 +6540,9 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+515"/>
+        <location line="+528"/>
         <location line="+27"/>
-        <location line="+361"/>
+        <location line="+360"/>
         <location line="+11"/>
         <location line="+377"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+34"/>
@@ -6518,7 +6553,7 @@ Now the program will restart</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-776"/>
+        <location line="-775"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
@@ -6528,7 +6563,7 @@ Now the program will restart</source>
         <translation>时间轴只有窗口 1-%1 的行：此视图预案中有 %2 个窗口不进行搜索。</translation>
     </message>
     <message>
-        <location line="+340"/>
+        <location line="+339"/>
         <location line="+262"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+18"/>
         <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>
@@ -6746,7 +6781,7 @@ Now the program will restart</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -7373,7 +7408,7 @@ Now the program will restart</source>
 <context>
     <name>RefuseAccessWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+95"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+86"/>
         <source>Refuse Pass</source>
         <translation>拒绝通行</translation>
     </message>
@@ -7388,7 +7423,7 @@ Now the program will restart</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>OK</source>
         <translation>确定</translation>
     </message>
@@ -8867,38 +8902,38 @@ Now the program will restart</source>
         <translation>用户 %1 新建下载任务（%2）！</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+107"/>
         <source>The download %1 could not start: the device did not answer.</source>
         <translation>下载 %1 无法开始：设备没有应答。</translation>
     </message>
     <message numerus="yes">
-        <location line="+177"/>
+        <location line="+179"/>
         <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>
         <translation>
             <numerusform>设备 %1 不可用：%n 个下载已暂停，请稍后重新开始。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="-240"/>
+        <location line="-220"/>
         <source>%n downloads of the device %1 are still paused: start them again.</source>
         <translation>
             <numerusform>设备 %1 仍有 %n 个下载处于暂停：请重新开始。</numerusform>
         </translation>
     </message>
     <message>
-        <location line="-296"/>
-        <location line="+163"/>
+        <location line="-90"/>
+        <location line="+177"/>
         <location line="+29"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-191"/>
+        <location line="-205"/>
         <source>The span %1 is downloaded already. Delete it from the downloaded list to download it again.</source>
         <translation>时间段 %1 已下载。如需重新下载，请先从已下载列表中删除。</translation>
     </message>
     <message>
-        <location line="+162"/>
+        <location line="+176"/>
         <source>The device is offline, the download cannot start!</source>
         <translation>设备不在线，无法开始下载！</translation>
     </message>
@@ -8908,7 +8943,7 @@ Now the program will restart</source>
         <translation>部分设备不在线，其下载无法开始！</translation>
     </message>
     <message>
-        <location line="+177"/>
+        <location line="+179"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
     </message>
@@ -9021,7 +9056,7 @@ Now the program will restart</source>
     <name>VisitorLogingQueryWidget</name>
     <message>
         <location filename="../../src/visitor/VisitExport.cpp" line="+44"/>
-        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+46"/>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+54"/>
         <source>AutoRecog</source>
         <translation>自动识别</translation>
     </message>
@@ -9251,43 +9286,18 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+148"/>
+        <location line="+154"/>
         <source>Door kept shut, please release by hand!</source>
         <translation>门未打开，请人工放行！</translation>
     </message>
     <message>
-        <location line="-135"/>
-        <source>The door stays shut for %1: the door&apos;s device is offline.</source>
-        <translation>门未为 %1 打开：门禁设备离线。</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The door stays shut for %1: the door&apos;s device did not take the switch-on.</source>
-        <translation>门未为 %1 打开：门禁设备未接收开门指令。</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>The visit of %1 could not be recorded, so the door was not opened!</source>
-        <translation>%1 的来访无法记录，门未打开！</translation>
-    </message>
-    <message>
-        <location line="-10"/>
-        <source>The door stays shut for %1: a blacklisted person was shown while the form is open.</source>
-        <translation>门未为 %1 打开：表单打开期间出现过黑名单人员。</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The door stays shut for %1: a refusal is being entered.</source>
-        <translation>门未为 %1 打开：正在登记拒绝通行。</translation>
-    </message>
-    <message>
-        <location line="+80"/>
-        <location line="+76"/>
+        <location line="-68"/>
+        <location line="+105"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
     <message>
-        <location line="-18"/>
+        <location line="-35"/>
         <source>The door&apos;s device is offline: the door did not open for %1. The release was recorded as &quot;Door kept shut&quot;; press Ok again once the device is back.</source>
         <translation>门禁设备离线：门未为 %1 打开。放行已记录为“门未打开”；设备恢复后请再次点击“确定”。</translation>
     </message>
@@ -9297,18 +9307,22 @@ Now the program will restart</source>
         <translation>门禁设备未接收开门指令：门未为 %1 打开。放行已记录为“门未打开”；请再次点击“确定”重试。</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+21"/>
+        <source>Let in with the foreign visitor %1 on the operator&apos;s Yes to the blacklist question.</source>
+        <translation>操作员对黑名单询问回答“是”后，与外来访客 %1 一同放行。</translation>
+    </message>
+    <message>
+        <location line="+32"/>
         <source>The refusal could not be recorded!</source>
         <translation>拒绝通行未能记录！</translation>
     </message>
     <message>
-        <location line="-171"/>
-        <location line="+172"/>
+        <location line="+1"/>
         <source>The visit of %1 could not be recorded!</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
     <message>
-        <location line="-154"/>
+        <location line="-183"/>
         <source>The door did not open for %1, and the visit stays recorded as a pass: it could not be corrected.</source>
         <translation>门未为 %1 打开，但来访仍记录为通行：记录无法更正。</translation>
     </message>
@@ -9318,12 +9332,13 @@ Now the program will restart</source>
         <translation>门禁由名为“NVR”的设备控制，但没有设备使用该名称。</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+89"/>
+        <location line="+7"/>
         <source>The release could not be recorded, so the door was not opened!</source>
         <translation>放行无法记录，门未打开！</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+55"/>
         <source>%1 is on the blacklist. Open the door anyway?</source>
         <translation>%1 在黑名单中。仍要开门吗？</translation>
     </message>
@@ -9466,7 +9481,7 @@ Now the program will restart</source>
         <translation>解锁</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+58"/>
         <source>Tip Info</source>
         <translation>提示信息</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "visitor/AccessOperatorWidget.h"
 
+#include "visitor/EscapeKey.h"
 #include "visitor/VisitorMatchRules.h"
 #include "widgets/Label.h"
 #include "widgets/TextByteLimit.h"
@@ -7,7 +8,6 @@
 #include "widgets/YMessageBox.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -124,6 +124,16 @@ void showHeldLine(QWidget *form, QLabel *background, QLabel *line, int ownHeight
     fitBackground(background);
 }
 
+// A button of the forms: Return or Enter presses it while it has the keyboard,
+// as Space does. Outside a QDialog a push button takes neither by itself.
+QPushButton *formButton(const QString &text, QWidget *form, const QRect &where)
+{
+    auto *button = new QPushButton(text, form);
+    button->setGeometry(where);
+    button->setAutoDefault(true);
+    return button;
+}
+
 void addTitle(QWidget *window, const QString &text)
 {
     auto *title = new Label(text, window);
@@ -174,10 +184,8 @@ AccessRegisterWidget::AccessRegisterWidget(QWidget *parent) : QWidget(parent)
     TextByteLimit::limitBytes(m_company, VisitorText::bytesOf(&vistorinfo::company));
     TextByteLimit::limitBytes(m_visitReason, VisitorText::bytesOf(&vistorinfo::visitReason));
 
-    m_cancel = new QPushButton(tr("Cancel"), this);
-    m_cancel->setGeometry(166, 260, 65, 23);
-    m_ok = new QPushButton(tr("Ok"), this);
-    m_ok->setGeometry(251, 260, 65, 23);
+    m_cancel = formButton(tr("Cancel"), this, QRect(166, 260, 65, 23));
+    m_ok = formButton(tr("Ok"), this, QRect(251, 260, 65, 23));
     m_heldLine = addHeldLine(this, m_ok->geometry().bottom() + 11, 30);
 
     currentIndexChangedSlot(NoReason);
@@ -185,6 +193,8 @@ AccessRegisterWidget::AccessRegisterWidget(QWidget *parent) : QWidget(parent)
             &AccessRegisterWidget::currentIndexChangedSlot);
     connect(m_ok, &QPushButton::clicked, this, &AccessRegisterWidget::okSlot);
     connect(m_cancel, &QPushButton::clicked, this, &AccessRegisterWidget::cancelSlot);
+    // Escape is Cancel: the window has no close button of its own.
+    EscapeKey::givesUp(this, [this] { cancelSlot(); });
 }
 
 void AccessRegisterWidget::setHeldNotice(const QString &text)
@@ -264,15 +274,6 @@ void AccessRegisterWidget::closeEvent(QCloseEvent *event)
     emit closed();
 }
 
-void AccessRegisterWidget::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cancelSlot();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void AccessRegisterWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -335,13 +336,12 @@ RefuseAccessWidget::RefuseAccessWidget(QWidget *parent) : QWidget(parent)
     reasonCaption->setObjectName(QStringLiteral("m_refuseReason_label"));
     m_reason = textBox(this, QRect(20, 80, 260, 80));
     TextByteLimit::limitBytes(m_reason, VisitorText::bytesOf(&vistorinfo::visitReason));
-    m_cancel = new QPushButton(tr("Cancel"), this);
-    m_cancel->setGeometry(75, 180, 65, 23);
-    m_ok = new QPushButton(tr("OK"), this);
-    m_ok->setGeometry(160, 180, 65, 23);
+    m_cancel = formButton(tr("Cancel"), this, QRect(75, 180, 65, 23));
+    m_ok = formButton(tr("OK"), this, QRect(160, 180, 65, 23));
     m_heldLine = addHeldLine(this, m_ok->geometry().bottom() + 11, 20);
     connect(m_ok, &QPushButton::clicked, this, &RefuseAccessWidget::okSlot);
     connect(m_cancel, &QPushButton::clicked, this, &RefuseAccessWidget::cancelSlot);
+    EscapeKey::givesUp(this, [this] { cancelSlot(); });
 }
 
 void RefuseAccessWidget::setHeldNotice(const QString &text)
@@ -389,15 +389,6 @@ void RefuseAccessWidget::closeEvent(QCloseEvent *event)
     m_reason->clear();
     QWidget::closeEvent(event);
     emit closed();
-}
-
-void RefuseAccessWidget::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cancelSlot();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void RefuseAccessWidget::showEvent(QShowEvent *event)

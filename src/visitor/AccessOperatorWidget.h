@@ -62,8 +62,6 @@ public slots:
 protected:
     // Closed by the window system (its close, Alt+F4): given up, as Cancel.
     void closeEvent(QCloseEvent *event) override;
-    // Escape is Cancel: the window has no close button of its own.
-    void keyPressEvent(QKeyEvent *event) override;
     // Opens with the keyboard on the pass reason, never on a button kept from the last use.
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -122,8 +120,6 @@ public slots:
 protected:
     // Closed by the window system: given up, as Cancel.
     void closeEvent(QCloseEvent *event) override;
-    // Escape is Cancel, as in the release form.
-    void keyPressEvent(QKeyEvent *event) override;
     // Opens with the keyboard in the reason box: a Space or Return kept for
     // the OK of the last refusal would refuse the next person without a reason.
     void showEvent(QShowEvent *event) override;

@@ -90,6 +90,8 @@ DoorLedger::ReleaseStep DoorLedger::nextReleaseStep()
     step.decides = decided.serial;
     if (!m_typedVisitor)
         step.person = decided.person;
+    else
+        step.alsoLetIn = latest.person;
     return step;
 }
 

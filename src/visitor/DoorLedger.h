@@ -12,7 +12,9 @@
 //    shown. The door opens only after a Yes about her given in that same Ok, as
 //    the last answer: a Yes about anyone else asks again, about the latest.
 // 2. A Yes releases the person asked about: the pass names her, with the reason
-//    and memo typed. A foreign visitor's pass names the visitor typed.
+//    and memo typed. A foreign visitor's pass names the visitor typed; a Yes
+//    given in it lets her in through the same opening, and she has a pass row
+//    of her own, so the log shows who the door opened for.
 // 3. No (Escape, the box's close) decides nothing: no pass, no door, and the
 //    form stays open with what was typed. Cancel or a close of the form ends
 //    the release with nothing decided, even while the question is open.
@@ -69,6 +71,9 @@ public:
         std::optional<perinfo> person;
         // Release: the result the pass decides.
         int decides = 0;
+        // Release of a typed visitor: the blacklisted person the operator said
+        // Yes about, let in with the visitor.
+        std::optional<perinfo> alsoLetIn;
     };
 
     // What a match result of this person, shown now, does to the door once its visit is written.

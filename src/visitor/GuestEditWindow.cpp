@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/MessageCenter.h"
+#include "visitor/EscapeKey.h"
 #include "visitor/FaceFeatureAdd.h"
 #include "visitor/OrganisationKey.h"
 #include "visitor/PersonPhotoFolder.h"
@@ -178,6 +179,11 @@ GuestEditWindow::GuestEditWindow(QWidget *parent) : QWidget(parent)
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(false); });
     connect(m_saveContinueButton, &QPushButton::clicked, this, &GuestEditWindow::saveAndContinue);
     connect(m_closeButton, &QPushButton::clicked, this, &GuestEditWindow::closeDialog);
+    // Escape is the window's "X", and like it waits while the face library is asked.
+    EscapeKey::givesUp(this, [this] {
+        if (m_closeButton->isEnabled())
+            closeDialog();
+    });
     connect(m_takePicButton, &QPushButton::clicked, this, &GuestEditWindow::takePicture);
     connect(m_orgMenu, &YMenu::signalPressed, this,
             [this](const QString &key, const QString &title) { onOrgPicked(title, key); });

@@ -2,8 +2,10 @@
 // The matches the door did not open for, told on one line of the desk instead
 // of a box each: the camera goes on while the operator types in a form, and
 // nothing it brings may stand between her and that form. One entry a person,
-// with what was said last about her and how many times she was turned back;
-// a person who gets in or is refused leaves the line. No widget here.
+// with each cause that held her and how many times it did; a person who gets
+// in or is refused leaves the line. The words are in the past tense: the line
+// outlives the form, the refusal or the outage that held her, and stays true
+// once it has passed. No widget here.
 
 #include <QCoreApplication>
 #include <QList>
@@ -16,19 +18,37 @@ class HeldMatches
 public:
     static constexpr int kShown = 3;
 
-    // Another match of that person the door stayed shut for; `said` tells why.
-    void held(int personId, const QString &said);
+    // Why the door stayed shut for a match; a match may have several.
+    enum class Cause {
+        FormSawBlacklisted, // a release form was open after a blacklisted person was shown
+        RefusalOpen,        // a refusal was being entered
+        DeviceOffline,      // the door's device was offline
+        SwitchOnRefused,    // the door's device did not take the switch-on
+        NotRecorded,        // the visit could not be written, so the door was not opened
+    };
+
+    // Another match of that person the door stayed shut for, for these causes.
+    void held(int personId, const QString &name, bool blacklisted, const QList<Cause> &causes);
     // She got in or was refused: she no longer waits.
     void ended(int personId);
     // The line as the desk shows it: the latest persons last, empty when none.
     QString text() const;
 
 private:
+    struct Count
+    {
+        Cause cause;
+        int times = 0;
+    };
     struct Entry
     {
         int personId = 0;
-        QString said;
-        int times = 0;
+        QString name;
+        bool blacklisted = false;
+        // In the order the causes first held her.
+        QList<Count> counts;
     };
+    static QString told(const Entry &entry);
+    static QString causeText(Cause cause);
     QList<Entry> m_entries;
 };

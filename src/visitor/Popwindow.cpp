@@ -1,5 +1,6 @@
 #include "visitor/Popwindow.h"
 
+#include "visitor/EscapeKey.h"
 #include "visitor/VisitorRecords.h"
 #include "widgets/TextByteLimit.h"
 #include "widgets/TextFullNote.h"
@@ -7,7 +8,6 @@
 #include "widgets/YMessageBox.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -49,6 +49,7 @@ Popwindow::Popwindow(QWidget *parent) : QWidget(parent)
     connect(m_ok, &QPushButton::clicked, this, &Popwindow::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_edit, &QLineEdit::returnPressed, this, &Popwindow::accept);
+    EscapeKey::givesUp(this, [this] { close(); });
 }
 
 void Popwindow::accept()
@@ -59,15 +60,6 @@ void Popwindow::accept()
     }
     emit signalName(m_edit->text());
     close();
-}
-
-void Popwindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void Popwindow::showEvent(QShowEvent *event)

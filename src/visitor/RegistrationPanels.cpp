@@ -268,6 +268,8 @@ namespace {
 // them, where the panel is narrow, it is smaller to leave the height to the words.
 constexpr int kBesidePictureWidth = 200;
 constexpr int kAbovePictureWidth = 160;
+// Where the panel is short, the picture gives up height before any words do, down to this.
+constexpr int kSmallestPictureHeight = 60;
 } // namespace
 
 MatchResultWidget::MatchResultWidget(QWidget *parent) : QWidget(parent), m_font(QStringLiteral("Arial"))
@@ -363,6 +365,7 @@ void MatchResultWidget::setMemoText(const QString &text)
 void MatchResultWidget::setStatusText(const QString &text, StatusTone tone)
 {
     m_statusLabel->setText(text);
+    showScaledPicture(false);
     if (tone == m_statusTone)
         return;
     m_statusTone = tone;
@@ -396,12 +399,14 @@ void MatchResultWidget::setDoorNotice(const QString &text)
 {
     m_doorNoticeLabel->setText(text);
     m_doorNoticeLabel->setVisible(!text.isEmpty());
+    showScaledPicture(false);
 }
 
 void MatchResultWidget::setHeldNotice(const QString &text)
 {
     m_heldNoticeLabel->setText(text);
     m_heldNoticeLabel->setVisible(!text.isEmpty());
+    showScaledPicture(false);
 }
 
 QSize MatchResultWidget::pictureSize() const
@@ -422,10 +427,29 @@ int MatchResultWidget::besidePictureWidth() const
     return std::max(kBesidePictureWidth, width() / 4);
 }
 
+int MatchResultWidget::pictureRoom() const
+{
+    const auto *main = static_cast<const QBoxLayout *>(layout());
+    const QMargins margins = main->contentsMargins();
+    const int inner = width() - margins.left() - margins.right();
+    int words = margins.top() + m_titleLabel->height() + main->spacing() + margins.bottom();
+    for (const QLabel *line : {m_statusLabel, m_doorNoticeLabel, m_heldNoticeLabel}) {
+        if (line->isVisibleTo(this))
+            words += main->spacing() + std::max(line->minimumHeight(), line->heightForWidth(inner));
+    }
+    if (m_middle->direction() == QBoxLayout::TopToBottom)
+        words += m_middle->spacing() + m_personInfo->minimumSizeHint().height();
+    return height() - words;
+}
+
 void MatchResultWidget::showScaledPicture(bool pictureChanged)
 {
     const int side = m_middle->direction() == QBoxLayout::LeftToRight ? besidePictureWidth() : kAbovePictureWidth;
-    const QSize size(side, side * 3 / 4);
+    QSize size(side, side * 3 / 4);
+    // The person's details, the verdict and the notices keep their lines.
+    const int room = std::max(kSmallestPictureHeight, pictureRoom());
+    if (size.height() > room)
+        size = QSize(room * 4 / 3, room);
     if (!pictureChanged && size == m_scaledSize)
         return;
     if (m_pictureLabel->size() != size)

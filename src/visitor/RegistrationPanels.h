@@ -149,6 +149,8 @@ private:
     // picture or that size changed.
     void showScaledPicture(bool pictureChanged);
     int besidePictureWidth() const;
+    // The height left to the picture once every line of words has its room.
+    int pictureRoom() const;
     // The details beside the picture while there is room for both, else under it.
     void arrangeMiddle();
 

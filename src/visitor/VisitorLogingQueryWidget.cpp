@@ -37,6 +37,14 @@ QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = Qt::AlignC
     return item;
 }
 
+// A name or a reason may be longer than its column shows: whole under the pointer.
+QTableWidgetItem *freeTextCell(const QString &text, Qt::Alignment alignment = Qt::AlignCenter)
+{
+    QTableWidgetItem *item = cell(text, alignment);
+    item->setToolTip(text);
+    return item;
+}
+
 } // namespace
 
 QString VisitorLogingQueryWidget::typeName(int passReason)
@@ -249,10 +257,10 @@ void VisitorLogingQueryWidget::addRow(int row, const VistorDBInfo &record)
     number->setData(Qt::UserRole, record.id);
     number->setData(Qt::UserRole + 1, record.passReason);
     m_table->setItem(row, 0, number);
-    m_table->setItem(row, 1, cell(VisitorText::read(record.name)));
+    m_table->setItem(row, 1, freeTextCell(VisitorText::read(record.name)));
     m_table->setItem(row, 2, cell(typeName(record.passReason)));
     m_table->setItem(row, 3, cell(VisitorText::read(record.visitTime)));
-    m_table->setItem(row, 4, cell(VisitorText::read(record.visitReason), Qt::AlignLeft | Qt::AlignVCenter));
+    m_table->setItem(row, 4, freeTextCell(VisitorText::read(record.visitReason), Qt::AlignLeft | Qt::AlignVCenter));
 }
 
 void VisitorLogingQueryWidget::onclickedFirstPage()

@@ -242,24 +242,19 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
         return;
     }
     // Why the door stayed shut, whether or not the visit was written.
-    QString why;
-    if (door == DoorLedger::MatchDoor::HeldForRelease)
-        why = tr("The door stays shut for %1: a blacklisted person was shown while the form is open.").arg(name);
-    else if (door == DoorLedger::MatchDoor::HeldForRefusal)
-        why = tr("The door stays shut for %1: a refusal is being entered.").arg(name);
-    else if (!blacklisted && !online)
-        why = tr("The door stays shut for %1: the door's device is offline.").arg(name);
-    else if (!blacklisted && recorded)
-        why = tr("The door stays shut for %1: the door's device did not take the switch-on.").arg(name);
-    QString said = why;
+    QList<HeldMatches::Cause> causes;
     if (!recorded)
-        said = (blacklisted ? tr("The visit of %1 could not be recorded!").arg(name)
-                            : tr("The visit of %1 could not be recorded, so the door was not opened!").arg(name))
-               + (why.isEmpty() ? QString() : QLatin1Char(' ') + why);
-    if (said.isEmpty())
-        return;
+        causes << HeldMatches::Cause::NotRecorded;
+    if (door == DoorLedger::MatchDoor::HeldForRelease)
+        causes << HeldMatches::Cause::FormSawBlacklisted;
+    else if (door == DoorLedger::MatchDoor::HeldForRefusal)
+        causes << HeldMatches::Cause::RefusalOpen;
+    else if (!blacklisted && !online)
+        causes << HeldMatches::Cause::DeviceOffline;
+    else if (!blacklisted && recorded)
+        causes << HeldMatches::Cause::SwitchOnRefused;
     // On the panel, not in a box: the camera goes on while the operator types.
-    m_held.held(person.personId, said);
+    m_held.held(person.personId, name, blacklisted, causes);
     showHeld();
 }
 
@@ -374,13 +369,24 @@ void VisitorRegisterWidget::passSlot()
     // Written as what the door will do: a pass only for a device that takes the switch-on.
     if (!online)
         row.passReason = VisitorMatch::DoorHeld;
+    // A blacklisted person let in with the typed visitor goes through the same
+    // opening: her row is written before it too, ahead of the visitor's.
+    qint64 letInRowId = 0;
+    if (step.alsoLetIn && !record(letInWith(row, *step.alsoLetIn), &letInRowId)) {
+        tell(tr("The release could not be recorded, so the door was not opened!"));
+        return;
+    }
     qint64 rowId = 0;
     if (!record(row, &rowId)) {
+        if (online && letInRowId != 0 && !m_store.setPassReason(letInRowId, VisitorMatch::DoorHeld))
+            qCWarning(lcVisitor) << "a pass row of a door that stayed shut could not be corrected" << letInRowId;
         tell(tr("The release could not be recorded, so the door was not opened!"));
         return;
     }
     const QString name = VisitorText::read(row.name);
     if (!online || !openDoor(device, rowId, name)) {
+        if (online && letInRowId != 0 && !m_store.setPassReason(letInRowId, VisitorMatch::DoorHeld))
+            qCWarning(lcVisitor) << "a pass row of a door that stayed shut could not be corrected" << letInRowId;
         // The form stays with what was typed: an Ok once the device is back opens the door.
         if (step.person && step.decides == m_ledger.onShow().serial)
             m_matchResult->setStatusText(tr("Door kept shut, please release by hand!"), MatchResultWidget::StatusTone::Alarm);
@@ -395,12 +401,25 @@ void VisitorRegisterWidget::passSlot()
         return;
     }
     form->finish();
-    if (step.person) {
-        m_held.ended(step.person->personId);
-        showHeld();
+    for (const std::optional<perinfo> &person : {step.person, step.alsoLetIn}) {
+        if (person)
+            m_held.ended(person->personId);
     }
+    showHeld();
     if (m_ledger.released(step))
         clearPanel();
+}
+
+vistorinfo VisitorRegisterWidget::letInWith(const vistorinfo &visitorRow, const perinfo &person) const
+{
+    vistorinfo release = visitorRow;
+    release.passReason = visitorRow.passReason == VisitorMatch::DoorHeld ? VisitorMatch::DoorHeld
+                                                                         : VisitorMatch::ManualRelease;
+    vistorinfo row = VisitorMatch::withPersonOnShow(release, person);
+    VisitorText::write(row.visitReason, tr("Let in with the foreign visitor %1 on the operator's Yes to the blacklist "
+                                           "question.")
+                                            .arg(VisitorText::read(visitorRow.name)));
+    return row;
 }
 
 bool VisitorRegisterWidget::doorAvailable()

@@ -77,6 +77,10 @@ private:
     void updateDoorNotice();
     // Whether the operator, asked by name, still opens the door to a blacklisted person.
     bool releaseBlacklisted(const perinfo &person);
+    // The pass row of a blacklisted person let in, on the operator's Yes, with
+    // the foreign visitor of that row: a manual release naming her, held when
+    // the visitor's row is.
+    vistorinfo letInWith(const vistorinfo &visitorRow, const perinfo &person) const;
     // Whether a device can open the door now; says so to the operator when none can.
     bool doorAvailable();
     // Opens the form or dialog about what the panel shows now; the release

@@ -65,7 +65,8 @@ int TextFullNote::heightFor(const QString &text, int width)
     return probe.heightForWidth(width);
 }
 
-QPoint TextFullNote::placeFor(const QSize &note, const QRect &box, const QRect &window, const QList<QRect> &buttons)
+QPoint TextFullNote::placeFor(const QSize &note, const QRect &box, const QRect &window, const QList<QRect> &buttons,
+                              const QList<QRect> &fields)
 {
     const QRect room = window.adjusted(kMargin, kMargin, -kMargin, -kMargin);
     const int left = std::max(room.left(), std::min(box.left(), room.right() + 1 - note.width()));
@@ -74,21 +75,25 @@ QPoint TextFullNote::placeFor(const QSize &note, const QRect &box, const QRect &
     for (const QRect &button : buttons)
         tops << button.bottom() + 1 + kGap << button.top() - kGap - note.height();
     tops << room.top() << room.bottom() + 1 - note.height();
-    const auto clear = [&](const QRect &place, bool ofTheBox) {
-        if (!room.contains(place) || (ofTheBox && place.intersects(box)))
-            return false;
-        return std::none_of(buttons.cbegin(), buttons.cend(), [&place](const QRect &button) {
-            return place.intersects(button);
-        });
+    for (const QRect &field : fields)
+        tops << field.bottom() + 1 + kGap << field.top() - kGap - note.height();
+    const auto none = [](const QList<QRect> &rects, const QRect &place) {
+        return std::none_of(rects.cbegin(), rects.cend(), [&place](const QRect &rect) { return place.intersects(rect); });
     };
-    // The nearest place clear of the buttons and of the box; failing that, of the buttons alone.
-    for (const bool ofTheBox : {true, false}) {
+    const auto clear = [&](const QRect &place, int keep) {
+        if (!room.contains(place) || (keep >= 1 && place.intersects(box)) || (keep >= 2 && !none(fields, place)))
+            return false;
+        return none(buttons, place);
+    };
+    // The nearest place clear of the buttons, the box and the other fields; failing
+    // that, of the buttons and the box; failing that, of the buttons alone.
+    for (const int keep : {2, 1, 0}) {
         int best = INT_MAX;
         QPoint chosen;
         for (const int top : tops) {
             const QRect place(QPoint(left, top), note);
             const int distance = verticalDistance(place, box);
-            if (distance < best && clear(place, ofTheBox)) {
+            if (distance < best && clear(place, keep)) {
                 best = distance;
                 chosen = place.topLeft();
             }
@@ -120,11 +125,16 @@ void TextFullNote::place()
         resize(widest, heightForWidth(widest));
     }
     QList<QRect> buttons;
-    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        if (button->isVisible())
-            buttons << globalRect(button);
+    QList<QRect> fields;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || widget->window() != window || widget == m_box || m_box->isAncestorOf(widget))
+            continue;
+        if (qobject_cast<const QAbstractButton *>(widget))
+            buttons << globalRect(widget);
+        else if (widget->focusPolicy() != Qt::NoFocus)
+            fields << globalRect(widget);
     }
-    move(placeFor(size(), globalRect(m_box), windowRect, buttons));
+    move(placeFor(size(), globalRect(m_box), windowRect, buttons, fields));
 }
 
 QString TextFullNote::shownAt(const QWidget *box)

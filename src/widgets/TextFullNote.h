@@ -5,9 +5,10 @@
 // the keyboard, hides, moves (its window too), or after a while.
 //
 // It lies inside the box's window and never over the window's buttons, so
-// that OK and Cancel stay in reach while it shows: under the box where there
-// is room, else over it, else at the nearest place clear of the buttons and
-// the box, wrapped to the window's width.
+// that OK and Cancel stay in reach while it shows, and over none of the
+// window's other fields where it can help it: under the box where there is
+// room, else over it, else at the nearest place clear of the buttons, the box
+// and the fields, wrapped to the window's width.
 
 #include <QLabel>
 #include <QList>
@@ -25,8 +26,10 @@ public:
     // Shows the text beside the box, with the box's own note (made on first use).
     static void showUnder(QWidget *box, const QString &text);
     // Where a note of that size goes, all in global coordinates: inside the
-    // window, clear of the buttons, as near the box as there is room.
-    static QPoint placeFor(const QSize &note, const QRect &box, const QRect &window, const QList<QRect> &buttons);
+    // window, clear of the buttons (and of the other fields where there is
+    // room for that), as near the box as there is room.
+    static QPoint placeFor(const QSize &note, const QRect &box, const QRect &window, const QList<QRect> &buttons,
+                           const QList<QRect> &fields = {});
     // The height of a note of that text at most that wide: the room a window
     // too small for the note elsewhere leaves for it under its box.
     static int heightFor(const QString &text, int width);

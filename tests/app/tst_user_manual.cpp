@@ -218,6 +218,10 @@ void UserManualTest::quotesAreTheClientsTexts_data()
         {kVisitors, "VisitorLogingQueryWidget", "Door kept shut"},
         {kVisitors, "GuestEditWindow", "Add Blacklisted Person"},
         {kVisitors, "AccessRegisterWidget", "Cancel"},
+        // The release form's button as it reads, the pass of a person let in on a Yes, the guest window.
+        {kVisitors, "AccessRegisterWidget", "Ok"},
+        {kVisitors, "VisitorLogingQueryWidget", "ManuRecog"},
+        {kVisitors, "GuestEditWindow", "Add Guest"},
     };
     for (const char *language : {"en", "zh_CN"}) {
         for (const auto &quote : quotes) {

@@ -5,8 +5,12 @@
 #include "visitor/AccessOperatorWidget.h"
 #include "visitor/RegistrationPanels.h"
 #include "visitor/SqlVistorDatabase.h"
+#include "visitor/VisitorLogingQueryWidget.h"
+#include "workbook_fixture.h"
 
 #include <QBuffer>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QHash>
 #include <QImage>
@@ -16,6 +20,11 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QtTest>
 
 #include <VellixSim.h>
 
@@ -301,4 +310,40 @@ bool renameRecorder(VisitorFixture &fixture, const QString &name)
         return false;
     recorder.name = name;
     return fixture.bridge()->modifyDevice(1, recorder);
+}
+
+QList<QStringList> accessRecord(VisitorLogingQueryWidget &records, int passReason, const QString &name)
+{
+    QComboBox *types = records.typeBox();
+    types->setFocus();
+    while (types->currentIndex() > 0)
+        QTest::keyClick(types, Qt::Key_Up);
+    while (types->currentData().toInt() != passReason && types->currentIndex() < types->count() - 1)
+        QTest::keyClick(types, Qt::Key_Down);
+    records.startEdit()->setDateTime(QDateTime::currentDateTime().addDays(-1));
+    records.stopEdit()->setDateTime(QDateTime::currentDateTime().addDays(1));
+    records.nameEdit()->clear();
+    if (!name.isEmpty())
+        VisitorTexts::type(records.nameEdit(), name);
+    QTest::mouseClick(records.queryButton(), Qt::LeftButton);
+    QList<QStringList> rows;
+    if (types->currentData().toInt() != passReason)
+        return {{QStringLiteral("(the type filter has no type %1)").arg(passReason)}};
+    for (int row = 0; row < records.table()->rowCount(); ++row)
+        rows << QStringList{records.table()->item(row, 1)->text(), records.table()->item(row, 2)->text()};
+    return rows;
+}
+
+QList<QStringList> exportedRows(VisitorLogingQueryWidget &records, const QString &path)
+{
+    records.setFileChooser([path] { return path; });
+    QSignalSpy finished(&records, &VisitorLogingQueryWidget::exportFinished);
+    QTest::mouseClick(records.exportAllButton(), Qt::LeftButton);
+    QList<QStringList> rows;
+    if (!finished.wait(20000) || !finished.first().first().toBool())
+        return rows;
+    const WorkbookCells cells = WorkbookCells::read(path);
+    for (int row = 1; row <= cells.lastRow(); ++row)
+        rows << QStringList{cells.text(row, 2), cells.text(row, 3)};
+    return rows;
 }

@@ -22,6 +22,7 @@
 #include <memory>
 
 class AccessOperatorWidget;
+class VisitorLogingQueryWidget;
 
 // A door or match request the page posted to the bridge.
 struct PostedRequest
@@ -115,6 +116,13 @@ QList<DoorSwitch> doorSwitches(VisitorFixture &fixture);
 // Gives the door's recorder (device 1) that name; only a device named "NVR" opens the door.
 bool renameRecorder(VisitorFixture &fixture, const QString &name);
 
+// Access record over the desk's store, searched through its own controls for
+// today's visits of that type, by the name typed when one is given: the names
+// and type names of the rows found.
+QList<QStringList> accessRecord(VisitorLogingQueryWidget &records, int passReason, const QString &name = QString());
+// The rows of the workbook that "Export all" writes for what Access record found.
+QList<QStringList> exportedRows(VisitorLogingQueryWidget &records, const QString &path);
+
 // What the desk tells the operator.
 namespace DeskTexts {
 // The Blacklist question ends so, after the name of the person asked about.
@@ -130,13 +138,30 @@ inline QString releaseOffline(const QString &name)
                           "\"Door kept shut\"; press Ok again once the device is back.")
         .arg(name);
 }
-// Alice matched while the door's device is offline.
-inline const QString aliceHeldOffline = QStringLiteral("The door stays shut for Alice: the door's device is offline.");
-// Alice matched while an open form has seen a blacklisted person.
-inline const QString aliceHeld =
-    QStringLiteral("The door stays shut for Alice: a blacklisted person was shown while the form is open.");
-// Alice matched while the refusal dialog is open.
-inline const QString aliceHeldByRefusal = QStringLiteral("The door stays shut for Alice: a refusal is being entered.");
+// What the desk's line says of a person, each cause that held her with its count.
+inline QString heldFor(const QString &name, const QList<QPair<QString, int>> &causes)
+{
+    QStringList said;
+    for (const auto &cause : causes)
+        said << (cause.second == 1 ? cause.first : QStringLiteral("%1 (%2 times)").arg(cause.first).arg(cause.second));
+    return QStringLiteral("The door stayed shut for %1: %2.").arg(name, said.join(QStringLiteral("; ")));
+}
+inline QString aliceHeldFor(const QList<QPair<QString, int>> &causes)
+{
+    return heldFor(QStringLiteral("Alice"), causes);
+}
+// Why the door stayed shut for a match, as the desk's line says it.
+inline const QString byForm = QStringLiteral("while a release form was open after a blacklisted person had been shown");
+inline const QString byRefusal = QStringLiteral("while a refusal was being entered");
+inline const QString byOffline = QStringLiteral("while the door's device was offline");
+inline const QString bySwitchOnDropped = QStringLiteral("when the door's device did not take the switch-on");
+inline const QString byNotRecorded = QStringLiteral("when the visit could not be recorded");
+// Alice matched once while the door's device is offline.
+inline const QString aliceHeldOffline = aliceHeldFor({{byOffline, 1}});
+// Alice matched once while an open form has seen a blacklisted person.
+inline const QString aliceHeld = aliceHeldFor({{byForm, 1}});
+// Alice matched once while the refusal dialog is open.
+inline const QString aliceHeldByRefusal = aliceHeldFor({{byRefusal, 1}});
 // The panel's verdict for a recognised person whose door stayed shut.
 inline const QString keptShut = QStringLiteral("Door kept shut, please release by hand!");
 } // namespace DeskTexts

@@ -133,7 +133,7 @@ void TestDoorLostLink::refusedSwitchOnStoresNoPass()
         showFace(fixture, desk, {1}, {95});
         QCoreApplication::processEvents();
         QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::keptShut);
-        QCOMPARE(desk.heldLine(), QStringLiteral("The door stays shut for Alice: the door's device did not take the switch-on."));
+        QCOMPARE(desk.heldLine(), DeskTexts::aliceHeldFor({{DeskTexts::bySwitchOnDropped, 1}}));
         QCOMPARE(boxes.texts, QStringList());
     } else {
         releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ForeignVisitor, QStringLiteral("Walk-in"));

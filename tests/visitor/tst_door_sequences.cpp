@@ -16,6 +16,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace DoorSequences {
 
 // Rows with a pass reason and pulses match one to one, each row written before its pulse.
@@ -37,6 +39,12 @@ QString passRowsMatchPulses(const Log &log)
         const Observed &o = log[i];
         if (o.kind != Observed::Row || !isPassReason(o.reason) || answered.contains(i))
             continue;
+        // A blacklisted person let in on a Yes with a foreign visitor goes through
+        // the visitor's opening: her row comes right before the visitor's.
+        const int next = i + 1 < log.size() && log[i + 1].kind == Observed::Row ? i + 1 : -1;
+        if (o.reason == VisitorMatch::ManualRelease && yesAbout(log, i, o.person) && next >= 0
+            && log[next].step == o.step && log[next].reason == VisitorMatch::OutsideVisitor && answered.contains(next))
+            continue;
         return QStringLiteral("The log says what the door did: a row of %1 with the pass reason %2, but no pulse the "
                               "device heard")
                    .arg(o.person)
@@ -57,36 +65,33 @@ struct Hold
 Hold holdAt(const Log &log, const QList<FormSpell> &spells, int index)
 {
     if (log[index].refusalOpen)
-        return {QStringLiteral("the refusal dialog is open"), QStringLiteral("a refusal is being entered")};
+        return {QStringLiteral("the refusal dialog is open"), DeskTexts::byRefusal};
     const std::optional<FormSpell> spell = spellAt(spells, index);
     if (spell && log[index].formOpen) {
         const QStringList seen = blacklistedSeenBy(log, *spell, index);
         if (!seen.isEmpty())
-            return {QStringLiteral("the open form had seen ") + seen.last(),
-                    QStringLiteral("a blacklisted person was shown while the form is open")};
+            return {QStringLiteral("the open form had seen ") + seen.last(), DeskTexts::byForm};
     }
     // Without the name the door falls to the capturing camera, which stays online.
     if (log[index].named && !log[index].online)
-        return {QStringLiteral("the recorder is offline"), QStringLiteral("the door's device is offline")};
+        return {QStringLiteral("the recorder is offline"), DeskTexts::byOffline};
     for (int j : spanOf(log, index)) {
         if (log[j].kind == Observed::Device)
-            return {QStringLiteral("the recorder dropped the switch-on"),
-                    QStringLiteral("the door's device did not take the switch-on")};
+            return {QStringLiteral("the recorder dropped the switch-on"), DeskTexts::bySwitchOnDropped};
     }
     return {};
 }
 
-// What the desk's line must say of a match the door stayed shut for: what
-// failed, and why the door was held; empty when nothing is said.
-QString heldEntry(const QString &who, bool blacklisted, bool storing, const QString &why)
+// What the desk's line must say of a person the door stayed shut for: each
+// cause that held her, with how often it did; empty when nothing is said.
+QString heldEntry(const QString &who, bool blacklisted, const QList<QPair<QString, int>> &causes)
 {
-    const QString held = why.isEmpty() ? QString() : QStringLiteral("The door stays shut for %1: %2.").arg(who, why);
-    if (storing)
-        return held;
+    if (causes.isEmpty())
+        return QString();
     if (blacklisted)
-        return QStringLiteral("The visit of %1 could not be recorded!").arg(who);
-    return QStringLiteral("The visit of %1 could not be recorded, so the door was not opened!").arg(who)
-           + (held.isEmpty() ? QString() : QLatin1Char(' ') + held);
+        return QStringLiteral("The visit of %1 could not be recorded!").arg(who)
+               + (causes.first().second == 1 ? QString() : QStringLiteral(" (%1 times)").arg(causes.first().second));
+    return DeskTexts::heldFor(who, causes);
 }
 
 // The line as it stood at the end of that match's span.
@@ -110,8 +115,8 @@ QString lineAfter(const Log &log, int event)
 QString matchesAreStoredAsTheDoorWent(const Log &log)
 {
     const QList<FormSpell> spells = formSpells(log);
-    // How often each person was turned back since she last got in or was refused.
-    QHash<int, int> turnedBack;
+    // What turned each person back, and how often, since she last got in or was refused.
+    QHash<int, QList<QPair<QString, int>>> turnedBack;
     for (int i = 0; i < log.size(); ++i) {
         const Observed &event = log[i];
         if (event.kind == Observed::Row && event.reason >= VisitorMatch::AutoRecognition && event.reason <= VisitorMatch::Refused)
@@ -142,11 +147,22 @@ QString matchesAreStoredAsTheDoorWent(const Log &log)
             continue;
         }
         const Hold hold = face->blacklisted ? Hold() : holdAt(log, spells, i);
-        // The operator is told on the line, with the reason and the count.
-        const QString entry = heldEntry(who, face->blacklisted, event.storing, hold.why);
-        if (!entry.isEmpty()) {
-            const int times = ++turnedBack[face->personId];
-            const QString told = times == 1 ? entry : QStringLiteral("%1 (%2 times)").arg(entry).arg(times);
+        // The operator is told on the line, each cause with its own count.
+        QStringList causes;
+        if (!event.storing)
+            causes << DeskTexts::byNotRecorded;
+        if (!hold.why.isEmpty())
+            causes << hold.why;
+        if (!causes.isEmpty()) {
+            QList<QPair<QString, int>> &counts = turnedBack[face->personId];
+            for (const QString &cause : causes) {
+                auto counted = std::find_if(counts.begin(), counts.end(), [&](const auto &c) { return c.first == cause; });
+                if (counted == counts.end())
+                    counts.append({cause, 1});
+                else
+                    ++counted->second;
+            }
+            const QString told = heldEntry(who, face->blacklisted, counts);
             const QString line = lineAfter(log, i);
             if (!line.split(QLatin1Char('\n')).contains(told))
                 return QStringLiteral("The operator is told once, on the desk's line, why the door stayed shut for %1 "
@@ -287,7 +303,16 @@ QString okReleasesAsDecided(const Log &log)
         // release is stored as held, the form stays, the operator is told.
         const bool shut = !decided.online || dropped;
         const QList<int> &stored = shut ? held : releases;
-        if (stored.size() != 1 || (shut ? !releases.isEmpty() : false) || releasePulses.size() != (shut ? 0 : 1)
+        Typed typed;
+        for (int j = i; j >= 0 && typed.isEmpty(); --j) {
+            if (log[j].kind == Observed::Event && log[j].text.startsWith(QLatin1String("Manual release")))
+                typed = log[j].typed;
+        }
+        const bool foreign = typed.value(0) == QString::number(AccessRegisterWidget::ForeignVisitor);
+        // A Yes in a foreign visitor's release lets the person asked about in
+        // with the visitor: her row first, then the visitor's.
+        const bool letIn = foreign && lastAnswer >= 0;
+        if (stored.size() != (letIn ? 2 : 1) || (shut ? !releases.isEmpty() : false) || releasePulses.size() != (shut ? 0 : 1)
             || forms->formOpen != shut)
             return QStringLiteral("An Ok %1 stores one %2 row and pulses %3: %4 such rows, %5 pulses, the form %6")
                        .arg(shut ? QStringLiteral("to a door whose device is offline") : QStringLiteral("that nothing stopped"),
@@ -308,12 +333,6 @@ QString okReleasesAsDecided(const Log &log)
                            .arg(refused ? QStringLiteral("refused the switch-on") : QStringLiteral("is offline"))
                        + where(ok);
         }
-        Typed typed;
-        for (int j = i; j >= 0 && typed.isEmpty(); --j) {
-            if (log[j].kind == Observed::Event && log[j].text.startsWith(QLatin1String("Manual release")))
-                typed = log[j].typed;
-        }
-        const bool foreign = typed.value(0) == QString::number(AccessRegisterWidget::ForeignVisitor);
         const std::optional<FormSpell> spell = spellAt(spells, i);
         QString name;
         if (foreign)
@@ -324,8 +343,19 @@ QString okReleasesAsDecided(const Log &log)
             name = spell->panelAtOpening->person;
         const QString visitReason = foreign ? typed.value(5) : typed.value(1);
         const int reason = foreign ? VisitorMatch::OutsideVisitor : VisitorMatch::ManualRelease;
-        const Observed &row = log[stored.first()];
+        const Observed &row = log[stored.last()];
         const int expectedReason = shut ? int(VisitorMatch::DoorHeld) : reason;
+        if (letIn) {
+            const Observed &her = log[stored.first()];
+            const QString asked = askedAbout(log, lastAnswer);
+            const int herReason = shut ? int(VisitorMatch::DoorHeld) : int(VisitorMatch::ManualRelease);
+            if (her.person != asked || her.reason != herReason)
+                return QStringLiteral("A Yes in a foreign visitor's release stores the person asked about (%1) as let "
+                                      "in by hand: stored \"%2\" reason %3")
+                           .arg(asked, her.person)
+                           .arg(her.reason)
+                       + where(ok);
+        }
         if (row.reason != expectedReason || row.person != name || row.visitReason != visitReason)
             return QStringLiteral("A Yes releases the person asked about, with what was typed: stored \"%1\" reason %2 "
                                   "\"%3\", expected \"%4\" reason %5 \"%6\"")

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -94,6 +95,7 @@ private slots:
     void exportOntoOwnFileIsRefused();
     void searchFindsEveryStoredName_data();
     void searchFindsEveryStoredName();
+    void cutTextsAreWholeUnderThePointer();
 };
 
 void TestVisitRecords::pagesOfFifty()
@@ -417,6 +419,41 @@ void TestVisitRecords::searchFindsEveryStoredName()
     QTest::mouseClick(page.queryButton(), Qt::LeftButton);
     QCOMPARE(page.recordCount(), found.size());
     QCOMPARE(tableColumn(*page.table(), 1), found);
+}
+
+// At the size the client gives the page on a 1024 x 768 screen, a name or a
+// reason cut with "…" in its column is whole in the tip under the pointer.
+void TestVisitRecords::cutTextsAreWholeUnderThePointer()
+{
+    VisitorFixture fixture;
+    const QString name = QString(11, QChar(0x738B)) + QString(10, QChar(0x5C0F));
+    const QString reason = QStringLiteral("Delivery of the new badge printer, met at the gate by facilities, "
+                                          "then escorted to the second floor store room");
+    vistorinfo visit;
+    visit.personId = 1;
+    VisitorText::write(visit.name, name);
+    visit.passReason = VisitorMatch::ManualRelease;
+    VisitorText::write(visit.visitTime, QStringLiteral("2026-03-01 10:00:00"));
+    VisitorText::write(visit.visitReason, reason);
+    QVERIFY(SqlVistorDatabase::instance()->addVistorInfo(visit));
+    VisitorLogingQueryWidget page;
+    page.resize(1004, 593);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    search(page, VisitorMatch::ManualRelease);
+    QTableWidget *table = page.table();
+    QCOMPARE(table->rowCount(), 1);
+    for (int column : {1, 4}) {
+        const QString whole = table->item(0, column)->text();
+        // Cut at this size: the tip is all that shows it whole.
+        QTRY_VERIFY(table->fontMetrics().horizontalAdvance(whole) > table->columnWidth(column));
+        const QRect where = table->visualItemRect(table->item(0, column));
+        QHelpEvent hover(QEvent::ToolTip, where.center(), table->viewport()->mapToGlobal(where.center()));
+        QApplication::sendEvent(table->viewport(), &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), whole);
+        QToolTip::hideText();
+    }
 }
 
 QTEST_MAIN(TestVisitRecords)

@@ -231,6 +231,14 @@ QString noteFault(QWidget *box)
         if (button->isVisible() && shown.intersects(buttonRect))
             faults << QStringLiteral("the note at %1 covers \"%2\" at %3").arg(describe(shown), button->text(), describe(buttonRect));
     }
+    // Nor over another box of the window that the operator may be reading or typing in.
+    for (const QWidget *field : window->findChildren<QWidget *>()) {
+        const QRect fieldRect(field->mapToGlobal(QPoint(0, 0)), field->size());
+        if (field != box && field->isVisible() && field->window() == window && field->focusPolicy() != Qt::NoFocus
+            && !qobject_cast<const QAbstractButton *>(field) && !box->isAncestorOf(field) && shown.intersects(fieldRect))
+            faults << QStringLiteral("the note at %1 covers the %2 at %3")
+                          .arg(describe(shown), QString::fromLatin1(field->metaObject()->className()), describe(fieldRect));
+    }
     const QRect boxRect(box->mapToGlobal(QPoint(0, 0)), box->size());
     if (shown.intersects(boxRect))
         faults << QStringLiteral("the note at %1 covers its box at %2 in its window at %3")
@@ -241,19 +249,6 @@ QString noteFault(QWidget *box)
         faults << QStringLiteral("the note's text is cut");
     return faults.join(QLatin1Char('\n'));
 }
-
-// The client's look while a test lives: its style sheet and its tips.
-class ClientLook
-{
-public:
-    ClientLook()
-    {
-        initWidgetResources();
-        qApp->setStyleSheet(loadStyleSheet());
-        ToolTipLook::install();
-    }
-    ~ClientLook() { qApp->setStyleSheet(QString()); }
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "core/MessageCenter.h"
 #include "visitor/Popwindow.h"
+#include "widgets/ToolTipLook.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
@@ -239,3 +240,15 @@ void type(QWidget *box, const QString &text)
 }
 
 } // namespace VisitorTexts
+
+ClientLook::ClientLook()
+{
+    initWidgetResources();
+    qApp->setStyleSheet(loadStyleSheet());
+    ToolTipLook::install();
+}
+
+ClientLook::~ClientLook()
+{
+    qApp->setStyleSheet(QString());
+}

@@ -101,6 +101,14 @@ private:
 };
 
 // New files readable by everybody, as the usual default is, while it lives.
+// The client's look while it lives: its resources, its style sheet and its tips.
+class ClientLook
+{
+public:
+    ClientLook();
+    ~ClientLook();
+};
+
 class OpenFileMode
 {
 public:
