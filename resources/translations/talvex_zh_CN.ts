@@ -8074,6 +8074,11 @@ Now the program will restart</source>
         <source>The connection to the device ended: search again!</source>
         <translation>与设备的连接已断开，请重新搜索！</translation>
     </message>
+    <message>
+        <location line="+1"/>
+        <source>The device&apos;s end could not be told from the cancelled search&apos;s: search again to be sure!</source>
+        <translation>无法区分设备的结束应答属于本次检索还是被取消的检索，请重新搜索以确认！</translation>
+    </message>
 </context>
 <context>
     <name>SkinButtonWidget</name>

@@ -108,8 +108,11 @@ PlaybackRecordModel::Requests PlaybackRecordModel::requestsOf(int deviceId,
     }
     for (RecorderSearchSession::QueryId query : posts.givenUp) {
         const int window = m_windowOfQuery.value(qMakePair(deviceId, query));
-        if (window > 0)
-            requests.givenUpWindows.append(window);
+        if (window <= 0)
+            continue;
+        requests.givenUpWindows.append(window);
+        if (posts.givenUpEndTaken.contains(query))
+            requests.endTakenWindows.append(window);
     }
     return requests;
 }

@@ -62,12 +62,16 @@ public:
         QList<QPair<int, int>> releases;
         QList<Binding> searches;
         QList<int> givenUpWindows;
+        // Those of givenUpWindows whose end may have been taken for a
+        // cancelled search's: their answer may have been whole.
+        QList<int> endTakenWindows;
         bool isEmpty() const { return releases.isEmpty() && searches.isEmpty() && givenUpWindows.isEmpty(); }
         void append(const Requests &later)
         {
             releases.append(later.releases);
             searches.append(later.searches);
             givenUpWindows.append(later.givenUpWindows);
+            endTakenWindows.append(later.endTakenWindows);
         }
     };
 

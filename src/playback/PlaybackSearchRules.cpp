@@ -13,6 +13,8 @@ WindowNotice answerNotice(AnswerState state, bool anyRecords, bool recordsShown)
         return recordsShown ? HideNotice : NoRecordNotice;
     case AnswerState::GivenUp:
         return anyRecords ? IncompleteNotice : NoAnswerNotice;
+    case AnswerState::GivenUpEndUnsure:
+        return EndUnsureNotice;
     case AnswerState::Cancelled:
         return IncompleteNotice;
     case AnswerState::ConnectionEnded:

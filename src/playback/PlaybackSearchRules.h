@@ -20,6 +20,7 @@ enum WindowNotice {
     IncompleteNotice = 7,
     DeviceOfflineNotice = 8,
     ConnectionEndedNotice = 9,
+    EndUnsureNotice = 10,
 };
 
 // How the answer to a window's search stands.
@@ -29,6 +30,9 @@ enum class AnswerState {
     Whole,
     // Nothing of it for the give-up time, or not its end; a late answer still comes in.
     GivenUp,
+    // Given up after an end that may have been its own was taken for a
+    // cancelled search's: it may have been whole, or not.
+    GivenUpEndUnsure,
     // The operator's Cancel came before its end.
     Cancelled,
     // Its connection ended, or its device was deleted: the window was emptied.

@@ -471,12 +471,14 @@ void PlaybackWidget::cancelSearch()
     scheduleRefresh(0);
 }
 
-void PlaybackWidget::showGivenUp(const QList<int> &windows)
+void PlaybackWidget::showGivenUp(const QList<int> &windows, const QList<int> &endTaken)
 {
     // Answers arriving later are still kept and shown.
     for (int window : windows) {
-        if (!m_records.binding(window).searchDone)
-            setAnswerState(window, AnswerState::GivenUp, m_records.recordCount(window) > 0);
+        if (m_records.binding(window).searchDone)
+            continue;
+        setAnswerState(window, endTaken.contains(window) ? AnswerState::GivenUpEndUnsure : AnswerState::GivenUp,
+                       m_records.recordCount(window) > 0);
     }
     if (m_busy->isRunning() && m_records.pendingQueries() == 0)
         m_busy->stop();
@@ -563,7 +565,7 @@ void PlaybackWidget::post(const PlaybackRecordModel::Requests &requests)
     for (const PlaybackRecordModel::Binding &binding : requests.searches)
         sendSearchRequest(binding);
     if (!requests.givenUpWindows.isEmpty())
-        showGivenUp(requests.givenUpWindows);
+        showGivenUp(requests.givenUpWindows, requests.endTakenWindows);
     watchSearchesOverTime();
 }
 

@@ -182,7 +182,8 @@ private:
     void sendSearchRequest(const PlaybackRecordModel::Binding &binding);
     // Windows whose queries went unanswered too long: their empty time line
     // is not taken for a span without records.
-    void showGivenUp(const QList<int> &windows);
+    // endTaken: those whose end may have been taken for a cancelled search's.
+    void showGivenUp(const QList<int> &windows, const QList<int> &endTaken);
     // Posts what the record model says is due: releases, then searches.
     void post(const PlaybackRecordModel::Requests &requests);
     // Posts a release (502) the searches' rule let through.

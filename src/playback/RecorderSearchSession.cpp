@@ -10,6 +10,7 @@ void RecorderSearchSession::Posts::append(const Posts &later)
     }
     searches.append(later.searches);
     givenUp.append(later.givenUp);
+    givenUpEndTaken.append(later.givenUpEndTaken);
 }
 
 RecorderSearchSession::RecorderSearchSession(qint64 giveUpMs) : m_giveUpMs(giveUpMs) {}
@@ -262,6 +263,8 @@ void RecorderSearchSession::stopWaitingFor(Query &query, Posts *posts)
     } else if (query.interest == Interest::Wanted) {
         query.interest = Interest::GivenUp;
         posts->givenUp.append(query.id);
+        if (query.endMaybeTaken)
+            posts->givenUpEndTaken.append(query.id);
     }
 }
 

@@ -80,6 +80,9 @@ public:
         QList<int> releases;
         QList<QueryId> searches;
         QList<QueryId> givenUp;
+        // Those of givenUp whose own end may have come and been taken for an
+        // older query's: their answer may have been whole.
+        QList<QueryId> givenUpEndTaken;
         bool isEmpty() const { return releases.isEmpty() && searches.isEmpty() && givenUp.isEmpty(); }
         void append(const Posts &later);
     };

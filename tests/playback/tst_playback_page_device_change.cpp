@@ -167,6 +167,11 @@ void TestPlaybackPageDeviceChange::answerNotices_data()
                                         << int(PlaybackSearchRules::NoRecordNotice);
     QTest::newRow("given up, none came") << AnswerState::GivenUp << false << false
                                          << int(PlaybackSearchRules::NoAnswerNotice);
+    // An end that may have been its own came: neither "no answer" nor "none found" is sure.
+    QTest::newRow("given up after an end it can't tell, none came") << AnswerState::GivenUpEndUnsure << false << false
+                                                                    << int(PlaybackSearchRules::EndUnsureNotice);
+    QTest::newRow("given up after an end it can't tell, some came") << AnswerState::GivenUpEndUnsure << true << false
+                                                                    << int(PlaybackSearchRules::EndUnsureNotice);
     QTest::newRow("given up after some, none on the day") << AnswerState::GivenUp << true << false
                                                           << int(PlaybackSearchRules::IncompleteNotice);
     QTest::newRow("given up after some, on the day") << AnswerState::GivenUp << true << true

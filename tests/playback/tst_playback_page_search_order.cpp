@@ -138,25 +138,35 @@ void TestPlaybackPageSearchOrder::cancelEndsTheSearch()
 void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRecords_data()
 {
     QTest::addColumn<bool>("sameSpan");
-    QTest::newRow("another span") << false;
-    QTest::newRow("the same span") << true;
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("another span") << false << true;
+    QTest::newRow("the same span") << true << true;
+    QTest::newRow("another span, nothing recorded there") << false << false;
 }
 
 // A device that honours the release of a cancelled search never ends its
 // answer, nor begins it when cancelled before it began. A search of another
 // span goes out at once: its records are known by their times. A search of
 // the same span waits for the cancelled one's give-up, and the busy box says
-// so. Either way it shows its own records.
+// so. Either way it shows its own records. Where its span holds none, the
+// one end the device sends can't be told from the cancelled search's: the
+// search waits for its give-up and the window says what is not known.
 void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRecords()
 {
     QFETCH(bool, sameSpan);
+    QFETCH(bool, recorded);
     listChannelsInPanel();
     VellixSim_honourSearchStop(1);
     m_page->setSearchGiveUpSeconds(5);
     const QDateTime now = simulatedNow();
     SingleScreen *first = m_page->monitor()->singleScreen(1);
-    const QDateTime begin = sameSpan ? now.addSecs(-3 * 3600) : now.addSecs(-6 * 3600);
-    const QDateTime end = sameSpan ? now : now.addSecs(-3 * 3600 - 1);
+    QDateTime begin = sameSpan ? now.addSecs(-3 * 3600) : now.addSecs(-6 * 3600);
+    QDateTime end = sameSpan ? now : now.addSecs(-3 * 3600 - 1);
+    if (!recorded) {
+        // Hours ahead of the recorder: nothing is recorded there yet.
+        begin = now.addSecs(3 * 3600);
+        end = now.addSecs(4 * 3600);
+    }
 
     // The first search's answer is still to begin when the operator cancels it.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
@@ -171,6 +181,23 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
     QCOMPARE(m_page->wndRecordCount(1), 0);
 
     searchInPanel({1}, begin, end);
+    if (!recorded) {
+        QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+        m_fixture->advance(500);
+        // Its end came, or the cancelled one's did: it waits for its give-up.
+        QVERIFY(m_page->isSearching());
+        QCOMPARE(m_page->busyOverlay()->text(),
+                 QStringLiteral("Records found are shown; waiting for the device to end this search after the "
+                                "cancelled one (at most a minute)..."));
+        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000));
+        QCOMPARE(m_page->wndRecordCount(1), 0);
+        QTRY_VERIFY(first->noticeLabel()->isVisible());
+        QCOMPARE(first->noticeLabel()->text(),
+                 QStringLiteral("The device's end could not be told from the cancelled search's: search again to "
+                                "be sure!"));
+        VellixSim_honourSearchStop(0);
+        return;
+    }
     if (!sameSpan) {
         QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
         m_fixture->advance(500);

@@ -39,8 +39,11 @@ QStringList play(const QString &script)
             happened.append(QStringLiteral("release ch%1").arg(channel));
         for (RecorderSearchSession::QueryId query : posts.searches)
             happened.append(QStringLiteral("send q%1").arg(query));
-        for (RecorderSearchSession::QueryId query : posts.givenUp)
-            happened.append(QStringLiteral("give up q%1").arg(query));
+        for (RecorderSearchSession::QueryId query : posts.givenUp) {
+            happened.append(QStringLiteral("give up q%1").arg(query)
+                            + (posts.givenUpEndTaken.contains(query) ? QStringLiteral(", its end maybe taken")
+                                                                      : QString()));
+        }
     };
     QString previous;
     for (const QString &step : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -118,7 +121,8 @@ void TestRecorderSearchSession::roads_data()
         << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "q2 batch", "q2 end", "release ch1"};
     QTest::newRow("cancelled, another day, the device stops and finds nothing: its one end can't be told, given up")
         << "ask 1; batch 1; cancel; ask 1 day 2; end 1; time 61000"
-        << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "- end", "release ch1", "give up q2"};
+        << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "- end", "release ch1",
+                       "give up q2, its end maybe taken"};
     QTest::newRow("cancelled, another day, channels mixed: another channel's answers change nothing")
         << "ask 1; ask 2; batch 1; cancel; ask 1 day 2; batch 2; end 2; batch 1 day 2; end 1"
         << QStringList{"send q1", "send q2", "q1 batch", "release ch1", "release ch2", "send q3", "- batch", "- end",
