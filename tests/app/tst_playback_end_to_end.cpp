@@ -49,6 +49,7 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -495,9 +496,14 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     const QDateTime nextEnd(day.addDays(1), QTime(23, 59, 59));
     panel->beginEdit()->setDateTime(nextBegin);
     panel->endEdit()->setDateTime(nextEnd);
+    QElapsedTimer sinceTheClick;
+    sinceTheClick.start();
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
     // Out at once: its records are told from the cancelled answer's by their times.
     QCOMPARE(simulatorRequests(501).size(), 6);
+    // What the operator waits on the real clock, for the record (not a bound).
+    QTRY_VERIFY_WITH_TIMEOUT(page->wndRecordCount(1) > 0, 20000);
+    qInfo("first records of the next day shown %lld ms after the click", sinceTheClick.elapsed());
     QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 20000);
     QCOMPARE(page->wndRecordCount(1), kNextDayRecords);
     QVERIFY(page->records().recordsOfDay(1, day).isEmpty());
