@@ -204,7 +204,7 @@
 <context>
     <name>AddDevicePage</name>
     <message>
-        <location filename="../../src/resource/AddDevicePage.cpp" line="+240"/>
+        <location filename="../../src/resource/AddDevicePage.cpp" line="+241"/>
         <source>Device Name:</source>
         <translation>设备名称：</translation>
     </message>
@@ -1097,6 +1097,19 @@
     </message>
 </context>
 <context>
+    <name>DeviceDeletion</name>
+    <message>
+        <location filename="../../src/resource/DeviceDeletion.cpp" line="+52"/>
+        <source>The door output of %1 may still be on: the device was offline, so this client could not switch it off, and it can no longer reach it. Check the door at the device.</source>
+        <translation>%1 的门输出可能仍处于打开状态：该设备离线，本客户端无法将其关闭，且已无法再连接该设备。请到设备处检查门。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Door may be open</source>
+        <translation>门可能未关闭</translation>
+    </message>
+</context>
+<context>
     <name>DeviceManageLeftWidget</name>
     <message>
         <location filename="../../src/resource/DeviceManageLeftWidget.cpp" line="+40"/>
@@ -1414,7 +1427,7 @@
         <translation>下载进度：</translation>
     </message>
     <message>
-        <location line="+136"/>
+        <location line="+137"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -1432,7 +1445,7 @@
 <context>
     <name>DownloadFinishedWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+98"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="+102"/>
         <source>Downloaded %1</source>
         <translation>下载完成于 %1</translation>
     </message>
@@ -1447,13 +1460,13 @@
         <translation>全部清除</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+54"/>
         <location line="+8"/>
         <source>downloaded %1</source>
         <translation>已下载 %1</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+65"/>
         <location line="+35"/>
         <source>Notice Title</source>
         <translation>提示</translation>
@@ -2747,7 +2760,7 @@
 <context>
     <name>FinishedOperatorWidget</name>
     <message>
-        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-238"/>
+        <location filename="../../src/playback/DownloadFinishedWidget.cpp" line="-255"/>
         <source>Play</source>
         <translation>播放</translation>
     </message>
@@ -3383,21 +3396,21 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+156"/>
+        <location line="+160"/>
         <source>Search</source>
         <translation>搜索</translation>
     </message>
     <message>
-        <location line="-125"/>
+        <location line="-129"/>
         <location line="+4"/>
         <location line="+35"/>
-        <location line="+5"/>
-        <location line="+36"/>
+        <location line="+6"/>
+        <location line="+38"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-80"/>
+        <location line="-83"/>
         <source>Please close the Planview first!</source>
         <translation>请先关闭预案视图！</translation>
     </message>
@@ -3412,13 +3425,13 @@
         <translation>删除设备&quot;%1&quot;？</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location line="+36"/>
+        <location line="+6"/>
+        <location line="+38"/>
         <source>The device could not be deleted!</source>
         <translation>设备未能删除！</translation>
     </message>
     <message numerus="yes">
-        <location line="-18"/>
+        <location line="-19"/>
         <source>%1 and %n more</source>
         <translation>
             <numerusform>%1 及另外 %n 台</numerusform>
@@ -3443,7 +3456,7 @@
     </message>
     <message>
         <location line="+5"/>
-        <location line="+28"/>
+        <location line="+30"/>
         <location line="+7"/>
         <source>Alarm</source>
         <translation>警告</translation>
@@ -3969,7 +3982,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+106"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+118"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -4268,13 +4281,13 @@
     </message>
     <message>
         <location filename="../../src/event/LeftEventListWidget.cpp" line="+0"/>
-        <location line="+70"/>
+        <location line="+71"/>
         <source>Favorite</source>
         <translation>收藏</translation>
     </message>
     <message>
-        <location line="-53"/>
-        <location line="+229"/>
+        <location line="-54"/>
+        <location line="+230"/>
         <source>Chan deleted</source>
         <translation>通道已删除</translation>
     </message>
@@ -6505,9 +6518,9 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+515"/>
+        <location line="+528"/>
         <location line="+27"/>
-        <location line="+361"/>
+        <location line="+360"/>
         <location line="+11"/>
         <location line="+377"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+34"/>
@@ -6518,7 +6531,7 @@ Now the program will restart</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-776"/>
+        <location line="-775"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
@@ -6528,7 +6541,7 @@ Now the program will restart</source>
         <translation>时间轴只有窗口 1-%1 的行：此视图预案中有 %2 个窗口不进行搜索。</translation>
     </message>
     <message>
-        <location line="+340"/>
+        <location line="+339"/>
         <location line="+262"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+18"/>
         <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>
@@ -8862,38 +8875,38 @@ Now the program will restart</source>
         <translation>用户 %1 新建下载任务（%2）！</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+107"/>
         <source>The download %1 could not start: the device did not answer.</source>
         <translation>下载 %1 无法开始：设备没有应答。</translation>
     </message>
     <message numerus="yes">
-        <location line="+177"/>
+        <location line="+179"/>
         <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>
         <translation>
             <numerusform>设备 %1 不可用：%n 个下载已暂停，请稍后重新开始。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="-240"/>
+        <location line="-220"/>
         <source>%n downloads of the device %1 are still paused: start them again.</source>
         <translation>
             <numerusform>设备 %1 仍有 %n 个下载处于暂停：请重新开始。</numerusform>
         </translation>
     </message>
     <message>
-        <location line="-296"/>
-        <location line="+163"/>
+        <location line="-90"/>
+        <location line="+177"/>
         <location line="+29"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-191"/>
+        <location line="-205"/>
         <source>The span %1 is downloaded already. Delete it from the downloaded list to download it again.</source>
         <translation>时间段 %1 已下载。如需重新下载，请先从已下载列表中删除。</translation>
     </message>
     <message>
-        <location line="+162"/>
+        <location line="+176"/>
         <source>The device is offline, the download cannot start!</source>
         <translation>设备不在线，无法开始下载！</translation>
     </message>
@@ -8903,7 +8916,7 @@ Now the program will restart</source>
         <translation>部分设备不在线，其下载无法开始！</translation>
     </message>
     <message>
-        <location line="+177"/>
+        <location line="+179"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
     </message>
@@ -9277,12 +9290,12 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+80"/>
-        <location line="+76"/>
+        <location line="+81"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
     <message>
-        <location line="-18"/>
+        <location line="-22"/>
         <source>The door&apos;s device is offline: the door did not open for %1. The release was recorded as &quot;Door kept shut&quot;; press Ok again once the device is back.</source>
         <translation>门禁设备离线：门未为 %1 打开。放行已记录为“门未打开”；设备恢复后请再次点击“确定”。</translation>
     </message>
@@ -9297,13 +9310,13 @@ Now the program will restart</source>
         <translation>拒绝通行未能记录！</translation>
     </message>
     <message>
-        <location line="-171"/>
-        <location line="+172"/>
+        <location line="-176"/>
+        <location line="+177"/>
         <source>The visit of %1 could not be recorded!</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
     <message>
-        <location line="-154"/>
+        <location line="-159"/>
         <source>The door did not open for %1, and the visit stays recorded as a pass: it could not be corrected.</source>
         <translation>门未为 %1 打开，但来访仍记录为通行：记录无法更正。</translation>
     </message>
@@ -9318,7 +9331,7 @@ Now the program will restart</source>
         <translation>放行无法记录，门未打开！</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+40"/>
         <source>%1 is on the blacklist. Open the door anyway?</source>
         <translation>%1 在黑名单中。仍要开门吗？</translation>
     </message>
@@ -9461,7 +9474,7 @@ Now the program will restart</source>
         <translation>解锁</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+58"/>
         <source>Tip Info</source>
         <translation>提示信息</translation>
     </message>
