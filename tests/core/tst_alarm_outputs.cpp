@@ -256,8 +256,10 @@ void TestAlarmOutputs::unprovenOffGoesAgainAfterARestart()
 void TestAlarmOutputs::logoutReplyProvesTheOff_data()
 {
     QTest::addColumn<bool>("linkDropped");
-    QTest::newRow("logout answered") << false;
-    QTest::newRow("link dead unnoticed at the logout") << true;
+    QTest::addColumn<bool>("infoAsked");
+    QTest::newRow("logout answered") << false << false;
+    QTest::newRow("logout answered, the device's information asked before") << false << true;
+    QTest::newRow("link dead unnoticed at the logout") << true << false;
 }
 
 // The client switches off before letting a session go: the logout's answer
@@ -266,12 +268,22 @@ void TestAlarmOutputs::logoutReplyProvesTheOff()
 {
     using namespace AlarmOutputs;
     QFETCH(bool, linkDropped);
+    QFETCH(bool, infoAsked);
     CCommon *bridge = m_fixture->bridge();
     QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    if (infoAsked) {
+        // Its answer proves nothing of the off and begins no connection.
+        QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+        const DEVICE recorder = BridgeFixture::device(1, kSimDevices[0]);
+        bridge->getDeviceInfo(AlarmOutputs::kRecorder, recorder.style.toInt(), recorder.user, recorder.passwd,
+                              recorder.ip, recorder.port, recorder.addingMode.toInt(), 0);
+        m_fixture->settle();
+        QVERIFY(QFile::exists(AlarmOutputs::kLedger));
+    }
     if (linkDropped)
         VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1);
     logOutRecorder();
-    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, !linkDropped}}));
+    QCOMPARE(recorderSwitches().last(), (Switch{0, !linkDropped}));
     QCOMPARE(QFile::exists(AlarmOutputs::kLedger), linkDropped);
 
     // Logged in again (a restart): only an off not proven goes again.
