@@ -204,7 +204,7 @@
 <context>
     <name>AddDevicePage</name>
     <message>
-        <location filename="../../src/resource/AddDevicePage.cpp" line="+240"/>
+        <location filename="../../src/resource/AddDevicePage.cpp" line="+241"/>
         <source>Device Name:</source>
         <translation>设备名称：</translation>
     </message>
@@ -1094,6 +1094,19 @@
         <location line="+1"/>
         <source>%1 is bound to screen %2</source>
         <translation>%1 已绑定到屏幕 %2</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceDeletion</name>
+    <message>
+        <location filename="../../src/resource/DeviceDeletion.cpp" line="+52"/>
+        <source>The door output of %1 may still be on: the device was offline, so this client could not switch it off, and it can no longer reach it. Check the door at the device.</source>
+        <translation>%1 的门输出可能仍处于打开状态：该设备离线，本客户端无法将其关闭，且已无法再连接该设备。请到设备处检查门。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Door may be open</source>
+        <translation>门可能未关闭</translation>
     </message>
 </context>
 <context>
@@ -3383,21 +3396,21 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+156"/>
+        <location line="+160"/>
         <source>Search</source>
         <translation>搜索</translation>
     </message>
     <message>
-        <location line="-125"/>
+        <location line="-129"/>
         <location line="+4"/>
         <location line="+35"/>
-        <location line="+5"/>
-        <location line="+36"/>
+        <location line="+6"/>
+        <location line="+38"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-80"/>
+        <location line="-83"/>
         <source>Please close the Planview first!</source>
         <translation>请先关闭预案视图！</translation>
     </message>
@@ -3412,13 +3425,13 @@
         <translation>删除设备&quot;%1&quot;？</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location line="+36"/>
+        <location line="+6"/>
+        <location line="+38"/>
         <source>The device could not be deleted!</source>
         <translation>设备未能删除！</translation>
     </message>
     <message numerus="yes">
-        <location line="-18"/>
+        <location line="-19"/>
         <source>%1 and %n more</source>
         <translation>
             <numerusform>%1 及另外 %n 台</numerusform>
@@ -3443,7 +3456,7 @@
     </message>
     <message>
         <location line="+5"/>
-        <location line="+28"/>
+        <location line="+30"/>
         <location line="+7"/>
         <source>Alarm</source>
         <translation>警告</translation>
@@ -6528,7 +6541,7 @@ Now the program will restart</source>
 <context>
     <name>PlaybackWidget</name>
     <message>
-        <location filename="../../src/playback/PlaybackWidget.cpp" line="+146"/>
+        <location filename="../../src/playback/PlaybackWidget.cpp" line="+145"/>
         <location line="+7"/>
         <source>Device record</source>
         <translation>设备录像</translation>
@@ -6540,9 +6553,9 @@ Now the program will restart</source>
         <translation>本地录像</translation>
     </message>
     <message>
-        <location line="+528"/>
+        <location line="+499"/>
         <location line="+27"/>
-        <location line="+360"/>
+        <location line="+359"/>
         <location line="+11"/>
         <location line="+377"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+34"/>
@@ -6553,7 +6566,7 @@ Now the program will restart</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-775"/>
+        <location line="-774"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
@@ -6563,7 +6576,7 @@ Now the program will restart</source>
         <translation>时间轴只有窗口 1-%1 的行：此视图预案中有 %2 个窗口不进行搜索。</translation>
     </message>
     <message>
-        <location line="+339"/>
+        <location line="+338"/>
         <location line="+262"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+18"/>
         <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>

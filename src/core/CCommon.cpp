@@ -274,11 +274,12 @@ void CCommon::handlePumped(QueuedNotice &&entry)
     // Before the loss's own logout below begins the next connection.
     notice->endsConnectionsBelow = m_sessions.connections().endedBy(notice->type, notice->result, notice->subType,
                                                                     notice->deviceId.toInt());
+    m_requests.connectionsEnded(notice->deviceId, notice->type, notice->result, notice->endsConnectionsBelow);
     switch (notice->type) {
     case CMD_LOGIN:
         m_model.setDeviceStatus(notice->deviceId.toInt(), notice->result);
-        // Back: an output it did not hear switched off (or one an earlier run
-        // left on) goes off now.
+        // Back: an output not proven to have heard its off (or one an earlier
+        // run left on) goes off now.
         if (notice->result == 1)
             m_requests.sendOwedOffs(notice->deviceId);
         break;
@@ -367,6 +368,15 @@ void CCommon::logoutDevice(int *style, int *port, const QString &address, const 
     m_requests.switchOffOutputsOf(deviceId);
     m_sessions.logoutDevice(style, port, address, deviceId);
     m_recorderClocks.forget(deviceId);
+}
+
+QList<int> CCommon::outputsLeftOn(const QString &deviceId)
+{
+    const QList<int> outputs = m_requests.letGoOfOutputs(deviceId);
+    if (!outputs.isEmpty())
+        qCWarning(lcCore) << "device" << deviceId << "let go offline: its outputs" << outputs
+                          << "may still be on, their off could not be sent";
+    return outputs;
 }
 
 void CCommon::logoutAllDevices()

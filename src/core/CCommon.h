@@ -100,6 +100,11 @@ public:
                        const QString &address, int port, int addingMode, int option);
     void logoutDevice(int *style, int *port, const QString &address, const QString &deviceId);
     void logoutAllDevices();
+    // After the logout of a device deleted or moved to another address: the
+    // outputs this client switched on there that the device, offline, could
+    // not be told to switch off, and now never will be. Forgotten here; the
+    // caller tells the operator.
+    QList<int> outputsLeftOn(const QString &deviceId);
     // False, posting nothing, while an earlier search waits for its reply (at most 30 s).
     bool searchOnlineDevices(int *sequence);
     bool setDeviceStatus(int *deviceId, int *status);
@@ -490,7 +495,8 @@ private:
     LogicLibraryCalls m_calls{m_library};
     RequestPoster m_poster{m_calls};
     // In the data folder: the outputs switched on that no device has heard off yet.
-    DeviceRequests m_requests{m_poster, m_calls, QStringLiteral("alarmoutputs.json")};
+    DeviceRequests m_requests{m_poster, m_calls, QStringLiteral("alarmoutputs.json"),
+                              [this](const QString &deviceId) { return connectionOf(deviceId.toInt()); }};
     DeviceModel m_model;
     DeviceSessions m_sessions{m_model, m_poster, m_monotonicMs, m_teardownPause};
     BridgeConnections m_connections;

@@ -8,11 +8,20 @@
 
 using LogicRequest::valueOf;
 
-DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls, const QString &outputsFile)
+namespace {
+// How soon an off the library refused is posted again.
+constexpr int kRefusedOffRetryMs = 1000;
+} // namespace
+
+DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls, const QString &outputsFile,
+                               std::function<int(const QString &)> connectionOf)
     : m_poster(poster),
       m_calls(calls),
-      m_switchedOn(outputsFile)
+      m_switchedOn(outputsFile),
+      m_connectionOf(std::move(connectionOf))
 {
+    m_retryTimer.setInterval(kRefusedOffRetryMs);
+    QObject::connect(&m_retryTimer, &QTimer::timeout, [this] { retryRefusedOffs(); });
 }
 
 namespace {
@@ -252,14 +261,54 @@ int DeviceRequests::setAlarmOutput(int output, int value, const QString &deviceI
 bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
 {
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
-    // Heard only by a logged-in device whose library took it; anything else
-    // is sent again at the device's next login.
-    if (m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT)) != 0) {
-        m_switchedOn.owe(deviceId, output);
-        return false;
+    const int connection = m_connectionOf ? m_connectionOf(deviceId) : 0;
+    if (m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT)) == 0) {
+        // Taken is not heard: a link dead but not yet known takes it too.
+        m_switchedOn.sent(deviceId, output, connection);
+        return true;
     }
-    m_switchedOn.remove(deviceId, output);
-    return true;
+    m_switchedOn.owe(deviceId, output);
+    // Refused while the device is there: no login may come to carry it.
+    const QPair<QString, int> refused{deviceId, output};
+    if (m_calls.isOnline(deviceId) && !m_refusedOffs.contains(refused)) {
+        m_refusedOffs.append(refused);
+        m_retryTimer.start();
+    }
+    return false;
+}
+
+void DeviceRequests::retryRefusedOffs()
+{
+    const QList<QPair<QString, int>> refused = m_refusedOffs;
+    m_refusedOffs.clear();
+    for (const auto &off : refused) {
+        // Sent since (a login), switched on again, or its device went: the
+        // login of the device carries what is still owed.
+        if (m_switchedOn.owedBy(off.first).contains(off.second) && m_calls.isOnline(off.first))
+            switchOutputOff(off.first, off.second);
+    }
+    if (m_refusedOffs.isEmpty())
+        m_retryTimer.stop();
+}
+
+void DeviceRequests::connectionsEnded(const QString &deviceId, int type, int result, int endsBelow)
+{
+    if (endsBelow <= 0)
+        return;
+    // A logout answers on the connection it went out on, the one just below it.
+    if (type == CMD_LOGOUT && result == 1)
+        m_switchedOn.provenOn(deviceId, endsBelow - 1);
+    m_switchedOn.connectionsEnded(deviceId, endsBelow);
+}
+
+QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)
+{
+    const QList<int> owed = m_switchedOn.owedBy(deviceId);
+    for (int output : owed) {
+        m_switchedOn.remove(deviceId, output);
+        m_refusedOffs.removeAll({deviceId, output});
+    }
+    return owed;
 }
 
 void DeviceRequests::switchOffAllOutputs()

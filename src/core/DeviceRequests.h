@@ -11,9 +11,13 @@
 
 #include "Vellix.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
+#include <functional>
 
 class LogicLibraryCalls;
 class RequestPoster;
@@ -21,8 +25,10 @@ class RequestPoster;
 class DeviceRequests
 {
 public:
-    // outputsFile keeps the outputs switched on that no device has heard off yet.
-    DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls, const QString &outputsFile = QString());
+    // outputsFile keeps the outputs switched on that no device has heard off
+    // yet; connectionOf tells the device's connection a post goes out on now.
+    DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls, const QString &outputsFile = QString(),
+                   std::function<int(const QString &)> connectionOf = {});
 
     int startRealPlay(int *window, int *stream, int *channel, const QString &deviceId); // online
     int stopRealPlay(int *window, int *stream, int *channel, const QString &deviceId);
@@ -65,8 +71,11 @@ public:
     void stopTalk(const QString &deviceId, int *channel);
     // output is 1-based. Both need the device online and the library to take
     // the post: -1 when it did not (a switch-on opened nothing). An output
-    // switched on stays known until its device heard it off: an off it did
-    // not hear is sent again at its next login.
+    // switched on stays known until its device is proven to have heard it
+    // off: the reply to a logout posted after the off on the same connection.
+    // Until then the off goes again at each login of the device (an off
+    // repeated changes nothing); one the library refused while the device
+    // stays online is tried again every second.
     int setAlarmOutput(int output, int value, const QString &deviceId);
     // Switches off what this client switched on at the device: a session let
     // go with an output on (a door) would leave it on, as its off could no
@@ -75,6 +84,14 @@ public:
     void switchOffAllOutputs();
     // The device logged in: the offs it has not heard go to it now.
     void sendOwedOffs(const QString &deviceId);
+    // Every notice of the device that ends connections (see ConnectionNumbers):
+    // a logout's successful reply proves the offs posted just before it; the
+    // other offs of the ended connections are owed.
+    void connectionsEnded(const QString &deviceId, int type, int result, int endsBelow);
+    // The device is deleted or now at another address: the outputs whose off
+    // it may not have heard and that can no longer be sent (it is offline) are
+    // forgotten and returned. Offs already sent keep waiting for their proof.
+    QList<int> letGoOfOutputs(const QString &deviceId);
     void initFaceLibrary(const QString &configurationFile);
     int resetFaceLibrary();
     // The feature block stays the caller's; the reply hands it back.
@@ -93,10 +110,15 @@ public:
     TourRule::Actions tourActions();
 
 private:
-    // True when the device heard it off.
+    // True when the library took the off (heard or not, the reply to come tells).
     bool switchOutputOff(const QString &deviceId, int output);
+    void retryRefusedOffs();
 
     RequestPoster &m_poster;
     const LogicLibraryCalls &m_calls;
     SwitchedOnOutputs m_switchedOn;
+    std::function<int(const QString &)> m_connectionOf;
+    // Offs the library refused while their device stayed online.
+    QList<QPair<QString, int>> m_refusedOffs;
+    QTimer m_retryTimer;
 };

@@ -34,7 +34,7 @@ SwitchedOnOutputs::SwitchedOnOutputs(const QString &fileName)
         const QString deviceId = value.toObject().value(kDevice).toString();
         const int output = value.toObject().value(kOutput).toInt();
         if (!deviceId.isEmpty() && output > 0)
-            m_outputs[deviceId].insert(output, true);
+            m_outputs[deviceId].insert(output, Owed);
     }
 }
 
@@ -46,7 +46,7 @@ bool SwitchedOnOutputs::contains(const QString &deviceId, int output) const
 void SwitchedOnOutputs::switchedOn(const QString &deviceId, int output)
 {
     const bool known = contains(deviceId, output);
-    m_outputs[deviceId].insert(output, false);
+    m_outputs[deviceId].insert(output, On);
     if (!known)
         save();
 }
@@ -65,7 +65,34 @@ void SwitchedOnOutputs::owe(const QString &deviceId, int output)
 {
     auto device = m_outputs.find(deviceId);
     if (device != m_outputs.end() && device->contains(output))
-        device->insert(output, true);
+        device->insert(output, Owed);
+}
+
+void SwitchedOnOutputs::sent(const QString &deviceId, int output, int connection)
+{
+    auto device = m_outputs.find(deviceId);
+    if (device != m_outputs.end() && device->contains(output))
+        device->insert(output, qMax(0, connection));
+}
+
+void SwitchedOnOutputs::provenOn(const QString &deviceId, int connection)
+{
+    const QMap<int, int> outputs = m_outputs.value(deviceId);
+    for (auto it = outputs.cbegin(); it != outputs.cend(); ++it) {
+        if (it.value() == connection)
+            remove(deviceId, it.key());
+    }
+}
+
+void SwitchedOnOutputs::connectionsEnded(const QString &deviceId, int endsBelow)
+{
+    auto device = m_outputs.find(deviceId);
+    if (device == m_outputs.end())
+        return;
+    for (auto it = device->begin(); it != device->end(); ++it) {
+        if (it.value() >= 0 && it.value() < endsBelow)
+            it.value() = Owed;
+    }
 }
 
 QList<int> SwitchedOnOutputs::outputsOf(const QString &deviceId) const
@@ -76,12 +103,23 @@ QList<int> SwitchedOnOutputs::outputsOf(const QString &deviceId) const
 QList<int> SwitchedOnOutputs::owedBy(const QString &deviceId) const
 {
     QList<int> owed;
-    const QMap<int, bool> outputs = m_outputs.value(deviceId);
+    const QMap<int, int> outputs = m_outputs.value(deviceId);
     for (auto it = outputs.cbegin(); it != outputs.cend(); ++it) {
-        if (it.value())
+        if (it.value() == Owed)
             owed << it.key();
     }
     return owed;
+}
+
+QList<int> SwitchedOnOutputs::offsUnprovenOf(const QString &deviceId) const
+{
+    QList<int> unproven;
+    const QMap<int, int> outputs = m_outputs.value(deviceId);
+    for (auto it = outputs.cbegin(); it != outputs.cend(); ++it) {
+        if (it.value() != On)
+            unproven << it.key();
+    }
+    return unproven;
 }
 
 void SwitchedOnOutputs::save() const

@@ -1,11 +1,16 @@
 #pragma once
 // The alarm outputs this client switched on that their device has not yet
-// heard switched off (a door). They are kept in a small owner-only file of
-// the data folder, written before the switch-on goes out, so that an output
-// left on by a client that ended mid-opening (killed, crashed) is still known
-// at the next start. An output whose off its device did not hear (offline,
-// the post refused), and every output found in the file at a start, is owed an
-// off: it is sent again when that device next logs in, until it is heard.
+// been proven to have heard switched off (a door). They are kept in a small
+// owner-only file of the data folder, written before the switch-on goes out,
+// so that an output left on by a client that ended mid-opening (killed,
+// crashed) is still known at the next start.
+//
+// An off has no reply: the library taking its post proves nothing, as a link
+// that died unnoticed takes it and loses it. So a posted off is only "sent on
+// connection N" until a reply of the device on that same connection, posted
+// after it, proves it heard: then the output is forgotten. When connection N
+// ends unproven, the off is owed: it goes again at the device's next login.
+// Every output found in the file at a start is owed.
 
 #include <QList>
 #include <QMap>
@@ -24,17 +29,33 @@ public:
     void switchedOn(const QString &deviceId, int output);
     // The device heard it off (or never took the switch-on).
     void remove(const QString &deviceId, int output);
-    // An off the device did not hear: sent again at its next login.
+    // An off the device may not have heard: sent again at its next login.
     void owe(const QString &deviceId, int output);
+    // The off went out on this connection of the device, not yet proven heard.
+    void sent(const QString &deviceId, int output, int connection);
+    // A reply on the connection proved the device heard what went before it.
+    void provenOn(const QString &deviceId, int connection);
+    // Connections below this number ended: their unproven offs are owed.
+    void connectionsEnded(const QString &deviceId, int endsBelow);
 
     QList<int> outputsOf(const QString &deviceId) const;
     QList<int> owedBy(const QString &deviceId) const;
+    // Owed or sent but not proven: whether the device may still have it on.
+    QList<int> offsUnprovenOf(const QString &deviceId) const;
     QStringList devices() const { return m_outputs.keys(); }
 
 private:
+    // Where the output's off stands.
+    enum State
+    {
+        On = -2,   // no off posted since the switch-on
+        Owed = -1, // to be sent at the next login
+        // Any other value: sent on that connection, unproven.
+    };
+
     void save() const;
 
     QString m_fileName;
-    // Device id -> output (1-based) -> owed.
-    QMap<QString, QMap<int, bool>> m_outputs;
+    // Device id -> output (1-based) -> state or connection.
+    QMap<QString, QMap<int, int>> m_outputs;
 };

@@ -6,7 +6,9 @@
 #include "db/PresetPointDatabase.h"
 #include "db/SourceDatabase.h"
 #include "resource/ResourceLogging.h"
+#include "widgets/YMessageBox.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 namespace DeviceDeletion {
@@ -39,7 +41,24 @@ QList<int> ownGroups(const CCommon &bridge, const QList<DEVICE> &devices, const 
 
 } // namespace
 
-bool deleteDevices(const QList<int> &deviceIds)
+void warnOfDoorsLeftOn(QWidget *parent, const QStringList &deviceNames)
+{
+    if (deviceNames.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString &name : deviceNames)
+        quoted << QStringLiteral("\"%1\"").arg(name);
+    const QString text =
+        QCoreApplication::translate("DeviceDeletion",
+                                    "The door output of %1 may still be on: the device was offline, so this client "
+                                    "could not switch it off, and it can no longer reach it. Check the door at the "
+                                    "device.")
+            .arg(quoted.join(QStringLiteral(", ")));
+    YMessageBox::showMessage(parent, QCoreApplication::translate("DeviceDeletion", "Door may be open"), text,
+                             YMessageBox::Ok);
+}
+
+bool deleteDevices(const QList<int> &deviceIds, QStringList *doorsLeftOn)
 {
     CCommon *bridge = CCommon::Instance();
     QList<DEVICE> devices;
@@ -80,6 +99,8 @@ bool deleteDevices(const QList<int> &deviceIds)
         int style = device.style.toInt();
         int port = device.port;
         bridge->logoutDevice(&style, &port, device.ip, QString::number(device.deviceId));
+        if (!bridge->outputsLeftOn(QString::number(device.deviceId)).isEmpty() && doorsLeftOn)
+            doorsLeftOn->append(device.name);
         bridge->removeDeviceFromPlanViews(device.deviceId);
     }
     bridge->removeDevicesWithChannels(deleted);

@@ -5,10 +5,20 @@
 // myGroup names) goes with it only when nothing else is bound in it.
 
 #include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
 
 namespace DeviceDeletion {
 
 // False when Source.db did not take the deletion; then nothing changed.
-bool deleteDevices(const QList<int> &deviceIds);
+// doorsLeftOn receives the names of the deleted devices that were offline
+// with an output (a door) this client switched on and could not switch off.
+bool deleteDevices(const QList<int> &deviceIds, QStringList *doorsLeftOn = nullptr);
+
+// Tells the operator of such devices (deleted or moved to another address);
+// nothing when there are none.
+void warnOfDoorsLeftOn(QWidget *parent, const QStringList &deviceNames);
 
 } // namespace DeviceDeletion

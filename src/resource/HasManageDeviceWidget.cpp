@@ -188,11 +188,13 @@ void HasManageDeviceWidget::deleteDeviceSlot(int deviceId)
                                  YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return;
-    if (!DeviceDeletion::deleteDevices({deviceId})) {
+    QStringList doorsLeftOn;
+    if (!DeviceDeletion::deleteDevices({deviceId}, &doorsLeftOn)) {
         YMessageBox::showMessage(this, tr("Notice Message"), tr("The device could not be deleted!"), YMessageBox::Ok);
         return;
     }
     m_table->refill();
+    DeviceDeletion::warnOfDoorsLeftOn(this, doorsLeftOn);
 }
 
 QString HasManageDeviceWidget::selectedDevicesQuestion(const QList<int> &ids) const
@@ -224,11 +226,13 @@ void HasManageDeviceWidget::deleteSelectDeviceSlot()
     if (YMessageBox::showMessage(this, tr("Alarm"), selectedDevicesQuestion(ids), YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return;
-    if (!DeviceDeletion::deleteDevices(ids)) {
+    QStringList doorsLeftOn;
+    if (!DeviceDeletion::deleteDevices(ids, &doorsLeftOn)) {
         YMessageBox::showMessage(this, tr("Notice Message"), tr("The device could not be deleted!"), YMessageBox::Ok);
         return;
     }
     m_table->refill();
+    DeviceDeletion::warnOfDoorsLeftOn(this, doorsLeftOn);
 }
 
 void HasManageDeviceWidget::operateDeviceSlot(int deviceId)

@@ -1,8 +1,11 @@
 // Alarm outputs (a door) switched through the bridge end off as the device
-// heard it: an off that a device offline or a refused post kept from it is
-// sent again at the device's next login, as is an output an earlier run left
-// on; a switch-on the library refused is not taken and owes nothing. What the
-// simulated device heard is read from its output history.
+// heard it: an off that a device offline, a link dead unnoticed or a refused
+// post kept from it is sent again at the device's next login, as is an output
+// an earlier run left on; an off is forgotten only once the reply to a logout
+// posted after it proves the device heard it; a refused off is tried again
+// while the device stays online; a switch-on the library refused is not taken
+// and owes nothing. What the simulated device heard is read from its output
+// history.
 
 #include "bridge_fixture.h"
 
@@ -62,9 +65,17 @@ private slots:
     void backInsideTheOpeningKeepsIt();
     void refusedSwitchOnIsNotTaken();
     void leftOnByAnEarlierRunGoesOffAtLogin();
+    void unprovenOffGoesAgainAfterARestart();
+    void logoutReplyProvesTheOff_data();
+    void logoutReplyProvesTheOff();
+    void refusedOffIsRetriedWhileOnline();
 
 private:
     bool setRecorderOnline(bool online);
+    void logOutRecorder();
+    // The fixture's bridge gone and a new one started over the same data folder,
+    // its recorder logged in.
+    void restart();
 
     TestDataFolder *m_folder = nullptr;
     BridgeFixture *m_fixture = nullptr;
@@ -97,6 +108,8 @@ void TestAlarmOutputs::unheardOffGoesAtTheNextLogin_data()
 {
     QTest::addColumn<QString>("road");
     QTest::newRow("offline at the off") << "offline";
+    QTest::newRow("link dead unnoticed at the off") << "silent drop";
+    QTest::newRow("link dead unnoticed until it is back") << "silent drop until back";
     QTest::newRow("off refused by the library") << "refused";
     QTest::newRow("session let go while offline") << "logout";
     QTest::newRow("renamed while offline") << "renamed";
@@ -116,6 +129,18 @@ void TestAlarmOutputs::unheardOffGoesAtTheNextLogin()
         VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
         QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), -1);
         QVERIFY(setRecorderOnline(false));
+    } else if (road.startsWith(QLatin1String("silent drop"))) {
+        const bool untilBack = road.endsWith(QLatin1String("until back"));
+        VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, untilBack ? -1 : 1500);
+        // Taken by the library, lost on the way.
+        QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+        m_fixture->settle();
+        QCOMPARE(recorderSwitches().last(), (Switch{0, false}));
+        if (!untilBack) {
+            m_fixture->advance(1500);
+            m_fixture->settle();
+            QVERIFY(bridge->getDeviceStatus(1) != 1);
+        }
     } else {
         QVERIFY(setRecorderOnline(false));
         if (road == QLatin1String("logout")) {
@@ -145,12 +170,12 @@ void TestAlarmOutputs::unheardOffGoesAtTheNextLogin()
     }
     QVERIFY(setRecorderOnline(true));
     QVERIFY2(recorderSwitches().endsWith(Switch{0, true}), "the device never heard the off");
-    QVERIFY(!QFile::exists(AlarmOutputs::kLedger));
-    // Heard once: a later login sends nothing more.
+    // Nothing the device said proves it yet: kept, and sent at the next login too.
+    QVERIFY(QFile::exists(AlarmOutputs::kLedger));
     const int heard = recorderSwitches().size();
     QVERIFY(setRecorderOnline(false));
     QVERIFY(setRecorderOnline(true));
-    QCOMPARE(recorderSwitches().size(), heard);
+    QCOMPARE(recorderSwitches().mid(heard), (QList<Switch>{{0, true}}));
 }
 
 // Back before the opening's end: its off comes at its time, not at the login.
@@ -181,7 +206,6 @@ void TestAlarmOutputs::refusedSwitchOnIsNotTaken()
 void TestAlarmOutputs::leftOnByAnEarlierRunGoesOffAtLogin()
 {
     using namespace AlarmOutputs;
-    m_fixture->destroy();
     QFile ledger(AlarmOutputs::kLedger);
     QVERIFY(ledger.open(QIODevice::WriteOnly));
     ledger.write(R"([{"device":"1","output":1}])");
@@ -189,14 +213,103 @@ void TestAlarmOutputs::leftOnByAnEarlierRunGoesOffAtLogin()
     VellixSim_clearLog();
     const int before = recorderSwitches().size();
 
+    restart();
+    QCOMPARE(recorderSwitches().mid(before), (QList<Switch>{{0, true}}));
+}
+
+void TestAlarmOutputs::logOutRecorder()
+{
+    int style = kSimDevices[0].style;
+    int port = kSimDevices[0].port;
+    m_fixture->bridge()->logoutDevice(&style, &port, QString::fromLatin1(kSimDevices[0].address),
+                                      AlarmOutputs::kRecorder);
+    m_fixture->settle();
+}
+
+void TestAlarmOutputs::restart()
+{
+    m_fixture->destroy();
     CCommon *bridge = m_fixture->create();
     bridge->addDevice(BridgeFixture::device(1, kSimDevices[0]));
     // A new library object: its replies keep real time.
     bridge->reloginDevices();
-    QTRY_VERIFY((m_fixture->settle(), bridge->getDeviceStatus(1) == 1));
+    QTRY_VERIFY_WITH_TIMEOUT((m_fixture->settle(), bridge->getDeviceStatus(1) == 1), 5000);
     m_fixture->settle();
-    QCOMPARE(recorderSwitches().mid(before), (QList<Switch>{{0, true}}));
-    QVERIFY(!QFile::exists(AlarmOutputs::kLedger));
+}
+
+// Taken, and even heard: no answer of the device says so, so the next start
+// sends it again.
+void TestAlarmOutputs::unprovenOffGoesAgainAfterARestart()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, true}}));
+    QVERIFY(QFile::exists(AlarmOutputs::kLedger));
+    restart();
+    // A new library: its history starts anew.
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{0, true}}));
+}
+
+void TestAlarmOutputs::logoutReplyProvesTheOff_data()
+{
+    QTest::addColumn<bool>("linkDropped");
+    QTest::addColumn<bool>("infoAsked");
+    QTest::newRow("logout answered") << false << false;
+    QTest::newRow("logout answered, the device's information asked before") << false << true;
+    QTest::newRow("link dead unnoticed at the logout") << true << false;
+}
+
+// The client switches off before letting a session go: the logout's answer
+// comes after the off on the same connection, so the device heard it.
+void TestAlarmOutputs::logoutReplyProvesTheOff()
+{
+    using namespace AlarmOutputs;
+    QFETCH(bool, linkDropped);
+    QFETCH(bool, infoAsked);
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    if (infoAsked) {
+        // Its answer proves nothing of the off and begins no connection.
+        QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+        const DEVICE recorder = BridgeFixture::device(1, kSimDevices[0]);
+        bridge->getDeviceInfo(AlarmOutputs::kRecorder, recorder.style.toInt(), recorder.user, recorder.passwd,
+                              recorder.ip, recorder.port, recorder.addingMode.toInt(), 0);
+        m_fixture->settle();
+        QVERIFY(QFile::exists(AlarmOutputs::kLedger));
+    }
+    if (linkDropped)
+        VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1);
+    logOutRecorder();
+    QCOMPARE(recorderSwitches().last(), (Switch{0, !linkDropped}));
+    QCOMPARE(QFile::exists(AlarmOutputs::kLedger), linkDropped);
+
+    // Logged in again (a restart): only an off not proven goes again.
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1);
+    restart();
+    const QList<Switch> owed{{0, true}};
+    QCOMPARE(recorderSwitches(), linkDropped ? owed : QList<Switch>());
+}
+
+// Refused while the device stays online, no login comes to carry it: it goes
+// again by itself.
+void TestAlarmOutputs::refusedOffIsRetriedWhileOnline()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    VellixSim_refusePosts(CMD_ALARM_OUTPUT, 2);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), -1);
+    const int logins = BridgeFixture::requests(CMD_LOGIN).size();
+    QTRY_VERIFY_WITH_TIMEOUT((m_fixture->settle(), recorderSwitches().endsWith(Switch{0, true})), 5000);
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, false}, {0, false}, {0, true}}));
+    QCOMPARE(BridgeFixture::requests(CMD_LOGIN).size(), logins);
+    QCOMPARE(bridge->getDeviceStatus(1), 1);
+    // Taken: no more tries.
+    QTest::qWait(1500);
+    QCOMPARE(recorderSwitches().size(), 4);
 }
 
 QTEST_MAIN(TestAlarmOutputs)

@@ -1,7 +1,8 @@
 // A client killed (SIGKILL) while the door it opened is open: its switch-off
 // never went out, so the recorder's door stays open. At the next start of the
 // client in that data folder the recorder hears the door switched off as soon
-// as it is logged in. The door is opened in a child process (this program
+// as it is logged in, and the record of it goes once a logout's reply proves
+// the recorder heard it. The door is opened in a child process (this program
 // again, in a child role) that is the client itself, logged in to the
 // simulated site of its data folder.
 
@@ -112,7 +113,15 @@ void KilledMidOpeningTest::doorLeftOpenIsShutAtTheNextStart()
     ClientSession session;
     QVERIFY(openWithDeviceOnline(session, uniqueInstanceKey("after-mid-opening")));
     QTRY_COMPARE(doorSwitches(), (QList<QPair<int, bool>>{{0, true}}));
-    QVERIFY(!QFileInfo::exists(kOutputsLeftOn));
+    // Kept until an answer of the recorder proves it heard the off: the reply
+    // to the logout that follows it.
+    QVERIFY(QFileInfo::exists(kOutputsLeftOn));
+    DEVICE recorder;
+    QVERIFY(CCommon::Instance()->getDevice(&recorder, 1));
+    int style = recorder.style.toInt();
+    int port = recorder.port;
+    CCommon::Instance()->logoutDevice(&style, &port, recorder.ip, QStringLiteral("1"));
+    QTRY_VERIFY(!QFileInfo::exists(kOutputsLeftOn));
     tearDownSession(session);
     releaseStores();
     Faults::recordFigures(QStringLiteral("killed mid door opening"),

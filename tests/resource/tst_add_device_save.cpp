@@ -56,6 +56,7 @@ private slots:
     void sameAddressModifyKeepsChannelIds();
     void renameKeepsTheOperatorsChannelNames();
     void addressChangeKeepsTheDevice();
+    void addressChangeWithItsDoorOnOfflineTellsTheOperator();
     void failingStoreChangesNothing();
 
 private:
@@ -324,6 +325,31 @@ void TestAddDeviceSave::addressChangeKeepsTheDevice()
                                                   {13, "Hall-4", 5}}));
     QCOMPARE(ResourceSite::count("PlanView.db", "select count(*) from ChannelBindTable where deviceId=1"), 0);
     QCOMPARE(m_site->bridge()->getDeviceStatus(1), 0);
+}
+
+// The old device, offline, can no longer be told to switch off the door this
+// client opened there; the one now at this id is not sent that off either.
+void TestAddDeviceSave::addressChangeWithItsDoorOnOfflineTellsTheOperator()
+{
+    m_site->seedDevice(storedDevice(1, "Hall", kSimDevices[1], 4), 10, 0);
+    QVERIFY(m_site->simulator().logIn());
+    QCOMPARE(m_site->bridge()->setAlarmOutput(1, 1, QStringLiteral("1")), 0);
+    VellixSim_setOnline(kSimDevices[1].address, kSimDevices[1].port, 0);
+    m_site->simulator().settle();
+    BoxAnswerer boxes;
+    openForModifying(*m_page, 1);
+    formEdit(*m_page, "addressEdit")->setText(kSimDevices[0].address);
+    formEdit(*m_page, "passwordEdit")->setText(kSimDevices[0].password);
+    m_page->saveSlot();
+    m_site->simulator().settle();
+
+    QTRY_COMPARE(boxes.texts,
+                 QStringList{"The door output of \"Hall\" may still be on: the device was offline, so this client could "
+                             "not switch it off, and it can no longer reach it. Check the door at the device."});
+    QVERIFY(m_site->simulator().logIn());
+    const QList<QJsonObject> switches = BridgeFixture::requests(CMD_ALARM_OUTPUT);
+    QCOMPARE(switches.size(), 1);
+    QCOMPARE(switches.first().value("p2").toInt(), 1);
 }
 
 void TestAddDeviceSave::failingStoreChangesNothing()

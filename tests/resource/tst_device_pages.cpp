@@ -68,6 +68,8 @@ private slots:
     void failingDeletionChangesNothing();
     void deleteQuestionNamesTheDevices_data();
     void deleteQuestionNamesTheDevices();
+    void deletedWithItsDoorOnTellsTheOperator_data();
+    void deletedWithItsDoorOnTellsTheOperator();
     void addDialogOpensInTheMiddleOfTheScreen();
 
 private:
@@ -467,6 +469,44 @@ void TestDevicePages::deleteQuestionNamesTheDevices()
 
 // The device dialog has no parent; without a window manager it would open in
 // the screen's top left corner.
+void TestDevicePages::deletedWithItsDoorOnTellsTheOperator_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::newRow("online: switched off first") << true;
+    QTest::newRow("offline: beyond reach") << false;
+}
+
+// A device deleted while a door this client opened there is on: online it is
+// switched off before its session goes; offline the off can never reach it
+// any more, and the operator hears so.
+void TestDevicePages::deletedWithItsDoorOnTellsTheOperator()
+{
+    QFETCH(bool, online);
+    m_site->seedDevice(siteDevice(1, "Hall", 0, 2), 1, 0);
+    login(1);
+    QCOMPARE(m_site->bridge()->setAlarmOutput(1, 1, QStringLiteral("1")), 0);
+    if (!online) {
+        VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0);
+        m_site->simulator().settle();
+    }
+    build();
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    encoderPanel()->deleteDeviceSlot(1);
+    QStringList expected{"Delete the device \"Hall\"?"};
+    if (!online)
+        expected << "The door output of \"Hall\" may still be on: the device was offline, so this client could not "
+                    "switch it off, and it can no longer reach it. Check the door at the device.";
+    QTRY_COMPARE(boxes.texts, expected);
+    const QList<QJsonObject> switches = BridgeFixture::requests(CMD_ALARM_OUTPUT);
+    QCOMPARE(switches.size(), online ? 2 : 1);
+    QCOMPARE(switches.last().value("p2").toInt(), online ? 0 : 1);
+    // Nothing is owed to whatever device takes its id later.
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1);
+    m_site->seedDevice(siteDevice(1, "Hall again", 0, 2), 1, 0);
+    login(1);
+    QCOMPARE(BridgeFixture::requests(CMD_ALARM_OUTPUT).size(), switches.size());
+}
+
 void TestDevicePages::addDialogOpensInTheMiddleOfTheScreen()
 {
     build();

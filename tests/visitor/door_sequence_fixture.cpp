@@ -360,6 +360,14 @@ public:
                     o.refused = true;
                 });
                 VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
+            } else if (value == 0 && deviceId == QLatin1String("1") && m_online && m_dropsAllowed && pick(4) == 0) {
+                // Or its link dies just before the off, and nobody knows for a moment:
+                // the library takes the off and loses it.
+                m_online = false;
+                const int noticeAfterMs = 50 + pick(1500);
+                VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, noticeAfterMs);
+                m_lossNoticedAt = VellixSim_now() + noticeAfterMs;
+                m_reach.append({VellixSim_now(), false});
             }
             return CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, value, deviceId);
         });
@@ -378,6 +386,7 @@ public:
     // Empty when every rule held; else the rule that broke and the log up to there.
     QString play(int steps, const QList<Check> &checks, bool openings)
     {
+        m_playsOpenings = openings;
         notePanel(false);
         for (int step = 1; step <= steps; ++step) {
             m_step = step;
@@ -858,7 +867,13 @@ private:
                 o.reason = m_rows.reasonNow(o.rowId);
         }
         // The next step comes at a real interval: often inside the opening of this one.
+        m_dropsAllowed = m_playsOpenings;
         m_desk.advance(200 + pick(2400));
+        m_dropsAllowed = false;
+        // A link dead unnoticed would take a switch-on too, which no client can
+        // tell: the next step waits until the loss is known.
+        if (m_lossNoticedAt > VellixSim_now())
+            m_desk.advance(int(m_lossNoticedAt - VellixSim_now()));
         notePanel(false);
         note(Observed::Forms, [&](Observed &o) {
             if (o.formOpen)
@@ -884,6 +899,11 @@ private:
     bool m_online = true;
     // When the recorder went off the network and came back, on the simulator's clock.
     QList<QPair<qint64, bool>> m_reach;
+    // Its link may die unnoticed at a door's off between steps, where the
+    // openings are followed; the loss is known from then.
+    bool m_playsOpenings = false;
+    bool m_dropsAllowed = false;
+    qint64 m_lossNoticedAt = 0;
     bool m_storing = true;
     QString m_panelText;
     QString m_panelPerson;

@@ -1,6 +1,6 @@
 // The door at the desk when its recorder's link is lost: every opening ends
 // off as the recorder heard it, at the opening's end or, the recorder
-// unreachable then, at its next login; a switch-on the recorder did not take
+// unreachable then (known or not yet), at its next login; a switch-on the recorder did not take
 // stores no pass and says so. What the recorder heard is read from the
 // simulator's output history; the rows from the desk's file.
 
@@ -63,6 +63,11 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt_data()
     QTest::addColumn<qint64>("shutAt");      // ms after that opening the recorder hears it shut
     QTest::newRow("offline during the opening, back after it") << QStringList{"600 offline", "4600 online"} << qint64(4600);
     QTest::newRow("offline just before the off, back just after") << QStringList{"1900 offline", "2100 online"} << qint64(2100);
+    // The library takes the off over a dead link and loses it.
+    QTest::newRow("link dies unnoticed just before the off, back after")
+        << QStringList{"1900 link dies", "4600 online"} << qint64(4600);
+    QTest::newRow("link dies unnoticed just before the off, known when back")
+        << QStringList{"1900 link dies quietly", "4600 online"} << qint64(4600);
     QTest::newRow("renamed, then offline") << QStringList{"300 renamed", "600 offline", "4600 online"} << qint64(4600);
     QTest::newRow("second pass held offline inside the opening")
         << QStringList{"1000 pass dropped", "4600 online"} << qint64(4600);
@@ -88,6 +93,11 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
         desk.advance(int(opened + step.atMs - VellixSim_now()));
         if (step.what == QLatin1String("offline") || step.what == QLatin1String("online")) {
             QVERIFY(setRecorderOnline(fixture, step.what == QLatin1String("online")));
+            continue;
+        }
+        if (step.what.startsWith(QLatin1String("link dies"))) {
+            const bool quietly = step.what.endsWith(QLatin1String("quietly"));
+            QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, quietly ? -1 : 300), 0);
             continue;
         }
         if (step.what == QLatin1String("renamed")) {

@@ -63,6 +63,12 @@ VELLIX_SIM_API int VellixSim_injectRaw(const LogicMessage *message);
 // Switches a device's reachability. Off: state 0, its sessions end with an
 // 801/233 each, logins answer -9997 until it is back. Returns -1 for an unknown device.
 VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online);
+// The device's link dies unnoticed (an online device): its sessions keep state
+// 1 and their posts are taken (0) but never heard (an 802 is not "known"), a
+// logout is answered -9997 after 2 s, logins answer -9997. After noticeAfterMs
+// (below 0: at the next VellixSim_setOnline of the device) the library notices:
+// 801/233 to each session, which ends. Returns -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_dropLink(const char *address, int port, int noticeAfterMs);
 
 // The next `times` requests of `code` are answered with `result` (a failure
 // result leaves the simulated state untouched), their replies delayed by

@@ -186,6 +186,11 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
                                                     c.value(QStringLiteral("online")).toBool(true) ? 1 : 0);
              return result < 0 ? failed(QStringLiteral("unknown device")) : ok();
          }},
+        {"dropLink", [](const QJsonObject &c) {
+             const int result = VellixSim_dropLink(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0),
+                                                   c.value(QStringLiteral("noticeAfterMs")).toInt(-1));
+             return result < 0 ? failed(QStringLiteral("unknown device")) : ok();
+         }},
         {"override", [](const QJsonObject &c) {
              const QJsonValue result = c.value(QStringLiteral("result"));
              VellixSim_override(c.value(QStringLiteral("code")).toInt(), result.isDouble() ? result.toInt() : VELLIX_SIM_KEEP_RESULT,

@@ -148,6 +148,18 @@ VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online
     });
 }
 
+VELLIX_SIM_API int VellixSim_dropLink(const char *address, int port, int noticeAfterMs)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        if (device < 0)
+            return -1;
+        core.dropLinkSilently(device, noticeAfterMs);
+        return 0;
+    });
+}
+
 VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int times)
 {
     runtime()->withCore([&](SimCore &core) { core.addOverride(code, result, delayMs, times); });

@@ -120,6 +120,8 @@ void SimCore::configure(const SimSite &site)
         m_random.reseed(site.seed);
         return;
     }
+    for (int device : m_silentDrops.keys())
+        noticeLoss(device);
     // A new site: devices that stay (same address and port) keep their sessions.
     QVector<int> newIndexOfOld;
     for (const SimDeviceConfig &old : m_site.devices) {
@@ -176,6 +178,7 @@ void SimCore::reset()
     m_schedule.clear();
     m_overrides.clear();
     m_refusals.clear();
+    m_silentDrops.clear();
     m_activeOverride = nullptr;
 }
 
@@ -382,11 +385,39 @@ void SimCore::endSession(const QByteArray &id)
 
 void SimCore::setDeviceOnline(int device, bool online)
 {
+    if (m_silentDrops.contains(device))
+        noticeLoss(device);
     if (device < 0 || device >= m_online.size() || m_online.at(device) == online)
         return;
     m_online[device] = online;
     if (online)
         return;
+    for (const QByteArray &id : m_sessions.ofDevice(device)) {
+        m_alarms->sendOffline(id, device);
+        endSession(id);
+    }
+    for (const auto &service : m_services)
+        service->deviceOffline(device);
+}
+
+void SimCore::dropLinkSilently(int device, qint64 noticeAfterMs)
+{
+    if (!deviceOnline(device))
+        return;
+    m_online[device] = false;
+    const quint64 drop = ++m_dropCount;
+    m_silentDrops.insert(device, drop);
+    if (noticeAfterMs < 0)
+        return;
+    m_schedule.at(m_clock.nowMs() + noticeAfterMs, [this, device, drop] {
+        if (m_silentDrops.value(device) == drop)
+            noticeLoss(device);
+    });
+}
+
+void SimCore::noticeLoss(int device)
+{
+    m_silentDrops.remove(device);
     for (const QByteArray &id : m_sessions.ofDevice(device)) {
         m_alarms->sendOffline(id, device);
         endSession(id);
@@ -404,7 +435,8 @@ int SimCore::sessionState(const QByteArray &id) const
 {
     if (id.isEmpty())
         return m_site.emptyIdOnline ? 1 : 0;
-    return deviceOnline(m_sessions.deviceOf(id)) ? 1 : 0;
+    const int device = m_sessions.deviceOf(id);
+    return deviceOnline(device) || linkDroppedSilently(device) ? 1 : 0;
 }
 
 qint64 SimCore::deviceTimeMs(int device) const

@@ -91,9 +91,16 @@ public:
 
     // Sessions and devices.
     void endSession(const QByteArray &id);
+    // A device whose link was dropped silently is first noticed lost.
     void setDeviceOnline(int device, bool online);
     bool deviceOnline(int device) const;
-    // State 1 while the session is logged in and its device reachable.
+    // The device's link dies unnoticed: unreachable, while the library keeps
+    // its sessions at state 1 and takes their posts, until it notices the
+    // loss after noticeAfterMs (never by itself when below 0).
+    void dropLinkSilently(int device, qint64 noticeAfterMs);
+    bool linkDroppedSilently(int device) const { return m_silentDrops.contains(device); }
+    // State 1 while the session is logged in and its device reachable (or
+    // its loss not yet noticed).
     int sessionState(const QByteArray &id) const;
     // Device time = simulated time plus the device's clock offset.
     qint64 deviceTimeMs(int device) const;
@@ -158,7 +165,13 @@ private:
     SimSessions m_sessions;
     SimRandom m_random;
     SimFiles m_files;
+    void noticeLoss(int device);
+
     QVector<bool> m_online;
+    // Devices dropped silently -> the drop's number, so that a late notice
+    // of an older drop changes nothing.
+    QHash<int, quint64> m_silentDrops;
+    quint64 m_dropCount = 0;
     QVector<qint64> m_clockOffsetMs;
     QHash<int, QList<SimOverride>> m_overrides;
     const SimOverride *m_activeOverride = nullptr;

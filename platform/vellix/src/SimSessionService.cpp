@@ -110,6 +110,13 @@ void SimSessionService::logout(const LogicMessage &request)
     const int device = core().sessions().deviceOf(id);
     if (core().sessions().contains(id))
         core().endSession(id);
+    // Over a link dead unnoticed the device never answers: the library gives up.
+    if (core().linkDroppedSilently(device)) {
+        SimNotice reply;
+        core().failureReply(request, -9997, &reply);
+        core().send(reply, QString::fromUtf8(id), core().latency(CMD_LOGOUT, device, unreachableLatencyMs));
+        return;
+    }
     SimNotice reply(CMD_LOGOUT);
     reply.block.param1 = 0;
     reply.setText(2, id);

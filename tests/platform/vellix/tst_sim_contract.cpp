@@ -112,6 +112,8 @@ private slots:
     void overridesForceFailuresAndDropReplies();
     void refusedPostsChangeNothing();
     void scenarioRefusesPosts();
+    void linkDroppedSilently_data();
+    void linkDroppedSilently();
     void liveWindowState();
     void picturesAreMadeApartFromTheRequest_data();
     void picturesAreMadeApartFromTheRequest();
@@ -866,6 +868,57 @@ void TestSimContract::scenarioRefusesPosts()
     QCOMPARE(site.sim.post(request(802, 0, 0, 0, 0, "1")), -1);
     QCOMPARE(site.sim.post(request(802, 0, 0, 0, 0, "1")), -1);
     QCOMPARE(site.sim.post(request(802, 0, 0, 0, 0, "1")), 0);
+}
+
+void TestSimContract::linkDroppedSilently_data()
+{
+    QTest::addColumn<int>("noticeAfterMs"); // -1: at the next setOnline
+    QTest::addColumn<bool>("bySocket");
+    QTest::newRow("noticed 3 s later") << 3000 << false;
+    QTest::newRow("noticed when set online") << -1 << false;
+    QTest::newRow("asked through the control socket") << 3000 << true;
+}
+
+// The library's dead-link window: the session looks online and its posts are
+// taken, but the device hears none of them until the loss is noticed.
+void TestSimContract::linkDroppedSilently()
+{
+    QFETCH(int, noticeAfterMs);
+    QFETCH(bool, bySocket);
+    Logged site;
+    QVERIFY(site.sim.logIn("2", "10.0.0.1", 8000, "admin", "p"));
+    if (bySocket)
+        QCOMPARE(simulatorSocketCommand(QJsonObject{{"cmd", "dropLink"}, {"address", "10.0.0.1"}, {"port", 8000},
+                                                    {"noticeAfterMs", noticeAfterMs}}),
+                 (QJsonObject{{"ok", true}}));
+    else
+        QCOMPARE(VellixSim_dropLink("10.0.0.1", 8000, noticeAfterMs), 0);
+    QCOMPARE(VellixSim_dropLink("10.9.9.9", 8000, 0), -1);
+    QCOMPARE(site.sim.state("1"), 1);
+    QCOMPARE(site.sim.post(request(802, 0, 0, 0, 0, "1")), 0);
+    QByteArray text(1 << 16, '\0');
+    VellixSim_outputHistory(text.data(), text.size());
+    const QJsonArray outputs = QJsonDocument::fromJson(text.constData()).array();
+    QCOMPARE(outputs.last().toObject().value(QStringLiteral("known")).toBool(), false);
+    // A logout over it is never answered by the device.
+    site.sim.post(SimHarness::logout("2"));
+    const QList<ReceivedNotice> logouts = site.sim.takeCode(CMD_LOGOUT);
+    QCOMPARE(logouts.size(), 1);
+    QVERIFY(logouts.first().block.param1 != 0);
+    QVERIFY(site.sim.takeCode(NTF_ALARM).isEmpty());
+
+    if (noticeAfterMs >= 0)
+        VellixSim_advance(noticeAfterMs);
+    else
+        VellixSim_setOnline("10.0.0.1", 8000, 1);
+    const QList<ReceivedNotice> alarms = site.sim.takeCode(NTF_ALARM);
+    QCOMPARE(alarms.size(), 1);
+    QCOMPARE(alarms.first().block.param1, 233);
+    QCOMPARE(alarms.first().text1(), QByteArray("1"));
+    QCOMPARE(site.sim.state("1"), 0);
+    // Noticed when set online: reachable again at once, a login gets in.
+    if (noticeAfterMs < 0)
+        QVERIFY(site.sim.logIn("1", "10.0.0.1", 8000, "admin", "p"));
 }
 
 void TestSimContract::liveWindowState()
