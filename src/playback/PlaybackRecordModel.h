@@ -195,7 +195,7 @@ private:
     std::map<int, RecorderSearchSession> m_sessions;
     // The windows of the current search's queries (given-up ones included).
     QHash<QueryKey, int> m_windowOfQuery;
-    // The connection each sent query went out on (fences and replaced ones
+    // The connection each sent query went out on (replaced ones
     // included), until its session has nothing left under way.
     QHash<QueryKey, int> m_connectionOfQuery;
     QSet<int> m_changed;

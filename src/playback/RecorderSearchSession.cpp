@@ -128,13 +128,6 @@ RecorderSearchSession::Posts RecorderSearchSession::replaceAll(qint64 nowMs)
     return posts;
 }
 
-void RecorderSearchSession::dropSession()
-{
-    // Its answers came before the news of its loss: nothing more comes.
-    m_held.clear();
-    m_sent.clear();
-}
-
 RecorderSearchSession::Posts RecorderSearchSession::advance(qint64 nowMs)
 {
     Posts posts;

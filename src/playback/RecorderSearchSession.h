@@ -116,10 +116,6 @@ public:
     // into nothing and released then; held ones are dropped; given-up ones
     // take no late answer any more.
     Posts replaceAll(qint64 nowMs);
-    // The connection ended (its loss, a logout, a new login that replaced
-    // it): nothing of it comes or is released any more, held queries are
-    // dropped.
-    void dropSession();
     // These queries went out on a connection that ended (a login that
     // replaced it, a logout, the recorder's loss): nothing more comes of
     // them, nor is their release needed. Queries sent since, on the new

@@ -33,6 +33,7 @@ QStringList play(const QString &script)
     RecorderSearchSession session;
     qint64 now = 10000;
     QList<RecorderSearchSession::QueryId> current;
+    QList<RecorderSearchSession::QueryId> everyAsked;
     QStringList happened;
     const auto posted = [&happened](const RecorderSearchSession::Posts &posts) {
         for (int channel : posts.releases)
@@ -58,6 +59,7 @@ QStringList play(const QString &script)
         if (verb == QLatin1String("ask")) {
             RecorderSearchSession::Posts posts;
             current.append(session.ask(value, daySpan(day), now, &posts));
+            everyAsked.append(current.last());
             posted(posts);
         } else if (verb == QLatin1String("batch") || verb == QLatin1String("end")) {
             RecordAttribute records[2];
@@ -75,7 +77,8 @@ QStringList play(const QString &script)
             posted(session.replaceAll(now));
             current.clear();
         } else if (verb == QLatin1String("drop")) {
-            session.dropSession();
+            // Every query so far went out on the connection that ended.
+            posted(session.dropEndedConnection(everyAsked, now));
             current.clear();
         } else if (verb == QLatin1String("time")) {
             now += value;
