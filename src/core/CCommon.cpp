@@ -274,7 +274,16 @@ void CCommon::handlePumped(QueuedNotice &&entry)
     // Before the loss's own logout below begins the next connection.
     notice->endsConnectionsBelow = m_sessions.connections().endedBy(notice->type, notice->result, notice->subType,
                                                                     notice->deviceId.toInt());
-    m_requests.connectionsEnded(notice->deviceId, notice->type, notice->result, notice->endsConnectionsBelow);
+    const QList<int> lost =
+        m_requests.connectionsEnded(notice->deviceId, notice->type, notice->result, notice->endsConnectionsBelow);
+    if (notice->endsConnectionsBelow > 0 && m_lettingGoNames.contains(notice->deviceId)) {
+        const QString name = m_lettingGoNames.take(notice->deviceId);
+        if (!lost.isEmpty()) {
+            qCWarning(lcCore) << "device" << notice->deviceId << "let go: its outputs" << lost
+                              << "may still be on, their off was not heard";
+            emit signalOutputsLeftOn(name);
+        }
+    }
     switch (notice->type) {
     case CMD_LOGIN:
         m_model.setDeviceStatus(notice->deviceId.toInt(), notice->result);
@@ -373,6 +382,9 @@ void CCommon::logoutDevice(int *style, int *port, const QString &address, const 
 QList<int> CCommon::outputsLeftOn(const QString &deviceId)
 {
     const QList<int> outputs = m_requests.letGoOfOutputs(deviceId);
+    DEVICE device;
+    if (m_requests.hasOutputsOn(deviceId) && getDevice(&device, deviceId.toInt()))
+        m_lettingGoNames.insert(deviceId, device.name);
     if (!outputs.isEmpty())
         qCWarning(lcCore) << "device" << deviceId << "let go offline: its outputs" << outputs
                           << "may still be on, their off could not be sent";

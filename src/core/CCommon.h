@@ -33,6 +33,7 @@
 
 #include "Vellix.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -103,7 +104,8 @@ public:
     // After the logout of a device deleted or moved to another address: the
     // outputs this client switched on there that the device, offline, could
     // not be told to switch off, and now never will be. Forgotten here; the
-    // caller tells the operator.
+    // caller tells the operator. Where an off sent before that logout turns
+    // out unheard (its reply fails), signalOutputsLeftOn tells it later.
     QList<int> outputsLeftOn(const QString &deviceId);
     // False, posting nothing, while an earlier search waits for its reply (at most 30 s).
     bool searchOnlineDevices(int *sequence);
@@ -426,6 +428,9 @@ signals:
     // work from the notices of a step do it here, once.
     void signalNoticesPumped();
     void signalDeleteDevice(int deviceId);
+    // A device let go (deleted or moved) turned out not to have heard the off
+    // of an output this client switched on there: its door may be open.
+    void signalOutputsLeftOn(const QString &deviceName);
     void signalDeleteGroup(int groupId);
     void signalModifyDevice(int deviceId);
     void signalChangedDevice(int deviceId);
@@ -488,6 +493,8 @@ private:
     Clock m_monotonicMs;
     Clock m_wallSeconds;
     RecorderClocks m_recorderClocks;
+    // The names of devices let go with offs still to be proven.
+    QHash<QString, QString> m_lettingGoNames;
     std::function<void(int)> m_teardownPause;
     OwnedEntries<SearchReleaseGate> m_searchReleaseGates;
 

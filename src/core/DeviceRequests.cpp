@@ -291,14 +291,18 @@ void DeviceRequests::retryRefusedOffs()
         m_retryTimer.stop();
 }
 
-void DeviceRequests::connectionsEnded(const QString &deviceId, int type, int result, int endsBelow)
+QList<int> DeviceRequests::connectionsEnded(const QString &deviceId, int type, int result, int endsBelow)
 {
     if (endsBelow <= 0)
-        return;
+        return {};
     // A logout answers on the connection it went out on, the one just below it.
     if (type == CMD_LOGOUT && result == 1)
         m_switchedOn.provenOn(deviceId, endsBelow - 1);
     m_switchedOn.connectionsEnded(deviceId, endsBelow);
+    if (!m_lettingGo.contains(deviceId))
+        return {};
+    m_lettingGo.remove(deviceId);
+    return letGoOfOutputs(deviceId);
 }
 
 QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)
@@ -308,6 +312,8 @@ QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)
         m_switchedOn.remove(deviceId, output);
         m_refusedOffs.removeAll({deviceId, output});
     }
+    if (!m_switchedOn.outputsOf(deviceId).isEmpty())
+        m_lettingGo.insert(deviceId);
     return owed;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -87,11 +88,17 @@ public:
     // Every notice of the device that ends connections (see ConnectionNumbers):
     // a logout's successful reply proves the offs posted just before it; the
     // other offs of the ended connections are owed.
-    void connectionsEnded(const QString &deviceId, int type, int result, int endsBelow);
+    // Returns the outputs of a device already let go whose off, unproven
+    // then, this end showed unheard: nothing can reach them any more.
+    QList<int> connectionsEnded(const QString &deviceId, int type, int result, int endsBelow);
     // The device is deleted or now at another address: the outputs whose off
     // it may not have heard and that can no longer be sent (it is offline) are
-    // forgotten and returned. Offs already sent keep waiting for their proof.
+    // forgotten and returned. Offs already sent keep waiting for their proof
+    // (its logout's reply); where that end shows them unheard,
+    // connectionsEnded returns them.
     QList<int> letGoOfOutputs(const QString &deviceId);
+    // Outputs of the device whose off is not proven heard.
+    bool hasOutputsOn(const QString &deviceId) const { return !m_switchedOn.outputsOf(deviceId).isEmpty(); }
     void initFaceLibrary(const QString &configurationFile);
     int resetFaceLibrary();
     // The feature block stays the caller's; the reply hands it back.
@@ -121,4 +128,6 @@ private:
     // Offs the library refused while their device stayed online.
     QList<QPair<QString, int>> m_refusedOffs;
     QTimer m_retryTimer;
+    // Let go with offs still to be proven.
+    QSet<QString> m_lettingGo;
 };

@@ -1,5 +1,7 @@
 #include "resource/DeviceManage.h"
 
+#include "core/CCommon.h"
+#include "resource/DeviceDeletion.h"
 #include "resource/DeviceManageLeftWidget.h"
 #include "resource/Encoder.h"
 #include "resource/FirstLoginCompletion.h"
@@ -18,6 +20,10 @@ DeviceManage::DeviceManage(QWidget *parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("background-color:white"));
     // Before the tables: a first login is completed before they show it.
     m_completion = new FirstLoginCompletion(this);
+    // A device deleted or moved whose logout came back unanswered: the off
+    // sent before it may never have reached the door.
+    connect(CCommon::Instance(), &CCommon::signalOutputsLeftOn, this,
+            [this](const QString &deviceName) { DeviceDeletion::warnOfDoorsLeftOn(this, {deviceName}); });
     m_leftBar = new DeviceManageLeftWidget(this);
     m_leftBar->setFixedWidth(130);
     m_decoderPage = new Encoder(this);

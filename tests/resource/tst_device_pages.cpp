@@ -472,16 +472,21 @@ void TestDevicePages::deleteQuestionNamesTheDevices()
 void TestDevicePages::deletedWithItsDoorOnTellsTheOperator_data()
 {
     QTest::addColumn<bool>("online");
-    QTest::newRow("online: switched off first") << true;
-    QTest::newRow("offline: beyond reach") << false;
+    QTest::addColumn<bool>("linkDead"); // dead, the client not knowing yet
+    QTest::newRow("online: switched off first") << true << false;
+    QTest::newRow("offline: beyond reach") << false << false;
+    QTest::newRow("link dead unnoticed: the logout's failed reply tells") << true << true;
 }
 
 // A device deleted while a door this client opened there is on: online it is
 // switched off before its session goes; offline the off can never reach it
-// any more, and the operator hears so.
+// any more, and the operator hears so. Over a link dead unnoticed the off is
+// taken but not heard: the logout's failed reply shows it, and the operator
+// hears so then.
 void TestDevicePages::deletedWithItsDoorOnTellsTheOperator()
 {
     QFETCH(bool, online);
+    QFETCH(bool, linkDead);
     m_site->seedDevice(siteDevice(1, "Hall", 0, 2), 1, 0);
     login(1);
     QCOMPARE(m_site->bridge()->setAlarmOutput(1, 1, QStringLiteral("1")), 0);
@@ -489,11 +494,17 @@ void TestDevicePages::deletedWithItsDoorOnTellsTheOperator()
         VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0);
         m_site->simulator().settle();
     }
+    if (linkDead)
+        QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1), 0);
     build();
     BoxAnswerer boxes(QStringLiteral("Yes"));
     encoderPanel()->deleteDeviceSlot(1);
+    if (linkDead) {
+        m_site->simulator().advance(3000);
+        m_site->simulator().settle();
+    }
     QStringList expected{"Delete the device \"Hall\"?"};
-    if (!online)
+    if (!online || linkDead)
         expected << "The door output of \"Hall\" may still be on: the device was offline, so this client could not "
                     "switch it off, and it can no longer reach it. Check the door at the device.";
     QTRY_COMPARE(boxes.texts, expected);
