@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "SimulatedRecorder.h"
 #include "StallMeter.h"
 
 #include "core/CCommon.h"
@@ -69,16 +70,7 @@ QByteArray site()
 
 DEVICE device(int d)
 {
-    DEVICE record;
-    record.deviceId = d;
-    record.name = QStringLiteral("Device %1").arg(d);
-    record.ip = address(d);
-    record.port = 8000;
-    record.user = QStringLiteral("admin");
-    record.passwd = QStringLiteral("907385");
-    record.addingMode = QStringLiteral("1");
-    record.style = QStringLiteral("1");
-    record.manufactory = 1;
+    DEVICE record = bench::simulatedRecorder(d, QStringLiteral("Device %1").arg(d), address(d));
     record.myGroup = d;
     return record;
 }

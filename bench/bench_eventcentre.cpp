@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "SimulatedRecorder.h"
 #include "StallMeter.h"
 
 #include "core/CCommon.h"
@@ -101,16 +102,7 @@ void storePlans(EventPlanManage *engine)
 // the push window's open requests reach the simulator.
 bool loginSite(CCommon *bridge)
 {
-    DEVICE device;
-    device.deviceId = 1;
-    device.name = QStringLiteral("storm NVR");
-    device.ip = QStringLiteral("192.168.1.10");
-    device.port = 8000;
-    device.user = QStringLiteral("admin");
-    device.passwd = QStringLiteral("907385");
-    device.addingMode = QStringLiteral("1");
-    device.style = QStringLiteral("1");
-    device.manufactory = 1;
+    DEVICE device = bench::simulatedRecorder(1, QStringLiteral("storm NVR"), QStringLiteral("192.168.1.10"));
     bridge->addDevice(device);
     for (int waynum = 1; waynum <= kChannels; ++waynum) {
         CHANNEL channel;

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "SimulatedRecorder.h"
 #include "StallMeter.h"
 
 #include "core/CCommon.h"
@@ -160,16 +161,7 @@ public:
         VellixSim_configure(siteJson().constData());
         m_bridge = CCommon::Instance();
         for (int d = 1; d <= kDevices; ++d) {
-            DEVICE device;
-            device.deviceId = d;
-            device.name = QStringLiteral("device %1").arg(d);
-            device.ip = QStringLiteral("10.0.1.%1").arg(d);
-            device.port = 8000;
-            device.user = QStringLiteral("admin");
-            device.passwd = QStringLiteral("907385");
-            device.addingMode = QStringLiteral("1");
-            device.style = QStringLiteral("1");
-            device.manufactory = 1;
+            DEVICE device = bench::simulatedRecorder(d, QStringLiteral("device %1").arg(d), QStringLiteral("10.0.1.%1").arg(d));
             m_bridge->addDevice(device);
             for (int c = 1; c <= kChannelsPerDevice; ++c) {
                 CHANNEL channel;

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "SimulatedRecorder.h"
 #include "StallMeter.h"
 
 #include "core/CCommon.h"
@@ -51,16 +52,7 @@ void addModel(CCommon *bridge)
         group.groupId = d;
         group.name = QStringLiteral("Group %1").arg(d);
         bridge->addGroup(group);
-        DEVICE device;
-        device.deviceId = d;
-        device.name = QStringLiteral("Device %1").arg(d);
-        device.ip = addressOf(d);
-        device.port = 8000;
-        device.user = QStringLiteral("admin");
-        device.passwd = QStringLiteral("907385");
-        device.addingMode = QStringLiteral("1");
-        device.style = QStringLiteral("1");
-        device.manufactory = 1;
+        DEVICE device = bench::simulatedRecorder(d, QStringLiteral("Device %1").arg(d), addressOf(d));
         device.myGroup = d;
         bridge->addDevice(device);
         for (int c = 1; c <= kChannels; ++c) {

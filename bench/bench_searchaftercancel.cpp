@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "SimulatedRecorder.h"
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
@@ -95,16 +96,7 @@ struct Site
         initWidgetResources();
         VellixSim_configure(siteJson().constData());
         bridge = CCommon::Instance();
-        DEVICE device;
-        device.deviceId = kDevice;
-        device.name = QStringLiteral("recorder");
-        device.ip = QString::fromLatin1(kAddress);
-        device.port = 8000;
-        device.user = QStringLiteral("admin");
-        device.passwd = QStringLiteral("907385");
-        device.addingMode = QStringLiteral("1");
-        device.style = QStringLiteral("1");
-        device.manufactory = 1;
+        DEVICE device = bench::simulatedRecorder(kDevice, QStringLiteral("recorder"), QString::fromLatin1(kAddress));
         bridge->addDevice(device);
         for (int c = 1; c <= 4; ++c) {
             CHANNEL channel;

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "SimulatedRecorder.h"
 #include "StallMeter.h"
 
 #include "core/CCommon.h"
@@ -150,16 +151,7 @@ static int visitorDesk(QTextStream &out)
     VellixSim_configure(site());
     CCommon *bridge = CCommon::Instance();
     bridge->setTeardownPause([](int) {});
-    DEVICE camera;
-    camera.deviceId = 1;
-    camera.name = QStringLiteral("gate");
-    camera.ip = QString::fromLatin1(kCamera);
-    camera.port = 8000;
-    camera.user = QStringLiteral("admin");
-    camera.passwd = QStringLiteral("907385");
-    camera.addingMode = QStringLiteral("1");
-    camera.style = QStringLiteral("1");
-    camera.manufactory = 1;
+    DEVICE camera = bench::simulatedRecorder(1, QStringLiteral("gate"), QString::fromLatin1(kCamera));
     bridge->addDevice(camera);
     bridge->startNoticeTimer(20);
     bridge->reloginDevices();

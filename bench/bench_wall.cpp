@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "SimulatedRecorder.h"
 #include "StallMeter.h"
 
 #include "core/CCommon.h"
@@ -104,16 +105,7 @@ int wallBenchmark(QTextStream &out)
     if (VellixSim_configure(siteJson().constData()) != 0)
         return bench::fail(out, QStringLiteral("the simulated site was refused"));
     CCommon *bridge = CCommon::Instance();
-    DEVICE nvr;
-    nvr.deviceId = 1;
-    nvr.name = QStringLiteral("NVR");
-    nvr.ip = QStringLiteral("10.0.1.1");
-    nvr.port = 8000;
-    nvr.user = QStringLiteral("admin");
-    nvr.passwd = QStringLiteral("907385");
-    nvr.addingMode = QStringLiteral("1");
-    nvr.style = QStringLiteral("1");
-    nvr.manufactory = 1;
+    DEVICE nvr = bench::simulatedRecorder(1, QStringLiteral("NVR"), QStringLiteral("10.0.1.1"));
     bridge->addDevice(nvr);
     for (int d = 0; d < kDecoders; ++d) {
         DEVICE decoder = nvr;

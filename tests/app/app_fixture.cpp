@@ -149,16 +149,7 @@ bool storeSiteRecorder(const QString &address)
     SourceDatabase store;
     if (!store.connectSqlite() || !store.createTable())
         return false;
-    DEVICE device;
-    device.deviceId = 1;
-    device.name = QStringLiteral("gate NVR");
-    device.ip = address;
-    device.port = 8000;
-    device.user = QStringLiteral("admin");
-    device.passwd = QStringLiteral("907385");
-    device.addingMode = QStringLiteral("1");
-    device.style = QStringLiteral("1");
-    device.manufactory = 1;
+    DEVICE device = addedDevice(1, QStringLiteral("gate NVR"), address);
     const bool stored = store.addDevice(device);
     store.disconnectSqlite();
     return stored;

@@ -58,16 +58,8 @@ QByteArray stagedDeviceStore()
         SourceDatabase store;
         if (!store.connectSqlite() || !store.createTable())
             return QByteArray();
-        DEVICE device;
-        device.deviceId = 1;
-        device.name = QStringLiteral("imported NVR");
-        device.ip = QString::fromLatin1(kPlanRecorderAddress);
-        device.port = 8000;
-        device.user = QStringLiteral("admin");
-        device.passwd = QStringLiteral("907385");
-        device.addingMode = QStringLiteral("1");
-        device.style = QStringLiteral("1");
-        device.manufactory = 1;
+        DEVICE device =
+            addedDevice(1, QStringLiteral("imported NVR"), QString::fromLatin1(kPlanRecorderAddress));
         store.addDevice(device);
         GROUP group;
         group.groupId = 1;

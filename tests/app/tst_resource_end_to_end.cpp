@@ -193,16 +193,8 @@ void ResourceEndToEndTest::groupMadeInTheDialogSurvivesARestart()
         QVERIFY(store.createTable());
         const char *names[2] = {"Hall", "Yard"};
         for (int d = 1; d <= 2; ++d) {
-            DEVICE device;
-            device.deviceId = d;
-            device.name = QString::fromLatin1(names[d - 1]);
-            device.ip = QStringLiteral("192.168.1.%1").arg(d == 1 ? 10 : 30);
-            device.port = 8000;
-            device.user = QStringLiteral("admin");
-            device.passwd = QStringLiteral("907385");
-            device.addingMode = QStringLiteral("1");
-            device.style = QStringLiteral("1");
-            device.manufactory = 1;
+            DEVICE device = addedDevice(d, QString::fromLatin1(names[d - 1]),
+                                        QStringLiteral("192.168.1.%1").arg(d == 1 ? 10 : 30));
             device.vedioInNum = d == 1 ? 4 : 2;
             QVERIFY(store.addDevice(device));
             for (int n = 1; n <= device.vedioInNum; ++n) {
