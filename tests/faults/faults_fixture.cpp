@@ -96,6 +96,14 @@ void prepareFolder(const QByteArray &site)
     siteFile.write(site);
 }
 
+bool prepareSiteFolder(const QString &folder)
+{
+    const QString build = QFileInfo(qEnvironmentVariable("TALVEX_SHIPPED_DATA")).path();
+    return QProcess::execute(QStringLiteral("bash"), {qEnvironmentVariable("TALVEX_PREPARE_DATA"), build, folder,
+                                                      QStringLiteral("--with-site")})
+           == 0;
+}
+
 QStringList storeFiles(const QString &folder)
 {
     QStringList files;
@@ -316,10 +324,7 @@ InProcessClient::~InProcessClient()
 
 bool InProcessClient::start(const char *name)
 {
-    const QString build = QFileInfo(qEnvironmentVariable("TALVEX_SHIPPED_DATA")).path();
-    if (QProcess::execute(QStringLiteral("bash"), {qEnvironmentVariable("TALVEX_PREPARE_DATA"), build,
-                                                   m_parts->folder.path(), QStringLiteral("--with-site")})
-        != 0)
+    if (!Faults::prepareSiteFolder(m_parts->folder.path()))
         return false;
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey(name).toUtf8());
     initWidgetResources();

@@ -39,6 +39,10 @@ QByteArray stormScenario();
 // in Source.db and the site file "fault-site.json".
 void prepareFolder(const QByteArray &site);
 
+// Prepares the folder as the run command prepares a new one with the
+// simulated site: whether it did.
+bool prepareSiteFolder(const QString &folder);
+
 // Every SQLite store of a folder (its "*.db" files).
 QStringList storeFiles(const QString &folder);
 // "ok", or the first problem SQLite's full check reports.

@@ -106,10 +106,7 @@ void KilledMidDownloadTest::partialDownloadIsNotListedAsFinished()
 {
     TestDataFolder folder;
     // The run command's preparation of a new folder with the simulated site.
-    const QString build = QFileInfo(qEnvironmentVariable("TALVEX_SHIPPED_DATA")).path();
-    QCOMPARE(QProcess::execute(QStringLiteral("bash"), {qEnvironmentVariable("TALVEX_PREPARE_DATA"), build,
-                                                        folder.path(), QStringLiteral("--with-site")}),
-             0);
+    QVERIFY(Faults::prepareSiteFolder(folder.path()));
     // Kill at a different point of the download in the full form.
     const int killAt = Faults::fullForm() ? 60 : 15;
 

@@ -79,10 +79,7 @@ void KilledMidOpeningTest::doorLeftOpenIsShutAtTheNextStart()
     using namespace KilledMidOpening;
     TestDataFolder folder;
     // The run command's preparation of a new folder with the simulated site.
-    const QString build = QFileInfo(qEnvironmentVariable("TALVEX_SHIPPED_DATA")).path();
-    QCOMPARE(QProcess::execute(QStringLiteral("bash"), {qEnvironmentVariable("TALVEX_PREPARE_DATA"), build,
-                                                        folder.path(), QStringLiteral("--with-site")}),
-             0);
+    QVERIFY(Faults::prepareSiteFolder(folder.path()));
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

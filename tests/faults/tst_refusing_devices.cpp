@@ -50,10 +50,7 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
 {
     TestDataFolder folder;
     // The run command's preparation of a new folder with the simulated site.
-    const QString build = QFileInfo(qEnvironmentVariable("TALVEX_SHIPPED_DATA")).path();
-    QCOMPARE(QProcess::execute(QStringLiteral("bash"), {qEnvironmentVariable("TALVEX_PREPARE_DATA"), build,
-                                                        folder.path(), QStringLiteral("--with-site")}),
-             0);
+    QVERIFY(Faults::prepareSiteFolder(folder.path()));
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("refusing-devices").toUtf8());
     initWidgetResources();
     BoxAnswerer boxes;

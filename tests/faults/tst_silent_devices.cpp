@@ -145,10 +145,7 @@ void SilentDevicesTest::initTestCase()
 {
     m_folder = std::make_unique<TestDataFolder>();
     // The run command's preparation of a new folder with the simulated site.
-    const QString build = QFileInfo(qEnvironmentVariable("TALVEX_SHIPPED_DATA")).path();
-    QCOMPARE(QProcess::execute(QStringLiteral("bash"), {qEnvironmentVariable("TALVEX_PREPARE_DATA"), build,
-                                                        m_folder->path(), QStringLiteral("--with-site")}),
-             0);
+    QVERIFY(Faults::prepareSiteFolder(m_folder->path()));
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("silent-devices").toUtf8());
     initWidgetResources();
     m_boxes = std::make_unique<BoxAnswerer>();
