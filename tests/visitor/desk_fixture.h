@@ -138,6 +138,13 @@ inline QString releaseOffline(const QString &name)
                           "\"Door kept shut\"; press Ok again once the device is back.")
         .arg(name);
 }
+// The release of that person whose switch-on the door's device did not take, written as held.
+inline QString releaseRefused(const QString &name)
+{
+    return QStringLiteral("The door's device did not take the switch-on: the door did not open for %1. The release "
+                          "was recorded as \"Door kept shut\"; press Ok again to try once more.")
+        .arg(name);
+}
 // What the desk's line says of a person, each cause that held her with its count.
 inline QString heldFor(const QString &name, const QList<QPair<QString, int>> &causes)
 {

@@ -707,6 +707,10 @@ private:
 
     void messageShown(const QString &text)
     {
+        // The verdict on show is the word of the event that opened the box (a
+        // release whose door stayed shut says so before it tells why): noted
+        // now, it is not put down to what arrives while the box is read.
+        notePanel(false);
         note(Observed::Message, [&](Observed &o) {
             o.text = text;
             o.person = personNamedIn(text);
@@ -728,6 +732,7 @@ private:
     // While the operator is asked, the camera and the site go on; then an answer.
     void questionShown(const QString &text)
     {
+        notePanel(false);
         note(Observed::Message, [&](Observed &o) {
             o.text = text;
             o.person = text.left(text.size() - DeskTexts::asked.size());

@@ -4,7 +4,8 @@
 // panel showed when they opened, whatever captures, matches and renames arrive
 // while they or the blacklist question are open; a blacklisted person shown at
 // any moment while the release form is open is asked about at its "Ok", and a
-// Yes releases her.
+// Yes releases her. A release whose door stayed shut keeps its word on the
+// panel through the captures that are not matched.
 
 
 #include "desk_fixture.h"
@@ -119,6 +120,8 @@ private slots:
     void undecidedFormLeavesThePanel();
     void latestBlacklistedIsAskedAbout_data();
     void latestBlacklistedIsAskedAbout();
+    void releaseKeptShutOutlastsUnmatchedCaptures_data();
+    void releaseKeptShutOutlastsUnmatchedCaptures();
 };
 
 void TestDeskOperatorDecisions::manualPassFieldsByReason_data()
@@ -1051,6 +1054,85 @@ void TestDeskOperatorDecisions::latestBlacklistedIsAskedAbout()
         QCOMPARE(rows.last().personId, released);
         QCOMPARE(rows.last().passReason, int(VisitorMatch::ManualRelease));
     }
+}
+
+void TestDeskOperatorDecisions::releaseKeptShutOutlastsUnmatchedCaptures_data()
+{
+    QTest::addColumn<int>("shown"); // Mallory is let in on a Yes
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("unmatched");
+    for (const char *kind : {"unreadable", "during a match", "refused feature"})
+        QTest::addRow("Mallory on a Yes, switch-on refused, %s", kind) << 2 << "refused" << kind;
+    QTest::newRow("Alice, switch-on refused, unreadable") << 1 << "refused" << "unreadable";
+    QTest::newRow("Mallory on a Yes, recorder offline, unreadable") << 2 << "offline" << "unreadable";
+    QTest::newRow("Alice, recorder offline, during a match") << 1 << "offline" << "during a match";
+}
+
+// A release whose door stayed shut says so on the panel before the operator is
+// told why; a capture that is not matched while she reads it changes nothing
+// of that: neither the word, nor whom it is about, nor the line, the rows or the door.
+void TestDeskOperatorDecisions::releaseKeptShutOutlastsUnmatchedCaptures()
+{
+    QFETCH(int, shown);
+    QFETCH(QString, fault);
+    QFETCH(QString, unmatched);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {shown}, {95});
+    AccessOperatorWidget *panel = desk.page->operatorPanel();
+    fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
+    if (fault == QLatin1String("refused"))
+        VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
+    else
+        QVERIFY(setRecorderOnline(fixture, false));
+
+    MatchResultWidget *result = desk.page->matchResult();
+    struct Said
+    {
+        QString word, name, line;
+        int rows = -1, switches = -1;
+        bool operator==(const Said &o) const
+        {
+            return word == o.word && name == o.name && line == o.line && rows == o.rows && switches == o.switches;
+        }
+    };
+    auto said = [&] {
+        return Said{result->statusText(), result->personInfo()->nameValue->text(), desk.heldLine(),
+                    int(visitsInFile(fixture).size()), int(doorSwitchesOn(fixture).size())};
+    };
+    Said whenTold, afterCapture;
+    BoxAnswerer boxes;
+    boxes.whileOpen = [&](const QString &text) {
+        if (text.endsWith(DeskTexts::asked)) {
+            boxes.setButton(QStringLiteral("Yes"));
+            return;
+        }
+        boxes.setButton(QStringLiteral("Ok"));
+        whenTold = said();
+        unmatchedThenMatch(fixture, desk, unmatched, 0);
+        QCoreApplication::processEvents();
+        afterCapture = said();
+    };
+    QTest::mouseClick(panel->registerForm()->okButton(), Qt::LeftButton);
+    QVERIFY(!QTest::currentTestFailed());
+    const QString name = shown == 2 ? QStringLiteral("Mallory") : QStringLiteral("Alice");
+    const QString told = fault == QLatin1String("refused") ? DeskTexts::releaseRefused(name) : DeskTexts::releaseOffline(name);
+    QCOMPARE(boxes.texts, (shown == 2 ? QStringList{name + DeskTexts::asked} : QStringList()) + QStringList{told});
+    // Her release was written as held, and the recorder heard no switch-on.
+    QCOMPARE(whenTold.rows, 2);
+    QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorHeld));
+    QCOMPARE(whenTold.word, DeskTexts::keptShut);
+    QCOMPARE(whenTold.name, name);
+    QVERIFY2(afterCapture == whenTold,
+             qPrintable(QStringLiteral("after the capture: \"%1\" %2, line \"%3\", %4 rows, %5 switches")
+                            .arg(afterCapture.word, afterCapture.name, afterCapture.line)
+                            .arg(afterCapture.rows)
+                            .arg(afterCapture.switches)));
+    QVERIFY(said() == whenTold);
+    // The form stays with what was typed, for another Ok.
+    QVERIFY(panel->registerForm()->isVisible());
 }
 
 QTEST_MAIN(TestDeskOperatorDecisions)

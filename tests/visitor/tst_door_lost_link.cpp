@@ -148,9 +148,7 @@ void TestDoorLostLink::refusedSwitchOnStoresNoPass()
     } else {
         releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ForeignVisitor, QStringLiteral("Walk-in"));
         QCoreApplication::processEvents();
-        QCOMPARE(boxes.texts, QStringList{QStringLiteral("The door's device did not take the switch-on: the door did not open "
-                                                         "for Walk-in. The release was recorded as \"Door kept shut\"; "
-                                                         "press Ok again to try once more.")});
+        QCOMPARE(boxes.texts, QStringList{DeskTexts::releaseRefused(QStringLiteral("Walk-in"))});
         // The form keeps what was typed for another Ok.
         QVERIFY(form->isVisible());
     }
