@@ -337,7 +337,9 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
         m_fixture->advance(1500);
         QCOMPARE(CCommon::Instance()->getDeviceStatus(1) == 1, false);
         QVERIFY(!m_page->records().hasWaitingQueries());
-        QTRY_VERIFY(!m_page->isSearching());
+        // The library answers the query on the recorder's clock, however late
+        // the news of the loss was taken in.
+        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
         QVERIFY(!m_page->busyOverlay()->isVisible());
         QCOMPARE(BridgeFixture::requests(501).size(), 5);
         QCOMPARE(m_page->wndRecordCount(1), 0);
