@@ -104,6 +104,13 @@ bool prepareSiteFolder(const QString &folder)
            == 0;
 }
 
+bool startSession(ClientSession &session)
+{
+    session.setRestartLauncher([] { return true; });
+    ClientSession::prepareApplication(*qApp);
+    return session.claimInstance() && session.login();
+}
+
 QStringList storeFiles(const QString &folder)
 {
     QStringList files;
@@ -330,9 +337,7 @@ bool InProcessClient::start(const char *name)
     initWidgetResources();
     m_parts->typer = std::make_unique<LoginTyper>(QStringLiteral("admin"), QStringLiteral("first-secret"));
     m_parts->session = std::make_unique<ClientSession>();
-    m_parts->session->setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    if (!m_parts->session->claimInstance() || !m_parts->session->login())
+    if (!Faults::startSession(*m_parts->session))
         return false;
     QElapsedTimer waited;
     waited.start();

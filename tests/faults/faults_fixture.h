@@ -43,6 +43,11 @@ void prepareFolder(const QByteArray &site);
 // simulated site: whether it did.
 bool prepareSiteFolder(const QString &folder);
 
+// Starts the client in the current folder in this process as its program
+// does, without a restart: its instance, then its login (a typer the caller
+// made answers a login window). Whether the main window came.
+bool startSession(ClientSession &session);
+
 // Every SQLite store of a folder (its "*.db" files).
 QStringList storeFiles(const QString &folder);
 // "ok", or the first problem SQLite's full check reports.

@@ -49,9 +49,7 @@ int downloadUntilKilled()
     initWidgetResources();
     LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    if (!session.claimInstance() || !session.login())
+    if (!Faults::startSession(session))
         return 2;
     MainWindow *window = session.mainWindow();
     QElapsedTimer waited;

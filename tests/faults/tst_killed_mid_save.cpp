@@ -53,9 +53,7 @@ int saveUntilKilled()
     initWidgetResources();
     LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    if (!session.claimInstance() || !session.login())
+    if (!Faults::startSession(session))
         return 3;
     QElapsedTimer waited;
     waited.start();
@@ -174,10 +172,7 @@ void KilledMidSaveTest::startSweepsTheKilledClientsSaveOnly()
     initWidgetResources();
     LoginTyper typer(QStringLiteral("admin"), QStringLiteral("first-secret"));
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    QVERIFY(session.login());
+    QVERIFY(Faults::startSession(session));
     QVERIFY(session.mainWindow()->isBuilt());
     QCOMPARE(filesIn(staging), (QStringList{kept, kept + QLatin1String(".lock")}));
 

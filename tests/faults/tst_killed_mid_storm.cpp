@@ -120,10 +120,7 @@ void KilledMidStormTest::committedAlarmsSurviveTheKill()
     initWidgetResources();
     StallMeter stalls;
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    QVERIFY(session.login());
+    QVERIFY(Faults::startSession(session));
     MainWindow *window = session.mainWindow();
     QVERIFY(window->isBuilt());
     // The start itself (login and building every area) runs on the GUI

@@ -196,10 +196,7 @@ void UnwritableDataFolderTest::damagedConfigKeepsTheSite()
 
     BoxReader boxes;
     ClientSession session;
-    session.setRestartLauncher([] { return true; });
-    ClientSession::prepareApplication(*qApp);
-    QVERIFY(session.claimInstance());
-    QVERIFY(session.login());
+    QVERIFY(Faults::startSession(session));
     QVERIFY(session.mainWindow()->isBuilt());
     // The recorder of Source.db is there and logs in.
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
