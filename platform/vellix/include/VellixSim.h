@@ -92,6 +92,22 @@ VELLIX_SIM_API void VellixSim_shapeSearches(int pauseAfterBatch, int pauseMs, in
 // answers stay in order, batches before their count-0 answer. 0 (the
 // default): a session's answers leave in the order asked. -1 for an unknown device.
 VELLIX_SIM_API int VellixSim_interleaveSearches(const char *address, int port, int interleave);
+// Records per batch of the device's record-search answers (501): 1 up to
+// 4096; below 1 returns to the site's "searchBatchSize" (64 by default).
+// -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_searchBatchSize(const char *address, int port, int records);
+// 1: the device answers its record searches (501) with every recording that
+// meets the asked span whole, as recorded: its own start and end, not clipped
+// to the span and not cut at midnight. 0 (the default): clipped and cut.
+// -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_wholeRecords(const char *address, int port, int whole);
+// A recording of the device's channel (1-based) from start to end (seconds
+// since 1970, end after start) of a type (0 regular, 1 external alarm,
+// 2 motion, 3 alarm, 5 card), beside what it recorded already; it may run over
+// midnight. Searches, playbacks and downloads find it. 0 ok, -1 unknown
+// device, channel, type or an empty span.
+VELLIX_SIM_API int VellixSim_addRecording(const char *address, int port, int channel, int64_t start, int64_t end,
+                                          int type);
 // One-shot answer of the next 905: count entries of ids and similarities.
 VELLIX_SIM_API void VellixSim_setNextMatch(int count, const int *personIds, const int *similarities);
 

@@ -194,6 +194,47 @@ VELLIX_SIM_API void VellixSim_shapeSearches(int pauseAfterBatch, int pauseMs, in
     });
 }
 
+VELLIX_SIM_API int VellixSim_searchBatchSize(const char *address, int port, int records)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        if (device < 0)
+            return -1;
+        core.playback().setBatchSize(device, records);
+        return 0;
+    });
+}
+
+VELLIX_SIM_API int VellixSim_wholeRecords(const char *address, int port, int whole)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        if (device < 0)
+            return -1;
+        core.playback().setWholeRecords(device, whole != 0);
+        return 0;
+    });
+}
+
+VELLIX_SIM_API int VellixSim_addRecording(const char *address, int port, int channel, int64_t start, int64_t end,
+                                          int type)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        if (!core.validChannel(device, channel - 1) || end <= start || type < 0 || type > 255)
+            return -1;
+        SimSegment segment;
+        segment.start = start;
+        segment.end = end;
+        segment.type = type;
+        core.addRecording(device, channel, segment);
+        return 0;
+    });
+}
+
 VELLIX_SIM_API void VellixSim_setNextMatch(int count, const int *personIds, const int *similarities)
 {
     QVector<int> ids;

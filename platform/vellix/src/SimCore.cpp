@@ -53,7 +53,13 @@ SimCore::~SimCore()
 
 SimRecordingModel SimCore::recordingModel(int device) const
 {
-    return SimRecordingModel(m_site.devices.at(device), device, m_alarms->marks(), deviceTimeMs(device) / 1000);
+    return SimRecordingModel(m_site.devices.at(device), device, m_alarms->marks(), m_addedRecordings,
+                             deviceTimeMs(device) / 1000);
+}
+
+void SimCore::addRecording(int device, int channel, const SimSegment &segment)
+{
+    m_addedRecordings.append({device, channel, segment});
 }
 
 int SimCore::onlineDevice(const QByteArray &id) const
@@ -145,6 +151,13 @@ void SimCore::configure(const SimSite &site)
     m_scenario->stop();
     m_site = site;
     m_sessions.remap(newIndexOfOld);
+    QVector<SimAddedRecording> kept;
+    for (SimAddedRecording added : qAsConst(m_addedRecordings)) {
+        added.device = added.device < newIndexOfOld.size() ? newIndexOfOld.at(added.device) : -1;
+        if (added.device >= 0)
+            kept.append(added);
+    }
+    m_addedRecordings = kept;
     m_online.clear();
     m_clockOffsetMs.clear();
     for (const SimDeviceConfig &device : m_site.devices) {
@@ -179,6 +192,7 @@ void SimCore::reset()
     m_overrides.clear();
     m_refusals.clear();
     m_silentDrops.clear();
+    m_addedRecordings.clear();
     m_activeOverride = nullptr;
 }
 

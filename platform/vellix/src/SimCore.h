@@ -135,6 +135,8 @@ public:
 
     // What a device's channels have recorded, as of now (device time).
     SimRecordingModel recordingModel(int device) const;
+    // A recording made on a channel (1-based) beside what the site generates.
+    void addRecording(int device, int channel, const SimSegment &segment);
     // Session checks shared by the services: the device of a logged-in,
     // reachable session and a valid 0-based channel, else -1.
     int onlineDevice(const QByteArray &id) const;
@@ -173,6 +175,7 @@ private:
     QHash<int, quint64> m_silentDrops;
     quint64 m_dropCount = 0;
     QVector<qint64> m_clockOffsetMs;
+    QVector<SimAddedRecording> m_addedRecordings;
     QHash<int, QList<SimOverride>> m_overrides;
     const SimOverride *m_activeOverride = nullptr;
     QHash<int, int> m_refusals;
