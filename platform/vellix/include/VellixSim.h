@@ -79,6 +79,20 @@ VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int ti
 // request changes nothing and gets no reply; the request log marks it
 // "refused", and so does the output history for an 802.
 VELLIX_SIM_API void VellixSim_refusePosts(int code, int times);
+// The next `times` requests of `code` are answered delayMs late (0 or more)
+// and outside their session's order: replies to what is asked after them do
+// not wait for them, and the session's end (a logout, the device's loss)
+// does not hold them back: they may come after it, and after a new login.
+VELLIX_SIM_API void VellixSim_lateReplies(int code, int delayMs, int times);
+// The next `times` posts of `code` are taken and acted on as usual (a device
+// hears an 802), but postMessage answers `result` (non-zero); the request log
+// and the output history note it as "postResult". Unlike a refusal.
+VELLIX_SIM_API void VellixSim_postResult(int code, int result, int times);
+// 1: over a link that died unnoticed (VellixSim_dropLink) the library answers
+// a logout (403) by itself with 0, as if the device had, though the device
+// heard nothing. 0 (the default): it gives up with -9997 after 2 s.
+// -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_answerLogoutLocally(const char *address, int port, int locally);
 // 1: a 502 ends the record searches (501) of its session and channel that are
 // still answering: their remaining batches and their count-0 answer never come.
 // 0 (the default): a 502 changes nothing and every search answers to its end.
@@ -150,9 +164,15 @@ VELLIX_SIM_API uint32_t VellixSim_channelColour(int channel);
 // Decoded requests in arrival order, one JSON object per line.
 VELLIX_SIM_API int VellixSim_requestLog(char *buffer, int size);
 VELLIX_SIM_API void VellixSim_clearLog(void);
-// Alarm outputs set through 802, JSON array of {time, id, output, value, known}:
-// known is true when a logged-in session of the device heard the switch.
+// Alarm outputs set through 802, JSON array of {time, text, id, output, value,
+// known, device, serial} (and "refused", "postResult" where they apply):
+// known is true when a logged-in session of a reachable device heard the
+// switch; device and serial name that device (empty when none heard it).
 VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size);
+// The value of the device's output (0-based, as sent in 802) as the device
+// last heard it: 1 on, 0 off or never switched; -1 for an unknown device.
+// Kept by serial number, so a device that moved keeps it.
+VELLIX_SIM_API int VellixSim_outputState(const char *address, int port, int output);
 // Copies the stored 82312-byte block of a decoder window; 1 when one was set,
 // 0 when never set (block zero-filled), -1 for an unknown decoder.
 VELLIX_SIM_API int VellixSim_decoderWindow(const char *decoderId, int window, void *block);

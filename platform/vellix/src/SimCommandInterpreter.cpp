@@ -217,6 +217,27 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
              VellixSim_refusePosts(c.value(QStringLiteral("code")).toInt(), c.value(QStringLiteral("times")).toInt(1));
              return ok();
          }},
+        {"lateReplies", [](const QJsonObject &c) {
+             VellixSim_lateReplies(c.value(QStringLiteral("code")).toInt(), c.value(QStringLiteral("delayMs")).toInt(0),
+                                   c.value(QStringLiteral("times")).toInt(1));
+             return ok();
+         }},
+        {"postResult", [](const QJsonObject &c) {
+             VellixSim_postResult(c.value(QStringLiteral("code")).toInt(), c.value(QStringLiteral("result")).toInt(1),
+                                  c.value(QStringLiteral("times")).toInt(1));
+             return ok();
+         }},
+        {"answerLogoutLocally", [](const QJsonObject &c) {
+             const int result = VellixSim_answerLogoutLocally(utf8(c, "address").constData(),
+                                                              c.value(QStringLiteral("port")).toInt(0),
+                                                              c.value(QStringLiteral("on")).toBool(true) ? 1 : 0);
+             return result < 0 ? failed(QStringLiteral("unknown device")) : ok();
+         }},
+        {"outputState", [](const QJsonObject &c) {
+             const int value = VellixSim_outputState(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0),
+                                                     c.value(QStringLiteral("output")).toInt(0));
+             return value < 0 ? failed(QStringLiteral("unknown device")) : ok({{QStringLiteral("value"), value}});
+         }},
         {"honourSearchStop", [](const QJsonObject &c) {
              VellixSim_honourSearchStop(c.value(QStringLiteral("on")).toBool(true) ? 1 : 0);
              return ok();

@@ -47,6 +47,17 @@ void SimScenario::run(const SimScenarioStep &step)
         m_core.refusePosts(body.value(QStringLiteral("code")).toInt(), body.value(QStringLiteral("times")).toInt(1));
         return;
     }
+    if (step.kind == QLatin1String("postResult")) {
+        m_core.setPostResult(body.value(QStringLiteral("code")).toInt(), body.value(QStringLiteral("result")).toInt(1),
+                             body.value(QStringLiteral("times")).toInt(1));
+        return;
+    }
+    if (step.kind == QLatin1String("lateReplies")) {
+        m_core.addOverride(body.value(QStringLiteral("code")).toInt(), INT_MIN,
+                           qMax(0, body.value(QStringLiteral("delayMs")).toInt(0)), body.value(QStringLiteral("times")).toInt(1),
+                           true);
+        return;
+    }
     if (step.kind == QLatin1String("override")) {
         const QJsonValue result = body.value(QStringLiteral("result"));
         m_core.addOverride(body.value(QStringLiteral("code")).toInt(), result.isDouble() ? result.toInt() : INT_MIN,

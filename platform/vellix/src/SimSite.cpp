@@ -191,6 +191,7 @@ bool parseDevice(const QJsonObject &object, SimDeviceConfig *device, QString *er
     }
     device->searchBatchSize = int(batchSize);
     device->wholeRecords = object.value(QStringLiteral("wholeRecords")).toBool(false);
+    device->answerLogoutLocally = object.value(QStringLiteral("answerLogoutLocally")).toBool(false);
     device->loginResult = object.value(QStringLiteral("loginResult")).toInt(0);
     device->locked = object.value(QStringLiteral("locked")).toBool(false);
     device->blacklisted = object.value(QStringLiteral("blacklisted")).toBool(false);
@@ -230,7 +231,7 @@ bool parseDevice(const QJsonObject &object, SimDeviceConfig *device, QString *er
 
 bool parseStep(const QJsonObject &object, SimScenarioStep *step, QString *error)
 {
-    static const char *const kinds[] = {"alarm", "face", "smart", "offline", "online", "refusePosts", "override"};
+    static const char *const kinds[] = {"alarm", "face", "smart", "offline", "online", "refusePosts", "override", "postResult", "lateReplies"};
     for (const char *kind : kinds) {
         if (object.contains(QLatin1String(kind))) {
             step->kind = QLatin1String(kind);
@@ -238,7 +239,7 @@ bool parseStep(const QJsonObject &object, SimScenarioStep *step, QString *error)
         }
     }
     if (step->kind.isEmpty()) {
-        *error = QStringLiteral("scenario step without alarm, face, smart, offline, online, refusePosts or override");
+        *error = QStringLiteral("scenario step without alarm, face, smart, offline, online, refusePosts, override, postResult or lateReplies");
         return false;
     }
     const QString at = object.value(QStringLiteral("at")).toString();

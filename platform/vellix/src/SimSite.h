@@ -66,6 +66,9 @@ struct SimDeviceConfig
     bool interleaveSearches = false;
     // Records per record-search batch (1 up to kMaxSearchBatch).
     int searchBatchSize = 64;
+    // Over a link that died unnoticed, a logout is answered 0 by the library
+    // itself, though the device hears nothing.
+    bool answerLogoutLocally = false;
     // Record searches answered with each recording whole, as recorded: not
     // clipped to the asked span, not cut at midnight.
     bool wholeRecords = false;
@@ -104,7 +107,7 @@ struct SimScenarioStep
     qint64 atMs = 0;             // absolute (ms since 1970) or offset from start when relative
     bool relative = true;
     qint64 everyMs = 0;          // > 0: repeats
-    QString kind;                // alarm, face, smart, offline, online, refusePosts, override
+    QString kind;                // alarm, face, smart, offline, online, refusePosts, override, postResult, lateReplies
     QJsonObject body;
 };
 

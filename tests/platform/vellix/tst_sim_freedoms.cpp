@@ -1,6 +1,8 @@
 // What a real recorder and its library may do beyond the plain answer, each
 // told through the control API, the control socket or the site file: record
-// searches answered whole, in batches of any size, late, and by record type.
+// searches answered whole, in batches of any size, late, and by record type;
+// logouts answered by the library alone, posts taken with a non-zero result,
+// replies after their connection ended, and what a device's outputs heard.
 #include "SimulatorSocket.h"
 #include "TestDataFolder.h"
 #include "sim_fixture.h"
@@ -71,6 +73,30 @@ QStringList recordsOf(const QList<ReceivedNotice> &answers)
     return records;
 }
 
+LogicMessage outputSwitch(const QByteArray &id, int output, int value)
+{
+    LogicMessage m = SimHarness::withText1(802, id);
+    m.param1 = output;
+    m.param2 = value;
+    return m;
+}
+
+QJsonArray outputHistory()
+{
+    QByteArray text(1 << 16, '\0');
+    VellixSim_outputHistory(text.data(), text.size());
+    return QJsonDocument::fromJson(text.constData()).array();
+}
+
+// Codes of what arrived, 801 as its type (233 = the device's loss).
+QStringList arrivals(const QList<ReceivedNotice> &notices)
+{
+    QStringList codes;
+    for (const ReceivedNotice &notice : notices)
+        codes << QString::number(notice.block.code == NTF_ALARM ? notice.block.param1 : notice.block.code);
+    return codes;
+}
+
 QJsonObject socketOk()
 {
     return QJsonObject{{"ok", true}};
@@ -112,6 +138,14 @@ private slots:
     void searchAnswerBeginsAfterTheGiveUp();
     void eachTypeAnsweredWithItsOwnRecords_data();
     void eachTypeAnsweredWithItsOwnRecords();
+    void logoutOverADeadLinkAnsweredByTheLibrary_data();
+    void logoutOverADeadLinkAnsweredByTheLibrary();
+    void postTakenWithANonZeroResult_data();
+    void postTakenWithANonZeroResult();
+    void repliesAfterTheirConnectionEnded_data();
+    void repliesAfterTheirConnectionEnded();
+    void lastHeardSwitchIsWhatTheDeviceHeard_data();
+    void lastHeardSwitchIsWhatTheDeviceHeard();
 };
 
 void TestSimFreedoms::recordsWholeOverMidnightAndSpanEdges_data()
@@ -294,6 +328,195 @@ void TestSimFreedoms::eachTypeAnsweredWithItsOwnRecords()
     else
         site.sim.post(recordSearch("2", 0, searchClass, "2024-05-01 05:00:00", "2024-05-01 06:59:59"));
     QCOMPARE(recordsOf(site.sim.takeCode(CMD_SEARCH_RECORD)), records);
+}
+
+void TestSimFreedoms::logoutOverADeadLinkAnsweredByTheLibrary_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("result");
+    QTest::newRow("the library gives up by default") << "" << -9997;
+    QTest::newRow("answered by itself, control API") << "api" << 0;
+    QTest::newRow("answered by itself, control socket") << "socket" << 0;
+    QTest::newRow("answered by itself, site file") << "site" << 0;
+}
+
+// A library may answer a logout by itself over a link that died unnoticed:
+// a success though the device heard neither the off before it nor the logout.
+void TestSimFreedoms::logoutOverADeadLinkAnsweredByTheLibrary()
+{
+    QFETCH(QString, how);
+    QFETCH(int, result);
+    FreedomSite site(how == QLatin1String("site") ? withDeviceKey("10.0.0.1", R"("answerLogoutLocally": true)")
+                                                  : freedomDevices);
+    if (how == QLatin1String("api"))
+        QCOMPARE(VellixSim_answerLogoutLocally("10.0.0.1", 8000, 1), 0);
+    if (how == QLatin1String("socket"))
+        QCOMPARE(simulatorSocketCommand({{"cmd", "answerLogoutLocally"}, {"address", "10.0.0.1"}, {"on", true}}), socketOk());
+    QCOMPARE(VellixSim_answerLogoutLocally("10.9.9.9", 8000, 1), -1);
+    QCOMPARE(site.sim.post(outputSwitch("1", 0, 1)), 0);
+    QCOMPARE(VellixSim_dropLink("10.0.0.1", 8000, -1), 0);
+    QCOMPARE(site.sim.post(outputSwitch("1", 0, 0)), 0);
+    site.sim.post(SimHarness::logout("1"));
+    const QList<ReceivedNotice> replies = site.sim.takeCode(CMD_LOGOUT);
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(replies.first().block.param1, result);
+    QCOMPARE(replies.first().text2(), QByteArray("1"));
+    QCOMPARE(VellixSim_outputState("10.0.0.1", 8000, 0), 1);
+    QCOMPARE(outputHistory().last().toObject().value("known").toBool(), false);
+    // A live link's logout is the device's answer either way.
+    VellixSim_setOnline("10.0.0.1", 8000, 1);
+    QVERIFY(site.sim.logIn("1", "10.0.0.1", 8000, "admin", "p"));
+    site.sim.post(SimHarness::logout("1"));
+    QCOMPARE(site.sim.takeCode(CMD_LOGOUT).first().block.param1, 0);
+}
+
+void TestSimFreedoms::postTakenWithANonZeroResult_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("result");   // what postMessage answers
+    QTest::addColumn<int>("heard");    // the door as the device heard it
+    QTest::newRow("refused: not taken") << "refuse" << -1 << 0;
+    QTest::newRow("taken with 1, control API") << "api" << 1 << 1;
+    QTest::newRow("taken with 7, control socket") << "socket" << 7 << 1;
+    QTest::newRow("taken with 1, scenario step of the site file") << "site" << 1 << 1;
+}
+
+// A non-zero result of postMessage proves neither way: a library may return
+// one for a post it took and acted on.
+void TestSimFreedoms::postTakenWithANonZeroResult()
+{
+    QFETCH(QString, how);
+    QFETCH(int, result);
+    QFETCH(int, heard);
+    FreedomSite site(freedomDevices, how == QLatin1String("site")
+                                         ? persons + R"(, "scenario": [{"at": "+0s", "postResult": {"code": 802, "result": 1}}])"
+                                         : persons);
+    if (how == QLatin1String("refuse"))
+        VellixSim_refusePosts(802, 1);
+    if (how == QLatin1String("api"))
+        VellixSim_postResult(802, result, 1);
+    if (how == QLatin1String("socket"))
+        QCOMPARE(simulatorSocketCommand({{"cmd", "postResult"}, {"code", 802}, {"result", result}, {"times", 1}}), socketOk());
+    if (how == QLatin1String("site"))
+        VellixSim_advance(0);
+    QCOMPARE(site.sim.post(outputSwitch("1", 0, 1)), result);
+    QCOMPARE(VellixSim_outputState("10.0.0.1", 8000, 0), heard);
+    const QJsonObject entry = outputHistory().last().toObject();
+    QCOMPARE(entry.value("known").toBool(), heard == 1);
+    QCOMPARE(entry.value("postResult").toInt(), result > 0 ? result : 0);
+    // Only once: the off that follows is taken with 0 and heard.
+    QCOMPARE(site.sim.post(outputSwitch("1", 0, 0)), 0);
+    QCOMPARE(VellixSim_outputState("10.0.0.1", 8000, 0), 0);
+    // Any request: a live view taken with a result still opens and is answered.
+    VellixSim_postResult(CMD_START_REAL_PLAY, 1, 1);
+    LogicMessage live = SimHarness::withText1(CMD_START_REAL_PLAY, "1");
+    live.param3 = 70;
+    QCOMPARE(site.sim.post(live), 1);
+    QCOMPARE(site.sim.takeCode(CMD_START_REAL_PLAY).first().block.param1, 0);
+    QCOMPARE(VellixSim_windowInfo(70, nullptr), 1);
+}
+
+void TestSimFreedoms::repliesAfterTheirConnectionEnded_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("code");   // the late reply's request
+    QTest::addColumn<QStringList>("order");
+    // A logout, then a new login under the same id.
+    QTest::newRow("logout reply in order by default") << "" << 403 << QStringList{"403", "401"};
+    QTest::newRow("logout reply after the next login, control API") << "api" << 403 << QStringList{"401", "403"};
+    QTest::newRow("logout reply after the next login, control socket") << "socket" << 403 << QStringList{"401", "403"};
+    QTest::newRow("logout reply after the next login, site file") << "site" << 403 << QStringList{"401", "403"};
+    // A record search, then the device is lost.
+    QTest::newRow("search answer before the loss by default") << "" << 501 << QStringList{"501", "501", "233"};
+    QTest::newRow("search answer after the loss, control API") << "api" << 501 << QStringList{"233", "501", "501"};
+}
+
+// Replies may come late and after their connection ended: after the news of
+// its end and after a new connection's own replies.
+void TestSimFreedoms::repliesAfterTheirConnectionEnded()
+{
+    QFETCH(QString, how);
+    QFETCH(int, code);
+    QFETCH(QStringList, order);
+    FreedomSite site(freedomDevices,
+                     how == QLatin1String("site")
+                         ? persons + R"(, "scenario": [{"at": "+0s", "lateReplies": {"code": 403, "delayMs": 3000}}])"
+                         : persons);
+    if (how == QLatin1String("api"))
+        VellixSim_lateReplies(code, 3000, 1);
+    if (how == QLatin1String("socket"))
+        QCOMPARE(simulatorSocketCommand({{"cmd", "lateReplies"}, {"code", code}, {"delayMs", 3000}, {"times", 1}}), socketOk());
+    if (how == QLatin1String("site"))
+        VellixSim_advance(0);
+    if (code == CMD_LOGOUT) {
+        site.sim.post(SimHarness::logout("1"));
+        QCOMPARE(site.sim.state("1"), 0);
+        site.sim.post(SimHarness::login("1", "10.0.0.1", 8000, "admin", "p"));
+    } else {
+        site.sim.post(recordSearch("1", 0, 0, "2024-04-30 00:00:00", "2024-04-30 23:59:59"));
+        VellixSim_setOnline("10.0.0.1", 8000, 0);
+    }
+    QList<ReceivedNotice> arrived = site.sim.take();
+    VellixSim_advance(3000);
+    arrived += site.sim.take();
+    QCOMPARE(arrivals(arrived), order);
+    // The late reply is the one asked for, whole.
+    for (const ReceivedNotice &notice : arrived) {
+        if (notice.block.code == CMD_LOGOUT) {
+            QCOMPARE(notice.block.param1, 0);
+            QCOMPARE(notice.text2(), QByteArray("1"));
+        }
+    }
+}
+
+void TestSimFreedoms::lastHeardSwitchIsWhatTheDeviceHeard_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("heard");   // the door as the device last heard it
+    QTest::newRow("off heard") << "heard" << 0;
+    QTest::newRow("off over a link dead unnoticed") << "dead link" << 1;
+    QTest::newRow("off refused") << "refused" << 1;
+    QTest::newRow("off taken with result 1") << "result" << 0;
+    QTest::newRow("off to a session logged out") << "logged out" << 1;
+    QTest::newRow("off heard, read through the control socket") << "socket" << 0;
+    QTest::newRow("device moved to another address, serial kept") << "moved" << 1;
+}
+
+// The device's side of its outputs: the last switch it heard, whichever
+// session or address it heard it through.
+void TestSimFreedoms::lastHeardSwitchIsWhatTheDeviceHeard()
+{
+    QFETCH(QString, road);
+    QFETCH(int, heard);
+    FreedomSite site;
+    QCOMPARE(VellixSim_outputState("10.0.0.1", 8000, 0), 0);
+    QCOMPARE(site.sim.post(outputSwitch("1", 0, 1)), 0);
+    QCOMPARE(outputHistory().last().toObject().value("device").toString(), QStringLiteral("10.0.0.1"));
+    if (road == QLatin1String("dead link"))
+        VellixSim_dropLink("10.0.0.1", 8000, -1);
+    if (road == QLatin1String("refused"))
+        VellixSim_refusePosts(802, 1);
+    if (road == QLatin1String("result"))
+        VellixSim_postResult(802, 1, 1);
+    if (road == QLatin1String("logged out"))
+        site.sim.post(SimHarness::logout("1"));
+    if (road == QLatin1String("moved")) {
+        QByteArray moved = freedomDevices;
+        moved.replace("\"address\": \"10.0.0.1\", \"port\": 8000,", "\"address\": \"10.0.0.9\", \"port\": 8000, \"serial\": \"SIM-10.0.0.1\",");
+        QVERIFY(moved.contains("10.0.0.9"));
+        QCOMPARE(VellixSim_configure(SimHarness::site(moved, persons).constData()), 0);
+        QCOMPARE(VellixSim_outputState("10.0.0.1", 8000, 0), -1);
+        QCOMPARE(VellixSim_outputState("10.0.0.9", 8000, 0), 1);
+        // Its old session ended with the move; the off goes nowhere.
+    }
+    site.sim.post(outputSwitch("1", 0, 0));
+    const QByteArray address = road == QLatin1String("moved") ? "10.0.0.9" : "10.0.0.1";
+    if (road == QLatin1String("socket"))
+        QCOMPARE(simulatorSocketCommand({{"cmd", "outputState"}, {"address", "10.0.0.1"}, {"output", 0}}),
+                 (QJsonObject{{"ok", true}, {"value", heard}}));
+    QCOMPARE(VellixSim_outputState(address.constData(), 8000, 0), heard);
+    QCOMPARE(outputHistory().last().toObject().value("known").toBool(), heard == 0);
+    QCOMPARE(VellixSim_outputState("10.0.0.1", 8000, 1), road == QLatin1String("moved") ? -1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestSimFreedoms)
