@@ -70,6 +70,27 @@ VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online
 // 801/233 to each session, which ends. Returns -1 for an unknown device.
 VELLIX_SIM_API int VellixSim_dropLink(const char *address, int port, int noticeAfterMs);
 
+// The link of a device dropped by VellixSim_dropLink works again before the
+// library noticed its loss: logins and posts reach the device, and the
+// notice of the loss still comes at its time (801/233 to every session then
+// open, also one logged in since), unless the link is dropped again first.
+// 0 ok, -1 unknown device or a link not dropped.
+VELLIX_SIM_API int VellixSim_restoreLink(const char *address, int port);
+// The device answers at another address and port from now on, its serial
+// number and everything it recorded kept; its sessions end as its link does
+// (801/233 each). 0 ok, -1 unknown device or another device already there.
+VELLIX_SIM_API int VellixSim_moveDevice(const char *address, int port, const char *newAddress, int newPort);
+// Sets the device's own clock to simulated time plus offsetSeconds (negative:
+// behind), at once and without moving the library's time: its alarms carry
+// that time, it has recorded up to it, and a 413 sets it right again.
+// -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_setDeviceClock(const char *address, int port, int64_t offsetSeconds);
+// The next `times` downloads (510) that start deliver only the first
+// keepPercent (1-100) of the recorded seconds asked for: with stall 0 they
+// report 100 with a file shorter than asked; with stall 1 their progress
+// (512) stops short of 100 and they never end (a 511 still stops them).
+VELLIX_SIM_API void VellixSim_shapeDownloads(int keepPercent, int stall, int times);
+
 // The next `times` requests of `code` are answered with `result` (a failure
 // result leaves the simulated state untouched), their replies delayed by
 // delayMs, or dropped when delayMs < 0. VELLIX_SIM_KEEP_RESULT keeps the result.

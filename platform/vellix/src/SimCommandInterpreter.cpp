@@ -207,6 +207,33 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
                                                    c.value(QStringLiteral("noticeAfterMs")).toInt(-1));
              return result < 0 ? failed(QStringLiteral("unknown device")) : ok();
          }},
+        {"restoreLink", [](const QJsonObject &c) {
+             const int result = VellixSim_restoreLink(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0));
+             return result < 0 ? failed(QStringLiteral("unknown device or link not dropped")) : ok();
+         }},
+        {"moveDevice", [](const QJsonObject &c) {
+             const int result = VellixSim_moveDevice(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0),
+                                                     utf8(c, "newAddress").constData(),
+                                                     c.value(QStringLiteral("newPort")).toInt(8000));
+             return result < 0 ? failed(QStringLiteral("unknown device, or another device at the new address")) : ok();
+         }},
+        {"setDeviceClock", [](const QJsonObject &c) {
+             // Either an offset in seconds or the time the device's clock is to show now.
+             qint64 offset = qint64(c.value(QStringLiteral("offsetSeconds")).toDouble());
+             qint64 timeMs = 0;
+             if (c.contains(QStringLiteral("time"))) {
+                 if (!parseSimTime(c.value(QStringLiteral("time")), &timeMs))
+                     return failed(QStringLiteral("time must be seconds since 1970 or \"yyyy-MM-dd hh:mm:ss\""));
+                 offset = (timeMs - VellixSim_now()) / 1000;
+             }
+             const int result = VellixSim_setDeviceClock(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0), offset);
+             return result < 0 ? failed(QStringLiteral("unknown device")) : ok({{QStringLiteral("offsetSeconds"), double(offset)}});
+         }},
+        {"shapeDownloads", [](const QJsonObject &c) {
+             VellixSim_shapeDownloads(c.value(QStringLiteral("keepPercent")).toInt(100), c.value(QStringLiteral("stall")).toBool(false) ? 1 : 0,
+                                      c.value(QStringLiteral("times")).toInt(1));
+             return ok();
+         }},
         {"override", [](const QJsonObject &c) {
              const QJsonValue result = c.value(QStringLiteral("result"));
              VellixSim_override(c.value(QStringLiteral("code")).toInt(), result.isDouble() ? result.toInt() : VELLIX_SIM_KEEP_RESULT,

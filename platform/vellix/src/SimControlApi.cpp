@@ -3,6 +3,7 @@
 
 #include "SimAlarmService.h"
 #include "SimDecoderService.h"
+#include "SimDownloadService.h"
 #include "SimFaceService.h"
 #include "SimOutputService.h"
 #include "SimPatternPainter.h"
@@ -159,6 +160,42 @@ VELLIX_SIM_API int VellixSim_dropLink(const char *address, int port, int noticeA
         core.dropLinkSilently(device, noticeAfterMs);
         return 0;
     });
+}
+
+VELLIX_SIM_API int VellixSim_restoreLink(const char *address, int port)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        return device >= 0 && core.restoreLink(device) ? 0 : -1;
+    });
+}
+
+VELLIX_SIM_API int VellixSim_moveDevice(const char *address, int port, const char *newAddress, int newPort)
+{
+    const QString where = utf8(address);
+    const QString to = utf8(newAddress);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        return device >= 0 && !to.isEmpty() && core.moveDevice(device, to, newPort) ? 0 : -1;
+    });
+}
+
+VELLIX_SIM_API int VellixSim_setDeviceClock(const char *address, int port, int64_t offsetSeconds)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        if (device < 0)
+            return -1;
+        core.setDeviceClock(device, qBound<qint64>(-1000000000000LL, offsetSeconds, 1000000000000LL) * 1000);
+        return 0;
+    });
+}
+
+VELLIX_SIM_API void VellixSim_shapeDownloads(int keepPercent, int stall, int times)
+{
+    runtime()->withCore([&](SimCore &core) { core.downloads().shape(keepPercent, stall != 0, times); });
 }
 
 VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int times)

@@ -449,6 +449,35 @@ void SimCore::dropLinkSilently(int device, qint64 noticeAfterMs)
     });
 }
 
+bool SimCore::restoreLink(int device)
+{
+    if (!m_silentDrops.contains(device) || device < 0 || device >= m_online.size())
+        return false;
+    m_online[device] = true;
+    return true;
+}
+
+bool SimCore::moveDevice(int device, const QString &address, int port)
+{
+    if (device < 0 || device >= m_site.devices.size())
+        return false;
+    for (int other = 0; other < m_site.devices.size(); ++other) {
+        const SimDeviceConfig &config = m_site.devices.at(other);
+        if (other != device && config.address == address && config.port == port)
+            return false;
+    }
+    m_silentDrops.remove(device);
+    for (const QByteArray &id : m_sessions.ofDevice(device)) {
+        m_alarms->sendOffline(id, device);
+        endSession(id);
+    }
+    for (const auto &service : m_services)
+        service->deviceOffline(device);
+    m_site.devices[device].address = address;
+    m_site.devices[device].port = port;
+    return true;
+}
+
 void SimCore::noticeLoss(int device)
 {
     m_silentDrops.remove(device);
@@ -481,8 +510,13 @@ qint64 SimCore::deviceTimeMs(int device) const
 
 void SimCore::resetDeviceClock(int device)
 {
+    setDeviceClock(device, 0);
+}
+
+void SimCore::setDeviceClock(int device, qint64 offsetMs)
+{
     if (device >= 0 && device < m_clockOffsetMs.size())
-        m_clockOffsetMs[device] = 0;
+        m_clockOffsetMs[device] = offsetMs;
 }
 
 QString SimCore::deviceTimeText(int device) const
