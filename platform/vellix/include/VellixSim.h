@@ -80,6 +80,10 @@ VELLIX_SIM_API int VellixSim_restoreLink(const char *address, int port);
 // number and everything it recorded kept; its sessions end as its link does
 // (801/233 each). 0 ok, -1 unknown device or another device already there.
 VELLIX_SIM_API int VellixSim_moveDevice(const char *address, int port, const char *newAddress, int newPort);
+// The device's account changes to user and password: later logins (401, 402)
+// with the old one answer -9998; sessions already open stay. -1 for an
+// unknown device.
+VELLIX_SIM_API int VellixSim_setCredentials(const char *address, int port, const char *user, const char *password);
 // Sets the device's own clock to simulated time plus offsetSeconds (negative:
 // behind), at once and without moving the library's time: its alarms carry
 // that time, it has recorded up to it, and a 413 sets it right again.

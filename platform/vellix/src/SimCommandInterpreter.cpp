@@ -217,6 +217,11 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
                                                      c.value(QStringLiteral("newPort")).toInt(8000));
              return result < 0 ? failed(QStringLiteral("unknown device, or another device at the new address")) : ok();
          }},
+        {"setCredentials", [](const QJsonObject &c) {
+             const int result = VellixSim_setCredentials(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0),
+                                                         utf8(c, "user").constData(), utf8(c, "password").constData());
+             return result < 0 ? failed(QStringLiteral("unknown device")) : ok();
+         }},
         {"setDeviceClock", [](const QJsonObject &c) {
              // Either an offset in seconds or the time the device's clock is to show now.
              qint64 offset = qint64(c.value(QStringLiteral("offsetSeconds")).toDouble());

@@ -181,6 +181,18 @@ VELLIX_SIM_API int VellixSim_moveDevice(const char *address, int port, const cha
     });
 }
 
+VELLIX_SIM_API int VellixSim_setCredentials(const char *address, int port, const char *user, const char *password)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        if (device < 0)
+            return -1;
+        core.setCredentials(device, utf8(user), utf8(password));
+        return 0;
+    });
+}
+
 VELLIX_SIM_API int VellixSim_setDeviceClock(const char *address, int port, int64_t offsetSeconds)
 {
     const QString where = utf8(address);

@@ -478,6 +478,14 @@ bool SimCore::moveDevice(int device, const QString &address, int port)
     return true;
 }
 
+void SimCore::setCredentials(int device, const QString &user, const QString &password)
+{
+    if (device < 0 || device >= m_site.devices.size())
+        return;
+    m_site.devices[device].user = user;
+    m_site.devices[device].password = password;
+}
+
 void SimCore::noticeLoss(int device)
 {
     m_silentDrops.remove(device);

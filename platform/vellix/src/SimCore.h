@@ -114,6 +114,9 @@ public:
     // sessions end as its link does (801/233 each). False when another
     // device of the site answers there.
     bool moveDevice(int device, const QString &address, int port);
+    // The device's account changes: logins with the old one answer -9998;
+    // sessions already open stay.
+    void setCredentials(int device, const QString &user, const QString &password);
     // State 1 while the session is logged in and its device reachable (or
     // its loss not yet noticed).
     int sessionState(const QByteArray &id) const;

@@ -119,6 +119,10 @@ void SimScenario::run(const SimScenarioStep &step)
         const QString to = body.value(QStringLiteral("to")).toString();
         if (!to.isEmpty())
             m_core.moveDevice(device, to, body.value(QStringLiteral("toPort")).toInt(m_core.site().devices.at(device).port));
+    } else if (step.kind == QLatin1String("credentials")) {
+        const SimDeviceConfig &config = m_core.site().devices.at(device);
+        m_core.setCredentials(device, body.value(QStringLiteral("user")).toString(config.user),
+                              body.value(QStringLiteral("password")).toString(config.password));
     } else if (step.kind == QLatin1String("deviceClock")) {
         // A number of seconds, as the site's "clockOffset".
         const QJsonValue seconds = body.value(QStringLiteral("offsetSeconds"));

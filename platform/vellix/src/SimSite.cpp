@@ -232,7 +232,7 @@ bool parseDevice(const QJsonObject &object, SimDeviceConfig *device, QString *er
 bool parseStep(const QJsonObject &object, SimScenarioStep *step, QString *error)
 {
     static const char *const kinds[] = {"alarm", "face", "smart", "offline", "online", "dropLink", "restoreLink", "move",
-                                        "deviceClock", "refusePosts", "override", "postResult", "lateReplies",
+                                        "credentials", "deviceClock", "refusePosts", "override", "postResult", "lateReplies",
                                         "honourSearchStop", "shapeSearches", "shapeDownloads"};
     for (const char *kind : kinds) {
         if (object.contains(QLatin1String(kind))) {

@@ -4,7 +4,8 @@
 // logouts answered by the library alone, posts taken with a non-zero result,
 // replies after their connection ended, and what a device's outputs heard;
 // a device's own clock set back, downloads refused, unanswered or short, a
-// device that moves to another address, a dead link back before it was noticed.
+// device that moves to another address or changes its account, a dead link
+// back before it was noticed.
 #include "SimulatorSocket.h"
 #include "TestDataFolder.h"
 #include "sim_fixture.h"
@@ -169,6 +170,8 @@ private slots:
     void downloadsRefusedUnansweredOrShort();
     void deviceMovesItsAddressKeepingItsSerial_data();
     void deviceMovesItsAddressKeepingItsSerial();
+    void accountChangeRefusesTheOldOne_data();
+    void accountChangeRefusesTheOldOne();
     void deadLinkBackBeforeItsLossWasNoticed_data();
     void deadLinkBackBeforeItsLossWasNoticed();
 };
@@ -708,6 +711,37 @@ void TestSimFreedoms::deviceMovesItsAddressKeepingItsSerial()
     QCOMPARE(VellixSim_outputState("10.0.0.9", 8000, 0), 1);
     site.sim.post(outputSwitch("1", 0, 0));
     QCOMPARE(VellixSim_outputState("SIM-10.0.0.1", 0, 0), 0);
+}
+
+void TestSimFreedoms::accountChangeRefusesTheOldOne_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("control API") << "api";
+    QTest::newRow("control socket") << "socket";
+    QTest::newRow("scenario step of the site file") << "site";
+}
+
+// A device's account may change: the open session stays, a login with the
+// old account is refused as a wrong password.
+void TestSimFreedoms::accountChangeRefusesTheOldOne()
+{
+    QFETCH(QString, how);
+    FreedomSite site(freedomDevices,
+                     how == QLatin1String("site")
+                         ? persons + R"(, "scenario": [{"at": "+1s", "credentials": {"device": "10.0.0.1", "password": "q"}}])"
+                         : persons);
+    if (how == QLatin1String("api"))
+        QCOMPARE(VellixSim_setCredentials("10.0.0.1", 8000, "admin", "q"), 0);
+    if (how == QLatin1String("socket"))
+        QCOMPARE(simulatorSocketCommand({{"cmd", "setCredentials"}, {"address", "10.0.0.1"}, {"user", "admin"}, {"password", "q"}}),
+                 socketOk());
+    if (how == QLatin1String("site"))
+        VellixSim_advance(1000);
+    QCOMPARE(VellixSim_setCredentials("10.9.9.9", 8000, "admin", "q"), -1);
+    QCOMPARE(site.sim.state("1"), 1);
+    site.sim.post(SimHarness::login("3", "10.0.0.1", 8000, "admin", "p"));
+    QCOMPARE(site.sim.takeCode(CMD_LOGIN).first().block.param1, -9998);
+    QVERIFY(site.sim.logIn("3", "10.0.0.1", 8000, "admin", "q"));
 }
 
 void TestSimFreedoms::deadLinkBackBeforeItsLossWasNoticed_data()
