@@ -466,13 +466,8 @@ bool SimCore::moveDevice(int device, const QString &address, int port)
         if (other != device && config.address == address && config.port == port)
             return false;
     }
-    m_silentDrops.remove(device);
-    for (const QByteArray &id : m_sessions.ofDevice(device)) {
-        m_alarms->sendOffline(id, device);
-        endSession(id);
-    }
-    for (const auto &service : m_services)
-        service->deviceOffline(device);
+    // Its link at the old address ends.
+    noticeLoss(device);
     m_site.devices[device].address = address;
     m_site.devices[device].port = port;
     return true;

@@ -129,6 +129,21 @@ QByteArray withDeviceKey(const QByteArray &address, const QByteArray &key)
     return devices;
 }
 
+// The site's "persons" and, on the site-file road, a scenario of these steps.
+QByteArray scenarioOn(const QString &how, const QByteArray &steps)
+{
+    return how == QLatin1String("site") ? persons + ", \"scenario\": [" + steps + "]" : persons;
+}
+
+// The roads a knob is told by, as rows of a "how" column.
+void addKnobRoads()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("control API") << "api";
+    QTest::newRow("control socket") << "socket";
+    QTest::newRow("scenario step of the site file") << "site";
+}
+
 struct FreedomSite
 {
     TestDataFolder folder;
@@ -273,9 +288,7 @@ void TestSimFreedoms::searchAnswerBeginsAfterTheGiveUp()
 {
     QFETCH(QString, how);
     FreedomSite site(freedomDevices,
-                     how == QLatin1String("site")
-                         ? persons + R"(, "scenario": [{"at": "+0s", "override": {"code": 501, "delayMs": 70000}}])"
-                         : persons);
+                     scenarioOn(how, R"({"at": "+0s", "override": {"code": 501, "delayMs": 70000}})"));
     if (how == QLatin1String("api"))
         VellixSim_override(CMD_SEARCH_RECORD, VELLIX_SIM_KEEP_RESULT, 70000, 1);
     if (how == QLatin1String("socket"))
@@ -416,9 +429,7 @@ void TestSimFreedoms::postTakenWithANonZeroResult()
     QFETCH(QString, how);
     QFETCH(int, result);
     QFETCH(int, heard);
-    FreedomSite site(freedomDevices, how == QLatin1String("site")
-                                         ? persons + R"(, "scenario": [{"at": "+0s", "postResult": {"code": 802, "result": 1}}])"
-                                         : persons);
+    FreedomSite site(freedomDevices, scenarioOn(how, R"({"at": "+0s", "postResult": {"code": 802, "result": 1}})"));
     if (how == QLatin1String("refuse"))
         VellixSim_refusePosts(802, 1);
     if (how == QLatin1String("api"))
@@ -467,9 +478,7 @@ void TestSimFreedoms::repliesAfterTheirConnectionEnded()
     QFETCH(int, code);
     QFETCH(QStringList, order);
     FreedomSite site(freedomDevices,
-                     how == QLatin1String("site")
-                         ? persons + R"(, "scenario": [{"at": "+0s", "lateReplies": {"code": 403, "delayMs": 3000}}])"
-                         : persons);
+                     scenarioOn(how, R"({"at": "+0s", "lateReplies": {"code": 403, "delayMs": 3000}})"));
     if (how == QLatin1String("api"))
         VellixSim_lateReplies(code, 3000, 1);
     if (how == QLatin1String("socket"))
@@ -562,9 +571,7 @@ void TestSimFreedoms::deviceClockSetBackApartFromTheLibrary()
 {
     QFETCH(QString, how);
     FreedomSite site(freedomDevices,
-                     how == QLatin1String("site")
-                         ? persons + R"(, "scenario": [{"at": "+0s", "deviceClock": {"device": "10.0.0.2", "offsetSeconds": -3600}}])"
-                         : persons);
+                     scenarioOn(how, R"({"at": "+0s", "deviceClock": {"device": "10.0.0.2", "offsetSeconds": -3600}})"));
     const qint64 now = VellixSim_now();
     if (how == QLatin1String("api"))
         QCOMPARE(VellixSim_setDeviceClock("10.0.0.2", 8000, -3600), 0);
@@ -666,10 +673,7 @@ void TestSimFreedoms::downloadsRefusedUnansweredOrShort()
 
 void TestSimFreedoms::deviceMovesItsAddressKeepingItsSerial_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("control API") << "api";
-    QTest::newRow("control socket") << "socket";
-    QTest::newRow("scenario step of the site file") << "site";
+    addKnobRoads();
     QTest::newRow("a new site") << "configure";
 }
 
@@ -679,9 +683,7 @@ void TestSimFreedoms::deviceMovesItsAddressKeepingItsSerial()
 {
     QFETCH(QString, how);
     FreedomSite site(freedomDevices,
-                     how == QLatin1String("site")
-                         ? persons + R"(, "scenario": [{"at": "+5s", "move": {"device": "10.0.0.1", "to": "10.0.0.9"}}])"
-                         : persons);
+                     scenarioOn(how, R"({"at": "+5s", "move": {"device": "10.0.0.1", "to": "10.0.0.9"}})"));
     QCOMPARE(site.sim.post(outputSwitch("1", 0, 1)), 0);
     if (how == QLatin1String("api")) {
         QCOMPARE(VellixSim_moveDevice("10.0.0.1", 8000, "10.0.0.2", 8000), -1);
@@ -715,10 +717,7 @@ void TestSimFreedoms::deviceMovesItsAddressKeepingItsSerial()
 
 void TestSimFreedoms::accountChangeRefusesTheOldOne_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("control API") << "api";
-    QTest::newRow("control socket") << "socket";
-    QTest::newRow("scenario step of the site file") << "site";
+    addKnobRoads();
 }
 
 // A device's account may change: the open session stays, a login with the
@@ -727,9 +726,7 @@ void TestSimFreedoms::accountChangeRefusesTheOldOne()
 {
     QFETCH(QString, how);
     FreedomSite site(freedomDevices,
-                     how == QLatin1String("site")
-                         ? persons + R"(, "scenario": [{"at": "+1s", "credentials": {"device": "10.0.0.1", "password": "q"}}])"
-                         : persons);
+                     scenarioOn(how, R"({"at": "+1s", "credentials": {"device": "10.0.0.1", "password": "q"}})"));
     if (how == QLatin1String("api"))
         QCOMPARE(VellixSim_setCredentials("10.0.0.1", 8000, "admin", "q"), 0);
     if (how == QLatin1String("socket"))
@@ -746,10 +743,7 @@ void TestSimFreedoms::accountChangeRefusesTheOldOne()
 
 void TestSimFreedoms::deadLinkBackBeforeItsLossWasNoticed_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("control API") << "api";
-    QTest::newRow("control socket") << "socket";
-    QTest::newRow("scenario steps of the site file") << "site";
+    addKnobRoads();
 }
 
 // The library may notice a lost link only after the device is back and a new
@@ -757,10 +751,8 @@ void TestSimFreedoms::deadLinkBackBeforeItsLossWasNoticed_data()
 void TestSimFreedoms::deadLinkBackBeforeItsLossWasNoticed()
 {
     QFETCH(QString, how);
-    FreedomSite site(freedomDevices, how == QLatin1String("site") ? persons + R"(, "scenario": [
-        {"at": "+1s", "dropLink": {"device": "10.0.0.1", "noticeAfterMs": 3000}},
-        {"at": "+2s", "restoreLink": {"device": "10.0.0.1"}}])"
-                                                                  : persons);
+    FreedomSite site(freedomDevices, scenarioOn(how, R"({"at": "+1s", "dropLink": {"device": "10.0.0.1", "noticeAfterMs": 3000}},
+                                                     {"at": "+2s", "restoreLink": {"device": "10.0.0.1"}})"));
     if (how == QLatin1String("site")) {
         VellixSim_advance(1000);
         QCOMPARE(site.sim.post(outputSwitch("1", 0, 1)), 0);
