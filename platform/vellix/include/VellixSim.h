@@ -28,7 +28,10 @@ VELLIX_SIM_API int VellixSim_configure(const char *jsonOrPath);
 VELLIX_SIM_API int VellixSim_advance(int64_t milliseconds);
 // Simulated time in milliseconds since 1970 (UTC).
 VELLIX_SIM_API int64_t VellixSim_now(void);
-// Sets simulated time (seconds since 1970, UTC); it never moves pending notices.
+// Sets simulated time (seconds since 1970, UTC): the library's and every
+// device's. Set forward, what was due by then leaves at once; set back, what
+// was pending keeps the wait it had left (replies are not held back by the
+// time they were due before) and running downloads go on.
 VELLIX_SIM_API void VellixSim_setTime(int64_t secondsSince1970);
 // Returns 1 once every notice due now has been delivered, 0 on time-out.
 VELLIX_SIM_API int VellixSim_waitIdle(int timeoutMilliseconds);

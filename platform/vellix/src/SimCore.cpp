@@ -57,6 +57,17 @@ SimRecordingModel SimCore::recordingModel(int device) const
                              deviceTimeMs(device) / 1000);
 }
 
+void SimCore::setTime(qint64 ms)
+{
+    const qint64 delta = ms - m_clock.nowMs();
+    m_clock.setMs(ms);
+    if (delta >= 0)
+        return;
+    m_schedule.shift(delta);
+    for (const auto &service : m_services)
+        service->clockSetBack(delta);
+}
+
 void SimCore::addRecording(int device, int channel, const SimSegment &segment)
 {
     m_addedRecordings.append({device, channel, segment});

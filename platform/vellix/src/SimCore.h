@@ -69,6 +69,10 @@ public:
     SimRandom &random() { return m_random; }
     SimFiles &files() { return m_files; }
     qint64 nowMs() const { return m_clock.nowMs(); }
+    // Sets simulated time. Set back, what was pending keeps the wait it had
+    // left (a reply due in 20 ms still comes 20 ms later); set forward, what
+    // was due by then leaves at once.
+    void setTime(qint64 ms);
 
     // What postMessage answers: -1 when the request was refused (it changed
     // nothing), else 0, or the result a postResult asked for though the

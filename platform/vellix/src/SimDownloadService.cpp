@@ -187,6 +187,12 @@ void SimDownloadService::deviceOffline(int device)
     }
 }
 
+void SimDownloadService::clockSetBack(qint64 deltaMs)
+{
+    for (auto &entry : m_jobs)
+        entry.second.startedMs += deltaMs;
+}
+
 void SimDownloadService::shape(int keepPercent, bool stall, int times)
 {
     m_shape.keepPercent = qBound(1, keepPercent, 100);

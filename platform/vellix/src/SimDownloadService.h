@@ -21,6 +21,7 @@ public:
     void sessionEnded(const QByteArray &id) override;
     void deviceOffline(int device) override;
     void reset() override;
+    void clockSetBack(qint64 deltaMs) override;
 
     int count(const QByteArray &id) const;
     // The next `times` downloads that start deliver only the first

@@ -181,6 +181,8 @@ private slots:
     void lastHeardSwitchIsWhatTheDeviceHeard();
     void deviceClockSetBackApartFromTheLibrary_data();
     void deviceClockSetBackApartFromTheLibrary();
+    void libraryTimeSetKeepsWhatWasPending_data();
+    void libraryTimeSetKeepsWhatWasPending();
     void downloadsRefusedUnansweredOrShort_data();
     void downloadsRefusedUnansweredOrShort();
     void deviceMovesItsAddressKeepingItsSerial_data();
@@ -598,6 +600,45 @@ void TestSimFreedoms::deviceClockSetBackApartFromTheLibrary()
     site.sim.post(SimHarness::withText1(CMD_SYNC_TIME, "2"));
     VellixSim_injectAlarm("10.0.0.2", 8000, 1, 2, 1);
     QCOMPARE(site.sim.takeCode(NTF_ALARM).first().text2(), QByteArray("2024-05-01 08:00:00"));
+}
+
+void TestSimFreedoms::libraryTimeSetKeepsWhatWasPending_data()
+{
+    QTest::addColumn<int>("bySeconds");
+    QTest::addColumn<QByteArray>("alarmTime");
+    QTest::newRow("set back an hour") << -3600 << QByteArray("2024-05-01 07:00:00");
+    QTest::newRow("set forward an hour") << 3600 << QByteArray("2024-05-01 09:00:00");
+}
+
+// The simulated time set back or forward: a reply asked afterwards comes at
+// its own latency, not after the time the session's last reply was due, and
+// a running download goes on to its end.
+void TestSimFreedoms::libraryTimeSetKeepsWhatWasPending()
+{
+    QFETCH(int, bySeconds);
+    QFETCH(QByteArray, alarmTime);
+    FreedomSite site;
+    site.sim.post(download("2", 0, site.folder.filePath(QStringLiteral("down")), "2024-05-01 07:00:00", "2024-05-01 07:00:59"));
+    QCOMPARE(site.sim.takeCode(CMD_DOWNLOAD_RECORD).first().block.param1, 0);
+    // Half way through its first step; the clock was moved by hand before.
+    VellixSim_advance(250);
+    const qint64 set = VellixSim_now() / 1000 + bySeconds;
+    VellixSim_setTime(set);
+    QCOMPARE(VellixSim_now(), set * 1000);
+    LogicMessage live = SimHarness::withText1(CMD_START_REAL_PLAY, "2");
+    live.param3 = 71;
+    site.sim.post(live);
+    QList<ReceivedNotice> after = site.sim.take();
+    QCOMPARE(arrivals(after).count(QStringLiteral("201")), 1);
+    QCOMPARE(VellixSim_now(), set * 1000);
+    VellixSim_advance(1000);
+    after += site.sim.take();
+    int percent = 0;
+    for (const ReceivedNotice &notice : after)
+        percent = notice.block.code == NTF_DOWNLOAD ? notice.block.param1 : percent;
+    QCOMPARE(percent, 100);
+    VellixSim_injectAlarm("10.0.0.1", 8000, 1, 2, 1);
+    QCOMPARE(site.sim.takeCode(NTF_ALARM).first().text2(), alarmTime.left(17) + QByteArray("01"));
 }
 
 void TestSimFreedoms::downloadsRefusedUnansweredOrShort_data()
