@@ -269,21 +269,19 @@ qint64 SimCore::latency(int code, int device, qint64 fallbackMs) const
 
 void SimCore::send(SimNotice notice, const QString &key, qint64 latencyMs)
 {
+    QString order = key;
     if (m_activeOverride) {
         if (m_activeOverride->delayMs < 0) {
             notice.releaseHandOff();
             return;
         }
         latencyMs += m_activeOverride->delayMs;
-        if (m_activeOverride->apart && !key.isEmpty()) {
-            // In an order of their own: each request's replies still keep theirs.
-            notice.block.param6 = int(++m_noticeSequence);
-            m_schedule.send(std::move(notice), m_clock.nowMs(), latencyMs, key + m_apartKey);
-            return;
-        }
+        // In an order of their own: each request's replies still keep theirs.
+        if (m_activeOverride->apart && !key.isEmpty())
+            order += m_apartKey;
     }
     notice.block.param6 = int(++m_noticeSequence);
-    m_schedule.send(std::move(notice), m_clock.nowMs(), latencyMs, key);
+    m_schedule.send(std::move(notice), m_clock.nowMs(), latencyMs, order);
 }
 
 QString SimCore::orderKey(const LogicMessage &request)
