@@ -1,5 +1,6 @@
 #pragma once
-// Writes that touch more than one row of the map tables, each in one transaction.
+// Writes that touch more than one row of the map tables, each in one
+// transaction, and the channel names the cameras take from the channel model.
 
 #include <QList>
 #include <QString>

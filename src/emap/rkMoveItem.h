@@ -41,9 +41,6 @@ public:
     // slider on the stored angle. On a shown view it is placed clear of the
     // camera, however the camera is turned, and inside the screen.
     RotateWidget *openRotatePopup(const QPoint &screenPos);
-    // Where the camera may lie on the screen while it is turned (its name
-    // beside its icon turned any way); empty when no view shows it.
-    QRect turningArea() const;
 
 signals:
     void resetAllItemStatus();
@@ -58,6 +55,9 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    // Where the camera may lie on the screen while it is turned (its name
+    // beside its icon turned any way); empty when no view shows it.
+    QRect turningArea() const;
     QPoint rotatePopupPlace(const QPoint &screenPos, const QSize &popupSize) const;
 
     QRectF m_rect;
