@@ -304,6 +304,14 @@ bool SqlDeviceDatabase::updateMapDevice(MapDevDBInfo &dev)
                   {dev.posx, dev.posy, dev.angle, text(dev.mark), dev.devid, dev.chanid, dev.mapid}});
 }
 
+bool SqlDeviceDatabase::renameMapDevices(int devid, int chanid, const QString &name)
+{
+    MapDevDBInfo row;
+    copyFixedText(row.name, name); // cut as every stored name is
+    return write({QStringLiteral("update table_emap_device set name=? where devid=? and chanid=?"),
+                  {text(row.name), devid, chanid}});
+}
+
 bool SqlDeviceDatabase::deleteMap(MapDBInfo &filter)
 {
     if (!isReady())

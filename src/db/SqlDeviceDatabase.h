@@ -43,6 +43,8 @@ public:
     bool addMapDevice(MapDevDBInfo &dev);
     bool updateMap(MapDBInfo &map);
     bool updateMapDevice(MapDevDBInfo &dev);
+    // Gives the cameras of a device's channel on every map the channel's new name.
+    bool renameMapDevices(int devid, int chanid, const QString &name);
     // A filter that sets no term is refused rather than emptying the table.
     bool deleteMap(MapDBInfo &filter);
     bool deleteMapDevice(MapDevDBInfo &filter);

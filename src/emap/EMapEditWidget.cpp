@@ -126,9 +126,22 @@ void EMapEditWidget::getMapInfo(MapDBInfo &out) const
     memcpy(out.mark, m_mapInfo.mark, sizeof out.mark);
 }
 
-QString EMapEditWidget::tooLargeText()
+QString EMapEditWidget::tooLargeText(MapPicture::Verdict verdict)
 {
-    return tr("The picture is too large, please choose one of at most 8192 x 8192 pixels!");
+    switch (verdict) {
+    case MapPicture::FileTooLarge:
+        return tr("The picture file is too large, please choose one of at most %1 MB!")
+            .arg(MapPicture::kMaxFileBytes / (1024 * 1024));
+    case MapPicture::TooManyPixels:
+        return tr("The picture is too large, please choose one of at most 8192 x 8192 pixels!");
+    case MapPicture::SideTooLong:
+        return tr("The picture is too long, please choose one whose sides are at most %1 pixels!")
+            .arg(MapPicture::kMaxSide);
+    case MapPicture::Usable:
+    case MapPicture::NotAPicture:
+        break;
+    }
+    return QString();
 }
 
 QImage EMapEditWidget::takeCheckedPicture()
@@ -180,8 +193,8 @@ void EMapEditWidget::onSlotClickedSave()
         m_checkedPicture = QImage();
         const QString title =
             problem == MapEditRules::NotAPicture ? tr("Information") : tr("Notice Message");
-        const bool tooLarge = problem == MapEditRules::NotAPicture && verdict == MapPicture::TooLarge;
-        YMessageBox::showMessage(this, title, tooLarge ? tooLargeText() : problemText(problem), YMessageBox::Ok);
+        const QString tooLarge = problem == MapEditRules::NotAPicture ? tooLargeText(verdict) : QString();
+        YMessageBox::showMessage(this, title, tooLarge.isEmpty() ? problemText(problem) : tooLarge, YMessageBox::Ok);
         return;
     }
     // An unchanged picture keeps its stored copy.

@@ -4,6 +4,7 @@
 // a taken name when adding, and copies a new picture into the map picture folder.
 
 #include "emap/MapEditRules.h"
+#include "emap/MapPicture.h"
 
 #include "records/SharedRecords.h"
 
@@ -36,7 +37,6 @@ public:
     QPushButton *cancelButton() const { return m_cancelButton; }
 
     static QString problemText(MapEditRules::Problem problem);
-    static QString tooLargeText();
     // The picture Save judged, decoded; handed over once, so it is decoded once.
     QImage takeCheckedPicture();
 
@@ -53,6 +53,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // What Save says of a picture refused as too large: the rule it broke;
+    // empty for a picture that is usable or no picture at all.
+    static QString tooLargeText(MapPicture::Verdict verdict);
     void retranslate();
 
     MapDBInfo m_mapInfo;

@@ -4,6 +4,7 @@
 #include "emap/MapItemKeys.h"
 #include "emap/MapPicture.h"
 #include "emap/MapText.h"
+#include "emap/MapTreeStore.h"
 #include "emap/rkHotZoneItem.h"
 #include "emap/rkMoveItem.h"
 
@@ -193,6 +194,16 @@ rkMoveItem *EMapGraphicsScene::findCamera(int devid, int chanid) const
             return camera;
     }
     return nullptr;
+}
+
+void EMapGraphicsScene::followChannelNames()
+{
+    const QList<rkMoveItem *> all = cameras();
+    for (rkMoveItem *camera : all) {
+        QString name;
+        if (MapTreeStore::channelName(camera->info().devid, camera->info().chanid, &name) && name != camera->name())
+            camera->setName(name);
+    }
 }
 
 void EMapGraphicsScene::repaintAll()

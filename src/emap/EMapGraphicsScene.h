@@ -57,6 +57,8 @@ public:
     QList<rkMoveItem *> cameras() const;
     QList<rkHotZoneItem *> hotZones() const;
     rkMoveItem *findCamera(int devid, int chanid) const;
+    // Each camera shows the name the channel model gives its channel now.
+    void followChannelNames();
 
 signals:
     void showSelectedMap(int mapid);

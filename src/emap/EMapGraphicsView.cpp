@@ -115,6 +115,17 @@ EMapGraphicsView::EMapGraphicsView(QWidget *parent)
     // A device that is deleted takes its cameras off every map; a changed one keeps them.
     connect(DeviceRemovals::instance(), &DeviceRemovals::devicesRemoved, this, &EMapGraphicsView::onSlotRemoveDevices);
     connect(CCommon::Instance(), &CCommon::signalDeleteDevice, this, &EMapGraphicsView::onSlotRemoveDevice);
+    // A renamed channel's cameras take the new name. The model tells a rename
+    // with one of these, whichever page made it; the rows are brought up to date
+    // here too, for renames made while no map page was open.
+    m_namesTimer.setSingleShot(true);
+    m_namesTimer.setInterval(0);
+    connect(&m_namesTimer, &QTimer::timeout, this, &EMapGraphicsView::followChannelNames);
+    CCommon *bridge = CCommon::Instance();
+    connect(bridge, &CCommon::deviceTableChanged, &m_namesTimer, qOverload<>(&QTimer::start));
+    for (auto changed : {&CCommon::signalModifyDevice, &CCommon::signalChangedDevice})
+        connect(bridge, changed, &m_namesTimer, qOverload<>(&QTimer::start));
+    MapTreeStore::followChannelNames();
 
     setScene(m_scene);
     setDragMode(QGraphicsView::NoDrag);
@@ -155,6 +166,13 @@ EMapGraphicsView::EMapGraphicsView(QWidget *parent)
 }
 
 EMapGraphicsView::~EMapGraphicsView() = default;
+
+void EMapGraphicsView::followChannelNames()
+{
+    MapTreeStore::followChannelNames();
+    m_scene->followChannelNames();
+    viewport()->update();
+}
 
 void EMapGraphicsView::translateLanguage()
 {

@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 class Compass;
 class EMapEditWidget;
@@ -93,6 +94,8 @@ private:
     void showParentThumb(int parentId);
     void setMapControlsVisible(bool visible);
     void placeAddMapButton();
+    // Cameras on every map, stored and shown, take their channels' names now.
+    void followChannelNames();
     // Runs the map dialog; true when it was accepted.
     bool runEditDialog(EMapEditWidget &dialog);
     bool confirm(const QString &text);
@@ -122,4 +125,6 @@ private:
     int m_pressScrollV = 0;
     // Devices of the last deleted batch, whose rows went with it.
     QSet<int> m_removedInBatch;
+    // Channel renames arriving together are followed once.
+    QTimer m_namesTimer;
 };

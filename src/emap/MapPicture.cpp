@@ -19,17 +19,17 @@ Verdict judge(const QString &path, QImageReader &reader)
     if (!file.isFile())
         return NotAPicture;
     if (file.size() > kMaxFileBytes)
-        return TooLarge;
+        return FileTooLarge;
     switch (PictureLimits::check(reader)) {
     case PictureLimits::Unreadable:
         return NotAPicture;
     case PictureLimits::TooLarge:
-        return TooLarge;
+        return TooManyPixels;
     case PictureLimits::Fits:
         break;
     }
     const QSize size = reader.size();
-    return size.width() <= kMaxSide && size.height() <= kMaxSide ? Usable : TooLarge;
+    return size.width() <= kMaxSide && size.height() <= kMaxSide ? Usable : SideTooLong;
 }
 
 } // namespace
@@ -48,8 +48,8 @@ QImage read(const QString &path, Verdict *verdict)
                 qCInfo(lcEmap) << "map picture not read:" << path << reader.errorString();
                 found = NotAPicture;
             }
-        } else if (found == TooLarge) {
-            qCInfo(lcEmap) << "map picture refused as too large:" << path << reader.size();
+        } else if (found != NotAPicture) {
+            qCInfo(lcEmap) << "map picture refused as too large:" << path << reader.size() << "rule" << found;
         }
     }
     if (verdict)

@@ -13,10 +13,14 @@ namespace MapPicture {
 constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxFileBytes = 200ll * 1024 * 1024;
 
+// A picture is judged by these rules in this order; the verdict names the first
+// one it breaks.
 enum Verdict {
     Usable,
-    NotAPicture, // missing, unreadable or damaged
-    TooLarge,    // larger than a map picture may be, decoded or on disk
+    NotAPicture,   // missing, unreadable or damaged
+    FileTooLarge,  // more than kMaxFileBytes on disk
+    TooManyPixels, // larger decoded than the picture limit (PictureLimits)
+    SideTooLong,   // a side longer than kMaxSide pixels
 };
 
 // The picture of a map file, decoded; null when it is not usable. The verdict

@@ -1,9 +1,13 @@
 #include "emap/MapTreeStore.h"
 
 #include "emap/EmapLogging.h"
+#include "emap/MapText.h"
 
+#include "core/CCommon.h"
 #include "db/SqlDeviceDatabase.h"
 
+#include <QHash>
+#include <QPair>
 #include <QSet>
 
 namespace MapTreeStore {
@@ -79,6 +83,64 @@ bool deleteDevicesCameras(const QList<int> &deviceIds)
     if (!ok) {
         database.rollback();
         qCWarning(lcEmap) << "cameras of devices" << deviceIds << "were not deleted";
+        return false;
+    }
+    return database.commit();
+}
+
+namespace {
+
+QString asStored(const QString &name)
+{
+    MapDevDBInfo row;
+    MapText::copy(row.name, name);
+    return MapText::read(row.name);
+}
+
+} // namespace
+
+bool channelName(int devid, int chanid, QString *name)
+{
+    CHANNEL channel;
+    if (!CCommon::Instance()->getChannelByWaynum(&channel, devid, chanid))
+        return false;
+    *name = asStored(channel.name);
+    return true;
+}
+
+bool followChannelNames()
+{
+    SqlDeviceDatabase *store = SqlDeviceDatabase::instance();
+    MapDevDBInfo *placed = nullptr;
+    const int count = store->getMapDevice(-1, &placed);
+    // The model's names of the devices with cameras, each device read once.
+    QHash<int, QHash<int, QString>> names;
+    QHash<QPair<int, int>, QString> renamed;
+    for (int i = 0; i < count; ++i) {
+        const MapDevDBInfo &camera = placed[i];
+        if (!names.contains(camera.devid)) {
+            QList<CHANNEL> channels;
+            CCommon::Instance()->getChannelsOfDevice(channels, camera.devid);
+            QHash<int, QString> &ofDevice = names[camera.devid];
+            for (const CHANNEL &channel : qAsConst(channels))
+                ofDevice.insert(channel.waynum, asStored(channel.name));
+        }
+        const QHash<int, QString> &ofDevice = names[camera.devid];
+        const auto name = ofDevice.constFind(camera.chanid);
+        if (name != ofDevice.cend() && *name != MapText::read(camera.name))
+            renamed.insert({camera.devid, camera.chanid}, *name);
+    }
+    SqlDeviceDatabase::freeBuffer(placed, count);
+    if (renamed.isEmpty())
+        return true;
+    QSqlDatabase database = store->database();
+    database.transaction();
+    bool ok = true;
+    for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
+        ok = store->renameMapDevices(it.key().first, it.key().second, it.value()) && ok;
+    if (!ok) {
+        database.rollback();
+        qCWarning(lcEmap) << "the cameras of renamed channels were not renamed";
         return false;
     }
     return database.commit();

@@ -8,12 +8,17 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QSlider>
 #include <QStyleOptionGraphicsItem>
+
+#include <cmath>
 
 namespace {
 
@@ -59,6 +64,16 @@ QRectF rkMoveItem::boundingRect() const
 QString rkMoveItem::name() const
 {
     return MapText::read(m_info.name);
+}
+
+void rkMoveItem::setName(const QString &name)
+{
+    prepareGeometryChange();
+    MapText::copy(m_info.name, name);
+    setData(MapItemKeys::Name, name);
+    if (!m_rotated.isNull())
+        updateRect();
+    update();
 }
 
 void rkMoveItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
@@ -130,10 +145,52 @@ void rkMoveItem::updateRect()
     m_rect = QRectF(0, 0, textWidth(name()) + m_rotated.width(), m_rotated.height());
 }
 
+QRect rkMoveItem::turningArea() const
+{
+    const QGraphicsScene *shown = scene();
+    if (!shown)
+        return QRect();
+    // Turned any way, the icon stays within its diagonal; the name follows it.
+    const double diagonal = std::ceil(std::hypot(m_icon.width(), m_icon.height()));
+    const QRectF area = mapRectToScene(QRectF(0, 0, textWidth(name()) + diagonal, diagonal));
+    const QList<QGraphicsView *> views = shown->views();
+    for (const QGraphicsView *view : views) {
+        if (!view->isVisible())
+            continue;
+        const QRect onView = view->mapFromScene(area).boundingRect();
+        return QRect(view->viewport()->mapToGlobal(onView.topLeft()), onView.size());
+    }
+    return QRect();
+}
+
+QPoint rkMoveItem::rotatePopupPlace(const QPoint &screenPos, const QSize &popupSize) const
+{
+    const QRect camera = turningArea();
+    if (camera.isEmpty())
+        return screenPos;
+    const QScreen *screen = QGuiApplication::screenAt(camera.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(camera.topLeft(), popupSize).united(camera);
+    const int gap = 4;
+    const int x = qBound(room.left(), screenPos.x(), room.right() + 1 - popupSize.width());
+    const int y = qBound(room.top(), screenPos.y(), room.bottom() + 1 - popupSize.height());
+    // Below the camera, else above, right or left of it: wherever it stays in sight.
+    const QPoint places[] = {QPoint(x, camera.bottom() + 1 + gap), QPoint(x, camera.top() - gap - popupSize.height()),
+                             QPoint(camera.right() + 1 + gap, y), QPoint(camera.left() - gap - popupSize.width(), y)};
+    for (const QPoint &place : places) {
+        const QRect popup(place, popupSize);
+        if (room.contains(popup) && !popup.intersects(camera))
+            return place;
+    }
+    return places[0];
+}
+
 RotateWidget *rkMoveItem::openRotatePopup(const QPoint &screenPos)
 {
     auto *popup = new RotateWidget; // a window of its own; it deletes itself when closed
-    popup->move(screenPos);
+    // Beside the camera, not over it: the operator watches it turn.
+    popup->move(rotatePopupPlace(screenPos, popup->size()));
     popup->slider()->setValue(int(m_info.angle));
     connect(popup, &RotateWidget::signalValueChanged, this, &rkMoveItem::previewAngle);
     connect(popup, &RotateWidget::signalNotSave, this, &rkMoveItem::restoreAngle);

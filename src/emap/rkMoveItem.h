@@ -27,6 +27,8 @@ public:
     const MapDevDBInfo &info() const { return m_info; }
     QPointF infoPos() const { return QPointF(m_info.posx, m_info.posy); }
     QString name() const;
+    // Shows and keeps another name (the row is not written).
+    void setName(const QString &name);
 
     void savePos(double x, double y);
     void setAngle(double angle, bool save);
@@ -35,7 +37,9 @@ public:
     void restoreAngle();
     void updateRect();
 
-    // Opens the rotate popup at a screen position, its slider on the stored angle.
+    // Opens the rotate popup near a screen position (where it was asked for), its
+    // slider on the stored angle. On a shown view it is placed clear of the
+    // camera, however the camera is turned, and inside the screen.
     RotateWidget *openRotatePopup(const QPoint &screenPos);
 
 signals:
@@ -51,6 +55,11 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    // Where the camera may lie on the screen while it is turned (its name
+    // beside its icon turned any way); empty when no view shows it.
+    QRect turningArea() const;
+    QPoint rotatePopupPlace(const QPoint &screenPos, const QSize &popupSize) const;
+
     QRectF m_rect;
     QPixmap m_icon;
     QPixmap m_rotated;

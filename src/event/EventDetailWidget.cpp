@@ -82,7 +82,10 @@ EventDetailWidget::EventDetailWidget(QWidget *parent) : QWidget(parent)
     m_favorite->setCheckable(true);
     m_favorite->setCursor(Qt::PointingHandCursor);
     m_favorite->setIcon(QIcon(QStringLiteral(":/common/pentagram-gray")));
-    m_favorite->setStyleSheet(QStringLiteral("QPushButton{ background:transparent; }"));
+    // Its own colours in every state: the client's sheet writes a checked or
+    // pressed button white on the accent, and this one keeps no background.
+    m_favorite->setStyleSheet(QStringLiteral("QPushButton{ background:transparent; color:#434343; }"
+                                             "QPushButton:hover{ color:#1273b6; }"));
     titleRow->addWidget(title);
     titleRow->addStretch();
     titleRow->addWidget(m_favorite);

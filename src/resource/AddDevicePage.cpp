@@ -250,6 +250,7 @@ void AddDevicePage::retranslateUi()
     m_videoInLabel->setText(tr("Video Input:"));
     m_alarmInLabel->setText(tr("Alarm Input:"));
     m_alarmOutLabel->setText(tr("Alarm Output:"));
+    m_alarmOutEdit->setPlaceholderText(tr("Not reported by the device"));
     m_intelligentLabel->setText(tr("Intelligent Code:"));
     m_loginStyleBox->setItemText(CommonLogin, tr("Common Login"));
     m_loginStyleBox->setItemText(P2PLogin, tr("P2P Login"));
@@ -356,7 +357,9 @@ void AddDevicePage::loadDevice(int deviceId)
     m_serialEdit->setText(device.seqNum);
     m_videoInEdit->setText(QString::number(device.vedioInNum));
     m_alarmInEdit->setText(QString::number(device.alarmInNum));
-    m_alarmOutEdit->setText(QString::number(device.alarmOutNum));
+    // No reply of the device carries its alarm outputs: a count is what the
+    // operator typed, and 0 is what was stored when nobody said one.
+    m_alarmOutEdit->setText(device.alarmOutNum > 0 ? QString::number(device.alarmOutNum) : QString());
     m_intelligentEdit->setText(QString::number(device.intelligentCodeNum));
     m_loadedDevice = device;
     m_replySucceeded = false;

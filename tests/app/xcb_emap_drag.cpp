@@ -1,9 +1,9 @@
 // On a real X server (run under xvfb-run with the xcb platform), the e-map in
 // edit mode with the operator's own pointer: a channel dragged from the map's
 // device tree onto the floor plan becomes a camera there, turned through its
-// context menu's "Rotate" and saved; the client started again shows it where
-// and as it was left, from its stored row. The offscreen platform ends a drag
-// at once.
+// context menu's "Rotate" (whose popup leaves it in sight) and saved; the
+// client started again shows it where and as it was left, from its stored row.
+// The offscreen platform ends a drag at once.
 
 #include "app_fixture.h"
 #include "emap_fixture.h"
@@ -148,9 +148,18 @@ void EmapDragTest::cameraDraggedOntoTheMapStaysThere()
         QTRY_VERIFY(shownRotatePopup());
         RotateWidget *popup = shownRotatePopup();
         QVERIFY(QTest::qWaitForWindowExposed(popup));
+        // Beside the camera, not over it: the camera stays in sight while it turns.
+        const auto cameraOnScreen = [view, camera] {
+            const QRect onView = view->mapFromScene(camera->sceneBoundingRect()).boundingRect();
+            return QRect(view->viewport()->mapToGlobal(onView.topLeft()), onView.size());
+        };
+        QVERIFY(!popup->frameGeometry().intersects(cameraOnScreen()));
         QSlider *slider = popup->slider();
-        for (int presses = 0; slider->value() < 90 && presses < 360; ++presses)
+        for (int presses = 0; slider->value() < 90 && presses < 360; ++presses) {
             QTest::keyClick(slider, Qt::Key_Right);
+            QVERIFY2(!popup->frameGeometry().intersects(cameraOnScreen()),
+                     qPrintable(QStringLiteral("at %1 degrees").arg(slider->value())));
+        }
         QCOMPARE(slider->value(), 90);
         QVERIFY(pointer.click(popup->saveButton(), popup->saveButton()->rect().center()));
         QTRY_COMPARE(camera->info().angle, 90.0);

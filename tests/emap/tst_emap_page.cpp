@@ -60,6 +60,8 @@ private slots:
     void channelDraggedFromTheTreeIsPlacedAndKept();
     void addedMapPictureIsDecodedOnce();
     void videoAfterEditing();
+    void renamedChannelRenamesItsCameras_data();
+    void renamedChannelRenamesItsCameras();
 
 private:
     std::unique_ptr<MapFixture> m_fixture;
@@ -399,6 +401,103 @@ void EmapPageTest::videoAfterEditing()
     ViewInput::doubleClick(*page.view(), QPointF(105, 105));
 
     QCOMPARE(video.count(), 1);
+}
+
+namespace {
+
+enum RenameRoad { DeviceForm, GroupDialog, FirstLogin, BeforeThePageOpened };
+
+// Gives channel 101 ("Gate" of device 1) a new name in the channel model, and
+// tells it as the page that renamed it does.
+void renameGate(RenameRoad road)
+{
+    CCommon *bridge = CCommon::Instance();
+    CHANNEL gate;
+    QVERIFY(bridge->getChannel(&gate, 101));
+    gate.name = QStringLiteral("Front gate");
+    bridge->modifyChannel(gate.channelId, gate);
+    switch (road) {
+    case DeviceForm: {
+        // A changed device's channels are written first, then the device.
+        DEVICE device;
+        device.deviceId = 1;
+        bridge->modifyDevice(1, device);
+        break;
+    }
+    case GroupDialog:
+        emit bridge->deviceTableChanged();
+        break;
+    case FirstLogin:
+        emit bridge->signalChangedDevice(1);
+        break;
+    case BeforeThePageOpened:
+        break;
+    }
+}
+
+QStringList shownNames(const EMapGraphicsScene *scene)
+{
+    QStringList names;
+    for (const rkMoveItem *camera : scene->cameras())
+        names << QStringLiteral("%1/%2 %3").arg(camera->info().devid).arg(camera->info().chanid).arg(camera->name());
+    names.sort();
+    return names;
+}
+
+QStringList storedNames(int mapId)
+{
+    QStringList names;
+    for (const MapDevDBInfo &camera : MapFixture::camerasOf(mapId))
+        names << QStringLiteral("%1/%2 %3").arg(camera.devid).arg(camera.chanid).arg(QString::fromUtf8(camera.name));
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(RenameRoad)
+
+void EmapPageTest::renamedChannelRenamesItsCameras_data()
+{
+    QTest::addColumn<RenameRoad>("road");
+    QTest::newRow("device form") << DeviceForm;
+    QTest::newRow("group dialog") << GroupDialog;
+    QTest::newRow("first login") << FirstLogin;
+    QTest::newRow("before the page opened") << BeforeThePageOpened;
+}
+
+// A renamed channel's cameras show and keep the new name on every map; the
+// namesake channel of another device keeps its own.
+void EmapPageTest::renamedChannelRenamesItsCameras()
+{
+    QFETCH(RenameRoad, road);
+    const int site = m_fixture->addMap(QStringLiteral("Site"), 0, m_fixture->writePicture("s.png", QSize(800, 600))).id;
+    const int store = m_fixture->addMap(QStringLiteral("Store"), site, QString(), 400, 300).id;
+    m_fixture->addCamera(site, MapFixture::kChannels[0], 100, 100);
+    m_fixture->addCamera(site, MapFixture::kChannels[2], 200, 100);
+    m_fixture->addCamera(store, MapFixture::kChannels[0], 100, 100);
+    if (road == BeforeThePageOpened)
+        renameGate(road);
+    EMapMainWidget page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    EMapGraphicsScene *scene = page.view()->mapScene();
+    QVERIFY(scene->findCamera(1, 1));
+    const qreal before = scene->findCamera(1, 1)->boundingRect().width();
+    if (road != BeforeThePageOpened)
+        renameGate(road);
+
+    const QStringList expected{QStringLiteral("1/1 Front gate"), QStringLiteral("2/1 Gate")};
+    QTRY_COMPARE(shownNames(scene), expected);
+    QCOMPARE(storedNames(site), expected);
+    QCOMPARE(storedNames(store), QStringList{QStringLiteral("1/1 Front gate")});
+    // The whole new name shows.
+    if (road != BeforeThePageOpened)
+        QVERIFY(scene->findCamera(1, 1)->boundingRect().width() > before);
+    // The page opened again shows what is stored.
+    EMapMainWidget again;
+    again.show();
+    QCOMPARE(shownNames(again.view()->mapScene()), expected);
 }
 
 QTEST_MAIN(EmapPageTest)

@@ -18,7 +18,7 @@
 
 namespace {
 
-enum PictureKind { NoFile, GoodPicture, TextNamedJpg, TruncatedPng, OverLarge, HugeDecoded, Missing };
+enum PictureKind { NoFile, GoodPicture, TextNamedJpg, TruncatedPng, OverLong, HugeDecoded, HugeFile, Missing };
 
 struct SaveCase
 {
@@ -95,8 +95,9 @@ QString MapEditDialogTest::pictureOf(PictureKind kind)
         file.resize(file.size() / 2);
         return path;
     }
-    case OverLarge: {
-        QImage wide(16385, 1, QImage::Format_RGB32);
+    case OverLong: {
+        // Small decoded; only its width breaks a rule.
+        QImage wide(16385, 10, QImage::Format_RGB32);
         wide.fill(Qt::white);
         const QString path = folder + QStringLiteral("wide.png");
         wide.save(path, "PNG");
@@ -116,6 +117,14 @@ QString MapEditDialogTest::pictureOf(PictureKind kind)
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
         return file.fileName();
+    }
+    case HugeFile: {
+        // A good picture followed by zeros up to one byte past 200 MiB (a sparse file).
+        const QString path = m_fixture->writePicture(QStringLiteral("in/padded.png"), QSize(320, 240));
+        QFile file(path);
+        file.open(QIODevice::ReadWrite);
+        file.resize(200ll * 1024 * 1024 + 1);
+        return path;
     }
     case Missing:
         return folder + QStringLiteral("gone.png");
@@ -144,9 +153,16 @@ void MapEditDialogTest::save_data()
     const QString refused = QStringLiteral("Pictures are not supported,please choose another!");
     QTest::newRow("text file named .jpg") << SaveCase{QStringLiteral("Site"), TextNamedJpg, true, refused};
     QTest::newRow("truncated png") << SaveCase{QStringLiteral("Site"), TruncatedPng, true, refused};
-    const QString tooLarge = EMapEditWidget::tooLargeText();
-    QTest::newRow("over-large picture") << SaveCase{QStringLiteral("Site"), OverLarge, true, tooLarge};
-    QTest::newRow("decoded size over the limit") << SaveCase{QStringLiteral("Site"), HugeDecoded, true, tooLarge};
+    // Each picture too large is told the rule it broke.
+    QTest::newRow("16385 x 10 pixels") << SaveCase{
+        QStringLiteral("Site"), OverLong, true,
+        QStringLiteral("The picture is too long, please choose one whose sides are at most 16384 pixels!")};
+    QTest::newRow("decoded size over the limit") << SaveCase{
+        QStringLiteral("Site"), HugeDecoded, true,
+        QStringLiteral("The picture is too large, please choose one of at most 8192 x 8192 pixels!")};
+    QTest::newRow("file over 200 MB") << SaveCase{
+        QStringLiteral("Site"), HugeFile, true,
+        QStringLiteral("The picture file is too large, please choose one of at most 200 MB!")};
     QTest::newRow("missing file") << SaveCase{QStringLiteral("Site"), Missing, true, refused};
     QTest::newRow("taken name when adding")
         << SaveCase{QStringLiteral("Depot"), GoodPicture, true, QStringLiteral("Hot zone already exists!")};

@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGraphicsView>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
@@ -29,6 +31,8 @@ private slots:
     void nameWidensItem();
     void rotatePopup_data();
     void rotatePopup();
+    void rotatePopupLeavesTheCameraInSight_data();
+    void rotatePopupLeavesTheCameraInSight();
     void cameraIconReadableAtTwentyPixels();
 
 private:
@@ -141,6 +145,50 @@ void MapItemsTest::rotatePopup()
     QCOMPARE(camera->pos(), QPointF(120, 80));
     if (!save)
         QCOMPARE(camera->boundingRect(), at30);
+}
+
+void MapItemsTest::rotatePopupLeavesTheCameraInSight_data()
+{
+    // Where the camera lies on the screen, as shares of its width and height.
+    QTest::addColumn<QPointF>("share");
+    QTest::newRow("middle") << QPointF(0.5, 0.5);
+    QTest::newRow("top left corner") << QPointF(0, 0);
+    QTest::newRow("bottom edge") << QPointF(0.5, 0.96);
+    QTest::newRow("bottom right corner") << QPointF(0.93, 0.96);
+    QTest::newRow("right edge") << QPointF(0.97, 0.5);
+}
+
+// The popup opened where the operator clicked the camera stays clear of it,
+// whichever way the slider turns it, and inside the screen.
+void MapItemsTest::rotatePopupLeavesTheCameraInSight()
+{
+    QFETCH(QPointF, share);
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QGraphicsView view(m_scene.get());
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_scene->setSceneRect(QRectF(QPointF(0, 0), room.size()));
+    view.setGeometry(room);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    MapDevDBInfo row = m_fixture->addCamera(m_mapId, MapFixture::kChannels[1], share.x() * (room.width() - 60),
+                                            share.y() * (room.height() - 20));
+    rkMoveItem *camera = m_scene->addDevice(row);
+    const auto onScreen = [&view, camera] {
+        const QRect onView = view.mapFromScene(camera->sceneBoundingRect()).boundingRect();
+        return QRect(view.viewport()->mapToGlobal(onView.topLeft()), onView.size());
+    };
+    QPointer<RotateWidget> popup = camera->openRotatePopup(onScreen().center());
+    QVERIFY(popup);
+    for (int angle : {0, 45, 90, 135, 200, 315}) {
+        popup->slider()->setValue(angle);
+        const QRect shown = popup->frameGeometry();
+        QVERIFY2(!shown.intersects(onScreen()), qPrintable(QStringLiteral("at %1 degrees").arg(angle)));
+        QVERIFY2(room.contains(shown), qPrintable(QStringLiteral("at %1 degrees").arg(angle)));
+    }
+    popup->cancelButton()->click();
 }
 
 void MapItemsTest::cameraIconReadableAtTwentyPixels()

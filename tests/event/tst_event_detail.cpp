@@ -16,8 +16,11 @@
 #include "event/StagedDownload.h"
 #include "players_fixture.h"
 #include "row_buttons_fixture.h"
+#include "text_fit_fixture.h"
 #include "widgets/EventChangeStore.h"
 #include "widgets/PushButton.h"
+#include "widgets/TextContrast.h"
+#include "widgets/WidgetSetup.h"
 
 #include "DownloadedSeconds.h"
 #include "StampedAlarm.h"
@@ -85,6 +88,8 @@ private slots:
     void actions_data();
     void actions();
     void favoriteDoubleClickMarksOnce();
+    void favoriteWordReadsInEveryState_data();
+    void favoriteWordReadsInEveryState();
 
 private:
     EventDBInfo eventRow(int id, int channel, int type = 3) const;
@@ -123,6 +128,7 @@ void EventDetailTest::init()
 void EventDetailTest::cleanup()
 {
     m_panel.reset();
+    qApp->setStyleSheet(QString());
     EventMessages::setShower(nullptr);
     SqlEventDatabase::release();
     MessageCenter::release();
@@ -690,6 +696,51 @@ void EventDetailTest::favoriteDoubleClickMarksOnce()
     QCOMPARE(changed.size(), 1);
     QVERIFY(m_panel->favoriteButton()->isChecked());
     QCOMPARE(storedEvent().favorate, 1);
+}
+
+void EventDetailTest::favoriteWordReadsInEveryState_data()
+{
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("pointerOver");
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("unmarked") << false << false << false;
+    QTest::newRow("unmarked, pointer over") << false << true << false;
+    QTest::newRow("unmarked, pressed") << false << true << true;
+    QTest::newRow("marked") << true << false << false;
+    QTest::newRow("marked, pointer over") << true << true << false;
+    QTest::newRow("marked, pressed") << true << true << true;
+}
+
+// The word "Favorite" stands out from the panel behind it by what body text
+// needs, under the client's style sheet, before and after the event is marked.
+void EventDetailTest::favoriteWordReadsInEveryState()
+{
+    QFETCH(bool, marked);
+    QFETCH(bool, pointerOver);
+    QFETCH(bool, pressed);
+    qApp->setStyleSheet(loadStyleSheet());
+    EventDBInfo info = eventRow(0, 2);
+    QList<EventDBInfo *> batch{&info};
+    QVERIFY(SqlEventDatabase::instance()->batAddAlarmEvent(batch));
+    show(info);
+    QPushButton *favorite = m_panel->favoriteButton();
+    if (marked) {
+        QTest::mouseClick(favorite, Qt::LeftButton, {}, favorite->rect().center());
+        QTRY_COMPARE(storedEvent().favorate, 1);
+    }
+    QCOMPARE(favorite->isChecked(), marked);
+    favorite->setAttribute(Qt::WA_UnderMouse, pointerOver);
+    favorite->setDown(pressed);
+    // The word's line, right of the star and clear of the button's frame.
+    const QFontMetrics metrics(favorite->font());
+    const int wordWidth = metrics.horizontalAdvance(favorite->text());
+    const int labelWidth = favorite->iconSize().width() + 4 + wordWidth;
+    const QRect word((favorite->width() + labelWidth) / 2 - wordWidth + 2, (favorite->height() - metrics.height()) / 2,
+                     wordWidth - 2, metrics.height());
+    const QImage shown = m_panel->grab().toImage();
+    const double contrast = TextFit::renderedContrast(shown, word.translated(favorite->mapTo(m_panel.get(), QPoint(0, 0))));
+    favorite->setDown(false);
+    QVERIFY2(contrast >= TextContrast::ReadableRatio, qPrintable(QStringLiteral("%1:1").arg(contrast, 0, 'f', 2)));
 }
 
 QTEST_MAIN(EventDetailTest)

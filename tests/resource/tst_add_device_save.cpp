@@ -10,6 +10,8 @@
 #include "VellixSim.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -58,6 +60,8 @@ private slots:
     void addressChangeKeepsTheDevice();
     void addressChangeWithItsDoorOnOfflineTellsTheOperator();
     void failingStoreChangesNothing();
+    void alarmOutputsShowWhatWasSaid_data();
+    void alarmOutputsShowWhatWasSaid();
 
 private:
     std::unique_ptr<ResourceSite> m_site;
@@ -377,6 +381,47 @@ void TestAddDeviceSave::failingStoreChangesNothing()
     QVERIFY(!m_site->bridge()->getDeviceByName(&device, "Hall"));
     QCOMPARE(m_site->bridge()->getMaxChannelId(), 1);
     QCOMPARE(m_site->bridge()->getMaxGroupId(), 0);
+}
+
+void TestAddDeviceSave::alarmOutputsShowWhatWasSaid_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("left empty") << QString() << 0;
+    QTest::newRow("typed 2") << QStringLiteral("2") << 2;
+}
+
+// The site's NVR answers its login with its inputs and no alarm outputs: the
+// form says so before and after the device is saved, and shows a count the
+// operator typed as typed.
+void TestAddDeviceSave::alarmOutputsShowWhatWasSaid()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    QJsonArray devices = BridgeFixture::siteDevices();
+    QJsonObject nvr = devices.at(0).toObject();
+    nvr.insert(QStringLiteral("alarmInputs"), 4);
+    nvr.insert(QStringLiteral("alarmOutputs"), 2);
+    devices.replace(0, nvr);
+    QCOMPARE(VellixSim_configure(BridgeFixture::siteJson(devices).constData()), 0);
+    openForAdding(*m_page);
+    fillForm(*m_page, "Hall", kSimDevices[0].address, kSimDevices[0].port, kSimDevices[0].password);
+    m_page->getDeviceMsgSlot();
+    m_site->simulator().settle();
+    QLineEdit *outputs = formEdit(*m_page, "alarmOutEdit");
+    QCOMPARE(formEdit(*m_page, "alarmInEdit")->text(), QStringLiteral("4"));
+    QCOMPARE(outputs->text(), QString());
+    QCOMPARE(outputs->placeholderText(), QStringLiteral("Not reported by the device"));
+    outputs->setText(typed);
+    m_page->saveSlot();
+    m_site->simulator().settle();
+    QCOMPARE(ResourceSite::select("Source.db", "select alarmInNum, alarmOutNum from DeviceTable where deviceId=1"),
+             (QList<QVariantList>{{4, stored}}));
+
+    openForModifying(*m_page, 1);
+    QCOMPARE(formEdit(*m_page, "alarmInEdit")->text(), QStringLiteral("4"));
+    QCOMPARE(outputs->text(), typed);
+    QCOMPARE(outputs->placeholderText(), QStringLiteral("Not reported by the device"));
 }
 
 QTEST_MAIN(TestAddDeviceSave)
