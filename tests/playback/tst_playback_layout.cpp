@@ -1,17 +1,23 @@
 // The playback page as the operator reads it, in English and in Chinese, in
 // the main window's default size and maximised: both search tabs show their
 // whole titles and texts, and the time line with its rows lies wholly inside
-// the page, down to the last row.
+// the page, down to the last row. Every word a grid window can show reads
+// whole inside the window, at every split of the grid.
 
 #include "players_fixture.h"
 #include "text_fit_fixture.h"
 
 #include "playback/PlaybackWidget.h"
+#include "playback/QueryRecordWidget.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/SingleScreen.h"
 #include "playback/WindowLogInfoWidget.h"
 #include "playback/YKTimeLineWidget.h"
 #include "widgets/WidgetSetup.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -27,6 +33,10 @@ namespace {
 // on a 1920 x 1080 screen: the window less its title bar.
 const QSize kDefaultArea(1024, 690);
 const QSize kMaximisedArea(1920, 990);
+// The playback work area in the main window of 1220 x 768 it opens with, and
+// in one of 1024 x 768: the window less its title bar.
+const QSize kOpeningArea(1220, 670);
+const QSize kSmallArea(1024, 670);
 
 } // namespace
 
@@ -37,6 +47,8 @@ private slots:
     void initTestCase();
     void pageShowsWholeTexts_data();
     void pageShowsWholeTexts();
+    void windowWordsReadWhole_data();
+    void windowWordsReadWhole();
 };
 
 void TestPlaybackLayout::initTestCase()
@@ -104,6 +116,80 @@ void TestPlaybackLayout::pageShowsWholeTexts()
     if (chinese)
         QCoreApplication::removeTranslator(&translator);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void TestPlaybackLayout::windowWordsReadWhole_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<int>("split");
+    for (const bool chinese : {false, true}) {
+        for (const QSize &area : {kOpeningArea, kSmallArea}) {
+            for (const int split : {1, 4, 6, 8, 9, 16})
+                QTest::addRow("%s, %d x %d, %d windows", chinese ? "zh_CN" : "en", area.width(), area.height(), split)
+                    << chinese << area << split;
+        }
+    }
+}
+
+// Each window of the grid shows each word it can show in turn: the word reads
+// whole in its label (wrapped where it needs to), the label lies inside its
+// window, and where only a shorter word fits, its tip holds the whole text.
+void TestPlaybackLayout::windowWordsReadWhole()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QSize, area);
+    QFETCH(int, split);
+    PlayersFixture fixture;
+    installFontSubstitutions();
+    QTranslator translator;
+    if (chinese) {
+        QVERIFY(TextFit::loadChinese(translator));
+        QCoreApplication::installTranslator(&translator);
+    }
+    auto cleanup = qScopeGuard([&] {
+        if (chinese)
+            QCoreApplication::removeTranslator(&translator);
+    });
+    QueryRecordWidget frame;
+    frame.setEmbeddedMode();
+    frame.resize(area);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    RealTimeMonitor *grid = frame.playbackWidget()->monitor();
+    grid->resetSplitWnd(split);
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->wndNum(), split);
+
+    QStringList faults;
+    int shortened = 0;
+    for (int kind = 1; kind <= 10; ++kind) {
+        const QString whole = SingleScreen::noticeTextOf(kind);
+        if (whole.isEmpty())
+            continue;
+        for (int index = 1; index <= split; ++index) {
+            SingleScreen *window = grid->singleScreen(index);
+            grid->showNoticeText(index, kind, true);
+            QLabel *label = window->noticeLabel();
+            QVERIFY(label->isVisible());
+            const QString where = QStringLiteral("window %1 (%2 x %3)").arg(index).arg(window->width()).arg(window->height());
+            for (const QString &cut : TextFit::cutTexts(label))
+                faults << where + QStringLiteral(": ") + cut;
+            if (!window->rect().contains(label->geometry()))
+                faults << where + QStringLiteral(": \"%1\" lies outside it").arg(label->text());
+            if (label->text() != whole) {
+                ++shortened;
+                if (label->text() != SingleScreen::noticeShortTextOf(kind) || label->toolTip() != whole)
+                    faults << where + QStringLiteral(": \"%1\" with the tip \"%2\" for \"%3\"")
+                                          .arg(label->text(), label->toolTip(), whole);
+            }
+            grid->showNoticeText(index, kind, false);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // Four windows of the grid the client opens with show every word whole.
+    if (area == kOpeningArea && split <= 4)
+        QCOMPARE(shortened, 0);
 }
 
 QTEST_MAIN(TestPlaybackLayout)
