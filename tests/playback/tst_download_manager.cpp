@@ -172,6 +172,8 @@ void TestDownloadManager::init()
 {
     GlobalDataCenter::release();
     m_fixture = std::make_unique<PlayersFixture>();
+    // The device list holds the recorder, so the operator can delete it there.
+    QVERIFY(m_fixture->storeRecorder());
     m_folder = m_fixture->dataFolder() + QStringLiteral("/down");
     QDir().mkpath(m_folder);
     ConfigFile(m_fixture->dataFolder()).write(QStringLiteral("FilePath/downfile"), m_folder);
@@ -518,7 +520,7 @@ void TestDownloadManager::lossNoticeCountsWhatStillWaits()
         if (road == QLatin1String("start all"))
             QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
         else
-            emit m_fixture->bridge()->signalDeleteDevice(1);
+            QVERIFY(m_fixture->deleteRecorderInDeviceList());
         QCOMPARE(m_window->noticeText(), QString());
         return;
     }
@@ -628,7 +630,7 @@ void TestDownloadManager::deletedDeviceLeavesNoRows()
     m_window->onSlotStartAll();
     QVERIFY(runUntil([&] { return QFile::exists(fileOf(a1)) && QFile::exists(fileOf(b1)); }));
     BridgeFixture::clearLog();
-    emit m_fixture->bridge()->signalDeleteDevice(1);
+    QVERIFY(m_fixture->deleteRecorderInDeviceList());
     QVERIFY(m_window->tasks().isEmpty());
     QCOMPARE(m_window->detailWidget()->table()->model()->rowCount(), 0);
     QVERIFY(!QFile::exists(fileOf(a1)));
@@ -765,7 +767,7 @@ void TestDownloadManager::cancelledUnstartedTaskKeepsTheFinishedFile()
     } else if (how == "all") {
         m_window->detailWidget()->cancelAllButton()->click();
     } else {
-        emit m_fixture->bridge()->signalDeleteDevice(1);
+        QVERIFY(m_fixture->deleteRecorderInDeviceList());
     }
     m_fixture->simulator().settle();
     QVERIFY(m_window->tasks().isEmpty());
