@@ -167,6 +167,8 @@ private:
     bool loseDevice();
     // Device 1 answers again and the client has logged in to it again.
     bool bringDeviceBack();
+    // What the running list says of the row's task.
+    QString stateText(int row) const;
 
     std::unique_ptr<PlayersFixture> m_fixture;
     std::unique_ptr<VideoDownloadWidget> m_window;
@@ -234,6 +236,12 @@ bool TestDownloadManager::bringDeviceBack()
     m_fixture->bridge()->reloginDevices();
     m_fixture->simulator().settle();
     return m_fixture->bridge()->getDeviceStatus(1) == 1;
+}
+
+QString TestDownloadManager::stateText(int row) const
+{
+    const QAbstractItemModel *rows = m_window->detailWidget()->table()->model();
+    return rows->index(row, 2).data(DownloadTaskModel::StateTextRole).toString();
 }
 
 void TestDownloadManager::click(PushButton *button)
@@ -455,8 +463,6 @@ void TestDownloadManager::startAllBringsPausedTasksBack()
     m_window->newDownloadTask(a1);
     m_window->newDownloadTask(a2);
     DownloadDetailWidget *rows = m_window->detailWidget();
-    QAbstractItemModel *model = rows->table()->model();
-    auto stateText = [model](int row) { return model->index(row, 2).data(DownloadTaskModel::StateTextRole).toString(); };
     rows->makeVisibleRowControls();
     click(rows->operatorOf(1)->startButton());
     QVERIFY(runUntil([&] { return m_window->tasks().at(1).progress > 20; }));
@@ -566,8 +572,6 @@ void TestDownloadManager::lossHoldsWhatWaitsBehind()
     m_window->newDownloadTask(a1);
     m_window->newDownloadTask(a2);
     DownloadDetailWidget *rows = m_window->detailWidget();
-    QAbstractItemModel *model = rows->table()->model();
-    auto stateText = [model](int row) { return model->index(row, 2).data(DownloadTaskModel::StateTextRole).toString(); };
     QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
     m_fixture->simulator().settle();
     QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 20; }));
@@ -936,8 +940,6 @@ void TestDownloadManager::rowsTellWhyTheyWait()
     TaskDownInfo a2 = task(1, 3600, 600);
     m_window->newDownloadTask(a1);
     m_window->newDownloadTask(a2);
-    QAbstractItemModel *rows = m_window->detailWidget()->table()->model();
-    auto stateText = [rows](int row) { return rows->index(row, 2).data(DownloadTaskModel::StateTextRole).toString(); };
     // Added, nothing runs them until the operator starts them.
     QCOMPARE(stateText(0), QStringLiteral("Waiting: press start"));
     QCOMPARE(stateText(1), QStringLiteral("Waiting: press start"));

@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -37,6 +36,29 @@ const QSize kMaximisedArea(1920, 990);
 // in one of 1024 x 768: the window less its title bar.
 const QSize kOpeningArea(1220, 670);
 const QSize kSmallArea(1024, 670);
+
+// The client's language for one case: English, or the shipped Chinese
+// translation until the case ends.
+class Language
+{
+public:
+    bool use(bool chinese)
+    {
+        if (!chinese)
+            return true;
+        m_installed = TextFit::loadChinese(m_translator) && QCoreApplication::installTranslator(&m_translator);
+        return m_installed;
+    }
+    ~Language()
+    {
+        if (m_installed)
+            QCoreApplication::removeTranslator(&m_translator);
+    }
+
+private:
+    QTranslator m_translator;
+    bool m_installed = false;
+};
 
 } // namespace
 
@@ -78,11 +100,8 @@ void TestPlaybackLayout::pageShowsWholeTexts()
     QFETCH(int, tab);
     PlayersFixture fixture;
     installFontSubstitutions();
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(TextFit::loadChinese(translator));
-        QCoreApplication::installTranslator(&translator);
-    }
+    Language language;
+    QVERIFY(language.use(chinese));
     PlaybackWidget page;
     page.resize(size);
     page.show();
@@ -113,8 +132,6 @@ void TestPlaybackLayout::pageShowsWholeTexts()
         if (namesBottom != contentBottom)
             cut << QStringLiteral("the last window name ends %1 px away from its row").arg(namesBottom - contentBottom);
     }
-    if (chinese)
-        QCoreApplication::removeTranslator(&translator);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
@@ -142,15 +159,8 @@ void TestPlaybackLayout::windowWordsReadWhole()
     QFETCH(int, split);
     PlayersFixture fixture;
     installFontSubstitutions();
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(TextFit::loadChinese(translator));
-        QCoreApplication::installTranslator(&translator);
-    }
-    auto cleanup = qScopeGuard([&] {
-        if (chinese)
-            QCoreApplication::removeTranslator(&translator);
-    });
+    Language language;
+    QVERIFY(language.use(chinese));
     QueryRecordWidget frame;
     frame.setEmbeddedMode();
     frame.resize(area);
