@@ -6,17 +6,16 @@
 
 #include "players_fixture.h"
 #include "text_fit_fixture.h"
+#include "WindowWords.h"
 
 #include "playback/PlaybackWidget.h"
 #include "playback/QueryRecordWidget.h"
 #include "videogrid/RealTimeMonitor.h"
-#include "videogrid/SingleScreen.h"
 #include "playback/WindowLogInfoWidget.h"
 #include "playback/YKTimeLineWidget.h"
 #include "widgets/WidgetSetup.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -171,35 +170,11 @@ void TestPlaybackLayout::windowWordsReadWhole()
     QCoreApplication::processEvents();
     QCOMPARE(grid->wndNum(), split);
 
-    QStringList faults;
-    int shortened = 0;
-    for (int kind = 1; kind <= 10; ++kind) {
-        const QString whole = SingleScreen::noticeTextOf(kind);
-        if (whole.isEmpty())
-            continue;
-        for (int index = 1; index <= split; ++index) {
-            SingleScreen *window = grid->singleScreen(index);
-            grid->showNoticeText(index, kind, true);
-            QLabel *label = window->noticeLabel();
-            QVERIFY(label->isVisible());
-            const QString where = QStringLiteral("window %1 (%2 x %3)").arg(index).arg(window->width()).arg(window->height());
-            for (const QString &cut : TextFit::cutTexts(label))
-                faults << where + QStringLiteral(": ") + cut;
-            if (!window->rect().contains(label->geometry()))
-                faults << where + QStringLiteral(": \"%1\" lies outside it").arg(label->text());
-            if (label->text() != whole) {
-                ++shortened;
-                if (label->text() != SingleScreen::noticeShortTextOf(kind) || label->toolTip() != whole)
-                    faults << where + QStringLiteral(": \"%1\" with the tip \"%2\" for \"%3\"")
-                                          .arg(label->text(), label->toolTip(), whole);
-            }
-            grid->showNoticeText(index, kind, false);
-        }
-    }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    const WindowWords words = windowWordsOf(grid);
+    QVERIFY2(words.faults.isEmpty(), qPrintable(words.faults.join(QLatin1Char('\n'))));
     // Four windows of the grid the client opens with show every word whole.
     if (area == kOpeningArea && split <= 4)
-        QCOMPARE(shortened, 0);
+        QCOMPARE(words.shortened, 0);
 }
 
 QTEST_MAIN(TestPlaybackLayout)
