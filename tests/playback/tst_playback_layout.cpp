@@ -138,24 +138,18 @@ void TestPlaybackLayout::windowWordsReadWhole_data()
 {
     QTest::addColumn<bool>("chinese");
     QTest::addColumn<QSize>("area");
-    QTest::addColumn<int>("split");
     for (const bool chinese : {false, true}) {
-        for (const QSize &area : {kOpeningArea, kSmallArea}) {
-            for (const int split : {1, 4, 6, 8, 9, 16})
-                QTest::addRow("%s, %d x %d, %d windows", chinese ? "zh_CN" : "en", area.width(), area.height(), split)
-                    << chinese << area << split;
-        }
+        for (const QSize &area : {kOpeningArea, kSmallArea})
+            QTest::addRow("%s, %d x %d", chinese ? "zh_CN" : "en", area.width(), area.height()) << chinese << area;
     }
 }
 
-// Each window of the grid shows each word it can show in turn: the word reads
-// whole in its label (wrapped where it needs to), the label lies inside its
-// window, and where only a shorter word fits, its tip holds the whole text.
+// The playback grid at each split: each window shows each word whole, and
+// the four windows of the grid the client opens with never need the shorter word.
 void TestPlaybackLayout::windowWordsReadWhole()
 {
     QFETCH(bool, chinese);
     QFETCH(QSize, area);
-    QFETCH(int, split);
     PlayersFixture fixture;
     installFontSubstitutions();
     Language language;
@@ -166,15 +160,18 @@ void TestPlaybackLayout::windowWordsReadWhole()
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     RealTimeMonitor *grid = frame.playbackWidget()->monitor();
-    grid->resetSplitWnd(split);
-    QCoreApplication::processEvents();
-    QCOMPARE(grid->wndNum(), split);
-
-    const WindowWords words = windowWordsOf(grid);
-    QVERIFY2(words.faults.isEmpty(), qPrintable(words.faults.join(QLatin1Char('\n'))));
-    // Four windows of the grid the client opens with show every word whole.
-    if (area == kOpeningArea && split <= 4)
-        QCOMPARE(words.shortened, 0);
+    QStringList faults;
+    for (const int split : {1, 4, 6, 8, 9, 16}) {
+        grid->resetSplitWnd(split);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->wndNum(), split);
+        const WindowWords words = windowWordsOf(grid);
+        for (const QString &fault : words.faults)
+            faults << QStringLiteral("%1 windows, %2").arg(split).arg(fault);
+        if (area == kOpeningArea && split <= 4 && words.shortened > 0)
+            faults << QStringLiteral("%1 windows: %2 words shortened").arg(split).arg(words.shortened);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestPlaybackLayout)
