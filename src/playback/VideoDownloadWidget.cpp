@@ -433,18 +433,27 @@ void VideoDownloadWidget::onSlotPauseDeviceTasks(int deviceId)
     const QList<int> running = m_tasks.runningOfDevice(id);
     if (running.isEmpty())
         return;
-    // Told of the device's loss, the operator is untold once they resume.
+    // The loss holds every download that was to run: those running, and those
+    // queued behind them on their channels, which would otherwise read as
+    // waiting for a start and yet run by themselves once the one above ends.
+    // All wait paused; told of the loss, the operator is untold once they resume.
     QSet<QString> paused;
     for (int index : running) {
-        paused.insert(DownloadTaskList::baseName(m_tasks.at(index).task));
+        const TaskDownInfo task = m_tasks.at(index).task;
+        paused.insert(DownloadTaskList::baseName(task));
         stopAt(index, DownloadTaskList::State::Paused);
+        for (int queued = m_tasks.nextQueuedOf(task.deviceId, task.channel); queued >= 0;
+             queued = m_tasks.nextQueuedOf(task.deviceId, task.channel)) {
+            paused.insert(DownloadTaskList::baseName(m_tasks.at(queued).task));
+            stopAt(queued, DownloadTaskList::State::Paused);
+        }
     }
     // Named as the device list names it.
     QString name = CCommon::hasInstance() ? CCommon::Instance()->getDeviceName(deviceId) : QString();
     if (name.isEmpty())
         name = id;
     tellOperator(tr("The device %1 is unavailable: %n downloads were paused, start them again later.", nullptr,
-                    running.size())
+                    paused.size())
                      .arg(name));
     m_pausedByLoss = paused;
     m_lostDevice = name;

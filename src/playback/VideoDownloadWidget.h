@@ -79,7 +79,8 @@ public slots:
     void onSlotStartAll();
     void onSlotCancelAll();
     void onSlotNotifyMessage(void *notice);
-    // The device went down or was changed: its downloads stop and wait as paused.
+    // The device went down or was changed: its running downloads stop, and
+    // they and those queued behind them on their channels wait as paused.
     void onSlotPauseDeviceTasks(int deviceId);
     // The device was deleted: its downloads and their partial files go.
     void onSlotHandleCancelTask(int deviceId);

@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -48,6 +49,28 @@ void styleNoticeLabel(QLabel *label)
 {
     label->setStyleSheet(
         QStringLiteral("QLabel{ background-color:#cccccc; color:#343434; font-size:18px; }"));
+}
+
+// Room between the notice's text and its edge, and between the notice and the window's.
+constexpr int kNoticeMargin = 4;
+constexpr int kNoticeInset = 4;
+
+// The size of a label showing the text wrapped in at most maxWidth, or an
+// empty size where a word of it is wider than that.
+QSize wrappedSize(const QFontMetrics &metrics, const QString &text, int maxWidth)
+{
+    const int room = maxWidth - 2 * kNoticeMargin;
+    if (room <= 0)
+        return QSize();
+    // Words of Chinese script break between any two characters; others only at spaces.
+    const QRegularExpression wide(QStringLiteral("[^\\x00-\\xff]"));
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!word.contains(wide) && metrics.horizontalAdvance(word) > room)
+            return QSize();
+    }
+    const int width = std::min(room, metrics.horizontalAdvance(text) + 1);
+    const int height = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
+    return QSize(width + 2 * kNoticeMargin, height + 2 * kNoticeMargin);
 }
 
 bool samePlay(const PLAYDATA &a, const PLAYDATA &b)
@@ -383,9 +406,9 @@ void SingleScreen::showNoticeText(int kind, bool show)
         return;
     QLabel *label = noticeLabel();
     label->setText(noticeTextOf(kind));
+    label->setToolTip(QString());
     if (show) {
-        label->adjustSize();
-        centreOverlays();
+        placeNotice();
         label->show();
         raiseAboveVideo(label);
     } else {
@@ -408,6 +431,51 @@ QString SingleScreen::noticeTextOf(int kind)
     case 10: return tr("The device's end could not be told from the cancelled search's: search again to be sure!");
     default: return QString();
     }
+}
+
+QString SingleScreen::noticeShortTextOf(int kind)
+{
+    switch (kind) {
+    case 1: return tr("No record!");
+    case 3: return tr("No answer!");
+    case 4:
+    case 5: return tr("Capture failed!");
+    case 6: return tr("Recording stopped!");
+    case 7: return tr("Incomplete!");
+    case 8: return tr("Offline!");
+    case 9: return tr("Connection ended!");
+    case 10: return tr("Unsure: search again!");
+    default: return QString();
+    }
+}
+
+void SingleScreen::placeNotice()
+{
+    // A notice emptied by a video that came needs no room.
+    if (!m_noticeLabel || m_noticeLabel->text().isEmpty())
+        return;
+    QLabel *label = m_noticeLabel;
+    label->ensurePolished();
+    const QFontMetrics metrics = label->fontMetrics();
+    const QSize room = size() - QSize(2 * kNoticeInset, 2 * kNoticeInset);
+    const QString whole = noticeTextOf(m_noticeKind);
+    const auto fits = [&room](const QSize &needed) {
+        return needed.isValid() && needed.width() <= room.width() && needed.height() <= room.height();
+    };
+    QString shown = whole;
+    QSize needed = wrappedSize(metrics, whole, room.width());
+    if (!fits(needed)) {
+        // Even wrapped the whole text does not fit: the shorter word shows,
+        // and the whole text is the label's tip.
+        shown = noticeShortTextOf(m_noticeKind);
+        needed = wrappedSize(metrics, shown, room.width());
+        if (!needed.isValid())
+            needed = QSize(room.width(), metrics.height() + 2 * kNoticeMargin);
+    }
+    label->setText(shown);
+    label->setToolTip(shown == whole ? QString() : whole);
+    label->resize(needed.boundedTo(QSize(std::max(room.width(), 1), std::max(room.height(), 1))));
+    label->move((width() - label->width()) / 2, (height() - label->height()) / 2);
 }
 
 void SingleScreen::showCaptureFlash(bool show)
@@ -501,6 +569,8 @@ QLabel *SingleScreen::noticeLabel()
         m_noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
         styleNoticeLabel(m_noticeLabel);
         m_noticeLabel->setAlignment(Qt::AlignCenter);
+        m_noticeLabel->setWordWrap(true);
+        m_noticeLabel->setMargin(kNoticeMargin);
         // Over the surface, which the library draws into: only a window of its
         // own shows above that picture.
         m_noticeLabel->setAttribute(Qt::WA_NativeWindow);
@@ -536,8 +606,7 @@ void SingleScreen::setVideoUpdatesEnabled(bool on)
 
 void SingleScreen::centreOverlays()
 {
-    if (m_noticeLabel)
-        m_noticeLabel->move((width() - m_noticeLabel->width()) / 2, (height() - m_noticeLabel->height()) / 2);
+    placeNotice();
     if (m_captureFlash)
         m_captureFlash->move((width() - m_captureFlash->width()) / 2, (height() - m_captureFlash->height()) / 2);
 }
@@ -551,8 +620,11 @@ void SingleScreen::resizeEvent(QResizeEvent *event)
 
 void SingleScreen::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange && m_noticeLabel && !noticeTextOf(m_noticeKind).isEmpty())
+    if (event->type() == QEvent::LanguageChange && m_noticeLabel && !m_noticeLabel->text().isEmpty()
+        && !noticeTextOf(m_noticeKind).isEmpty()) {
         m_noticeLabel->setText(noticeTextOf(m_noticeKind));
+        placeNotice();
+    }
     QWidget::changeEvent(event);
 }
 

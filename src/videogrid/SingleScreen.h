@@ -96,9 +96,15 @@ public:
     // capture refused or never answered, 6: a recording that ended because
     // its file could not be written, 7: a search answer shown in part, 8: an
     // offline device searched, 9: the connection a search's records came
-    // over ended; others: no text.
+    // over ended, 10: an end that could not be told from a cancelled
+    // search's; others: no text. The notice wraps within the window; where
+    // even wrapped it does not fit, a shorter word shows with the whole text
+    // as its tip.
     void showNoticeText(int kind, bool show);
     int noticeKind() const { return m_noticeKind; }
+    // The whole text of a notice kind, and the shorter word a small window shows.
+    static QString noticeTextOf(int kind);
+    static QString noticeShortTextOf(int kind);
     void showCaptureFlash(bool show);
     // A live capture went out: its reply is awaited that long; a refusal, or
     // no reply at all, is said on the window for a few seconds.
@@ -203,7 +209,8 @@ private:
     int m_fluxTicks = 0;
     IrRegularButton *m_captureFlash = nullptr;
     QList<PLAYDATA> m_streams;
-    static QString noticeTextOf(int kind);
+    // Sizes the notice to its text wrapped within the window and centres it.
+    void placeNotice();
     // Shows a failure notice for a while (unless another notice replaced it).
     void showFailureNotice(int kind, int shownMs);
 

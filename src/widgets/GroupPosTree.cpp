@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSet>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -243,8 +244,28 @@ void GroupPosTree::onSlotUpdateTreeStatus()
 {
     m_refillTimer.stop();
     m_stale = false;
-    if (m_builder)
-        m_builder->fillGroupChannelTree(this, true, true, m_checkable);
+    if (!m_builder)
+        return;
+    // The refill makes the items anew (a device renamed, a channel moved):
+    // what the operator ticked stays ticked wherever its item is made again.
+    const QList<QString> ticked = m_checkable ? checkedKeys() : QList<QString>();
+    m_builder->fillGroupChannelTree(this, true, true, m_checkable);
+    if (!ticked.isEmpty())
+        restoreTicks(QSet<QString>(ticked.begin(), ticked.end()));
+}
+
+void GroupPosTree::restoreTicks(const QSet<QString> &keys)
+{
+    QList<QTreeWidgetItem *> restored;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if (GroupCheckRules::isCheckable(*it) && keys.contains(keyOf(*it))) {
+            (*it)->setCheckState(0, Qt::Checked);
+            restored.append(*it);
+        }
+    }
+    // A ticked group that gained an item since shows it is ticked in part.
+    for (QTreeWidgetItem *item : qAsConst(restored))
+        GroupCheckRules::updateAncestors(item);
 }
 
 void GroupPosTree::onSlotOfflineDevice(int devId)

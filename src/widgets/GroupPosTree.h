@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -75,6 +76,8 @@ protected:
 
 private:
     void refillIfShown();
+    // Ticks again the items of these keys, after a refill.
+    void restoreTicks(const QSet<QString> &keys);
 
     GroupTreeBuilder *m_builder = nullptr;
     bool m_checkable = false;

@@ -3,9 +3,11 @@
 // and button of the video and PTZ pages shows its whole text and nothing sticks
 // out of the panel; the selected row of both trees reads in every skin; the
 // "Add view" dialog opens in the middle of the screen, not in its corner.
+// Every word a window of the grid can show reads whole at every split.
 
 #include "live_fixture.h"
 #include "text_fit_fixture.h"
+#include "WindowWords.h"
 
 #include "core/CCommon.h"
 #include "core/TreeItemKey.h"
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSlider>
 #include <QSvgRenderer>
@@ -48,6 +51,10 @@ namespace {
 // on a 1920 x 1080 screen: the window less its title bar.
 const QSize kDefaultArea(1024, 690);
 const QSize kMaximisedArea(1920, 990);
+// The work area in the main window of 1220 x 768 the client opens with, and in
+// one of 1024 x 768.
+const QSize kOpeningArea(1220, 670);
+const QSize kSmallArea(1024, 670);
 
 QTreeWidgetItem *channelItemOfDevice1(QTreeWidget *tree, int channelId)
 {
@@ -76,6 +83,8 @@ private slots:
     void addViewReadsInEverySkin();
     void lensPicturesShowWhole_data();
     void lensPicturesShowWhole();
+    void windowWordsReadWhole_data();
+    void windowWordsReadWhole();
 
 private:
     // One area per language (the panel's tab texts are translated as it is built).
@@ -346,6 +355,34 @@ void TestMonitorLayout::lensPicturesShowWhole()
                                                         .arg(best)
                                                         .arg(opaque)
                                                         .arg(shown.height())));
+}
+
+void TestMonitorLayout::windowWordsReadWhole_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QSize>("size");
+    for (const bool chinese : {false, true}) {
+        for (const QSize &size : {kOpeningArea, kSmallArea})
+            QTest::addRow("%s, %d x %d", chinese ? "zh_CN" : "en", size.width(), size.height()) << chinese << size;
+    }
+}
+
+// The live grid at each split: each window shows each word whole.
+void TestMonitorLayout::windowWordsReadWhole()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QSize, size);
+    RealMonitorWidget &area = areaIn(chinese, size);
+    auto fourAgain = qScopeGuard([&area] { area.splitScreen(4); });
+    QStringList faults;
+    for (const int split : {1, 4, 6, 8, 9, 16}) {
+        area.splitScreen(split);
+        QCoreApplication::processEvents();
+        QCOMPARE(area.grid()->wndNum(), split);
+        for (const QString &fault : windowWordsOf(area.grid()).faults)
+            faults << QStringLiteral("%1 windows, %2").arg(split).arg(fault);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestMonitorLayout)

@@ -1,8 +1,12 @@
 #include "players_fixture.h"
 
 #include "TestDataFolder.h"
+#include "db/PlanViewDatabase.h"
+#include "db/PresetPointDatabase.h"
+#include "db/SourceDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "playback/DownloadFinishedWidget.h"
+#include "resource/HasManageDeviceWidget.h"
 #include "widgets/WidgetSetup.h"
 #include "widgets/YMessageBox.h"
 
@@ -29,6 +33,44 @@ PlayersFixture::~PlayersFixture()
     m_bridge.destroy();
     // The store keeps the data folder it was opened in; the next test has its own.
     SqlNlogDatabase::release();
+}
+
+bool PlayersFixture::storeRecorder()
+{
+    SourceDatabase source;
+    DEVICE recorder;
+    if (!bridge()->getDevice(&recorder, 1))
+        return false;
+    // As a device added in the list: it says how many channels it has.
+    QList<CHANNEL> channels;
+    bridge()->getChannelsOfDevice(channels, 1);
+    if (recorder.vedioInNum != channels.size()) {
+        recorder.vedioInNum = channels.size();
+        bridge()->modifyDevice(1, recorder);
+    }
+    if (!source.connectSqlite() || !source.createTable() || !source.addDevice(recorder))
+        return false;
+    source.disconnectSqlite();
+    PlanViewDatabase plans;
+    if (!plans.connectSqlite() || !plans.createTable())
+        return false;
+    plans.disconnectSqlite();
+    PresetPointDatabase presets;
+    if (!presets.connectSqlite() || !presets.createTable())
+        return false;
+    presets.disconnectSqlite();
+    return true;
+}
+
+bool PlayersFixture::deleteRecorderInDeviceList()
+{
+    HasManageDeviceWidget devices;
+    devices.setDeviceType(1);
+    devices.fillTable();
+    BoxAnswerer answerer(QStringLiteral("Yes"));
+    devices.deleteDeviceSlot(1);
+    DEVICE gone;
+    return !bridge()->getDevice(&gone, 1);
 }
 
 QString PlayersFixture::dataFolder() const

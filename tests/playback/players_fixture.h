@@ -32,6 +32,10 @@ public:
     QString recordFile(const QString &folder, int channel, int seconds);
     // Moves the simulated clock and delivers what became due.
     void advance(int64_t ms);
+    // The stores hold device 1 as the device list has it.
+    bool storeRecorder();
+    // The operator deletes device 1 (stored) in the device list, by its row's Delete, and says Yes.
+    bool deleteRecorderInDeviceList();
 
     static VellixSimWindowInfo windowInfo(int handle);
     // What the simulator draws into the window at the given size.

@@ -4,6 +4,7 @@
 #include "playback/DownloadDetailWidget.h"
 #include "playback/DownloadFinishedWidget.h"
 #include "playback/VideoDownloadWidget.h"
+#include "resource/AddDevicePage.h"
 #include "widgets/EndingQuestion.h"
 #include "EnterOnBoxes.h"
 #include "players_fixture.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QScopeGuard>
@@ -129,6 +132,8 @@ private slots:
     void startAllBringsPausedTasksBack();
     void lossNoticeCountsWhatStillWaits_data();
     void lossNoticeCountsWhatStillWaits();
+    void lossHoldsWhatWaitsBehind_data();
+    void lossHoldsWhatWaitsBehind();
     void overallBarKeepsWhatPausedDownloadsReached_data();
     void overallBarKeepsWhatPausedDownloadsReached();
     void startOfOfflineDevicePostsNothing();
@@ -162,6 +167,8 @@ private:
     bool loseDevice();
     // Device 1 answers again and the client has logged in to it again.
     bool bringDeviceBack();
+    // What the running list says of the row's task.
+    QString stateText(int row) const;
 
     std::unique_ptr<PlayersFixture> m_fixture;
     std::unique_ptr<VideoDownloadWidget> m_window;
@@ -172,6 +179,8 @@ void TestDownloadManager::init()
 {
     GlobalDataCenter::release();
     m_fixture = std::make_unique<PlayersFixture>();
+    // The device list holds the recorder, so the operator can delete it there.
+    QVERIFY(m_fixture->storeRecorder());
     m_folder = m_fixture->dataFolder() + QStringLiteral("/down");
     QDir().mkpath(m_folder);
     ConfigFile(m_fixture->dataFolder()).write(QStringLiteral("FilePath/downfile"), m_folder);
@@ -227,6 +236,12 @@ bool TestDownloadManager::bringDeviceBack()
     m_fixture->bridge()->reloginDevices();
     m_fixture->simulator().settle();
     return m_fixture->bridge()->getDeviceStatus(1) == 1;
+}
+
+QString TestDownloadManager::stateText(int row) const
+{
+    const QAbstractItemModel *rows = m_window->detailWidget()->table()->model();
+    return rows->index(row, 2).data(DownloadTaskModel::StateTextRole).toString();
 }
 
 void TestDownloadManager::click(PushButton *button)
@@ -436,8 +451,9 @@ void TestDownloadManager::startAllBringsPausedTasksBack_data()
 }
 
 // The second task of a channel runs and is paused (by its row or the device's
-// loss) while the first waits above it. Start all brings it back behind the
-// channel's download, the loss's notice goes once it runs again, and both end.
+// loss) while the first waits above it. The row's pause hands the channel to
+// the first; the loss holds the first too. Start all brings them back, one
+// behind the other, the loss's notice goes once all run again, and both end.
 void TestDownloadManager::startAllBringsPausedTasksBack()
 {
     QFETCH(bool, deviceLost);
@@ -447,15 +463,14 @@ void TestDownloadManager::startAllBringsPausedTasksBack()
     m_window->newDownloadTask(a1);
     m_window->newDownloadTask(a2);
     DownloadDetailWidget *rows = m_window->detailWidget();
-    QAbstractItemModel *model = rows->table()->model();
-    auto stateText = [model](int row) { return model->index(row, 2).data(DownloadTaskModel::StateTextRole).toString(); };
     rows->makeVisibleRowControls();
     click(rows->operatorOf(1)->startButton());
     QVERIFY(runUntil([&] { return m_window->tasks().at(1).progress > 20; }));
     if (deviceLost) {
         QVERIFY(loseDevice());
-        QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 1 download was paused, "
-                                                        "start it again later."));
+        QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 2 downloads were paused, "
+                                                        "start them again later."));
+        QCOMPARE(stateText(0), QStringLiteral("Paused"));
         QVERIFY(bringDeviceBack());
     } else {
         rows->makeVisibleRowControls();
@@ -471,12 +486,16 @@ void TestDownloadManager::startAllBringsPausedTasksBack()
         m_fixture->simulator().settle();
         QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Running);
         QCOMPARE(stateText(1), QStringLiteral("Queued behind the channel's download"));
+        QCOMPARE(m_window->noticeText(), QString());
     } else {
         rows->makeVisibleRowControls();
         click(rows->operatorOf(1)->startButton());
         QCOMPARE(m_window->tasks().at(1).state, DownloadTaskList::State::Running);
+        // The first waits paused, as the notice still says.
+        QCOMPARE(stateText(0), QStringLiteral("Paused"));
+        QCOMPARE(m_window->noticeText(),
+                 QStringLiteral("1 download of the device device 1 is still paused: start it again."));
     }
-    QCOMPARE(m_window->noticeText(), QString());
     QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
     QVERIFY(runUntil([&] { return finished.size() == (startAll ? 2 : 1); }, 400));
     QCOMPARE(downloadRows().size(), startAll ? 2 : 1);
@@ -518,7 +537,7 @@ void TestDownloadManager::lossNoticeCountsWhatStillWaits()
         if (road == QLatin1String("start all"))
             QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
         else
-            emit m_fixture->bridge()->signalDeleteDevice(1);
+            QVERIFY(m_fixture->deleteRecorderInDeviceList());
         QCOMPARE(m_window->noticeText(), QString());
         return;
     }
@@ -532,6 +551,74 @@ void TestDownloadManager::lossNoticeCountsWhatStillWaits()
     click(rows->operatorOf(last)->startButton());
     QCOMPARE(m_window->tasks().at(last).state, DownloadTaskList::State::Running);
     QCOMPARE(m_window->noticeText(), QString());
+}
+
+void TestDownloadManager::lossHoldsWhatWaitsBehind_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("device lost") << "lost";
+    QTest::newRow("device saved in its dialog") << "saved";
+}
+
+// One download runs and a second waits behind it on its channel when the
+// device goes or is saved anew: both are held, both read paused, and the
+// notice counts both. The second runs when the operator starts it, as it says,
+// not by itself once the first has ended.
+void TestDownloadManager::lossHoldsWhatWaitsBehind()
+{
+    QFETCH(QString, road);
+    TaskDownInfo a1 = task(1, 7200, 1200);
+    TaskDownInfo a2 = task(1, 3600, 600);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(a2);
+    DownloadDetailWidget *rows = m_window->detailWidget();
+    QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
+    m_fixture->simulator().settle();
+    QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 20; }));
+    QCOMPARE(stateText(1), QStringLiteral("Queued behind the channel's download"));
+
+    if (road == QLatin1String("lost")) {
+        QVERIFY(loseDevice());
+    } else {
+        AddDevicePage form;
+        form.setDeviceStyle(1);
+        form.setMode(AddDevicePage::Modifying);
+        form.setModifyDeviceId(1);
+        form.loadDevice(1);
+        form.show();
+        auto *name = form.findChild<QLineEdit *>(QStringLiteral("nameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("NVR-A"));
+        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+        QVERIFY(runUntil([&form] { return !form.isVisible(); }));
+    }
+    const QString device = m_fixture->bridge()->getDeviceName(1);
+    QCOMPARE(m_window->noticeText(),
+             QStringLiteral("The device %1 is unavailable: 2 downloads were paused, start them again later.").arg(device));
+    QCOMPARE(stateText(0), QStringLiteral("Paused"));
+    QCOMPARE(stateText(1), QStringLiteral("Paused"));
+    if (road == QLatin1String("lost"))
+        QVERIFY(bringDeviceBack());
+
+    rows->makeVisibleRowControls();
+    click(rows->operatorOf(0)->startButton());
+    QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Running);
+    QCOMPARE(m_window->noticeText(),
+             QStringLiteral("1 download of the device %1 is still paused: start it again.").arg(device));
+    QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
+    QVERIFY(runUntil([&] { return finished.size() == 1; }, 400));
+    m_fixture->advance(2000);
+    QCOMPARE(m_window->tasks().count(), 1);
+    QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Paused);
+    QCOMPARE(stateText(0), QStringLiteral("Paused"));
+
+    rows->makeVisibleRowControls();
+    click(rows->operatorOf(0)->startButton());
+    QCOMPARE(m_window->noticeText(), QString());
+    QVERIFY(runUntil([&] { return finished.size() == 2; }, 400));
+    QCOMPARE(downloadRows().size(), 2);
 }
 
 void TestDownloadManager::overallBarKeepsWhatPausedDownloadsReached_data()
@@ -628,7 +715,7 @@ void TestDownloadManager::deletedDeviceLeavesNoRows()
     m_window->onSlotStartAll();
     QVERIFY(runUntil([&] { return QFile::exists(fileOf(a1)) && QFile::exists(fileOf(b1)); }));
     BridgeFixture::clearLog();
-    emit m_fixture->bridge()->signalDeleteDevice(1);
+    QVERIFY(m_fixture->deleteRecorderInDeviceList());
     QVERIFY(m_window->tasks().isEmpty());
     QCOMPARE(m_window->detailWidget()->table()->model()->rowCount(), 0);
     QVERIFY(!QFile::exists(fileOf(a1)));
@@ -765,7 +852,7 @@ void TestDownloadManager::cancelledUnstartedTaskKeepsTheFinishedFile()
     } else if (how == "all") {
         m_window->detailWidget()->cancelAllButton()->click();
     } else {
-        emit m_fixture->bridge()->signalDeleteDevice(1);
+        QVERIFY(m_fixture->deleteRecorderInDeviceList());
     }
     m_fixture->simulator().settle();
     QVERIFY(m_window->tasks().isEmpty());
@@ -853,8 +940,6 @@ void TestDownloadManager::rowsTellWhyTheyWait()
     TaskDownInfo a2 = task(1, 3600, 600);
     m_window->newDownloadTask(a1);
     m_window->newDownloadTask(a2);
-    QAbstractItemModel *rows = m_window->detailWidget()->table()->model();
-    auto stateText = [rows](int row) { return rows->index(row, 2).data(DownloadTaskModel::StateTextRole).toString(); };
     // Added, nothing runs them until the operator starts them.
     QCOMPARE(stateText(0), QStringLiteral("Waiting: press start"));
     QCOMPARE(stateText(1), QStringLiteral("Waiting: press start"));

@@ -1,12 +1,16 @@
 // The playback page as the operator reads it, in English and in Chinese, in
 // the main window's default size and maximised: both search tabs show their
 // whole titles and texts, and the time line with its rows lies wholly inside
-// the page, down to the last row.
+// the page, down to the last row. Every word a grid window can show reads
+// whole inside the window, at every split of the grid.
 
 #include "players_fixture.h"
 #include "text_fit_fixture.h"
+#include "WindowWords.h"
 
 #include "playback/PlaybackWidget.h"
+#include "playback/QueryRecordWidget.h"
+#include "videogrid/RealTimeMonitor.h"
 #include "playback/WindowLogInfoWidget.h"
 #include "playback/YKTimeLineWidget.h"
 #include "widgets/WidgetSetup.h"
@@ -27,6 +31,33 @@ namespace {
 // on a 1920 x 1080 screen: the window less its title bar.
 const QSize kDefaultArea(1024, 690);
 const QSize kMaximisedArea(1920, 990);
+// The playback work area in the main window of 1220 x 768 it opens with, and
+// in one of 1024 x 768: the window less its title bar.
+const QSize kOpeningArea(1220, 670);
+const QSize kSmallArea(1024, 670);
+
+// The client's language for one case: English, or the shipped Chinese
+// translation until the case ends.
+class Language
+{
+public:
+    bool use(bool chinese)
+    {
+        if (!chinese)
+            return true;
+        m_installed = TextFit::loadChinese(m_translator) && QCoreApplication::installTranslator(&m_translator);
+        return m_installed;
+    }
+    ~Language()
+    {
+        if (m_installed)
+            QCoreApplication::removeTranslator(&m_translator);
+    }
+
+private:
+    QTranslator m_translator;
+    bool m_installed = false;
+};
 
 } // namespace
 
@@ -37,6 +68,8 @@ private slots:
     void initTestCase();
     void pageShowsWholeTexts_data();
     void pageShowsWholeTexts();
+    void windowWordsReadWhole_data();
+    void windowWordsReadWhole();
 };
 
 void TestPlaybackLayout::initTestCase()
@@ -66,11 +99,8 @@ void TestPlaybackLayout::pageShowsWholeTexts()
     QFETCH(int, tab);
     PlayersFixture fixture;
     installFontSubstitutions();
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(TextFit::loadChinese(translator));
-        QCoreApplication::installTranslator(&translator);
-    }
+    Language language;
+    QVERIFY(language.use(chinese));
     PlaybackWidget page;
     page.resize(size);
     page.show();
@@ -101,9 +131,47 @@ void TestPlaybackLayout::pageShowsWholeTexts()
         if (namesBottom != contentBottom)
             cut << QStringLiteral("the last window name ends %1 px away from its row").arg(namesBottom - contentBottom);
     }
-    if (chinese)
-        QCoreApplication::removeTranslator(&translator);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void TestPlaybackLayout::windowWordsReadWhole_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QSize>("area");
+    for (const bool chinese : {false, true}) {
+        for (const QSize &area : {kOpeningArea, kSmallArea})
+            QTest::addRow("%s, %d x %d", chinese ? "zh_CN" : "en", area.width(), area.height()) << chinese << area;
+    }
+}
+
+// The playback grid at each split: each window shows each word whole, and
+// the four windows of the grid the client opens with never need the shorter word.
+void TestPlaybackLayout::windowWordsReadWhole()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QSize, area);
+    PlayersFixture fixture;
+    installFontSubstitutions();
+    Language language;
+    QVERIFY(language.use(chinese));
+    QueryRecordWidget frame;
+    frame.setEmbeddedMode();
+    frame.resize(area);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    RealTimeMonitor *grid = frame.playbackWidget()->monitor();
+    QStringList faults;
+    for (const int split : {1, 4, 6, 8, 9, 16}) {
+        grid->resetSplitWnd(split);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->wndNum(), split);
+        const WindowWords words = windowWordsOf(grid);
+        for (const QString &fault : words.faults)
+            faults << QStringLiteral("%1 windows, %2").arg(split).arg(fault);
+        if (area == kOpeningArea && split <= 4 && words.shortened > 0)
+            faults << QStringLiteral("%1 windows: %2 words shortened").arg(split).arg(words.shortened);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestPlaybackLayout)

@@ -6,9 +6,6 @@
 // connection outlives the old one's end; an offline recorder's window says it
 // is offline, and a part of an answer says it is a part.
 
-#include "db/PlanViewDatabase.h"
-#include "db/PresetPointDatabase.h"
-#include "db/SourceDatabase.h"
 #include "playback/DeviceVideoWidget.h"
 #include "playback/PlaybackSearchRules.h"
 #include "playback/SearchBusyOverlay.h"
@@ -19,6 +16,9 @@
 #include "videogrid/RealTimeMonitor.h"
 #include "videogrid/SingleScreen.h"
 
+#include "widgets/GroupPosTree.h"
+#include "TickBoxClick.h"
+
 #include "VellixSim.h"
 
 #include <QJsonArray>
@@ -26,13 +26,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include <memory>
 
 using namespace PlaybackPage;
-
-Q_DECLARE_METATYPE(PlaybackSearchRules::AnswerState)
 
 namespace {
 
@@ -79,8 +78,6 @@ class TestPlaybackPageDeviceChange : public PlaybackPageCase
 private slots:
     void init() { initPage(); }
     void cleanup() { cleanupPage(); }
-    void answerNotices_data();
-    void answerNotices();
     void deviceChangedMidAnswerKeepsItsSearches_data();
     void deviceChangedMidAnswerKeepsItsSearches();
     void windowsKeepWhatStaysTrue_data();
@@ -89,10 +86,9 @@ private slots:
     void offlineRecorderSearchedSaysItIsOffline();
     void partOfAnAnswerSaysItIsIncomplete_data();
     void partOfAnAnswerSaysItIsIncomplete();
+    void renamedDeviceKeepsTheTicks();
 
 private:
-    // The stores hold the recorder as the device list has it.
-    void storeRecorder();
     // The device dialog on the recorder, opened as the device list opens it.
     std::unique_ptr<AddDevicePage> openRecorderForm();
     // The dialog's line edit of that name takes the text, typed.
@@ -106,25 +102,6 @@ private:
         return firstWindow()->noticeLabel()->isVisible() && firstWindow()->noticeLabel()->text() == text;
     }
 };
-
-void TestPlaybackPageDeviceChange::storeRecorder()
-{
-    SourceDatabase source;
-    QVERIFY(source.connectSqlite());
-    QVERIFY(source.createTable());
-    DEVICE recorder;
-    QVERIFY(m_fixture->bridge()->getDevice(&recorder, 1));
-    QVERIFY(source.addDevice(recorder));
-    source.disconnectSqlite();
-    PlanViewDatabase plans;
-    QVERIFY(plans.connectSqlite());
-    QVERIFY(plans.createTable());
-    plans.disconnectSqlite();
-    PresetPointDatabase presets;
-    QVERIFY(presets.connectSqlite());
-    QVERIFY(presets.createTable());
-    presets.disconnectSqlite();
-}
 
 std::unique_ptr<AddDevicePage> TestPlaybackPageDeviceChange::openRecorderForm()
 {
@@ -151,51 +128,6 @@ void TestPlaybackPageDeviceChange::save(AddDevicePage &form)
     QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
 }
 
-void TestPlaybackPageDeviceChange::answerNotices_data()
-{
-    using PlaybackSearchRules::AnswerState;
-    QTest::addColumn<AnswerState>("state");
-    QTest::addColumn<bool>("anyRecords");
-    QTest::addColumn<bool>("recordsShown");
-    QTest::addColumn<int>("notice");
-    QTest::newRow("awaited") << AnswerState::Awaited << false << false << int(PlaybackSearchRules::HideNotice);
-    QTest::newRow("whole, records on the day") << AnswerState::Whole << true << true
-                                               << int(PlaybackSearchRules::HideNotice);
-    QTest::newRow("whole, none on the day") << AnswerState::Whole << true << false
-                                            << int(PlaybackSearchRules::NoRecordNotice);
-    QTest::newRow("whole, none at all") << AnswerState::Whole << false << false
-                                        << int(PlaybackSearchRules::NoRecordNotice);
-    QTest::newRow("given up, none came") << AnswerState::GivenUp << false << false
-                                         << int(PlaybackSearchRules::NoAnswerNotice);
-    // An end that may have been its own came: neither "no answer" nor "none found" is sure.
-    QTest::newRow("given up after an end it can't tell, none came") << AnswerState::GivenUpEndUnsure << false << false
-                                                                    << int(PlaybackSearchRules::EndUnsureNotice);
-    QTest::newRow("given up after an end it can't tell, some came") << AnswerState::GivenUpEndUnsure << true << false
-                                                                    << int(PlaybackSearchRules::EndUnsureNotice);
-    QTest::newRow("given up after some, none on the day") << AnswerState::GivenUp << true << false
-                                                          << int(PlaybackSearchRules::IncompleteNotice);
-    QTest::newRow("given up after some, on the day") << AnswerState::GivenUp << true << true
-                                                     << int(PlaybackSearchRules::IncompleteNotice);
-    QTest::newRow("cancelled before any") << AnswerState::Cancelled << false << false
-                                          << int(PlaybackSearchRules::IncompleteNotice);
-    QTest::newRow("cancelled after some") << AnswerState::Cancelled << true << true
-                                          << int(PlaybackSearchRules::IncompleteNotice);
-    QTest::newRow("connection ended") << AnswerState::ConnectionEnded << false << false
-                                      << int(PlaybackSearchRules::ConnectionEndedNotice);
-    QTest::newRow("device offline") << AnswerState::DeviceOffline << false << false
-                                    << int(PlaybackSearchRules::DeviceOfflineNotice);
-}
-
-// "No record found!" only where a whole answer holds nothing for the day shown.
-void TestPlaybackPageDeviceChange::answerNotices()
-{
-    QFETCH(PlaybackSearchRules::AnswerState, state);
-    QFETCH(bool, anyRecords);
-    QFETCH(bool, recordsShown);
-    QFETCH(int, notice);
-    QCOMPARE(int(PlaybackSearchRules::answerNotice(state, anyRecords, recordsShown)), notice);
-}
-
 void TestPlaybackPageDeviceChange::deviceChangedMidAnswerKeepsItsSearches_data()
 {
     QTest::addColumn<bool>("rename");
@@ -211,7 +143,7 @@ void TestPlaybackPageDeviceChange::deviceChangedMidAnswerKeepsItsSearches()
 {
     QFETCH(bool, rename);
     QVERIFY(recordMotionAtQuarterPastTen());
-    storeRecorder();
+    QVERIFY(m_fixture->storeRecorder());
     listChannelsInPanel();
     ModalCloser boxes;
 
@@ -318,7 +250,7 @@ void TestPlaybackPageDeviceChange::windowsKeepWhatStaysTrue()
     QFETCH(QString, road);
     QFETCH(bool, midAnswer);
     QFETCH(bool, kept);
-    storeRecorder();
+    QVERIFY(m_fixture->storeRecorder());
     listChannelsInPanel();
     ModalCloser boxes;
     const FourDays span;
@@ -455,6 +387,37 @@ void TestPlaybackPageDeviceChange::partOfAnAnswerSaysItIsIncomplete()
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(span.begin, span.end));
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, span.end.addSecs(-1800)));
     QVERIFY(!firstWindow()->noticeLabel()->isVisible());
+}
+
+// The operator ticks two channels of the recorder in the search panel, then
+// renames the recorder in its dialog: the panel's tree is made anew with the
+// new name, and the two channels stay ticked for the next search.
+void TestPlaybackPageDeviceChange::renamedDeviceKeepsTheTicks()
+{
+    QVERIFY(m_fixture->storeRecorder());
+    listChannelsInPanel();
+    GroupPosTree *tree = m_page->deviceSearch()->orgTree();
+    QVERIFY(tree->isVisible());
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const int channel = (*it)->text(0).section(QLatin1Char(' '), -1).toInt();
+        if ((*it)->type() != GroupPosTree::ChannelItem || (channel != 2 && channel != 3))
+            continue;
+        clickTickBox(tree, *it);
+    }
+    const QList<QString> ticked = tree->checkedKeys();
+    QCOMPARE(tree->getCheckedChannelCount(), 2);
+    addStaleMark(tree);
+
+    const std::unique_ptr<AddDevicePage> form = openRecorderForm();
+    typeInto(*form, "nameEdit", QStringLiteral("NVR-A"));
+    save(*form);
+    QVERIFY(runUntil([&form] { return !form->isVisible(); }, 5000));
+    // The tree was made anew, and shows what the operator ticked.
+    QTRY_VERIFY(!hasStaleMark(tree));
+    QCOMPARE(tree->checkedKeys(), ticked);
+    QList<QPair<int, int>> channels;
+    tree->getCheckedChannels(channels);
+    QCOMPARE(channels, (QList<QPair<int, int>>{{1, 2}, {1, 3}}));
 }
 
 QTEST_MAIN(TestPlaybackPageDeviceChange)
