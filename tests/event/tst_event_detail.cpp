@@ -927,10 +927,14 @@ void EventDetailTest::startSweepsWhatNoSaveOwns()
 
 void EventDetailTest::aSaveRunsBesideAnotherOne_data()
 {
+    QTest::addColumn<bool>("inFolder"); // the part in a save's folder, or beside the lock as earlier clients keep it
     QTest::addColumn<QString>("holder");
-    QTest::newRow("another client of this computer") << "running";
-    QTest::newRow("a client of another computer") << "other computer";
-    QTest::newRow("a lock that names no holder") << "unnamed";
+    QTest::newRow("another client of this computer") << true << "running";
+    QTest::newRow("a client of another computer") << true << "other computer";
+    QTest::newRow("a lock that names no holder") << true << "unnamed";
+    QTest::newRow("an earlier client of this computer") << false << "running";
+    QTest::newRow("an earlier client of another computer") << false << "other computer";
+    QTest::newRow("an earlier lock that names no holder") << false << "unnamed";
 }
 
 // Another save of the same minute is under way in the staging folder, or a
@@ -938,14 +942,16 @@ void EventDetailTest::aSaveRunsBesideAnotherOne_data()
 // that part as it is.
 void EventDetailTest::aSaveRunsBesideAnotherOne()
 {
+    QFETCH(bool, inFolder);
     QFETCH(QString, holder);
     show(eventRow(5, 2));
     const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
     const QString name = StagedDownload::fileName(targetOf(alarm - 60, alarm + 60));
     const QDir staging(stagingFolder());
-    const QString part = staging.filePath(QStringLiteral("other/") + name);
+    const QString save = inFolder ? QStringLiteral("other") : name;
+    const QString part = staging.filePath(inFolder ? save + QLatin1Char('/') + name : name);
     QVERIFY(writePart(part));
-    const QString lockPath = staging.filePath(QStringLiteral("other.lock"));
+    const QString lockPath = staging.filePath(save + QStringLiteral(".lock"));
     QLockFile running(lockPath);
     running.setStaleLockTime(0);
     if (holder == QLatin1String("running"))
@@ -961,7 +967,7 @@ void EventDetailTest::aSaveRunsBesideAnotherOne()
     QCOMPARE(m_messages, QStringList());
     QCOMPARE(recordedSecondsOf(QDir(videoFolder()).filePath(name)).size(), 121);
     QCOMPARE(contentsOf(part), QByteArray("part"));
-    QCOMPARE(staged(), (QStringList{QStringLiteral("other"), QStringLiteral("other.lock")}));
+    QCOMPARE(staged(), (QStringList{save, save + QStringLiteral(".lock")}));
 }
 
 void EventDetailTest::watchdogCountsStallsInARow_data()
