@@ -211,6 +211,18 @@ private:
     QString stagingFolder() const { return StagedDownload::stagingFolderOf(videoFolder()); }
     // What the staging folder holds, files and folders.
     QStringList staged() const;
+    struct LeftSave
+    {
+        QString save;                       // its folder, or its part where earlier clients kept it beside the lock
+        QString part;                       // the part's path
+        std::unique_ptr<QLockFile> running; // held while this test plays its holder
+    };
+    // A save of the named file as its holder left it in the staging folder: the
+    // part in a folder of its own, or beside its lock as earlier clients kept
+    // it, and a lock of a process gone from this computer ("gone"), of this
+    // test ("running"), of another computer, one that names no holder
+    // ("unnamed"), or none. An empty part path when it could not be made.
+    LeftSave leaveSave(const QString &name, bool inFolder, const QString &holder) const;
 
     std::unique_ptr<PlayersFixture> m_fixture;
     std::unique_ptr<EventDetailWidget> m_panel;
@@ -245,6 +257,30 @@ QString EventDetailTest::videoFolder() const
 QStringList EventDetailTest::staged() const
 {
     return QDir(stagingFolder()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+EventDetailTest::LeftSave EventDetailTest::leaveSave(const QString &name, bool inFolder, const QString &holder) const
+{
+    const QDir staging(stagingFolder());
+    LeftSave left;
+    left.save = inFolder ? QStringLiteral("a1b2c3") : name;
+    const QString lockPath = staging.filePath(left.save + QStringLiteral(".lock"));
+    const QString part = staging.filePath(inFolder ? left.save + QLatin1Char('/') + name : name);
+    bool made = writePart(part);
+    if (holder == QLatin1String("gone")) {
+        made = made && writeLock(lockPath, lockOfThisComputer(endedProcess()));
+    } else if (holder == QLatin1String("running")) {
+        left.running = std::make_unique<QLockFile>(lockPath);
+        left.running->setStaleLockTime(0);
+        made = made && left.running->tryLock(0);
+    } else if (holder == QLatin1String("other computer")) {
+        made = made && writeLock(lockPath, lockOfAnotherComputer(endedProcess()));
+    } else if (holder == QLatin1String("unnamed")) {
+        made = made && writeLock(lockPath, QByteArray());
+    }
+    if (made)
+        left.part = part;
+    return left;
 }
 
 void EventDetailTest::init()
@@ -901,28 +937,14 @@ void EventDetailTest::startSweepsWhatNoSaveOwns()
     QFETCH(bool, inFolder);
     QFETCH(QString, holder);
     QFETCH(bool, swept);
-    const QDir staging(stagingFolder());
-    const QString name = QStringLiteral("1_1_20260101100000_20260101100200.dav");
-    const QString save = inFolder ? QStringLiteral("a1b2c3") : name;
-    const QString part = staging.filePath(inFolder ? save + QLatin1Char('/') + name : name);
-    QVERIFY(writePart(part));
-    const QString lockPath = staging.filePath(save + QStringLiteral(".lock"));
-    QLockFile running(lockPath);
-    running.setStaleLockTime(0);
-    if (holder == QLatin1String("gone"))
-        QVERIFY(writeLock(lockPath, lockOfThisComputer(endedProcess())));
-    else if (holder == QLatin1String("running"))
-        QVERIFY(running.tryLock(0));
-    else if (holder == QLatin1String("other computer"))
-        QVERIFY(writeLock(lockPath, lockOfAnotherComputer(endedProcess())));
-    else if (holder == QLatin1String("unnamed"))
-        QVERIFY(writeLock(lockPath, QByteArray()));
+    const LeftSave left = leaveSave(QStringLiteral("1_1_20260101100000_20260101100200.dav"), inFolder, holder);
+    QVERIFY(!left.part.isEmpty());
     const QStringList before = staged();
     m_panel.reset();
     m_panel = std::make_unique<EventDetailWidget>();
     QCOMPARE(staged(), swept ? QStringList() : before);
     if (!swept)
-        QCOMPARE(contentsOf(part), QByteArray("part"));
+        QCOMPARE(contentsOf(left.part), QByteArray("part"));
 }
 
 void EventDetailTest::aSaveRunsBesideAnotherOne_data()
@@ -947,18 +969,8 @@ void EventDetailTest::aSaveRunsBesideAnotherOne()
     show(eventRow(5, 2));
     const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
     const QString name = StagedDownload::fileName(targetOf(alarm - 60, alarm + 60));
-    const QDir staging(stagingFolder());
-    const QString save = inFolder ? QStringLiteral("other") : name;
-    const QString part = staging.filePath(inFolder ? save + QLatin1Char('/') + name : name);
-    QVERIFY(writePart(part));
-    const QString lockPath = staging.filePath(save + QStringLiteral(".lock"));
-    QLockFile running(lockPath);
-    running.setStaleLockTime(0);
-    if (holder == QLatin1String("running"))
-        QVERIFY(running.tryLock(0));
-    else
-        QVERIFY(writeLock(lockPath, holder == QLatin1String("unnamed") ? QByteArray()
-                                                                       : lockOfAnotherComputer(endedProcess())));
+    const LeftSave left = leaveSave(name, inFolder, holder);
+    QVERIFY(!left.part.isEmpty());
 
     QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
     QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
@@ -966,8 +978,8 @@ void EventDetailTest::aSaveRunsBesideAnotherOne()
     QVERIFY(!m_panel->download().active);
     QCOMPARE(m_messages, QStringList());
     QCOMPARE(recordedSecondsOf(QDir(videoFolder()).filePath(name)).size(), 121);
-    QCOMPARE(contentsOf(part), QByteArray("part"));
-    QCOMPARE(staged(), (QStringList{save, save + QStringLiteral(".lock")}));
+    QCOMPARE(contentsOf(left.part), QByteArray("part"));
+    QCOMPARE(staged(), (QStringList{left.save, left.save + QStringLiteral(".lock")}));
 }
 
 void EventDetailTest::watchdogCountsStallsInARow_data()
