@@ -175,6 +175,7 @@ private slots:
     void everySaveEndsWithAFileOrAWord_data();
     void everySaveEndsWithAFileOrAWord();
     void aRecordingShorterThanItsNameIsTold();
+    void aSaveWithNowhereToWriteIsTold();
     void aClockThatLostItsTimeCutsNoDownload_data();
     void aClockThatLostItsTimeCutsNoDownload();
     void aLeftoverPartNeverTakesTheFilesPlace();
@@ -833,6 +834,25 @@ void EventDetailTest::aRecordingShorterThanItsNameIsTold()
     QCOMPARE(seconds.first(), start);
     QCOMPARE(seconds.last(), alarm - 11);
     QCOMPARE(staged(), QStringList());
+}
+
+// Where the staging folder should be, a file stands: no save can be made
+// beside the download folder's files, and the operator is told where.
+void EventDetailTest::aSaveWithNowhereToWriteIsTold()
+{
+    QVERIFY(writePart(stagingFolder()));
+    show(eventRow(5, 2));
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
+    QTRY_COMPARE(m_messages, QStringList{QStringLiteral("The alarm recording %1 - %2 cannot be saved: no file can be "
+                                                        "made in %3.")
+                                             .arg(timeText(alarm - 60), timeText(alarm + 60),
+                                                  QDir::toNativeSeparators(stagingFolder()))});
+    QVERIFY(!m_panel->download().active);
+    QVERIFY(!m_panel->pane()->isRecordMarkShown());
+    m_fixture->simulator().settle();
+    QVERIFY(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).isEmpty());
+    QCOMPARE(contentsOf(stagingFolder()), QByteArray("part"));
 }
 
 void EventDetailTest::aClockThatLostItsTimeCutsNoDownload_data()
