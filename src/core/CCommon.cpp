@@ -1063,6 +1063,11 @@ void CCommon::setWallClock(Clock clock)
     m_wallSeconds = clock;
     m_recorderClocks.setClock([clock] { return clock() * 1000; });
 }
+void CCommon::setWallClockMs(Clock clockMs)
+{
+    m_wallSeconds = [clockMs] { return clockMs() / 1000; };
+    m_recorderClocks.setClock(clockMs);
+}
 void CCommon::setTeardownPause(std::function<void(int ms)> pause) { m_teardownPause = std::move(pause); }
 
 void CCommon::setPostObserver(std::function<void(const LogicMessage &, int wait)> observer)

@@ -398,6 +398,8 @@ public:
     // Seconds since 1970 stamped on pumped notices, and this computer's time
     // against which the recorders' clocks are measured.
     void setWallClock(Clock clock);
+    // The same clock in milliseconds: the recorders' clocks are measured to the millisecond.
+    void setWallClockMs(Clock clockMs);
     // What the teardown does for its pause after the logouts (3000 ms asleep by default).
     void setTeardownPause(std::function<void(int ms)> pause);
     // Sees every block posted to the library, with its wait flag.

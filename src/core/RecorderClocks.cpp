@@ -2,6 +2,14 @@
 
 #include <QMutexLocker>
 
+namespace {
+
+// 2001-01-01 00:00:00 UTC. A recorder whose clock lost its time starts again at
+// 1970 or at its maker's 2000; no recorder in service keeps a time before this.
+const int64_t kEarliestKeptSeconds = 978307200;
+
+} // namespace
+
 void RecorderClocks::setClock(Clock computerMs)
 {
     QMutexLocker locker(&m_lock);
@@ -10,9 +18,15 @@ void RecorderClocks::setClock(Clock computerMs)
 
 void RecorderClocks::heard(const QString &deviceId, int64_t recorderSeconds)
 {
-    if (deviceId.isEmpty() || recorderSeconds <= 0)
+    if (deviceId.isEmpty())
         return;
     QMutexLocker locker(&m_lock);
+    if (recorderSeconds < kEarliestKeptSeconds) {
+        // A clock that lost its time tells nothing of when the recordings
+        // stamped before it stop, and what was heard before it no longer holds.
+        m_offsetMs.remove(deviceId);
+        return;
+    }
     // The recorder's second had begun when it stamped the notice: its clock
     // read at least that second's start then, and the computer's clock has
     // only moved on since.

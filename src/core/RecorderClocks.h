@@ -7,6 +7,8 @@
 // Lower is the safe side: a span judged recorded then is recorded, and a late
 // alarm only cuts a download short. A new connection (its login reply), its end
 // and a clock synchronisation forget it: the recorder may have set its clock.
+// So does an alarm stamped before 2001: its recorder's clock lost its time (1970
+// or its maker's 2000), and taking that for its now would judge nothing recorded.
 // Where nothing is known the computer's clock stands in.
 
 #include <QHash>

@@ -50,6 +50,11 @@ private:
 const char kActionStyle[] = "QPushButton{ color:#434343; border:none; }QPushButton::hover{ color:#0785ec }"
                             "QPushButton::pressed{ color:#0785ec; }";
 
+QString timeText(int64_t seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
 QLabel *separator(QWidget *parent)
 {
     auto *line = new QLabel(parent);
@@ -165,6 +170,8 @@ EventDetailWidget::EventDetailWidget(QWidget *parent) : QWidget(parent)
     connect(m_pane, &EventPlayWidget::signalEventCapture, this, &EventDetailWidget::onSlotCapturePlayback);
     connect(m_pane, &EventPlayWidget::signalEventSave, this, &EventDetailWidget::onSlotSavePlayback);
     connect(m_pane, &EventPlayWidget::signalEventStopSave, this, &EventDetailWidget::onSlotStopSavePlayback);
+    m_saveWatch.setInterval(1000);
+    connect(&m_saveWatch, &QTimer::timeout, this, &EventDetailWidget::watchSave);
     connect(m_favorite, &QPushButton::clicked, this, &EventDetailWidget::onClickedFavoriteEvent);
     connect(m_update, &QPushButton::clicked, this, &EventDetailWidget::onSlotEventUpdate);
     connect(m_handle, &QPushButton::clicked, this, &EventDetailWidget::onSlotEventHandle);
@@ -333,7 +340,7 @@ void EventDetailWidget::onClickedPlayVideo()
 
 void EventDetailWidget::onSlotStopCurrentPlayback()
 {
-    onSlotStopSavePlayback();
+    endSave(SaveEnd::WithPlayback);
     if (CCommon::hasInstance() && m_playback.active && paneState().plays()) {
         CCommon *bridge = CCommon::Instance();
         const QString device = QString::number(m_playback.deviceId);
@@ -401,13 +408,12 @@ void EventDetailWidget::onSlotSavePlayback()
     const int64_t asked = m_download.end;
     m_download.end = recorded.endTime();
     m_downloadPosted = false;
+    heardOfSave();
+    m_saveWatch.start();
     QTimer::singleShot(200, this, [this, generation] { startDownload(generation); });
-    if (m_download.end < asked) {
-        const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    if (m_download.end < asked)
         showMessage(tr("The recorder has recorded up to %1 only: the download keeps %2 - %1.")
-                        .arg(QDateTime::fromSecsSinceEpoch(m_download.end).toString(format),
-                             QDateTime::fromSecsSinceEpoch(m_download.start).toString(format)));
-    }
+                        .arg(timeText(m_download.end), timeText(m_download.start)));
 }
 
 void EventDetailWidget::startDownload(int generation)
@@ -417,13 +423,9 @@ void EventDetailWidget::startDownload(int generation)
     QString folder;
     GlobalDataCenter::instance()->getVideoFilePath(folder);
     const RecordAttribute descriptor = RecordAttribute::forRange(m_download.start, m_download.end);
-    m_downloadWhole = false;
     const QString writeInto = m_staged.begin(folder, m_download);
     if (writeInto.isEmpty()) {
-        showMessage(tr("Another client is saving %1 now.")
-                        .arg(QDir::toNativeSeparators(QDir(folder).filePath(StagedDownload::fileName(m_download)))));
-        m_download = EventPlayback::Target();
-        m_pane->hideRecordMark();
+        endSave(SaveEnd::NoStagingFolder);
         return;
     }
     CCommon::Instance()->downloadRecord(QString::number(m_download.deviceId), m_download.channel, descriptor,
@@ -433,27 +435,108 @@ void EventDetailWidget::startDownload(int generation)
 
 void EventDetailWidget::onSlotStopSavePlayback()
 {
+    endSave(SaveEnd::Operator);
+}
+
+void EventDetailWidget::endSave(SaveEnd why)
+{
     ++m_downloadGeneration;
-    // A waiting stop only for a download this pane asked for.
-    if (m_downloadPosted && m_download.active && CCommon::hasInstance()) {
+    m_saveWatch.stop();
+    const EventPlayback::Target ended = m_download;
+    // A waiting stop only for a download this pane asked for and the recorder did not end itself.
+    const bool endedByRecorder = why == SaveEnd::Refused || why == SaveEnd::StoppedByRecorder;
+    if (m_downloadPosted && m_download.active && !endedByRecorder && CCommon::hasInstance()) {
         const RecordAttribute descriptor = RecordAttribute::forRange(m_download.start, m_download.end);
         int channel = m_download.channel;
         CCommon::Instance()->stopDownloadRecord(QString::number(m_download.deviceId), &channel, descriptor);
         m_stopsAwaited.append(m_download);
     }
+    QString told;
     // The stop has closed the file when it returns.
-    if (m_downloadWhole) {
+    if (why == SaveEnd::Whole && m_staged.isOpen()) {
         const QString saved = m_staged.targetPath();
-        if (!m_staged.finish())
-            showMessage(tr("The alarm recording could not be saved as %1; a file saved there before stays as it was.")
-                            .arg(QDir::toNativeSeparators(saved)));
+        told = savedText(ended, saved, m_staged.finish());
     } else {
         m_staged.abandon();
+        if (ended.active)
+            told = endText(why, ended);
     }
-    m_downloadWhole = false;
     m_download = EventPlayback::Target();
     m_downloadPosted = false;
     m_pane->hideRecordMark();
+    if (!told.isEmpty())
+        showMessage(told);
+}
+
+QString EventDetailWidget::savedText(const EventPlayback::Target &saved, const QString &path,
+                                     const StagedDownload::Finished &finished) const
+{
+    const QString start = timeText(saved.start);
+    const QString end = timeText(saved.end);
+    switch (finished.outcome) {
+    case StagedDownload::Finished::NothingWritten:
+        return tr("The recorder sent no recording of %1 - %2: nothing was saved.").arg(start, end);
+    case StagedDownload::Finished::NotReplaced:
+        return tr("The alarm recording could not be saved as %1; a file saved there before stays as it was.")
+            .arg(QDir::toNativeSeparators(path));
+    case StagedDownload::Finished::Saved:
+        break;
+    }
+    const int64_t asked = saved.end - saved.start + 1;
+    if (finished.seconds < 0 || finished.seconds >= asked)
+        return QString();
+    return tr("The alarm recording saved as %1 holds %2 s of the %3 s from %4 to %5: the recorder sent no more.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(finished.seconds)
+        .arg(asked)
+        .arg(start, end);
+}
+
+QString EventDetailWidget::endText(SaveEnd why, const EventPlayback::Target &ended) const
+{
+    const QString start = timeText(ended.start);
+    const QString end = timeText(ended.end);
+    switch (why) {
+    case SaveEnd::Operator:
+    case SaveEnd::Whole:
+        break;
+    case SaveEnd::WithPlayback:
+        return tr("Saving the alarm recording %1 - %2 stopped with the playback: nothing was saved.").arg(start, end);
+    case SaveEnd::NoStagingFolder: {
+        QString folder;
+        GlobalDataCenter::instance()->getVideoFilePath(folder);
+        return tr("The alarm recording %1 - %2 cannot be saved: no file can be made in %3.")
+            .arg(start, end, QDir::toNativeSeparators(StagedDownload::stagingFolderOf(folder)));
+    }
+    case SaveEnd::Refused:
+        return tr("The download of the alarm recording %1 - %2 was refused: nothing was saved.").arg(start, end);
+    case SaveEnd::StoppedByRecorder:
+        return tr("The recorder stopped sending the alarm recording %1 - %2: nothing was saved.").arg(start, end);
+    case SaveEnd::DeviceLost:
+        return tr("The recorder went offline while saving the alarm recording %1 - %2: nothing was saved.")
+            .arg(start, end);
+    case SaveEnd::Silent:
+        return tr("The recorder said nothing of the alarm recording %1 - %2 for %3 s: saving stopped, nothing was "
+                  "saved.")
+            .arg(start, end)
+            .arg(kSaveSilenceSeconds);
+    }
+    return QString();
+}
+
+void EventDetailWidget::heardOfSave()
+{
+    m_saveHeardMs = CCommon::hasInstance() ? CCommon::Instance()->monotonicMs() : 0;
+}
+
+void EventDetailWidget::watchSave()
+{
+    if (!m_download.active || !CCommon::hasInstance()) {
+        m_saveWatch.stop();
+        return;
+    }
+    if (CCommon::Instance()->monotonicMs() - m_saveHeardMs >= int64_t(kSaveSilenceSeconds) * 1000)
+        endSave(SaveEnd::Silent);
 }
 
 void EventDetailWidget::playTimeCalcSlot()
@@ -496,27 +579,25 @@ void EventDetailWidget::onSlotReceiveMessage(void *p)
     case 510:
         if (EventPlayback::downloadNoticeMatches(*notice, m_download)) {
             if (notice->result == 1) {
+                heardOfSave();
                 m_pane->showRecordMark();
             } else {
-                m_staged.abandon();
-                m_download = EventPlayback::Target();
-                m_pane->hideRecordMark();
+                endSave(SaveEnd::Refused);
             }
         }
         break;
     case 511:
         if (takeAwaitedStop(*notice))
             break;
-        if (EventPlayback::downloadNoticeMatches(*notice, m_download)) {
-            m_staged.abandon();
-            m_download = EventPlayback::Target();
-            m_pane->hideRecordMark();
-        }
+        if (EventPlayback::downloadNoticeMatches(*notice, m_download))
+            endSave(SaveEnd::StoppedByRecorder);
         break;
     case 512:
-        if (notice->value2 >= 100 && EventPlayback::downloadNoticeMatches(*notice, m_download)) {
-            m_downloadWhole = true;
-            onSlotStopSavePlayback();
+        if (EventPlayback::downloadNoticeMatches(*notice, m_download)) {
+            if (notice->value2 >= 100)
+                endSave(SaveEnd::Whole);
+            else
+                heardOfSave();
         }
         break;
     default:
@@ -537,6 +618,8 @@ bool EventDetailWidget::takeAwaitedStop(const DEVICENOTICE &notice)
 
 void EventDetailWidget::onSlotHandleDisconnect(int devId)
 {
+    if (m_download.active && m_download.deviceId == devId)
+        endSave(SaveEnd::DeviceLost);
     if (devId == m_event.dev)
         onSlotStopCurrentPlayback();
     // A lost device answers no stop.

@@ -23,6 +23,10 @@ class EventDetailWidget : public QWidget
     Q_OBJECT
 
 public:
+    // A save its recorder says nothing of (no answer, no progress) for this
+    // long gives up and says so.
+    static constexpr int kSaveSilenceSeconds = 60;
+
     explicit EventDetailWidget(QWidget *parent = nullptr);
     ~EventDetailWidget() override;
 
@@ -40,6 +44,8 @@ public:
     const PlayWatchdog &watchdog() const { return m_watchdog; }
     bool isWatchdogRunning() const { return m_watchdogTimer.isActive(); }
     const EventPlayback::Target &download() const { return m_download; }
+    // Ticks while a save runs, to give up on one its recorder says nothing of.
+    const QTimer &saveWatch() const { return m_saveWatch; }
 
 signals:
     void onSignalRightChangeInfo(EventDBInfo &info);
@@ -78,6 +84,13 @@ private:
     void showFavorite();
     void showMessage(const QString &text);
     void startDownload(int generation);
+    // How a save ended; every end but the operator's own stop is told.
+    enum class SaveEnd { Operator, Whole, WithPlayback, NoStagingFolder, Refused, StoppedByRecorder, DeviceLost, Silent };
+    void endSave(SaveEnd why);
+    QString savedText(const EventPlayback::Target &saved, const QString &path, const StagedDownload::Finished &finished) const;
+    QString endText(SaveEnd why, const EventPlayback::Target &ended) const;
+    void heardOfSave();
+    void watchSave();
     // The reply to a stop this pane posted: nothing more to do.
     bool takeAwaitedStop(const DEVICENOTICE &notice);
     EventPlayback::Target targetOfCurrent() const;
@@ -91,7 +104,9 @@ private:
     EventPlayback::Target m_download;
     int m_downloadGeneration = 0;
     bool m_downloadPosted = false;
-    bool m_downloadWhole = false;
+    // The last word of the recorder about the running save, by the bridge's monotonic clock.
+    int64_t m_saveHeardMs = 0;
+    QTimer m_saveWatch;
     // Stops this pane posted whose replies are still to come: a second save of
     // the same span must not take the first one's stop reply for its own end.
     QList<EventPlayback::Target> m_stopsAwaited;

@@ -2,27 +2,46 @@
 
 #include "event/EventLogging.h"
 
+#include "rvplaysdk.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSet>
+#include <QUuid>
 
 #include <cstdio>
 
 namespace {
 
 const QLatin1String kLockSuffix(".lock");
+// QLockFile's own lock while it removes a stale one.
+const QLatin1String kRemovalLockSuffix(".rmlock");
+// A fresh name is taken at once; a few more tries cover a sweep that took the
+// lock of a name between its lock and its folder.
+const int kNameTries = 3;
 
-// A lock held by a running process, however long its save takes; one left by
-// a process that is gone is taken over.
-std::unique_ptr<QLockFile> lockOf(const QString &stagedPath)
+// A lock held by a running process, however long its save takes. Taken over
+// only when QLockFile proves its holder gone (a process of this computer that
+// no longer runs); one of another computer, or one whose file says nothing of
+// its holder, is never stale.
+std::unique_ptr<QLockFile> lockOf(const QString &path)
 {
-    auto lock = std::make_unique<QLockFile>(stagedPath + kLockSuffix);
+    auto lock = std::make_unique<QLockFile>(path + kLockSuffix);
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0))
         return nullptr;
     return lock;
+}
+
+bool removeEntry(const QString &path)
+{
+    const QFileInfo entry(path);
+    if (entry.isDir() && !entry.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
 }
 
 } // namespace
@@ -49,21 +68,47 @@ QString StagedDownload::fileName(const EventPlayback::Target &target)
              QDateTime::fromSecsSinceEpoch(target.end).toString(format));
 }
 
+int StagedDownload::recordedSeconds(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return 0;
+    int32_t port = -1;
+    if (!RVPLAY_GetFreePort(&port))
+        return -1;
+    int seconds = -1;
+    if (RVPLAY_OpenFile(port, QFile::encodeName(path).constData())) {
+        const uint32_t length = RVPLAY_GetFileTime(port);
+        if (RVPLAY_GetLastError(port) == RVPLAY_ERR_NONE)
+            seconds = int(qMin<uint32_t>(length, INT32_MAX));
+        RVPLAY_CloseFile(port);
+    } else {
+        const uint32_t error = RVPLAY_GetLastError(port);
+        // A file it cannot open or that is none of its recordings holds nothing to play.
+        if (error == RVPLAY_ERR_OPEN_FILE || error == RVPLAY_ERR_FORMAT)
+            seconds = 0;
+    }
+    RVPLAY_ReleasePort(port);
+    return seconds;
+}
+
 void StagedDownload::sweepUnowned(const QString &folder)
 {
     const QDir staging(stagingFolderOf(folder));
     if (!staging.exists())
         return;
-    QSet<QString> staged;
-    const QStringList names =
-        staging.entryList({QStringLiteral("*.dav"), QStringLiteral("*.dav") + kLockSuffix}, QDir::Files | QDir::Hidden);
-    for (const QString &name : names)
-        staged.insert(name.endsWith(kLockSuffix) ? name.chopped(kLockSuffix.size()) : name);
-    for (const QString &name : qAsConst(staged)) {
+    QSet<QString> saves;
+    const QStringList names = staging.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System
+                                                | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (name.endsWith(kRemovalLockSuffix))
+            continue;
+        saves.insert(name.endsWith(kLockSuffix) ? name.chopped(kLockSuffix.size()) : name);
+    }
+    for (const QString &name : qAsConst(saves)) {
         const QString path = staging.filePath(name);
         if (std::unique_ptr<QLockFile> lock = lockOf(path)) {
             qCInfo(lcEvent) << "alarm recording left by a save that did not end removed:" << path;
-            QFile::remove(path);
+            removeEntry(path);
         }
     }
 }
@@ -73,16 +118,21 @@ QString StagedDownload::begin(const QString &folder, const EventPlayback::Target
     abandon();
     const QString staging = stagingFolderOf(folder);
     if (!QDir().mkpath(staging))
-        return folder;
-    const QString name = fileName(target);
-    m_lock = lockOf(QDir(staging).filePath(name));
+        return QString();
+    // The lock comes first: a folder without one belongs to no running save.
+    for (int attempt = 0; attempt < kNameTries && !m_lock; ++attempt) {
+        const QString own = QDir(staging).filePath(QUuid::createUuid().toString(QUuid::Id128));
+        std::unique_ptr<QLockFile> lock = lockOf(own);
+        if (lock && QDir().mkdir(own)) {
+            m_lock = std::move(lock);
+            m_saveFolder = own;
+        }
+    }
     if (!m_lock)
         return QString();
     m_folder = folder;
-    m_name = name;
-    // A file left by a save the client did not live to finish.
-    QFile::remove(stagedPath());
-    return staging;
+    m_name = fileName(target);
+    return m_saveFolder;
 }
 
 QString StagedDownload::targetPath() const
@@ -92,38 +142,44 @@ QString StagedDownload::targetPath() const
 
 QString StagedDownload::stagedPath() const
 {
-    return QDir(stagingFolderOf(m_folder)).filePath(m_name);
+    return QDir(m_saveFolder).filePath(m_name);
 }
 
-bool StagedDownload::finish()
+StagedDownload::Finished StagedDownload::finish()
 {
+    Finished finished;
     if (!isOpen())
-        return true;
+        return finished;
     const QString staged = stagedPath();
     const QString target = targetPath();
-    // Replaces the earlier file in one step; the staging folder lies inside the
-    // download folder, so nothing but a refusal keeps it from doing so.
-    const bool replaced = QFile::exists(staged)
-                          && std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) == 0;
-    if (!replaced) {
+    finished.seconds = recordedSeconds(staged);
+    if (finished.seconds == 0) {
+        qCWarning(lcEvent) << "the library wrote no recording into" << staged;
+        finished.outcome = Finished::NothingWritten;
+    } else if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+        // Replaces the earlier file in one step; the staging folder lies inside
+        // the download folder, so nothing but a refusal keeps it from doing so.
         qCWarning(lcEvent) << "alarm recording" << staged << "could not replace" << target;
-        QFile::remove(staged);
+        finished.outcome = Finished::NotReplaced;
     }
     close();
-    return replaced;
+    return finished;
 }
 
 void StagedDownload::abandon()
 {
     if (!isOpen())
         return;
-    QFile::remove(stagedPath());
     close();
 }
 
 void StagedDownload::close()
 {
+    // What is left goes with the save's folder, then the lock that owned it.
+    if (!m_saveFolder.isEmpty() && !QDir(m_saveFolder).removeRecursively())
+        qCWarning(lcEvent) << "the save folder" << m_saveFolder << "could not be removed";
     m_folder.clear();
+    m_saveFolder.clear();
     m_name.clear();
     m_lock.reset();
 }

@@ -1,11 +1,16 @@
 #pragma once
 // An alarm recording saved again under the name of one saved before: the
-// library truncates a file it writes, so it writes into a folder beside the
-// download folder, and the new file replaces the old one only once it is
-// whole. A save that fails or is stopped leaves the earlier recording as it was.
-// Each save holds a lock file beside its file while it runs: a client killed
-// mid-save leaves a file no running save owns, and the next start sweeps it,
-// while another client's save in the same folder is left alone.
+// library truncates a file it writes, so it writes into a folder of this save's
+// own inside the download folder's ".saving", and the new file replaces the old
+// one only once it is whole. A save that fails or is stopped leaves the earlier
+// recording as it was.
+// Each save's folder has a lock file beside it, held while the save runs. Names
+// are new for every save, so no save waits for another one, nor for a lock left
+// behind: a client on another computer, or a file system that keeps a lock's
+// file, never holds a later save back. A client killed mid-save leaves a folder
+// no running save owns, and the next start sweeps it; a lock is taken for
+// stale only where that is proven (a process of this computer that is gone),
+// so another computer's save is never swept.
 
 #include "event/EventPlayback.h"
 
@@ -23,12 +28,23 @@ public:
     StagedDownload(const StagedDownload &) = delete;
     StagedDownload &operator=(const StagedDownload &) = delete;
 
-    // The folder the library is asked to write into, made when missing. Empty
-    // when another running save writes the same file now.
+    // The folder the library is asked to write into, made for this save. Empty
+    // when no folder or lock can be made in the staging folder.
     QString begin(const QString &folder, const EventPlayback::Target &target);
-    // The recording reached its end: it takes its place. False when it could
-    // not; then the new file goes and the earlier one stays.
-    bool finish();
+
+    struct Finished
+    {
+        enum Outcome {
+            Saved,          // the file took its place
+            NothingWritten, // no recording the play library can read: nothing replaced
+            NotReplaced,    // a whole file that could not take its place: it goes
+        };
+        Outcome outcome = Saved;
+        // Recorded seconds the saved file holds; -1 when the play library could not tell.
+        int seconds = -1;
+    };
+    // The recording reached its end: it takes its place when it holds any.
+    Finished finish();
     // Stopped or failed: what was written goes, the earlier file stays.
     void abandon();
     bool isOpen() const { return !m_folder.isEmpty(); }
@@ -40,12 +56,16 @@ public:
     // "<id>_<ch0>_<start>_<end>.dav", the name the library gives a download.
     static QString fileName(const EventPlayback::Target &target);
     static QString stagingFolderOf(const QString &folder);
+    // The seconds a recording holds, as the play library reads it: 0 when it
+    // reads none (no file, or none of its recordings), -1 when it cannot tell.
+    static int recordedSeconds(const QString &path);
 
 private:
     QString stagedPath() const;
     void close();
 
     QString m_folder;
+    QString m_saveFolder;
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;
 };

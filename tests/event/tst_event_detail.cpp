@@ -34,10 +34,13 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -53,6 +56,99 @@ QList<int> codesOf(const QList<QJsonObject> &requests)
             codes << code;
     }
     return codes;
+}
+
+// A save of the span on channel 2 of device 1, as the pane names its file.
+EventPlayback::Target targetOf(qint64 start, qint64 end)
+{
+    EventPlayback::Target target;
+    target.deviceId = 1;
+    target.channel = 2;
+    target.start = start;
+    target.end = end;
+    target.active = true;
+    return target;
+}
+
+QString timeText(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QString::fromLatin1(kTimeFormat));
+}
+
+// A reply of the recorder to a download or its stop, as the library hands it on.
+LogicMessage downloadReply(int code, int channel, qint64 start, qint64 end, int result)
+{
+    LogicMessage reply;
+    std::memset(&reply, 0, sizeof reply);
+    reply.code = code;
+    reply.param1 = result;
+    reply.param2 = channel - 1;
+    qstrncpy(reply.text1, "1", sizeof reply.text1);
+    const RecordAttribute span = RecordAttribute::forRange(start, end);
+    std::memcpy(reply.text3, span.bytes, sizeof span.bytes);
+    return reply;
+}
+
+LogicMessage downloadProgress(int channel, qint64 start, qint64 end, int percent, const QString &base)
+{
+    LogicMessage progress;
+    std::memset(&progress, 0, sizeof progress);
+    progress.code = NTF_DOWNLOAD;
+    progress.param1 = percent;
+    progress.param2 = channel - 1;
+    progress.param3 = int(start);
+    progress.param4 = int(end);
+    qstrncpy(progress.text1, "1", sizeof progress.text1);
+    qstrncpy(progress.text2, base.toUtf8().constData(), sizeof progress.text2);
+    return progress;
+}
+
+// A process id no process of this computer has: one that ran and ended.
+qint64 endedProcess()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), QStringList());
+    if (!process.waitForStarted())
+        return -1;
+    const qint64 pid = process.processId();
+    process.waitForFinished();
+    return pid;
+}
+
+// A lock file as QLockFile writes it, of a save that holder made; its file
+// last changed an hour ago.
+bool writeLock(const QString &path, const QByteArray &contents)
+{
+    QFile lock(path);
+    if (!lock.open(QIODevice::WriteOnly) || lock.write(contents) != contents.size())
+        return false;
+    return lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+}
+
+QByteArray lockOfThisComputer(qint64 pid)
+{
+    return QByteArray::number(pid) + "\ntalvex\n" + QSysInfo::machineHostName().toUtf8() + '\n'
+           + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
+// The same process id, on another computer: nothing here tells whether it runs.
+QByteArray lockOfAnotherComputer(qint64 pid)
+{
+    return QByteArray::number(pid) + "\ntalvex\nsecond-desk\n0123456789abcdef0123456789abcdef\n"
+                                     "01234567-89ab-cdef-0123-456789abcdef\n";
+}
+
+bool writePart(const QString &path, const QByteArray &contents = QByteArrayLiteral("part"))
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile part(path);
+    return part.open(QIODevice::WriteOnly) && part.write(contents) == contents.size();
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -79,8 +175,17 @@ private slots:
     void secondDownloadKeepsTheFirstUntilWhole_data();
     void secondDownloadKeepsTheFirstUntilWhole();
     void aSaveThatCannotTakeItsPlaceIsTold();
+    void everySaveEndsWithAFileOrAWord_data();
+    void everySaveEndsWithAFileOrAWord();
+    void aRecordingShorterThanItsNameIsTold();
+    void aSaveWithNowhereToWriteIsTold();
+    void aClockThatLostItsTimeCutsNoDownload_data();
+    void aClockThatLostItsTimeCutsNoDownload();
+    void aLeftoverPartNeverTakesTheFilesPlace();
+    void startSweepsWhatNoSaveOwns_data();
     void startSweepsWhatNoSaveOwns();
-    void aSaveAnotherClientRunsIsLeftAlone();
+    void aSaveRunsBesideAnotherOne_data();
+    void aSaveRunsBesideAnotherOne();
     void watchdogCountsStallsInARow_data();
     void watchdogCountsStallsInARow();
     void intelligentEventShowsSnapshotOnly();
@@ -103,12 +208,86 @@ private:
     // Saves the shown event's minute and checks that the operator was told the
     // span kept and that the file is named for it and holds every second of it.
     void saveAndCheckSpan(qint64 start, qint64 end);
+    // The site again, the recorder's clock that many seconds from the
+    // computer's, downloads at that many recorded seconds a second.
+    static bool configureSite(int clockOffset, int downloadRate);
+    // Steps the clocks until the pane's save has ended.
+    void runSaveToItsEnd();
+    QString videoFolder() const;
+    QString stagingFolder() const { return StagedDownload::stagingFolderOf(videoFolder()); }
+    // What the staging folder holds, files and folders.
+    QStringList staged() const;
+    struct LeftSave
+    {
+        QString save;                       // its folder, or its part where earlier clients kept it beside the lock
+        QString part;                       // the part's path
+        std::unique_ptr<QLockFile> running; // held while this test plays its holder
+    };
+    // A save of the named file as its holder left it in the staging folder: the
+    // part in a folder of its own, or beside its lock as earlier clients kept
+    // it, and a lock of a process gone from this computer ("gone"), of this
+    // test ("running"), of another computer, one that names no holder
+    // ("unnamed"), or none. An empty part path when it could not be made.
+    LeftSave leaveSave(const QString &name, bool inFolder, const QString &holder) const;
 
     std::unique_ptr<PlayersFixture> m_fixture;
     std::unique_ptr<EventDetailWidget> m_panel;
     QDateTime m_alarmTime;
     QStringList m_messages;
 };
+
+bool EventDetailTest::configureSite(int clockOffset, int downloadRate)
+{
+    QJsonArray devices = BridgeFixture::siteDevices();
+    QJsonObject recorder = devices.at(0).toObject();
+    recorder.insert(QStringLiteral("clockOffset"), clockOffset);
+    devices.replace(0, recorder);
+    QJsonObject site = QJsonDocument::fromJson(BridgeFixture::siteJson(devices)).object();
+    site.insert(QStringLiteral("downloadRate"), downloadRate);
+    return VellixSim_configure(QJsonDocument(site).toJson(QJsonDocument::Compact).constData()) == 0;
+}
+
+void EventDetailTest::runSaveToItsEnd()
+{
+    for (int step = 0; step < 200 && m_panel->download().active; ++step)
+        m_fixture->advance(500);
+}
+
+QString EventDetailTest::videoFolder() const
+{
+    QString folder;
+    GlobalDataCenter::instance()->getVideoFilePath(folder);
+    return folder;
+}
+
+QStringList EventDetailTest::staged() const
+{
+    return QDir(stagingFolder()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+EventDetailTest::LeftSave EventDetailTest::leaveSave(const QString &name, bool inFolder, const QString &holder) const
+{
+    const QDir staging(stagingFolder());
+    LeftSave left;
+    left.save = inFolder ? QStringLiteral("a1b2c3") : name;
+    const QString lockPath = staging.filePath(left.save + QStringLiteral(".lock"));
+    const QString part = staging.filePath(inFolder ? left.save + QLatin1Char('/') + name : name);
+    bool made = writePart(part);
+    if (holder == QLatin1String("gone")) {
+        made = made && writeLock(lockPath, lockOfThisComputer(endedProcess()));
+    } else if (holder == QLatin1String("running")) {
+        left.running = std::make_unique<QLockFile>(lockPath);
+        left.running->setStaleLockTime(0);
+        made = made && left.running->tryLock(0);
+    } else if (holder == QLatin1String("other computer")) {
+        made = made && writeLock(lockPath, lockOfAnotherComputer(endedProcess()));
+    } else if (holder == QLatin1String("unnamed")) {
+        made = made && writeLock(lockPath, QByteArray());
+    }
+    if (made)
+        left.part = part;
+    return left;
+}
 
 void EventDetailTest::init()
 {
@@ -275,16 +454,23 @@ void EventDetailTest::downloadRunsToCompletion()
 void EventDetailTest::downloadHoldsTheSpanItIsNamedFor_data()
 {
     QTest::addColumn<int>("alarmAgo");
-    QTest::newRow("alarm ten minutes ago") << 600;
-    QTest::newRow("alarm twenty seconds ago") << 20;
+    QTest::addColumn<int>("intoSecond"); // milliseconds of the computer's second under way
+    QTest::newRow("alarm ten minutes ago") << 600 << 0;
+    QTest::newRow("alarm twenty seconds ago") << 20 << 0;
+    QTest::newRow("alarm twenty seconds ago, 0.4 s into the second") << 20 << 400;
+    QTest::newRow("alarm twenty seconds ago, 0.6 s into the second") << 20 << 600;
 }
 
 // The minute around the alarm is downloaded with the pane's button: the file
 // holds every second its name gives, the operator is told when that is less
-// than asked, and the download is named in the questions before the end.
+// than asked, and the download is named in the questions before the end. The
+// computer's clock, standing in for the recorder's, runs to the millisecond.
 void EventDetailTest::downloadHoldsTheSpanItIsNamedFor()
 {
     QFETCH(int, alarmAgo);
+    QFETCH(int, intoSecond);
+    m_fixture->bridge()->setWallClockMs([] { return VellixSim_now(); });
+    m_fixture->advance(intoSecond);
     QString folder;
     GlobalDataCenter::instance()->getVideoFilePath(folder);
     const qint64 now = PlayersFixture::now();
@@ -530,60 +716,296 @@ void EventDetailTest::aSaveThatCannotTakeItsPlaceIsTold()
     QCOMPARE(QDir(StagedDownload::stagingFolderOf(folder)).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-// A panel that starts removes what saves of a client that did not live to
-// finish left in the staging folder, and leaves a running save's file alone.
-void EventDetailTest::startSweepsWhatNoSaveOwns()
+void EventDetailTest::everySaveEndsWithAFileOrAWord_data()
 {
-    QString folder;
-    GlobalDataCenter::instance()->getVideoFilePath(folder);
-    const QDir staging(StagedDownload::stagingFolderOf(folder));
-    QVERIFY(staging.mkpath(QStringLiteral(".")));
-    const auto leave = [&](const QString &name) {
-        QFile file(staging.filePath(name));
-        return file.open(QIODevice::WriteOnly) && file.write("part") == 4;
-    };
-    QVERIFY(leave(QStringLiteral("1_1_20260101100000_20260101100200.dav")));
-    QVERIFY(leave(QStringLiteral("1_2_20260101100000_20260101100200.dav")));
-    // A running save holds its lock while the library writes.
-    QLockFile running(staging.filePath(QStringLiteral("1_2_20260101100000_20260101100200.dav.lock")));
-    running.setStaleLockTime(0);
-    QVERIFY(running.tryLock(0));
-    m_panel.reset();
-    m_panel = std::make_unique<EventDetailWidget>();
-    QCOMPARE(staging.entryList(QDir::Files | QDir::Hidden),
-             (QStringList{QStringLiteral("1_2_20260101100000_20260101100200.dav"),
-                          QStringLiteral("1_2_20260101100000_20260101100200.dav.lock")}));
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("told"); // %1 - %2: the span the save keeps
+    const QString silent = QStringLiteral("The recorder said nothing of the alarm recording %1 - %2 for 60 s: saving "
+                                          "stopped, nothing was saved.");
+    QTest::newRow("stopped by the operator") << "operator" << "";
+    QTest::newRow("another event shown") << "other event"
+                                         << "Saving the alarm recording %1 - %2 stopped with the playback: nothing "
+                                            "was saved.";
+    const QString refused = QStringLiteral("The download of the alarm recording %1 - %2 was refused: nothing was "
+                                           "saved.");
+    QTest::newRow("refused: the recorder's clock set back") << "refused" << refused;
+    QTest::newRow("refused: link dropped unnoticed") << "link dropped" << refused;
+    QTest::newRow("stopped by the recorder") << "recorder stops"
+                                             << "The recorder stopped sending the alarm recording %1 - %2: nothing "
+                                                "was saved.";
+    QTest::newRow("device lost") << "lost"
+                                 << "The recorder went offline while saving the alarm recording %1 - %2: nothing "
+                                    "was saved.";
+    QTest::newRow("post not taken") << "post refused" << silent;
+    QTest::newRow("the recorder's clock set back, its refusal late") << "late refusal" << silent;
 }
 
-// Another client saves the same minute into the same folder now: this one
-// says so and leaves that save's file as it is.
-void EventDetailTest::aSaveAnotherClientRunsIsLeftAlone()
+// The recorder told its time on an alarm 20 s ago, and the operator saves the
+// alarm's minute: whatever becomes of the save, it ends with a file or a
+// message that says why not, within the bound the message names, and leaves
+// nothing behind.
+void EventDetailTest::everySaveEndsWithAFileOrAWord()
 {
-    QString folder;
-    GlobalDataCenter::instance()->getVideoFilePath(folder);
+    QFETCH(QString, road);
+    QFETCH(QString, told);
+    // 80 recorded seconds take 8 s to download.
+    QVERIFY(configureSite(0, 10));
+    alarmArrives(0, 0);
+    const qint64 alarm = PlayersFixture::now();
+    m_fixture->advance(20000);
+    m_alarmTime = QDateTime::fromSecsSinceEpoch(alarm);
     show(eventRow(5, 2));
-    const QString name = QStringLiteral("1_1_%1_%2.dav")
-                             .arg(m_alarmTime.addSecs(-60).toString(QStringLiteral("yyyyMMddhhmmss")),
-                                  m_alarmTime.addSecs(60).toString(QStringLiteral("yyyyMMddhhmmss")));
-    const QDir staging(StagedDownload::stagingFolderOf(folder));
-    QVERIFY(staging.mkpath(QStringLiteral(".")));
-    QFile part(staging.filePath(name));
-    QVERIFY(part.open(QIODevice::WriteOnly));
-    part.write("part");
-    part.close();
-    QLockFile otherClient(staging.filePath(name) + QStringLiteral(".lock"));
-    otherClient.setStaleLockTime(0);
-    QVERIFY(otherClient.tryLock(0));
-
+    const qint64 start = alarm - 60;
+    const qint64 end = alarm + 19;
+    if (road == QLatin1String("refused") || road == QLatin1String("late refusal")) {
+        // By its own clock the recorder has recorded nothing of that span yet.
+        QVERIFY(configureSite(-300, 10));
+        if (road == QLatin1String("late refusal"))
+            VellixSim_override(CMD_DOWNLOAD_RECORD, VELLIX_SIM_KEEP_RESULT, 150000, 1);
+    } else if (road == QLatin1String("post refused")) {
+        VellixSim_refusePosts(CMD_DOWNLOAD_RECORD, 1);
+    } else if (road == QLatin1String("link dropped")) {
+        QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1), 0);
+    }
     QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_messages, QStringList{QStringLiteral("Another client is saving %1 now.")
-                                             .arg(QDir::toNativeSeparators(QDir(folder).filePath(name)))});
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    // The cut to the last second recorded was told.
+    QCOMPARE(m_messages.size(), 1);
+    m_messages.clear();
+    if (road == QLatin1String("refused") || road == QLatin1String("link dropped")) {
+        m_fixture->simulator().settle();
+    } else if (road == QLatin1String("post refused") || road == QLatin1String("late refusal")) {
+        // Short of the bound the save waits ...
+        m_fixture->advance((EventDetailWidget::kSaveSilenceSeconds - 1) * 1000);
+        QSignalSpy ticks(&m_panel->saveWatch(), &QTimer::timeout);
+        QVERIFY(ticks.wait(3000));
+        QVERIFY(m_panel->download().active);
+        QVERIFY(m_panel->pane()->isRecordMarkShown());
+        QVERIFY(m_messages.isEmpty());
+        // ... and at the bound it gives up; an answer after that changes nothing.
+        m_fixture->advance(1000);
+        QTRY_VERIFY(!m_panel->download().active);
+        m_fixture->advance(150000);
+    } else {
+        m_fixture->advance(3000);
+        QVERIFY(m_panel->pane()->isRecordMarkShown());
+        QVERIFY(!staged().isEmpty());
+        if (road == QLatin1String("operator")) {
+            QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+        } else if (road == QLatin1String("other event")) {
+            show(eventRow(6, 3));
+        } else if (road == QLatin1String("recorder stops")) {
+            const LogicMessage stopped = downloadReply(CMD_STOP_DOWNLOAD, 2, start, end, 0);
+            QCOMPARE(VellixSim_injectRaw(&stopped), 0);
+        } else {
+            QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+        }
+        m_fixture->simulator().settle();
+    }
+    QVERIFY(!m_panel->download().active);
+    QVERIFY(!m_panel->pane()->isRecordMarkShown());
+    QCOMPARE(m_messages, told.isEmpty() ? QStringList() : QStringList{told.arg(timeText(start), timeText(end))});
+    QCOMPARE(staged(), QStringList());
+    QCOMPARE(QDir(videoFolder()).entryList({QStringLiteral("*.dav")}, QDir::Files), QStringList());
+    QCOMPARE(DownloadActivity::instance().questionBeforeEnding(QStringLiteral("Exit?")), QStringLiteral("Exit?"));
+}
+
+// The recorder told its time on an alarm 20 s ago, then its clock was set
+// back 30 s: the client takes it to have recorded up to 19 s after the alarm,
+// and it holds 30 s less. The file keeps the span asked for its name, and the
+// operator is told what it holds.
+void EventDetailTest::aRecordingShorterThanItsNameIsTold()
+{
+    alarmArrives(0, 0);
+    const qint64 alarm = PlayersFixture::now();
+    m_fixture->advance(20000);
+    QVERIFY(BridgeFixture::configureRecorderClock(-30));
+    m_alarmTime = QDateTime::fromSecsSinceEpoch(alarm);
+    show(eventRow(5, 2));
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    runSaveToItsEnd();
+    QVERIFY(!m_panel->download().active);
+    const qint64 start = alarm - 60;
+    const qint64 end = alarm + 19;
+    const QString saved = QDir(videoFolder()).filePath(StagedDownload::fileName(targetOf(start, end)));
+    QCOMPARE(m_messages,
+             (QStringList{QStringLiteral("The recorder has recorded up to %1 only: the download keeps %2 - %1.")
+                              .arg(timeText(end), timeText(start)),
+                          QStringLiteral("The alarm recording saved as %1 holds 50 s of the 80 s from %2 to %3: the "
+                                         "recorder sent no more.")
+                              .arg(QDir::toNativeSeparators(saved), timeText(start), timeText(end))}));
+    const QVector<qint64> seconds = recordedSecondsOf(saved);
+    QCOMPARE(seconds.size(), 50);
+    QCOMPARE(seconds.first(), start);
+    QCOMPARE(seconds.last(), alarm - 11);
+    QCOMPARE(staged(), QStringList());
+}
+
+// Where the staging folder should be, a file stands: no save can be made
+// beside the download folder's files, and the operator is told where.
+void EventDetailTest::aSaveWithNowhereToWriteIsTold()
+{
+    QVERIFY(writePart(stagingFolder()));
+    show(eventRow(5, 2));
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
+    QTRY_COMPARE(m_messages, QStringList{QStringLiteral("The alarm recording %1 - %2 cannot be saved: no file can be "
+                                                        "made in %3.")
+                                             .arg(timeText(alarm - 60), timeText(alarm + 60),
+                                                  QDir::toNativeSeparators(stagingFolder()))});
     QVERIFY(!m_panel->download().active);
     QVERIFY(!m_panel->pane()->isRecordMarkShown());
     m_fixture->simulator().settle();
     QVERIFY(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).isEmpty());
-    QVERIFY(part.open(QIODevice::ReadOnly));
-    QCOMPARE(part.readAll(), QByteArray("part"));
+    QCOMPARE(contentsOf(stagingFolder()), QByteArray("part"));
+}
+
+void EventDetailTest::aClockThatLostItsTimeCutsNoDownload_data()
+{
+    QTest::addColumn<QString>("stamp"); // the time on the alarm of the reset recorder
+    QTest::newRow("1970, midnight") << "1970-01-01 00:00:00";
+    QTest::newRow("1970, in the morning") << "1970-01-01 08:00:00";
+    QTest::newRow("its maker's 2000") << "2000-01-01 00:00:05";
+}
+
+// The recorder told its time on an alarm; then its clock loses its time and an
+// alarm comes stamped with what it reads now. The minute around an alarm of
+// ten minutes ago is saved whole all the same.
+void EventDetailTest::aClockThatLostItsTimeCutsNoDownload()
+{
+    QFETCH(QString, stamp);
+    alarmArrives(0, 0);
+    m_fixture->advance(5000);
+    const LogicMessage reset =
+        motionAlarmStamped("1", 2, QDateTime::fromString(stamp, QString::fromLatin1(kTimeFormat)).toSecsSinceEpoch());
+    QCOMPARE(VellixSim_injectRaw(&reset), 0);
+    m_fixture->simulator().settle();
+    show(eventRow(5, 2));
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    runSaveToItsEnd();
+    QCOMPARE(m_messages, QStringList());
+    const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
+    const QVector<qint64> seconds =
+        recordedSecondsOf(QDir(videoFolder()).filePath(StagedDownload::fileName(targetOf(alarm - 60, alarm + 60))));
+    QCOMPARE(seconds.size(), 121);
+}
+
+// The minute around an alarm is saved whole; a second save of it is answered
+// and reported complete while the library writes nothing. Parts of the same
+// name left in the staging folder meanwhile, by a client killed mid-save and by
+// another computer's running save, never take the file's place: the operator
+// is told that nothing was saved, and the first file stays whole.
+void EventDetailTest::aLeftoverPartNeverTakesTheFilesPlace()
+{
+    show(eventRow(5, 2));
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    runSaveToItsEnd();
+    const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
+    const QString name = StagedDownload::fileName(targetOf(alarm - 60, alarm + 60));
+    const QString saved = QDir(videoFolder()).filePath(name);
+    QCOMPARE(recordedSecondsOf(saved).size(), 121);
+    QCOMPARE(m_messages, QStringList());
+
+    // Ten seconds of another minute, a recording the play library reads.
+    const QString part = m_fixture->recordFile(QDir(m_fixture->dataFolder()).filePath(QStringLiteral("elsewhere")), 2, 10);
+    QVERIFY(!part.isEmpty());
+    const QByteArray partBytes = contentsOf(part);
+    const QDir staging(stagingFolder());
+    QVERIFY(writePart(staging.filePath(name), partBytes));
+    QVERIFY(writePart(staging.filePath(QStringLiteral("second-desk/") + name), partBytes));
+    QVERIFY(writeLock(staging.filePath(QStringLiteral("second-desk.lock")), lockOfAnotherComputer(endedProcess())));
+
+    BridgeFixture::clearLog();
+    VellixSim_refusePosts(CMD_DOWNLOAD_RECORD, 1);
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    const LogicMessage answer = downloadReply(CMD_DOWNLOAD_RECORD, 2, alarm - 60, alarm + 60, 0);
+    QCOMPARE(VellixSim_injectRaw(&answer), 0);
+    m_fixture->simulator().settle();
+    QVERIFY(m_panel->pane()->isRecordMarkShown());
+    const LogicMessage complete =
+        downloadProgress(2, alarm - 60, alarm + 60, 100, QDir(videoFolder()).filePath(name.chopped(4)));
+    QCOMPARE(VellixSim_injectRaw(&complete), 0);
+    m_fixture->simulator().settle();
+
+    QVERIFY(!m_panel->download().active);
+    QCOMPARE(m_messages, QStringList{QStringLiteral("The recorder sent no recording of %1 - %2: nothing was saved.")
+                                         .arg(timeText(alarm - 60), timeText(alarm + 60))});
+    QCOMPARE(recordedSecondsOf(saved).size(), 121);
+    QCOMPARE(staged(), (QStringList{name, QStringLiteral("second-desk"), QStringLiteral("second-desk.lock")}));
+    QCOMPARE(contentsOf(staging.filePath(QStringLiteral("second-desk/") + name)), partBytes);
+}
+
+void EventDetailTest::startSweepsWhatNoSaveOwns_data()
+{
+    QTest::addColumn<bool>("inFolder"); // the part in a save's folder, or beside the lock as earlier clients left it
+    QTest::addColumn<QString>("holder"); // what the lock says of the save's holder
+    QTest::addColumn<bool>("swept");
+    QTest::newRow("part without a lock") << false << "none" << true;
+    QTest::newRow("save folder without a lock") << true << "none" << true;
+    QTest::newRow("save of a process gone from this computer") << true << "gone" << true;
+    QTest::newRow("part of a process gone from this computer") << false << "gone" << true;
+    QTest::newRow("save running on this computer") << true << "running" << false;
+    QTest::newRow("save of another computer") << true << "other computer" << false;
+    QTest::newRow("part of another computer") << false << "other computer" << false;
+    QTest::newRow("save whose lock names no holder") << true << "unnamed" << false;
+}
+
+// A panel that starts removes what saves of a client that did not live to
+// finish left in the staging folder, where the lock proves its holder gone,
+// and leaves every other save's part alone: nothing here tells whether a
+// process of another computer runs.
+void EventDetailTest::startSweepsWhatNoSaveOwns()
+{
+    QFETCH(bool, inFolder);
+    QFETCH(QString, holder);
+    QFETCH(bool, swept);
+    const LeftSave left = leaveSave(QStringLiteral("1_1_20260101100000_20260101100200.dav"), inFolder, holder);
+    QVERIFY(!left.part.isEmpty());
+    const QStringList before = staged();
+    m_panel.reset();
+    m_panel = std::make_unique<EventDetailWidget>();
+    QCOMPARE(staged(), swept ? QStringList() : before);
+    if (!swept)
+        QCOMPARE(contentsOf(left.part), QByteArray("part"));
+}
+
+void EventDetailTest::aSaveRunsBesideAnotherOne_data()
+{
+    QTest::addColumn<bool>("inFolder"); // the part in a save's folder, or beside the lock as earlier clients keep it
+    QTest::addColumn<QString>("holder");
+    QTest::newRow("another client of this computer") << true << "running";
+    QTest::newRow("a client of another computer") << true << "other computer";
+    QTest::newRow("a lock that names no holder") << true << "unnamed";
+    QTest::newRow("an earlier client of this computer") << false << "running";
+    QTest::newRow("an earlier client of another computer") << false << "other computer";
+    QTest::newRow("an earlier lock that names no holder") << false << "unnamed";
+}
+
+// Another save of the same minute is under way in the staging folder, or a
+// lock there names no holder: this save runs to its end beside it, and leaves
+// that part as it is.
+void EventDetailTest::aSaveRunsBesideAnotherOne()
+{
+    QFETCH(bool, inFolder);
+    QFETCH(QString, holder);
+    show(eventRow(5, 2));
+    const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
+    const QString name = StagedDownload::fileName(targetOf(alarm - 60, alarm + 60));
+    const LeftSave left = leaveSave(name, inFolder, holder);
+    QVERIFY(!left.part.isEmpty());
+
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    runSaveToItsEnd();
+    QVERIFY(!m_panel->download().active);
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(recordedSecondsOf(QDir(videoFolder()).filePath(name)).size(), 121);
+    QCOMPARE(contentsOf(left.part), QByteArray("part"));
+    QCOMPARE(staged(), (QStringList{left.save, left.save + QStringLiteral(".lock")}));
 }
 
 void EventDetailTest::watchdogCountsStallsInARow_data()

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -38,9 +39,10 @@ namespace {
 
 const char kChannelVariable[] = "TALVEX_SAVE_CHANNEL";
 
-QStringList filesIn(const QString &folder)
+// Files and folders.
+QStringList entriesOf(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // The client in the current folder saves the minute around an alarm of ten
@@ -79,12 +81,13 @@ int saveUntilKilled()
     const QString part = QStringLiteral("1_%1_").arg(channel - 1);
     const QString staging = StagedDownload::stagingFolderOf(videoFolder);
     for (waited.restart(); waited.elapsed() < 20000;) {
-        for (const QString &name : filesIn(staging)) {
-            if (name.startsWith(part) && name.endsWith(QLatin1String(".dav"))) {
-                Faults::tell("staged " + QFile::encodeName(QDir(staging).filePath(name)));
-                for (;;)
-                    QTest::qWait(50);
-            }
+        // The save writes into a folder of its own in the staging folder.
+        QDirIterator staged(staging, {part + QLatin1String("*.dav")}, QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+        if (staged.hasNext()) {
+            Faults::tell("staged " + QFile::encodeName(staged.next()));
+            for (;;)
+                QTest::qWait(50);
         }
         QTest::qWait(50);
     }
@@ -159,13 +162,14 @@ void KilledMidSaveTest::startSweepsTheKilledClientsSaveOnly()
     SavingClient running(2);
     const QString keptPath = running.start();
     QVERIFY(!keptPath.isEmpty());
-    const QString staging = QFileInfo(leftPath).path();
-    const QString left = QFileInfo(leftPath).fileName();
-    const QString kept = QFileInfo(keptPath).fileName();
+    // Each save's folder, and its lock beside it.
+    const QString staging = QFileInfo(QFileInfo(leftPath).path()).path();
+    const QString left = QFileInfo(QFileInfo(leftPath).path()).fileName();
+    const QString kept = QFileInfo(QFileInfo(keptPath).path()).fileName();
     killed.kill();
     // The part and the lock of the killed save stay behind ...
-    QVERIFY(filesIn(staging).contains(left));
-    QVERIFY(filesIn(staging).contains(left + QLatin1String(".lock")));
+    QVERIFY(QFileInfo::exists(leftPath));
+    QVERIFY(entriesOf(staging).contains(left + QLatin1String(".lock")));
 
     // ... until the next start in this folder, in this process.
     qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("killed-mid-save").toUtf8());
@@ -174,12 +178,13 @@ void KilledMidSaveTest::startSweepsTheKilledClientsSaveOnly()
     ClientSession session;
     QVERIFY(Faults::startSession(session));
     QVERIFY(session.mainWindow()->isBuilt());
-    QCOMPARE(filesIn(staging), (QStringList{kept, kept + QLatin1String(".lock")}));
+    QCOMPARE(entriesOf(staging), (QStringList{kept, kept + QLatin1String(".lock")}));
+    QVERIFY(QFileInfo::exists(keptPath));
 
     // Once the other client is gone as well, the next panel that starts sweeps its part too.
     running.kill();
     { EventDetailWidget another; }
-    QCOMPARE(filesIn(staging), QStringList());
+    QCOMPARE(entriesOf(staging), QStringList());
 
     tearDownSession(session);
     releaseStores();
