@@ -244,6 +244,12 @@ bool SwitchedOnOutputs::contains(const QString &deviceId, int output) const
     return m_outputs.value(deviceId).contains(output);
 }
 
+bool SwitchedOnOutputs::isOn(const QString &deviceId, int output) const
+{
+    const QMap<int, Own> outputs = m_outputs.value(deviceId);
+    return outputs.contains(output) && outputs.value(output).state == On;
+}
+
 bool SwitchedOnOutputs::switchedOn(const QString &deviceId, const QString &serial, int output)
 {
     Own &own = m_outputs[deviceId][output];
