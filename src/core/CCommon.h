@@ -101,12 +101,18 @@ public:
                        const QString &address, int port, int addingMode, int option);
     void logoutDevice(int *style, int *port, const QString &address, const QString &deviceId);
     void logoutAllDevices();
-    // After the logout of a device deleted or moved to another address: the
-    // outputs this client switched on there that the device, offline, could
-    // not be told to switch off, and now never will be. Forgotten here; the
-    // caller tells the operator. Where an off sent before that logout turns
-    // out unheard (its reply fails), signalOutputsLeftOn tells it later.
+    // After the logout of a device deleted: the outputs this client switched
+    // on there, none proven off (the off sent before the logout may be lost),
+    // that nothing can switch off any more. Forgotten here; the caller tells
+    // the operator. A device moved to another address keeps what it is owed.
     QList<int> outputsLeftOn(const QString &deviceId);
+    // The record of the outputs (doors) switched on, that lets this client or
+    // the next one switch them off: false while it cannot be written, so a
+    // client ending mid-opening would leave the door open.
+    bool outputsRecordKept() const { return m_requests.outputsRecordKept(); }
+    // Where a record that could not be read was set aside (the doors it
+    // named get no off from it); empty when none was.
+    QString outputsRecordSetAside() const { return m_requests.outputsRecordSetAside(); }
     // False, posting nothing, while an earlier search waits for its reply (at most 30 s).
     bool searchOnlineDevices(int *sequence);
     bool setDeviceStatus(int *deviceId, int *status);
@@ -183,7 +189,9 @@ public:
     int startTalk(const QString &deviceId, int *param1, int *channel);  // online
     void stopTalk(const QString &deviceId, int *channel);
     // output is 1-based. Switching on needs the device online (-1 when not,
-    // nothing posted); switching off is always posted.
+    // nothing posted); -1 too when the library answers the post with anything
+    // but 0, when the output may be on all the same: its off follows at once,
+    // unless an opening already runs there. Switching off is always posted.
     int setAlarmOutput(int output, int value, const QString &deviceId);
     void initFaceLibrary(const QString &configurationFile);
     int resetFaceLibrary();
@@ -430,9 +438,12 @@ signals:
     // work from the notices of a step do it here, once.
     void signalNoticesPumped();
     void signalDeleteDevice(int deviceId);
-    // A device let go (deleted or moved) turned out not to have heard the off
-    // of an output this client switched on there: its door may be open.
+    // The device that logged in at a device's id is another one (its serial
+    // number tells), while an off is owed to the earlier one: nothing reaches
+    // that one any more, its door may be open.
     void signalOutputsLeftOn(const QString &deviceName);
+    // outputsRecordKept() or outputsRecordSetAside() changed.
+    void signalOutputsRecordChanged();
     void signalDeleteGroup(int groupId);
     void signalModifyDevice(int deviceId);
     void signalChangedDevice(int deviceId);
@@ -480,6 +491,9 @@ private:
     void handleDeviceOffline(int deviceId);
     // An alarm carries the recorder's time of it (library thread).
     void hearRecorderTime(const LogicMessage &block);
+    // At the device's login: what is owed to it goes; the operator hears of
+    // what was owed to another device that had its id.
+    void sendOwedOffs(const QString &deviceId, const QString &serial);
     void setAlarmFolders();
 
     std::atomic<bool> m_accepting{false};
@@ -495,8 +509,6 @@ private:
     Clock m_monotonicMs;
     Clock m_wallSeconds;
     RecorderClocks m_recorderClocks;
-    // The names of devices let go with offs still to be proven.
-    QHash<QString, QString> m_lettingGoNames;
     std::function<void(int)> m_teardownPause;
     OwnedEntries<SearchReleaseGate> m_searchReleaseGates;
 

@@ -1,5 +1,6 @@
 #include "core/DeviceRequests.h"
 
+#include "core/CoreLogging.h"
 #include "core/LogicLibraryCalls.h"
 #include "core/LogicRequest.h"
 #include "core/RequestPoster.h"
@@ -242,20 +243,24 @@ int DeviceRequests::setAlarmOutput(int output, int value, const QString &deviceI
 {
     if (value == 0)
         return switchOutputOff(deviceId, output) ? 0 : -1;
+    if (!m_calls.isOnline(deviceId))
+        return -1;
+    // An opening still running keeps its own off, at its time.
+    const bool opening = m_switchedOn.isOn(deviceId, output);
     // Written down before it goes out: a client that ends while the output is
     // on still knows to switch it off at the next start.
-    const bool known = m_switchedOn.contains(deviceId, output);
-    if (!known)
-        m_switchedOn.switchedOn(deviceId, output);
+    m_switchedOn.switchedOn(deviceId, m_serials.value(deviceId), output);
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, value);
-    const int posted = m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
-    // Taken: its off is now the new opening's. Not taken: it opened nothing,
-    // and an output on before keeps its state (its opening, or its owed off).
+    const int posted = m_poster.post(block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
     if (posted == 0)
-        m_switchedOn.switchedOn(deviceId, output);
-    else if (!known)
-        m_switchedOn.remove(deviceId, output);
-    return posted;
+        return 0;
+    // What the library answered does not say whether it took the post: the
+    // output may be on, told as not opened. Its off goes at once, unless an
+    // opening runs there.
+    qCWarning(lcCore) << "the switch-on of output" << output << "of device" << deviceId << "came back" << posted;
+    if (!opening)
+        switchOutputOff(deviceId, output);
+    return -1;
 }
 
 bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
@@ -291,30 +296,22 @@ void DeviceRequests::retryRefusedOffs()
         m_retryTimer.stop();
 }
 
-QList<int> DeviceRequests::connectionsEnded(const QString &deviceId, int type, int result, int endsBelow)
+void DeviceRequests::connectionsEnded(const QString &deviceId, int endsBelow)
 {
-    if (endsBelow <= 0)
-        return {};
-    // A logout answers on the connection it went out on, the one just below it.
-    if (type == CMD_LOGOUT && result == 1)
-        m_switchedOn.provenOn(deviceId, endsBelow - 1);
-    m_switchedOn.connectionsEnded(deviceId, endsBelow);
-    if (!m_lettingGo.contains(deviceId))
-        return {};
-    m_lettingGo.remove(deviceId);
-    return letGoOfOutputs(deviceId);
+    // Whatever ended them, their offs may not have been heard: owed.
+    if (endsBelow > 0)
+        m_switchedOn.connectionsEnded(deviceId, endsBelow);
 }
 
 QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)
 {
-    const QList<int> owed = m_switchedOn.owedBy(deviceId);
-    for (int output : owed) {
+    // None of them is proven off, and nothing reaches the device any more.
+    const QList<int> outputs = m_switchedOn.outputsOf(deviceId);
+    for (int output : outputs) {
         m_switchedOn.remove(deviceId, output);
         m_refusedOffs.removeAll({deviceId, output});
     }
-    if (!m_switchedOn.outputsOf(deviceId).isEmpty())
-        m_lettingGo.insert(deviceId);
-    return owed;
+    return outputs;
 }
 
 void DeviceRequests::switchOffAllOutputs()
@@ -329,10 +326,15 @@ void DeviceRequests::switchOffOutputsOf(const QString &deviceId)
         switchOutputOff(deviceId, output);
 }
 
-void DeviceRequests::sendOwedOffs(const QString &deviceId)
+QList<int> DeviceRequests::sendOwedOffs(const QString &deviceId, const QString &serial)
 {
-    for (int output : m_switchedOn.owedBy(deviceId))
+    m_serials.insert(deviceId, serial);
+    QList<int> elsewhere;
+    for (int output : m_switchedOn.owedAtLogin(deviceId, serial, &elsewhere))
         switchOutputOff(deviceId, output);
+    for (int output : qAsConst(elsewhere))
+        m_refusedOffs.removeAll({deviceId, output});
+    return elsewhere;
 }
 
 void DeviceRequests::initFaceLibrary(const QString &configurationFile)

@@ -156,9 +156,12 @@ void TestDoorLostLink::refusedSwitchOnStoresNoPass()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.last().passReason, int(VisitorMatch::DoorHeld));
     QCOMPARE(doorSwitchesOn(fixture), (QList<QPair<QString, bool>>{{QStringLiteral("1"), false}}));
-    // Nothing was opened, so nothing is switched off.
+    // The library may have taken it all the same: switched off at once, and
+    // nothing more at the opening's time.
+    QCOMPARE(doorSwitches(fixture).size(), 2);
+    QCOMPARE(doorSwitches(fixture).last().value, 0);
     desk.advance(DoorOutput::kPulseMs + 100);
-    QCOMPARE(doorSwitches(fixture).size(), 1);
+    QCOMPARE(doorSwitches(fixture).size(), 2);
 
     if (road == QLatin1String("release")) {
         // Taken the next time: a pass, and its door opens.
