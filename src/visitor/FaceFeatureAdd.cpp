@@ -59,14 +59,11 @@ FaceFeatureAdd::Outcome FaceFeatureAdd::addAndWait(int personId, const uint8_t *
     awaitedBlocks().insert(block);
     QMetaObject::Connection replies =
         connect(bridge, &CCommon::signalDeviceNotice, this, &FaceFeatureAdd::onDeviceNotice);
-    if (bridge->addFaceFeature(personId, block) != 0) {
-        // The library did not take the request, nor the block with it.
-        disconnect(replies);
-        stopAwaiting();
-        LogicBuffer::release(block);
-        qCWarning(lcVisitor) << "face feature of person" << personId << "not posted";
-        return NotPosted;
-    }
+    // The post's result proves nothing: a library that answered non-zero may
+    // still have taken the block, and its reply hands it back. So the reply is
+    // awaited as for any post, and the block is never freed here.
+    if (bridge->addFaceFeature(personId, block) != 0)
+        qCWarning(lcVisitor) << "face feature of person" << personId << "posted with a non-zero result";
 
     QEventLoop wait;
     QTimer giveUp;

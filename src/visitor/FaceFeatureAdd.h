@@ -21,7 +21,7 @@ public:
         Accepted,
         Refused,   // the library answered with a failure
         NoAnswer,  // no answer within the reply time-out
-        NotPosted, // nothing could be posted (no feature length, no library)
+        NotPosted, // nothing could be posted (no feature length)
     };
 
     // How long an answer is awaited, as for the client's other requests.

@@ -92,6 +92,7 @@ private slots:
     void featureWithoutAnswerOrRefused();
     void enrolledFeatureRefusedOrUnanswered_data();
     void enrolledFeatureRefusedOrUnanswered();
+    void enrolledFeatureTakenDespiteItsPostResult();
 };
 
 void SilentFaceLibraryTest::featureWithoutAnswerOrRefused()
@@ -263,6 +264,38 @@ void SilentFaceLibraryTest::enrolledFeatureRefusedOrUnanswered()
                           QStringLiteral("longest stall while waiting %1 ms; boxes: %2")
                               .arg(waitStall)
                               .arg(boxes.texts.join(QStringLiteral(", "))));
+}
+
+// A library may answer the post non-zero yet take the feature and reply: the
+// reply decides, and the feature block it hands back is freed once.
+void SilentFaceLibraryTest::enrolledFeatureTakenDespiteItsPostResult()
+{
+    TestDataFolder folder;
+    seedDataFolder();
+    QVERIFY(setUpFaceCameraSite(kFaceCamera, folder.filePath("config.ini")));
+    qputenv("TALVEX_INSTANCE_KEY", uniqueInstanceKey("face-post-result").toUtf8());
+    initWidgetResources();
+    VellixSim_clearLog();
+
+    BoxAnswerer boxes;
+    ClientSession session;
+    QVERIFY(logInAsAdmin(session));
+    QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1, 20000);
+    QPointer<GuestEditWindow> dialog = openFilledDialog(session.mainWindow(), this, 303);
+    QVERIFY(!dialog.isNull());
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("Recognition Successfull!")});
+
+    VellixSim_postResult(CMD_FACE_ADD, 1, 1);
+    dialog->saveButton()->click();
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Add Successfull!"));
+    QTRY_VERIFY(dialog.isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(simulatedFaceLibrary().value(1), 303, 10000);
+    QList<perinfo> persons;
+    SqlVistorDatabase::instance()->getPersonRecord(persons);
+    QCOMPARE(persons.size(), 1);
+
+    tearDownSession(session);
+    releaseStores();
 }
 
 QTEST_MAIN(SilentFaceLibraryTest)
