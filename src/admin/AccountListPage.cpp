@@ -23,7 +23,9 @@ AccountListPage::AccountListPage(int buttonColumn, QWidget *parent) : QWidget(pa
 
     resize(1012, 500);
     m_table->setShowGrid(false);
-    m_table->setFocusPolicy(Qt::NoFocus);
+    // The list takes the keyboard: a click on a row leaves it there, Up and
+    // Down pick the row, Tab goes on to that row's buttons.
+    m_table->setFocusPolicy(Qt::StrongFocus);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

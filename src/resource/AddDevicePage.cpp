@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -268,6 +269,20 @@ void AddDevicePage::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
     QWidget::changeEvent(event);
+}
+
+void AddDevicePage::keyPressEvent(QKeyEvent *event)
+{
+    // The editors pass these keys on; the form answers them as a dialog does.
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    auto *focused = qobject_cast<QPushButton *>(focusWidget());
+    QPushButton *button = focused && isAncestorOf(focused) ? focused : m_saveButton;
+    if (button->isVisible() && button->isEnabled() && !event->isAutoRepeat())
+        button->click();
 }
 
 void AddDevicePage::resetForm()

@@ -67,6 +67,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Return or Enter presses the button that has the keyboard, elsewhere "save".
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void initUi();

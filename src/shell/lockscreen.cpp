@@ -6,6 +6,7 @@
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -119,8 +120,17 @@ void lockscreen::expand()
     resize(expandedSize());
     for (QWidget *widget : panelWidgets())
         widget->show();
-    if (!m_userEdit->hasFocus() && !m_passwordEdit->hasFocus())
+    if (m_foldedField) {
+        // The operator goes on typing where the keyboard was.
+        m_foldedField->setFocus();
+        if (m_foldedSelectionStart >= 0)
+            m_foldedField->setSelection(m_foldedSelectionStart, m_foldedSelectionLength);
+        else
+            m_foldedField->setCursorPosition(m_foldedCursor);
+        m_foldedField = nullptr;
+    } else if (!m_userEdit->hasFocus() && !m_passwordEdit->hasFocus()) {
         offerName();
+    }
     update();
 }
 
@@ -134,6 +144,12 @@ void lockscreen::offerName()
 
 void lockscreen::collapse()
 {
+    m_foldedField = m_passwordEdit->hasFocus() ? m_passwordEdit : m_userEdit->hasFocus() ? m_userEdit : nullptr;
+    if (m_foldedField) {
+        m_foldedCursor = m_foldedField->cursorPosition();
+        m_foldedSelectionStart = m_foldedField->selectionStart();
+        m_foldedSelectionLength = m_foldedField->selectedText().size();
+    }
     for (QWidget *widget : panelWidgets())
         widget->hide();
     m_expanded = false;
@@ -153,11 +169,20 @@ void lockscreen::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
+    refuse();
+}
+
+void lockscreen::refuse()
+{
     // The next try starts as the first did, at the name: kept, and replaced by
     // what is typed; the password is typed again from empty.
     m_passwordEdit->clear();
+    // The box opens over the panel, under the pointer: the pointer has not left.
+    m_refusing = true;
     YMessageBox::showMessage(this, tr("Tip Info"), tr("user name and/or password are invalid. Please try again."),
                              YMessageBox::Ok);
+    m_refusing = false;
+    m_foldedField = nullptr;
     offerName();
 }
 
@@ -178,7 +203,20 @@ void lockscreen::hideEvent(QHideEvent *event)
 
 void lockscreen::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    const bool confirm = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!m_expanded) {
+        // A key opens the panel as a click does, rather than checking fields the
+        // operator cannot see; a typed character goes on to the field.
+        expand();
+        QWidget *field = focusWidget();
+        if (!confirm && field && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+            QKeyEvent typed(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                            event->count());
+            QApplication::sendEvent(field, &typed);
+        }
+        return;
+    }
+    if (confirm) {
         close();
         return;
     }
@@ -216,7 +254,8 @@ void lockscreen::mouseReleaseEvent(QMouseEvent *event)
 
 void lockscreen::leaveEvent(QEvent *event)
 {
-    if (m_expanded)
+    // The refusal's box takes the pointer from the panel without its leaving.
+    if (m_expanded && !m_refusing)
         collapse();
     QWidget::leaveEvent(event);
 }

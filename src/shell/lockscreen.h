@@ -1,7 +1,9 @@
 #pragma once
 // The lock of the client while the operator is away: an application-modal lock
-// picture that a short click opens into a user name and password panel; it
-// closes, unlocking the client, only for the logged-in user's password.
+// picture that a short click, or any key, opens into a user name and password
+// panel; it closes, unlocking the client, only for the logged-in user's password.
+// The panel folds back when the pointer leaves it, not when the refusal's box
+// opens over it: the keyboard stays in the fields.
 
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -44,6 +46,8 @@ private:
     void collapse();
     // The keyboard to the user name box, the name it holds selected.
     void offerName();
+    // Refuses the try: the box, then the keyboard at the name.
+    void refuse();
     QList<QWidget *> panelWidgets() const;
 
     QPixmap m_shadow;
@@ -52,6 +56,14 @@ private:
     bool m_dragging = false;
     QPoint m_dragOffset;
     QElapsedTimer m_pressTimer;
+    // The refusal's box is open over the panel.
+    bool m_refusing = false;
+    // Where the keyboard was when the panel folded: the field (null: none), its
+    // cursor and its selection, given back as they were when the panel opens.
+    QLineEdit *m_foldedField = nullptr;
+    int m_foldedCursor = 0;
+    int m_foldedSelectionStart = -1;
+    int m_foldedSelectionLength = 0;
 
     QLabel *m_messageLabel = nullptr;
     QLabel *m_userLabel = nullptr;

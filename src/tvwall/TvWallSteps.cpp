@@ -87,14 +87,16 @@ void TvWallSteps::onPrevious()
 {
     if (m_step == 2) {
         m_step = 1;
+        handOnKeyboard(m_buttons[Previous], m_buttons[Next]);
         m_buttons[Previous]->hide();
         m_decoders->hide();
         m_view->setCtrlBarVisible(true);
     } else if (m_step == 3) {
         m_step = 2;
         m_decoders->show();
-        m_buttons[Finish]->hide();
         m_buttons[Next]->show();
+        handOnKeyboard(m_buttons[Finish], m_buttons[Next]);
+        m_buttons[Finish]->hide();
     }
     emit signalclicked(Previous);
 }
@@ -112,11 +114,19 @@ void TvWallSteps::onNext()
         m_decoders->show();
     } else if (m_step == 2) {
         m_step = 3;
-        m_buttons[Next]->hide();
         m_buttons[Finish]->show();
+        handOnKeyboard(m_buttons[Next], m_buttons[Finish]);
+        m_buttons[Next]->hide();
         m_decoders->hide();
     }
     emit signalclicked(Next);
+}
+
+void TvWallSteps::handOnKeyboard(QPushButton *going, QPushButton *forward)
+{
+    // Hidden with the keyboard, it would pass it on to the next button, Cancel.
+    if (going->hasFocus())
+        forward->setFocus(Qt::TabFocusReason);
 }
 
 void TvWallSteps::onFinish()

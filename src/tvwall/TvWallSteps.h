@@ -35,6 +35,9 @@ private:
     void onNext();
     void onFinish();
     void showBindings();
+    // A button the step hides while it has the keyboard hands it to the
+    // step's forward button.
+    void handOnKeyboard(QPushButton *going, QPushButton *forward);
     void retranslate();
 
     int m_step = 1;

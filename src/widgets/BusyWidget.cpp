@@ -1,5 +1,7 @@
 #include "widgets/BusyWidget.h"
 
+#include <QApplication>
+
 BusyWidget::BusyWidget(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -39,4 +41,28 @@ void BusyWidget::changePicture()
         m_pictureNumber = 1;
         emit connectTimeout();
     }
+}
+
+void BusyWidget::setVisible(bool visible)
+{
+    if (visible == isVisible()) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    if (visible) {
+        QWidget *focused = QApplication::focusWidget();
+        m_keyboardBefore = focused && focused->window() != this ? focused : nullptr;
+        QDialog::setVisible(true);
+        return;
+    }
+    const bool hadKeyboard = isActiveWindow();
+    QDialog::setVisible(false);
+    QWidget *blocked = parentWidget() ? parentWidget()->window() : nullptr;
+    const QPointer<QWidget> before = m_keyboardBefore;
+    m_keyboardBefore = nullptr;
+    if (!hadKeyboard || !blocked || !blocked->isVisible())
+        return;
+    if (before && before->window() == blocked && before->isVisible() && before->isEnabled())
+        before->setFocus(Qt::ActiveWindowFocusReason);
+    blocked->activateWindow();
 }

@@ -1,8 +1,12 @@
 #pragma once
 // A small round modal box with a spinning dot animation shown while the client waits
-// for a device; it reports a time-out after 30 seconds of animation.
+// for a device; it reports a time-out after 30 seconds of animation. While it
+// spins it holds the keyboard; when it goes, the window it blocked takes the
+// keyboard back, at the control that had it: a desktop without a window
+// manager would leave no window with the keyboard.
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 class BusyWidget : public QDialog
@@ -20,6 +24,8 @@ public:
     int ticks() const { return m_ticks; }
     bool isRunning() const { return m_timer.isActive(); }
 
+    void setVisible(bool visible) override;
+
 signals:
     void connectTimeout();
 
@@ -27,6 +33,8 @@ public slots:
     void changePicture();
 
 private:
+    // The control that had the keyboard when it showed.
+    QPointer<QWidget> m_keyboardBefore;
     int m_interval = 1000;
     QTimer m_timer;
     int m_pictureNumber = 1;

@@ -92,6 +92,7 @@ void RowFocus::keepWherePlaced(QWidget *cellWidget)
 RowFocus::RowFocus(QAbstractItemView *view) : QObject(view), m_view(view)
 {
     view->setTabKeyNavigation(false);
+    view->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &RowFocus::onFocusChanged);
     connect(view, &QAbstractItemView::pressed, this, &RowFocus::onPressed);
     if (QItemSelectionModel *selection = view->selectionModel())
@@ -215,9 +216,39 @@ bool RowFocus::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
+    const bool backtab = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && key->modifiers() & Qt::ShiftModifier);
+    if (backtab && !(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)))
+        return backtabKey(static_cast<QWidget *>(watched));
     if (key->modifiers() & ~Qt::KeypadModifier)
         return false;
+    if (watched == m_view)
+        return key->key() == Qt::Key_Tab && tabFromView();
     return arrowKey(static_cast<QWidget *>(watched), key->key());
+}
+
+bool RowFocus::tabFromView()
+{
+    const QAbstractItemModel *model = m_view->model();
+    const int rows = model ? model->rowCount(m_view->rootIndex()) : 0;
+    int row = selectedRow();
+    if (row < 0)
+        row = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : 0;
+    if (row >= rows || rowControls(row).isEmpty())
+        return false;
+    focusRowControl(row, 0);
+    return true;
+}
+
+bool RowFocus::backtabKey(QWidget *control)
+{
+    // Only a view that takes the keyboard itself: back from its row's first word to it.
+    if (control == m_view || !(m_view->focusPolicy() & Qt::TabFocus))
+        return false;
+    const QModelIndex cell = cellOf(control);
+    if (!cell.isValid() || rowControls(cell.row()).indexOf(control) != 0)
+        return false;
+    m_view->setFocus(Qt::BacktabFocusReason);
+    return true;
 }
 
 bool RowFocus::arrowKey(QWidget *control, int key)

@@ -19,6 +19,9 @@
 //   or below, with the highlight; Left and Right move between the controls of
 //   the row and stop at its ends, as in the lists that paint their row words.
 //   A control that reads the arrows itself (a spin box, a text box) keeps them.
+// - A view that takes the keyboard itself keeps it when a row is clicked; Tab
+//   goes from it to the highlighted row's first control, and Backtab from that
+//   control back to the view.
 
 #include <QModelIndex>
 #include <QObject>
@@ -46,6 +49,10 @@ private:
 
     // True when the arrow key was one of the rule's; the focus moved or stayed.
     bool arrowKey(QWidget *control, int key);
+    // Tab on the view itself; true when a row's control took the keyboard.
+    bool tabFromView();
+    // Backtab on a row's first control; true when the view took the keyboard.
+    bool backtabKey(QWidget *control);
 
     void onFocusChanged(QWidget *old, QWidget *now);
     void onSelectionChanged();

@@ -20,6 +20,7 @@
 #include "row_buttons_fixture.h"
 #include "widgets/OperateButton.h"
 #include "widgets/OperatorGroupButton.h"
+#include "widgets/KeyboardFocusRing.h"
 #include "widgets/PushButton.h"
 #include "widgets/Theme.h"
 #include "widgets/WidgetSetup.h"
@@ -162,6 +163,9 @@ private slots:
     void keyboardStaysOnTheHighlightedRowOnEveryRoad();
     void deleteHandsTheKeyboardToTheNextRow_data();
     void deleteHandsTheKeyboardToTheNextRow();
+    // Last: it puts the client's focus frame on for the rest of the run.
+    void clickOnARowLeavesTheKeyboardOnTheList_data();
+    void clickOnARowLeavesTheKeyboardOnTheList();
 
 private:
     AdminFolder *m_folder = nullptr;
@@ -506,9 +510,10 @@ void UserListsTest::keysActOnTheHighlightedRow_data()
 
 // Thirty rows, the client's style sheet: the operator reaches a row with Tab,
 // or clicks it (on row 5 with the keyboard still on the add button, on row 7
-// once the keyboard is in the list), and presses Space. At every
-// step the keyboard is on the highlighted row, that row is in sight, its
-// focus frame shows on the selection, and the question or form is about it.
+// once the keyboard is in the list) and goes on to its buttons with Tab, and
+// presses Space. At every step the keyboard is on the highlighted row, that
+// row is in sight, its focus frame shows on the selection, and the question or
+// form is about it.
 void UserListsTest::keysActOnTheHighlightedRow()
 {
     QFETCH(bool, roles);
@@ -534,6 +539,8 @@ void UserListsTest::keysActOnTheHighlightedRow()
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(row, 0)).center());
         QTRY_COMPARE(RowButtons::selectedRow(table), row);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+        QVERIFY(RowButtons::keyOnFocus(Qt::Key_Tab));
     } else {
         fault = RowButtons::tabUntil(table, page->rowButtons(row)->deleteButton(), 2 * row);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -709,6 +716,7 @@ void UserListsTest::deleteHandsTheKeyboardToTheNextRow()
     const int row = rowOf(table, leaver);
     QVERIFY(row > 0);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Tab));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(page->rowButtons(row)->deleteButton()));
 
     m_boxes->setButton(QStringLiteral("Yes"));
@@ -731,6 +739,71 @@ void UserListsTest::deleteHandsTheKeyboardToTheNextRow()
     QTRY_COMPARE(m_boxes->texts.size(), 1);
     QVERIFY2(m_boxes->texts.first().contains(QStringLiteral("\"%1\"").arg(highlightedAfter)),
              qPrintable(m_boxes->texts.first()));
+}
+
+void UserListsTest::clickOnARowLeavesTheKeyboardOnTheList_data()
+{
+    QTest::addColumn<bool>("roles");
+    QTest::addColumn<bool>("fromRowButton"); // else from the add button
+    QTest::newRow("users, from the add button") << false << false;
+    QTest::newRow("users, from another row's Modify") << false << true;
+    QTest::newRow("roles, from the add button") << true << false;
+}
+
+// A click on a row's name highlights it and leaves the keyboard on the list,
+// whose frame shows, not on a button of the row: Down picks the next row, Tab
+// goes on to that row's Delete and Backtab back to the list.
+void UserListsTest::clickOnARowLeavesTheKeyboardOnTheList()
+{
+    QFETCH(bool, roles);
+    QFETCH(bool, fromRowButton);
+    QVERIFY(addNumberedRows(roles, 12));
+    qApp->setStyleSheet(loadStyleSheet());
+    KeyboardFocusRing::install();
+    UserManagerTabWidget window;
+    AccountListPage *page = openListPage(window, roles);
+    QVERIFY(page);
+    QTableWidget *table = page->table();
+    QApplication::setActiveWindow(&window);
+    QWidget *before = fromRowButton ? static_cast<QWidget *>(page->rowButtons(2)->modifyButton()) : page->addButton();
+    before->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), before);
+    QTest::mouseMove(table->viewport(), QPoint(1, 1));
+    const int band = 2 * KeyboardFocusRing::Width;
+    const QRect around = QRect(table->mapTo(&window, QPoint(0, 0)), table->size()).adjusted(-band / 2, -band / 2, band / 2, band / 2)
+                         & window.rect();
+    const QImage elsewhere = window.grab(around).toImage();
+
+    const int row = 7;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
+    QTRY_COMPARE(RowButtons::selectedRow(table), row);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+    QTest::mouseMove(table->viewport(), QPoint(1, 1));
+    // The list's frame: pixels along its edges that the keyboard elsewhere left
+    // plain stand out, as much of its outline as the list's height at least.
+    table->clearSelection();
+    table->setCurrentCell(-1, -1);
+    const QImage framed = window.grab(around).toImage();
+    int changed = 0;
+    for (int y = 0; y < framed.height(); ++y) {
+        for (int x = 0; x < framed.width(); ++x) {
+            const bool edge = x < band || y < band || x >= framed.width() - band || y >= framed.height() - band;
+            if (edge && framed.pixel(x, y) != elsewhere.pixel(x, y))
+                ++changed;
+        }
+    }
+    QVERIFY2(changed >= table->height(), qPrintable(QStringLiteral("%1 frame pixels").arg(changed)));
+    table->selectRow(row);
+
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Down));
+    QCOMPARE(RowButtons::selectedRow(table), row + 1);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Tab));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(page->rowButtons(row + 1)->deleteButton()));
+    QCOMPARE(RowButtons::selectedRow(table), row + 1);
+    QVERIFY(RowButtons::keyOnFocus(Qt::Key_Backtab));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+    QCOMPARE(RowButtons::selectedRow(table), row + 1);
 }
 
 QTEST_MAIN(UserListsTest)

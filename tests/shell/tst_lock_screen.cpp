@@ -1,8 +1,10 @@
 // The lock screen opens only for the logged-in user's name and password, the
-// password checked against its stored hash; a short click opens the panel.
+// password checked against its stored hash; a short click or a key opens the
+// panel, and the keyboard alone unlocks it after a refusal.
 
 #include "shell_fixture.h"
 
+#include "EnterOnBoxes.h"
 #include "TestDataFolder.h"
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
@@ -13,10 +15,13 @@
 #include "widgets/YMessageBox.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -25,6 +30,45 @@
 namespace {
 
 using ShellWidgets::child;
+
+// Each key goes where the lock's keyboard is: its focused field, else the lock.
+void typeKeys(lockscreen *lock, const QString &text)
+{
+    for (const QChar c : text) {
+        QApplication::setActiveWindow(lock);
+        QTest::keyClicks(lock->focusWidget() ? lock->focusWidget() : lock, QString(c));
+    }
+}
+
+void pressKey(lockscreen *lock, Qt::Key key)
+{
+    QApplication::setActiveWindow(lock);
+    QTest::keyClick(lock->focusWidget() ? lock->focusWidget() : lock, key);
+}
+
+// The operator types the name, Tab, the password and Return.
+void typeTry(lockscreen *lock, const QString &name, const QString &password)
+{
+    typeKeys(lock, name);
+    pressKey(lock, Qt::Key_Tab);
+    typeKeys(lock, password);
+    pressKey(lock, Qt::Key_Return);
+}
+
+// A lock shown in the middle of the screen with the pointer resting on its picture.
+QPointer<lockscreen> lockUnderThePointer()
+{
+    QPointer<lockscreen> lock = new lockscreen;
+    lock->centreOn(QGuiApplication::primaryScreen()->availableGeometry());
+    lock->show();
+    if (!QTest::qWaitForWindowExposed(lock))
+        return nullptr;
+    QApplication::setActiveWindow(lock);
+    // From beside the window onto it: the pointer enters it.
+    QTest::mouseMove(lock, QPoint(-40, -40));
+    QTest::mouseMove(lock, QPoint(10, 10));
+    return lock;
+}
 
 } // namespace
 
@@ -36,7 +80,9 @@ private slots:
     void cleanupTestCase();
     void unlocksOnlyWithTheRightPassword_data();
     void unlocksOnlyWithTheRightPassword();
-    void enterWhileCollapsedChecksTheFields();
+    void closeRequestChecksTheFields();
+    void keyboardAloneUnlocks_data();
+    void keyboardAloneUnlocks();
     void typingAfterAFailedTryReplacesTheName_data();
     void typingAfterAFailedTryReplacesTheName();
     void shortClickOpensThePanel();
@@ -127,26 +173,90 @@ void TestLockScreen::unlocksOnlyWithTheRightPassword()
     delete lock;
 }
 
-void TestLockScreen::enterWhileCollapsedChecksTheFields()
+void TestLockScreen::closeRequestChecksTheFields()
 {
     MessageBoxCatcher boxes;
     QPointer<lockscreen> lock = new lockscreen;
     lock->show();
     QVERIFY(QTest::qWaitForWindowExposed(lock));
     QVERIFY(!lock->isExpanded());
-    QTest::keyClick(lock, Qt::Key_Return);
-    QTRY_COMPARE(boxes.titles.size(), 1);
-    QVERIFY(lock->isVisible());
-
-    // The system's close request runs the same check.
+    // The system's close request runs the check, folded or not.
     lock->close();
-    QTRY_COMPARE(boxes.titles.size(), 2);
+    QTRY_COMPARE(boxes.titles.size(), 1);
     QVERIFY(!lock.isNull());
+    QVERIFY(lock->isVisible());
 
     child<QLineEdit>(lock, "userEdit")->setText(QStringLiteral("admin"));
     child<QLineEdit>(lock, "passwordEdit")->setText(QStringLiteral("s3cret"));
-    QTest::keyClick(lock, Qt::Key_Enter);
+    lock->close();
     QTRY_VERIFY(lock.isNull());
+    QCOMPARE(boxes.titles.size(), 1);
+}
+
+void TestLockScreen::keyboardAloneUnlocks_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("refused, the box answered with Enter, typed again") << "refused";
+    QTest::newRow("Return on the folded picture opens the panel") << "folded Return";
+    QTest::newRow("typing on the folded picture opens the panel") << "folded typing";
+    QTest::newRow("the pointer leaves while the password is typed") << "pointer leaves";
+}
+
+// The operator with the keyboard alone (the pointer rests where it was): every
+// key lands in a field the operator sees, and the right name and password with
+// Return unlock. The refusal's box opens over the panel, under the pointer.
+void TestLockScreen::keyboardAloneUnlocks()
+{
+    QFETCH(QString, road);
+    EnterOnBoxes boxes;
+    QPointer<lockscreen> lock = lockUnderThePointer();
+    QVERIFY(lock);
+    // A row that fails leaves no window under the pointer of the next.
+    const auto leftOver = qScopeGuard([&lock] { delete lock; });
+    int refusals = 0;
+    if (road == QLatin1String("folded Return")) {
+        pressKey(lock, Qt::Key_Return);
+        QVERIFY(lock->isExpanded());
+        QCOMPARE(lock->focusWidget(), child<QLineEdit>(lock, "userEdit"));
+        QVERIFY(boxes.texts.isEmpty());
+    } else if (road == QLatin1String("folded typing")) {
+        // The first character opens the panel and is the name's first.
+        typeKeys(lock, QStringLiteral("a"));
+        QVERIFY(lock->isExpanded());
+        QCOMPARE(child<QLineEdit>(lock, "userEdit")->text(), QStringLiteral("a"));
+        typeTry(lock, QStringLiteral("dmin"), QStringLiteral("s3cret"));
+        QTRY_VERIFY(lock.isNull());
+        QVERIFY(boxes.texts.isEmpty());
+        return;
+    } else {
+        QTest::mouseClick(lock, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QVERIFY(lock->isExpanded());
+    }
+    if (road == QLatin1String("pointer leaves")) {
+        typeKeys(lock, QStringLiteral("admin"));
+        pressKey(lock, Qt::Key_Tab);
+        typeKeys(lock, QStringLiteral("s3c"));
+        QTest::mouseMove(lock, QPoint(-40, -40));
+        QVERIFY(!lock->isExpanded());
+        // The rest of the password goes on where it was typed.
+        typeKeys(lock, QStringLiteral("ret"));
+        QVERIFY(lock->isExpanded());
+        pressKey(lock, Qt::Key_Return);
+        QTRY_VERIFY(lock.isNull());
+        QVERIFY(boxes.texts.isEmpty());
+        return;
+    }
+    if (road == QLatin1String("refused")) {
+        typeTry(lock, QStringLiteral("admin"), QStringLiteral("wrong"));
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        refusals = 1;
+        QVERIFY(!lock.isNull());
+        QVERIFY(lock->isExpanded());
+        QCOMPARE(lock->focusWidget(), child<QLineEdit>(lock, "userEdit"));
+    }
+    typeTry(lock, QStringLiteral("admin"), QStringLiteral("s3cret"));
+    QTRY_VERIFY2(lock.isNull(), qPrintable(lock ? child<QLineEdit>(lock, "userEdit")->text() : QString()));
+    QCOMPARE(boxes.texts.size(), refusals);
 }
 
 void TestLockScreen::typingAfterAFailedTryReplacesTheName_data()
@@ -154,7 +264,7 @@ void TestLockScreen::typingAfterAFailedTryReplacesTheName_data()
     QTest::addColumn<QString>("road");
     QTest::newRow("panel stays open") << "open";
     QTest::newRow("pointer leaves, panel opened again") << "reopened";
-    QTest::newRow("Enter while collapsed, then the panel opened") << "collapsed";
+    QTest::newRow("closed while folded, then the panel opened") << "collapsed";
 }
 
 // The operator types the name, the password and Enter; the same keys again
@@ -176,7 +286,7 @@ void TestLockScreen::typingAfterAFailedTryReplacesTheName()
         QTest::keyClick(lock->focusWidget(), Qt::Key_Return);
     };
     if (road == QLatin1String("collapsed")) {
-        QTest::keyClick(lock, Qt::Key_Return);
+        lock->close();
     } else {
         QTest::mouseClick(lock, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
         QCOMPARE(lock->focusWidget(), child<QLineEdit>(lock, "userEdit"));

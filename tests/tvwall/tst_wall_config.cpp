@@ -16,8 +16,10 @@
 #include "tvwall/TvWallSteps.h"
 #include "tvwall/TvWallWizard.h"
 #include "tvwall/tvwall.h"
+#include "widgets/KeyboardFocusRing.h"
 #include "widgets/YMessageBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -75,6 +77,8 @@ private slots:
     void addingAfterACancelledModificationStartsUnbound();
     void wizardSteps_data();
     void wizardSteps();
+    void keyboardStaysOnTheStepsButtons_data();
+    void keyboardStaysOnTheStepsButtons();
     void finishStoresTheWallAndItsBindings();
     void modifyShowsTheWallWithCurrentDecoderNames();
     void shrinkingAWallDropsTheBindingsOfLostScreens();
@@ -260,6 +264,57 @@ void TestWallConfig::wizardSteps()
     // The wizard's wall view offers splits and clear, never the selector, send or back.
     QVERIFY(steps->wallView()->ctrlBar()->selector()->isHidden());
     QVERIFY(steps->wallView()->ctrlBar()->backButton()->isHidden());
+}
+
+void TestWallConfig::keyboardStaysOnTheStepsButtons_data()
+{
+    QTest::addColumn<QStringList>("keys"); // from the keyboard on Next; "click Next" is the mouse's
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Space, Space: step 3 on Finish") << QStringList{"Space", "Space"} << 3 << "Finish";
+    QTest::newRow("two clicks on Next: step 3 on Finish") << QStringList{"click Next", "click Next"} << 3 << "Finish";
+    QTest::newRow("step 3, Backtab, Space: step 2 on Previous")
+        << QStringList{"Space", "Space", "Backtab", "Space"} << 2 << "Previous";
+    QTest::newRow("step 2, Backtab, Space: step 1 on Next") << QStringList{"Space", "Backtab", "Space"} << 1 << "Next";
+}
+
+// The operator walks the steps with the keyboard (or the mouse): when a step
+// hides the button that has the keyboard, the keyboard goes to the step's
+// forward button, framed, never on to Cancel.
+void TestWallConfig::keyboardStaysOnTheStepsButtons()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(int, step);
+    QFETCH(QString, focused);
+    KeyboardFocusRing::install();
+    clickAddTile(page());
+    QVERIFY(QTest::qWaitForWindowExposed(&page()));
+    QApplication::setActiveWindow(&page());
+    TvWallSteps *steps = stepsOf(page().wizard());
+    const QStringList names{"Previous", "Next", "Finish", "Cancel"};
+    steps->button(TvWallSteps::Next)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(steps->button(TvWallSteps::Next)));
+    for (const QString &key : keys) {
+        QWidget *now = QApplication::focusWidget();
+        QVERIFY(now);
+        if (key == QLatin1String("click Next"))
+            QTest::mouseClick(steps->button(TvWallSteps::Next), Qt::LeftButton);
+        else
+            QTest::keyClick(now, key == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Backtab);
+    }
+    QCOMPARE(steps->currentStep(), step);
+    QPushButton *expected = steps->button(TvWallSteps::Button(names.indexOf(focused)));
+    QWidget *now = QApplication::focusWidget();
+    QVERIFY2(now == expected, qPrintable(QStringLiteral("the keyboard on %1").arg(
+                                  qobject_cast<QPushButton *>(now) ? qobject_cast<QPushButton *>(now)->text()
+                                                                   : QString::fromLatin1(now ? now->metaObject()->className() : "nothing"))));
+    // Its frame shows: the picture around the button changes when it has the keyboard.
+    const QRect around = QRect(expected->mapTo(&page(), QPoint(0, 0)), expected->size())
+                             .adjusted(-KeyboardFocusRing::Width, -KeyboardFocusRing::Width, KeyboardFocusRing::Width,
+                                       KeyboardFocusRing::Width);
+    const QImage framed = page().grab(around).toImage();
+    expected->clearFocus();
+    QVERIFY(page().grab(around).toImage() != framed);
 }
 
 void TestWallConfig::finishStoresTheWallAndItsBindings()

@@ -1,10 +1,14 @@
-// The busy indicator's animation steps and its 30-second time-out.
+// The busy indicator's animation steps, its 30-second time-out, and the
+// keyboard it gives back when it goes.
 
 #include "widgets_fixture.h"
 
 #include "widgets/BusyWidget.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TestBusyWidget : public QObject
@@ -16,6 +20,8 @@ private slots:
     void timeoutTick();
     void picturesCycle();
     void stopResetsCount();
+    void keyboardGoesBackToTheWindowItBlocked_data();
+    void keyboardGoesBackToTheWindowItBlocked();
 };
 
 void TestBusyWidget::timeoutTick_data()
@@ -80,6 +86,57 @@ void TestBusyWidget::stopResetsCount()
     QCOMPARE(spy.count(), 0);
     busy.changePicture();
     QCOMPARE(spy.count(), 1);
+}
+
+void TestBusyWidget::keyboardGoesBackToTheWindowItBlocked_data()
+{
+    QTest::addColumn<bool>("spinnerHadKeyboard");
+    QTest::newRow("the spinner had the keyboard: back to the window") << true;
+    QTest::newRow("another window had it: it keeps it") << false;
+}
+
+// The spinner holds the keyboard while it spins over a window; when it goes,
+// that window has the keyboard again at the control that had it, and Tab
+// moves on from there. A window the operator went to meanwhile keeps it.
+void TestBusyWidget::keyboardGoesBackToTheWindowItBlocked()
+{
+    QFETCH(bool, spinnerHadKeyboard);
+    QWidget window;
+    auto *first = new QLineEdit(&window);
+    auto *second = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    second->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(second));
+
+    auto *busy = new BusyWidget(&window);
+    busy->startBusy(1000);
+    busy->show();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(busy));
+    QWidget other;
+    if (!spinnerHadKeyboard) {
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QApplication::setActiveWindow(&other);
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+    }
+    busy->stopBusy();
+    busy->hide();
+    if (!spinnerHadKeyboard) {
+        // What the hide queued for the window system has run.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), &other);
+        return;
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(second));
+    QTest::keyClick(second, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(first));
 }
 
 QTEST_MAIN(TestBusyWidget)

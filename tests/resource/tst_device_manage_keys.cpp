@@ -1,0 +1,203 @@
+// The keyboard on the device management page and in the device dialog: the
+// search's spinner gives the keyboard back to the page, where Tab shows its
+// frame from the first press and the added devices' keys act; Return and
+// Enter in the dialog press the button that has the keyboard, elsewhere "save".
+
+#include "resource/AddDevicePage.h"
+#include "resource/DeviceManage.h"
+#include "resource/DeviceManageLeftWidget.h"
+#include "resource/Encoder.h"
+#include "resource/HasManageDeviceWidget.h"
+#include "resource/ManageDeviceTable.h"
+#include "resource/OnlineDeviceTable.h"
+#include "resource/OnlineDeviceWidget.h"
+#include "resource/ResourceManege.h"
+#include "resource_fixture.h"
+#include "widgets/KeyboardFocusRing.h"
+#include "widgets/WidgetSetup.h"
+
+#include "VellixSim.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const char *const kNetwork = R"({"seed": 7, "clock": {"mode": "manual", "start": 1700000000}, "devices": [
+ {"address": "192.168.1.10", "port": 8000, "user": "admin", "password": "907385", "serial": "SN-10",
+  "typeText": "NVR-4", "channels": 4, "discover": {"pass": 1, "mac": "M-10"}},
+ {"address": "192.168.1.20", "port": 8000, "user": "admin", "password": "907385", "serial": "SN-20",
+  "typeText": "IPC", "channels": 1, "discover": {"pass": 2, "mac": "M-20"}}]})";
+
+// The window's picture around the widget, as far as a focus frame reaches.
+QImage around(QWidget *window, QWidget *widget)
+{
+    const int reach = KeyboardFocusRing::Width;
+    const QRect rect = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).adjusted(-reach, -reach, reach, reach)
+                       & window->rect();
+    return window->grab(rect).toImage();
+}
+
+int storedDevices(const QString &name)
+{
+    return ResourceSite::count("Source.db", QStringLiteral("select count(*) from DeviceTable where name='%1'").arg(name));
+}
+
+} // namespace
+
+class TestDeviceManageKeys : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void keyboardComesBackAfterTheSearch();
+    void returnPressesTheFormsButton_data();
+    void returnPressesTheFormsButton();
+
+private:
+    std::unique_ptr<ResourceSite> m_site;
+};
+
+void TestDeviceManageKeys::initTestCase()
+{
+    KeyboardFocusRing::install();
+}
+
+void TestDeviceManageKeys::init()
+{
+    m_site.reset(new ResourceSite);
+    QCOMPARE(VellixSim_configure(kNetwork), 0);
+}
+
+void TestDeviceManageKeys::cleanup()
+{
+    qApp->setStyleSheet(QString());
+    m_site.reset();
+}
+
+// The page as the operator opens it, the keyboard on "Encoder": the search
+// runs under its spinner, which holds the keyboard while it spins. When it
+// ends, the page has the keyboard again where it was; the first Tab moves it
+// and its frame shows; Tab reaches the added devices, where Down picks the
+// next device and Left, Space tick it.
+void TestDeviceManageKeys::keyboardComesBackAfterTheSearch()
+{
+    for (int id = 1; id <= 3; ++id) {
+        DEVICE device = BridgeFixture::device(id, kSimDevices[0]);
+        device.name = QStringLiteral("Hall %1").arg(id);
+        device.ip = QStringLiteral("10.0.0.%1").arg(id);
+        m_site->seedDevice(device, id * 10, 0);
+    }
+    qApp->setStyleSheet(loadStyleSheet());
+    ResourceManege window;
+    window.resize(1024, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    DeviceManage *page = window.deviceManage();
+    QWidget *encoder = page->leftBar()->findChild<QWidget *>(QStringLiteral("encoderButton"));
+    QVERIFY(encoder);
+    encoder->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), encoder);
+
+    OnlineDeviceTable *search = page->encoderPage()->onlineDevices()->table();
+    page->startSearchDevice();
+    QVERIFY(search->isSearching());
+    QTRY_VERIFY(QApplication::activeWindow() && QApplication::activeWindow() != &window);
+    for (int round = 0; round < 20 && search->isSearching(); ++round)
+        m_site->simulator().settle();
+    QVERIFY(!search->isSearching());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&window));
+    QCOMPARE(QApplication::focusWidget(), encoder);
+
+    const QImage before = around(&window, encoder);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *first = QApplication::focusWidget();
+    QVERIFY(first && first != encoder && first->window() == &window);
+    QVERIFY2(around(&window, encoder) != before, "the first Tab changed no pixel around where the keyboard was");
+    const QImage framed = around(&window, first);
+    first->clearFocus();
+    QVERIFY2(around(&window, first) != framed, "no frame around the control the first Tab reached");
+    first->setFocus(Qt::TabFocusReason);
+
+    ManageDeviceTable *table = page->encoderPage()->managedDevices()->table();
+    for (int press = 0; press < 20 && QApplication::focusWidget() != table; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+    QCOMPARE(table->currentIndex().row(), 0);
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(table->currentIndex().row(), 1);
+    QTest::keyClick(table, Qt::Key_Left);
+    QTest::keyClick(table, Qt::Key_Space);
+    QVERIFY(table->isTicked(1));
+    QVERIFY(!table->isTicked(0));
+}
+
+void TestDeviceManageKeys::returnPressesTheFormsButton_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Return in the name field: save") << "name" << true;
+    QTest::newRow("Enter on the keypad in the password field: save") << "password keypad" << true;
+    QTest::newRow("Return on cancel: cancel") << "cancel" << false;
+    QTest::newRow("Return on Get Device Info, Tab to save, Return: save") << "query" << true;
+}
+
+// The operator fills the dialog for adding a device and ends it with Return
+// or Enter: on a button it presses that button, in a field it saves.
+void TestDeviceManageKeys::returnPressesTheFormsButton()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, saved);
+    AddDevicePage dialog;
+    openForAdding(dialog);
+    fillForm(dialog, "Hall", kSimDevices[0].address, kSimDevices[0].port, kSimDevices[0].password);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    QSignalSpy added(&dialog, &AddDevicePage::signalAddDevice);
+    const auto keyboardOn = [&dialog](const char *name) {
+        auto *widget = dialog.findChild<QWidget *>(QLatin1String(name));
+        widget->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; });
+    };
+
+    if (road == QLatin1String("name")) {
+        QVERIFY(keyboardOn("nameEdit"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else if (road == QLatin1String("password keypad")) {
+        QVERIFY(keyboardOn("passwordEdit"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    } else if (road == QLatin1String("cancel")) {
+        QVERIFY(keyboardOn("cancelButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else {
+        QVERIFY(keyboardOn("getInfoButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(dialog.isWaitingForReply());
+        // The spinner holds the keyboard while the device answers.
+        QTRY_VERIFY(QApplication::activeWindow() && QApplication::activeWindow() != &dialog);
+        m_site->simulator().settle();
+        QTRY_VERIFY(!dialog.isWaitingForReply());
+        QCOMPARE(formEdit(dialog, "serialEdit")->text(), QStringLiteral("SN-10"));
+        // The spinner gave the keyboard back to the dialog.
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&dialog));
+        QVERIFY(dialog.isAncestorOf(QApplication::focusWidget()));
+        QWidget *save = dialog.findChild<QWidget *>(QStringLiteral("saveButton"));
+        for (int press = 0; press < 20 && QApplication::focusWidget() != save; ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), save);
+        QTest::keyClick(save, Qt::Key_Return);
+    }
+    m_site->simulator().settle();
+    QTRY_COMPARE(added.size(), saved ? 1 : 0);
+    QCOMPARE(storedDevices(QStringLiteral("Hall")), saved ? 1 : 0);
+    QVERIFY(!dialog.isVisible());
+}
+
+QTEST_MAIN(TestDeviceManageKeys)
+#include "tst_device_manage_keys.moc"
