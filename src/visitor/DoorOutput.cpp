@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 // Runs the callback once at least ms have passed since started, on the
@@ -33,6 +36,11 @@ DoorOutput::DoorOutput(QObject *parent) : QObject(parent)
     m_switch = [](const QString &deviceId, int value) {
         return CCommon::Instance()->setAlarmOutput(kDoorOutput, value, deviceId);
     };
+    m_clock = [steady = std::make_shared<QElapsedTimer>()] {
+        if (!steady->isValid())
+            steady->start();
+        return steady->elapsed();
+    };
 }
 
 bool DoorOutput::pulse(const QString &deviceId)
@@ -40,6 +48,7 @@ bool DoorOutput::pulse(const QString &deviceId)
     if (deviceId.isEmpty() || m_switch(deviceId, 1) < 0)
         return false;
     m_on.insert(deviceId);
+    m_latestPulseAt = m_clock();
     // A pass while the door is open gets its whole opening too: the earlier
     // pulse's timer gives way to this one's.
     const int pulse = ++m_pulses;
@@ -48,6 +57,19 @@ bool DoorOutput::pulse(const QString &deviceId)
             turnOff();
     });
     return true;
+}
+
+void DoorOutput::handOver()
+{
+    if (m_on.isEmpty() || !CCommon::hasInstance())
+        return;
+    // The timer of the latest pulse gives way: the bridge keeps its time.
+    ++m_pulses;
+    const int left = int(std::max<qint64>(0, m_latestPulseAt + kPulseMs - m_clock()));
+    const QSet<QString> on = m_on;
+    m_on.clear();
+    for (const QString &deviceId : on)
+        CCommon::Instance()->switchOffOutputIn(deviceId, kDoorOutput, left);
 }
 
 void DoorOutput::turnOff()

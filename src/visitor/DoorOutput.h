@@ -26,19 +26,30 @@ public:
     // Sets the door output of a device to 1 or 0; -1 when the device did not
     // take it (the bridge by default; tests reach the device through it).
     using Switch = std::function<int(const QString &deviceId, int value)>;
+    // Monotonic milliseconds: when an opening began, and how much of it is
+    // left (a steady clock by default; tests put the simulator's in).
+    using Clock = std::function<qint64()>;
 
     explicit DoorOutput(QObject *parent = nullptr);
 
     void setScheduler(Scheduler scheduler) { m_scheduler = std::move(scheduler); }
     void setSwitch(Switch doorSwitch) { m_switch = std::move(doorSwitch); }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
     // True when the device took the switch-on: the door opened.
     bool pulse(const QString &deviceId);
     void turnOff();
     bool isOn() const { return !m_on.isEmpty(); }
+    // The door's owner goes while it is open: the opening running now keeps
+    // its whole time, its off now the bridge's (CCommon::switchOffOutputIn),
+    // which a logout waits for within its own pause.
+    void handOver();
 
 private:
     Scheduler m_scheduler;
     Switch m_switch;
+    Clock m_clock;
+    // When the latest pulse taken went out.
+    qint64 m_latestPulseAt = 0;
     QSet<QString> m_on;
     // Counts the pulses taken: only the latest one's timer closes the door.
     int m_pulses = 0;

@@ -103,9 +103,10 @@ VisitorRegisterWidget::~VisitorRegisterWidget()
 {
     if (m_messageCenter)
         m_messageCenter->unregisterDispatcher(this);
-    // The door never stays open behind a page that is gone.
-    if (m_door.isOn() && CCommon::hasInstance())
-        m_door.turnOff();
+    // The door never stays open behind a page that is gone, and the person let
+    // in last still gets her whole opening: the bridge switches it off at its
+    // time, or at the logout, which waits for it.
+    m_door.handOver();
 }
 
 void VisitorRegisterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
@@ -366,6 +367,9 @@ void VisitorRegisterWidget::passSlot()
     const QString device = QString::number(CCommon::Instance()->getNvrDeviceId());
     const bool online = deviceOnline(device);
     vistorinfo row = step.person ? VisitorMatch::withPersonOnShow(visit, *step.person) : visit;
+    // The door opens now, on the last answer, not when Ok was pressed: the
+    // rows carry the door's time.
+    VisitorText::write(row.visitTime, VisitorMatch::visitTimeText(QDateTime::currentDateTime()));
     // Written as what the door will do: a pass only for a device that takes the switch-on.
     if (!online)
         row.passReason = VisitorMatch::DoorHeld;

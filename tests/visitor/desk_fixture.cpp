@@ -87,6 +87,7 @@ void Desk::rebuildPage()
         scheduledAt.append(VellixSim_now() + ms);
         scheduled.append(std::move(callback));
     });
+    page->door().setClock([] { return VellixSim_now(); });
     page->gate().setClock([this] { return nowMs; });
 }
 

@@ -50,6 +50,7 @@ private slots:
     void heldMatchesToldInTheOpenForm_data();
     void heldMatchesToldInTheOpenForm();
     void eachCauseKeepsItsCount();
+    void heldLineKeepsTheLatestPersons();
     void heldLinesLeaveThePanelWhole_data();
     void heldLinesLeaveThePanelWhole();
     void refusalHoldsTheDoorUntilItCloses_data();
@@ -322,6 +323,31 @@ void TestDeskHeldMatches::eachCauseKeepsItsCount()
     showFace(fixture, desk, {1}, {95});
     QCOMPARE(doorOpenings(fixture), QStringList{"1"});
     QCOMPARE(desk.heldLine(), QString());
+}
+
+// Persons held one after another while the door's device is offline: the
+// line tells the latest three, the latest last; a fourth makes the one held
+// longest ago give way, never the one just held.
+void TestDeskHeldMatches::heldLineKeepsTheLatestPersons()
+{
+    using namespace DeskTexts;
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    const QString chinese = QString::fromUtf8("张三丰李四王五赵");
+    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(5, QStringLiteral("Bob"), 4), 4), 0);
+    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(6, QStringLiteral("Carol"), 4), 4), 0);
+    QVERIFY(desk.show());
+    QVERIFY(setRecorderOnline(fixture, false));
+    const QList<QPair<int, QString>> persons{{1, QStringLiteral("Alice")}, {3, chinese}, {5, QStringLiteral("Bob")},
+                                             {6, QStringLiteral("Carol")}};
+    QStringList told;
+    for (const auto &person : persons) {
+        showFace(fixture, desk, {person.first}, {95});
+        told << heldFor(person.second, {{byOffline, 1}});
+        QCOMPARE(desk.heldLine(), told.mid(std::max(0, int(told.size()) - 3)).join(QLatin1Char('\n')));
+    }
+    QCOMPARE(doorOpenings(fixture), QStringList{});
 }
 
 void TestDeskHeldMatches::heldLinesLeaveThePanelWhole_data()

@@ -102,6 +102,8 @@ private slots:
     void refusalRecordedWhileTheLogIsRead();
     void blacklistedReleaseAsksByName_data();
     void blacklistedReleaseAsksByName();
+    void releaseRowsCarryTheDoorsTime_data();
+    void releaseRowsCarryTheDoorsTime();
     void yesInAForeignReleaseNamesTheBlacklisted_data();
     void yesInAForeignReleaseNamesTheBlacklisted();
     void operatorRecordsCarryThePersonOnShow_data();
@@ -299,6 +301,47 @@ void TestDeskOperatorDecisions::blacklistedReleaseAsksByName()
         QCOMPARE(rows[1].personId, 4);
         QCOMPARE(rows[1].name, name);
     }
+}
+
+void TestDeskOperatorDecisions::releaseRowsCarryTheDoorsTime_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<int>("rows"); // written by the Yes
+    QTest::newRow("Mallory released by hand") << int(AccessRegisterWidget::ArtificialCognition) << 1;
+    QTest::newRow("a foreign visitor, Mallory let in with her") << int(AccessRegisterWidget::ForeignVisitor) << 2;
+}
+
+// The door opens on the Yes, a while after the Ok that asked: every row of
+// the release carries the moment of the Yes.
+void TestDeskOperatorDecisions::releaseRowsCarryTheDoorsTime()
+{
+    QFETCH(int, reason);
+    QFETCH(int, rows);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {2}, {95});
+    const auto now = [] { return VisitorMatch::visitTimeText(QDateTime::currentDateTime()); };
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    QString asked;
+    boxes.whileOpen = [&](const QString &) {
+        // The operator thinks it over into the next second of the clock.
+        asked = now();
+        QTRY_VERIFY(now() != asked);
+    };
+    releaseByHand(desk.page->operatorPanel(), reason, QStringLiteral("Walk-in"));
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(doorOpenings(fixture), QStringList{"1"});
+    QSqlQuery query(QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName()));
+    QVERIFY(query.exec("select visitTime from vistorInfoTable order by id"));
+    QStringList times;
+    while (query.next())
+        times << query.value(0).toString();
+    // Mallory's match, then the rows of the release.
+    QCOMPARE(times.size(), 1 + rows);
+    for (const QString &time : times.mid(1))
+        QVERIFY2(time > asked, qPrintable(QStringLiteral("a row of %1 while the question was open at %2").arg(time, asked)));
 }
 
 void TestDeskOperatorDecisions::yesInAForeignReleaseNamesTheBlacklisted_data()
