@@ -2,6 +2,7 @@
 
 #include "SimNotice.h"
 #include "SimRecords.h"
+#include "SimSite.h"
 #include "VellixSim.h"
 
 #include <QJsonArray>
@@ -136,6 +137,21 @@ QJsonObject decoderWindow(const QJsonObject &command)
                {QStringLiteral("entries"), entries}});
 }
 
+QJsonObject addRecording(const QJsonObject &command)
+{
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    const int type = simSegmentType(command.value(QStringLiteral("type")).isUndefined()
+                                        ? QJsonValue(0) : command.value(QStringLiteral("type")));
+    if (!parseSimTime(command.value(QStringLiteral("start")), &startMs)
+        || !parseSimTime(command.value(QStringLiteral("end")), &endMs))
+        return failed(QStringLiteral("start and end must be seconds since 1970 or \"yyyy-MM-dd hh:mm:ss\""));
+    const int result = VellixSim_addRecording(utf8(command, "address").constData(), command.value(QStringLiteral("port")).toInt(0),
+                                              command.value(QStringLiteral("channel")).toInt(1), startMs / 1000,
+                                              endMs / 1000, type);
+    return result < 0 ? failed(QStringLiteral("unknown device, channel or type, or an empty span")) : ok();
+}
+
 QJsonObject setNextMatch(const QJsonObject &command)
 {
     const QJsonArray ids = command.value(QStringLiteral("ids")).toArray();
@@ -201,6 +217,27 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
              VellixSim_refusePosts(c.value(QStringLiteral("code")).toInt(), c.value(QStringLiteral("times")).toInt(1));
              return ok();
          }},
+        {"lateReplies", [](const QJsonObject &c) {
+             VellixSim_lateReplies(c.value(QStringLiteral("code")).toInt(), c.value(QStringLiteral("delayMs")).toInt(0),
+                                   c.value(QStringLiteral("times")).toInt(1));
+             return ok();
+         }},
+        {"postResult", [](const QJsonObject &c) {
+             VellixSim_postResult(c.value(QStringLiteral("code")).toInt(), c.value(QStringLiteral("result")).toInt(1),
+                                  c.value(QStringLiteral("times")).toInt(1));
+             return ok();
+         }},
+        {"answerLogoutLocally", [](const QJsonObject &c) {
+             const int result = VellixSim_answerLogoutLocally(utf8(c, "address").constData(),
+                                                              c.value(QStringLiteral("port")).toInt(0),
+                                                              c.value(QStringLiteral("on")).toBool(true) ? 1 : 0);
+             return result < 0 ? failed(QStringLiteral("unknown device")) : ok();
+         }},
+        {"outputState", [](const QJsonObject &c) {
+             const int value = VellixSim_outputState(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0),
+                                                     c.value(QStringLiteral("output")).toInt(0));
+             return value < 0 ? failed(QStringLiteral("unknown device")) : ok({{QStringLiteral("value"), value}});
+         }},
         {"honourSearchStop", [](const QJsonObject &c) {
              VellixSim_honourSearchStop(c.value(QStringLiteral("on")).toBool(true) ? 1 : 0);
              return ok();
@@ -218,6 +255,17 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
                                      c.value(QStringLiteral("times")).toInt(1));
              return ok();
          }},
+        {"searchBatchSize", [](const QJsonObject &c) {
+             const int result = VellixSim_searchBatchSize(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0),
+                                                          c.value(QStringLiteral("records")).toInt(0));
+             return result < 0 ? failed(QStringLiteral("unknown device")) : ok();
+         }},
+        {"wholeRecords", [](const QJsonObject &c) {
+             const int result = VellixSim_wholeRecords(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0),
+                                                       c.value(QStringLiteral("on")).toBool(true) ? 1 : 0);
+             return result < 0 ? failed(QStringLiteral("unknown device")) : ok();
+         }},
+        {"addRecording", addRecording},
         {"setNextMatch", setNextMatch},
         {"windowInfo", windowInfo},
         {"requestLog", [](const QJsonObject &) {

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -170,6 +171,28 @@ VELLIX_SIM_API void VellixSim_refusePosts(int code, int times)
     runtime()->withCore([&](SimCore &core) { core.refusePosts(code, times); });
 }
 
+VELLIX_SIM_API void VellixSim_lateReplies(int code, int delayMs, int times)
+{
+    runtime()->withCore([&](SimCore &core) { core.addOverride(code, INT_MIN, qMax(0, delayMs), times, true); });
+}
+
+VELLIX_SIM_API void VellixSim_postResult(int code, int result, int times)
+{
+    runtime()->withCore([&](SimCore &core) { core.setPostResult(code, result, times); });
+}
+
+VELLIX_SIM_API int VellixSim_answerLogoutLocally(const char *address, int port, int locally)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        if (device < 0)
+            return -1;
+        core.setLogoutAnsweredLocally(device, locally != 0);
+        return 0;
+    });
+}
+
 VELLIX_SIM_API void VellixSim_honourSearchStop(int honour)
 {
     runtime()->withCore([&](SimCore &core) { core.playback().setHonourSearchStop(honour != 0); });
@@ -191,6 +214,47 @@ VELLIX_SIM_API void VellixSim_shapeSearches(int pauseAfterBatch, int pauseMs, in
 {
     runtime()->withCore([&](SimCore &core) {
         core.playback().shapeSearches(pauseAfterBatch, pauseMs, loseEnd != 0, times);
+    });
+}
+
+VELLIX_SIM_API int VellixSim_searchBatchSize(const char *address, int port, int records)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        if (device < 0)
+            return -1;
+        core.playback().setBatchSize(device, records);
+        return 0;
+    });
+}
+
+VELLIX_SIM_API int VellixSim_wholeRecords(const char *address, int port, int whole)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        if (device < 0)
+            return -1;
+        core.playback().setWholeRecords(device, whole != 0);
+        return 0;
+    });
+}
+
+VELLIX_SIM_API int VellixSim_addRecording(const char *address, int port, int channel, int64_t start, int64_t end,
+                                          int type)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        if (!core.validChannel(device, channel - 1) || end <= start || type < 0 || type > 255)
+            return -1;
+        SimSegment segment;
+        segment.start = start;
+        segment.end = end;
+        segment.type = type;
+        core.addRecording(device, channel, segment);
+        return 0;
     });
 }
 
@@ -249,6 +313,15 @@ VELLIX_SIM_API void VellixSim_clearLog(void)
 VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size)
 {
     return writeJson(runtime()->withCore([](SimCore &core) { return core.outputs().history(); }), buffer, size);
+}
+
+VELLIX_SIM_API int VellixSim_outputState(const char *address, int port, int output)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        return device < 0 ? -1 : core.outputs().heard(core.site().devices.at(device).serial, output);
+    });
 }
 
 VELLIX_SIM_API int VellixSim_decoderWindow(const char *decoderId, int window, void *block)

@@ -3,6 +3,8 @@
 #include "SimAlarmService.h"
 #include "SimCore.h"
 
+#include <climits>
+
 void SimScenario::start(const QVector<SimScenarioStep> &steps)
 {
     ++m_generation;
@@ -43,6 +45,23 @@ void SimScenario::run(const SimScenarioStep &step)
     // Of the library as a whole, not of one device.
     if (step.kind == QLatin1String("refusePosts")) {
         m_core.refusePosts(body.value(QStringLiteral("code")).toInt(), body.value(QStringLiteral("times")).toInt(1));
+        return;
+    }
+    if (step.kind == QLatin1String("postResult")) {
+        m_core.setPostResult(body.value(QStringLiteral("code")).toInt(), body.value(QStringLiteral("result")).toInt(1),
+                             body.value(QStringLiteral("times")).toInt(1));
+        return;
+    }
+    if (step.kind == QLatin1String("lateReplies")) {
+        m_core.addOverride(body.value(QStringLiteral("code")).toInt(), INT_MIN,
+                           qMax(0, body.value(QStringLiteral("delayMs")).toInt(0)), body.value(QStringLiteral("times")).toInt(1),
+                           true);
+        return;
+    }
+    if (step.kind == QLatin1String("override")) {
+        const QJsonValue result = body.value(QStringLiteral("result"));
+        m_core.addOverride(body.value(QStringLiteral("code")).toInt(), result.isDouble() ? result.toInt() : INT_MIN,
+                           body.value(QStringLiteral("delayMs")).toInt(0), body.value(QStringLiteral("times")).toInt(1));
         return;
     }
     const int device = deviceOf(body);
