@@ -354,13 +354,19 @@ public:
                 note(Observed::Device, [](Observed &o) { o.text = QStringLiteral("recorder offline as the door is switched on"); });
                 setRecorderOnline(m_fixture, false);
                 m_reach.append({VellixSim_now(), false});
-            } else if (value == 1 && pick(8) == 0) {
+            } else if (value == 1 && pick(m_desk.page->door().isOn() ? 3 : 8) == 0) {
+                // Most often inside a running opening, whose off is then at stake.
                 note(Observed::Device, [](Observed &o) {
                     o.text = QStringLiteral("the door's device refuses the switch-on");
                     o.refused = true;
                 });
                 VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
-            } else if (value == 0 && deviceId == QLatin1String("1") && m_online && m_dropsAllowed && pick(4) == 0) {
+                // Refused inside a running opening: that opening's off is
+                // still owed, which its loss on a dead link puts to the test.
+                m_refusedInOpening = deviceId == QLatin1String("1") && m_desk.page->door().isOn();
+            } else if (value == 0 && deviceId == QLatin1String("1") && m_online && m_dropsAllowed
+                       && (m_refusedInOpening || pick(4) == 0)) {
+                m_refusedInOpening = false;
                 // Or its link dies just before the off, and nobody knows for a moment:
                 // the library takes the off and loses it.
                 m_online = false;
@@ -514,6 +520,9 @@ private:
         // a store that refuses visits stays so until changed back, and meanwhile
         // no release can be decided.
         QStringList choices{"face", "face", "face", "unreadable", "in flight", "site"};
+        // The door open: now and then the next person comes inside the opening.
+        if (m_desk.page->door().isOn())
+            choices << "Alice again" << "Alice again";
         if (form()->isVisible())
             choices << "Ok" << "Ok" << "Ok" << "Cancel" << "close form" << "Escape on the form";
         else if (refusal()->isVisible())
@@ -527,6 +536,8 @@ private:
     {
         if (choice == QLatin1String("face"))
             showFace();
+        else if (choice == QLatin1String("Alice again"))
+            showFace(0);
         else if (choice == QLatin1String("unreadable"))
             unreadable();
         else if (choice == QLatin1String("in flight"))
@@ -550,9 +561,9 @@ private:
     }
 
     // Alice, Mallory, Trudy, or a stranger: no candidates, or one the library has no record of.
-    void showFace()
+    void showFace(int face = -1)
     {
-        const int which = pick(kFaces.size() + 1);
+        const int which = face >= 0 ? face : pick(kFaces.size() + 1);
         const QString who = which < kFaces.size() ? kFaces.at(which).name : QString();
         QList<int> ids;
         if (which < kFaces.size())
@@ -873,7 +884,8 @@ private:
         }
         // The next step comes at a real interval: often inside the opening of this one.
         m_dropsAllowed = m_playsOpenings;
-        m_desk.advance(200 + pick(2400));
+        // An open door's next step comes inside the opening as often as after it.
+        m_desk.advance(m_desk.page->door().isOn() && pick(2) == 0 ? 200 + pick(1600) : 200 + pick(2400));
         m_dropsAllowed = false;
         // A link dead unnoticed would take a switch-on too, which no client can
         // tell: the next step waits until the loss is known.
@@ -908,6 +920,8 @@ private:
     // openings are followed; the loss is known from then.
     bool m_playsOpenings = false;
     bool m_dropsAllowed = false;
+    // A switch-on of the recorder was refused while its door was open.
+    bool m_refusedInOpening = false;
     qint64 m_lossNoticedAt = 0;
     bool m_storing = true;
     QString m_panelText;

@@ -74,6 +74,10 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt_data()
     QTest::newRow("second pass held offline, back inside the opening")
         << QStringList{"1000 pass dropped", "1500 online"} << qint64(2000);
     QTest::newRow("second pass refused inside the opening") << QStringList{"1000 pass refused"} << qint64(2000);
+    // The refused switch-on leaves the first opening's off owed: lost on the
+    // dead link, it goes again at the login.
+    QTest::newRow("second pass refused, link dies just before the off, back after")
+        << QStringList{"1000 pass refused", "1900 link dies", "4600 online"} << qint64(4600);
     QTest::newRow("offline and back inside the opening") << QStringList{"600 offline", "1500 online"} << qint64(2000);
 }
 
