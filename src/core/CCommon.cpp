@@ -100,6 +100,9 @@ CCommon::CCommon()
 
     m_smartEnabled = GlobalDataCenter::instance()->isSmartEnabled();
     setAlarmFolders();
+    m_requests.setOutputsRecordChanged([this] { emit signalOutputsRecordChanged(); });
+    if (!m_requests.outputsRecordSetAside().isEmpty())
+        qCWarning(lcCore) << "the record of the doors left open was unreadable: the doors it named get no off";
 
     // Notices that came while the bridge was being built are dropped: the
     // sorting above depends on the intelligent-notice flag.
@@ -292,7 +295,7 @@ void CCommon::handlePumped(QueuedNotice &&entry)
         // Back: an output not proven to have heard its off (or one an earlier
         // run left on) goes off now.
         if (notice->result == 1)
-            m_requests.sendOwedOffs(notice->deviceId);
+            m_requests.sendOwedOffs(notice->deviceId, notice->userName);
         break;
     case CMD_SEARCH_DEVICES:
         m_sessions.searchFinished();

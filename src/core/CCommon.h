@@ -108,12 +108,20 @@ public:
     // before then (the visitor door): switched off at its time, or at the
     // logout of every device, whichever comes first.
     void switchOffOutputIn(const QString &deviceId, int output, int ms);
-    // After the logout of a device deleted or moved to another address: the
-    // outputs this client switched on there that the device, offline, could
-    // not be told to switch off, and now never will be. Forgotten here; the
-    // caller tells the operator. Where an off sent before that logout turns
-    // out unheard (its reply fails), signalOutputsLeftOn tells it later.
+    // After the logout of a device deleted: the outputs this client switched
+    // on there that the device, offline, could not be told to switch off, and
+    // now never will be. Forgotten here; the caller tells the operator. Where
+    // the off sent before that logout may be lost (the link's loss, or a
+    // failed logout), signalOutputsLeftOn tells it later. A device moved to
+    // another address keeps what it is owed.
     QList<int> outputsLeftOn(const QString &deviceId);
+    // The record of the outputs (doors) switched on, that lets this client or
+    // the next one switch them off: false while it cannot be written, so a
+    // client ending mid-opening would leave the door open.
+    bool outputsRecordKept() const { return m_requests.outputsRecordKept(); }
+    // Where a record that could not be read was set aside (the doors it
+    // named get no off from it); empty when none was.
+    QString outputsRecordSetAside() const { return m_requests.outputsRecordSetAside(); }
     // False, posting nothing, while an earlier search waits for its reply (at most 30 s).
     bool searchOnlineDevices(int *sequence);
     bool setDeviceStatus(int *deviceId, int *status);
@@ -435,9 +443,11 @@ signals:
     // work from the notices of a step do it here, once.
     void signalNoticesPumped();
     void signalDeleteDevice(int deviceId);
-    // A device let go (deleted or moved) turned out not to have heard the off
-    // of an output this client switched on there: its door may be open.
+    // A device deleted lost its link, or its logout failed, after the off of
+    // an output this client switched on there: its door may be open.
     void signalOutputsLeftOn(const QString &deviceName);
+    // outputsRecordKept() or outputsRecordSetAside() changed.
+    void signalOutputsRecordChanged();
     void signalDeleteGroup(int groupId);
     void signalModifyDevice(int deviceId);
     void signalChangedDevice(int deviceId);

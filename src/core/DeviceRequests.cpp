@@ -1,5 +1,6 @@
 #include "core/DeviceRequests.h"
 
+#include "core/CoreLogging.h"
 #include "core/LogicLibraryCalls.h"
 #include "core/LogicRequest.h"
 #include "core/RequestPoster.h"
@@ -242,20 +243,21 @@ int DeviceRequests::setAlarmOutput(int output, int value, const QString &deviceI
 {
     if (value == 0)
         return switchOutputOff(deviceId, output) ? 0 : -1;
+    if (!m_calls.isOnline(deviceId))
+        return -1;
     // Written down before it goes out: a client that ends while the output is
     // on still knows to switch it off at the next start.
-    const bool known = m_switchedOn.contains(deviceId, output);
-    if (!known)
-        m_switchedOn.switchedOn(deviceId, output);
+    m_switchedOn.switchedOn(deviceId, m_serials.value(deviceId), output);
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, value);
-    const int posted = m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
-    // Taken: its off is now the new opening's. Not taken: it opened nothing,
-    // and an output on before keeps its state (its opening, or its owed off).
+    const int posted = m_poster.post(block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
     if (posted == 0)
-        m_switchedOn.switchedOn(deviceId, output);
-    else if (!known)
-        m_switchedOn.remove(deviceId, output);
-    return posted;
+        return 0;
+    // What the library answered does not say whether it took the post: the
+    // output may be on, told as not opened. Its off goes at once.
+    qCWarning(lcCore) << "the switch-on of output" << output << "of device" << deviceId << "came back" << posted
+                      << "; its off follows";
+    switchOutputOff(deviceId, output);
+    return -1;
 }
 
 bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
@@ -295,14 +297,17 @@ QList<int> DeviceRequests::connectionsEnded(const QString &deviceId, int type, i
 {
     if (endsBelow <= 0)
         return {};
-    // A logout answers on the connection it went out on, the one just below it.
-    if (type == CMD_LOGOUT && result == 1)
-        m_switchedOn.provenOn(deviceId, endsBelow - 1);
+    // Whatever ended them, their offs may not have been heard: owed.
     m_switchedOn.connectionsEnded(deviceId, endsBelow);
     if (!m_lettingGo.contains(deviceId))
         return {};
     m_lettingGo.remove(deviceId);
-    return letGoOfOutputs(deviceId);
+    const QList<int> owed = letGoOfOutputs(deviceId);
+    // Let go: nothing reaches the device any more. Its last offs went out
+    // before its logout; only a loss or a failed logout says one may be lost.
+    if (type == CMD_LOGOUT && result == 1)
+        return {};
+    return owed;
 }
 
 QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)
@@ -329,9 +334,10 @@ void DeviceRequests::switchOffOutputsOf(const QString &deviceId)
         switchOutputOff(deviceId, output);
 }
 
-void DeviceRequests::sendOwedOffs(const QString &deviceId)
+void DeviceRequests::sendOwedOffs(const QString &deviceId, const QString &serial)
 {
-    for (int output : m_switchedOn.owedBy(deviceId))
+    m_serials.insert(deviceId, serial);
+    for (int output : m_switchedOn.owedAtLogin(deviceId, serial))
         switchOutputOff(deviceId, output);
 }
 

@@ -11,6 +11,7 @@
 
 #include "Vellix.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -71,34 +72,40 @@ public:
     int startTalk(const QString &deviceId, int *param1, int *channel); // online
     void stopTalk(const QString &deviceId, int *channel);
     // output is 1-based. Both need the device online and the library to take
-    // the post: -1 when it did not (a switch-on opened nothing). An output
-    // switched on stays known until its device is proven to have heard it
-    // off: the reply to a logout posted after the off on the same connection.
-    // Until then the off goes again at each login of the device (an off
-    // repeated changes nothing); one the library refused while the device
-    // stays online is tried again every second.
+    // the post: -1 when it did not. A switch-on is written down before it
+    // goes out; one the library answered with anything but 0 may still have
+    // opened, so its off goes at once. Nothing the device says proves it
+    // heard an off: the off goes again at each login of the device after
+    // the connection that carried it ended (an off repeated changes nothing);
+    // one the library refused while the device stays online is tried again
+    // every second.
     int setAlarmOutput(int output, int value, const QString &deviceId);
     // Switches off what this client switched on at the device: a session let
     // go with an output on (a door) would leave it on, as its off could no
     // longer reach the device.
     void switchOffOutputsOf(const QString &deviceId);
     void switchOffAllOutputs();
-    // The device logged in: the offs it has not heard go to it now.
-    void sendOwedOffs(const QString &deviceId);
+    // The device logged in, giving this serial number: the offs owed to it
+    // go to it now (not those owed to another device that had its id).
+    void sendOwedOffs(const QString &deviceId, const QString &serial);
     // Every notice of the device that ends connections (see ConnectionNumbers):
-    // a logout's successful reply proves the offs posted just before it; the
-    // other offs of the ended connections are owed.
-    // Returns the outputs of a device already let go whose off, unproven
-    // then, this end showed unheard: nothing can reach them any more.
+    // the offs of the ended connections are owed.
+    // Returns the outputs of a device already let go whose off, sent then,
+    // this end (a loss or a failed logout) showed may be lost: nothing can
+    // reach them any more.
     QList<int> connectionsEnded(const QString &deviceId, int type, int result, int endsBelow);
-    // The device is deleted or now at another address: the outputs whose off
-    // it may not have heard and that can no longer be sent (it is offline) are
-    // forgotten and returned. Offs already sent keep waiting for their proof
-    // (its logout's reply); where that end shows them unheard,
-    // connectionsEnded returns them.
+    // The device is deleted: the outputs whose off could not be sent (it is
+    // offline) are forgotten and returned. Offs already sent are forgotten
+    // when their connection ends; where that end is a loss or a failed
+    // logout, connectionsEnded returns them.
     QList<int> letGoOfOutputs(const QString &deviceId);
     // Outputs of the device whose off is not proven heard.
     bool hasOutputsOn(const QString &deviceId) const { return !m_switchedOn.outputsOf(deviceId).isEmpty(); }
+    // The record of the outputs switched on: whether it is on disk, and where
+    // an unreadable one was set aside; changed is told of both.
+    bool outputsRecordKept() const { return m_switchedOn.kept(); }
+    QString outputsRecordSetAside() const { return m_switchedOn.setAside(); }
+    void setOutputsRecordChanged(std::function<void()> changed) { m_switchedOn.setChanged(std::move(changed)); }
     void initFaceLibrary(const QString &configurationFile);
     int resetFaceLibrary();
     // The feature block stays the caller's; the reply hands it back.
@@ -128,6 +135,8 @@ private:
     // Offs the library refused while their device stayed online.
     QList<QPair<QString, int>> m_refusedOffs;
     QTimer m_retryTimer;
-    // Let go with offs still to be proven.
+    // Let go with offs sent on connections not yet ended.
     QSet<QString> m_lettingGo;
+    // The serial number each device gave at its last login.
+    QHash<QString, QString> m_serials;
 };

@@ -17,11 +17,10 @@ int RequestPoster::post(LogicMessage &block, int wait)
         LogicRequest::discardUnposted(block);
         return -1;
     }
-    const int taken = library->postMessage(&block, wait);
-    // Refused: no reply will hand its buffers back.
-    if (taken != 0)
-        LogicRequest::discardUnposted(block);
-    return taken;
+    // Whatever it answers, the library may have taken the block: a reply may
+    // still hand its buffers back, so they stay the library's (a refused post
+    // leaks them rather than freeing them twice).
+    return library->postMessage(&block, wait);
 }
 
 int RequestPoster::postIfOnline(const QString &deviceId, LogicMessage &block, int wait)

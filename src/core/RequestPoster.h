@@ -1,8 +1,9 @@
 #pragma once
 // The one place a request block reaches the logic library. A block that cannot
 // be posted (no library, the device offline where the request asks for an
-// online device, or a post the library refused) has the buffers only its reply
-// would have freed released here.
+// online device) has the buffers only its reply would have freed released
+// here. A post the library answered with anything but 0 keeps them: the
+// library may have taken it, and its reply would hand them back.
 
 #include "Vellix.h"
 
@@ -20,7 +21,7 @@ public:
     // The library's answer (0: taken), or -1 without a library.
     int post(LogicMessage &block, int wait);
     // The online check, then the post; -1 when offline (the block's own
-    // buffers freed) or when the library refused the post.
+    // buffers freed) or when the library answered the post with anything but 0.
     int postIfOnline(const QString &deviceId, LogicMessage &block, int wait);
 
     // Sees every block posted to the library, with its wait flag (tests and benchmarks).

@@ -3,39 +3,227 @@
 #include "core/CoreLogging.h"
 #include "db/OwnerOnlyFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QUuid>
+
+#include <algorithm>
 
 namespace {
 const QString kDevice = QStringLiteral("device");
+const QString kSerial = QStringLiteral("serial");
 const QString kOutput = QStringLiteral("output");
+const QString kOwner = QStringLiteral("owner");
+const QString kOn = QStringLiteral("on");
+
+// Another client holds the file's lock only while it reads and writes it.
+constexpr int kLockWaitMs = 3000;
+// A lock left by a client that ended inside its write.
+constexpr int kLockStaleMs = 10000;
+
+bool serialsMatch(const QString &a, const QString &b)
+{
+    return a.isEmpty() || b.isEmpty() || a == b;
+}
 } // namespace
+
+bool SwitchedOnOutputs::Entry::operator==(const Entry &other) const
+{
+    return deviceId == other.deviceId && serial == other.serial && output == other.output && owner == other.owner
+           && on == other.on;
+}
+
+bool SwitchedOnOutputs::parse(const QByteArray &bytes, QList<Entry> *entries)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (!document.isArray())
+        return false;
+    for (const QJsonValue &value : document.array()) {
+        const QJsonObject object = value.toObject();
+        Entry entry;
+        entry.deviceId = object.value(kDevice).toString();
+        entry.serial = object.value(kSerial).toString();
+        entry.output = object.value(kOutput).toInt();
+        entry.owner = object.value(kOwner).toString();
+        entry.on = object.value(kOn).toBool();
+        if (!entry.deviceId.isEmpty() && entry.output > 0)
+            entries->append(entry);
+    }
+    return true;
+}
+
+QByteArray SwitchedOnOutputs::format(const QList<Entry> &entries)
+{
+    QJsonArray array;
+    for (const Entry &entry : entries) {
+        array.append(QJsonObject{{kDevice, entry.deviceId},
+                                 {kSerial, entry.serial},
+                                 {kOutput, entry.output},
+                                 {kOwner, entry.owner},
+                                 {kOn, entry.on}});
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
 
 SwitchedOnOutputs::SwitchedOnOutputs(const QString &fileName)
     : m_fileName(fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath())
 {
     if (m_fileName.isEmpty())
         return;
+    m_owner = QUuid::createUuid().toString(QUuid::Id128);
+    // Running: the other clients on the folder leave this one's entries alone.
+    m_running = std::make_unique<QLockFile>(ownerLockName(m_owner));
+    m_running->setStaleLockTime(0);
+    if (!m_running->tryLock(0))
+        qCWarning(lcCore) << "the outputs record cannot mark this client running:" << ownerLockName(m_owner);
+    // What clients that ended left on (this one's earlier run among them) is owed.
+    save(QString(), nullptr, true);
+}
+
+SwitchedOnOutputs::~SwitchedOnOutputs() = default;
+
+QString SwitchedOnOutputs::ownerLockName(const QString &owner) const
+{
+    return m_fileName + QLatin1Char('.') + owner + QStringLiteral(".running");
+}
+
+bool SwitchedOnOutputs::ownerRunning(const QString &owner) const
+{
+    if (owner == m_owner)
+        return true;
+    if (owner.isEmpty())
+        return false;
+    QLockFile running(ownerLockName(owner));
+    // Held by a process that is gone: taken, so not running.
+    running.setStaleLockTime(0);
+    if (running.tryLock(0)) {
+        running.unlock();
+        return false;
+    }
+    // Unknown (a file that cannot be read): its offs are sent rather than lost.
+    return running.error() == QLockFile::LockFailedError;
+}
+
+bool SwitchedOnOutputs::readOthers(QList<Entry> *others)
+{
     QFile file(m_fileName);
     if (!file.exists())
-        return;
-    QJsonParseError error{};
-    const QJsonDocument document =
-        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
-    if (!document.isArray()) {
-        qCWarning(lcCore) << "the outputs left on could not be read:" << m_fileName << file.errorString()
-                          << error.errorString();
-        return;
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcCore) << "the outputs left on could not be read:" << m_fileName << file.errorString();
+        return false;
     }
-    for (const QJsonValue &value : document.array()) {
-        const QString deviceId = value.toObject().value(kDevice).toString();
-        const int output = value.toObject().value(kOutput).toInt();
-        if (!deviceId.isEmpty() && output > 0)
-            m_outputs[deviceId].insert(output, Owed);
+    QList<Entry> entries;
+    const bool readable = parse(file.readAll(), &entries);
+    file.close();
+    if (!readable) {
+        // Kept for whoever can still read it; never written over.
+        const QString stamped = m_fileName + QStringLiteral(".unreadable-")
+                                + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+        QString aside = stamped;
+        for (int n = 2; QFile::exists(aside); ++n)
+            aside = stamped + QLatin1Char('-') + QString::number(n);
+        if (!QFile::rename(m_fileName, aside)) {
+            qCWarning(lcCore) << "the unreadable outputs record could not be set aside:" << m_fileName;
+            return false;
+        }
+        qCWarning(lcCore) << "the outputs record could not be read, what it held is lost; set aside as" << aside;
+        m_setAside = aside;
+        told();
+        return true;
     }
+    for (const Entry &entry : qAsConst(entries)) {
+        if (entry.owner != m_owner)
+            others->append(entry);
+    }
+    return true;
+}
+
+bool SwitchedOnOutputs::adoptEnded(QList<Entry> *others, const QString &deviceId)
+{
+    QHash<QString, bool> running;
+    bool adopted = false;
+    for (auto it = others->begin(); it != others->end();) {
+        if (!deviceId.isEmpty() && it->deviceId != deviceId) {
+            ++it;
+            continue;
+        }
+        if (!running.contains(it->owner))
+            running.insert(it->owner, ownerRunning(it->owner));
+        if (running.value(it->owner)) {
+            ++it;
+            continue;
+        }
+        const bool known = contains(it->deviceId, it->output);
+        Own &own = m_outputs[it->deviceId][it->output];
+        // An opening of this client's own still running keeps its off.
+        if (!known || own.state != On)
+            own.state = Owed;
+        if (own.serial.isEmpty())
+            own.serial = it->serial;
+        it = others->erase(it);
+        adopted = true;
+    }
+    return adopted;
+}
+
+bool SwitchedOnOutputs::save(const QString &adoptDevice, QList<Entry> *others, bool adopt)
+{
+    if (m_fileName.isEmpty())
+        return true;
+    QLockFile lock(m_fileName + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kLockStaleMs);
+    if (!lock.tryLock(kLockWaitMs)) {
+        qCWarning(lcCore) << "the outputs record could not be locked:" << m_fileName << lock.error();
+        setKept(false);
+        return false;
+    }
+    QList<Entry> read;
+    if (!readOthers(&read)) {
+        setKept(false);
+        return false;
+    }
+    if (adopt)
+        adoptEnded(&read, adoptDevice);
+    QList<Entry> all = read;
+    for (auto device = m_outputs.cbegin(); device != m_outputs.cend(); ++device) {
+        for (auto output = device->cbegin(); output != device->cend(); ++output)
+            all.append({device.key(), output->serial, output.key(), m_owner, output->state == On});
+    }
+    bool written = true;
+    QString error;
+    if (all.isEmpty()) {
+        written = !QFile::exists(m_fileName) || QFile::remove(m_fileName);
+    } else {
+        written = OwnerOnlyFile::write(m_fileName, format(all), &error);
+    }
+    if (!written)
+        qCWarning(lcCore) << "the outputs left on could not be written:" << m_fileName << error;
+    setKept(written);
+    if (others)
+        *others = read;
+    return written;
+}
+
+void SwitchedOnOutputs::setKept(bool kept)
+{
+    if (m_kept == kept)
+        return;
+    m_kept = kept;
+    told();
+}
+
+void SwitchedOnOutputs::told()
+{
+    if (m_changed)
+        m_changed();
 }
 
 bool SwitchedOnOutputs::contains(const QString &deviceId, int output) const
@@ -43,12 +231,13 @@ bool SwitchedOnOutputs::contains(const QString &deviceId, int output) const
     return m_outputs.value(deviceId).contains(output);
 }
 
-void SwitchedOnOutputs::switchedOn(const QString &deviceId, int output)
+bool SwitchedOnOutputs::switchedOn(const QString &deviceId, const QString &serial, int output)
 {
-    const bool known = contains(deviceId, output);
-    m_outputs[deviceId].insert(output, On);
-    if (!known)
-        save();
+    Own &own = m_outputs[deviceId][output];
+    own.state = On;
+    if (!serial.isEmpty())
+        own.serial = serial;
+    return save();
 }
 
 void SwitchedOnOutputs::remove(const QString &deviceId, int output)
@@ -64,24 +253,23 @@ void SwitchedOnOutputs::remove(const QString &deviceId, int output)
 void SwitchedOnOutputs::owe(const QString &deviceId, int output)
 {
     auto device = m_outputs.find(deviceId);
-    if (device != m_outputs.end() && device->contains(output))
-        device->insert(output, Owed);
+    if (device == m_outputs.end() || !device->contains(output))
+        return;
+    const bool wasOn = device->value(output).state == On;
+    (*device)[output].state = Owed;
+    if (wasOn)
+        save();
 }
 
 void SwitchedOnOutputs::sent(const QString &deviceId, int output, int connection)
 {
     auto device = m_outputs.find(deviceId);
-    if (device != m_outputs.end() && device->contains(output))
-        device->insert(output, qMax(0, connection));
-}
-
-void SwitchedOnOutputs::provenOn(const QString &deviceId, int connection)
-{
-    const QMap<int, int> outputs = m_outputs.value(deviceId);
-    for (auto it = outputs.cbegin(); it != outputs.cend(); ++it) {
-        if (it.value() == connection)
-            remove(deviceId, it.key());
-    }
+    if (device == m_outputs.end() || !device->contains(output))
+        return;
+    const bool wasOn = device->value(output).state == On;
+    (*device)[output].state = qMax(0, connection);
+    if (wasOn)
+        save();
 }
 
 void SwitchedOnOutputs::connectionsEnded(const QString &deviceId, int endsBelow)
@@ -90,8 +278,8 @@ void SwitchedOnOutputs::connectionsEnded(const QString &deviceId, int endsBelow)
     if (device == m_outputs.end())
         return;
     for (auto it = device->begin(); it != device->end(); ++it) {
-        if (it.value() >= 0 && it.value() < endsBelow)
-            it.value() = Owed;
+        if (it->state >= 0 && it->state < endsBelow)
+            it->state = Owed;
     }
 }
 
@@ -103,42 +291,34 @@ QList<int> SwitchedOnOutputs::outputsOf(const QString &deviceId) const
 QList<int> SwitchedOnOutputs::owedBy(const QString &deviceId) const
 {
     QList<int> owed;
-    const QMap<int, int> outputs = m_outputs.value(deviceId);
+    const QMap<int, Own> outputs = m_outputs.value(deviceId);
     for (auto it = outputs.cbegin(); it != outputs.cend(); ++it) {
-        if (it.value() == Owed)
+        if (it->state == Owed)
             owed << it.key();
     }
     return owed;
 }
 
-QList<int> SwitchedOnOutputs::offsUnprovenOf(const QString &deviceId) const
+QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString &serial)
 {
-    QList<int> unproven;
-    const QMap<int, int> outputs = m_outputs.value(deviceId);
+    QList<Entry> others;
+    save(deviceId, &others, true);
+    QList<int> owed;
+    const QMap<int, Own> outputs = m_outputs.value(deviceId);
     for (auto it = outputs.cbegin(); it != outputs.cend(); ++it) {
-        if (it.value() != On)
-            unproven << it.key();
+        if (it->state != Owed)
+            continue;
+        if (!serialsMatch(it->serial, serial)) {
+            qCInfo(lcCore) << "device" << deviceId << "is now another device (serial" << serial << "): the off of output"
+                           << it.key() << "owed to" << it->serial << "is not sent to it";
+            continue;
+        }
+        const bool onElsewhere = std::any_of(others.cbegin(), others.cend(), [&](const Entry &entry) {
+            return entry.on && entry.deviceId == deviceId && entry.output == it.key()
+                   && serialsMatch(entry.serial, serial);
+        });
+        if (!onElsewhere)
+            owed << it.key();
     }
-    return unproven;
-}
-
-void SwitchedOnOutputs::save() const
-{
-    if (m_fileName.isEmpty())
-        return;
-    if (m_outputs.isEmpty()) {
-        if (QFile::exists(m_fileName) && !QFile::remove(m_fileName))
-            qCWarning(lcCore) << "the outputs left on could not be cleared:" << m_fileName;
-        return;
-    }
-    QJsonArray entries;
-    for (auto device = m_outputs.cbegin(); device != m_outputs.cend(); ++device) {
-        for (int output : device->keys())
-            entries.append(QJsonObject{{kDevice, device.key()}, {kOutput, output}});
-    }
-    QString error;
-    // Without the file the outputs are still switched off while this client
-    // runs; only an end mid-opening would leave them on.
-    if (!OwnerOnlyFile::write(m_fileName, QJsonDocument(entries).toJson(QJsonDocument::Compact), &error))
-        qCWarning(lcCore) << "the outputs left on could not be written:" << m_fileName << error;
+    return owed;
 }

@@ -1,48 +1,96 @@
 #pragma once
-// The alarm outputs this client switched on that their device has not yet
-// been proven to have heard switched off (a door). They are kept in a small
-// owner-only file of the data folder, written before the switch-on goes out,
-// so that an output left on by a client that ended mid-opening (killed,
-// crashed) is still known at the next start.
+// The alarm outputs (doors) this client switched on, each owed an off. They
+// are kept in a small owner-only file of the data folder, written before the
+// switch-on goes out, so that an output left on by a client that ended
+// mid-opening (killed, crashed) is still known at the next start.
 //
-// An off has no reply: the library taking its post proves nothing, as a link
-// that died unnoticed takes it and loses it. So a posted off is only "sent on
-// connection N" until a reply of the device on that same connection, posted
-// after it, proves it heard: then the output is forgotten. When connection N
-// ends unproven, the off is owed: it goes again at the device's next login.
-// Every output found in the file at a start is owed.
+// Several clients may share the data folder. Each keeps its own entries in
+// the one file: every write reads the file under a lock, keeps the other
+// clients' entries as they are and puts its own in. A client marks itself
+// running with a lock file of its own; the entries of a client no longer
+// running are taken over by the next client that reads them, and owed.
+// A file that cannot be read is set aside under another name, never written
+// over; a file that cannot be written is told (kept() turns false).
+//
+// Nothing a device says proves it heard an off (an 802 has no reply, and the
+// library may answer a logout by itself over a link that died unnoticed).
+// So an output stays known once switched on: its off is "sent on connection
+// N" while that connection lasts, and owed again once it ends; an owed off
+// goes at the device's next login. At a start every entry is owed.
+//
+// An entry names the device by its id and by the serial number it gave at
+// its login: an owed off goes to a device of that id that logs in with that
+// serial (or where either is unknown), wherever its address now is, and not
+// to another device that took the id.
 
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
+class QLockFile;
+
 class SwitchedOnOutputs
 {
 public:
-    // Reads what an earlier run left on: all of it is owed an off. A relative
+    // One entry of the file.
+    struct Entry
+    {
+        QString deviceId;
+        QString serial;
+        int output = 0; // 1-based
+        // The client that keeps it; empty for a file of an older client.
+        QString owner;
+        // Switched on with its off still to come (an opening running).
+        bool on = false;
+        bool operator==(const Entry &other) const;
+    };
+    // The file's entries; false when the bytes are not such a file (what
+    // could be read is still given). Entries without a device or a positive
+    // output are skipped.
+    static bool parse(const QByteArray &bytes, QList<Entry> *entries);
+    static QByteArray format(const QList<Entry> &entries);
+
+    // Reads what earlier runs left on: all of it is owed an off. A relative
     // name is taken in the current folder (the data folder); empty keeps nothing.
     explicit SwitchedOnOutputs(const QString &fileName);
+    ~SwitchedOnOutputs();
+    SwitchedOnOutputs(const SwitchedOnOutputs &) = delete;
+    SwitchedOnOutputs &operator=(const SwitchedOnOutputs &) = delete;
 
     bool contains(const QString &deviceId, int output) const;
-    // On at the device, its off still to come from whoever switched it on.
-    void switchedOn(const QString &deviceId, int output);
-    // The device heard it off (or never took the switch-on).
+    // On at the device, its off still to come from this client; on disk
+    // before it returns (false when it could not be written).
+    bool switchedOn(const QString &deviceId, const QString &serial, int output);
+    // Forgotten: its device is gone.
     void remove(const QString &deviceId, int output);
     // An off the device may not have heard: sent again at its next login.
     void owe(const QString &deviceId, int output);
-    // The off went out on this connection of the device, not yet proven heard.
+    // The off went out on this connection of the device.
     void sent(const QString &deviceId, int output, int connection);
-    // A reply on the connection proved the device heard what went before it.
-    void provenOn(const QString &deviceId, int connection);
-    // Connections below this number ended: their unproven offs are owed.
+    // Connections below this number ended: their offs are owed.
     void connectionsEnded(const QString &deviceId, int endsBelow);
 
     QList<int> outputsOf(const QString &deviceId) const;
     QList<int> owedBy(const QString &deviceId) const;
-    // Owed or sent but not proven: whether the device may still have it on.
-    QList<int> offsUnprovenOf(const QString &deviceId) const;
+    // The offs to send now that the device logged in with this serial: this
+    // client's owed ones and those it takes over from clients no longer
+    // running; not an output another running client has switched on (its
+    // opening's off comes from it).
+    QList<int> owedAtLogin(const QString &deviceId, const QString &serial);
     QStringList devices() const { return m_outputs.keys(); }
+
+    // False while the record could not be written (the file, its folder or
+    // its lock).
+    bool kept() const { return m_kept; }
+    // Where an unreadable file was last set aside (its entries are lost);
+    // empty when none was.
+    QString setAside() const { return m_setAside; }
+    // Told when kept() or setAside() changes.
+    void setChanged(std::function<void()> changed) { m_changed = std::move(changed); }
 
 private:
     // Where the output's off stands.
@@ -50,12 +98,34 @@ private:
     {
         On = -2,   // no off posted since the switch-on
         Owed = -1, // to be sent at the next login
-        // Any other value: sent on that connection, unproven.
+        // Any other value: sent on that connection.
+    };
+    struct Own
+    {
+        int state = On;
+        QString serial;
     };
 
-    void save() const;
+    // The other clients' entries as the file holds them now; false (told)
+    // when it could not be read. Called under the write lock.
+    bool readOthers(QList<Entry> *others);
+    // Takes over the entries of clients no longer running (of one device, or
+    // all when empty) from those read; true when any was.
+    bool adoptEnded(QList<Entry> *others, const QString &deviceId);
+    bool ownerRunning(const QString &owner) const;
+    QString ownerLockName(const QString &owner) const;
+    // Read, merge and write under the lock; the others' entries read are
+    // given back.
+    bool save(const QString &adoptDevice = QString(), QList<Entry> *others = nullptr, bool adopt = false);
+    void setKept(bool kept);
+    void told();
 
     QString m_fileName;
-    // Device id -> output (1-based) -> state or connection.
-    QMap<QString, QMap<int, int>> m_outputs;
+    QString m_owner;
+    std::unique_ptr<QLockFile> m_running;
+    bool m_kept = true;
+    std::function<void()> m_changed;
+    QString m_setAside;
+    // Device id -> output (1-based) -> its state and the device's serial.
+    QMap<QString, QMap<int, Own>> m_outputs;
 };

@@ -2,7 +2,6 @@
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
-#include "resource/DeviceDeletion.h"
 #include "resource/DeviceFormRules.h"
 #include "resource/DeviceSavePlan.h"
 #include "resource/NoticeHold.h"
@@ -825,11 +824,9 @@ bool AddDevicePage::commitModification(bool replyCounts)
     if (addressChanged) {
         int style = stored.style.toInt();
         int port = stored.port;
+        // Offs still owed go at its login at the new address, to the same
+        // device only (its serial number tells).
         bridge->logoutDevice(&style, &port, stored.ip, QString::number(deviceId));
-        // The device now answering at this id is another one: offs owed to
-        // the old one are not sent to it.
-        if (!bridge->outputsLeftOn(QString::number(deviceId)).isEmpty())
-            DeviceDeletion::warnOfDoorsLeftOn(this, {stored.name});
     }
     DeviceSavePlan::applyModify(*bridge, write);
     if (connectionChanged) {

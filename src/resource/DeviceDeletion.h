@@ -17,7 +17,7 @@ namespace DeviceDeletion {
 // with an output (a door) this client switched on and could not switch off.
 bool deleteDevices(const QList<int> &deviceIds, QStringList *doorsLeftOn = nullptr);
 
-// Tells the operator of such devices (deleted or moved to another address);
+// Tells the operator of such devices (deleted);
 // nothing when there are none.
 void warnOfDoorsLeftOn(QWidget *parent, const QStringList &deviceNames);
 

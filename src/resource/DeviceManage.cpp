@@ -20,7 +20,7 @@ DeviceManage::DeviceManage(QWidget *parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("background-color:white"));
     // Before the tables: a first login is completed before they show it.
     m_completion = new FirstLoginCompletion(this);
-    // A device deleted or moved whose logout came back unanswered: the off
+    // A device deleted whose link was lost or whose logout failed: the off
     // sent before it may never have reached the door.
     connect(CCommon::Instance(), &CCommon::signalOutputsLeftOn, this,
             [this](const QString &deviceName) { DeviceDeletion::warnOfDoorsLeftOn(this, {deviceName}); });

@@ -1,11 +1,14 @@
 // Alarm outputs (a door) switched through the bridge end off as the device
 // heard it: an off that a device offline, a link dead unnoticed or a refused
 // post kept from it is sent again at the device's next login, as is an output
-// an earlier run left on; an off is forgotten only once the reply to a logout
-// posted after it proves the device heard it; a refused off is tried again
-// while the device stays online; a switch-on the library refused is not taken
-// and owes nothing. What the simulated device heard is read from its output
-// history.
+// an earlier run left on. Nothing the device says proves it heard an off (a
+// logout's reply neither, the library may give it by itself), so every off
+// goes again at the next login after its connection ended, and at the next
+// start; a refused off is tried again while the device stays online; a
+// switch-on the library answered with anything but 0 may have opened, and is
+// switched off at once. An owed off goes to the device it is owed to,
+// wherever it now is, and to no other that took its id. What the simulated
+// device heard is read from its output history.
 
 #include "bridge_fixture.h"
 
@@ -13,7 +16,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 // Named, not anonymous: the cases of this folder are compiled together.
@@ -63,11 +68,16 @@ private slots:
     void unheardOffGoesAtTheNextLogin_data();
     void unheardOffGoesAtTheNextLogin();
     void backInsideTheOpeningKeepsIt();
-    void refusedSwitchOnIsNotTaken();
+    void backInsideASecondOpeningKeepsIt();
+    void switchOnNotTakenIsSwitchedOff_data();
+    void switchOnNotTakenIsSwitchedOff();
+    void leftOnByAnEarlierRunGoesOffAtLogin_data();
     void leftOnByAnEarlierRunGoesOffAtLogin();
     void unprovenOffGoesAgainAfterARestart();
-    void logoutReplyProvesTheOff_data();
-    void logoutReplyProvesTheOff();
+    void logoutReplyProvesNothing_data();
+    void logoutReplyProvesNothing();
+    void failedLogoutOwesTheOff();
+    void movedDeviceGetsItsOffAtItsNewAddress();
     void refusedOffIsRetriedWhileOnline();
 
 private:
@@ -191,30 +201,77 @@ void TestAlarmOutputs::backInsideTheOpeningKeepsIt()
     QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, true}}));
 }
 
-void TestAlarmOutputs::refusedSwitchOnIsNotTaken()
+// A second opening of an output whose first off is not proven: a reconnection
+// inside it leaves it open until its own off.
+void TestAlarmOutputs::backInsideASecondOpeningKeepsIt()
 {
     using namespace AlarmOutputs;
     CCommon *bridge = m_fixture->bridge();
-    VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
-    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), -1);
-    QVERIFY(!QFile::exists(AlarmOutputs::kLedger));
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
     QVERIFY(setRecorderOnline(false));
     QVERIFY(setRecorderOnline(true));
-    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, false}}));
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, true}, {1, true}}));
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    QCOMPARE(recorderSwitches().last(), (Switch{0, true}));
+}
+
+void TestAlarmOutputs::switchOnNotTakenIsSwitchedOff_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("refused") << false;
+    QTest::newRow("taken, answered 1") << true;
+}
+
+// The library answered the switch-on with anything but 0: taken or not, the
+// door may be open. Its off goes at once, and stays owed.
+void TestAlarmOutputs::switchOnNotTakenIsSwitchedOff()
+{
+    using namespace AlarmOutputs;
+    QFETCH(bool, taken);
+    CCommon *bridge = m_fixture->bridge();
+    if (taken)
+        VellixSim_postResult(CMD_ALARM_OUTPUT, 1, 1);
+    else
+        VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), -1);
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, taken}, {0, true}}));
+    QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+    QVERIFY(QFile::exists(AlarmOutputs::kLedger));
+    QVERIFY(setRecorderOnline(false));
+    QVERIFY(setRecorderOnline(true));
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, taken}, {0, true}, {0, true}}));
+}
+
+void TestAlarmOutputs::leftOnByAnEarlierRunGoesOffAtLogin_data()
+{
+    QTest::addColumn<QByteArray>("ledger");
+    QTest::addColumn<bool>("owed");
+    QTest::newRow("the same device")
+        << QByteArray(R"([{"device":"1","serial":"SIM-NVR-0001","output":1,"owner":"ended","on":true}])") << true;
+    QTest::newRow("an older client's record") << QByteArray(R"([{"device":"1","output":1}])") << true;
+    // Deleted, and its id taken by the device now logging in.
+    QTest::newRow("another device that had its id")
+        << QByteArray(R"([{"device":"1","serial":"SIM-NVR-0999","output":1,"owner":"ended","on":true}])") << false;
 }
 
 void TestAlarmOutputs::leftOnByAnEarlierRunGoesOffAtLogin()
 {
     using namespace AlarmOutputs;
-    QFile ledger(AlarmOutputs::kLedger);
-    QVERIFY(ledger.open(QIODevice::WriteOnly));
-    ledger.write(R"([{"device":"1","output":1}])");
-    ledger.close();
+    QFETCH(QByteArray, ledger);
+    QFETCH(bool, owed);
+    QFile file(AlarmOutputs::kLedger);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ledger);
+    file.close();
     VellixSim_clearLog();
     const int before = recorderSwitches().size();
 
     restart();
-    QCOMPARE(recorderSwitches().mid(before), (QList<Switch>{{0, true}}));
+    const QList<Switch> off{{0, true}};
+    QCOMPARE(recorderSwitches().mid(before), owed ? off : QList<Switch>());
 }
 
 void TestAlarmOutputs::logOutRecorder()
@@ -253,44 +310,107 @@ void TestAlarmOutputs::unprovenOffGoesAgainAfterARestart()
     QCOMPARE(recorderSwitches(), (QList<Switch>{{0, true}}));
 }
 
-void TestAlarmOutputs::logoutReplyProvesTheOff_data()
+void TestAlarmOutputs::logoutReplyProvesNothing_data()
 {
     QTest::addColumn<bool>("linkDropped");
     QTest::addColumn<bool>("infoAsked");
-    QTest::newRow("logout answered") << false << false;
-    QTest::newRow("logout answered, the device's information asked before") << false << true;
-    QTest::newRow("link dead unnoticed at the logout") << true << false;
+    QTest::addColumn<bool>("answeredLocally");
+    QTest::newRow("logout answered") << false << false << false;
+    QTest::newRow("logout answered, the device's information asked before") << false << true << false;
+    QTest::newRow("link dead unnoticed at the logout") << true << false << false;
+    QTest::newRow("link dead, the logout answered by the library") << true << false << true;
 }
 
-// The client switches off before letting a session go: the logout's answer
-// comes after the off on the same connection, so the device heard it.
-void TestAlarmOutputs::logoutReplyProvesTheOff()
+// The client switches off before letting a session go; the logout's answer
+// may come from the library alone: the off goes again at the next login.
+void TestAlarmOutputs::logoutReplyProvesNothing()
 {
     using namespace AlarmOutputs;
     QFETCH(bool, linkDropped);
     QFETCH(bool, infoAsked);
+    QFETCH(bool, answeredLocally);
     CCommon *bridge = m_fixture->bridge();
     QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    VellixSim_answerLogoutLocally(kSimDevices[0].address, kSimDevices[0].port, answeredLocally ? 1 : 0);
     if (infoAsked) {
-        // Its answer proves nothing of the off and begins no connection.
         QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
         const DEVICE recorder = BridgeFixture::device(1, kSimDevices[0]);
         bridge->getDeviceInfo(AlarmOutputs::kRecorder, recorder.style.toInt(), recorder.user, recorder.passwd,
                               recorder.ip, recorder.port, recorder.addingMode.toInt(), 0);
         m_fixture->settle();
-        QVERIFY(QFile::exists(AlarmOutputs::kLedger));
     }
     if (linkDropped)
         VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1);
     logOutRecorder();
     QCOMPARE(recorderSwitches().last(), (Switch{0, !linkDropped}));
-    QCOMPARE(QFile::exists(AlarmOutputs::kLedger), linkDropped);
+    QVERIFY(QFile::exists(AlarmOutputs::kLedger));
+    if (answeredLocally)
+        QCOMPARE(BridgeFixture::requests(CMD_LOGOUT).size(), 1);
 
-    // Logged in again (a restart): only an off not proven goes again.
+    // Logged in again without a restart (the link back), then after one: the
+    // off goes each time.
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0);
+    m_fixture->settle();
     VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1);
+    int id = 1;
+    int status = 0;
+    bridge->setDeviceStatus(&id, &status);
+    const int heard = recorderSwitches().size();
+    QVERIFY(m_fixture->logIn());
+    QCOMPARE(recorderSwitches().mid(heard), (QList<Switch>{{0, true}}));
     restart();
-    const QList<Switch> owed{{0, true}};
-    QCOMPARE(recorderSwitches(), linkDropped ? owed : QList<Switch>());
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{0, true}}));
+}
+
+// The library answers the logout that follows a lost off with a failure: that
+// connection ended all the same, and the off goes at the next login.
+void TestAlarmOutputs::failedLogoutOwesTheOff()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    VellixSim_override(CMD_LOGOUT, -1, 0, 1);
+    logOutRecorder();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, false}, {0, false}}));
+    QVERIFY(setRecorderOnline(false));
+    QVERIFY(setRecorderOnline(true));
+    QCOMPARE(recorderSwitches().last(), (Switch{0, true}));
+}
+
+// The recorder moved to another address, and the client is told so while its
+// door's off is owed: it gets the off at its new address.
+void TestAlarmOutputs::movedDeviceGetsItsOffAtItsNewAddress()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    const QString moved = QStringLiteral("192.168.1.99");
+    QJsonArray devices = BridgeFixture::siteDevices();
+    QJsonObject recorder = devices.at(0).toObject();
+    recorder.insert(QStringLiteral("address"), moved);
+    devices.replace(0, recorder);
+    QVERIFY(VellixSim_configure(BridgeFixture::siteJson(devices).constData()) == 0);
+    m_fixture->settle();
+    QVERIFY(bridge->getDeviceStatus(1) != 1);
+    // The off could not reach it: owed.
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), -1);
+
+    // The address edited as the device form does it.
+    DEVICE stored;
+    QVERIFY(bridge->getDevice(&stored, 1));
+    int style = stored.style.toInt();
+    int port = stored.port;
+    bridge->logoutDevice(&style, &port, stored.ip, AlarmOutputs::kRecorder);
+    DEVICE edited = stored;
+    edited.ip = moved;
+    QVERIFY(bridge->modifyDevice(1, edited));
+    int id = 1;
+    int status = 0;
+    bridge->setDeviceStatus(&id, &status);
+    QVERIFY(m_fixture->logIn());
+    QCOMPARE(recorderSwitches().last(), (Switch{0, true}));
 }
 
 // Refused while the device stays online, no login comes to carry it: it goes

@@ -150,7 +150,8 @@ private slots:
 
     void requestTable_data();
     void requestTable();
-    void refusedPostIsNotTaken();
+    void postAnsweredNonZero_data();
+    void postAnsweredNonZero();
     void searchRecordSendsLocalTime();
     void unreadableTimeIsRefused_data();
     void unreadableTimeIsRefused();
@@ -238,16 +239,29 @@ void TestRequests::requestTable()
     m_fixture->settle();
 }
 
-// A post the library refuses is not taken: the caller hears so, and the
-// buffers only its reply would have handed back are released.
-void TestRequests::refusedPostIsNotTaken()
+void TestRequests::postAnsweredNonZero_data()
 {
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("refused") << false;
+    QTest::newRow("taken, answered 1") << true;
+}
+
+// A post the library answers with anything but 0: the caller hears it did
+// not go, yet the buffer only its reply would hand back stays the library's,
+// as that reply may still come; it is freed once, when it does.
+void TestRequests::postAnsweredNonZero()
+{
+    QFETCH(bool, taken);
     logIn();
     const int blocksBefore = LogicBuffer::liveBlocks();
-    VellixSim_refusePosts(CMD_MAGNIFY_OPEN, 1);
+    if (taken)
+        VellixSim_postResult(CMD_MAGNIFY_OPEN, 1, 1);
+    else
+        VellixSim_refusePosts(CMD_MAGNIFY_OPEN, 1);
     CCommon *bridge = m_fixture->bridge();
     QCOMPARE(bridge->openMagnify(&stream1, &one, kDevice, &window7, &window7, kRectangle, 0, 1), -1);
-    QCOMPARE(LogicBuffer::liveBlocks(), blocksBefore);
+    m_fixture->settle();
+    QCOMPARE(LogicBuffer::liveBlocks(), taken ? blocksBefore : blocksBefore + 1);
     VellixSim_refusePosts(CMD_START_REAL_PLAY, 1);
     QCOMPARE(bridge->startRealPlay(&window7, &stream1, &ch3, kDevice), -1);
     m_fixture->settle();

@@ -1,0 +1,207 @@
+// The record of the outputs (doors) switched on, as several clients on one
+// data folder keep it in one file: no client's write loses another's owed
+// off, a client that ended leaves its offs to the next, a running client's
+// opening is not cut by another's owed off, an off owed to a device goes to
+// no other device that took its id, a file that cannot be read is set aside
+// and told, one that cannot be written is told.
+
+#include "core/SwitchedOnOutputs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Named, not anonymous: the cases of this folder are compiled together.
+namespace SwitchedOnOutputsCases {
+
+const QString kRecorder = QStringLiteral("1");
+const QString kSerial = QStringLiteral("SIM-NVR-0001");
+
+QByteArray readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace SwitchedOnOutputsCases
+
+class TestSwitchedOnOutputs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void anotherClientsWritesKeepTheOwedOff();
+    void owedAtLogin_data();
+    void owedAtLogin();
+    void unreadableRecordIsSetAsideAndTold();
+    void unwritableRecordIsTold();
+    void readerTakesWhatItCan_data();
+    void readerTakesWhatItCan();
+
+private:
+    QString fileName() const { return m_folder->filePath(QStringLiteral("alarmoutputs.json")); }
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void TestSwitchedOnOutputs::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+}
+
+// Client B's switch-on goes and comes back while A's door is open, then A
+// ends without its off: the next client owes A's off.
+void TestSwitchedOnOutputs::anotherClientsWritesKeepTheOwedOff()
+{
+    using namespace SwitchedOnOutputsCases;
+    auto a = std::make_unique<SwitchedOnOutputs>(fileName());
+    QVERIFY(a->switchedOn(kRecorder, kSerial, 1));
+    {
+        SwitchedOnOutputs b(fileName());
+        // A runs: B takes nothing of it.
+        QVERIFY(b.owedAtLogin(kRecorder, kSerial).isEmpty());
+        QVERIFY(b.switchedOn(kRecorder, kSerial, 2));
+        b.remove(kRecorder, 2);
+        QVERIFY(b.outputsOf(kRecorder).isEmpty());
+    }
+    // A opens again: written again, whatever it knew.
+    QVERIFY(QFile::remove(fileName()));
+    QVERIFY(a->switchedOn(kRecorder, kSerial, 1));
+    a.reset();
+
+    SwitchedOnOutputs next(fileName());
+    QCOMPARE(next.owedAtLogin(kRecorder, kSerial), QList<int>{1});
+    // Taken over: a third client finds it kept by a running one.
+    SwitchedOnOutputs third(fileName());
+    QVERIFY(third.owedAtLogin(kRecorder, kSerial).isEmpty());
+    QCOMPARE(next.outputsOf(kRecorder), QList<int>{1});
+}
+
+void TestSwitchedOnOutputs::owedAtLogin_data()
+{
+    QTest::addColumn<QString>("serialAtSwitchOn");
+    QTest::addColumn<QString>("serialAtLogin");
+    QTest::addColumn<QString>("otherClient");
+    QTest::addColumn<QList<int>>("owed");
+    const QString serial = SwitchedOnOutputsCases::kSerial;
+    QTest::newRow("the same device") << serial << serial << "none" << QList<int>{1};
+    QTest::newRow("another device took its id") << serial << "SIM-NVR-0999" << "none" << QList<int>();
+    QTest::newRow("serial unknown at the switch-on") << QString() << serial << "none" << QList<int>{1};
+    QTest::newRow("serial not told at the login") << serial << QString() << "none" << QList<int>{1};
+    QTest::newRow("another running client's opening") << serial << serial << "opening" << QList<int>();
+    QTest::newRow("another running client's off") << serial << serial << "off sent" << QList<int>{1};
+}
+
+void TestSwitchedOnOutputs::owedAtLogin()
+{
+    using namespace SwitchedOnOutputsCases;
+    QFETCH(QString, serialAtSwitchOn);
+    QFETCH(QString, serialAtLogin);
+    QFETCH(QString, otherClient);
+    QFETCH(QList<int>, owed);
+    SwitchedOnOutputs own(fileName());
+    QVERIFY(own.switchedOn(kRecorder, serialAtSwitchOn, 1));
+    own.sent(kRecorder, 1, 3);
+    own.connectionsEnded(kRecorder, 4);
+    std::unique_ptr<SwitchedOnOutputs> other;
+    if (otherClient != QLatin1String("none")) {
+        other = std::make_unique<SwitchedOnOutputs>(fileName());
+        QVERIFY(other->switchedOn(kRecorder, kSerial, 1));
+        if (otherClient == QLatin1String("off sent"))
+            other->sent(kRecorder, 1, 1);
+    }
+    QCOMPARE(own.owedAtLogin(kRecorder, serialAtLogin), owed);
+    // Not sent is not forgotten.
+    QCOMPARE(own.owedBy(kRecorder), QList<int>{1});
+}
+
+void TestSwitchedOnOutputs::unreadableRecordIsSetAsideAndTold()
+{
+    using namespace SwitchedOnOutputsCases;
+    const QByteArray damaged = R"([{"device":"1","output":1},{"dev)";
+    QVERIFY(writeAll(fileName(), damaged));
+    SwitchedOnOutputs outputs(fileName());
+    QVERIFY(!outputs.setAside().isEmpty());
+    QCOMPARE(readAll(outputs.setAside()), damaged);
+    QVERIFY(outputs.switchedOn(kRecorder, kSerial, 1));
+    QCOMPARE(readAll(outputs.setAside()), damaged);
+    QVERIFY(outputs.kept());
+
+    // Damaged while it runs: set aside at the next write, and told.
+    QVERIFY(writeAll(fileName(), "garbage"));
+    int told = 0;
+    outputs.setChanged([&] { ++told; });
+    const QString first = outputs.setAside();
+    outputs.sent(kRecorder, 1, 1);
+    QCOMPARE(told, 1);
+    QVERIFY(outputs.setAside() != first);
+    QCOMPARE(readAll(outputs.setAside()), QByteArray("garbage"));
+    QList<SwitchedOnOutputs::Entry> entries;
+    QVERIFY(SwitchedOnOutputs::parse(readAll(fileName()), &entries));
+    QCOMPARE(entries.size(), 1);
+}
+
+void TestSwitchedOnOutputs::unwritableRecordIsTold()
+{
+    using namespace SwitchedOnOutputsCases;
+    // Its folder turns into a file: nothing can be written under it, whoever runs.
+    QDir folder(m_folder->path());
+    QVERIFY(folder.mkdir(QStringLiteral("data")));
+    const QString data = m_folder->filePath(QStringLiteral("data"));
+    SwitchedOnOutputs outputs(data + QStringLiteral("/alarmoutputs.json"));
+    QVERIFY(outputs.kept());
+    QVERIFY(QDir(data).removeRecursively());
+    QVERIFY(writeAll(data, "x"));
+    QList<bool> told;
+    outputs.setChanged([&] { told << outputs.kept(); });
+    QVERIFY(!outputs.switchedOn(kRecorder, kSerial, 1));
+    QVERIFY(!outputs.kept());
+    QCOMPARE(told, QList<bool>{false});
+    // Still owed while this client runs.
+    outputs.owe(kRecorder, 1);
+    QCOMPARE(outputs.owedBy(kRecorder), QList<int>{1});
+    // Writable again: told.
+    QVERIFY(QFile::remove(data));
+    QVERIFY(folder.mkdir(QStringLiteral("data")));
+    QVERIFY(outputs.switchedOn(kRecorder, kSerial, 1));
+    QCOMPARE(told, (QList<bool>{false, true}));
+}
+
+void TestSwitchedOnOutputs::readerTakesWhatItCan_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("an older client's entries") << QByteArray(R"([{"device":"1","output":1}])") << true << 1;
+    QTest::newRow("no device or output") << QByteArray(R"([{"device":"","output":1},{"device":"1","output":0},{}])")
+                                         << true << 0;
+    QTest::newRow("not a list") << QByteArray(R"({"device":"1","output":1})") << false << 0;
+    QTest::newRow("empty") << QByteArray() << false << 0;
+}
+
+void TestSwitchedOnOutputs::readerTakesWhatItCan()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readable);
+    QFETCH(int, entries);
+    QList<SwitchedOnOutputs::Entry> read;
+    QCOMPARE(SwitchedOnOutputs::parse(bytes, &read), readable);
+    QCOMPARE(read.size(), entries);
+    if (!read.isEmpty()) {
+        QList<SwitchedOnOutputs::Entry> again;
+        QVERIFY(SwitchedOnOutputs::parse(SwitchedOnOutputs::format(read), &again));
+        QCOMPARE(again, read);
+    }
+}
+
+QTEST_MAIN(TestSwitchedOnOutputs)
+#include "tst_switched_on_outputs.moc"
