@@ -36,6 +36,11 @@ DoorOutput::DoorOutput(QObject *parent) : QObject(parent)
     m_switch = [](const QString &deviceId, int value) {
         return CCommon::Instance()->setAlarmOutput(kDoorOutput, value, deviceId);
     };
+    m_online = [](const QString &deviceId) {
+        int state = 0;
+        CCommon::Instance()->getDeviceState(deviceId, &state);
+        return state == 1;
+    };
     m_clock = [steady = std::make_shared<QElapsedTimer>()] {
         if (!steady->isValid())
             steady->start();
@@ -43,10 +48,19 @@ DoorOutput::DoorOutput(QObject *parent) : QObject(parent)
     };
 }
 
-bool DoorOutput::pulse(const QString &deviceId)
+DoorOutput::Pulse DoorOutput::pulse(const QString &deviceId)
 {
-    if (deviceId.isEmpty() || m_switch(deviceId, 1) < 0)
-        return false;
+    if (deviceId.isEmpty())
+        return Pulse::NotSent;
+    Pulse result = Pulse::Opened;
+    if (m_switch(deviceId, 1) < 0) {
+        // Offline, nothing went out. Online, the post went out and its answer
+        // proves neither way: the door may be open, and is shut at the end of
+        // a whole opening like any other.
+        if (!m_online(deviceId))
+            return Pulse::NotSent;
+        result = Pulse::Unsure;
+    }
     m_on.insert(deviceId);
     m_latestPulseAt = m_clock();
     // A pass while the door is open gets its whole opening too: the earlier
@@ -56,7 +70,7 @@ bool DoorOutput::pulse(const QString &deviceId)
         if (pulse == m_pulses)
             turnOff();
     });
-    return true;
+    return result;
 }
 
 void DoorOutput::handOver()

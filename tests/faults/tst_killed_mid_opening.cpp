@@ -43,7 +43,7 @@ int openDoorUntilKilled()
     // Its switch-off never comes: the kill lands inside the opening however
     // long the parent takes to deliver it.
     door.setScheduler([](int, std::function<void()>) {});
-    if (!door.pulse(QStringLiteral("1")))
+    if (door.pulse(QStringLiteral("1")) != DoorOutput::Pulse::Opened)
         return 3;
     Faults::tell("open");
     for (;;)

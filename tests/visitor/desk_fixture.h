@@ -138,11 +138,12 @@ inline QString releaseOffline(const QString &name)
                           "\"Door kept shut\"; press Ok again once the device is back.")
         .arg(name);
 }
-// The release of that person whose switch-on the door's device did not take, written as held.
+// The release of that person whose switch-on the library did not answer with
+// success: the door may have opened or not.
 inline QString releaseRefused(const QString &name)
 {
-    return QStringLiteral("The door's device did not take the switch-on: the door did not open for %1. The release "
-                          "was recorded as \"Door kept shut\"; press Ok again to try once more.")
+    return QStringLiteral("The door's device did not confirm the switch-on: the door may not have opened for %1. The "
+                          "release was recorded as \"Door may not have opened\"; press Ok again to open it once more.")
         .arg(name);
 }
 // What the desk's line says of a person, each cause that held her with its count.
@@ -171,4 +172,18 @@ inline const QString aliceHeld = aliceHeldFor({{byForm, 1}});
 inline const QString aliceHeldByRefusal = aliceHeldFor({{byRefusal, 1}});
 // The panel's verdict for a recognised person whose door stayed shut.
 inline const QString keptShut = QStringLiteral("Door kept shut, please release by hand!");
+// ... and for one whose door may not have opened.
+inline const QString mayNotHaveOpened = QStringLiteral("Door may not have opened, please release by hand!");
+// What the desk's line says of a person whose door may not have opened, for each cause with its count.
+inline QString unsureFor(const QString &name, const QList<QPair<QString, int>> &causes)
+{
+    QStringList said;
+    for (const auto &cause : causes)
+        said << (cause.second == 1 ? cause.first : QStringLiteral("%1 (%2 times)").arg(cause.first).arg(cause.second));
+    return QStringLiteral("The door may not have opened for %1: %2.").arg(name, said.join(QStringLiteral("; ")));
+}
+inline const QString byUnconfirmed = QStringLiteral("when the door's device did not confirm the switch-on");
+inline const QString byLinkLost = QStringLiteral("when the link to the door's device was lost after the switch-on");
+// Alice's earlier opening, whose link was lost.
+inline const QString aliceLinkLost = unsureFor(QStringLiteral("Alice"), {{byLinkLost, 1}});
 } // namespace DeskTexts

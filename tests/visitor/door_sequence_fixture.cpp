@@ -62,6 +62,11 @@ bool isBlacklisted(const QString &name)
 
 const QString kThrough = QStringLiteral("Audit through, please release!");
 
+bool isUnsure(const Observed &row)
+{
+    return row.kind == Observed::Row && row.reason == VisitorMatch::DoorUnsure;
+}
+
 bool isPassReason(int reason)
 {
     return reason == VisitorMatch::AutoRecognition || reason == VisitorMatch::ManualRelease
@@ -162,7 +167,8 @@ QMap<int, int> rowOfPulse(const Log &log)
             waiting.clear();
             step = log[i].step;
         }
-        if (log[i].kind == Observed::Row && isPassReason(log[i].reason))
+        // A pass as written, though its link may have been lost since.
+        if (log[i].kind == Observed::Row && isPassReason(log[i].written))
             waiting << i;
         else if (log[i].kind == Observed::Pulse)
             rows.insert(i, waiting.isEmpty() || !log[i].heard ? -1 : waiting.takeLast());
@@ -457,6 +463,7 @@ private:
                 o.personId = row.personId;
                 o.person = row.person;
                 o.reason = row.reason;
+                o.written = row.reason;
                 o.visitReason = row.visitReason;
             });
     }
@@ -828,8 +835,14 @@ private:
             return by >= 0 && at > by + kShutSlackMs;
         };
         for (const DoorSwitch &heard : switches) {
-            if (!heard.heard)
+            if (!heard.heard) {
+                // Sent inside an opening and not heard (refused, or on a dead
+                // link): the desk can't tell it did not open, so the door stays
+                // a whole opening from it too.
+                if (heard.value == 1 && latestOn.contains(heard.device))
+                    latestOn.insert(heard.device, heard.time);
                 continue;
+            }
             const bool open = latestOn.contains(heard.device);
             if (open && overdue(heard.device, latestOn.value(heard.device), heard.time))
                 return QStringLiteral("The door of device %1 switched on at %2 was still open at %3, past its opening")
@@ -877,11 +890,6 @@ private:
             }
         }
         QCOMPARE(switches.size(), seen);
-        // The rows as they stand now: a pass whose switch-on was dropped was corrected.
-        for (Observed &o : m_log) {
-            if (o.step == m_step && o.kind == Observed::Row)
-                o.reason = m_rows.reasonNow(o.rowId);
-        }
         // The next step comes at a real interval: often inside the opening of this one.
         m_dropsAllowed = m_playsOpenings;
         // An open door's next step comes inside the opening as often as after it.
@@ -891,6 +899,12 @@ private:
         // tell: the next step waits until the loss is known.
         if (m_lossNoticedAt > VellixSim_now())
             m_desk.advance(int(m_lossNoticedAt - VellixSim_now()));
+        // The rows as they stand at the step's end: a pass whose switch-on was
+        // dropped, or whose link turned out lost, was corrected.
+        for (Observed &o : m_log) {
+            if (o.step == m_step && o.kind == Observed::Row)
+                o.reason = m_rows.reasonNow(o.rowId);
+        }
         notePanel(false);
         note(Observed::Forms, [&](Observed &o) {
             if (o.formOpen)

@@ -62,6 +62,7 @@ struct Observed
     bool yes = false;      // Answer
     int personId = 0;      // Row
     int reason = 0;        // Row: as it stands at the end of its step
+    int written = 0;       // Row: as it was written (a pass becomes "may not have opened" when its link is lost)
     int rowId = 0;         // Row
     QString visitReason;   // Row
     QString device;        // Pulse
@@ -80,6 +81,10 @@ struct Observed
 };
 
 using Log = QList<Observed>;
+
+// A row that says the door may not have opened: written as a pass, its
+// switch-on unconfirmed or its link lost since.
+bool isUnsure(const Observed &row);
 
 QString describe(const Observed &o);
 QString describe(const Log &log);

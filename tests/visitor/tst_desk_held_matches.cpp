@@ -67,11 +67,14 @@ void TestDeskHeldMatches::heldMatchReadsAsKeptShut_data()
     QTest::newRow("Mallory on show, release form open") << 2 << "release" << aliceHeld << aliceHeldFor({{byForm, 4}});
     QTest::newRow("Alice on show, refusal being entered")
         << 1 << "refuse" << aliceHeldByRefusal << aliceHeldFor({{byRefusal, 4}});
-    QTest::newRow("Alice on show, recorder offline") << 1 << "offline" << aliceHeldOffline << aliceHeldFor({{byOffline, 4}});
+    // The recorder's loss also ends the link that carried Alice's first
+    // switch-on: that door may not have opened, and the line says so too.
+    QTest::newRow("Alice on show, recorder offline")
+        << 1 << "offline" << aliceHeldOffline + '\n' + aliceLinkLost << aliceHeldFor({{byOffline, 4}}) + '\n' + aliceLinkLost;
     // The recorder went offline as it dropped the first switch-on: two causes, each with its count.
     QTest::newRow("Alice on show, recorder drops the switch-on")
-        << 1 << "dropped" << aliceHeldFor({{bySwitchOnDropped, 1}})
-        << aliceHeldFor({{bySwitchOnDropped, 1}, {byOffline, 3}});
+        << 1 << "dropped" << aliceHeldFor({{bySwitchOnDropped, 1}}) + '\n' + aliceLinkLost
+        << aliceHeldFor({{bySwitchOnDropped, 1}, {byOffline, 3}}) + '\n' + aliceLinkLost;
 }
 
 // Alice matched while an open form keeps the door shut: the operator is told,
@@ -136,9 +139,11 @@ void TestDeskHeldMatches::heldMatchReadsAsKeptShut()
     records.resize(1200, 600);
     records.show();
     QVERIFY(QTest::qWaitForWindowExposed(&records));
-    // Only the match that opened the door reads as a pass: Alice's first, when she was on show.
+    // Only the match that opened the door reads as a pass: Alice's first, when
+    // she was on show, unless the recorder's link was lost since.
+    const bool lost = action == QLatin1String("offline") || action == QLatin1String("dropped");
     const QList<QStringList> passed =
-        shown == 1 ? QList<QStringList>{{"Alice", "AutoRecog"}} : QList<QStringList>{};
+        shown == 1 && !lost ? QList<QStringList>{{"Alice", "AutoRecog"}} : QList<QStringList>{};
     QCOMPARE(accessRecord(records, VisitorMatch::AutoRecognition, QStringLiteral("Alice")), passed);
     QList<QStringList> keptShut;
     for (int held = 0; held < 4; ++held)

@@ -1111,7 +1111,7 @@ void TestDeskOperatorDecisions::releaseKeptShutOutlastsUnmatchedCaptures_data()
     QTest::newRow("Alice, recorder offline, during a match") << 1 << "offline" << "during a match";
 }
 
-// A release whose door stayed shut says so on the panel before the operator is
+// A release whose door stayed shut, or may not have opened, says so on the panel before the operator is
 // told why; a capture that is not matched while she reads it changes nothing
 // of that: neither the word, nor whom it is about, nor the line, the rows or the door.
 void TestDeskOperatorDecisions::releaseKeptShutOutlastsUnmatchedCaptures()
@@ -1163,10 +1163,12 @@ void TestDeskOperatorDecisions::releaseKeptShutOutlastsUnmatchedCaptures()
     const QString name = shown == 2 ? QStringLiteral("Mallory") : QStringLiteral("Alice");
     const QString told = fault == QLatin1String("refused") ? DeskTexts::releaseRefused(name) : DeskTexts::releaseOffline(name);
     QCOMPARE(boxes.texts, (shown == 2 ? QStringList{name + DeskTexts::asked} : QStringList()) + QStringList{told});
-    // Her release was written as held, and the recorder heard no switch-on.
+    // Her release was written as held (offline) or as a door that may not
+    // have opened (refused), and the recorder heard no switch-on.
+    const bool refused = fault == QLatin1String("refused");
     QCOMPARE(whenTold.rows, 2);
-    QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorHeld));
-    QCOMPARE(whenTold.word, DeskTexts::keptShut);
+    QCOMPARE(visitsInFile(fixture).last().passReason, int(refused ? VisitorMatch::DoorUnsure : VisitorMatch::DoorHeld));
+    QCOMPARE(whenTold.word, refused ? DeskTexts::mayNotHaveOpened : DeskTexts::keptShut);
     QCOMPARE(whenTold.name, name);
     QVERIFY2(afterCapture == whenTold,
              qPrintable(QStringLiteral("after the capture: \"%1\" %2, line \"%3\", %4 rows, %5 switches")

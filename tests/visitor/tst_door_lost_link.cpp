@@ -1,8 +1,10 @@
 // The door at the desk when its recorder's link is lost: every opening ends
 // off as the recorder heard it, at the opening's end or, the recorder
-// unreachable then (known or not yet), at its next login; a switch-on the recorder did not take
-// stores no pass and says so. What the recorder heard is read from the
-// simulator's output history; the rows from the desk's file.
+// unreachable then (known or not yet), at its next login. A switch-on the
+// library did not answer with success, or whose link turns out lost, stores
+// no pass: the row and the desk say the door may not have opened. What the
+// recorder heard is read from the simulator's output history; the rows from
+// the desk's file.
 
 #include "desk_fixture.h"
 
@@ -53,8 +55,10 @@ private slots:
     void cleanup() { SqlVistorDatabase::release(); }
     void openingEndsOffAsTheRecorderHeardIt_data();
     void openingEndsOffAsTheRecorderHeardIt();
-    void refusedSwitchOnStoresNoPass_data();
-    void refusedSwitchOnStoresNoPass();
+    void switchOnOnALostLinkIsNoPass_data();
+    void switchOnOnALostLinkIsNoPass();
+    void unconfirmedSwitchOnStoresNoPass_data();
+    void unconfirmedSwitchOnStoresNoPass();
 };
 
 void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt_data()
@@ -73,7 +77,8 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt_data()
         << QStringList{"1000 pass dropped", "4600 online"} << qint64(4600);
     QTest::newRow("second pass held offline, back inside the opening")
         << QStringList{"1000 pass dropped", "1500 online"} << qint64(2000);
-    QTest::newRow("second pass refused inside the opening") << QStringList{"1000 pass refused"} << qint64(2000);
+    // Refused may still have opened: the door stays a whole opening from that switch-on.
+    QTest::newRow("second pass refused inside the opening") << QStringList{"1000 pass refused"} << qint64(3000);
     // The refused switch-on leaves the first opening's off owed: lost on the
     // dead link, it goes again at the login.
     QTest::newRow("second pass refused, link dies just before the off, back after")
@@ -108,14 +113,15 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
             QVERIFY(renameRecorder(fixture, QStringLiteral("Recorder")));
             continue;
         }
-        if (step.what == QLatin1String("pass dropped"))
+        const bool dropped = step.what == QLatin1String("pass dropped");
+        if (dropped)
             desk.dropRecorderAtSwitchOn();
         else
             VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
         showFace(fixture, desk, {1}, {95});
-        // The second person is not let in, and her row says so.
-        QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorHeld));
-        QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::keptShut);
+        // The second person is not surely let in, and her row says so.
+        QCOMPARE(visitsInFile(fixture).last().passReason, int(dropped ? VisitorMatch::DoorHeld : VisitorMatch::DoorUnsure));
+        QCOMPARE(desk.page->matchResult()->statusText(), dropped ? DeskTexts::keptShut : DeskTexts::mayNotHaveOpened);
     }
     desk.advance(6000);
 
@@ -126,28 +132,88 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
     QCOMPARE(heard[1].time - opened, shutAt);
 }
 
-void TestDoorLostLink::refusedSwitchOnStoresNoPass_data()
+void TestDoorLostLink::switchOnOnALostLinkIsNoPass_data()
 {
     QTest::addColumn<QString>("road");
-    QTest::newRow("match") << "match";
-    QTest::newRow("manual release") << "release";
+    QTest::addColumn<int>("passReason"); // as written, before the loss is known
+    QTest::addColumn<QString>("name");
+    QTest::newRow("match") << "match" << int(VisitorMatch::AutoRecognition) << "Alice";
+    QTest::newRow("foreign visitor") << "release" << int(VisitorMatch::OutsideVisitor) << "Walk-in";
 }
 
-void TestDoorLostLink::refusedSwitchOnStoresNoPass()
+// The link to the recorder dies unnoticed, then a person is let in, and the
+// loss is told 3 s later: the switch-on went out on the lost link. From the
+// moment the loss is known the row and the desk say the door may not have
+// opened, and so they stay once the recorder is back.
+void TestDoorLostLink::switchOnOnALostLinkIsNoPass()
 {
+    using namespace DoorLostLink;
     QFETCH(QString, road);
+    QFETCH(int, passReason);
+    QFETCH(QString, name);
     VisitorFixture fixture;
     fixture.addDoorRecorder();
     Desk desk(fixture);
     QVERIFY(desk.show());
     BoxAnswerer boxes;
-    VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
+    QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, 3000), 0);
+    if (road == QLatin1String("match")) {
+        showFace(fixture, desk, {1}, {95});
+        QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("Audit through, please release!"));
+    } else {
+        releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ForeignVisitor, name);
+    }
+    // Taken by the library, never heard: the client can't tell yet.
+    QCOMPARE(doorSwitchesOn(fixture), (QList<QPair<QString, bool>>{{QStringLiteral("1"), false}}));
+    QCOMPARE(visitsInFile(fixture).last().passReason, passReason);
+
+    desk.advance(3100);
+    QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
+    QCOMPARE(desk.heldLine(), DeskTexts::unsureFor(name, {{DeskTexts::byLinkLost, 1}}));
+    if (road == QLatin1String("match"))
+        QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::mayNotHaveOpened);
+    QVERIFY(setRecorderOnline(fixture, true));
+    desk.advance(1000);
+    QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
+    QCOMPARE(boxes.texts, QStringList());
+    // And the recorder heard its door off at its login.
+    QCOMPARE(doorSwitches(fixture).last().value, 0);
+    QVERIFY(doorSwitches(fixture).last().heard);
+}
+
+void TestDoorLostLink::unconfirmedSwitchOnStoresNoPass_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("taken"); // the library took the switch-on, and answered 1
+    QTest::newRow("match, refused") << "match" << false;
+    QTest::newRow("manual release, refused") << "release" << false;
+    QTest::newRow("match, taken and answered 1") << "match" << true;
+    QTest::newRow("manual release, taken and answered 1") << "release" << true;
+}
+
+// The library answers the switch-on with anything but success: the door may
+// have opened or not. No pass is stored, the row and the desk say the door may
+// not have opened, and the door gets a whole opening's time and its off.
+void TestDoorLostLink::unconfirmedSwitchOnStoresNoPass()
+{
+    using namespace DoorLostLink;
+    QFETCH(QString, road);
+    QFETCH(bool, taken);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    BoxAnswerer boxes;
+    if (taken)
+        VellixSim_postResult(CMD_ALARM_OUTPUT, 1, 1);
+    else
+        VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
     AccessRegisterWidget *form = desk.page->operatorPanel()->registerForm();
     if (road == QLatin1String("match")) {
         showFace(fixture, desk, {1}, {95});
         QCoreApplication::processEvents();
-        QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::keptShut);
-        QCOMPARE(desk.heldLine(), DeskTexts::aliceHeldFor({{DeskTexts::bySwitchOnDropped, 1}}));
+        QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::mayNotHaveOpened);
+        QCOMPARE(desk.heldLine(), DeskTexts::unsureFor(QStringLiteral("Alice"), {{DeskTexts::byUnconfirmed, 1}}));
         QCOMPARE(boxes.texts, QStringList());
     } else {
         releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ForeignVisitor, QStringLiteral("Walk-in"));
@@ -158,14 +224,20 @@ void TestDoorLostLink::refusedSwitchOnStoresNoPass()
     }
     const QList<StoredVisit> rows = visitsInFile(fixture);
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.last().passReason, int(VisitorMatch::DoorHeld));
-    QCOMPARE(doorSwitchesOn(fixture), (QList<QPair<QString, bool>>{{QStringLiteral("1"), false}}));
-    // Nothing was opened, so nothing is switched off.
+    QCOMPARE(rows.last().passReason, int(VisitorMatch::DoorUnsure));
+    QCOMPARE(doorSwitchesOn(fixture), (QList<QPair<QString, bool>>{{QStringLiteral("1"), taken}}));
     desk.advance(DoorOutput::kPulseMs + 100);
-    QCOMPARE(doorSwitches(fixture).size(), 1);
+    // Whatever the door did, it ends shut as the recorder heard it, and an
+    // opening it may have had lasts its whole time.
+    const QList<DoorSwitch> heard = heardSwitches(fixture);
+    QVERIFY(!heard.isEmpty());
+    QCOMPARE(heard.last().value, 0);
+    if (taken)
+        QVERIFY2(heard[1].time - heard[0].time >= DoorOutput::kPulseMs,
+                 qPrintable(QStringLiteral("the opening lasted %1 ms").arg(heard[1].time - heard[0].time)));
 
     if (road == QLatin1String("release")) {
-        // Taken the next time: a pass, and its door opens.
+        // Answered with success the next time: a pass, and its door opens.
         QTest::mouseClick(form->okButton(), Qt::LeftButton);
         QVERIFY(!form->isVisible());
         QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::OutsideVisitor));

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -83,6 +84,7 @@ private slots:
     void matchPanelShowsWholeWords_data();
     void matchPanelShowsWholeWords();
     void doorNoticeFollowsTheRecorderName();
+    void doorNoticeTellsAnUnkeptRecord();
     void lateReplyOfAnOlderCaptureShowsNothing();
     void panelShowsNoFaceOfAnotherPerson_data();
     void panelShowsNoFaceOfAnotherPerson();
@@ -498,6 +500,30 @@ void TestVisitorDesk::matchPanelShowsWholeWords()
     QCOMPARE(details->typeValue->text(), QStringLiteral("ID"));
 }
 
+// The record of the open doors can't be written (a folder stands where its
+// file goes): the desk says so under the verdict from the switch-on that
+// could not be written down, and stops saying it once a write succeeds.
+void TestVisitorDesk::doorNoticeTellsAnUnkeptRecord()
+{
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    QLabel *notice = desk.page->matchResult()->doorNoticeLabel();
+    QVERIFY(!notice->isVisibleTo(desk.page.get()));
+    const QString record = QDir(fixture.dataFolder()).filePath(QStringLiteral("alarmoutputs.json"));
+    QFile::remove(record);
+    QVERIFY(QDir().mkpath(record + QStringLiteral("/blocked")));
+    showFace(fixture, desk, {1}, {95});
+    QVERIFY(notice->isVisibleTo(desk.page.get()));
+    QVERIFY2(notice->text().contains(QStringLiteral("record of the open door cannot be written")), qPrintable(notice->text()));
+    desk.advance(DoorOutput::kPulseMs + 100);
+
+    QVERIFY(QDir(record).removeRecursively());
+    showFace(fixture, desk, {1}, {95});
+    QVERIFY(!notice->isVisibleTo(desk.page.get()));
+}
+
 void TestVisitorDesk::doorNoticeFollowsTheRecorderName()
 {
     VisitorFixture fixture;
@@ -649,14 +675,15 @@ void TestVisitorDesk::doorWaitsForItsRow_data()
     QTest::newRow("Alice matched, recorder offline") << "Alice" << offline << aliceOffline << held << false << DeskTexts::keptShut;
     QTest::newRow("release, recorder offline")
         << "release" << offline << DeskTexts::releaseOffline("Alice") << held << false << DeskTexts::keptShut;
+    // The recorder's loss ended the link of Alice's switch-on: her door may not have opened.
     QTest::newRow("foreign visitor, recorder offline")
-        << "foreign" << offline << DeskTexts::releaseOffline("Walk-in") << held << false << through;
+        << "foreign" << offline << DeskTexts::releaseOffline("Walk-in") << held << false << DeskTexts::mayNotHaveOpened;
     QTest::newRow("Alice matched, recorder drops the switch-on")
         << "Alice" << dropped << aliceDropped << held << false << DeskTexts::keptShut;
     QTest::newRow("release, recorder drops the switch-on")
         << "release" << dropped << DeskTexts::releaseOffline("Alice") << held << false << DeskTexts::keptShut;
     QTest::newRow("foreign visitor, recorder drops the switch-on")
-        << "foreign" << dropped << DeskTexts::releaseOffline("Walk-in") << held << false << through;
+        << "foreign" << dropped << DeskTexts::releaseOffline("Walk-in") << held << false << DeskTexts::mayNotHaveOpened;
     QTest::newRow("Alice matched, recorder back online") << "Alice" << back << "" << 1 << true << through;
     QTest::newRow("release, recorder back online") << "release" << back << "" << 2 << true << "";
     QTest::newRow("foreign visitor, recorder back online") << "foreign" << back << "" << 3 << true << "";
