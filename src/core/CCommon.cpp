@@ -279,23 +279,14 @@ void CCommon::handlePumped(QueuedNotice &&entry)
     // Before the loss's own logout below begins the next connection.
     notice->endsConnectionsBelow = m_sessions.connections().endedBy(notice->type, notice->result, notice->subType,
                                                                     notice->deviceId.toInt());
-    const QList<int> lost =
-        m_requests.connectionsEnded(notice->deviceId, notice->type, notice->result, notice->endsConnectionsBelow);
-    if (notice->endsConnectionsBelow > 0 && m_lettingGoNames.contains(notice->deviceId)) {
-        const QString name = m_lettingGoNames.take(notice->deviceId);
-        if (!lost.isEmpty()) {
-            qCWarning(lcCore) << "device" << notice->deviceId << "let go: its outputs" << lost
-                              << "may still be on, their off was not heard";
-            emit signalOutputsLeftOn(name);
-        }
-    }
+    m_requests.connectionsEnded(notice->deviceId, notice->endsConnectionsBelow);
     switch (notice->type) {
     case CMD_LOGIN:
         m_model.setDeviceStatus(notice->deviceId.toInt(), notice->result);
         // Back: an output not proven to have heard its off (or one an earlier
         // run left on) goes off now.
         if (notice->result == 1)
-            m_requests.sendOwedOffs(notice->deviceId, notice->userName);
+            sendOwedOffs(notice->deviceId, notice->userName);
         break;
     case CMD_SEARCH_DEVICES:
         m_sessions.searchFinished();
@@ -387,13 +378,19 @@ void CCommon::logoutDevice(int *style, int *port, const QString &address, const 
 QList<int> CCommon::outputsLeftOn(const QString &deviceId)
 {
     const QList<int> outputs = m_requests.letGoOfOutputs(deviceId);
-    DEVICE device;
-    if (m_requests.hasOutputsOn(deviceId) && getDevice(&device, deviceId.toInt()))
-        m_lettingGoNames.insert(deviceId, device.name);
     if (!outputs.isEmpty())
-        qCWarning(lcCore) << "device" << deviceId << "let go offline: its outputs" << outputs
-                          << "may still be on, their off could not be sent";
+        qCWarning(lcCore) << "device" << deviceId << "let go: its outputs" << outputs
+                          << "may still be on, nothing can switch them off any more";
     return outputs;
+}
+
+void CCommon::sendOwedOffs(const QString &deviceId, const QString &serial)
+{
+    if (m_requests.sendOwedOffs(deviceId, serial).isEmpty())
+        return;
+    DEVICE device;
+    if (getDevice(&device, deviceId.toInt()))
+        emit signalOutputsLeftOn(device.name);
 }
 
 void CCommon::logoutAllDevices()

@@ -109,11 +109,9 @@ public:
     // logout of every device, whichever comes first.
     void switchOffOutputIn(const QString &deviceId, int output, int ms);
     // After the logout of a device deleted: the outputs this client switched
-    // on there that the device, offline, could not be told to switch off, and
-    // now never will be. Forgotten here; the caller tells the operator. Where
-    // the off sent before that logout may be lost (the link's loss, or a
-    // failed logout), signalOutputsLeftOn tells it later. A device moved to
-    // another address keeps what it is owed.
+    // on there, none proven off (the off sent before the logout may be lost),
+    // that nothing can switch off any more. Forgotten here; the caller tells
+    // the operator. A device moved to another address keeps what it is owed.
     QList<int> outputsLeftOn(const QString &deviceId);
     // The record of the outputs (doors) switched on, that lets this client or
     // the next one switch them off: false while it cannot be written, so a
@@ -443,8 +441,9 @@ signals:
     // work from the notices of a step do it here, once.
     void signalNoticesPumped();
     void signalDeleteDevice(int deviceId);
-    // A device deleted lost its link, or its logout failed, after the off of
-    // an output this client switched on there: its door may be open.
+    // The device that logged in at a device's id is another one (its serial
+    // number tells), while an off is owed to the earlier one: nothing reaches
+    // that one any more, its door may be open.
     void signalOutputsLeftOn(const QString &deviceName);
     // outputsRecordKept() or outputsRecordSetAside() changed.
     void signalOutputsRecordChanged();
@@ -495,6 +494,9 @@ private:
     void handleDeviceOffline(int deviceId);
     // An alarm carries the recorder's time of it (library thread).
     void hearRecorderTime(const LogicMessage &block);
+    // At the device's login: what is owed to it goes; the operator hears of
+    // what was owed to another device that had its id.
+    void sendOwedOffs(const QString &deviceId, const QString &serial);
     void setAlarmFolders();
 
     std::atomic<bool> m_accepting{false};
@@ -510,8 +512,6 @@ private:
     Clock m_monotonicMs;
     Clock m_wallSeconds;
     RecorderClocks m_recorderClocks;
-    // The names of devices let go with offs still to be proven.
-    QHash<QString, QString> m_lettingGoNames;
     std::function<void(int)> m_teardownPause;
     // Offs handed over with their time still to come: device, output, due (monotonic ms).
     struct DueOff

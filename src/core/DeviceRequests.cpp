@@ -293,33 +293,22 @@ void DeviceRequests::retryRefusedOffs()
         m_retryTimer.stop();
 }
 
-QList<int> DeviceRequests::connectionsEnded(const QString &deviceId, int type, int result, int endsBelow)
+void DeviceRequests::connectionsEnded(const QString &deviceId, int endsBelow)
 {
-    if (endsBelow <= 0)
-        return {};
     // Whatever ended them, their offs may not have been heard: owed.
-    m_switchedOn.connectionsEnded(deviceId, endsBelow);
-    if (!m_lettingGo.contains(deviceId))
-        return {};
-    m_lettingGo.remove(deviceId);
-    const QList<int> owed = letGoOfOutputs(deviceId);
-    // Let go: nothing reaches the device any more. Its last offs went out
-    // before its logout; only a loss or a failed logout says one may be lost.
-    if (type == CMD_LOGOUT && result == 1)
-        return {};
-    return owed;
+    if (endsBelow > 0)
+        m_switchedOn.connectionsEnded(deviceId, endsBelow);
 }
 
 QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)
 {
-    const QList<int> owed = m_switchedOn.owedBy(deviceId);
-    for (int output : owed) {
+    // None of them is proven off, and nothing reaches the device any more.
+    const QList<int> outputs = m_switchedOn.outputsOf(deviceId);
+    for (int output : outputs) {
         m_switchedOn.remove(deviceId, output);
         m_refusedOffs.removeAll({deviceId, output});
     }
-    if (!m_switchedOn.outputsOf(deviceId).isEmpty())
-        m_lettingGo.insert(deviceId);
-    return owed;
+    return outputs;
 }
 
 void DeviceRequests::switchOffAllOutputs()
@@ -334,11 +323,15 @@ void DeviceRequests::switchOffOutputsOf(const QString &deviceId)
         switchOutputOff(deviceId, output);
 }
 
-void DeviceRequests::sendOwedOffs(const QString &deviceId, const QString &serial)
+QList<int> DeviceRequests::sendOwedOffs(const QString &deviceId, const QString &serial)
 {
     m_serials.insert(deviceId, serial);
-    for (int output : m_switchedOn.owedAtLogin(deviceId, serial))
+    QList<int> elsewhere;
+    for (int output : m_switchedOn.owedAtLogin(deviceId, serial, &elsewhere))
         switchOutputOff(deviceId, output);
+    for (int output : qAsConst(elsewhere))
+        m_refusedOffs.removeAll({deviceId, output});
+    return elsewhere;
 }
 
 void DeviceRequests::initFaceLibrary(const QString &configurationFile)

@@ -14,7 +14,6 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
-#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -86,18 +85,15 @@ public:
     void switchOffOutputsOf(const QString &deviceId);
     void switchOffAllOutputs();
     // The device logged in, giving this serial number: the offs owed to it
-    // go to it now (not those owed to another device that had its id).
-    void sendOwedOffs(const QString &deviceId, const QString &serial);
+    // go to it now. Returns the outputs whose off is owed to another device
+    // that had this id (deleted, or its address now answered by another):
+    // forgotten, as nothing reaches that device any more.
+    QList<int> sendOwedOffs(const QString &deviceId, const QString &serial);
     // Every notice of the device that ends connections (see ConnectionNumbers):
     // the offs of the ended connections are owed.
-    // Returns the outputs of a device already let go whose off, sent then,
-    // this end (a loss or a failed logout) showed may be lost: nothing can
-    // reach them any more.
-    QList<int> connectionsEnded(const QString &deviceId, int type, int result, int endsBelow);
-    // The device is deleted: the outputs whose off could not be sent (it is
-    // offline) are forgotten and returned. Offs already sent are forgotten
-    // when their connection ends; where that end is a loss or a failed
-    // logout, connectionsEnded returns them.
+    void connectionsEnded(const QString &deviceId, int endsBelow);
+    // The device is deleted: its outputs switched on, none of them proven
+    // off, are forgotten and returned.
     QList<int> letGoOfOutputs(const QString &deviceId);
     // Outputs of the device whose off is not proven heard.
     bool hasOutputsOn(const QString &deviceId) const { return !m_switchedOn.outputsOf(deviceId).isEmpty(); }
@@ -135,8 +131,6 @@ private:
     // Offs the library refused while their device stayed online.
     QList<QPair<QString, int>> m_refusedOffs;
     QTimer m_retryTimer;
-    // Let go with offs sent on connections not yet ended.
-    QSet<QString> m_lettingGo;
     // The serial number each device gave at its last login.
     QHash<QString, QString> m_serials;
 };

@@ -299,7 +299,7 @@ QList<int> SwitchedOnOutputs::owedBy(const QString &deviceId) const
     return owed;
 }
 
-QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString &serial)
+QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString &serial, QList<int> *elsewhere)
 {
     QList<Entry> others;
     save(deviceId, &others, true);
@@ -309,8 +309,10 @@ QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString
         if (it->state != Owed)
             continue;
         if (!serialsMatch(it->serial, serial)) {
-            qCInfo(lcCore) << "device" << deviceId << "is now another device (serial" << serial << "): the off of output"
-                           << it.key() << "owed to" << it->serial << "is not sent to it";
+            qCWarning(lcCore) << "device" << deviceId << "is now another device (serial" << serial
+                              << "): the off of output" << it.key() << "owed to" << it->serial << "cannot be sent";
+            if (elsewhere)
+                *elsewhere << it.key();
             continue;
         }
         const bool onElsewhere = std::any_of(others.cbegin(), others.cend(), [&](const Entry &entry) {
@@ -319,6 +321,10 @@ QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString
         });
         if (!onElsewhere)
             owed << it.key();
+    }
+    if (elsewhere) {
+        for (int output : qAsConst(*elsewhere))
+            remove(deviceId, output);
     }
     return owed;
 }

@@ -79,8 +79,9 @@ public:
     // The offs to send now that the device logged in with this serial: this
     // client's owed ones and those it takes over from clients no longer
     // running; not an output another running client has switched on (its
-    // opening's off comes from it).
-    QList<int> owedAtLogin(const QString &deviceId, const QString &serial);
+    // opening's off comes from it). Those owed to another device that had
+    // this id go to elsewhere, and are forgotten.
+    QList<int> owedAtLogin(const QString &deviceId, const QString &serial, QList<int> *elsewhere = nullptr);
     QStringList devices() const { return m_outputs.keys(); }
 
     // False while the record could not be written (the file, its folder or

@@ -50,8 +50,8 @@ void warnOfDoorsLeftOn(QWidget *parent, const QStringList &deviceNames)
         quoted << QStringLiteral("\"%1\"").arg(name);
     const QString text =
         QCoreApplication::translate("DeviceDeletion",
-                                    "The door output of %1 may still be on: the device was offline, so this client "
-                                    "could not switch it off, and it can no longer reach it. Check the door at the "
+                                    "The door output of %1 may still be on: this client cannot make sure the device "
+                                    "heard it switched off, and can no longer reach it. Check the door at the "
                                     "device.")
             .arg(quoted.join(QStringLiteral(", ")));
     YMessageBox::showMessage(parent, QCoreApplication::translate("DeviceDeletion", "Door may be open"), text,

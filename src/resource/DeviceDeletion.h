@@ -13,11 +13,12 @@ class QWidget;
 namespace DeviceDeletion {
 
 // False when Source.db did not take the deletion; then nothing changed.
-// doorsLeftOn receives the names of the deleted devices that were offline
-// with an output (a door) this client switched on and could not switch off.
+// doorsLeftOn receives the names of the deleted devices with an output (a
+// door) this client switched on and that no device has proven it heard off
+// (the off sent before the logout may be lost).
 bool deleteDevices(const QList<int> &deviceIds, QStringList *doorsLeftOn = nullptr);
 
-// Tells the operator of such devices (deleted);
+// Tells the operator of such devices (deleted, or their id now answered by another device);
 // nothing when there are none.
 void warnOfDoorsLeftOn(QWidget *parent, const QStringList &deviceNames);
 

@@ -20,8 +20,8 @@ DeviceManage::DeviceManage(QWidget *parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("background-color:white"));
     // Before the tables: a first login is completed before they show it.
     m_completion = new FirstLoginCompletion(this);
-    // A device deleted whose link was lost or whose logout failed: the off
-    // sent before it may never have reached the door.
+    // A device's id now answered by another device while the door of the
+    // earlier one was owed its off: nothing reaches that door any more.
     connect(CCommon::Instance(), &CCommon::signalOutputsLeftOn, this,
             [this](const QString &deviceName) { DeviceDeletion::warnOfDoorsLeftOn(this, {deviceName}); });
     m_leftBar = new DeviceManageLeftWidget(this);

@@ -10,6 +10,8 @@
 #include "VellixSim.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -57,6 +59,7 @@ private slots:
     void renameKeepsTheOperatorsChannelNames();
     void addressChangeKeepsTheDevice();
     void addressChangeWithItsDoorOnOfflineTellsTheOperator();
+    void addressChangeOfAMovedDeviceKeepsItsOff();
     void failingStoreChangesNothing();
 
 private:
@@ -327,8 +330,10 @@ void TestAddDeviceSave::addressChangeKeepsTheDevice()
     QCOMPARE(m_site->bridge()->getDeviceStatus(1), 0);
 }
 
-// The old device, offline, can no longer be told to switch off the door this
-// client opened there; the one now at this id is not sent that off either.
+// The device form's address now reaches another device, while the door this
+// client opened at the old one, offline, is owed its off: the one now at this
+// id is not sent that off, and at its login the operator is told that the old
+// door may be open.
 void TestAddDeviceSave::addressChangeWithItsDoorOnOfflineTellsTheOperator()
 {
     m_site->seedDevice(storedDevice(1, "Hall", kSimDevices[1], 4), 10, 0);
@@ -342,14 +347,45 @@ void TestAddDeviceSave::addressChangeWithItsDoorOnOfflineTellsTheOperator()
     formEdit(*m_page, "passwordEdit")->setText(kSimDevices[0].password);
     m_page->saveSlot();
     m_site->simulator().settle();
+    QVERIFY(boxes.texts.isEmpty());
 
-    QTRY_COMPARE(boxes.texts,
-                 QStringList{"The door output of \"Hall\" may still be on: the device was offline, so this client could "
-                             "not switch it off, and it can no longer reach it. Check the door at the device."});
+    // Device Manage shows it in the box deletions show.
+    QSignalSpy leftOn(m_site->bridge(), &CCommon::signalOutputsLeftOn);
     QVERIFY(m_site->simulator().logIn());
+    QCOMPARE(leftOn, (QList<QVariantList>{{QStringLiteral("Hall")}}));
     const QList<QJsonObject> switches = BridgeFixture::requests(CMD_ALARM_OUTPUT);
     QCOMPARE(switches.size(), 1);
     QCOMPARE(switches.first().value("p2").toInt(), 1);
+}
+
+// The recorder moved to another address while the door this client opened
+// there is owed its off: the form's new address reaches it, and it hears the
+// off there; nothing is told, as nothing is lost.
+void TestAddDeviceSave::addressChangeOfAMovedDeviceKeepsItsOff()
+{
+    m_site->seedDevice(storedDevice(1, "Hall", kSimDevices[0], 4), 10, 0);
+    QVERIFY(m_site->simulator().logIn());
+    QCOMPARE(m_site->bridge()->setAlarmOutput(1, 1, QStringLiteral("1")), 0);
+    const QString moved = QStringLiteral("192.168.1.99");
+    QJsonArray devices = BridgeFixture::siteDevices();
+    QJsonObject recorder = devices.at(0).toObject();
+    recorder.insert(QStringLiteral("address"), moved);
+    devices.replace(0, recorder);
+    QCOMPARE(VellixSim_configure(BridgeFixture::siteJson(devices).constData()), 0);
+    m_site->simulator().settle();
+    QCOMPARE(m_site->bridge()->setAlarmOutput(1, 0, QStringLiteral("1")), -1);
+    BoxAnswerer boxes;
+    openForModifying(*m_page, 1);
+    formEdit(*m_page, "addressEdit")->setText(moved);
+    m_page->saveSlot();
+    m_site->simulator().settle();
+
+    QVERIFY(m_site->simulator().logIn());
+    QCOMPARE(VellixSim_outputState(moved.toLatin1().constData(), kSimDevices[0].port, 0), 0);
+    const QList<QJsonObject> switches = BridgeFixture::requests(CMD_ALARM_OUTPUT);
+    QCOMPARE(switches.last().value("p2").toInt(), 0);
+    QCOMPARE(switches.last().value("t1").toString(), QStringLiteral("1"));
+    QVERIFY(boxes.texts.isEmpty());
 }
 
 void TestAddDeviceSave::failingStoreChangesNothing()

@@ -475,14 +475,14 @@ void TestDevicePages::deletedWithItsDoorOnTellsTheOperator_data()
     QTest::addColumn<bool>("linkDead"); // dead, the client not knowing yet
     QTest::newRow("online: switched off first") << true << false;
     QTest::newRow("offline: beyond reach") << false << false;
-    QTest::newRow("link dead unnoticed: the logout's failed reply tells") << true << true;
+    QTest::newRow("link dead unnoticed") << true << true;
 }
 
 // A device deleted while a door this client opened there is on: online it is
 // switched off before its session goes; offline the off can never reach it
-// any more, and the operator hears so. Over a link dead unnoticed the off is
-// taken but not heard: the logout's failed reply shows it, and the operator
-// hears so then.
+// any more. Nothing the device says proves it heard the off (over a link dead
+// unnoticed it is taken but not heard, and the library may answer the logout
+// by itself), and nothing reaches it after: the operator hears so each time.
 void TestDevicePages::deletedWithItsDoorOnTellsTheOperator()
 {
     QFETCH(bool, online);
@@ -494,8 +494,10 @@ void TestDevicePages::deletedWithItsDoorOnTellsTheOperator()
         VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0);
         m_site->simulator().settle();
     }
-    if (linkDead)
+    if (linkDead) {
         QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1), 0);
+        VellixSim_answerLogoutLocally(kSimDevices[0].address, kSimDevices[0].port, 1);
+    }
     build();
     BoxAnswerer boxes(QStringLiteral("Yes"));
     encoderPanel()->deleteDeviceSlot(1);
@@ -504,9 +506,8 @@ void TestDevicePages::deletedWithItsDoorOnTellsTheOperator()
         m_site->simulator().settle();
     }
     QStringList expected{"Delete the device \"Hall\"?"};
-    if (!online || linkDead)
-        expected << "The door output of \"Hall\" may still be on: the device was offline, so this client could not "
-                    "switch it off, and it can no longer reach it. Check the door at the device.";
+    expected << "The door output of \"Hall\" may still be on: this client cannot make sure the device heard it "
+                "switched off, and can no longer reach it. Check the door at the device.";
     QTRY_COMPARE(boxes.texts, expected);
     const QList<QJsonObject> switches = BridgeFixture::requests(CMD_ALARM_OUTPUT);
     QCOMPARE(switches.size(), online ? 2 : 1);
