@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -362,11 +363,18 @@ public:
                 m_reach.append({VellixSim_now(), false});
             } else if (value == 1 && pick(m_desk.page->door().isOn() ? 3 : 8) == 0) {
                 // Most often inside a running opening, whose off is then at stake.
-                note(Observed::Device, [](Observed &o) {
-                    o.text = QStringLiteral("the door's device refuses the switch-on");
+                // The library refuses the post, or takes it and still answers 1:
+                // either way the desk can't tell whether the door opened.
+                const bool taken = pick(2) == 0;
+                note(Observed::Device, [taken](Observed &o) {
+                    o.text = taken ? QStringLiteral("the library takes the switch-on and answers 1")
+                                   : QStringLiteral("the door's device refuses the switch-on");
                     o.refused = true;
                 });
-                VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
+                if (taken)
+                    VellixSim_postResult(CMD_ALARM_OUTPUT, 1, 1);
+                else
+                    VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
                 // Refused inside a running opening: that opening's off is
                 // still owed, which its loss on a dead link puts to the test.
                 m_refusedInOpening = deviceId == QLatin1String("1") && m_desk.page->door().isOn();
@@ -550,13 +558,15 @@ private:
         else if (choice == QLatin1String("in flight"))
             captureInFlight();
         else if (choice == QLatin1String("site"))
-            play(pickOf(QStringList{"rename", "offline", "inserts"}));
+            play(pickOf(QStringList{"rename", "offline", "inserts", "record"}));
         else if (choice == QLatin1String("rename"))
             rename();
         else if (choice == QLatin1String("offline"))
             switchOnline();
         else if (choice == QLatin1String("inserts"))
             switchInserts();
+        else if (choice == QLatin1String("record"))
+            changeRecord();
         else if (choice == QLatin1String("Manual release"))
             openRelease();
         else if (choice == QLatin1String("Refuse to pass"))
@@ -639,6 +649,25 @@ private:
         m_storing = !m_storing;
         noteEvent(m_storing ? QStringLiteral("visits taken again") : QStringLiteral("visits refused"));
         QVERIFY(refuseVisits(!m_storing));
+    }
+
+    // The record of the open doors in the data folder, as another hand leaves
+    // it: gone, unreadable, or with a folder standing in its place (no write
+    // succeeds) until the next change of it.
+    void changeRecord()
+    {
+        const QString record = QDir(m_fixture.dataFolder()).filePath(QStringLiteral("alarmoutputs.json"));
+        QDir(record).removeRecursively();
+        const QString how = pickOf(QStringList{"deleted", "corrupt", "unwritable"});
+        noteEvent(QStringLiteral("record of open doors ") + how);
+        QFile::remove(record);
+        if (how == QLatin1String("corrupt")) {
+            QFile file(record);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\"outputs\": [ not json");
+        } else if (how == QLatin1String("unwritable")) {
+            QVERIFY(QDir().mkpath(record + QStringLiteral("/blocked")));
+        }
     }
 
     // "Manual release", then the reason chosen and its fields typed by keyboard.
@@ -1003,6 +1032,8 @@ void playSeeds(const QList<Check> &checks, bool openings, QString *broken)
             // With no device named "NVR" the capturing device opens the door: online too.
             fixture.bridge()->addDevice(BridgeFixture::device(2, kSimDevices[1]));
             fixture.addDoorRecorder();
+            // Half the seeds with a library that answers a logout by itself over a dead link.
+            VellixSim_answerLogoutLocally(kSimDevices[0].address, kSimDevices[0].port, int(seed % 2));
             Desk desk(fixture);
             QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, QStringLiteral("Trudy"), -1), 4), 0);
             QVERIFY(desk.show());

@@ -349,6 +349,7 @@ QString okReleasesAsDecided(const Log &log)
         // A Yes in a foreign visitor's release lets the person asked about in
         // with the visitor: her row first, then the visitor's.
         const bool letIn = foreign && lastAnswer >= 0;
+        // An unconfirmed switch-on may have been heard: its pulse answers no pass row.
         if (stored.size() != (letIn ? 2 : 1) || (shut ? !releases.isEmpty() : false) || releasePulses.size() != (shut ? 0 : 1)
             || forms->formOpen != shut)
             return QStringLiteral("An Ok %1 stores one %2 row and pulses %3: %4 such rows, %5 pulses, the form %6")
