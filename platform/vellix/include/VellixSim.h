@@ -28,7 +28,10 @@ VELLIX_SIM_API int VellixSim_configure(const char *jsonOrPath);
 VELLIX_SIM_API int VellixSim_advance(int64_t milliseconds);
 // Simulated time in milliseconds since 1970 (UTC).
 VELLIX_SIM_API int64_t VellixSim_now(void);
-// Sets simulated time (seconds since 1970, UTC); it never moves pending notices.
+// Sets simulated time (seconds since 1970, UTC): the library's and every
+// device's. Set forward, what was due by then leaves at once; set back, what
+// was pending keeps the wait it had left (replies are not held back by the
+// time they were due before) and running downloads go on.
 VELLIX_SIM_API void VellixSim_setTime(int64_t secondsSince1970);
 // Returns 1 once every notice due now has been delivered, 0 on time-out.
 VELLIX_SIM_API int VellixSim_waitIdle(int timeoutMilliseconds);
@@ -69,6 +72,31 @@ VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online
 // (below 0: at the next VellixSim_setOnline of the device) the library notices:
 // 801/233 to each session, which ends. Returns -1 for an unknown device.
 VELLIX_SIM_API int VellixSim_dropLink(const char *address, int port, int noticeAfterMs);
+
+// The link of a device dropped by VellixSim_dropLink works again before the
+// library noticed its loss: logins and posts reach the device, and the
+// notice of the loss still comes at its time (801/233 to every session then
+// open, also one logged in since), unless the link is dropped again first.
+// 0 ok, -1 unknown device or a link not dropped.
+VELLIX_SIM_API int VellixSim_restoreLink(const char *address, int port);
+// The device answers at another address and port from now on, its serial
+// number and everything it recorded kept; its sessions end as its link does
+// (801/233 each). 0 ok, -1 unknown device or another device already there.
+VELLIX_SIM_API int VellixSim_moveDevice(const char *address, int port, const char *newAddress, int newPort);
+// The device's account changes to user and password: later logins (401, 402)
+// with the old one answer -9998; sessions already open stay. -1 for an
+// unknown device.
+VELLIX_SIM_API int VellixSim_setCredentials(const char *address, int port, const char *user, const char *password);
+// Sets the device's own clock to simulated time plus offsetSeconds (negative:
+// behind), at once and without moving the library's time: its alarms carry
+// that time, it has recorded up to it, and a 413 sets it right again.
+// -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_setDeviceClock(const char *address, int port, int64_t offsetSeconds);
+// The next `times` downloads (510) that start deliver only the first
+// keepPercent (1-100) of the recorded seconds asked for: with stall 0 they
+// report 100 with a file shorter than asked; with stall 1 their progress
+// (512) stops short of 100 and they never end (a 511 still stops them).
+VELLIX_SIM_API void VellixSim_shapeDownloads(int keepPercent, int stall, int times);
 
 // The next `times` requests of `code` are answered with `result` (a failure
 // result leaves the simulated state untouched), their replies delayed by

@@ -3,6 +3,7 @@
 
 #include "SimAlarmService.h"
 #include "SimDecoderService.h"
+#include "SimDownloadService.h"
 #include "SimFaceService.h"
 #include "SimOutputService.h"
 #include "SimPatternPainter.h"
@@ -44,6 +45,17 @@ int writeJson(const QJsonArray &array, char *buffer, int size)
 QString utf8(const char *text)
 {
     return QString::fromUtf8(text ? text : "");
+}
+
+// What `what` answers for the device at address and port (or of that serial
+// number); -1 when the site has none.
+template <typename Do> int onDevice(const char *address, int port, Do what)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        return device < 0 ? -1 : what(core, device);
+    });
 }
 
 } // namespace
@@ -91,11 +103,7 @@ VELLIX_SIM_API int VellixSim_waitIdle(int timeoutMilliseconds)
 
 VELLIX_SIM_API int VellixSim_injectAlarm(const char *address, int port, int channel, int type, int raised)
 {
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        return device < 0 ? -1 : core.alarms().injectAlarm(device, channel, type, raised);
-    });
+    return onDevice(address, port, [&](SimCore &core, int device) { return core.alarms().injectAlarm(device, channel, type, raised); });
 }
 
 VELLIX_SIM_API int VellixSim_injectSmart(const char *address, int port, int channel, int type,
@@ -118,11 +126,7 @@ VELLIX_SIM_API int VellixSim_injectSmart(const char *address, int port, int chan
         spec.value = smart->value;
         spec.snapshot = smart->noSnapshot == 0;
     }
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        return device < 0 ? -1 : core.alarms().injectSmart(device, channel, type, spec);
-    });
+    return onDevice(address, port, [&](SimCore &core, int device) { return core.alarms().injectSmart(device, channel, type, spec); });
 }
 
 VELLIX_SIM_API int VellixSim_injectRaw(const LogicMessage *message)
@@ -139,11 +143,7 @@ VELLIX_SIM_API int VellixSim_injectRaw(const LogicMessage *message)
 
 VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online)
 {
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        if (device < 0)
-            return -1;
+    return onDevice(address, port, [&](SimCore &core, int device) {
         core.setDeviceOnline(device, online != 0);
         return 0;
     });
@@ -151,14 +151,44 @@ VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online
 
 VELLIX_SIM_API int VellixSim_dropLink(const char *address, int port, int noticeAfterMs)
 {
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        if (device < 0)
-            return -1;
+    return onDevice(address, port, [&](SimCore &core, int device) {
         core.dropLinkSilently(device, noticeAfterMs);
         return 0;
     });
+}
+
+VELLIX_SIM_API int VellixSim_restoreLink(const char *address, int port)
+{
+    return onDevice(address, port, [&](SimCore &core, int device) { return core.restoreLink(device) ? 0 : -1; });
+}
+
+VELLIX_SIM_API int VellixSim_moveDevice(const char *address, int port, const char *newAddress, int newPort)
+{
+    const QString to = utf8(newAddress);
+    return onDevice(address, port, [&](SimCore &core, int device) {
+        return !to.isEmpty() && core.moveDevice(device, to, newPort) ? 0 : -1;
+    });
+}
+
+VELLIX_SIM_API int VellixSim_setCredentials(const char *address, int port, const char *user, const char *password)
+{
+    return onDevice(address, port, [&](SimCore &core, int device) {
+        core.setCredentials(device, utf8(user), utf8(password));
+        return 0;
+    });
+}
+
+VELLIX_SIM_API int VellixSim_setDeviceClock(const char *address, int port, int64_t offsetSeconds)
+{
+    return onDevice(address, port, [&](SimCore &core, int device) {
+        core.setDeviceClock(device, qBound<qint64>(-1000000000000LL, offsetSeconds, 1000000000000LL) * 1000);
+        return 0;
+    });
+}
+
+VELLIX_SIM_API void VellixSim_shapeDownloads(int keepPercent, int stall, int times)
+{
+    runtime()->withCore([&](SimCore &core) { core.downloads().shape(keepPercent, stall != 0, times); });
 }
 
 VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int times)
@@ -183,11 +213,7 @@ VELLIX_SIM_API void VellixSim_postResult(int code, int result, int times)
 
 VELLIX_SIM_API int VellixSim_answerLogoutLocally(const char *address, int port, int locally)
 {
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        if (device < 0)
-            return -1;
+    return onDevice(address, port, [&](SimCore &core, int device) {
         core.setLogoutAnsweredLocally(device, locally != 0);
         return 0;
     });
@@ -200,11 +226,7 @@ VELLIX_SIM_API void VellixSim_honourSearchStop(int honour)
 
 VELLIX_SIM_API int VellixSim_interleaveSearches(const char *address, int port, int interleave)
 {
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        if (device < 0)
-            return -1;
+    return onDevice(address, port, [&](SimCore &core, int device) {
         core.playback().setInterleaved(device, interleave != 0);
         return 0;
     });
@@ -219,11 +241,7 @@ VELLIX_SIM_API void VellixSim_shapeSearches(int pauseAfterBatch, int pauseMs, in
 
 VELLIX_SIM_API int VellixSim_searchBatchSize(const char *address, int port, int records)
 {
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        if (device < 0)
-            return -1;
+    return onDevice(address, port, [&](SimCore &core, int device) {
         core.playback().setBatchSize(device, records);
         return 0;
     });
@@ -231,11 +249,7 @@ VELLIX_SIM_API int VellixSim_searchBatchSize(const char *address, int port, int 
 
 VELLIX_SIM_API int VellixSim_wholeRecords(const char *address, int port, int whole)
 {
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        if (device < 0)
-            return -1;
+    return onDevice(address, port, [&](SimCore &core, int device) {
         core.playback().setWholeRecords(device, whole != 0);
         return 0;
     });
@@ -244,9 +258,7 @@ VELLIX_SIM_API int VellixSim_wholeRecords(const char *address, int port, int who
 VELLIX_SIM_API int VellixSim_addRecording(const char *address, int port, int channel, int64_t start, int64_t end,
                                           int type)
 {
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
+    return onDevice(address, port, [&](SimCore &core, int device) {
         if (!core.validChannel(device, channel - 1) || end <= start || type < 0 || type > 255)
             return -1;
         SimSegment segment;
@@ -317,11 +329,7 @@ VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size)
 
 VELLIX_SIM_API int VellixSim_outputState(const char *address, int port, int output)
 {
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        return device < 0 ? -1 : core.outputs().heard(core.site().devices.at(device).serial, output);
-    });
+    return onDevice(address, port, [&](SimCore &core, int device) { return core.outputs().heard(core.site().devices.at(device).serial, output); });
 }
 
 VELLIX_SIM_API int VellixSim_decoderWindow(const char *decoderId, int window, void *block)

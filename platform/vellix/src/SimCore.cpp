@@ -57,6 +57,17 @@ SimRecordingModel SimCore::recordingModel(int device) const
                              deviceTimeMs(device) / 1000);
 }
 
+void SimCore::setTime(qint64 ms)
+{
+    const qint64 delta = ms - m_clock.nowMs();
+    m_clock.setMs(ms);
+    if (delta >= 0)
+        return;
+    m_schedule.shift(delta);
+    for (const auto &service : m_services)
+        service->clockSetBack(delta);
+}
+
 void SimCore::addRecording(int device, int channel, const SimSegment &segment)
 {
     m_addedRecordings.append({device, channel, segment});
@@ -258,21 +269,19 @@ qint64 SimCore::latency(int code, int device, qint64 fallbackMs) const
 
 void SimCore::send(SimNotice notice, const QString &key, qint64 latencyMs)
 {
+    QString order = key;
     if (m_activeOverride) {
         if (m_activeOverride->delayMs < 0) {
             notice.releaseHandOff();
             return;
         }
         latencyMs += m_activeOverride->delayMs;
-        if (m_activeOverride->apart && !key.isEmpty()) {
-            // In an order of their own: each request's replies still keep theirs.
-            notice.block.param6 = int(++m_noticeSequence);
-            m_schedule.send(std::move(notice), m_clock.nowMs(), latencyMs, key + m_apartKey);
-            return;
-        }
+        // In an order of their own: each request's replies still keep theirs.
+        if (m_activeOverride->apart && !key.isEmpty())
+            order += m_apartKey;
     }
     notice.block.param6 = int(++m_noticeSequence);
-    m_schedule.send(std::move(notice), m_clock.nowMs(), latencyMs, key);
+    m_schedule.send(std::move(notice), m_clock.nowMs(), latencyMs, order);
 }
 
 QString SimCore::orderKey(const LogicMessage &request)
@@ -449,6 +458,38 @@ void SimCore::dropLinkSilently(int device, qint64 noticeAfterMs)
     });
 }
 
+bool SimCore::restoreLink(int device)
+{
+    if (!m_silentDrops.contains(device) || device < 0 || device >= m_online.size())
+        return false;
+    m_online[device] = true;
+    return true;
+}
+
+bool SimCore::moveDevice(int device, const QString &address, int port)
+{
+    if (device < 0 || device >= m_site.devices.size())
+        return false;
+    for (int other = 0; other < m_site.devices.size(); ++other) {
+        const SimDeviceConfig &config = m_site.devices.at(other);
+        if (other != device && config.address == address && config.port == port)
+            return false;
+    }
+    // Its link at the old address ends.
+    noticeLoss(device);
+    m_site.devices[device].address = address;
+    m_site.devices[device].port = port;
+    return true;
+}
+
+void SimCore::setCredentials(int device, const QString &user, const QString &password)
+{
+    if (device < 0 || device >= m_site.devices.size())
+        return;
+    m_site.devices[device].user = user;
+    m_site.devices[device].password = password;
+}
+
 void SimCore::noticeLoss(int device)
 {
     m_silentDrops.remove(device);
@@ -481,8 +522,13 @@ qint64 SimCore::deviceTimeMs(int device) const
 
 void SimCore::resetDeviceClock(int device)
 {
+    setDeviceClock(device, 0);
+}
+
+void SimCore::setDeviceClock(int device, qint64 offsetMs)
+{
     if (device >= 0 && device < m_clockOffsetMs.size())
-        m_clockOffsetMs[device] = 0;
+        m_clockOffsetMs[device] = offsetMs;
 }
 
 QString SimCore::deviceTimeText(int device) const

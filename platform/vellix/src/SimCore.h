@@ -69,6 +69,10 @@ public:
     SimRandom &random() { return m_random; }
     SimFiles &files() { return m_files; }
     qint64 nowMs() const { return m_clock.nowMs(); }
+    // Sets simulated time. Set back, what was pending keeps the wait it had
+    // left (a reply due in 20 ms still comes 20 ms later); set forward, what
+    // was due by then leaves at once.
+    void setTime(qint64 ms);
 
     // What postMessage answers: -1 when the request was refused (it changed
     // nothing), else 0, or the result a postResult asked for though the
@@ -106,12 +110,25 @@ public:
     // loss after noticeAfterMs (never by itself when below 0).
     void dropLinkSilently(int device, qint64 noticeAfterMs);
     bool linkDroppedSilently(int device) const { return m_silentDrops.contains(device); }
+    // A link dropped silently works again before the library noticed its
+    // loss: the notice still comes at its time and ends the sessions then
+    // open. False when the device's link was not dropped.
+    bool restoreLink(int device);
+    // The device answers at another address and port, its serial kept: its
+    // sessions end as its link does (801/233 each). False when another
+    // device of the site answers there.
+    bool moveDevice(int device, const QString &address, int port);
+    // The device's account changes: logins with the old one answer -9998;
+    // sessions already open stay.
+    void setCredentials(int device, const QString &user, const QString &password);
     // State 1 while the session is logged in and its device reachable (or
     // its loss not yet noticed).
     int sessionState(const QByteArray &id) const;
     // Device time = simulated time plus the device's clock offset.
     qint64 deviceTimeMs(int device) const;
     void resetDeviceClock(int device);
+    // Sets the device's clock to simulated time plus offsetMs (a 413 sets it right).
+    void setDeviceClock(int device, qint64 offsetMs);
     QString deviceTimeText(int device) const;
 
     // Control.

@@ -319,7 +319,11 @@ int SimRuntime::waitIdle(int timeoutMs)
 
 void SimRuntime::setTime(qint64 seconds)
 {
-    withCore([&](SimCore &core) { core.clock().setMs(seconds * 1000); });
+    withCore([&](SimCore &core) {
+        core.setTime(seconds * 1000);
+        // An advance asked before must not carry the manual clock past it again.
+        m_advanceTarget = qMin(m_advanceTarget, seconds * 1000);
+    });
 }
 
 QString SimRuntime::socketName() const

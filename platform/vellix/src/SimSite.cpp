@@ -231,7 +231,9 @@ bool parseDevice(const QJsonObject &object, SimDeviceConfig *device, QString *er
 
 bool parseStep(const QJsonObject &object, SimScenarioStep *step, QString *error)
 {
-    static const char *const kinds[] = {"alarm", "face", "smart", "offline", "online", "refusePosts", "override", "postResult", "lateReplies"};
+    static const char *const kinds[] = {"alarm", "face", "smart", "offline", "online", "dropLink", "restoreLink", "move",
+                                        "credentials", "deviceClock", "refusePosts", "override", "postResult", "lateReplies",
+                                        "honourSearchStop", "shapeSearches", "shapeDownloads"};
     for (const char *kind : kinds) {
         if (object.contains(QLatin1String(kind))) {
             step->kind = QLatin1String(kind);
@@ -239,7 +241,10 @@ bool parseStep(const QJsonObject &object, SimScenarioStep *step, QString *error)
         }
     }
     if (step->kind.isEmpty()) {
-        *error = QStringLiteral("scenario step without alarm, face, smart, offline, online, refusePosts, override, postResult or lateReplies");
+        QStringList known;
+        for (const char *kind : kinds)
+            known << QLatin1String(kind);
+        *error = QStringLiteral("scenario step of none of the kinds ") + known.join(QStringLiteral(", "));
         return false;
     }
     const QString at = object.value(QStringLiteral("at")).toString();

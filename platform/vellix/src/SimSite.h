@@ -107,7 +107,7 @@ struct SimScenarioStep
     qint64 atMs = 0;             // absolute (ms since 1970) or offset from start when relative
     bool relative = true;
     qint64 everyMs = 0;          // > 0: repeats
-    QString kind;                // alarm, face, smart, offline, online, refusePosts, override, postResult, lateReplies
+    QString kind;                // alarm, face, smart, offline, online, dropLink, ... (SimSite.cpp)
     QJsonObject body;
 };
 

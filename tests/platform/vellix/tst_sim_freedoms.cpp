@@ -2,12 +2,16 @@
 // told through the control API, the control socket or the site file: record
 // searches answered whole, in batches of any size, late, and by record type;
 // logouts answered by the library alone, posts taken with a non-zero result,
-// replies after their connection ended, and what a device's outputs heard.
+// replies after their connection ended, and what a device's outputs heard;
+// a device's own clock set back, downloads refused, unanswered or short, a
+// device that moves to another address or changes its account, a dead link
+// back before it was noticed.
 #include "SimulatorSocket.h"
 #include "TestDataFolder.h"
 #include "sim_fixture.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -97,6 +101,20 @@ QStringList arrivals(const QList<ReceivedNotice> &notices)
     return codes;
 }
 
+LogicMessage download(const QByteArray &id, int channel0, const QString &folder, const char *from, const char *to)
+{
+    LogicMessage m = SimHarness::withText1(CMD_DOWNLOAD_RECORD, id);
+    m.param2 = channel0;
+    qstrncpy(m.text2, folder.toUtf8().constData(), sizeof m.text2);
+    const qint32 head[3] = {2, 1, 1};
+    const qint64 start = freedomAt(from);
+    const qint64 end = freedomAt(to);
+    std::memcpy(m.text3, head, sizeof head);
+    std::memcpy(m.text3 + 16, &start, 8);
+    std::memcpy(m.text3 + 24, &end, 8);
+    return m;
+}
+
 QJsonObject socketOk()
 {
     return QJsonObject{{"ok", true}};
@@ -109,6 +127,21 @@ QByteArray withDeviceKey(const QByteArray &address, const QByteArray &key)
     const QByteArray entry = "\"address\": \"" + address + "\", ";
     devices.replace(entry, entry + key + ", ");
     return devices;
+}
+
+// The site's "persons" and, on the site-file road, a scenario of these steps.
+QByteArray scenarioOn(const QString &how, const QByteArray &steps)
+{
+    return how == QLatin1String("site") ? persons + ", \"scenario\": [" + steps + "]" : persons;
+}
+
+// The roads a knob is told by, as rows of a "how" column.
+void addKnobRoads()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("control API") << "api";
+    QTest::newRow("control socket") << "socket";
+    QTest::newRow("scenario step of the site file") << "site";
 }
 
 struct FreedomSite
@@ -146,6 +179,18 @@ private slots:
     void repliesAfterTheirConnectionEnded();
     void lastHeardSwitchIsWhatTheDeviceHeard_data();
     void lastHeardSwitchIsWhatTheDeviceHeard();
+    void deviceClockSetBackApartFromTheLibrary_data();
+    void deviceClockSetBackApartFromTheLibrary();
+    void libraryTimeSetKeepsWhatWasPending_data();
+    void libraryTimeSetKeepsWhatWasPending();
+    void downloadsRefusedUnansweredOrShort_data();
+    void downloadsRefusedUnansweredOrShort();
+    void deviceMovesItsAddressKeepingItsSerial_data();
+    void deviceMovesItsAddressKeepingItsSerial();
+    void accountChangeRefusesTheOldOne_data();
+    void accountChangeRefusesTheOldOne();
+    void deadLinkBackBeforeItsLossWasNoticed_data();
+    void deadLinkBackBeforeItsLossWasNoticed();
 };
 
 void TestSimFreedoms::recordsWholeOverMidnightAndSpanEdges_data()
@@ -245,9 +290,7 @@ void TestSimFreedoms::searchAnswerBeginsAfterTheGiveUp()
 {
     QFETCH(QString, how);
     FreedomSite site(freedomDevices,
-                     how == QLatin1String("site")
-                         ? persons + R"(, "scenario": [{"at": "+0s", "override": {"code": 501, "delayMs": 70000}}])"
-                         : persons);
+                     scenarioOn(how, R"({"at": "+0s", "override": {"code": 501, "delayMs": 70000}})"));
     if (how == QLatin1String("api"))
         VellixSim_override(CMD_SEARCH_RECORD, VELLIX_SIM_KEEP_RESULT, 70000, 1);
     if (how == QLatin1String("socket"))
@@ -388,9 +431,7 @@ void TestSimFreedoms::postTakenWithANonZeroResult()
     QFETCH(QString, how);
     QFETCH(int, result);
     QFETCH(int, heard);
-    FreedomSite site(freedomDevices, how == QLatin1String("site")
-                                         ? persons + R"(, "scenario": [{"at": "+0s", "postResult": {"code": 802, "result": 1}}])"
-                                         : persons);
+    FreedomSite site(freedomDevices, scenarioOn(how, R"({"at": "+0s", "postResult": {"code": 802, "result": 1}})"));
     if (how == QLatin1String("refuse"))
         VellixSim_refusePosts(802, 1);
     if (how == QLatin1String("api"))
@@ -439,9 +480,7 @@ void TestSimFreedoms::repliesAfterTheirConnectionEnded()
     QFETCH(int, code);
     QFETCH(QStringList, order);
     FreedomSite site(freedomDevices,
-                     how == QLatin1String("site")
-                         ? persons + R"(, "scenario": [{"at": "+0s", "lateReplies": {"code": 403, "delayMs": 3000}}])"
-                         : persons);
+                     scenarioOn(how, R"({"at": "+0s", "lateReplies": {"code": 403, "delayMs": 3000}})"));
     if (how == QLatin1String("api"))
         VellixSim_lateReplies(code, 3000, 1);
     if (how == QLatin1String("socket"))
@@ -517,6 +556,267 @@ void TestSimFreedoms::lastHeardSwitchIsWhatTheDeviceHeard()
     QCOMPARE(VellixSim_outputState(address.constData(), 8000, 0), heard);
     QCOMPARE(outputHistory().last().toObject().value("known").toBool(), heard == 0);
     QCOMPARE(VellixSim_outputState("10.0.0.1", 8000, 1), road == QLatin1String("moved") ? -1 : 0);
+}
+
+void TestSimFreedoms::deviceClockSetBackApartFromTheLibrary_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("control API") << "api";
+    QTest::newRow("control socket, an offset") << "socket";
+    QTest::newRow("control socket, the time to show") << "socket time";
+    QTest::newRow("scenario step of the site file") << "site";
+}
+
+// A device's clock may be set back at any time, its own only: the library's
+// time, and so its timers, run on.
+void TestSimFreedoms::deviceClockSetBackApartFromTheLibrary()
+{
+    QFETCH(QString, how);
+    FreedomSite site(freedomDevices,
+                     scenarioOn(how, R"({"at": "+0s", "deviceClock": {"device": "10.0.0.2", "offsetSeconds": -3600}})"));
+    const qint64 now = VellixSim_now();
+    if (how == QLatin1String("api"))
+        QCOMPARE(VellixSim_setDeviceClock("10.0.0.2", 8000, -3600), 0);
+    if (how == QLatin1String("socket"))
+        QCOMPARE(simulatorSocketCommand({{"cmd", "setDeviceClock"}, {"address", "10.0.0.2"}, {"offsetSeconds", -3600}}),
+                 (QJsonObject{{"ok", true}, {"offsetSeconds", -3600}}));
+    if (how == QLatin1String("socket time"))
+        QCOMPARE(simulatorSocketCommand({{"cmd", "setDeviceClock"}, {"address", "10.0.0.2"}, {"time", "2024-05-01 07:00:00"}}),
+                 (QJsonObject{{"ok", true}, {"offsetSeconds", -3600}}));
+    if (how == QLatin1String("site"))
+        VellixSim_advance(0);
+    QCOMPARE(VellixSim_setDeviceClock("10.9.9.9", 8000, 0), -1);
+    QCOMPARE(VellixSim_now(), now);
+    QCOMPARE(VellixSim_injectAlarm("10.0.0.2", 8000, 1, 2, 1), 1);
+    QCOMPARE(VellixSim_injectAlarm("10.0.0.1", 8000, 1, 2, 1), 1);
+    QList<ReceivedNotice> alarms = site.sim.takeCode(NTF_ALARM);
+    QCOMPARE(alarms.size(), 2);
+    QCOMPARE(alarms.at(0).text2(), QByteArray("2024-05-01 07:00:00"));
+    QCOMPARE(alarms.at(1).text2(), QByteArray("2024-05-01 08:00:00"));
+    // It has recorded up to its own time: a download after it finds nothing.
+    site.sim.post(download("2", 0, site.folder.filePath(QStringLiteral("down")), "2024-05-01 07:30:00", "2024-05-01 07:30:59"));
+    QCOMPARE(site.sim.takeCode(CMD_DOWNLOAD_RECORD).first().block.param1, -1);
+    // A 413 sets it right.
+    site.sim.post(SimHarness::withText1(CMD_SYNC_TIME, "2"));
+    VellixSim_injectAlarm("10.0.0.2", 8000, 1, 2, 1);
+    QCOMPARE(site.sim.takeCode(NTF_ALARM).first().text2(), QByteArray("2024-05-01 08:00:00"));
+}
+
+void TestSimFreedoms::libraryTimeSetKeepsWhatWasPending_data()
+{
+    QTest::addColumn<int>("bySeconds");
+    QTest::addColumn<QByteArray>("alarmTime");
+    QTest::newRow("set back an hour") << -3600 << QByteArray("2024-05-01 07:00:00");
+    QTest::newRow("set forward an hour") << 3600 << QByteArray("2024-05-01 09:00:00");
+}
+
+// The simulated time set back or forward: a reply asked afterwards comes at
+// its own latency, not after the time the session's last reply was due, and
+// a running download goes on to its end.
+void TestSimFreedoms::libraryTimeSetKeepsWhatWasPending()
+{
+    QFETCH(int, bySeconds);
+    QFETCH(QByteArray, alarmTime);
+    FreedomSite site;
+    site.sim.post(download("2", 0, site.folder.filePath(QStringLiteral("down")), "2024-05-01 07:00:00", "2024-05-01 07:00:59"));
+    QCOMPARE(site.sim.takeCode(CMD_DOWNLOAD_RECORD).first().block.param1, 0);
+    // Half way through its first step; the clock was moved by hand before.
+    VellixSim_advance(250);
+    const qint64 set = VellixSim_now() / 1000 + bySeconds;
+    VellixSim_setTime(set);
+    QCOMPARE(VellixSim_now(), set * 1000);
+    LogicMessage live = SimHarness::withText1(CMD_START_REAL_PLAY, "2");
+    live.param3 = 71;
+    site.sim.post(live);
+    QList<ReceivedNotice> after = site.sim.take();
+    QCOMPARE(arrivals(after).count(QStringLiteral("201")), 1);
+    QCOMPARE(VellixSim_now(), set * 1000);
+    VellixSim_advance(1000);
+    after += site.sim.take();
+    int percent = 0;
+    for (const ReceivedNotice &notice : after)
+        percent = notice.block.code == NTF_DOWNLOAD ? notice.block.param1 : percent;
+    QCOMPARE(percent, 100);
+    VellixSim_injectAlarm("10.0.0.1", 8000, 1, 2, 1);
+    QCOMPARE(site.sim.takeCode(NTF_ALARM).first().text2(), alarmTime.left(17) + QByteArray("01"));
+}
+
+void TestSimFreedoms::downloadsRefusedUnansweredOrShort_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<int>>("replies");   // results of the 510 replies
+    QTest::addColumn<int>("lastPercent");      // of the 512s, 0 when none
+    QTest::addColumn<int>("records");          // seconds in the file, -1 when none
+    // Asked: one recorded minute of 10.0.0.2.
+    QTest::newRow("whole by default") << "" << QList<int>{0} << 100 << 60;
+    QTest::newRow("refused") << "refused" << QList<int>{-1} << 0 << -1;
+    QTest::newRow("never answered") << "unanswered" << QList<int>{} << 0 << -1;
+    QTest::newRow("shorter than asked, control API") << "short api" << QList<int>{0} << 100 << 30;
+    QTest::newRow("stalls short of its end, control socket") << "stall socket" << QList<int>{0} << 50 << 30;
+    QTest::newRow("shorter than asked, scenario step of the site file") << "short site" << QList<int>{0} << 100 << 15;
+}
+
+// A recorder may refuse a download, never answer it, or deliver less than
+// asked, ending at 100 or never.
+void TestSimFreedoms::downloadsRefusedUnansweredOrShort()
+{
+    QFETCH(QString, how);
+    QFETCH(QList<int>, replies);
+    QFETCH(int, lastPercent);
+    QFETCH(int, records);
+    FreedomSite site(freedomDevices,
+                     how == QLatin1String("short site")
+                         ? persons + R"(, "scenario": [{"at": "+0s", "shapeDownloads": {"keepPercent": 25}}])"
+                         : persons);
+    if (how == QLatin1String("refused"))
+        VellixSim_override(CMD_DOWNLOAD_RECORD, -1, 0, 1);
+    if (how == QLatin1String("unanswered"))
+        VellixSim_override(CMD_DOWNLOAD_RECORD, -1, -1, 1);
+    if (how == QLatin1String("short api"))
+        VellixSim_shapeDownloads(50, 0, 1);
+    if (how == QLatin1String("stall socket"))
+        QCOMPARE(simulatorSocketCommand({{"cmd", "shapeDownloads"}, {"keepPercent", 50}, {"stall", true}, {"times", 1}}), socketOk());
+    if (how == QLatin1String("short site"))
+        VellixSim_advance(0);
+    const QString folder = site.folder.filePath(QStringLiteral("down"));
+    const LogicMessage asked = download("2", 0, folder, "2024-05-01 07:00:00", "2024-05-01 07:00:59");
+    site.sim.post(asked);
+    VellixSim_advance(60000);
+    QList<int> results;
+    int percent = 0;
+    for (const ReceivedNotice &notice : site.sim.take()) {
+        if (notice.block.code == CMD_DOWNLOAD_RECORD)
+            results << notice.block.param1;
+        if (notice.block.code == NTF_DOWNLOAD) {
+            QVERIFY(notice.block.param1 > percent);
+            percent = notice.block.param1;
+            // Named for what was asked, whatever it holds.
+            QCOMPARE(qint64(notice.block.param3), freedomAt("2024-05-01 07:00:00"));
+            QCOMPARE(qint64(notice.block.param4), freedomAt("2024-05-01 07:00:59"));
+        }
+    }
+    QCOMPARE(results, replies);
+    QCOMPARE(percent, lastPercent);
+    QFile file(folder + QStringLiteral("/2_0_20240501070000_20240501070059.dav"));
+    QCOMPARE(file.exists() ? int((file.size() - 256 - 16) / 1024) : -1, records);
+    if (how == QLatin1String("stall socket")) {
+        LogicMessage stop = asked;
+        stop.code = CMD_STOP_DOWNLOAD;
+        site.sim.post(stop);
+        QCOMPARE(site.sim.takeCode(CMD_STOP_DOWNLOAD).first().block.param1, 0);
+    }
+    // Shaped once: the next download is whole.
+    QFile::remove(file.fileName());
+    site.sim.post(asked);
+    VellixSim_advance(60000);
+    QCOMPARE(site.sim.takeCode(NTF_DOWNLOAD).last().block.param1, 100);
+}
+
+void TestSimFreedoms::deviceMovesItsAddressKeepingItsSerial_data()
+{
+    addKnobRoads();
+    QTest::newRow("a new site") << "configure";
+}
+
+// A device may change its address while its serial stays: its sessions end
+// as its link does, and it answers at the new address as the same device.
+void TestSimFreedoms::deviceMovesItsAddressKeepingItsSerial()
+{
+    QFETCH(QString, how);
+    FreedomSite site(freedomDevices,
+                     scenarioOn(how, R"({"at": "+5s", "move": {"device": "10.0.0.1", "to": "10.0.0.9"}})"));
+    QCOMPARE(site.sim.post(outputSwitch("1", 0, 1)), 0);
+    if (how == QLatin1String("api")) {
+        QCOMPARE(VellixSim_moveDevice("10.0.0.1", 8000, "10.0.0.2", 8000), -1);
+        QCOMPARE(VellixSim_moveDevice("10.0.0.1", 8000, "10.0.0.9", 8000), 0);
+    }
+    if (how == QLatin1String("socket"))
+        QCOMPARE(simulatorSocketCommand({{"cmd", "moveDevice"}, {"address", "10.0.0.1"}, {"newAddress", "10.0.0.9"}}), socketOk());
+    if (how == QLatin1String("site"))
+        VellixSim_advance(5000);
+    if (how == QLatin1String("configure")) {
+        QByteArray moved = freedomDevices;
+        moved.replace(R"("address": "10.0.0.1", "port": 8000,)", R"("address": "10.0.0.9", "port": 8000, "serial": "SIM-10.0.0.1",)");
+        QCOMPARE(VellixSim_configure(SimHarness::site(moved, persons).constData()), 0);
+    }
+    const QList<ReceivedNotice> lost = site.sim.takeCode(NTF_ALARM);
+    QCOMPARE(lost.size(), 1);
+    QCOMPARE(lost.first().block.param1, 233);
+    QCOMPARE(lost.first().text1(), QByteArray("1"));
+    QCOMPARE(site.sim.state("1"), 0);
+    site.sim.post(SimHarness::login("1", "10.0.0.1", 8000, "admin", "p"));
+    QCOMPARE(site.sim.takeCode(CMD_LOGIN).first().block.param1, -9997);
+    site.sim.post(SimHarness::login("1", "10.0.0.9", 8000, "admin", "p"));
+    const ReceivedNotice there = site.sim.takeCode(CMD_LOGIN).first();
+    QCOMPARE(there.block.param1, 0);
+    QCOMPARE(there.text2(), QByteArray("SIM-10.0.0.1"));
+    // The same device: its door is still on until it hears the off.
+    QCOMPARE(VellixSim_outputState("10.0.0.9", 8000, 0), 1);
+    site.sim.post(outputSwitch("1", 0, 0));
+    QCOMPARE(VellixSim_outputState("SIM-10.0.0.1", 0, 0), 0);
+}
+
+void TestSimFreedoms::accountChangeRefusesTheOldOne_data()
+{
+    addKnobRoads();
+}
+
+// A device's account may change: the open session stays, a login with the
+// old account is refused as a wrong password.
+void TestSimFreedoms::accountChangeRefusesTheOldOne()
+{
+    QFETCH(QString, how);
+    FreedomSite site(freedomDevices,
+                     scenarioOn(how, R"({"at": "+1s", "credentials": {"device": "10.0.0.1", "password": "q"}})"));
+    if (how == QLatin1String("api"))
+        QCOMPARE(VellixSim_setCredentials("10.0.0.1", 8000, "admin", "q"), 0);
+    if (how == QLatin1String("socket"))
+        QCOMPARE(simulatorSocketCommand({{"cmd", "setCredentials"}, {"address", "10.0.0.1"}, {"user", "admin"}, {"password", "q"}}),
+                 socketOk());
+    if (how == QLatin1String("site"))
+        VellixSim_advance(1000);
+    QCOMPARE(VellixSim_setCredentials("10.9.9.9", 8000, "admin", "q"), -1);
+    QCOMPARE(site.sim.state("1"), 1);
+    site.sim.post(SimHarness::login("3", "10.0.0.1", 8000, "admin", "p"));
+    QCOMPARE(site.sim.takeCode(CMD_LOGIN).first().block.param1, -9998);
+    QVERIFY(site.sim.logIn("3", "10.0.0.1", 8000, "admin", "q"));
+}
+
+void TestSimFreedoms::deadLinkBackBeforeItsLossWasNoticed_data()
+{
+    addKnobRoads();
+}
+
+// The library may notice a lost link only after the device is back and a new
+// login got in: the offline alarm then comes after that login's reply.
+void TestSimFreedoms::deadLinkBackBeforeItsLossWasNoticed()
+{
+    QFETCH(QString, how);
+    FreedomSite site(freedomDevices, scenarioOn(how, R"({"at": "+1s", "dropLink": {"device": "10.0.0.1", "noticeAfterMs": 3000}},
+                                                     {"at": "+2s", "restoreLink": {"device": "10.0.0.1"}})"));
+    if (how == QLatin1String("site")) {
+        VellixSim_advance(1000);
+        QCOMPARE(site.sim.post(outputSwitch("1", 0, 1)), 0);
+        QCOMPARE(VellixSim_outputState("10.0.0.1", 8000, 0), 0);
+        VellixSim_advance(1000);
+    } else {
+        QCOMPARE(VellixSim_restoreLink("10.0.0.1", 8000), -1);
+        QCOMPARE(VellixSim_dropLink("10.0.0.1", 8000, 3000), 0);
+        VellixSim_advance(1000);
+    }
+    if (how == QLatin1String("api"))
+        QCOMPARE(VellixSim_restoreLink("10.0.0.1", 8000), 0);
+    if (how == QLatin1String("socket"))
+        QCOMPARE(simulatorSocketCommand({{"cmd", "restoreLink"}, {"address", "10.0.0.1"}}), socketOk());
+    site.sim.post(SimHarness::login("5", "10.0.0.1", 8000, "admin", "p"));
+    QCOMPARE(site.sim.post(outputSwitch("5", 0, 1)), 0);
+    QCOMPARE(VellixSim_outputState("10.0.0.1", 8000, 0), 1);
+    VellixSim_advance(2000);
+    QStringList order;
+    for (const ReceivedNotice &notice : site.sim.take())
+        order << QStringLiteral("%1 %2").arg(arrivals({notice}).first(), notice.block.code == NTF_ALARM ? notice.text1() : notice.text3());
+    QCOMPARE(order, (QStringList{"401 5", "233 1", "233 5"}));
+    QCOMPARE(site.sim.state("5"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSimFreedoms)
