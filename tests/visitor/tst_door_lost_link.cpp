@@ -30,6 +30,9 @@ QList<DoorSwitch> heardSwitches(VisitorFixture &fixture)
     return heard;
 }
 
+// Where the recorder moves to.
+const char kMovedAddress[] = "192.168.1.99";
+
 // One step of a script: "<ms after the first opening> <what happens>".
 struct ScriptStep
 {
@@ -84,6 +87,14 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt_data()
     QTest::newRow("second pass refused, link dies just before the off, back after")
         << QStringList{"1000 pass refused", "1900 link dies", "4600 online"} << qint64(4600);
     QTest::newRow("offline and back inside the opening") << QStringList{"600 offline", "1500 online"} << qint64(2000);
+    // The recorder moves to another address; its address is edited after the
+    // opening: the off owed goes to it at its login there.
+    QTest::newRow("recorder moved, its address edited after the opening")
+        << QStringList{"600 moved", "2500 address edited"} << qint64(2500);
+    // A library that answers the logout by itself over the dead link: the off
+    // lost with the link still goes at the next login.
+    QTest::newRow("link dies before the off, the logout answered by the library")
+        << QStringList{"1900 link dies, logout answered locally", "2500 address edited", "4600 online"} << qint64(4600);
 }
 
 void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
@@ -107,6 +118,34 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
         if (step.what.startsWith(QLatin1String("link dies"))) {
             const bool quietly = step.what.endsWith(QLatin1String("quietly"));
             QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, quietly ? -1 : 300), 0);
+            continue;
+        }
+        if (step.what == QLatin1String("moved")) {
+            QCOMPARE(VellixSim_moveDevice(kSimDevices[0].address, kSimDevices[0].port, kMovedAddress, kSimDevices[0].port), 0);
+            fixture.simulator().settle();
+            continue;
+        }
+        if (step.what == QLatin1String("address edited")) {
+            // As the device form saves a new address: the session at the old
+            // one is let go, the model takes the new one, the login loop logs in there.
+            DEVICE device;
+            QVERIFY(fixture.bridge()->getDevice(&device, 1));
+            int style = device.style.toInt();
+            int port = device.port;
+            fixture.bridge()->logoutDevice(&style, &port, device.ip, QStringLiteral("1"));
+            if (VellixSim_outputState(kMovedAddress, kSimDevices[0].port, 0) >= 0)
+                device.ip = QString::fromLatin1(kMovedAddress);
+            QVERIFY(fixture.bridge()->modifyDevice(1, device));
+            int id = 1;
+            int status = 0;
+            fixture.bridge()->setDeviceStatus(&id, &status);
+            fixture.simulator().settle();
+            QVERIFY(fixture.logInDevices() || VellixSim_outputState(kMovedAddress, kSimDevices[0].port, 0) < 0);
+            continue;
+        }
+        if (step.what == QLatin1String("link dies, logout answered locally")) {
+            QCOMPARE(VellixSim_answerLogoutLocally(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
+            QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1), 0);
             continue;
         }
         if (step.what == QLatin1String("renamed")) {
