@@ -73,6 +73,8 @@ Desk::Desk(VisitorFixture &fixture, int syslayout) : m_fixture(fixture)
     });
 }
 
+Desk::Desk(VisitorFixture &fixture, AtTheDoor) : Desk((fixture.addDoorRecorder(), fixture)) {}
+
 Desk::~Desk()
 {
     m_fixture.bridge()->setPostObserver({});
@@ -232,6 +234,23 @@ void releaseByHand(AccessOperatorWidget *panel, int reason, const QString &visit
     if (QTest::currentTestFailed())
         return;
     QTest::mouseClick(panel->registerForm()->okButton(), Qt::LeftButton);
+}
+
+QWidget *formOf(AccessOperatorWidget *panel, bool refusal)
+{
+    return refusal ? static_cast<QWidget *>(panel->refuseDialog()) : panel->registerForm();
+}
+
+QWidget *openForm(AccessOperatorWidget *panel, bool refusal, int reason, const QString &visitor)
+{
+    if (refusal)
+        openRefusal(panel);
+    else
+        fillReleaseForm(panel, reason, visitor);
+    QWidget *window = formOf(panel, refusal);
+    if (QTest::currentTestFailed() || !QTest::qWaitForWindowActive(window))
+        return nullptr;
+    return window;
 }
 
 void openRefusal(AccessOperatorWidget *panel)

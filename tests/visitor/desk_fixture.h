@@ -39,6 +39,10 @@ class Desk
 {
 public:
     explicit Desk(VisitorFixture &fixture, int syslayout = 1);
+    // What most desk cases begin with: the site's recorder named "NVR" and
+    // logged in as the door's device, then the desk.
+    enum AtTheDoor { atTheDoor };
+    Desk(VisitorFixture &fixture, AtTheDoor);
     ~Desk();
 
     // A new page over the same store, with the door's timer and the match clock in the test's hand.
@@ -89,6 +93,12 @@ QList<StoredVisit> visitsInFile(const VisitorFixture &fixture);
 
 // The form filled in as fillReleaseForm does, then "Ok".
 void releaseByHand(AccessOperatorWidget *panel, int reason, const QString &visitor = QString());
+// The release form, or the refusal dialog, of the panel.
+QWidget *formOf(AccessOperatorWidget *panel, bool refusal);
+// The refusal dialog opened as openRefusal does, or the release form filled in
+// as fillReleaseForm does with that reason; the window that has the keyboard,
+// or null (the test failed) when it did not open.
+QWidget *openForm(AccessOperatorWidget *panel, bool refusal, int reason = 1, const QString &visitor = QString());
 // "Refuse to pass" pressed and "no appointment" typed as the reason; the dialog is left open.
 void openRefusal(AccessOperatorWidget *panel);
 // openRefusal, then "OK".

@@ -87,8 +87,7 @@ void TestDeskHeldMatches::heldMatchReadsAsKeptShut()
     QFETCH(QString, told);
     QFETCH(QString, toldAfterFour);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, {shown}, {95});
     const int openings = doorOpenings(fixture).size();
@@ -179,8 +178,7 @@ void TestDeskHeldMatches::heldMatchesToldInTheOpenForm()
     QFETCH(QString, why);
     ClientLook look;
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     desk.page->resize(pageSize);
     showFace(fixture, desk, {shown}, {95});
@@ -282,8 +280,7 @@ void TestDeskHeldMatches::eachCauseKeepsItsCount()
 {
     using namespace DeskTexts;
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     BoxAnswerer boxes;
     AccessOperatorWidget *panel = desk.page->operatorPanel();
@@ -337,8 +334,7 @@ void TestDeskHeldMatches::heldLineKeepsTheLatestPersons()
 {
     using namespace DeskTexts;
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     const QString chinese = QString::fromUtf8("张三丰李四王五赵");
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(5, QStringLiteral("Bob"), 4), 4), 0);
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(6, QStringLiteral("Carol"), 4), 4), 0);
@@ -371,8 +367,7 @@ void TestDeskHeldMatches::heldLinesLeaveThePanelWhole()
     QFETCH(QSize, pageSize);
     ClientLook look;
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     desk.page->resize(pageSize);
     BoxAnswerer boxes;
@@ -421,8 +416,7 @@ void TestDeskHeldMatches::refusalHoldsTheDoorUntilItCloses()
 {
     QFETCH(QString, close);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, {}, {});
     BoxAnswerer boxes;

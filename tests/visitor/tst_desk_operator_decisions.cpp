@@ -161,8 +161,7 @@ void TestDeskOperatorDecisions::manualPassFieldsByReason()
 void TestDeskOperatorDecisions::manualPassAndRefusalRecorded()
 {
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     AccessRegisterWidget *form = panel->registerForm();
     BoxAnswerer boxes;
@@ -278,8 +277,7 @@ void TestDeskOperatorDecisions::blacklistedReleaseAsksByName()
     QFETCH(int, key);
     QFETCH(bool, opened);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     const QString name = QStringLiteral("Mallory Blackwood-Fitzgerald");
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, name, -1), 4), 0);
     QVERIFY(desk.show());
@@ -318,8 +316,7 @@ void TestDeskOperatorDecisions::releaseRowsCarryTheDoorsTime()
     QFETCH(int, reason);
     QFETCH(int, rows);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, {2}, {95});
     const auto now = [] { return VisitorMatch::visitTimeText(QDateTime::currentDateTime()); };
@@ -362,8 +359,7 @@ void TestDeskOperatorDecisions::yesInAForeignReleaseNamesTheBlacklisted()
     QFETCH(QString, recorder);
     QFETCH(int, stored);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, {2}, {95});
     QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("BLACK!"));
@@ -423,8 +419,7 @@ void TestDeskOperatorDecisions::operatorRecordsCarryThePersonOnShow()
     QFETCH(QString, name);
     QFETCH(int, reason);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, ids, similarities);
     const int before = storedVisits().size();
@@ -489,8 +484,7 @@ void TestDeskOperatorDecisions::personOnShowEndsWithThePanel()
     QFETCH(QString, name);
     QFETCH(int, reason);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, shown ? QList<int>{shown} : QList<int>{}, shown ? QList<int>{95} : QList<int>{});
     MatchResultWidget *panelShown = desk.page->matchResult();
@@ -704,8 +698,7 @@ void TestDeskOperatorDecisions::formsActOnWhatThePanelShowedAtOpening()
     QFETCH(int, reason);
     QFETCH(QString, verdictAfter);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, shown ? QList<int>{shown} : QList<int>{}, shown ? QList<int>{95} : QList<int>{});
     const int openings = doorOpenings(fixture).size();
@@ -796,8 +789,7 @@ void TestDeskOperatorDecisions::blacklistQuestionOutlastsWhatArrives()
     QFETCH(int, match);
     QFETCH(QString, verdictAfter);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, {2}, {95});
     AccessOperatorWidget *panel = desk.page->operatorPanel();
@@ -890,8 +882,7 @@ void TestDeskOperatorDecisions::recorderRenamedWhileTheFormIsOpen()
     QFETCH(QString, visitReason);
     QFETCH(bool, deleted);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     AccessRegisterWidget *form = panel->registerForm();
@@ -952,8 +943,7 @@ void TestDeskOperatorDecisions::undecidedFormLeavesThePanel()
 {
     QFETCH(QString, undecided);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, {2}, {95});
     AccessOperatorWidget *panel = desk.page->operatorPanel();
@@ -1047,8 +1037,7 @@ void TestDeskOperatorDecisions::latestBlacklistedIsAskedAbout()
     QFETCH(QStringList, asked);
     QFETCH(int, released);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, QStringLiteral("Trudy"), -1), 4), 0);
     QVERIFY(desk.show());
     BoxAnswerer boxes;
@@ -1120,8 +1109,7 @@ void TestDeskOperatorDecisions::releaseKeptShutOutlastsUnmatchedCaptures()
     QFETCH(QString, fault);
     QFETCH(QString, unmatched);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, {shown}, {95});
     AccessOperatorWidget *panel = desk.page->operatorPanel();
