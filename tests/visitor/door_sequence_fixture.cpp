@@ -4,6 +4,7 @@
 #include "visitor_fixture.h"
 
 #include "core/CCommon.h"
+#include "core/SwitchedOnOutputs.h"
 #include "visitor/AccessOperatorWidget.h"
 #include "visitor/DoorOutput.h"
 #include "visitor/RegistrationPanels.h"
@@ -658,8 +659,15 @@ private:
     {
         const QString record = QDir(m_fixture.dataFolder()).filePath(QStringLiteral("alarmoutputs.json"));
         QDir(record).removeRecursively();
-        const QString how = pickOf(QStringList{"deleted", "corrupt", "unwritable"});
+        const QString how = pickOf(QStringList{"deleted", "corrupt", "unwritable", "written by another desk"});
         noteEvent(QStringLiteral("record of open doors ") + how);
+        if (how == QLatin1String("written by another desk")) {
+            // A second client on the folder switches the door on and ends
+            // before its off: its entry is written beside this desk's.
+            SwitchedOnOutputs other(record);
+            other.switchedOn(QStringLiteral("1"), QString(), DoorOutput::kDoorOutput);
+            return;
+        }
         QFile::remove(record);
         if (how == QLatin1String("corrupt")) {
             QFile file(record);

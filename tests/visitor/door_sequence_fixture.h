@@ -8,7 +8,8 @@
 // offline, comes back and loses its name, and the door's device refuses a
 // switch-on now and then (or its library takes it and answers 1), between and
 // during steps; its link dies unnoticed just before a door's off now and then;
-// the record of the open doors is deleted, corrupted or made unwritable; half
+// the record of the open doors is deleted, corrupted, made unwritable or
+// written by a second client on the folder that ends before its off; half
 // the seeds have a library that answers a logout by itself over a dead link. The rules are statements
 // over that log, written from the operator's side: none of them asks the desk
 // what it thinks. TALVEX_DOOR_SEED replays one seed (or "first-last" a range).
