@@ -101,8 +101,6 @@ CCommon::CCommon()
     m_smartEnabled = GlobalDataCenter::instance()->isSmartEnabled();
     setAlarmFolders();
     m_requests.setOutputsRecordChanged([this] { emit signalOutputsRecordChanged(); });
-    if (!m_requests.outputsRecordSetAside().isEmpty())
-        qCWarning(lcCore) << "the record of the doors left open was unreadable: the doors it named get no off";
 
     // Notices that came while the bridge was being built are dropped: the
     // sorting above depends on the intelligent-notice flag.

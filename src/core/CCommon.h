@@ -196,7 +196,9 @@ public:
     int startTalk(const QString &deviceId, int *param1, int *channel);  // online
     void stopTalk(const QString &deviceId, int *channel);
     // output is 1-based. Switching on needs the device online (-1 when not,
-    // nothing posted); switching off is always posted.
+    // nothing posted); -1 too when the library answers the post with anything
+    // but 0, when the output may be on all the same: its off follows at once,
+    // unless an opening already runs there. Switching off is always posted.
     int setAlarmOutput(int output, int value, const QString &deviceId);
     void initFaceLibrary(const QString &configurationFile);
     int resetFaceLibrary();

@@ -245,6 +245,8 @@ int DeviceRequests::setAlarmOutput(int output, int value, const QString &deviceI
         return switchOutputOff(deviceId, output) ? 0 : -1;
     if (!m_calls.isOnline(deviceId))
         return -1;
+    // An opening still running keeps its own off, at its time.
+    const bool opening = m_switchedOn.isOn(deviceId, output);
     // Written down before it goes out: a client that ends while the output is
     // on still knows to switch it off at the next start.
     m_switchedOn.switchedOn(deviceId, m_serials.value(deviceId), output);
@@ -253,10 +255,11 @@ int DeviceRequests::setAlarmOutput(int output, int value, const QString &deviceI
     if (posted == 0)
         return 0;
     // What the library answered does not say whether it took the post: the
-    // output may be on, told as not opened. Its off goes at once.
-    qCWarning(lcCore) << "the switch-on of output" << output << "of device" << deviceId << "came back" << posted
-                      << "; its off follows";
-    switchOutputOff(deviceId, output);
+    // output may be on, told as not opened. Its off goes at once, unless an
+    // opening runs there.
+    qCWarning(lcCore) << "the switch-on of output" << output << "of device" << deviceId << "came back" << posted;
+    if (!opening)
+        switchOutputOff(deviceId, output);
     return -1;
 }
 

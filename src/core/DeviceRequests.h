@@ -95,8 +95,6 @@ public:
     // The device is deleted: its outputs switched on, none of them proven
     // off, are forgotten and returned.
     QList<int> letGoOfOutputs(const QString &deviceId);
-    // Outputs of the device whose off is not proven heard.
-    bool hasOutputsOn(const QString &deviceId) const { return !m_switchedOn.outputsOf(deviceId).isEmpty(); }
     // The record of the outputs switched on: whether it is on disk, and where
     // an unreadable one was set aside; changed is told of both.
     bool outputsRecordKept() const { return m_switchedOn.kept(); }

@@ -4,6 +4,7 @@
 #include "db/OwnerOnlyFile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <algorithm>
@@ -85,6 +87,14 @@ SwitchedOnOutputs::SwitchedOnOutputs(const QString &fileName)
         qCWarning(lcCore) << "the outputs record cannot mark this client running:" << ownerLockName(m_owner);
     // What clients that ended left on (this one's earlier run among them) is owed.
     save(QString(), nullptr, true);
+    // The marks of clients that ended with nothing on go with them.
+    const QFileInfo record(m_fileName);
+    const QString prefix = record.fileName() + QLatin1Char('.');
+    const QString suffix = QStringLiteral(".running");
+    for (const QString &mark : record.dir().entryList({prefix + QLatin1Char('*') + suffix}, QDir::Files)) {
+        const QString owner = mark.mid(prefix.size(), mark.size() - prefix.size() - suffix.size());
+        ownerRunning(owner);
+    }
 }
 
 SwitchedOnOutputs::~SwitchedOnOutputs() = default;
@@ -98,7 +108,10 @@ bool SwitchedOnOutputs::ownerRunning(const QString &owner) const
 {
     if (owner == m_owner)
         return true;
-    if (owner.isEmpty())
+    // Only a name this client makes names a lock file: any other (a path
+    // among them) names no running client.
+    static const QRegularExpression ownerName(QStringLiteral("^[0-9a-f]{32}$"));
+    if (!ownerName.match(owner).hasMatch())
         return false;
     QLockFile running(ownerLockName(owner));
     // Held by a process that is gone: taken, so not running.
@@ -229,6 +242,12 @@ void SwitchedOnOutputs::told()
 bool SwitchedOnOutputs::contains(const QString &deviceId, int output) const
 {
     return m_outputs.value(deviceId).contains(output);
+}
+
+bool SwitchedOnOutputs::isOn(const QString &deviceId, int output) const
+{
+    const QMap<int, Own> outputs = m_outputs.value(deviceId);
+    return outputs.contains(output) && outputs.value(output).state == On;
 }
 
 bool SwitchedOnOutputs::switchedOn(const QString &deviceId, const QString &serial, int output)

@@ -62,6 +62,8 @@ public:
     SwitchedOnOutputs &operator=(const SwitchedOnOutputs &) = delete;
 
     bool contains(const QString &deviceId, int output) const;
+    // Switched on, its off not yet posted.
+    bool isOn(const QString &deviceId, int output) const;
     // On at the device, its off still to come from this client; on disk
     // before it returns (false when it could not be written).
     bool switchedOn(const QString &deviceId, const QString &serial, int output);

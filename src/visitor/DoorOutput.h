@@ -6,8 +6,9 @@
 // bridge's to send again when the device is back. A switch-on not sent (the
 // device offline) opened nothing. One sent that the library answered with
 // anything but success may have opened the door or not: it is told so, and
-// gets its opening and its off like any other. An opening lasts at least its
-// full time from the switch-on.
+// its off follows a whole opening from it, as any other's (the bridge also
+// switches it off at once when no opening runs there). An opening lasts at
+// least its full time from the switch-on.
 
 #include <QObject>
 #include <QSet>

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -40,6 +42,7 @@ private slots:
     void init();
 
     void anotherClientsWritesKeepTheOwedOff();
+    void killedClientsOffIsTakenOver();
     void owedAtLogin_data();
     void owedAtLogin();
     void unreadableRecordIsSetAsideAndTold();
@@ -84,6 +87,27 @@ void TestSwitchedOnOutputs::anotherClientsWritesKeepTheOwedOff()
     SwitchedOnOutputs third(fileName());
     QVERIFY(third.owedAtLogin(kRecorder, kSerial).isEmpty());
     QCOMPARE(next.outputsOf(kRecorder), QList<int>{1});
+}
+
+// A client killed mid-opening leaves its mark with a process that is gone:
+// the next client owes its off, and the mark goes.
+void TestSwitchedOnOutputs::killedClientsOffIsTakenOver()
+{
+    using namespace SwitchedOnOutputsCases;
+    const QString killed = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString mark = fileName() + QLatin1Char('.') + killed + QStringLiteral(".running");
+    QProcess gone;
+    gone.start(QStringLiteral("true"), QStringList());
+    QVERIFY(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    QVERIFY(writeAll(mark, QByteArray::number(pid) + "\n" + QCoreApplication::applicationName().toUtf8()
+                               + "\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
+    QVERIFY(writeAll(fileName(), R"([{"device":"1","serial":"SIM-NVR-0001","output":1,"owner":")" + killed.toLatin1()
+                                     + R"(","on":true}])"));
+    SwitchedOnOutputs next(fileName());
+    QCOMPARE(next.owedAtLogin(kRecorder, kSerial), QList<int>{1});
+    QVERIFY(!QFile::exists(mark));
 }
 
 void TestSwitchedOnOutputs::owedAtLogin_data()

@@ -295,7 +295,8 @@ QList<DoorSwitch> doorSwitches(VisitorFixture &fixture)
     for (const QJsonValue &output : VisitorSim::outputHistory()) {
         const QJsonObject switched = output.toObject();
         switches.append({qint64(switched.value(QStringLiteral("time")).toDouble()), switched.value(QStringLiteral("id")).toString(),
-                         switched.value(QStringLiteral("value")).toInt(), switched.value(QStringLiteral("known")).toBool()});
+                         switched.value(QStringLiteral("value")).toInt(), switched.value(QStringLiteral("known")).toBool(),
+                         switched.value(QStringLiteral("postResult")).toInt()});
     }
     return switches;
 }

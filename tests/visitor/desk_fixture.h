@@ -121,6 +121,9 @@ struct DoorSwitch
     QString device;
     int value;
     bool heard;
+    // What the library answered the post (0 success); a switch-on answered
+    // otherwise may have opened the door, and is not told as an opening.
+    int postResult = 0;
 };
 QList<DoorSwitch> doorSwitches(VisitorFixture &fixture);
 // Gives the door's recorder (device 1) that name; only a device named "NVR" opens the door.

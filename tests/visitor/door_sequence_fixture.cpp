@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextEdit>
@@ -867,6 +868,9 @@ private:
         const QList<DoorSwitch> switches = doorSwitches(m_fixture);
         const qint64 now = VellixSim_now();
         QMap<QString, qint64> latestOn;
+        // Openings the desk was not told of: a switch-on answered otherwise
+        // than with success, outside a running opening, may be shut at once.
+        QSet<QString> unconfirmed;
         auto overdue = [this](const QString &device, qint64 on, qint64 at) {
             const qint64 by = shutBy(device, on + DoorOutput::kPulseMs);
             return by >= 0 && at > by + kShutSlackMs;
@@ -887,12 +891,18 @@ private:
                     .arg(latestOn.value(heard.device))
                     .arg(heard.time);
             if (heard.value == 1) {
+                if (heard.postResult != 0 && !open)
+                    unconfirmed.insert(heard.device);
+                else if (heard.postResult == 0)
+                    unconfirmed.remove(heard.device);
                 latestOn.insert(heard.device, heard.time);
                 continue;
             }
             if (!open)
                 continue;
             const qint64 on = latestOn.take(heard.device);
+            if (unconfirmed.remove(heard.device))
+                continue;
             if (heard.time - on < DoorOutput::kPulseMs)
                 return QStringLiteral("Each person let in gets a whole opening: the door of device %1 switched on at %2 "
                                       "went off %3 ms later")

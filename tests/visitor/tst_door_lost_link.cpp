@@ -266,14 +266,13 @@ void TestDoorLostLink::unconfirmedSwitchOnStoresNoPass()
     QCOMPARE(rows.last().passReason, int(VisitorMatch::DoorUnsure));
     QCOMPARE(doorSwitchesOn(fixture), (QList<QPair<QString, bool>>{{QStringLiteral("1"), taken}}));
     desk.advance(DoorOutput::kPulseMs + 100);
-    // Whatever the door did, it ends shut as the recorder heard it, and an
-    // opening it may have had lasts its whole time.
+    // Whatever the door did, it ends shut as the recorder heard it: a door
+    // the desk was not told opened is switched off at once.
     const QList<DoorSwitch> heard = heardSwitches(fixture);
     QVERIFY(!heard.isEmpty());
     QCOMPARE(heard.last().value, 0);
     if (taken)
-        QVERIFY2(heard[1].time - heard[0].time >= DoorOutput::kPulseMs,
-                 qPrintable(QStringLiteral("the opening lasted %1 ms").arg(heard[1].time - heard[0].time)));
+        QCOMPARE(heard[1].time, heard[0].time);
 
     if (road == QLatin1String("release")) {
         // Answered with success the next time: a pass, and its door opens.
