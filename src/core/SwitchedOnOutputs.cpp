@@ -85,6 +85,8 @@ SwitchedOnOutputs::SwitchedOnOutputs(const QString &fileName)
     m_running->setStaleLockTime(0);
     if (!m_running->tryLock(0))
         qCWarning(lcCore) << "the outputs record cannot mark this client running:" << ownerLockName(m_owner);
+    else
+        OwnerOnlyFile::restrict(ownerLockName(m_owner));
     // What clients that ended left on (this one's earlier run among them) is owed.
     save(QString(), nullptr, true);
     // The marks of clients that ended with nothing on go with them.

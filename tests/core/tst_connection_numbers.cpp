@@ -12,8 +12,8 @@
 namespace {
 
 // One step: a request posted ("login", "logout") or a notice arriving
-// ("login ok", "login refused", "logout reply", "lost", "loss cleared",
-// "information"), of device 1 unless ":<device>" follows.
+// ("login ok", "login refused", "logout reply", "logout failed", "lost",
+// "loss cleared", "information"), of device 1 unless ":<device>" follows.
 struct Step
 {
     QString what;
@@ -59,6 +59,8 @@ void TestConnectionNumbers::noticesEndTheConnectionsBeforeTheirRequest_data()
     QTest::newRow("a login posted again after a lost reply")
         << "login, login, login ok" << QList<int>{1} << 2;
     QTest::newRow("logout") << "login, login ok, logout, logout reply" << QList<int>{1, 2} << 2;
+    // Failed or not, the connection it went out on ended: what went on it may be lost.
+    QTest::newRow("logout failed") << "login, login ok, logout, logout failed" << QList<int>{1, 2} << 2;
     QTest::newRow("loss, then its own logout")
         << "login, login ok, lost, logout, logout reply" << QList<int>{1, 2, 2} << 2;
     QTest::newRow("loss while a login is pending") << "login, login ok, login, lost" << QList<int>{1, 3} << 2;
@@ -77,6 +79,7 @@ void TestConnectionNumbers::noticesEndTheConnectionsBeforeTheirRequest()
     const QHash<QString, QVector<int>> notices{{"login ok", {CMD_LOGIN, 1, 0}},
                                                {"login refused", {CMD_LOGIN, -9997, 0}},
                                                {"logout reply", {CMD_LOGOUT, 1, 0}},
+                                               {"logout failed", {CMD_LOGOUT, -9996, 0}},
                                                {"lost", {NTF_ALARM, 1, 233}},
                                                {"loss cleared", {NTF_ALARM, 2, 233}},
                                                {"information", {CMD_GET_DEVICE_INFO, 1, 0}}};

@@ -68,6 +68,11 @@ void TestSwitchedOnOutputs::anotherClientsWritesKeepTheOwedOff()
     using namespace SwitchedOnOutputsCases;
     auto a = std::make_unique<SwitchedOnOutputs>(fileName());
     QVERIFY(a->switchedOn(kRecorder, kSerial, 1));
+    // The record and the mark of its running client are the operator's alone.
+    const QFileInfoList files = QDir(m_folder->path()).entryInfoList(QDir::Files);
+    QCOMPARE(files.size(), 2);
+    for (const QFileInfo &file : files)
+        QCOMPARE(file.permissions() & 0x0077, QFileDevice::Permissions());
     {
         SwitchedOnOutputs b(fileName());
         // A runs: B takes nothing of it.
