@@ -17,6 +17,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 CCommon *CCommon::s_instance = nullptr;
 
 namespace {
@@ -391,8 +393,36 @@ void CCommon::sendOwedOffs(const QString &deviceId, const QString &serial)
 
 void CCommon::logoutAllDevices()
 {
+    // Each person let in gets her whole opening: the logout's pause waits for
+    // the latest opening to end before the offs go, and keeps the rest for the logouts.
+    qint64 latest = 0;
+    for (const DueOff &off : qAsConst(m_offsDue))
+        latest = std::max(latest, off.due);
+    m_offsDue.clear();
+    const qint64 left = latest - m_monotonicMs();
+    int waited = 0;
+    if (left > 0 && m_teardownPause) {
+        waited = int(std::min<qint64>(left, DeviceSessions::TeardownPauseMs));
+        m_teardownPause(waited);
+    }
     m_requests.switchOffAllOutputs();
-    m_sessions.logoutAllDevices();
+    m_sessions.logoutAllDevices(waited);
+}
+
+void CCommon::switchOffOutputIn(const QString &deviceId, int output, int ms)
+{
+    const qint64 due = m_monotonicMs() + std::max(0, ms);
+    m_offsDue.append(DueOff{deviceId, output, due});
+    QTimer::singleShot(std::max(0, ms), Qt::PreciseTimer, this, [this, deviceId, output, due] {
+        for (int i = 0; i < m_offsDue.size(); ++i) {
+            const DueOff &off = m_offsDue.at(i);
+            if (off.deviceId == deviceId && off.output == output && off.due == due) {
+                m_offsDue.removeAt(i);
+                setAlarmOutput(output, 0, deviceId);
+                return;
+            }
+        }
+    });
 }
 bool CCommon::searchOnlineDevices(int *sequence) { return m_sessions.searchOnlineDevices(sequence); }
 

@@ -100,7 +100,14 @@ public:
     void getDeviceInfo(const QString &deviceId, int style, const QString &user, const QString &password,
                        const QString &address, int port, int addingMode, int option);
     void logoutDevice(int *style, int *port, const QString &address, const QString &deviceId);
+    // Logs every device out. An opening still running (switchOffOutputIn)
+    // first gets the rest of its time, within the logout's own pause, and is
+    // then switched off with everything else this client switched on.
     void logoutAllDevices();
+    // An output whose off is due in ms, handed over by a page that goes
+    // before then (the visitor door): switched off at its time, or at the
+    // logout of every device, whichever comes first.
+    void switchOffOutputIn(const QString &deviceId, int output, int ms);
     // After the logout of a device deleted: the outputs this client switched
     // on there, none proven off (the off sent before the logout may be lost),
     // that nothing can switch off any more. Forgotten here; the caller tells
@@ -510,6 +517,14 @@ private:
     Clock m_wallSeconds;
     RecorderClocks m_recorderClocks;
     std::function<void(int)> m_teardownPause;
+    // Offs handed over with their time still to come: device, output, due (monotonic ms).
+    struct DueOff
+    {
+        QString deviceId;
+        int output = 0;
+        qint64 due = 0;
+    };
+    QList<DueOff> m_offsDue;
     OwnedEntries<SearchReleaseGate> m_searchReleaseGates;
 
     // The pieces the bridge's operations are made of.

@@ -79,7 +79,7 @@ void DeviceSessions::logoutDevice(int *style, int *port, const QString &address,
     m_poster.post(block, LogicRequest::waitFlag(CMD_LOGOUT));
 }
 
-void DeviceSessions::logoutAllDevices()
+void DeviceSessions::logoutAllDevices(int pausedMs)
 {
     {
         QMutexLocker locker(&m_model.devices().lock());
@@ -92,8 +92,8 @@ void DeviceSessions::logoutAllDevices()
         m_model.devices().clear();
     }
     // Gives the library time to deliver the logouts before it is shut down.
-    if (m_pause)
-        m_pause(TeardownPauseMs);
+    if (m_pause && pausedMs < TeardownPauseMs)
+        m_pause(TeardownPauseMs - pausedMs);
     m_model.channels().clear();
     m_model.groups().clear();
 }

@@ -40,8 +40,9 @@ public:
     void getDeviceInfo(const QString &deviceId, int style, const QString &user, const QString &password,
                        const QString &address, int port, int addingMode, int option);
     void logoutDevice(int *style, int *port, const QString &address, const QString &deviceId);
-    // Logs every device out and empties the device, channel and group lists.
-    void logoutAllDevices();
+    // Logs every device out and empties the device, channel and group lists;
+    // pausedMs of the teardown's pause were taken before (by the door's last opening).
+    void logoutAllDevices(int pausedMs = 0);
     // Asks every device to take this computer's time.
     void verifyDeviceTimes();
     // Asks every logged-in device to set its clock; see CCommon::synchronizeDeviceClocks.

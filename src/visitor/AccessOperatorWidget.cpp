@@ -4,6 +4,7 @@
 #include "visitor/VisitorMatchRules.h"
 #include "widgets/Label.h"
 #include "widgets/TextByteLimit.h"
+#include "widgets/TextFullNote.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/YMessageBox.h"
 
@@ -101,6 +102,8 @@ QLabel *addHeldLine(QWidget *form, int top, int margin)
     line->setTextInteractionFlags(Qt::NoTextInteraction);
     line->setFont(formFont());
     line->setStyleSheet(QStringLiteral("color:#b03a2e;"));
+    // Whom the door stayed shut for is read while typing: a full box's note goes elsewhere.
+    TextFullNote::keepClear(line);
     line->setGeometry(margin, top, form->width() - 2 * margin, 0);
     line->hide();
     return line;

@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 // Runs the callback once at least ms have passed since started, on the
@@ -33,13 +36,33 @@ DoorOutput::DoorOutput(QObject *parent) : QObject(parent)
     m_switch = [](const QString &deviceId, int value) {
         return CCommon::Instance()->setAlarmOutput(kDoorOutput, value, deviceId);
     };
+    m_online = [](const QString &deviceId) {
+        int state = 0;
+        CCommon::Instance()->getDeviceState(deviceId, &state);
+        return state == 1;
+    };
+    m_clock = [steady = std::make_shared<QElapsedTimer>()] {
+        if (!steady->isValid())
+            steady->start();
+        return steady->elapsed();
+    };
 }
 
-bool DoorOutput::pulse(const QString &deviceId)
+DoorOutput::Pulse DoorOutput::pulse(const QString &deviceId)
 {
-    if (deviceId.isEmpty() || m_switch(deviceId, 1) < 0)
-        return false;
+    if (deviceId.isEmpty())
+        return Pulse::NotSent;
+    Pulse result = Pulse::Opened;
+    if (m_switch(deviceId, 1) < 0) {
+        // Offline, nothing went out. Online, the post went out and its answer
+        // proves neither way: the door may be open, and is shut at the end of
+        // a whole opening like any other.
+        if (!m_online(deviceId))
+            return Pulse::NotSent;
+        result = Pulse::Unsure;
+    }
     m_on.insert(deviceId);
+    m_latestPulseAt = m_clock();
     // A pass while the door is open gets its whole opening too: the earlier
     // pulse's timer gives way to this one's.
     const int pulse = ++m_pulses;
@@ -47,7 +70,20 @@ bool DoorOutput::pulse(const QString &deviceId)
         if (pulse == m_pulses)
             turnOff();
     });
-    return true;
+    return result;
+}
+
+void DoorOutput::handOver()
+{
+    if (m_on.isEmpty() || !CCommon::hasInstance())
+        return;
+    // The timer of the latest pulse gives way: the bridge keeps its time.
+    ++m_pulses;
+    const int left = int(std::max<qint64>(0, m_latestPulseAt + kPulseMs - m_clock()));
+    const QSet<QString> on = m_on;
+    m_on.clear();
+    for (const QString &deviceId : on)
+        CCommon::Instance()->switchOffOutputIn(deviceId, kDoorOutput, left);
 }
 
 void DoorOutput::turnOff()

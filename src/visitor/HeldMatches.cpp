@@ -55,19 +55,25 @@ QString HeldMatches::told(const Entry &entry)
     auto withTimes = [](const QString &said, int times) {
         return times == 1 ? said : tr("%1 (%n times)", nullptr, times).arg(said);
     };
-    // A blacklisted person's door stays shut whatever happens: only a visit
-    // that was not written is news.
-    if (entry.blacklisted) {
-        for (const Count &count : entry.counts) {
-            if (count.cause == Cause::NotRecorded)
-                return withTimes(tr("The visit of %1 could not be recorded!").arg(entry.name), count.times);
-        }
-        return QString();
+    QStringList shut;
+    QStringList unsure;
+    QString notRecorded;
+    for (const Count &count : entry.counts) {
+        const bool mayHaveOpened = count.cause == Cause::SwitchOnUnconfirmed || count.cause == Cause::LinkLost;
+        (mayHaveOpened ? unsure : shut) << withTimes(causeText(count.cause), count.times);
+        if (count.cause == Cause::NotRecorded)
+            notRecorded = withTimes(tr("The visit of %1 could not be recorded!").arg(entry.name), count.times);
     }
-    QStringList causes;
-    for (const Count &count : entry.counts)
-        causes << withTimes(causeText(count.cause), count.times);
-    return tr("The door stayed shut for %1: %2.").arg(entry.name, causes.join(QStringLiteral("; ")));
+    QStringList said;
+    // A blacklisted person's door stays shut without a Yes: only a visit that
+    // was not written is news, or a door opened on a Yes that may not have opened.
+    if (entry.blacklisted && !notRecorded.isEmpty())
+        said << notRecorded;
+    else if (!entry.blacklisted && !shut.isEmpty())
+        said << tr("The door stayed shut for %1: %2.").arg(entry.name, shut.join(QStringLiteral("; ")));
+    if (!unsure.isEmpty())
+        said << tr("The door may not have opened for %1: %2.").arg(entry.name, unsure.join(QStringLiteral("; ")));
+    return said.join(QLatin1Char('\n'));
 }
 
 QString HeldMatches::causeText(Cause cause)
@@ -81,6 +87,10 @@ QString HeldMatches::causeText(Cause cause)
         return tr("while the door's device was offline");
     case Cause::SwitchOnRefused:
         return tr("when the door's device did not take the switch-on");
+    case Cause::SwitchOnUnconfirmed:
+        return tr("when the door's device did not confirm the switch-on");
+    case Cause::LinkLost:
+        return tr("when the link to the door's device was lost after the switch-on");
     case Cause::NotRecorded:
         return tr("when the visit could not be recorded");
     }

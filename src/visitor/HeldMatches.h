@@ -5,7 +5,8 @@
 // with each cause that held her and how many times it did; a person who gets
 // in or is refused leaves the line. The words are in the past tense: the line
 // outlives the form, the refusal or the outage that held her, and stays true
-// once it has passed. No widget here.
+// once it has passed. A person whose door may not have opened is told on the
+// same line, in those words. No widget here.
 
 #include <QCoreApplication>
 #include <QList>
@@ -23,8 +24,11 @@ public:
         FormSawBlacklisted, // a release form was open after a blacklisted person was shown
         RefusalOpen,        // a refusal was being entered
         DeviceOffline,      // the door's device was offline
-        SwitchOnRefused,    // the door's device did not take the switch-on
+        SwitchOnRefused,    // the door's device went offline as the switch-on was sent: nothing went out
         NotRecorded,        // the visit could not be written, so the door was not opened
+        // The door may not have opened (nor stayed shut):
+        SwitchOnUnconfirmed, // the library did not answer the switch-on with success
+        LinkLost,            // the link that carried the switch-on was lost before its off was heard
     };
 
     // Another match of that person the door stayed shut for, for these causes.

@@ -52,6 +52,8 @@ QString workbookTypeName(int passReason)
         return QCoreApplication::translate("VisitorLogingQueryWidget", "Blacklist");
     case VisitorMatch::DoorHeld:
         return QCoreApplication::translate("VisitorLogingQueryWidget", "Door kept shut");
+    case VisitorMatch::DoorUnsure:
+        return QCoreApplication::translate("VisitorLogingQueryWidget", "Door may not have opened");
     default:
         return QCoreApplication::translate("VisitorLogingQueryWidget", "Unknown");
     }

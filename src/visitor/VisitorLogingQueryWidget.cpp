@@ -62,6 +62,8 @@ QString VisitorLogingQueryWidget::typeName(int passReason)
         return tr("Blacklist");
     case VisitorMatch::DoorHeld:
         return tr("Door kept shut");
+    case VisitorMatch::DoorUnsure:
+        return tr("Door may not have opened");
     default:
         return QString();
     }
@@ -85,7 +87,8 @@ VisitorLogingQueryWidget::VisitorLogingQueryWidget(QWidget *parent) : QWidget(pa
     m_typeBox = new QComboBox;
     m_typeBox->setFixedSize(120, 26);
     for (int code : {VisitorMatch::AutoRecognition, VisitorMatch::ManualRelease, VisitorMatch::OutsideVisitor,
-                     VisitorMatch::Refused, VisitorMatch::Blacklisted, VisitorMatch::DoorHeld})
+                     VisitorMatch::Refused, VisitorMatch::Blacklisted, VisitorMatch::DoorHeld,
+                     VisitorMatch::DoorUnsure})
         m_typeBox->addItem(typeName(code), code);
     const QDateTime now = QDateTime::currentDateTime();
     m_startEdit = new QDateTimeEdit(now.addDays(-1));

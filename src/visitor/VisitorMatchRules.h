@@ -21,6 +21,10 @@ enum PassReason {
     // A recognised person whose door stayed shut: an open form or the refusal
     // dialog held it. Only a pulsed door gets a pass reason (1 to 3).
     DoorHeld = 6,
+    // A pass whose door may not have opened: the library did not answer its
+    // switch-on with success, or the link that carried it was lost before
+    // its off was heard. Its door may have opened as well.
+    DoorUnsure = 7,
 };
 
 // A similarity must exceed this to count as a match.

@@ -96,6 +96,9 @@ VisitorRegisterWidget::VisitorRegisterWidget(QWidget *parent) : QWidget(parent)
     connect(bridge, &CCommon::signalModifyDevice, this, &VisitorRegisterWidget::updateDoorNotice);
     connect(bridge, &CCommon::signalChangedDevice, this, &VisitorRegisterWidget::updateDoorNotice);
     connect(bridge, &CCommon::signalDeleteDevice, this, &VisitorRegisterWidget::updateDoorNotice);
+    // Whether the record of the open doors can be kept: a client ending
+    // mid-opening without it leaves the door open.
+    connect(bridge, &CCommon::signalOutputsRecordChanged, this, &VisitorRegisterWidget::updateDoorNotice);
     updateDoorNotice();
 }
 
@@ -103,9 +106,10 @@ VisitorRegisterWidget::~VisitorRegisterWidget()
 {
     if (m_messageCenter)
         m_messageCenter->unregisterDispatcher(this);
-    // The door never stays open behind a page that is gone.
-    if (m_door.isOn() && CCommon::hasInstance())
-        m_door.turnOff();
+    // The door never stays open behind a page that is gone, and the person let
+    // in last still gets her whole opening: the bridge switches it off at its
+    // time, or at the logout, which waits for it.
+    m_door.handOver();
 }
 
 void VisitorRegisterWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
@@ -165,6 +169,8 @@ void VisitorRegisterWidget::receiveSignalSlot(void *pointer)
     notice->AddRef();
     if (notice->type == CMD_FACE_MATCH)
         handleMatchReply(notice);
+    else if (notice->endsConnectionsBelow > 0)
+        linksEnded(notice->deviceId, notice->endsConnectionsBelow, notice->type == CMD_LOGOUT);
     notice->Release();
 }
 
@@ -229,11 +235,17 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
     const QString name = VisitorText::read(person.name);
     qint64 row = 0;
     const bool recorded = record(VisitorMatch::visitOf(person, reason, QDateTime::currentDateTime()), &row);
-    const bool opened = opens && recorded && openDoor(device, row, name);
+    const DoorOutput::Pulse pulse = opens && recorded
+                                        ? openDoor(device, {row}, name, person.personId, m_ledger.onShow().serial)
+                                        : DoorOutput::Pulse::NotSent;
+    const bool opened = pulse == DoorOutput::Pulse::Opened;
     if (blacklisted)
         m_matchResult->setStatusText(tr("BLACK!"), MatchResultWidget::StatusTone::Alarm);
     else if (opened)
         m_matchResult->setStatusText(tr("Audit through, please release!"));
+    else if (pulse == DoorOutput::Pulse::Unsure)
+        m_matchResult->setStatusText(tr("Door may not have opened, please release by hand!"),
+                                     MatchResultWidget::StatusTone::Alarm);
     else
         m_matchResult->setStatusText(tr("Door kept shut, please release by hand!"), MatchResultWidget::StatusTone::Alarm);
     if (opened) {
@@ -251,6 +263,8 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
         causes << HeldMatches::Cause::RefusalOpen;
     else if (!blacklisted && !online)
         causes << HeldMatches::Cause::DeviceOffline;
+    else if (pulse == DoorOutput::Pulse::Unsure)
+        causes << HeldMatches::Cause::SwitchOnUnconfirmed;
     else if (!blacklisted && recorded)
         causes << HeldMatches::Cause::SwitchOnRefused;
     // On the panel, not in a box: the camera goes on while the operator types.
@@ -258,18 +272,71 @@ void VisitorRegisterWidget::handleMatchReply(DEVICENOTICE *notice)
     showHeld();
 }
 
-bool VisitorRegisterWidget::openDoor(const QString &device, qint64 row, const QString &name)
+DoorOutput::Pulse VisitorRegisterWidget::openDoor(const QString &device, const QList<qint64> &rows,
+                                                  const QString &name, int personId, int serial)
 {
-    if (m_door.pulse(device))
-        return true;
-    // The device went offline after it was looked at, or did not take the
-    // switch-on: the pass row written for it becomes what the door did.
-    if (!m_store.setPassReason(row, VisitorMatch::DoorHeld)) {
-        qCWarning(lcVisitor) << "a pass row of a door that stayed shut could not be corrected" << row;
-        tellLater(tr("The door did not open for %1, and the visit stays recorded as a pass: it could not be corrected.")
-                 .arg(name));
+    // The connection the switch-on goes out on: its loss puts the opening in doubt.
+    const int connection = CCommon::Instance()->connectionOf(device.toInt());
+    const DoorOutput::Pulse pulse = m_door.pulse(device);
+    switch (pulse) {
+    case DoorOutput::Pulse::Opened:
+        m_openings.append(Opening{device, connection, rows, personId, name, serial});
+        // Followed while their links last; a link up all day keeps the latest.
+        while (m_openings.size() > kOpeningsFollowed)
+            m_openings.removeFirst();
+        break;
+    case DoorOutput::Pulse::NotSent:
+        // The device went offline after it was looked at: the pass rows
+        // written for it become what the door did.
+        correctRows(rows, VisitorMatch::DoorHeld, name);
+        break;
+    case DoorOutput::Pulse::Unsure:
+        correctRows(rows, VisitorMatch::DoorUnsure, name);
+        break;
     }
-    return false;
+    return pulse;
+}
+
+void VisitorRegisterWidget::correctRows(const QList<qint64> &rows, int reason, const QString &name)
+{
+    bool corrected = true;
+    for (qint64 row : rows) {
+        if (row != 0 && !m_store.setPassReason(row, reason)) {
+            qCWarning(lcVisitor) << "a pass row of a door that did not surely open could not be corrected" << row;
+            corrected = false;
+        }
+    }
+    if (!corrected)
+        tellLater(tr("The door may not have opened for %1, and the visit stays recorded as a pass: it could not be "
+                     "corrected.")
+                      .arg(name));
+}
+
+void VisitorRegisterWidget::linksEnded(const QString &deviceId, int endsBelow, bool closedByLogout)
+{
+    bool told = false;
+    for (int i = 0; i < m_openings.size();) {
+        if (m_openings[i].device != deviceId || m_openings[i].connection >= endsBelow) {
+            ++i;
+            continue;
+        }
+        const Opening lost = m_openings.takeAt(i);
+        // Closed by this client: nothing learnt about the switch-on.
+        if (closedByLogout)
+            continue;
+        // Lost before its off was heard (nothing a device says proves an off):
+        // the switch-on may have been lost with it.
+        correctRows(lost.rows, VisitorMatch::DoorUnsure, lost.name);
+        const QString name = lost.name.isEmpty() ? tr("a manual release") : lost.name;
+        m_held.held(lost.personId > 0 ? lost.personId : -1 - int(qHash(name) & 0x3fffffff), name, false,
+                    {HeldMatches::Cause::LinkLost});
+        if (lost.serial != 0 && lost.serial == m_ledger.onShow().serial)
+            m_matchResult->setStatusText(tr("Door may not have opened, please release by hand!"),
+                                         MatchResultWidget::StatusTone::Alarm);
+        told = true;
+    }
+    if (told)
+        showHeld();
 }
 
 void VisitorRegisterWidget::showHeld()
@@ -282,9 +349,18 @@ void VisitorRegisterWidget::showHeld()
 
 void VisitorRegisterWidget::updateDoorNotice()
 {
-    m_matchResult->setDoorNotice(CCommon::Instance()->getNvrDeviceId() != 0
-                                     ? QString()
-                                     : tr("The door is driven by the device named \"NVR\", and no device has that name."));
+    CCommon *bridge = CCommon::Instance();
+    QStringList notices;
+    if (bridge->getNvrDeviceId() == 0)
+        notices << tr("The door is driven by the device named \"NVR\", and no device has that name.");
+    if (!bridge->outputsRecordKept())
+        notices << tr("The record of the open door cannot be written to the data folder: should the client end "
+                      "while the door is open, it may stay open.");
+    if (!bridge->outputsRecordSetAside().isEmpty())
+        notices << tr("A record of open doors could not be read and was set aside as %1: the doors it named may "
+                      "still be open.")
+                       .arg(bridge->outputsRecordSetAside());
+    m_matchResult->setDoorNotice(notices.join(QLatin1Char('\n')));
 }
 
 QString VisitorRegisterWidget::doorDevice(int replyDevice) const
@@ -366,6 +442,9 @@ void VisitorRegisterWidget::passSlot()
     const QString device = QString::number(CCommon::Instance()->getNvrDeviceId());
     const bool online = deviceOnline(device);
     vistorinfo row = step.person ? VisitorMatch::withPersonOnShow(visit, *step.person) : visit;
+    // The door opens now, on the last answer, not when Ok was pressed: the
+    // rows carry the door's time.
+    VisitorText::write(row.visitTime, VisitorMatch::visitTimeText(QDateTime::currentDateTime()));
     // Written as what the door will do: a pass only for a device that takes the switch-on.
     if (!online)
         row.passReason = VisitorMatch::DoorHeld;
@@ -384,19 +463,23 @@ void VisitorRegisterWidget::passSlot()
         return;
     }
     const QString name = VisitorText::read(row.name);
-    if (!online || !openDoor(device, rowId, name)) {
-        if (online && letInRowId != 0 && !m_store.setPassReason(letInRowId, VisitorMatch::DoorHeld))
-            qCWarning(lcVisitor) << "a pass row of a door that stayed shut could not be corrected" << letInRowId;
+    const QList<qint64> rows = letInRowId != 0 ? QList<qint64>{letInRowId, rowId} : QList<qint64>{rowId};
+    const DoorOutput::Pulse pulse =
+        online ? openDoor(device, rows, name, step.person ? step.person->personId : -1, 0) : DoorOutput::Pulse::NotSent;
+    if (pulse != DoorOutput::Pulse::Opened) {
+        const bool unsure = pulse == DoorOutput::Pulse::Unsure;
         // The form stays with what was typed: an Ok once the device is back opens the door.
         if (step.person && step.decides == m_ledger.onShow().serial)
-            m_matchResult->setStatusText(tr("Door kept shut, please release by hand!"), MatchResultWidget::StatusTone::Alarm);
-        if (!deviceOnline(device))
-            tell(tr("The door's device is offline: the door did not open for %1. The release was recorded as "
-                    "\"Door kept shut\"; press Ok again once the device is back.")
+            m_matchResult->setStatusText(unsure ? tr("Door may not have opened, please release by hand!")
+                                                : tr("Door kept shut, please release by hand!"),
+                                         MatchResultWidget::StatusTone::Alarm);
+        if (unsure)
+            tell(tr("The door's device did not confirm the switch-on: the door may not have opened for %1. The "
+                    "release was recorded as \"Door may not have opened\"; press Ok again to open it once more.")
                      .arg(name));
         else
-            tell(tr("The door's device did not take the switch-on: the door did not open for %1. The release was "
-                    "recorded as \"Door kept shut\"; press Ok again to try once more.")
+            tell(tr("The door's device is offline: the door did not open for %1. The release was recorded as "
+                    "\"Door kept shut\"; press Ok again once the device is back.")
                      .arg(name));
         return;
     }

@@ -64,16 +64,26 @@ private:
     void handleMatchReply(DEVICENOTICE *notice);
     // Whether the visit was written; a failure is logged, and told by the caller.
     bool record(const vistorinfo &visit, qint64 *row = nullptr);
-    // Pulses the door for the pass row just written; when the device does not
-    // take it, corrects that row to a held one and answers false.
-    bool openDoor(const QString &device, qint64 row, const QString &name);
+    // Pulses the door for the pass rows just written (the person's, and one
+    // let in with her); corrects them to what the door did when it did not
+    // surely open: held when nothing went out, "may not have opened" when the
+    // switch-on went out unconfirmed. An opening is followed until the link
+    // that carried it ends.
+    DoorOutput::Pulse openDoor(const QString &device, const QList<qint64> &rows, const QString &name, int personId,
+                               int serial);
+    // Corrects the rows to that reason; says so when it cannot.
+    void correctRows(const QList<qint64> &rows, int reason, const QString &name);
+    // The device's connections below that number ended: the openings they
+    // carried may not have reached the door, unless the client closed them.
+    void linksEnded(const QString &deviceId, int endsBelow, bool closedByLogout);
     void showHeld();
     // Tells the operator now, or once the delivery being handled has returned.
     void tell(const QString &text);
     void tellLater(const QString &text);
     QString doorDevice(int replyDevice) const;
     bool deviceOnline(const QString &deviceId) const;
-    // Says under the verdict when no device is named "NVR", the door's recorder.
+    // Says under the verdict when no device is named "NVR", the door's
+    // recorder, and when the record of the open door can't be kept or was set aside.
     void updateDoorNotice();
     // Whether the operator, asked by name, still opens the door to a blacklisted person.
     bool releaseBlacklisted(const perinfo &person);
@@ -107,6 +117,19 @@ private:
     int m_captures = 0;
     DoorLedger m_ledger;
     HeldMatches m_held;
+    // The openings whose link is still up: what they wrote, and whom for; the latest so many.
+    static constexpr int kOpeningsFollowed = 256;
+    struct Opening
+    {
+        QString device;
+        int connection = 0;
+        QList<qint64> rows;
+        int personId = 0;
+        QString name;
+        // The match result it opened for; 0 for a release.
+        int serial = 0;
+    };
+    QList<Opening> m_openings;
     // Left on teardown only when the centre is still there.
     QPointer<MessageCenter> m_messageCenter;
 };

@@ -10,6 +10,7 @@
 
 namespace {
 const char kNoteName[] = "textFullNote";
+const char kKeepClear[] = "textFullNoteKeepsClear";
 // Between the note and the window's edge.
 constexpr int kMargin = 4;
 
@@ -129,12 +130,22 @@ void TextFullNote::place()
     for (const QWidget *widget : window->findChildren<QWidget *>()) {
         if (!widget->isVisible() || widget->window() != window || widget == m_box || m_box->isAncestorOf(widget))
             continue;
-        if (qobject_cast<const QAbstractButton *>(widget))
+        if (qobject_cast<const QAbstractButton *>(widget) || keptClear(widget))
             buttons << globalRect(widget);
         else if (widget->focusPolicy() != Qt::NoFocus)
             fields << globalRect(widget);
     }
     move(placeFor(size(), globalRect(m_box), windowRect, buttons, fields));
+}
+
+void TextFullNote::keepClear(QWidget *words)
+{
+    words->setProperty(kKeepClear, true);
+}
+
+bool TextFullNote::keptClear(const QWidget *widget)
+{
+    return widget->property(kKeepClear).toBool();
 }
 
 QString TextFullNote::shownAt(const QWidget *box)

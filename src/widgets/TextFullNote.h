@@ -5,7 +5,8 @@
 // the keyboard, hides, moves (its window too), or after a while.
 //
 // It lies inside the box's window and never over the window's buttons, so
-// that OK and Cancel stay in reach while it shows, and over none of the
+// that OK and Cancel stay in reach while it shows, nor over words the window
+// keeps clear (keepClear), and over none of the
 // window's other fields where it can help it: under the box where there is
 // room, else over it, else at the nearest place clear of the buttons, the box
 // and the fields, wrapped to the window's width.
@@ -35,6 +36,10 @@ public:
     static int heightFor(const QString &text, int width);
     // The note the box shows now; empty when none is shown.
     static QString shownAt(const QWidget *box);
+    // Words of the window the note never covers, as it never covers a button
+    // (a line the operator must read while she types).
+    static void keepClear(QWidget *words);
+    static bool keptClear(const QWidget *widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -47,14 +47,14 @@ int openDoorUntilKilled()
     // Its switch-off never comes: the kill lands inside the opening however
     // long the parent takes to deliver it.
     door.setScheduler([](int, std::function<void()>) {});
-    if (!door.pulse(QStringLiteral("1")))
+    if (door.pulse(QStringLiteral("1")) != DoorOutput::Pulse::Opened)
         return 3;
     Faults::tell("open");
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         return 4;
     if (input.readLine().trimmed() == "again") {
-        if (!door.pulse(QStringLiteral("1")))
+        if (door.pulse(QStringLiteral("1")) != DoorOutput::Pulse::Opened)
             return 5;
         Faults::tell("open again");
     }
@@ -71,7 +71,7 @@ int refusedOpeningThenQuit()
         return 2;
     VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
     DoorOutput door;
-    if (door.pulse(QStringLiteral("1")))
+    if (door.pulse(QStringLiteral("1")) == DoorOutput::Pulse::Opened)
         return 3;
     Faults::settleSimulator();
     tearDownSession(session);

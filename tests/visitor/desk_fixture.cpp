@@ -73,6 +73,8 @@ Desk::Desk(VisitorFixture &fixture, int syslayout) : m_fixture(fixture)
     });
 }
 
+Desk::Desk(VisitorFixture &fixture, AtTheDoor) : Desk((fixture.addDoorRecorder(), fixture)) {}
+
 Desk::~Desk()
 {
     m_fixture.bridge()->setPostObserver({});
@@ -87,6 +89,7 @@ void Desk::rebuildPage()
         scheduledAt.append(VellixSim_now() + ms);
         scheduled.append(std::move(callback));
     });
+    page->door().setClock([] { return VellixSim_now(); });
     page->gate().setClock([this] { return nowMs; });
 }
 
@@ -233,6 +236,23 @@ void releaseByHand(AccessOperatorWidget *panel, int reason, const QString &visit
     QTest::mouseClick(panel->registerForm()->okButton(), Qt::LeftButton);
 }
 
+QWidget *formOf(AccessOperatorWidget *panel, bool refusal)
+{
+    return refusal ? static_cast<QWidget *>(panel->refuseDialog()) : panel->registerForm();
+}
+
+QWidget *openForm(AccessOperatorWidget *panel, bool refusal, int reason, const QString &visitor)
+{
+    if (refusal)
+        openRefusal(panel);
+    else
+        fillReleaseForm(panel, reason, visitor);
+    QWidget *window = formOf(panel, refusal);
+    if (QTest::currentTestFailed() || !QTest::qWaitForWindowActive(window))
+        return nullptr;
+    return window;
+}
+
 void openRefusal(AccessOperatorWidget *panel)
 {
     QTest::mouseClick(panel->refuseButton(), Qt::LeftButton);
@@ -275,7 +295,8 @@ QList<DoorSwitch> doorSwitches(VisitorFixture &fixture)
     for (const QJsonValue &output : VisitorSim::outputHistory()) {
         const QJsonObject switched = output.toObject();
         switches.append({qint64(switched.value(QStringLiteral("time")).toDouble()), switched.value(QStringLiteral("id")).toString(),
-                         switched.value(QStringLiteral("value")).toInt(), switched.value(QStringLiteral("known")).toBool()});
+                         switched.value(QStringLiteral("value")).toInt(), switched.value(QStringLiteral("known")).toBool(),
+                         switched.value(QStringLiteral("postResult")).toInt()});
     }
     return switches;
 }

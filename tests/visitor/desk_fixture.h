@@ -39,6 +39,10 @@ class Desk
 {
 public:
     explicit Desk(VisitorFixture &fixture, int syslayout = 1);
+    // What most desk cases begin with: the site's recorder named "NVR" and
+    // logged in as the door's device, then the desk.
+    enum AtTheDoor { atTheDoor };
+    Desk(VisitorFixture &fixture, AtTheDoor);
     ~Desk();
 
     // A new page over the same store, with the door's timer and the match clock in the test's hand.
@@ -89,6 +93,12 @@ QList<StoredVisit> visitsInFile(const VisitorFixture &fixture);
 
 // The form filled in as fillReleaseForm does, then "Ok".
 void releaseByHand(AccessOperatorWidget *panel, int reason, const QString &visitor = QString());
+// The release form, or the refusal dialog, of the panel.
+QWidget *formOf(AccessOperatorWidget *panel, bool refusal);
+// The refusal dialog opened as openRefusal does, or the release form filled in
+// as fillReleaseForm does with that reason; the window that has the keyboard,
+// or null (the test failed) when it did not open.
+QWidget *openForm(AccessOperatorWidget *panel, bool refusal, int reason = 1, const QString &visitor = QString());
 // "Refuse to pass" pressed and "no appointment" typed as the reason; the dialog is left open.
 void openRefusal(AccessOperatorWidget *panel);
 // openRefusal, then "OK".
@@ -111,6 +121,9 @@ struct DoorSwitch
     QString device;
     int value;
     bool heard;
+    // What the library answered the post (0 success); a switch-on answered
+    // otherwise may have opened the door, and is not told as an opening.
+    int postResult = 0;
 };
 QList<DoorSwitch> doorSwitches(VisitorFixture &fixture);
 // Gives the door's recorder (device 1) that name; only a device named "NVR" opens the door.
@@ -138,11 +151,12 @@ inline QString releaseOffline(const QString &name)
                           "\"Door kept shut\"; press Ok again once the device is back.")
         .arg(name);
 }
-// The release of that person whose switch-on the door's device did not take, written as held.
+// The release of that person whose switch-on the library did not answer with
+// success: the door may have opened or not.
 inline QString releaseRefused(const QString &name)
 {
-    return QStringLiteral("The door's device did not take the switch-on: the door did not open for %1. The release "
-                          "was recorded as \"Door kept shut\"; press Ok again to try once more.")
+    return QStringLiteral("The door's device did not confirm the switch-on: the door may not have opened for %1. The "
+                          "release was recorded as \"Door may not have opened\"; press Ok again to open it once more.")
         .arg(name);
 }
 // What the desk's line says of a person, each cause that held her with its count.
@@ -171,4 +185,18 @@ inline const QString aliceHeld = aliceHeldFor({{byForm, 1}});
 inline const QString aliceHeldByRefusal = aliceHeldFor({{byRefusal, 1}});
 // The panel's verdict for a recognised person whose door stayed shut.
 inline const QString keptShut = QStringLiteral("Door kept shut, please release by hand!");
+// ... and for one whose door may not have opened.
+inline const QString mayNotHaveOpened = QStringLiteral("Door may not have opened, please release by hand!");
+// What the desk's line says of a person whose door may not have opened, for each cause with its count.
+inline QString unsureFor(const QString &name, const QList<QPair<QString, int>> &causes)
+{
+    QStringList said;
+    for (const auto &cause : causes)
+        said << (cause.second == 1 ? cause.first : QStringLiteral("%1 (%2 times)").arg(cause.first).arg(cause.second));
+    return QStringLiteral("The door may not have opened for %1: %2.").arg(name, said.join(QStringLiteral("; ")));
+}
+inline const QString byUnconfirmed = QStringLiteral("when the door's device did not confirm the switch-on");
+inline const QString byLinkLost = QStringLiteral("when the link to the door's device was lost after the switch-on");
+// Alice's earlier opening, whose link was lost.
+inline const QString aliceLinkLost = unsureFor(QStringLiteral("Alice"), {{byLinkLost, 1}});
 } // namespace DeskTexts

@@ -4,6 +4,7 @@
 #include "visitor_fixture.h"
 
 #include "core/CCommon.h"
+#include "core/SwitchedOnOutputs.h"
 #include "visitor/AccessOperatorWidget.h"
 #include "visitor/DoorOutput.h"
 #include "visitor/RegistrationPanels.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextEdit>
@@ -61,6 +64,11 @@ bool isBlacklisted(const QString &name)
 }
 
 const QString kThrough = QStringLiteral("Audit through, please release!");
+
+bool isUnsure(const Observed &row)
+{
+    return row.kind == Observed::Row && row.reason == VisitorMatch::DoorUnsure;
+}
 
 bool isPassReason(int reason)
 {
@@ -162,7 +170,8 @@ QMap<int, int> rowOfPulse(const Log &log)
             waiting.clear();
             step = log[i].step;
         }
-        if (log[i].kind == Observed::Row && isPassReason(log[i].reason))
+        // A pass as written, though its link may have been lost since.
+        if (log[i].kind == Observed::Row && isPassReason(log[i].written))
             waiting << i;
         else if (log[i].kind == Observed::Pulse)
             rows.insert(i, waiting.isEmpty() || !log[i].heard ? -1 : waiting.takeLast());
@@ -354,13 +363,26 @@ public:
                 note(Observed::Device, [](Observed &o) { o.text = QStringLiteral("recorder offline as the door is switched on"); });
                 setRecorderOnline(m_fixture, false);
                 m_reach.append({VellixSim_now(), false});
-            } else if (value == 1 && pick(8) == 0) {
-                note(Observed::Device, [](Observed &o) {
-                    o.text = QStringLiteral("the door's device refuses the switch-on");
+            } else if (value == 1 && pick(m_desk.page->door().isOn() ? 3 : 8) == 0) {
+                // Most often inside a running opening, whose off is then at stake.
+                // The library refuses the post, or takes it and still answers 1:
+                // either way the desk can't tell whether the door opened.
+                const bool taken = pick(2) == 0;
+                note(Observed::Device, [taken](Observed &o) {
+                    o.text = taken ? QStringLiteral("the library takes the switch-on and answers 1")
+                                   : QStringLiteral("the door's device refuses the switch-on");
                     o.refused = true;
                 });
-                VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
-            } else if (value == 0 && deviceId == QLatin1String("1") && m_online && m_dropsAllowed && pick(4) == 0) {
+                if (taken)
+                    VellixSim_postResult(CMD_ALARM_OUTPUT, 1, 1);
+                else
+                    VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
+                // Refused inside a running opening: that opening's off is
+                // still owed, which its loss on a dead link puts to the test.
+                m_refusedInOpening = deviceId == QLatin1String("1") && m_desk.page->door().isOn();
+            } else if (value == 0 && deviceId == QLatin1String("1") && m_online && m_dropsAllowed
+                       && (m_refusedInOpening || pick(4) == 0)) {
+                m_refusedInOpening = false;
                 // Or its link dies just before the off, and nobody knows for a moment:
                 // the library takes the off and loses it.
                 m_online = false;
@@ -451,6 +473,7 @@ private:
                 o.personId = row.personId;
                 o.person = row.person;
                 o.reason = row.reason;
+                o.written = row.reason;
                 o.visitReason = row.visitReason;
             });
     }
@@ -514,6 +537,9 @@ private:
         // a store that refuses visits stays so until changed back, and meanwhile
         // no release can be decided.
         QStringList choices{"face", "face", "face", "unreadable", "in flight", "site"};
+        // The door open: now and then the next person comes inside the opening.
+        if (m_desk.page->door().isOn())
+            choices << "Alice again" << "Alice again";
         if (form()->isVisible())
             choices << "Ok" << "Ok" << "Ok" << "Cancel" << "close form" << "Escape on the form";
         else if (refusal()->isVisible())
@@ -527,18 +553,22 @@ private:
     {
         if (choice == QLatin1String("face"))
             showFace();
+        else if (choice == QLatin1String("Alice again"))
+            showFace(0);
         else if (choice == QLatin1String("unreadable"))
             unreadable();
         else if (choice == QLatin1String("in flight"))
             captureInFlight();
         else if (choice == QLatin1String("site"))
-            play(pickOf(QStringList{"rename", "offline", "inserts"}));
+            play(pickOf(QStringList{"rename", "offline", "inserts", "record"}));
         else if (choice == QLatin1String("rename"))
             rename();
         else if (choice == QLatin1String("offline"))
             switchOnline();
         else if (choice == QLatin1String("inserts"))
             switchInserts();
+        else if (choice == QLatin1String("record"))
+            changeRecord();
         else if (choice == QLatin1String("Manual release"))
             openRelease();
         else if (choice == QLatin1String("Refuse to pass"))
@@ -550,9 +580,9 @@ private:
     }
 
     // Alice, Mallory, Trudy, or a stranger: no candidates, or one the library has no record of.
-    void showFace()
+    void showFace(int face = -1)
     {
-        const int which = pick(kFaces.size() + 1);
+        const int which = face >= 0 ? face : pick(kFaces.size() + 1);
         const QString who = which < kFaces.size() ? kFaces.at(which).name : QString();
         QList<int> ids;
         if (which < kFaces.size())
@@ -621,6 +651,32 @@ private:
         m_storing = !m_storing;
         noteEvent(m_storing ? QStringLiteral("visits taken again") : QStringLiteral("visits refused"));
         QVERIFY(refuseVisits(!m_storing));
+    }
+
+    // The record of the open doors in the data folder, as another hand leaves
+    // it: gone, unreadable, or with a folder standing in its place (no write
+    // succeeds) until the next change of it.
+    void changeRecord()
+    {
+        const QString record = QDir(m_fixture.dataFolder()).filePath(QStringLiteral("alarmoutputs.json"));
+        QDir(record).removeRecursively();
+        const QString how = pickOf(QStringList{"deleted", "corrupt", "unwritable", "written by another desk"});
+        noteEvent(QStringLiteral("record of open doors ") + how);
+        if (how == QLatin1String("written by another desk")) {
+            // A second client on the folder switches the door on and ends
+            // before its off: its entry is written beside this desk's.
+            SwitchedOnOutputs other(record);
+            other.switchedOn(QStringLiteral("1"), QString(), DoorOutput::kDoorOutput);
+            return;
+        }
+        QFile::remove(record);
+        if (how == QLatin1String("corrupt")) {
+            QFile file(record);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\"outputs\": [ not json");
+        } else if (how == QLatin1String("unwritable")) {
+            QVERIFY(QDir().mkpath(record + QStringLiteral("/blocked")));
+        }
     }
 
     // "Manual release", then the reason chosen and its fields typed by keyboard.
@@ -812,13 +868,22 @@ private:
         const QList<DoorSwitch> switches = doorSwitches(m_fixture);
         const qint64 now = VellixSim_now();
         QMap<QString, qint64> latestOn;
+        // Openings the desk was not told of: a switch-on answered otherwise
+        // than with success, outside a running opening, may be shut at once.
+        QSet<QString> unconfirmed;
         auto overdue = [this](const QString &device, qint64 on, qint64 at) {
             const qint64 by = shutBy(device, on + DoorOutput::kPulseMs);
             return by >= 0 && at > by + kShutSlackMs;
         };
         for (const DoorSwitch &heard : switches) {
-            if (!heard.heard)
+            if (!heard.heard) {
+                // Sent inside an opening and not heard (refused, or on a dead
+                // link): the desk can't tell it did not open, so the door stays
+                // a whole opening from it too.
+                if (heard.value == 1 && latestOn.contains(heard.device))
+                    latestOn.insert(heard.device, heard.time);
                 continue;
+            }
             const bool open = latestOn.contains(heard.device);
             if (open && overdue(heard.device, latestOn.value(heard.device), heard.time))
                 return QStringLiteral("The door of device %1 switched on at %2 was still open at %3, past its opening")
@@ -826,12 +891,18 @@ private:
                     .arg(latestOn.value(heard.device))
                     .arg(heard.time);
             if (heard.value == 1) {
+                if (heard.postResult != 0 && !open)
+                    unconfirmed.insert(heard.device);
+                else if (heard.postResult == 0)
+                    unconfirmed.remove(heard.device);
                 latestOn.insert(heard.device, heard.time);
                 continue;
             }
             if (!open)
                 continue;
             const qint64 on = latestOn.take(heard.device);
+            if (unconfirmed.remove(heard.device))
+                continue;
             if (heard.time - on < DoorOutput::kPulseMs)
                 return QStringLiteral("Each person let in gets a whole opening: the door of device %1 switched on at %2 "
                                       "went off %3 ms later")
@@ -866,19 +937,21 @@ private:
             }
         }
         QCOMPARE(switches.size(), seen);
-        // The rows as they stand now: a pass whose switch-on was dropped was corrected.
-        for (Observed &o : m_log) {
-            if (o.step == m_step && o.kind == Observed::Row)
-                o.reason = m_rows.reasonNow(o.rowId);
-        }
         // The next step comes at a real interval: often inside the opening of this one.
         m_dropsAllowed = m_playsOpenings;
-        m_desk.advance(200 + pick(2400));
+        // An open door's next step comes inside the opening as often as after it.
+        m_desk.advance(m_desk.page->door().isOn() && pick(2) == 0 ? 200 + pick(1600) : 200 + pick(2400));
         m_dropsAllowed = false;
         // A link dead unnoticed would take a switch-on too, which no client can
         // tell: the next step waits until the loss is known.
         if (m_lossNoticedAt > VellixSim_now())
             m_desk.advance(int(m_lossNoticedAt - VellixSim_now()));
+        // The rows as they stand at the step's end: a pass whose switch-on was
+        // dropped, or whose link turned out lost, was corrected.
+        for (Observed &o : m_log) {
+            if (o.step == m_step && o.kind == Observed::Row)
+                o.reason = m_rows.reasonNow(o.rowId);
+        }
         notePanel(false);
         note(Observed::Forms, [&](Observed &o) {
             if (o.formOpen)
@@ -908,6 +981,8 @@ private:
     // openings are followed; the loss is known from then.
     bool m_playsOpenings = false;
     bool m_dropsAllowed = false;
+    // A switch-on of the recorder was refused while its door was open.
+    bool m_refusedInOpening = false;
     qint64 m_lossNoticedAt = 0;
     bool m_storing = true;
     QString m_panelText;
@@ -975,6 +1050,8 @@ void playSeeds(const QList<Check> &checks, bool openings, QString *broken)
             // With no device named "NVR" the capturing device opens the door: online too.
             fixture.bridge()->addDevice(BridgeFixture::device(2, kSimDevices[1]));
             fixture.addDoorRecorder();
+            // Half the seeds with a library that answers a logout by itself over a dead link.
+            VellixSim_answerLogoutLocally(kSimDevices[0].address, kSimDevices[0].port, int(seed % 2));
             Desk desk(fixture);
             QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, QStringLiteral("Trudy"), -1), 4), 0);
             QVERIFY(desk.show());

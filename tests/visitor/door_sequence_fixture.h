@@ -6,8 +6,11 @@
 // open at that moment, the panel's verdict and the desk's line. Steps are
 // played at real intervals on the simulator's clock; the door's recorder goes
 // offline, comes back and loses its name, and the door's device refuses a
-// switch-on now and then, between and during steps; its link dies unnoticed
-// just before a door's off now and then. The rules are statements
+// switch-on now and then (or its library takes it and answers 1), between and
+// during steps; its link dies unnoticed just before a door's off now and then;
+// the record of the open doors is deleted, corrupted, made unwritable or
+// written by a second client on the folder that ends before its off; half
+// the seeds have a library that answers a logout by itself over a dead link. The rules are statements
 // over that log, written from the operator's side: none of them asks the desk
 // what it thinks. TALVEX_DOOR_SEED replays one seed (or "first-last" a range).
 
@@ -62,6 +65,7 @@ struct Observed
     bool yes = false;      // Answer
     int personId = 0;      // Row
     int reason = 0;        // Row: as it stands at the end of its step
+    int written = 0;       // Row: as it was written (a pass becomes "may not have opened" when its link is lost)
     int rowId = 0;         // Row
     QString visitReason;   // Row
     QString device;        // Pulse
@@ -80,6 +84,10 @@ struct Observed
 };
 
 using Log = QList<Observed>;
+
+// A row that says the door may not have opened: written as a pass, its
+// switch-on unconfirmed or its link lost since.
+bool isUnsure(const Observed &row);
 
 QString describe(const Observed &o);
 QString describe(const Log &log);

@@ -95,12 +95,11 @@ void TestDeskFormKeys::tabLeavesEveryTextBox()
     QFETCH(int, reason);
     QFETCH(int, stored);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     const bool refusal = box == QLatin1String("refusal reason");
-    QWidget *window = refusal ? static_cast<QWidget *>(panel->refuseDialog()) : panel->registerForm();
+    QWidget *window = formOf(panel, refusal);
     QTest::mouseClick(refusal ? panel->refuseButton() : panel->releaseButton(), Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowActive(window));
     for (int step = 0; step < reason; ++step)
@@ -138,18 +137,13 @@ void TestDeskFormKeys::escapeIsCancel()
 {
     QFETCH(bool, refusal);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     AccessOperatorWidget *panel = desk.page->operatorPanel();
-    QWidget *window = refusal ? static_cast<QWidget *>(panel->refuseDialog()) : panel->registerForm();
     QSignalSpy closed(panel, refusal ? &AccessOperatorWidget::refusalClosed : &AccessOperatorWidget::releaseFormClosed);
     QTextEdit *edit = refusal ? panel->refuseDialog()->reasonEdit() : panel->registerForm()->memoEdit();
-    if (refusal)
-        openRefusal(panel);
-    else
-        fillReleaseForm(panel, AccessRegisterWidget::ArtificialCognition);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget *window = openForm(panel, refusal);
+    QVERIFY(window);
     QCOMPARE(edit->toPlainText(), refusal ? QStringLiteral("no appointment") : QStringLiteral("known face"));
     QTest::mouseClick(edit->viewport(), Qt::LeftButton);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
@@ -194,22 +188,15 @@ void TestDeskFormKeys::enterPressesTheButtonWithTheKeyboard()
     QFETCH(QString, button);
     QFETCH(int, stored);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     const bool refusal = form == QLatin1String("refuse");
-    QWidget *window = refusal ? static_cast<QWidget *>(panel->refuseDialog()) : panel->registerForm();
-    if (refusal)
-        openRefusal(panel);
-    else
-        fillReleaseForm(panel,
-                        form == QLatin1String("foreign") ? AccessRegisterWidget::ForeignVisitor
-                                                         : AccessRegisterWidget::ArtificialCognition,
-                        QStringLiteral("Walk-in"));
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget *window = openForm(panel, refusal,
+                               form == QLatin1String("foreign") ? AccessRegisterWidget::ForeignVisitor
+                                                                : AccessRegisterWidget::ArtificialCognition,
+                               QStringLiteral("Walk-in"));
+    QVERIFY(window);
     QPushButton *target = nullptr;
     for (QPushButton *candidate : window->findChildren<QPushButton *>()) {
         if (candidate->text() == button)
@@ -323,8 +310,7 @@ void TestDeskFormKeys::escapeWaitsForTheFaceLibrary()
 void TestDeskFormKeys::refusalOpensInItsReasonBox()
 {
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     RefuseAccessWidget *dialog = panel->refuseDialog();

@@ -50,6 +50,7 @@ private slots:
     void heldMatchesToldInTheOpenForm_data();
     void heldMatchesToldInTheOpenForm();
     void eachCauseKeepsItsCount();
+    void heldLineKeepsTheLatestPersons();
     void heldLinesLeaveThePanelWhole_data();
     void heldLinesLeaveThePanelWhole();
     void refusalHoldsTheDoorUntilItCloses_data();
@@ -66,11 +67,14 @@ void TestDeskHeldMatches::heldMatchReadsAsKeptShut_data()
     QTest::newRow("Mallory on show, release form open") << 2 << "release" << aliceHeld << aliceHeldFor({{byForm, 4}});
     QTest::newRow("Alice on show, refusal being entered")
         << 1 << "refuse" << aliceHeldByRefusal << aliceHeldFor({{byRefusal, 4}});
-    QTest::newRow("Alice on show, recorder offline") << 1 << "offline" << aliceHeldOffline << aliceHeldFor({{byOffline, 4}});
+    // The recorder's loss also ends the link that carried Alice's first
+    // switch-on: that door may not have opened, and the line says so too.
+    QTest::newRow("Alice on show, recorder offline")
+        << 1 << "offline" << aliceHeldOffline + '\n' + aliceLinkLost << aliceHeldFor({{byOffline, 4}}) + '\n' + aliceLinkLost;
     // The recorder went offline as it dropped the first switch-on: two causes, each with its count.
     QTest::newRow("Alice on show, recorder drops the switch-on")
-        << 1 << "dropped" << aliceHeldFor({{bySwitchOnDropped, 1}})
-        << aliceHeldFor({{bySwitchOnDropped, 1}, {byOffline, 3}});
+        << 1 << "dropped" << aliceHeldFor({{bySwitchOnDropped, 1}}) + '\n' + aliceLinkLost
+        << aliceHeldFor({{bySwitchOnDropped, 1}, {byOffline, 3}}) + '\n' + aliceLinkLost;
 }
 
 // Alice matched while an open form keeps the door shut: the operator is told,
@@ -83,8 +87,7 @@ void TestDeskHeldMatches::heldMatchReadsAsKeptShut()
     QFETCH(QString, told);
     QFETCH(QString, toldAfterFour);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, {shown}, {95});
     const int openings = doorOpenings(fixture).size();
@@ -135,9 +138,11 @@ void TestDeskHeldMatches::heldMatchReadsAsKeptShut()
     records.resize(1200, 600);
     records.show();
     QVERIFY(QTest::qWaitForWindowExposed(&records));
-    // Only the match that opened the door reads as a pass: Alice's first, when she was on show.
+    // Only the match that opened the door reads as a pass: Alice's first, when
+    // she was on show, unless the recorder's link was lost since.
+    const bool lost = action == QLatin1String("offline") || action == QLatin1String("dropped");
     const QList<QStringList> passed =
-        shown == 1 ? QList<QStringList>{{"Alice", "AutoRecog"}} : QList<QStringList>{};
+        shown == 1 && !lost ? QList<QStringList>{{"Alice", "AutoRecog"}} : QList<QStringList>{};
     QCOMPARE(accessRecord(records, VisitorMatch::AutoRecognition, QStringLiteral("Alice")), passed);
     QList<QStringList> keptShut;
     for (int held = 0; held < 4; ++held)
@@ -173,8 +178,7 @@ void TestDeskHeldMatches::heldMatchesToldInTheOpenForm()
     QFETCH(QString, why);
     ClientLook look;
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     desk.page->resize(pageSize);
     showFace(fixture, desk, {shown}, {95});
@@ -276,8 +280,7 @@ void TestDeskHeldMatches::eachCauseKeepsItsCount()
 {
     using namespace DeskTexts;
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     BoxAnswerer boxes;
     AccessOperatorWidget *panel = desk.page->operatorPanel();
@@ -324,6 +327,30 @@ void TestDeskHeldMatches::eachCauseKeepsItsCount()
     QCOMPARE(desk.heldLine(), QString());
 }
 
+// Persons held one after another while the door's device is offline: the
+// line tells the latest three, the latest last; a fourth makes the one held
+// longest ago give way, never the one just held.
+void TestDeskHeldMatches::heldLineKeepsTheLatestPersons()
+{
+    using namespace DeskTexts;
+    VisitorFixture fixture;
+    Desk desk(fixture, Desk::atTheDoor);
+    const QString chinese = QString::fromUtf8("张三丰李四王五赵");
+    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(5, QStringLiteral("Bob"), 4), 4), 0);
+    QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(6, QStringLiteral("Carol"), 4), 4), 0);
+    QVERIFY(desk.show());
+    QVERIFY(setRecorderOnline(fixture, false));
+    const QList<QPair<int, QString>> persons{{1, QStringLiteral("Alice")}, {3, chinese}, {5, QStringLiteral("Bob")},
+                                             {6, QStringLiteral("Carol")}};
+    QStringList told;
+    for (const auto &person : persons) {
+        showFace(fixture, desk, {person.first}, {95});
+        told << heldFor(person.second, {{byOffline, 1}});
+        QCOMPARE(desk.heldLine(), told.mid(std::max(0, int(told.size()) - 3)).join(QLatin1Char('\n')));
+    }
+    QCOMPARE(doorOpenings(fixture), QStringList{});
+}
+
 void TestDeskHeldMatches::heldLinesLeaveThePanelWhole_data()
 {
     QTest::addColumn<QSize>("pageSize");
@@ -340,8 +367,7 @@ void TestDeskHeldMatches::heldLinesLeaveThePanelWhole()
     QFETCH(QSize, pageSize);
     ClientLook look;
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     desk.page->resize(pageSize);
     BoxAnswerer boxes;
@@ -390,8 +416,7 @@ void TestDeskHeldMatches::refusalHoldsTheDoorUntilItCloses()
 {
     QFETCH(QString, close);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, {}, {});
     BoxAnswerer boxes;

@@ -102,6 +102,8 @@ private slots:
     void refusalRecordedWhileTheLogIsRead();
     void blacklistedReleaseAsksByName_data();
     void blacklistedReleaseAsksByName();
+    void releaseRowsCarryTheDoorsTime_data();
+    void releaseRowsCarryTheDoorsTime();
     void yesInAForeignReleaseNamesTheBlacklisted_data();
     void yesInAForeignReleaseNamesTheBlacklisted();
     void operatorRecordsCarryThePersonOnShow_data();
@@ -159,8 +161,7 @@ void TestDeskOperatorDecisions::manualPassFieldsByReason()
 void TestDeskOperatorDecisions::manualPassAndRefusalRecorded()
 {
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     AccessRegisterWidget *form = panel->registerForm();
     BoxAnswerer boxes;
@@ -276,8 +277,7 @@ void TestDeskOperatorDecisions::blacklistedReleaseAsksByName()
     QFETCH(int, key);
     QFETCH(bool, opened);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     const QString name = QStringLiteral("Mallory Blackwood-Fitzgerald");
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, name, -1), 4), 0);
     QVERIFY(desk.show());
@@ -301,6 +301,46 @@ void TestDeskOperatorDecisions::blacklistedReleaseAsksByName()
     }
 }
 
+void TestDeskOperatorDecisions::releaseRowsCarryTheDoorsTime_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<int>("rows"); // written by the Yes
+    QTest::newRow("Mallory released by hand") << int(AccessRegisterWidget::ArtificialCognition) << 1;
+    QTest::newRow("a foreign visitor, Mallory let in with her") << int(AccessRegisterWidget::ForeignVisitor) << 2;
+}
+
+// The door opens on the Yes, a while after the Ok that asked: every row of
+// the release carries the moment of the Yes.
+void TestDeskOperatorDecisions::releaseRowsCarryTheDoorsTime()
+{
+    QFETCH(int, reason);
+    QFETCH(int, rows);
+    VisitorFixture fixture;
+    Desk desk(fixture, Desk::atTheDoor);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {2}, {95});
+    const auto now = [] { return VisitorMatch::visitTimeText(QDateTime::currentDateTime()); };
+    BoxAnswerer boxes(QStringLiteral("Yes"));
+    QString asked;
+    boxes.whileOpen = [&](const QString &) {
+        // The operator thinks it over into the next second of the clock.
+        asked = now();
+        QTRY_VERIFY(now() != asked);
+    };
+    releaseByHand(desk.page->operatorPanel(), reason, QStringLiteral("Walk-in"));
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(doorOpenings(fixture), QStringList{"1"});
+    QSqlQuery query(QSqlDatabase::database(SqlVistorDatabase::instance()->connectionName()));
+    QVERIFY(query.exec("select visitTime from vistorInfoTable order by id"));
+    QStringList times;
+    while (query.next())
+        times << query.value(0).toString();
+    // Mallory's match, then the rows of the release.
+    QCOMPARE(times.size(), 1 + rows);
+    for (const QString &time : times.mid(1))
+        QVERIFY2(time > asked, qPrintable(QStringLiteral("a row of %1 while the question was open at %2").arg(time, asked)));
+}
+
 void TestDeskOperatorDecisions::yesInAForeignReleaseNamesTheBlacklisted_data()
 {
     QTest::addColumn<QString>("recorder");
@@ -319,8 +359,7 @@ void TestDeskOperatorDecisions::yesInAForeignReleaseNamesTheBlacklisted()
     QFETCH(QString, recorder);
     QFETCH(int, stored);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, {2}, {95});
     QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("BLACK!"));
@@ -380,8 +419,7 @@ void TestDeskOperatorDecisions::operatorRecordsCarryThePersonOnShow()
     QFETCH(QString, name);
     QFETCH(int, reason);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, ids, similarities);
     const int before = storedVisits().size();
@@ -446,8 +484,7 @@ void TestDeskOperatorDecisions::personOnShowEndsWithThePanel()
     QFETCH(QString, name);
     QFETCH(int, reason);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, shown ? QList<int>{shown} : QList<int>{}, shown ? QList<int>{95} : QList<int>{});
     MatchResultWidget *panelShown = desk.page->matchResult();
@@ -661,8 +698,7 @@ void TestDeskOperatorDecisions::formsActOnWhatThePanelShowedAtOpening()
     QFETCH(int, reason);
     QFETCH(QString, verdictAfter);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, shown ? QList<int>{shown} : QList<int>{}, shown ? QList<int>{95} : QList<int>{});
     const int openings = doorOpenings(fixture).size();
@@ -753,8 +789,7 @@ void TestDeskOperatorDecisions::blacklistQuestionOutlastsWhatArrives()
     QFETCH(int, match);
     QFETCH(QString, verdictAfter);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, {2}, {95});
     AccessOperatorWidget *panel = desk.page->operatorPanel();
@@ -847,8 +882,7 @@ void TestDeskOperatorDecisions::recorderRenamedWhileTheFormIsOpen()
     QFETCH(QString, visitReason);
     QFETCH(bool, deleted);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     AccessOperatorWidget *panel = desk.page->operatorPanel();
     AccessRegisterWidget *form = panel->registerForm();
@@ -909,8 +943,7 @@ void TestDeskOperatorDecisions::undecidedFormLeavesThePanel()
 {
     QFETCH(QString, undecided);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, {2}, {95});
     AccessOperatorWidget *panel = desk.page->operatorPanel();
@@ -1004,8 +1037,7 @@ void TestDeskOperatorDecisions::latestBlacklistedIsAskedAbout()
     QFETCH(QStringList, asked);
     QFETCH(int, released);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QCOMPARE(SqlVistorDatabase::instance()->addPersonInfo(VisitorFixture::person(4, QStringLiteral("Trudy"), -1), 4), 0);
     QVERIFY(desk.show());
     BoxAnswerer boxes;
@@ -1068,7 +1100,7 @@ void TestDeskOperatorDecisions::releaseKeptShutOutlastsUnmatchedCaptures_data()
     QTest::newRow("Alice, recorder offline, during a match") << 1 << "offline" << "during a match";
 }
 
-// A release whose door stayed shut says so on the panel before the operator is
+// A release whose door stayed shut, or may not have opened, says so on the panel before the operator is
 // told why; a capture that is not matched while she reads it changes nothing
 // of that: neither the word, nor whom it is about, nor the line, the rows or the door.
 void TestDeskOperatorDecisions::releaseKeptShutOutlastsUnmatchedCaptures()
@@ -1077,8 +1109,7 @@ void TestDeskOperatorDecisions::releaseKeptShutOutlastsUnmatchedCaptures()
     QFETCH(QString, fault);
     QFETCH(QString, unmatched);
     VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
+    Desk desk(fixture, Desk::atTheDoor);
     QVERIFY(desk.show());
     showFace(fixture, desk, {shown}, {95});
     AccessOperatorWidget *panel = desk.page->operatorPanel();
@@ -1120,10 +1151,12 @@ void TestDeskOperatorDecisions::releaseKeptShutOutlastsUnmatchedCaptures()
     const QString name = shown == 2 ? QStringLiteral("Mallory") : QStringLiteral("Alice");
     const QString told = fault == QLatin1String("refused") ? DeskTexts::releaseRefused(name) : DeskTexts::releaseOffline(name);
     QCOMPARE(boxes.texts, (shown == 2 ? QStringList{name + DeskTexts::asked} : QStringList()) + QStringList{told});
-    // Her release was written as held, and the recorder heard no switch-on.
+    // Her release was written as held (offline) or as a door that may not
+    // have opened (refused), and the recorder heard no switch-on.
+    const bool refused = fault == QLatin1String("refused");
     QCOMPARE(whenTold.rows, 2);
-    QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorHeld));
-    QCOMPARE(whenTold.word, DeskTexts::keptShut);
+    QCOMPARE(visitsInFile(fixture).last().passReason, int(refused ? VisitorMatch::DoorUnsure : VisitorMatch::DoorHeld));
+    QCOMPARE(whenTold.word, refused ? DeskTexts::mayNotHaveOpened : DeskTexts::keptShut);
     QCOMPARE(whenTold.name, name);
     QVERIFY2(afterCapture == whenTold,
              qPrintable(QStringLiteral("after the capture: \"%1\" %2, line \"%3\", %4 rows, %5 switches")

@@ -1,8 +1,10 @@
 // The door at the desk when its recorder's link is lost: every opening ends
 // off as the recorder heard it, at the opening's end or, the recorder
-// unreachable then (known or not yet), at its next login; a switch-on the recorder did not take
-// stores no pass and says so. What the recorder heard is read from the
-// simulator's output history; the rows from the desk's file.
+// unreachable then (known or not yet), at its next login. A switch-on the
+// library did not answer with success, or whose link turns out lost, stores
+// no pass: the row and the desk say the door may not have opened. What the
+// recorder heard is read from the simulator's output history; the rows from
+// the desk's file.
 
 #include "desk_fixture.h"
 
@@ -27,6 +29,9 @@ QList<DoorSwitch> heardSwitches(VisitorFixture &fixture)
     }
     return heard;
 }
+
+// Where the recorder moves to.
+const char kMovedAddress[] = "192.168.1.99";
 
 // One step of a script: "<ms after the first opening> <what happens>".
 struct ScriptStep
@@ -53,8 +58,10 @@ private slots:
     void cleanup() { SqlVistorDatabase::release(); }
     void openingEndsOffAsTheRecorderHeardIt_data();
     void openingEndsOffAsTheRecorderHeardIt();
-    void refusedSwitchOnStoresNoPass_data();
-    void refusedSwitchOnStoresNoPass();
+    void switchOnOnALostLinkIsNoPass_data();
+    void switchOnOnALostLinkIsNoPass();
+    void unconfirmedSwitchOnStoresNoPass_data();
+    void unconfirmedSwitchOnStoresNoPass();
 };
 
 void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt_data()
@@ -73,8 +80,21 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt_data()
         << QStringList{"1000 pass dropped", "4600 online"} << qint64(4600);
     QTest::newRow("second pass held offline, back inside the opening")
         << QStringList{"1000 pass dropped", "1500 online"} << qint64(2000);
-    QTest::newRow("second pass refused inside the opening") << QStringList{"1000 pass refused"} << qint64(2000);
+    // Refused may still have opened: the door stays a whole opening from that switch-on.
+    QTest::newRow("second pass refused inside the opening") << QStringList{"1000 pass refused"} << qint64(3000);
+    // The refused switch-on leaves the first opening's off owed: lost on the
+    // dead link, it goes again at the login.
+    QTest::newRow("second pass refused, link dies just before the off, back after")
+        << QStringList{"1000 pass refused", "1900 link dies", "4600 online"} << qint64(4600);
     QTest::newRow("offline and back inside the opening") << QStringList{"600 offline", "1500 online"} << qint64(2000);
+    // The recorder moves to another address; its address is edited after the
+    // opening: the off owed goes to it at its login there.
+    QTest::newRow("recorder moved, its address edited after the opening")
+        << QStringList{"600 moved", "2500 address edited"} << qint64(2500);
+    // A library that answers the logout by itself over the dead link: the off
+    // lost with the link still goes at the next login.
+    QTest::newRow("link dies before the off, the logout answered by the library")
+        << QStringList{"1900 link dies, logout answered locally", "2500 address edited", "4600 online"} << qint64(4600);
 }
 
 void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
@@ -100,18 +120,47 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
             QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, quietly ? -1 : 300), 0);
             continue;
         }
+        if (step.what == QLatin1String("moved")) {
+            QCOMPARE(VellixSim_moveDevice(kSimDevices[0].address, kSimDevices[0].port, kMovedAddress, kSimDevices[0].port), 0);
+            fixture.simulator().settle();
+            continue;
+        }
+        if (step.what == QLatin1String("address edited")) {
+            // As the device form saves a new address: the session at the old
+            // one is let go, the model takes the new one, the login loop logs in there.
+            DEVICE device;
+            QVERIFY(fixture.bridge()->getDevice(&device, 1));
+            int style = device.style.toInt();
+            int port = device.port;
+            fixture.bridge()->logoutDevice(&style, &port, device.ip, QStringLiteral("1"));
+            if (VellixSim_outputState(kMovedAddress, kSimDevices[0].port, 0) >= 0)
+                device.ip = QString::fromLatin1(kMovedAddress);
+            QVERIFY(fixture.bridge()->modifyDevice(1, device));
+            int id = 1;
+            int status = 0;
+            fixture.bridge()->setDeviceStatus(&id, &status);
+            fixture.simulator().settle();
+            QVERIFY(fixture.logInDevices() || VellixSim_outputState(kMovedAddress, kSimDevices[0].port, 0) < 0);
+            continue;
+        }
+        if (step.what == QLatin1String("link dies, logout answered locally")) {
+            QCOMPARE(VellixSim_answerLogoutLocally(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
+            QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1), 0);
+            continue;
+        }
         if (step.what == QLatin1String("renamed")) {
             QVERIFY(renameRecorder(fixture, QStringLiteral("Recorder")));
             continue;
         }
-        if (step.what == QLatin1String("pass dropped"))
+        const bool dropped = step.what == QLatin1String("pass dropped");
+        if (dropped)
             desk.dropRecorderAtSwitchOn();
         else
             VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
         showFace(fixture, desk, {1}, {95});
-        // The second person is not let in, and her row says so.
-        QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorHeld));
-        QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::keptShut);
+        // The second person is not surely let in, and her row says so.
+        QCOMPARE(visitsInFile(fixture).last().passReason, int(dropped ? VisitorMatch::DoorHeld : VisitorMatch::DoorUnsure));
+        QCOMPARE(desk.page->matchResult()->statusText(), dropped ? DeskTexts::keptShut : DeskTexts::mayNotHaveOpened);
     }
     desk.advance(6000);
 
@@ -122,28 +171,88 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
     QCOMPARE(heard[1].time - opened, shutAt);
 }
 
-void TestDoorLostLink::refusedSwitchOnStoresNoPass_data()
+void TestDoorLostLink::switchOnOnALostLinkIsNoPass_data()
 {
     QTest::addColumn<QString>("road");
-    QTest::newRow("match") << "match";
-    QTest::newRow("manual release") << "release";
+    QTest::addColumn<int>("passReason"); // as written, before the loss is known
+    QTest::addColumn<QString>("name");
+    QTest::newRow("match") << "match" << int(VisitorMatch::AutoRecognition) << "Alice";
+    QTest::newRow("foreign visitor") << "release" << int(VisitorMatch::OutsideVisitor) << "Walk-in";
 }
 
-void TestDoorLostLink::refusedSwitchOnStoresNoPass()
+// The link to the recorder dies unnoticed, then a person is let in, and the
+// loss is told 3 s later: the switch-on went out on the lost link. From the
+// moment the loss is known the row and the desk say the door may not have
+// opened, and so they stay once the recorder is back.
+void TestDoorLostLink::switchOnOnALostLinkIsNoPass()
 {
+    using namespace DoorLostLink;
     QFETCH(QString, road);
+    QFETCH(int, passReason);
+    QFETCH(QString, name);
     VisitorFixture fixture;
     fixture.addDoorRecorder();
     Desk desk(fixture);
     QVERIFY(desk.show());
     BoxAnswerer boxes;
-    VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
+    QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, 3000), 0);
+    if (road == QLatin1String("match")) {
+        showFace(fixture, desk, {1}, {95});
+        QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("Audit through, please release!"));
+    } else {
+        releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ForeignVisitor, name);
+    }
+    // Taken by the library, never heard: the client can't tell yet.
+    QCOMPARE(doorSwitchesOn(fixture), (QList<QPair<QString, bool>>{{QStringLiteral("1"), false}}));
+    QCOMPARE(visitsInFile(fixture).last().passReason, passReason);
+
+    desk.advance(3100);
+    QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
+    QCOMPARE(desk.heldLine(), DeskTexts::unsureFor(name, {{DeskTexts::byLinkLost, 1}}));
+    if (road == QLatin1String("match"))
+        QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::mayNotHaveOpened);
+    QVERIFY(setRecorderOnline(fixture, true));
+    desk.advance(1000);
+    QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
+    QCOMPARE(boxes.texts, QStringList());
+    // And the recorder heard its door off at its login.
+    QCOMPARE(doorSwitches(fixture).last().value, 0);
+    QVERIFY(doorSwitches(fixture).last().heard);
+}
+
+void TestDoorLostLink::unconfirmedSwitchOnStoresNoPass_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("taken"); // the library took the switch-on, and answered 1
+    QTest::newRow("match, refused") << "match" << false;
+    QTest::newRow("manual release, refused") << "release" << false;
+    QTest::newRow("match, taken and answered 1") << "match" << true;
+    QTest::newRow("manual release, taken and answered 1") << "release" << true;
+}
+
+// The library answers the switch-on with anything but success: the door may
+// have opened or not. No pass is stored, the row and the desk say the door may
+// not have opened, and the door gets a whole opening's time and its off.
+void TestDoorLostLink::unconfirmedSwitchOnStoresNoPass()
+{
+    using namespace DoorLostLink;
+    QFETCH(QString, road);
+    QFETCH(bool, taken);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    BoxAnswerer boxes;
+    if (taken)
+        VellixSim_postResult(CMD_ALARM_OUTPUT, 1, 1);
+    else
+        VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1);
     AccessRegisterWidget *form = desk.page->operatorPanel()->registerForm();
     if (road == QLatin1String("match")) {
         showFace(fixture, desk, {1}, {95});
         QCoreApplication::processEvents();
-        QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::keptShut);
-        QCOMPARE(desk.heldLine(), DeskTexts::aliceHeldFor({{DeskTexts::bySwitchOnDropped, 1}}));
+        QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::mayNotHaveOpened);
+        QCOMPARE(desk.heldLine(), DeskTexts::unsureFor(QStringLiteral("Alice"), {{DeskTexts::byUnconfirmed, 1}}));
         QCOMPARE(boxes.texts, QStringList());
     } else {
         releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ForeignVisitor, QStringLiteral("Walk-in"));
@@ -154,17 +263,19 @@ void TestDoorLostLink::refusedSwitchOnStoresNoPass()
     }
     const QList<StoredVisit> rows = visitsInFile(fixture);
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.last().passReason, int(VisitorMatch::DoorHeld));
-    QCOMPARE(doorSwitchesOn(fixture), (QList<QPair<QString, bool>>{{QStringLiteral("1"), false}}));
-    // The library may have taken it all the same: switched off at once, and
-    // nothing more at the opening's time.
-    QCOMPARE(doorSwitches(fixture).size(), 2);
-    QCOMPARE(doorSwitches(fixture).last().value, 0);
+    QCOMPARE(rows.last().passReason, int(VisitorMatch::DoorUnsure));
+    QCOMPARE(doorSwitchesOn(fixture), (QList<QPair<QString, bool>>{{QStringLiteral("1"), taken}}));
     desk.advance(DoorOutput::kPulseMs + 100);
-    QCOMPARE(doorSwitches(fixture).size(), 2);
+    // Whatever the door did, it ends shut as the recorder heard it: a door
+    // the desk was not told opened is switched off at once.
+    const QList<DoorSwitch> heard = heardSwitches(fixture);
+    QVERIFY(!heard.isEmpty());
+    QCOMPARE(heard.last().value, 0);
+    if (taken)
+        QCOMPARE(heard[1].time, heard[0].time);
 
     if (road == QLatin1String("release")) {
-        // Taken the next time: a pass, and its door opens.
+        // Answered with success the next time: a pass, and its door opens.
         QTest::mouseClick(form->okButton(), Qt::LeftButton);
         QVERIFY(!form->isVisible());
         QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::OutsideVisitor));

@@ -58,7 +58,7 @@ void TestDoorOpeningTime::openingsLastTheirWholeTime()
     std::vector<std::unique_ptr<DoorOutput>> outputs;
     for (int door = 0; door < doors; ++door) {
         outputs.push_back(std::make_unique<DoorOutput>());
-        QVERIFY(outputs.back()->pulse(QStringLiteral("1")));
+        QCOMPARE(outputs.back()->pulse(QStringLiteral("1")), DoorOutput::Pulse::Opened);
         QTest::qWait(50);
     }
     QTRY_COMPARE_WITH_TIMEOUT(heardTimes(0).size(), doors, 10000);

@@ -60,6 +60,8 @@ struct Hold
 {
     QString what;
     QString why;
+    // The switch-on went out unconfirmed: the door may have opened, or not.
+    bool unsure = false;
 };
 
 Hold holdAt(const Log &log, const QList<FormSpell> &spells, int index)
@@ -76,6 +78,8 @@ Hold holdAt(const Log &log, const QList<FormSpell> &spells, int index)
     if (log[index].named && !log[index].online)
         return {QStringLiteral("the recorder is offline"), DeskTexts::byOffline};
     for (int j : spanOf(log, index)) {
+        if (log[j].kind == Observed::Device && log[j].refused)
+            return {QStringLiteral("the recorder did not confirm the switch-on"), DeskTexts::byUnconfirmed, true};
         if (log[j].kind == Observed::Device)
             return {QStringLiteral("the recorder dropped the switch-on"), DeskTexts::bySwitchOnDropped};
     }
@@ -151,8 +155,20 @@ QString matchesAreStoredAsTheDoorWent(const Log &log)
         QStringList causes;
         if (!event.storing)
             causes << DeskTexts::byNotRecorded;
-        if (!hold.why.isEmpty())
+        if (!hold.why.isEmpty() && !hold.unsure)
             causes << hold.why;
+        // A door that may have opened is told in those words, on a line of its own.
+        if (hold.unsure && event.storing) {
+            const QString prefix = QStringLiteral("The door may not have opened for %1: ").arg(who);
+            bool told = false;
+            for (const QString &line : lineAfter(log, i).split(QLatin1Char('\n')))
+                told = told || (line.startsWith(prefix) && line.contains(DeskTexts::byUnconfirmed));
+            if (!told)
+                return QStringLiteral("The operator is told on the desk's line that the door may not have opened for "
+                                      "%1: the line read \"%2\"")
+                           .arg(who, lineAfter(log, i))
+                       + where(event);
+        }
         if (!causes.isEmpty()) {
             QList<QPair<QString, int>> &counts = turnedBack[face->personId];
             for (const QString &cause : causes) {
@@ -193,13 +209,29 @@ QString matchesAreStoredAsTheDoorWent(const Log &log)
             return QStringLiteral("The log says what the door did: the match of %1 stored %2 rows of her").arg(who).arg(rows.size())
                    + where(event);
         const int reason = rows.first()->reason;
+        // Let in, and the link that carried her switch-on lost since: the row
+        // and the panel say the door may not have opened.
+        const bool lostSince = isUnsure(*rows.first()) && rows.first()->written == VisitorMatch::AutoRecognition;
         if (hold.what.isEmpty()) {
+            if (lostSince && pulses.size() <= 1 && panel
+                && (panel->text == kThrough || panel->text == DeskTexts::mayNotHaveOpened))
+                continue;
             if (reason != VisitorMatch::AutoRecognition || pulses.size() != 1 || !panel || panel->text != kThrough)
                 return QStringLiteral("Nothing held the door for %1, yet her match stored the reason %2 with %3 heard "
                                       "pulses and the verdict \"%4\"")
                            .arg(who)
                            .arg(reason)
                            .arg(pulses.size())
+                           .arg(panel ? panel->text : QString())
+                       + where(event);
+            continue;
+        }
+        if (hold.unsure) {
+            if (reason != VisitorMatch::DoorUnsure || !panel || panel->text != DeskTexts::mayNotHaveOpened)
+                return QStringLiteral("A recognised person whose switch-on went out unconfirmed is stored as a door "
+                                      "that may not have opened: %1 stored with the reason %2, the verdict \"%3\"")
+                           .arg(who)
+                           .arg(reason)
                            .arg(panel ? panel->text : QString())
                        + where(event);
             continue;
@@ -262,11 +294,16 @@ QString okReleasesAsDecided(const Log &log)
         int lastAnswer = -1;
         const Observed *forms = nullptr;
         bool closed = false;
+        // Whether the switch-on went out unconfirmed, known before its row is read.
+        bool unconfirmed = false;
+        for (int j = i + 1; j < log.size() && log[j].step == ok.step; ++j)
+            unconfirmed = unconfirmed || (log[j].kind == Observed::Device && log[j].refused);
         for (int j = i + 1; j < log.size() && log[j].step == ok.step; ++j) {
             const Observed &o = log[j];
-            if (o.kind == Observed::Row && (o.reason == VisitorMatch::ManualRelease || o.reason == VisitorMatch::OutsideVisitor))
+            if (o.kind == Observed::Row && (o.written == VisitorMatch::ManualRelease || o.written == VisitorMatch::OutsideVisitor)
+                && (o.reason == o.written || (isUnsure(o) && !unconfirmed)))
                 releases << j;
-            else if (o.kind == Observed::Row && o.reason == VisitorMatch::DoorHeld && !byAMatch(log, j))
+            else if (o.kind == Observed::Row && (o.reason == VisitorMatch::DoorHeld || isUnsure(o)) && !byAMatch(log, j))
                 held << j;
             else if (o.kind == Observed::Device) {
                 dropped = true;
@@ -312,6 +349,7 @@ QString okReleasesAsDecided(const Log &log)
         // A Yes in a foreign visitor's release lets the person asked about in
         // with the visitor: her row first, then the visitor's.
         const bool letIn = foreign && lastAnswer >= 0;
+        // An unconfirmed switch-on may have been heard: its pulse answers no pass row.
         if (stored.size() != (letIn ? 2 : 1) || (shut ? !releases.isEmpty() : false) || releasePulses.size() != (shut ? 0 : 1)
             || forms->formOpen != shut)
             return QStringLiteral("An Ok %1 stores one %2 row and pulses %3: %4 such rows, %5 pulses, the form %6")
@@ -323,8 +361,9 @@ QString okReleasesAsDecided(const Log &log)
                        .arg(forms->formOpen ? QStringLiteral("still open") : QStringLiteral("closed"))
                    + where(ok);
         if (shut) {
-            const QString why = refused ? QStringLiteral("The door's device did not take the switch-on: the door did not open for")
-                                        : QStringLiteral("The door's device is offline: the door did not open for");
+            const QString why = refused
+                                    ? QStringLiteral("The door's device did not confirm the switch-on: the door may not have opened for")
+                                    : QStringLiteral("The door's device is offline: the door did not open for");
             bool said = false;
             for (int j : messages)
                 said = said || log[j].text.startsWith(why);
@@ -344,11 +383,13 @@ QString okReleasesAsDecided(const Log &log)
         const QString visitReason = foreign ? typed.value(5) : typed.value(1);
         const int reason = foreign ? VisitorMatch::OutsideVisitor : VisitorMatch::ManualRelease;
         const Observed &row = log[stored.last()];
-        const int expectedReason = shut ? int(VisitorMatch::DoorHeld) : reason;
+        const int shutReason = refused ? int(VisitorMatch::DoorUnsure) : int(VisitorMatch::DoorHeld);
+        // A release let in whose link was lost since may not have opened.
+        const int expectedReason = shut ? shutReason : isUnsure(row) ? int(VisitorMatch::DoorUnsure) : reason;
         if (letIn) {
             const Observed &her = log[stored.first()];
             const QString asked = askedAbout(log, lastAnswer);
-            const int herReason = shut ? int(VisitorMatch::DoorHeld) : int(VisitorMatch::ManualRelease);
+            const int herReason = shut ? shutReason : isUnsure(her) ? int(VisitorMatch::DoorUnsure) : int(VisitorMatch::ManualRelease);
             if (her.person != asked || her.reason != herReason)
                 return QStringLiteral("A Yes in a foreign visitor's release stores the person asked about (%1) as let "
                                       "in by hand: stored \"%2\" reason %3")
@@ -392,6 +433,10 @@ QString rowsComeFromTheirRoads(const Log &log)
             break;
         case VisitorMatch::DoorHeld:
             // A held match, or a release whose door's device did not open.
+            fits = (match && by.person == o.person) || (step && step->text == QLatin1String("Ok") && !match);
+            break;
+        case VisitorMatch::DoorUnsure:
+            // A pass whose switch-on went out unconfirmed, or whose link was lost since.
             fits = (match && by.person == o.person) || (step && step->text == QLatin1String("Ok") && !match);
             break;
         case VisitorMatch::ManualRelease:

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -83,6 +84,7 @@ private slots:
     void matchPanelShowsWholeWords_data();
     void matchPanelShowsWholeWords();
     void doorNoticeFollowsTheRecorderName();
+    void doorNoticeTellsAnUnkeptRecord();
     void lateReplyOfAnOlderCaptureShowsNothing();
     void panelShowsNoFaceOfAnotherPerson_data();
     void panelShowsNoFaceOfAnotherPerson();
@@ -91,6 +93,9 @@ private slots:
     void eachPassGetsAWholeOpening_data();
     void eachPassGetsAWholeOpening();
     void doorShutsBeforeItsDeviceIsLetGo();
+    void doorsOfTwoDevicesInOneOpeningBothShut();
+    void logoutKeepsTheLastOpeningWhole_data();
+    void logoutKeepsTheLastOpeningWhole();
 };
 
 void TestVisitorDesk::bestCandidate_data()
@@ -495,6 +500,30 @@ void TestVisitorDesk::matchPanelShowsWholeWords()
     QCOMPARE(details->typeValue->text(), QStringLiteral("ID"));
 }
 
+// The record of the open doors can't be written (a folder stands where its
+// file goes): the desk says so under the verdict from the switch-on that
+// could not be written down, and stops saying it once a write succeeds.
+void TestVisitorDesk::doorNoticeTellsAnUnkeptRecord()
+{
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    QLabel *notice = desk.page->matchResult()->doorNoticeLabel();
+    QVERIFY(!notice->isVisibleTo(desk.page.get()));
+    const QString record = QDir(fixture.dataFolder()).filePath(QStringLiteral("alarmoutputs.json"));
+    QFile::remove(record);
+    QVERIFY(QDir().mkpath(record + QStringLiteral("/blocked")));
+    showFace(fixture, desk, {1}, {95});
+    QVERIFY(notice->isVisibleTo(desk.page.get()));
+    QVERIFY2(notice->text().contains(QStringLiteral("record of the open door cannot be written")), qPrintable(notice->text()));
+    desk.advance(DoorOutput::kPulseMs + 100);
+
+    QVERIFY(QDir(record).removeRecursively());
+    showFace(fixture, desk, {1}, {95});
+    QVERIFY(!notice->isVisibleTo(desk.page.get()));
+}
+
 void TestVisitorDesk::doorNoticeFollowsTheRecorderName()
 {
     VisitorFixture fixture;
@@ -646,14 +675,15 @@ void TestVisitorDesk::doorWaitsForItsRow_data()
     QTest::newRow("Alice matched, recorder offline") << "Alice" << offline << aliceOffline << held << false << DeskTexts::keptShut;
     QTest::newRow("release, recorder offline")
         << "release" << offline << DeskTexts::releaseOffline("Alice") << held << false << DeskTexts::keptShut;
+    // The recorder's loss ended the link of Alice's switch-on: her door may not have opened.
     QTest::newRow("foreign visitor, recorder offline")
-        << "foreign" << offline << DeskTexts::releaseOffline("Walk-in") << held << false << through;
+        << "foreign" << offline << DeskTexts::releaseOffline("Walk-in") << held << false << DeskTexts::mayNotHaveOpened;
     QTest::newRow("Alice matched, recorder drops the switch-on")
         << "Alice" << dropped << aliceDropped << held << false << DeskTexts::keptShut;
     QTest::newRow("release, recorder drops the switch-on")
         << "release" << dropped << DeskTexts::releaseOffline("Alice") << held << false << DeskTexts::keptShut;
     QTest::newRow("foreign visitor, recorder drops the switch-on")
-        << "foreign" << dropped << DeskTexts::releaseOffline("Walk-in") << held << false << through;
+        << "foreign" << dropped << DeskTexts::releaseOffline("Walk-in") << held << false << DeskTexts::mayNotHaveOpened;
     QTest::newRow("Alice matched, recorder back online") << "Alice" << back << "" << 1 << true << through;
     QTest::newRow("release, recorder back online") << "release" << back << "" << 2 << true << "";
     QTest::newRow("foreign visitor, recorder back online") << "foreign" << back << "" << 3 << true << "";
@@ -811,6 +841,84 @@ void TestVisitorDesk::doorShutsBeforeItsDeviceIsLetGo()
     QCOMPARE(switches[1].value, 0);
     QCOMPARE(switches[1].device, QStringLiteral("1"));
     QVERIFY2(switches[1].heard, "the off reached no session");
+}
+
+// The door's device changes inside an opening (the recorder loses the name
+// "NVR", so the capturing camera opens the door, then gets it back): both
+// devices' doors end shut, each heard off at the end of the latest opening.
+void TestVisitorDesk::doorsOfTwoDevicesInOneOpeningBothShut()
+{
+    VisitorFixture fixture;
+    fixture.bridge()->addDevice(BridgeFixture::device(2, kSimDevices[1]));
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    QVERIFY(renameRecorder(fixture, QStringLiteral("Recorder")));
+    showFace(fixture, desk, {1}, {95});
+    desk.advance(500);
+    QVERIFY(renameRecorder(fixture, QStringLiteral("NVR")));
+    showFace(fixture, desk, {1}, {95});
+    QCOMPARE(doorOpenings(fixture), (QStringList{"2", "1"}));
+    desk.advance(DoorOutput::kPulseMs + 500);
+
+    QMap<QString, DoorSwitch> last;
+    qint64 latestOn = 0;
+    for (const DoorSwitch &heard : doorSwitches(fixture)) {
+        QVERIFY(heard.heard);
+        last.insert(heard.device, heard);
+        if (heard.value == 1)
+            latestOn = heard.time;
+    }
+    QCOMPARE(last.keys(), (QStringList{"1", "2"}));
+    for (const DoorSwitch &end : qAsConst(last)) {
+        QVERIFY2(end.value == 0, qPrintable(QStringLiteral("the door of device %1 stayed on").arg(end.device)));
+        QCOMPARE(end.time - latestOn, qint64(DoorOutput::kPulseMs));
+    }
+}
+
+void TestVisitorDesk::logoutKeepsTheLastOpeningWhole_data()
+{
+    QTest::addColumn<int>("after"); // ms after the switch-on the operator logs out
+    QTest::newRow("0.7 s into the opening") << 700;
+    QTest::newRow("just after the switch-on") << 0;
+    QTest::newRow("just before its end") << 1990;
+}
+
+// The operator logs out while the door is open: the person let in still gets
+// her whole opening, then the door is shut, all within the logout's own pause.
+void TestVisitorDesk::logoutKeepsTheLastOpeningWhole()
+{
+    QFETCH(int, after);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    auto desk = std::make_unique<Desk>(fixture);
+    QVERIFY(desk->show());
+    showFace(fixture, *desk, {1}, {95});
+    desk->advance(after);
+    // The logout's pauses take their time on the simulator's clock; what the
+    // recorder heard is read before the library goes.
+    QList<int> pauses;
+    QJsonArray heard;
+    fixture.bridge()->setTeardownPause([&](int ms) {
+        pauses << ms;
+        fixture.simulator().advance(ms);
+        VellixSim_waitIdle(5000);
+        heard = VisitorSim::outputHistory();
+    });
+    desk.reset();
+    fixture.simulator().destroy();
+
+    QCOMPARE(heard.size(), 2);
+    const QJsonObject on = heard[0].toObject();
+    const QJsonObject off = heard[1].toObject();
+    QCOMPARE(off.value(QStringLiteral("value")).toInt(), 0);
+    QVERIFY(off.value(QStringLiteral("known")).toBool());
+    QCOMPARE(qint64(off.value(QStringLiteral("time")).toDouble() - on.value(QStringLiteral("time")).toDouble()),
+             qint64(DoorOutput::kPulseMs));
+    int paused = 0;
+    for (int ms : pauses)
+        paused += ms;
+    QCOMPARE(paused, DeviceSessions::TeardownPauseMs);
 }
 
 QTEST_MAIN(TestVisitorDesk)

@@ -211,7 +211,8 @@ Outcome refuse(const QString &typed)
 }
 
 // What is wrong with the note the box shows: empty when it shows, whole,
-// inside the box's window, over neither the window's buttons nor the box.
+// inside the box's window, over neither the window's buttons, the words it
+// keeps clear (the desk's held line), nor the box.
 QString noteFault(QWidget *box)
 {
     const auto *note = box->findChild<QLabel *>(QStringLiteral("textFullNote"));
@@ -230,6 +231,11 @@ QString noteFault(QWidget *box)
         const QRect buttonRect(button->mapToGlobal(QPoint(0, 0)), button->size());
         if (button->isVisible() && shown.intersects(buttonRect))
             faults << QStringLiteral("the note at %1 covers \"%2\" at %3").arg(describe(shown), button->text(), describe(buttonRect));
+    }
+    for (const QLabel *words : window->findChildren<QLabel *>()) {
+        const QRect wordsRect(words->mapToGlobal(QPoint(0, 0)), words->size());
+        if (words != note && TextFullNote::keptClear(words) && words->isVisible() && shown.intersects(wordsRect))
+            faults << QStringLiteral("the note at %1 covers \"%2\" at %3").arg(describe(shown), words->text(), describe(wordsRect));
     }
     // Nor over another box of the window that the operator may be reading or typing in.
     for (const QWidget *field : window->findChildren<QWidget *>()) {
@@ -317,6 +323,7 @@ void TestVisitorTextLimits::noteStaysInItsWindowClearOfButtons_data()
 {
     QTest::addColumn<int>("box");
     QTest::addColumn<QSize>("clientSize");
+    QTest::addColumn<bool>("held");
     const BoxLimit boxes[] = {
         {"organisation name", Box::OrganisationName, 127},
         {"foreign visitor's visit reason", Box::VisitReason, 255},
@@ -327,7 +334,12 @@ void TestVisitorTextLimits::noteStaysInItsWindowClearOfButtons_data()
     };
     for (const BoxLimit &limit : boxes) {
         for (const QSize &size : {QSize(1220, 768), QSize(1024, 768)})
-            QTest::addRow("%s, %dx%d", limit.name, size.width(), size.height()) << int(limit.box) << size;
+            QTest::addRow("%s, %dx%d", limit.name, size.width(), size.height()) << int(limit.box) << size << false;
+    }
+    // The desk's line of whom the door stayed shut for, under the form's buttons, stays readable.
+    for (const BoxLimit &limit : boxes) {
+        if (limit.box != Box::OrganisationName && limit.box != Box::GuestUnit)
+            QTest::addRow("%s, a held line shown", limit.name) << int(limit.box) << QSize(1220, 768) << true;
     }
 }
 
@@ -338,6 +350,7 @@ void TestVisitorTextLimits::noteStaysInItsWindowClearOfButtons()
 {
     QFETCH(int, box);
     QFETCH(QSize, clientSize);
+    QFETCH(bool, held);
     const Box which = Box(box);
     ClientLook look;
     VisitorFixture fixture;
@@ -378,6 +391,13 @@ void TestVisitorTextLimits::noteStaysInItsWindowClearOfButtons()
     QVERIFY(desk.show());
     desk.page->resize(clientSize);
     AccessOperatorWidget *panel = desk.page->operatorPanel();
+    if (held) {
+        // Alice matched while the door's recorder is away: the forms tell it under their buttons.
+        QVERIFY(setRecorderOnline(fixture, false));
+        showFace(fixture, desk, {1}, {95});
+        QVERIFY(setRecorderOnline(fixture, true));
+        QCOMPARE(desk.heldLine(), DeskTexts::aliceHeldOffline);
+    }
     QTextEdit *edit = nullptr;
     QWidget *field = nullptr;
     if (which == Box::RefusalReason) {
