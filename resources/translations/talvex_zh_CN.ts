@@ -4,7 +4,7 @@
 <context>
     <name>AccessOperatorWidget</name>
     <message>
-        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+434"/>
+        <location filename="../../src/visitor/AccessOperatorWidget.cpp" line="+437"/>
         <source>Manual release</source>
         <translation>手动放行</translation>
     </message>
@@ -215,18 +215,18 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+205"/>
+        <location line="+222"/>
         <source>P2PAccount:</source>
         <translation>P2P账号：</translation>
     </message>
     <message>
-        <location line="-205"/>
-        <location line="+205"/>
+        <location line="-222"/>
+        <location line="+222"/>
         <source>IP/Domain Name:</source>
         <translation>IP/域名：</translation>
     </message>
     <message>
-        <location line="-204"/>
+        <location line="-221"/>
         <source>Device Port:</source>
         <translation>设备端口：</translation>
     </message>
@@ -272,6 +272,11 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>Not reported by the device</source>
+        <translation>设备未报告</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Intelligent Code:</source>
         <translation>智能编码：</translation>
     </message>
@@ -297,20 +302,20 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+91"/>
-        <location line="+23"/>
+        <location line="+105"/>
+        <location line="+25"/>
         <source>Decoder</source>
         <translation>解码器</translation>
     </message>
     <message>
-        <location line="-114"/>
-        <location line="+91"/>
-        <location line="+20"/>
+        <location line="-130"/>
+        <location line="+105"/>
+        <location line="+22"/>
         <source>Encoder</source>
         <translation>编码器</translation>
     </message>
     <message>
-        <location line="-110"/>
+        <location line="-126"/>
         <source>Get Device Info</source>
         <translation>获取设备信息</translation>
     </message>
@@ -335,7 +340,7 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+182"/>
+        <location line="+198"/>
         <location filename="../../src/resource/DeviceFormRules.cpp" line="+11"/>
         <source>8000</source>
         <translation>8000</translation>
@@ -1100,8 +1105,8 @@
     <name>DeviceDeletion</name>
     <message>
         <location filename="../../src/resource/DeviceDeletion.cpp" line="+52"/>
-        <source>The door output of %1 may still be on: the device was offline, so this client could not switch it off, and it can no longer reach it. Check the door at the device.</source>
-        <translation>%1 的门输出可能仍处于打开状态：该设备离线，本客户端无法将其关闭，且已无法再连接该设备。请到设备处检查门。</translation>
+        <source>The door output of %1 may still be on: this client cannot make sure the device heard it switched off, and can no longer reach it. Check the door at the device.</source>
+        <translation>%1 的门输出可能仍处于打开状态：本客户端无法确认设备已收到关闭指令，且已无法再连接到它。请到设备处检查该门。</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -1543,7 +1548,17 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+34"/>
+        <source>The picture file is too large, please choose one of at most %1 MB!</source>
+        <translation>图片文件过大，请选择不超过 %1 MB 的图片！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The picture is too long, please choose one whose sides are at most %1 pixels!</source>
+        <translation>图片过长，请选择每边不超过 %1 像素的图片！</translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>Map can&apos;t be null!</source>
         <translation>地图不能为空！</translation>
     </message>
@@ -1601,7 +1616,7 @@
         <translation>图片保存失败！</translation>
     </message>
     <message>
-        <location line="-69"/>
+        <location line="-77"/>
         <source>The picture is too large, please choose one of at most 8192 x 8192 pixels!</source>
         <translation>图片太大，请选择不超过 8192 x 8192 像素的图片！</translation>
     </message>
@@ -1609,7 +1624,7 @@
 <context>
     <name>EMapGraphicsScene</name>
     <message>
-        <location filename="../../src/emap/EMapGraphicsScene.cpp" line="+141"/>
+        <location filename="../../src/emap/EMapGraphicsScene.cpp" line="+142"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -1622,7 +1637,7 @@
 <context>
     <name>EMapGraphicsView</name>
     <message>
-        <location filename="../../src/emap/EMapGraphicsView.cpp" line="+161"/>
+        <location filename="../../src/emap/EMapGraphicsView.cpp" line="+179"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -2016,7 +2031,7 @@
         <translation>网络报警输出端口-%1</translation>
     </message>
     <message>
-        <location filename="../../src/event/EventDetailWidget.cpp" line="+78"/>
+        <location filename="../../src/event/EventDetailWidget.cpp" line="+83"/>
         <source>Detail</source>
         <translation>详情</translation>
     </message>
@@ -2026,7 +2041,7 @@
         <translation>收藏</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+25"/>
         <source>Type:</source>
         <translation>类型：</translation>
     </message>
@@ -2066,7 +2081,7 @@
         <translation>忽略</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+71"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
@@ -2076,22 +2091,57 @@
         <translation>报警前后尚无录像。</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>The recorder has recorded up to %1 only: the download keeps %2 - %1.</source>
         <translation>录像机仅录制到 %1：下载保留 %2 - %1。</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>Another client is saving %1 now.</source>
-        <translation>另一个客户端正在保存 %1。</translation>
+        <location line="+63"/>
+        <source>The recorder sent no recording of %1 - %2: nothing was saved.</source>
+        <translation>录像机未发送 %1 - %2 的任何录像：未保存任何内容。</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+2"/>
         <source>The alarm recording could not be saved as %1; a file saved there before stays as it was.</source>
         <translation>报警录像无法保存为 %1；之前保存在该处的文件保持不变。</translation>
     </message>
     <message>
-        <location line="+119"/>
+        <location line="+8"/>
+        <source>The alarm recording saved as %1 holds %2 s of the %3 s from %4 to %5: the recorder sent no more.</source>
+        <translation>保存为 %1 的报警录像只包含从 %4 到 %5 的 %3 秒中的 %2 秒：录像机没有发送更多内容。</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Saving the alarm recording %1 - %2 stopped with the playback: nothing was saved.</source>
+        <translation>报警录像 %1 - %2 的保存随播放一起停止：未保存任何内容。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The alarm recording %1 - %2 cannot be saved: no file can be made in %3.</source>
+        <translation>无法保存报警录像 %1 - %2：无法在 %3 中创建文件。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The download of the alarm recording %1 - %2 was refused: nothing was saved.</source>
+        <translation>报警录像 %1 - %2 的下载被拒绝：未保存任何内容。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The recorder stopped sending the alarm recording %1 - %2: nothing was saved.</source>
+        <translation>录像机停止发送报警录像 %1 - %2：未保存任何内容。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The recorder went offline while saving the alarm recording %1 - %2: nothing was saved.</source>
+        <translation>保存报警录像 %1 - %2 时录像机离线：未保存任何内容。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The recorder said nothing of the alarm recording %1 - %2 for %3 s: saving stopped, nothing was saved.</source>
+        <translation>录像机 %3 秒内没有任何关于报警录像 %1 - %2 的回应：保存已停止，未保存任何内容。</translation>
+    </message>
+    <message>
+        <location line="+131"/>
         <source>Event is the highest level!</source>
         <translation>事件已是最高级别！</translation>
     </message>
@@ -3530,17 +3580,22 @@
         </translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>The visit of %1 could not be recorded!</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>The door stayed shut for %1: %2.</source>
         <translation>门未为 %1 打开：%2。</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+2"/>
+        <source>The door may not have opened for %1: %2.</source>
+        <translation>门可能未为 %1 打开：%2。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>while a release form was open after a blacklisted person had been shown</source>
         <translation>放行表单打开期间曾出现黑名单人员时</translation>
     </message>
@@ -3558,6 +3613,16 @@
         <location line="+2"/>
         <source>when the door&apos;s device did not take the switch-on</source>
         <translation>门禁设备未接收开门指令时</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>when the door&apos;s device did not confirm the switch-on</source>
+        <translation>门的设备未确认开门指令时</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>when the link to the door&apos;s device was lost after the switch-on</source>
+        <translation>开门指令发出后与门的设备的连接丢失时</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -8048,7 +8113,7 @@ Now the program will restart</source>
 <context>
     <name>SingleScreen</name>
     <message>
-        <location filename="../../src/videogrid/SingleScreen.cpp" line="+400"/>
+        <location filename="../../src/videogrid/SingleScreen.cpp" line="+423"/>
         <source>No record found!</source>
         <translation>未找到录像！</translation>
     </message>
@@ -8091,6 +8156,46 @@ Now the program will restart</source>
         <location line="+1"/>
         <source>The device&apos;s end could not be told from the cancelled search&apos;s: search again to be sure!</source>
         <translation>无法区分设备的结束应答属于本次检索还是被取消的检索，请重新搜索以确认！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>No record!</source>
+        <translation>无录像！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No answer!</source>
+        <translation>无应答！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Capture failed!</source>
+        <translation>抓图失败！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Recording stopped!</source>
+        <translation>录像已停止！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Incomplete!</source>
+        <translation>不完整！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Offline!</source>
+        <translation>不在线！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connection ended!</source>
+        <translation>连接已断开！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unsure: search again!</source>
+        <translation>无法确认，请重新搜索！</translation>
     </message>
 </context>
 <context>
@@ -8925,14 +9030,14 @@ Now the program will restart</source>
         <translation>下载 %1 无法开始：设备没有应答。</translation>
     </message>
     <message numerus="yes">
-        <location line="+179"/>
+        <location line="+188"/>
         <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>
         <translation>
             <numerusform>设备 %1 不可用：%n 个下载已暂停，请稍后重新开始。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="-220"/>
+        <location line="-229"/>
         <source>%n downloads of the device %1 are still paused: start them again.</source>
         <translation>
             <numerusform>设备 %1 仍有 %n 个下载处于暂停：请重新开始。</numerusform>
@@ -8961,7 +9066,7 @@ Now the program will restart</source>
         <translation>部分设备不在线，其下载无法开始！</translation>
     </message>
     <message>
-        <location line="+179"/>
+        <location line="+188"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
     </message>
@@ -9108,11 +9213,17 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+2"/>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+2"/>
+        <source>Door may not have opened</source>
+        <translation>门可能未打开</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Unknown</source>
         <translation>未知</translation>
     </message>
     <message>
-        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="-6"/>
+        <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="-8"/>
         <source>OutsideVisitor</source>
         <translation>外来访客</translation>
     </message>
@@ -9122,12 +9233,12 @@ Now the program will restart</source>
         <translation>拒绝通行</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>Record query:</source>
         <translation>记录查询:</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+28"/>
         <location line="+1"/>
         <source>Query</source>
         <translation>查询</translation>
@@ -9273,12 +9384,12 @@ Now the program will restart</source>
 <context>
     <name>VisitorRegisterWidget</name>
     <message>
-        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+119"/>
+        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+123"/>
         <source>Go out</source>
         <translation>出</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+86"/>
         <source>No pass,please manually release!</source>
         <translation>未通过,请人工放行!</translation>
     </message>
@@ -9293,7 +9404,7 @@ Now the program will restart</source>
         <translation>相似度:%%1</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+20"/>
         <source>BLACK!</source>
         <translation>黑名单!</translation>
     </message>
@@ -9304,25 +9415,52 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+154"/>
+        <location line="+87"/>
+        <location line="+139"/>
+        <source>Door may not have opened, please release by hand!</source>
+        <translation>门可能未打开，请人工放行！</translation>
+    </message>
+    <message>
+        <location line="-223"/>
+        <location line="+224"/>
         <source>Door kept shut, please release by hand!</source>
         <translation>门未打开，请人工放行！</translation>
     </message>
     <message>
-        <location line="-68"/>
-        <location line="+105"/>
+        <location line="-164"/>
+        <source>The door may not have opened for %1, and the visit stays recorded as a pass: it could not be corrected.</source>
+        <translation>门可能未为 %1 打开，而该访问仍记录为通行：无法更正。</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>a manual release</source>
+        <translation>一次人工放行</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>The record of the open door cannot be written to the data folder: should the client end while the door is open, it may stay open.</source>
+        <translation>无法将开门记录写入数据文件夹：若客户端在门打开期间结束，门可能保持打开。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A record of open doors could not be read and was set aside as %1: the doors it named may still be open.</source>
+        <translation>一份开门记录无法读取，已另存为 %1：其中记录的门可能仍然打开。</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <location line="+112"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
     <message>
         <location line="-35"/>
-        <source>The door&apos;s device is offline: the door did not open for %1. The release was recorded as &quot;Door kept shut&quot;; press Ok again once the device is back.</source>
-        <translation>门禁设备离线：门未为 %1 打开。放行已记录为“门未打开”；设备恢复后请再次点击“确定”。</translation>
+        <source>The door&apos;s device did not confirm the switch-on: the door may not have opened for %1. The release was recorded as &quot;Door may not have opened&quot;; press Ok again to open it once more.</source>
+        <translation>门的设备未确认开门指令：门可能未为 %1 打开。本次放行已记录为“门可能未打开”；请再次按“确定”重新开门。</translation>
     </message>
     <message>
         <location line="+4"/>
-        <source>The door&apos;s device did not take the switch-on: the door did not open for %1. The release was recorded as &quot;Door kept shut&quot;; press Ok again to try once more.</source>
-        <translation>门禁设备未接收开门指令：门未为 %1 打开。放行已记录为“门未打开”；请再次点击“确定”重试。</translation>
+        <source>The door&apos;s device is offline: the door did not open for %1. The release was recorded as &quot;Door kept shut&quot;; press Ok again once the device is back.</source>
+        <translation>门禁设备离线：门未为 %1 打开。放行已记录为“门未打开”；设备恢复后请再次点击“确定”。</translation>
     </message>
     <message>
         <location line="+21"/>
@@ -9340,23 +9478,18 @@ Now the program will restart</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
     <message>
-        <location line="-183"/>
-        <source>The door did not open for %1, and the visit stays recorded as a pass: it could not be corrected.</source>
-        <translation>门未为 %1 打开，但来访仍记录为通行：记录无法更正。</translation>
-    </message>
-    <message>
-        <location line="+18"/>
+        <location line="-180"/>
         <source>The door is driven by the device named &quot;NVR&quot;, and no device has that name.</source>
         <translation>门禁由名为“NVR”的设备控制，但没有设备使用该名称。</translation>
     </message>
     <message>
-        <location line="+89"/>
+        <location line="+100"/>
         <location line="+7"/>
         <source>The release could not be recorded, so the door was not opened!</source>
         <translation>放行无法记录，门未打开！</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+59"/>
         <source>%1 is on the blacklist. Open the door anyway?</source>
         <translation>%1 在黑名单中。仍要开门吗？</translation>
     </message>
@@ -9477,7 +9610,7 @@ Now the program will restart</source>
 <context>
     <name>lockscreen</name>
     <message>
-        <location filename="../../src/shell/lockscreen.cpp" line="+98"/>
+        <location filename="../../src/shell/lockscreen.cpp" line="+99"/>
         <source>The screen is locked, 
  Enter the current user name and password to unlock.</source>
         <translation>屏幕已锁定，
@@ -9499,7 +9632,7 @@ Now the program will restart</source>
         <translation>解锁</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+80"/>
         <source>Tip Info</source>
         <translation>提示信息</translation>
     </message>
@@ -9512,7 +9645,7 @@ Now the program will restart</source>
 <context>
     <name>rkMoveItem</name>
     <message>
-        <location filename="../../src/emap/rkMoveItem.cpp" line="+150"/>
+        <location filename="../../src/emap/rkMoveItem.cpp" line="+207"/>
         <source>Rotate</source>
         <translation>旋转</translation>
     </message>
