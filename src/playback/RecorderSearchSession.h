@@ -81,7 +81,8 @@ public:
         QList<QueryId> searches;
         QList<QueryId> givenUp;
         // Those of givenUp whose own end may have come and been taken for an
-        // older query's: their answer may have been whole.
+        // older query's (their answer may have been whole), or whose records
+        // may have come carried by an older query of another kind.
         QList<QueryId> givenUpEndTaken;
         bool isEmpty() const { return releases.isEmpty() && searches.isEmpty() && givenUp.isEmpty(); }
         void append(const Posts &later);
@@ -94,6 +95,14 @@ public:
     {
         QueryId query = 0;
         bool ended = false;
+        // A batch that may be a later query's: the shown queries of its
+        // channel, sent after `query`'s, of the same kind, whose spans its
+        // records meet. Each keeps those records that meet its span, once:
+        // they are its own whichever query's answer carried them.
+        QList<QueryId> alsoFor;
+        // An end whose query may lack records that came carried by an older
+        // query of another kind, before an end that proves whose they were.
+        bool untold = false;
         Posts posts;
     };
 
@@ -101,9 +110,10 @@ public:
 
     void setGiveUpMs(qint64 giveUpMs) { m_giveUpMs = giveUpMs; }
 
-    // A wanted query of the channel over the span: in posts.searches when it
-    // goes out now, else held.
-    QueryId ask(int channel, const SearchSpan &span, qint64 nowMs, Posts *posts);
+    // A wanted query of the channel over the span, asking for the record
+    // types `kind` stands for (queries of one kind ask the same types): in
+    // posts.searches when it goes out now, else held.
+    QueryId ask(int channel, const SearchSpan &span, qint64 nowMs, Posts *posts, int kind = 0);
     // One batch of count records (records may be null: they prove nothing)
     // or, for count 0 or below, the end of the channel's oldest query not over.
     Answer answer(int channel, const RecordAttribute *records, int count, qint64 nowMs);
@@ -139,6 +149,9 @@ public:
     // own: its own end may be taken, or have been, for that one's, and it
     // then waits for its give-up.
     bool endUncertain(QueryId query) const;
+    // Records that may be its own came carried by an older query of another
+    // kind, and no end since proved them that one's.
+    bool isUntold(QueryId query) const;
     bool hasHeldQueries() const;
     // Nothing held, and nothing sent that is still to end or to be released.
     bool isIdle() const;
@@ -166,9 +179,17 @@ private:
         qint64 waitingSinceMs = 0;
         // Its place in the order of sending.
         quint64 order = 0;
-        // An end came, taken for a released query ahead of it, before any
-        // record of its own: it may have been its own.
+        // An end came, taken for a query ahead of it, before any record of
+        // its own: it may have been its own.
         bool endMaybeTaken = false;
+        // Queries of one kind ask the same record types.
+        int kind = 0;
+        // Records that meet its span came carried by a query ahead of it of
+        // another kind: they could not be kept.
+        bool untold = false;
+        // An end was taken for an older query's since: should the recorder
+        // go on with this one, they were the older's.
+        bool endSinceUntold = false;
     };
 
     Query *findSent(QueryId query);
@@ -177,6 +198,9 @@ private:
     // The records show the recorder past the queries of the channel sent
     // before the latest one they can belong to.
     void passBefore(int channel, const RecordAttribute *records, int count, Posts *posts);
+    // Records of its own, or its end, came after an end taken for an older
+    // query's since its untold records.
+    static void settleUntold(Query &query);
     // Whether a query over this span must wait: an older one of its channel
     // meets it at or behind one not over whose end is unsure. Only those given up
     // hold it: when set, they are taken as over.

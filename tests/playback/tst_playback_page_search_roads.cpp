@@ -108,8 +108,7 @@ QString heldText()
 
 QString ownEndText()
 {
-    return QStringLiteral("Records found are shown; waiting for the device to end this search after the cancelled "
-                          "one (at most a minute)...");
+    return QStringLiteral("Waiting for the device to end this search after an earlier one (at most a minute)...");
 }
 
 // The (record class, channel) of every search request, in order.
@@ -186,25 +185,37 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         // Another day.
         searchInPanel({1}, begin.addDays(-1), end.addDays(-1));
     }
-    // Silenced, the cancelled queries are over only at their give-up.
+    // Silenced, the cancelled queries are over only at their give-up; the
+    // motion search goes out then, and its end is told from the cancelled
+    // one's only when the next end comes.
     if (road == QLatin1String("two channels") && honoursStop)
-        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 65000, 1000));
+        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 130000, 1000));
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
     QVERIFY(!m_page->busyOverlay()->isVisible());
-    QVERIFY(m_page->records().binding(1).searchDone);
+    // Whether its end could be told depends on when the silenced answer's last
+    // pieces came; where it could not, the window says so.
+    const bool told = m_page->records().binding(1).searchDone;
+    QVERIFY(told || (road == QLatin1String("two channels") && honoursStop));
     if (road == QLatin1String("two channels")) {
         QCOMPARE(m_page->wndRecordCount(1), 0);
         QTRY_VERIFY(first->noticeLabel()->isVisible());
-        QCOMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
+        QCOMPARE(first->noticeLabel()->text(),
+                 told ? QStringLiteral("No record found!")
+                      : QStringLiteral("The device's answer could not be told from an earlier search's: search "
+                                       "again to be sure!"));
         QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
         QCOMPARE(searchedClassesAndChannels(), (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {2, 4}}));
         // Every query released once.
         QCOMPARE(searchRequests().count(502), searchRequests().count(501));
-        // The same motion search with nothing cancelled before it says the same.
+        // The same motion search again says the same: behind a search whose
+        // end could not be told, its own can't be either.
         searchInPanel({4}, begin, end);
-        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
+        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, told ? 5000 : 130000, 1000));
         QCOMPARE(m_page->wndRecordCount(1), 0);
-        QTRY_COMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
+        QTRY_COMPARE(first->noticeLabel()->text(),
+                     told ? QStringLiteral("No record found!")
+                          : QStringLiteral("The device's answer could not be told from an earlier search's: search "
+                                           "again to be sure!"));
     } else {
         QCOMPARE(m_page->wndRecordCount(1), 24);
         QVERIFY(recordsWithin(m_page->records(), begin.addDays(-1), end.addDays(-1)));
