@@ -28,7 +28,10 @@ VELLIX_SIM_API int VellixSim_configure(const char *jsonOrPath);
 VELLIX_SIM_API int VellixSim_advance(int64_t milliseconds);
 // Simulated time in milliseconds since 1970 (UTC).
 VELLIX_SIM_API int64_t VellixSim_now(void);
-// Sets simulated time (seconds since 1970, UTC); it never moves pending notices.
+// Sets simulated time (seconds since 1970, UTC): the library's and every
+// device's. Set forward, what was due by then leaves at once; set back, what
+// was pending keeps the wait it had left (replies are not held back by the
+// time they were due before) and running downloads go on.
 VELLIX_SIM_API void VellixSim_setTime(int64_t secondsSince1970);
 // Returns 1 once every notice due now has been delivered, 0 on time-out.
 VELLIX_SIM_API int VellixSim_waitIdle(int timeoutMilliseconds);
@@ -70,6 +73,31 @@ VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online
 // 801/233 to each session, which ends. Returns -1 for an unknown device.
 VELLIX_SIM_API int VellixSim_dropLink(const char *address, int port, int noticeAfterMs);
 
+// The link of a device dropped by VellixSim_dropLink works again before the
+// library noticed its loss: logins and posts reach the device, and the
+// notice of the loss still comes at its time (801/233 to every session then
+// open, also one logged in since), unless the link is dropped again first.
+// 0 ok, -1 unknown device or a link not dropped.
+VELLIX_SIM_API int VellixSim_restoreLink(const char *address, int port);
+// The device answers at another address and port from now on, its serial
+// number and everything it recorded kept; its sessions end as its link does
+// (801/233 each). 0 ok, -1 unknown device or another device already there.
+VELLIX_SIM_API int VellixSim_moveDevice(const char *address, int port, const char *newAddress, int newPort);
+// The device's account changes to user and password: later logins (401, 402)
+// with the old one answer -9998; sessions already open stay. -1 for an
+// unknown device.
+VELLIX_SIM_API int VellixSim_setCredentials(const char *address, int port, const char *user, const char *password);
+// Sets the device's own clock to simulated time plus offsetSeconds (negative:
+// behind), at once and without moving the library's time: its alarms carry
+// that time, it has recorded up to it, and a 413 sets it right again.
+// -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_setDeviceClock(const char *address, int port, int64_t offsetSeconds);
+// The next `times` downloads (510) that start deliver only the first
+// keepPercent (1-100) of the recorded seconds asked for: with stall 0 they
+// report 100 with a file shorter than asked; with stall 1 their progress
+// (512) stops short of 100 and they never end (a 511 still stops them).
+VELLIX_SIM_API void VellixSim_shapeDownloads(int keepPercent, int stall, int times);
+
 // The next `times` requests of `code` are answered with `result` (a failure
 // result leaves the simulated state untouched), their replies delayed by
 // delayMs, or dropped when delayMs < 0. VELLIX_SIM_KEEP_RESULT keeps the result.
@@ -79,6 +107,20 @@ VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int ti
 // request changes nothing and gets no reply; the request log marks it
 // "refused", and so does the output history for an 802.
 VELLIX_SIM_API void VellixSim_refusePosts(int code, int times);
+// The next `times` requests of `code` are answered delayMs late (0 or more)
+// and outside their session's order: replies to what is asked after them do
+// not wait for them, and the session's end (a logout, the device's loss)
+// does not hold them back: they may come after it, and after a new login.
+VELLIX_SIM_API void VellixSim_lateReplies(int code, int delayMs, int times);
+// The next `times` posts of `code` are taken and acted on as usual (a device
+// hears an 802), but postMessage answers `result` (non-zero); the request log
+// and the output history note it as "postResult". Unlike a refusal.
+VELLIX_SIM_API void VellixSim_postResult(int code, int result, int times);
+// 1: over a link that died unnoticed (VellixSim_dropLink) the library answers
+// a logout (403) by itself with 0, as if the device had, though the device
+// heard nothing. 0 (the default): it gives up with -9997 after 2 s.
+// -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_answerLogoutLocally(const char *address, int port, int locally);
 // 1: a 502 ends the record searches (501) of its session and channel that are
 // still answering: their remaining batches and their count-0 answer never come.
 // 0 (the default): a 502 changes nothing and every search answers to its end.
@@ -92,6 +134,22 @@ VELLIX_SIM_API void VellixSim_shapeSearches(int pauseAfterBatch, int pauseMs, in
 // answers stay in order, batches before their count-0 answer. 0 (the
 // default): a session's answers leave in the order asked. -1 for an unknown device.
 VELLIX_SIM_API int VellixSim_interleaveSearches(const char *address, int port, int interleave);
+// Records per batch of the device's record-search answers (501): 1 up to
+// 4096; below 1 returns to the site's "searchBatchSize" (64 by default).
+// -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_searchBatchSize(const char *address, int port, int records);
+// 1: the device answers its record searches (501) with every recording that
+// meets the asked span whole, as recorded: its own start and end, not clipped
+// to the span and not cut at midnight. 0 (the default): clipped and cut.
+// -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_wholeRecords(const char *address, int port, int whole);
+// A recording of the device's channel (1-based) from start to end (seconds
+// since 1970, end after start) of a type (0 regular, 1 external alarm,
+// 2 motion, 3 alarm, 5 card), beside what it recorded already; it may run over
+// midnight. Searches, playbacks and downloads find it. 0 ok, -1 unknown
+// device, channel, type or an empty span.
+VELLIX_SIM_API int VellixSim_addRecording(const char *address, int port, int channel, int64_t start, int64_t end,
+                                          int type);
 // One-shot answer of the next 905: count entries of ids and similarities.
 VELLIX_SIM_API void VellixSim_setNextMatch(int count, const int *personIds, const int *similarities);
 
@@ -134,9 +192,15 @@ VELLIX_SIM_API uint32_t VellixSim_channelColour(int channel);
 // Decoded requests in arrival order, one JSON object per line.
 VELLIX_SIM_API int VellixSim_requestLog(char *buffer, int size);
 VELLIX_SIM_API void VellixSim_clearLog(void);
-// Alarm outputs set through 802, JSON array of {time, id, output, value, known}:
-// known is true when a logged-in session of the device heard the switch.
+// Alarm outputs set through 802, JSON array of {time, text, id, output, value,
+// known, device, serial} (and "refused", "postResult" where they apply):
+// known is true when a logged-in session of a reachable device heard the
+// switch; device and serial name that device (empty when none heard it).
 VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size);
+// The value of the device's output (0-based, as sent in 802) as the device
+// last heard it: 1 on, 0 off or never switched; -1 for an unknown device.
+// Kept by serial number, so a device that moved keeps it.
+VELLIX_SIM_API int VellixSim_outputState(const char *address, int port, int output);
 // Copies the stored 82312-byte block of a decoder window; 1 when one was set,
 // 0 when never set (block zero-filled), -1 for an unknown decoder.
 VELLIX_SIM_API int VellixSim_decoderWindow(const char *decoderId, int window, void *block);

@@ -2,6 +2,7 @@
 
 #include "SimNotice.h"
 #include "SimRecords.h"
+#include "SimSite.h"
 #include "VellixSim.h"
 
 #include <QJsonArray>
@@ -45,6 +46,19 @@ QJsonValue readJson(int (*reader)(char *, int))
 QByteArray utf8(const QJsonObject &command, const char *key)
 {
     return command.value(QLatin1String(key)).toString().toUtf8();
+}
+
+// Sets a device's knob from the command's address and port; fails for an unknown device.
+QJsonObject deviceSetting(int (*set)(const char *, int, int), const QJsonObject &command, int value)
+{
+    const int result = set(utf8(command, "address").constData(), command.value(QStringLiteral("port")).toInt(0), value);
+    return result < 0 ? failed(QStringLiteral("unknown device")) : ok();
+}
+
+// The command's "on" (true when absent) as 1 or 0.
+int onOf(const QJsonObject &command)
+{
+    return command.value(QStringLiteral("on")).toBool(true) ? 1 : 0;
 }
 
 QJsonObject injectSmart(const QJsonObject &command)
@@ -136,6 +150,21 @@ QJsonObject decoderWindow(const QJsonObject &command)
                {QStringLiteral("entries"), entries}});
 }
 
+QJsonObject addRecording(const QJsonObject &command)
+{
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    const int type = simSegmentType(command.value(QStringLiteral("type")).isUndefined()
+                                        ? QJsonValue(0) : command.value(QStringLiteral("type")));
+    if (!parseSimTime(command.value(QStringLiteral("start")), &startMs)
+        || !parseSimTime(command.value(QStringLiteral("end")), &endMs))
+        return failed(QStringLiteral("start and end must be seconds since 1970 or \"yyyy-MM-dd hh:mm:ss\""));
+    const int result = VellixSim_addRecording(utf8(command, "address").constData(), command.value(QStringLiteral("port")).toInt(0),
+                                              command.value(QStringLiteral("channel")).toInt(1), startMs / 1000,
+                                              endMs / 1000, type);
+    return result < 0 ? failed(QStringLiteral("unknown device, channel or type, or an empty span")) : ok();
+}
+
 QJsonObject setNextMatch(const QJsonObject &command)
 {
     const QJsonArray ids = command.value(QStringLiteral("ids")).toArray();
@@ -182,14 +211,42 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
         {"injectSmart", injectSmart},
         {"injectRaw", injectRaw},
         {"setOnline", [](const QJsonObject &c) {
-             const int result = VellixSim_setOnline(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0),
-                                                    c.value(QStringLiteral("online")).toBool(true) ? 1 : 0);
-             return result < 0 ? failed(QStringLiteral("unknown device")) : ok();
+             return deviceSetting(VellixSim_setOnline, c, c.value(QStringLiteral("online")).toBool(true) ? 1 : 0);
          }},
         {"dropLink", [](const QJsonObject &c) {
-             const int result = VellixSim_dropLink(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0),
-                                                   c.value(QStringLiteral("noticeAfterMs")).toInt(-1));
+             return deviceSetting(VellixSim_dropLink, c, c.value(QStringLiteral("noticeAfterMs")).toInt(-1));
+         }},
+        {"restoreLink", [](const QJsonObject &c) {
+             const int result = VellixSim_restoreLink(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0));
+             return result < 0 ? failed(QStringLiteral("unknown device or link not dropped")) : ok();
+         }},
+        {"moveDevice", [](const QJsonObject &c) {
+             const int result = VellixSim_moveDevice(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0),
+                                                     utf8(c, "newAddress").constData(),
+                                                     c.value(QStringLiteral("newPort")).toInt(8000));
+             return result < 0 ? failed(QStringLiteral("unknown device, or another device at the new address")) : ok();
+         }},
+        {"setCredentials", [](const QJsonObject &c) {
+             const int result = VellixSim_setCredentials(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0),
+                                                         utf8(c, "user").constData(), utf8(c, "password").constData());
              return result < 0 ? failed(QStringLiteral("unknown device")) : ok();
+         }},
+        {"setDeviceClock", [](const QJsonObject &c) {
+             // Either an offset in seconds or the time the device's clock is to show now.
+             qint64 offset = qint64(c.value(QStringLiteral("offsetSeconds")).toDouble());
+             qint64 timeMs = 0;
+             if (c.contains(QStringLiteral("time"))) {
+                 if (!parseSimTime(c.value(QStringLiteral("time")), &timeMs))
+                     return failed(QStringLiteral("time must be seconds since 1970 or \"yyyy-MM-dd hh:mm:ss\""));
+                 offset = (timeMs - VellixSim_now()) / 1000;
+             }
+             const int result = VellixSim_setDeviceClock(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0), offset);
+             return result < 0 ? failed(QStringLiteral("unknown device")) : ok({{QStringLiteral("offsetSeconds"), double(offset)}});
+         }},
+        {"shapeDownloads", [](const QJsonObject &c) {
+             VellixSim_shapeDownloads(c.value(QStringLiteral("keepPercent")).toInt(100), c.value(QStringLiteral("stall")).toBool(false) ? 1 : 0,
+                                      c.value(QStringLiteral("times")).toInt(1));
+             return ok();
          }},
         {"override", [](const QJsonObject &c) {
              const QJsonValue result = c.value(QStringLiteral("result"));
@@ -201,16 +258,27 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
              VellixSim_refusePosts(c.value(QStringLiteral("code")).toInt(), c.value(QStringLiteral("times")).toInt(1));
              return ok();
          }},
+        {"lateReplies", [](const QJsonObject &c) {
+             VellixSim_lateReplies(c.value(QStringLiteral("code")).toInt(), c.value(QStringLiteral("delayMs")).toInt(0),
+                                   c.value(QStringLiteral("times")).toInt(1));
+             return ok();
+         }},
+        {"postResult", [](const QJsonObject &c) {
+             VellixSim_postResult(c.value(QStringLiteral("code")).toInt(), c.value(QStringLiteral("result")).toInt(1),
+                                  c.value(QStringLiteral("times")).toInt(1));
+             return ok();
+         }},
+        {"answerLogoutLocally", [](const QJsonObject &c) { return deviceSetting(VellixSim_answerLogoutLocally, c, onOf(c)); }},
+        {"outputState", [](const QJsonObject &c) {
+             const int value = VellixSim_outputState(utf8(c, "address").constData(), c.value(QStringLiteral("port")).toInt(0),
+                                                     c.value(QStringLiteral("output")).toInt(0));
+             return value < 0 ? failed(QStringLiteral("unknown device")) : ok({{QStringLiteral("value"), value}});
+         }},
         {"honourSearchStop", [](const QJsonObject &c) {
              VellixSim_honourSearchStop(c.value(QStringLiteral("on")).toBool(true) ? 1 : 0);
              return ok();
          }},
-        {"interleaveSearches", [](const QJsonObject &c) {
-             const int result = VellixSim_interleaveSearches(utf8(c, "address").constData(),
-                                                             c.value(QStringLiteral("port")).toInt(0),
-                                                             c.value(QStringLiteral("on")).toBool(true) ? 1 : 0);
-             return result < 0 ? failed(QStringLiteral("unknown device")) : ok();
-         }},
+        {"interleaveSearches", [](const QJsonObject &c) { return deviceSetting(VellixSim_interleaveSearches, c, onOf(c)); }},
         {"shapeSearches", [](const QJsonObject &c) {
              VellixSim_shapeSearches(c.value(QStringLiteral("pauseAfterBatch")).toInt(-1),
                                      c.value(QStringLiteral("pauseMs")).toInt(0),
@@ -218,6 +286,11 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
                                      c.value(QStringLiteral("times")).toInt(1));
              return ok();
          }},
+        {"searchBatchSize", [](const QJsonObject &c) {
+             return deviceSetting(VellixSim_searchBatchSize, c, c.value(QStringLiteral("records")).toInt(0));
+         }},
+        {"wholeRecords", [](const QJsonObject &c) { return deviceSetting(VellixSim_wholeRecords, c, onOf(c)); }},
+        {"addRecording", addRecording},
         {"setNextMatch", setNextMatch},
         {"windowInfo", windowInfo},
         {"requestLog", [](const QJsonObject &) {

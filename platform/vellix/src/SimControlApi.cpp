@@ -3,6 +3,7 @@
 
 #include "SimAlarmService.h"
 #include "SimDecoderService.h"
+#include "SimDownloadService.h"
 #include "SimFaceService.h"
 #include "SimOutputService.h"
 #include "SimPatternPainter.h"
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -43,6 +45,17 @@ int writeJson(const QJsonArray &array, char *buffer, int size)
 QString utf8(const char *text)
 {
     return QString::fromUtf8(text ? text : "");
+}
+
+// What `what` answers for the device at address and port (or of that serial
+// number); -1 when the site has none.
+template <typename Do> int onDevice(const char *address, int port, Do what)
+{
+    const QString where = utf8(address);
+    return runtime()->withCore([&](SimCore &core) {
+        const int device = core.site().findDevice(where, port);
+        return device < 0 ? -1 : what(core, device);
+    });
 }
 
 } // namespace
@@ -90,11 +103,7 @@ VELLIX_SIM_API int VellixSim_waitIdle(int timeoutMilliseconds)
 
 VELLIX_SIM_API int VellixSim_injectAlarm(const char *address, int port, int channel, int type, int raised)
 {
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        return device < 0 ? -1 : core.alarms().injectAlarm(device, channel, type, raised);
-    });
+    return onDevice(address, port, [&](SimCore &core, int device) { return core.alarms().injectAlarm(device, channel, type, raised); });
 }
 
 VELLIX_SIM_API int VellixSim_injectSmart(const char *address, int port, int channel, int type,
@@ -117,11 +126,7 @@ VELLIX_SIM_API int VellixSim_injectSmart(const char *address, int port, int chan
         spec.value = smart->value;
         spec.snapshot = smart->noSnapshot == 0;
     }
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        return device < 0 ? -1 : core.alarms().injectSmart(device, channel, type, spec);
-    });
+    return onDevice(address, port, [&](SimCore &core, int device) { return core.alarms().injectSmart(device, channel, type, spec); });
 }
 
 VELLIX_SIM_API int VellixSim_injectRaw(const LogicMessage *message)
@@ -138,11 +143,7 @@ VELLIX_SIM_API int VellixSim_injectRaw(const LogicMessage *message)
 
 VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online)
 {
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        if (device < 0)
-            return -1;
+    return onDevice(address, port, [&](SimCore &core, int device) {
         core.setDeviceOnline(device, online != 0);
         return 0;
     });
@@ -150,14 +151,44 @@ VELLIX_SIM_API int VellixSim_setOnline(const char *address, int port, int online
 
 VELLIX_SIM_API int VellixSim_dropLink(const char *address, int port, int noticeAfterMs)
 {
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        if (device < 0)
-            return -1;
+    return onDevice(address, port, [&](SimCore &core, int device) {
         core.dropLinkSilently(device, noticeAfterMs);
         return 0;
     });
+}
+
+VELLIX_SIM_API int VellixSim_restoreLink(const char *address, int port)
+{
+    return onDevice(address, port, [&](SimCore &core, int device) { return core.restoreLink(device) ? 0 : -1; });
+}
+
+VELLIX_SIM_API int VellixSim_moveDevice(const char *address, int port, const char *newAddress, int newPort)
+{
+    const QString to = utf8(newAddress);
+    return onDevice(address, port, [&](SimCore &core, int device) {
+        return !to.isEmpty() && core.moveDevice(device, to, newPort) ? 0 : -1;
+    });
+}
+
+VELLIX_SIM_API int VellixSim_setCredentials(const char *address, int port, const char *user, const char *password)
+{
+    return onDevice(address, port, [&](SimCore &core, int device) {
+        core.setCredentials(device, utf8(user), utf8(password));
+        return 0;
+    });
+}
+
+VELLIX_SIM_API int VellixSim_setDeviceClock(const char *address, int port, int64_t offsetSeconds)
+{
+    return onDevice(address, port, [&](SimCore &core, int device) {
+        core.setDeviceClock(device, qBound<qint64>(-1000000000000LL, offsetSeconds, 1000000000000LL) * 1000);
+        return 0;
+    });
+}
+
+VELLIX_SIM_API void VellixSim_shapeDownloads(int keepPercent, int stall, int times)
+{
+    runtime()->withCore([&](SimCore &core) { core.downloads().shape(keepPercent, stall != 0, times); });
 }
 
 VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int times)
@@ -170,6 +201,24 @@ VELLIX_SIM_API void VellixSim_refusePosts(int code, int times)
     runtime()->withCore([&](SimCore &core) { core.refusePosts(code, times); });
 }
 
+VELLIX_SIM_API void VellixSim_lateReplies(int code, int delayMs, int times)
+{
+    runtime()->withCore([&](SimCore &core) { core.addOverride(code, INT_MIN, qMax(0, delayMs), times, true); });
+}
+
+VELLIX_SIM_API void VellixSim_postResult(int code, int result, int times)
+{
+    runtime()->withCore([&](SimCore &core) { core.setPostResult(code, result, times); });
+}
+
+VELLIX_SIM_API int VellixSim_answerLogoutLocally(const char *address, int port, int locally)
+{
+    return onDevice(address, port, [&](SimCore &core, int device) {
+        core.setLogoutAnsweredLocally(device, locally != 0);
+        return 0;
+    });
+}
+
 VELLIX_SIM_API void VellixSim_honourSearchStop(int honour)
 {
     runtime()->withCore([&](SimCore &core) { core.playback().setHonourSearchStop(honour != 0); });
@@ -177,11 +226,7 @@ VELLIX_SIM_API void VellixSim_honourSearchStop(int honour)
 
 VELLIX_SIM_API int VellixSim_interleaveSearches(const char *address, int port, int interleave)
 {
-    const QString where = utf8(address);
-    return runtime()->withCore([&](SimCore &core) {
-        const int device = core.site().findDevice(where, port);
-        if (device < 0)
-            return -1;
+    return onDevice(address, port, [&](SimCore &core, int device) {
         core.playback().setInterleaved(device, interleave != 0);
         return 0;
     });
@@ -191,6 +236,37 @@ VELLIX_SIM_API void VellixSim_shapeSearches(int pauseAfterBatch, int pauseMs, in
 {
     runtime()->withCore([&](SimCore &core) {
         core.playback().shapeSearches(pauseAfterBatch, pauseMs, loseEnd != 0, times);
+    });
+}
+
+VELLIX_SIM_API int VellixSim_searchBatchSize(const char *address, int port, int records)
+{
+    return onDevice(address, port, [&](SimCore &core, int device) {
+        core.playback().setBatchSize(device, records);
+        return 0;
+    });
+}
+
+VELLIX_SIM_API int VellixSim_wholeRecords(const char *address, int port, int whole)
+{
+    return onDevice(address, port, [&](SimCore &core, int device) {
+        core.playback().setWholeRecords(device, whole != 0);
+        return 0;
+    });
+}
+
+VELLIX_SIM_API int VellixSim_addRecording(const char *address, int port, int channel, int64_t start, int64_t end,
+                                          int type)
+{
+    return onDevice(address, port, [&](SimCore &core, int device) {
+        if (!core.validChannel(device, channel - 1) || end <= start || type < 0 || type > 255)
+            return -1;
+        SimSegment segment;
+        segment.start = start;
+        segment.end = end;
+        segment.type = type;
+        core.addRecording(device, channel, segment);
+        return 0;
     });
 }
 
@@ -249,6 +325,11 @@ VELLIX_SIM_API void VellixSim_clearLog(void)
 VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size)
 {
     return writeJson(runtime()->withCore([](SimCore &core) { return core.outputs().history(); }), buffer, size);
+}
+
+VELLIX_SIM_API int VellixSim_outputState(const char *address, int port, int output)
+{
+    return onDevice(address, port, [&](SimCore &core, int device) { return core.outputs().heard(core.site().devices.at(device).serial, output); });
 }
 
 VELLIX_SIM_API int VellixSim_decoderWindow(const char *decoderId, int window, void *block)

@@ -53,7 +53,24 @@ SimCore::~SimCore()
 
 SimRecordingModel SimCore::recordingModel(int device) const
 {
-    return SimRecordingModel(m_site.devices.at(device), device, m_alarms->marks(), deviceTimeMs(device) / 1000);
+    return SimRecordingModel(m_site.devices.at(device), device, m_alarms->marks(), m_addedRecordings,
+                             deviceTimeMs(device) / 1000);
+}
+
+void SimCore::setTime(qint64 ms)
+{
+    const qint64 delta = ms - m_clock.nowMs();
+    m_clock.setMs(ms);
+    if (delta >= 0)
+        return;
+    m_schedule.shift(delta);
+    for (const auto &service : m_services)
+        service->clockSetBack(delta);
+}
+
+void SimCore::addRecording(int device, int channel, const SimSegment &segment)
+{
+    m_addedRecordings.append({device, channel, segment});
 }
 
 int SimCore::onlineDevice(const QByteArray &id) const
@@ -145,6 +162,13 @@ void SimCore::configure(const SimSite &site)
     m_scenario->stop();
     m_site = site;
     m_sessions.remap(newIndexOfOld);
+    QVector<SimAddedRecording> kept;
+    for (SimAddedRecording added : qAsConst(m_addedRecordings)) {
+        added.device = added.device < newIndexOfOld.size() ? newIndexOfOld.at(added.device) : -1;
+        if (added.device >= 0)
+            kept.append(added);
+    }
+    m_addedRecordings = kept;
     m_online.clear();
     m_clockOffsetMs.clear();
     for (const SimDeviceConfig &device : m_site.devices) {
@@ -178,11 +202,14 @@ void SimCore::reset()
     m_schedule.clear();
     m_overrides.clear();
     m_refusals.clear();
+    m_postResults.clear();
+    m_localLogouts.clear();
     m_silentDrops.clear();
+    m_addedRecordings.clear();
     m_activeOverride = nullptr;
 }
 
-bool SimCore::handleRequest(const LogicMessage &request)
+int SimCore::handleRequest(const LogicMessage &request)
 {
     SimService *service = m_routes.value(request.code);
     auto refusal = m_refusals.find(request.code);
@@ -192,11 +219,19 @@ bool SimCore::handleRequest(const LogicMessage &request)
         logRequest(request, true);
         if (service)
             service->refused(request);
-        return false;
+        return -1;
     }
-    logRequest(request);
+    int postResult = 0;
+    QList<QPair<int, int>> &results = m_postResults[request.code];
+    if (!results.isEmpty()) {
+        postResult = results.first().first;
+        if (--results.first().second <= 0)
+            results.removeFirst();
+    }
+    logRequest(request, false, postResult);
     if (!service)
-        return true;
+        return postResult;
+    m_currentPostResult = postResult;
     SimOverride override;
     bool overridden = false;
     QList<SimOverride> &pending = m_overrides[request.code];
@@ -206,8 +241,11 @@ bool SimCore::handleRequest(const LogicMessage &request)
         if (--pending.first().times <= 0)
             pending.removeFirst();
     }
-    if (overridden)
+    if (overridden) {
         m_activeOverride = &override;
+        if (override.apart)
+            m_apartKey = QStringLiteral("/apart/%1").arg(++m_apartRequests);
+    }
     if (overridden && override.result != INT_MIN && override.result != 0) {
         SimNotice reply;
         if (failureReply(request, override.result, &reply))
@@ -216,7 +254,8 @@ bool SimCore::handleRequest(const LogicMessage &request)
         service->handle(request);
     }
     m_activeOverride = nullptr;
-    return true;
+    m_currentPostResult = 0;
+    return postResult;
 }
 
 qint64 SimCore::latency(int code, int device, qint64 fallbackMs) const
@@ -230,15 +269,19 @@ qint64 SimCore::latency(int code, int device, qint64 fallbackMs) const
 
 void SimCore::send(SimNotice notice, const QString &key, qint64 latencyMs)
 {
+    QString order = key;
     if (m_activeOverride) {
         if (m_activeOverride->delayMs < 0) {
             notice.releaseHandOff();
             return;
         }
         latencyMs += m_activeOverride->delayMs;
+        // In an order of their own: each request's replies still keep theirs.
+        if (m_activeOverride->apart && !key.isEmpty())
+            order += m_apartKey;
     }
     notice.block.param6 = int(++m_noticeSequence);
-    m_schedule.send(std::move(notice), m_clock.nowMs(), latencyMs, key);
+    m_schedule.send(std::move(notice), m_clock.nowMs(), latencyMs, order);
 }
 
 QString SimCore::orderKey(const LogicMessage &request)
@@ -415,6 +458,38 @@ void SimCore::dropLinkSilently(int device, qint64 noticeAfterMs)
     });
 }
 
+bool SimCore::restoreLink(int device)
+{
+    if (!m_silentDrops.contains(device) || device < 0 || device >= m_online.size())
+        return false;
+    m_online[device] = true;
+    return true;
+}
+
+bool SimCore::moveDevice(int device, const QString &address, int port)
+{
+    if (device < 0 || device >= m_site.devices.size())
+        return false;
+    for (int other = 0; other < m_site.devices.size(); ++other) {
+        const SimDeviceConfig &config = m_site.devices.at(other);
+        if (other != device && config.address == address && config.port == port)
+            return false;
+    }
+    // Its link at the old address ends.
+    noticeLoss(device);
+    m_site.devices[device].address = address;
+    m_site.devices[device].port = port;
+    return true;
+}
+
+void SimCore::setCredentials(int device, const QString &user, const QString &password)
+{
+    if (device < 0 || device >= m_site.devices.size())
+        return;
+    m_site.devices[device].user = user;
+    m_site.devices[device].password = password;
+}
+
 void SimCore::noticeLoss(int device)
 {
     m_silentDrops.remove(device);
@@ -447,8 +522,13 @@ qint64 SimCore::deviceTimeMs(int device) const
 
 void SimCore::resetDeviceClock(int device)
 {
+    setDeviceClock(device, 0);
+}
+
+void SimCore::setDeviceClock(int device, qint64 offsetMs)
+{
     if (device >= 0 && device < m_clockOffsetMs.size())
-        m_clockOffsetMs[device] = 0;
+        m_clockOffsetMs[device] = offsetMs;
 }
 
 QString SimCore::deviceTimeText(int device) const
@@ -456,11 +536,28 @@ QString SimCore::deviceTimeText(int device) const
     return QDateTime::fromMSecsSinceEpoch(deviceTimeMs(device)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-void SimCore::addOverride(int code, int result, int delayMs, int times)
+void SimCore::addOverride(int code, int result, int delayMs, int times, bool apart)
 {
     if (times <= 0)
         return;
-    m_overrides[code].append({result, delayMs, times});
+    m_overrides[code].append({result, delayMs, times, apart});
+}
+
+void SimCore::setPostResult(int code, int result, int times)
+{
+    if (times > 0)
+        m_postResults[code].append({result, times});
+}
+
+void SimCore::setLogoutAnsweredLocally(int device, bool locally)
+{
+    m_localLogouts.insert(device, locally);
+}
+
+bool SimCore::logoutAnsweredLocally(int device) const
+{
+    const bool bySite = device >= 0 && device < m_site.devices.size() && m_site.devices.at(device).answerLogoutLocally;
+    return m_localLogouts.value(device, bySite);
 }
 
 void SimCore::refusePosts(int code, int times)
@@ -469,12 +566,14 @@ void SimCore::refusePosts(int code, int times)
         m_refusals[code] += times;
 }
 
-void SimCore::logRequest(const LogicMessage &request, bool refused)
+void SimCore::logRequest(const LogicMessage &request, bool refused, int postResult)
 {
     QJsonObject object = SimMessageText::request(request);
     object.insert(QStringLiteral("time"), double(m_clock.nowMs()));
     if (refused)
         object.insert(QStringLiteral("refused"), true);
+    if (postResult != 0)
+        object.insert(QStringLiteral("postResult"), postResult);
     m_requestLog.append(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
     // A long-running client must not grow this without end.
     if (m_requestLog.size() > 100000)

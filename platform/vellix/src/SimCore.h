@@ -43,6 +43,9 @@ struct SimOverride
     int result = 0;
     int delayMs = 0;
     int times = 0;
+    // The replies leave outside their session's order: what is asked after
+    // them does not wait, and the session's end does not hold them back.
+    bool apart = false;
 };
 
 class SimCore
@@ -66,9 +69,17 @@ public:
     SimRandom &random() { return m_random; }
     SimFiles &files() { return m_files; }
     qint64 nowMs() const { return m_clock.nowMs(); }
+    // Sets simulated time. Set back, what was pending keeps the wait it had
+    // left (a reply due in 20 ms still comes 20 ms later); set forward, what
+    // was due by then leaves at once.
+    void setTime(qint64 ms);
 
-    // False when the request was refused (postMessage then answers -1).
-    bool handleRequest(const LogicMessage &request);
+    // What postMessage answers: -1 when the request was refused (it changed
+    // nothing), else 0, or the result a postResult asked for though the
+    // request was taken and acted on.
+    int handleRequest(const LogicMessage &request);
+    // The result postMessage gives the request being handled (0 outside one).
+    int currentPostResult() const { return m_currentPostResult; }
 
     // Reply latency of a code for a device (0 in manual mode).
     qint64 latency(int code, int device, qint64 fallbackMs) const;
@@ -99,19 +110,39 @@ public:
     // loss after noticeAfterMs (never by itself when below 0).
     void dropLinkSilently(int device, qint64 noticeAfterMs);
     bool linkDroppedSilently(int device) const { return m_silentDrops.contains(device); }
+    // A link dropped silently works again before the library noticed its
+    // loss: the notice still comes at its time and ends the sessions then
+    // open. False when the device's link was not dropped.
+    bool restoreLink(int device);
+    // The device answers at another address and port, its serial kept: its
+    // sessions end as its link does (801/233 each). False when another
+    // device of the site answers there.
+    bool moveDevice(int device, const QString &address, int port);
+    // The device's account changes: logins with the old one answer -9998;
+    // sessions already open stay.
+    void setCredentials(int device, const QString &user, const QString &password);
     // State 1 while the session is logged in and its device reachable (or
     // its loss not yet noticed).
     int sessionState(const QByteArray &id) const;
     // Device time = simulated time plus the device's clock offset.
     qint64 deviceTimeMs(int device) const;
     void resetDeviceClock(int device);
+    // Sets the device's clock to simulated time plus offsetMs (a 413 sets it right).
+    void setDeviceClock(int device, qint64 offsetMs);
     QString deviceTimeText(int device) const;
 
     // Control.
-    void addOverride(int code, int result, int delayMs, int times);
+    void addOverride(int code, int result, int delayMs, int times, bool apart = false);
+    // The next `times` posts of `code` are taken and acted on as usual, but
+    // postMessage answers `result`.
+    void setPostResult(int code, int result, int times);
+    // Whether a logout over a link that died unnoticed is answered 0 by the
+    // library itself (else it gives up with -9997 after 2 s).
+    void setLogoutAnsweredLocally(int device, bool locally);
+    bool logoutAnsweredLocally(int device) const;
     // The next `times` posts of `code` are refused: not taken, nothing changes.
     void refusePosts(int code, int times);
-    void logRequest(const LogicMessage &request, bool refused = false);
+    void logRequest(const LogicMessage &request, bool refused = false, int postResult = 0);
     QStringList requestLog() const { return m_requestLog; }
     void clearRequestLog() { m_requestLog.clear(); }
     void setAlarmFolders(const QString &pictures, const QString &videos);
@@ -135,6 +166,8 @@ public:
 
     // What a device's channels have recorded, as of now (device time).
     SimRecordingModel recordingModel(int device) const;
+    // A recording made on a channel (1-based) beside what the site generates.
+    void addRecording(int device, int channel, const SimSegment &segment);
     // Session checks shared by the services: the device of a logged-in,
     // reachable session and a valid 0-based channel, else -1.
     int onlineDevice(const QByteArray &id) const;
@@ -173,9 +206,15 @@ private:
     QHash<int, quint64> m_silentDrops;
     quint64 m_dropCount = 0;
     QVector<qint64> m_clockOffsetMs;
+    QVector<SimAddedRecording> m_addedRecordings;
     QHash<int, QList<SimOverride>> m_overrides;
     const SimOverride *m_activeOverride = nullptr;
     QHash<int, int> m_refusals;
+    QHash<int, QList<QPair<int, int>>> m_postResults;   // code -> (result, times)
+    int m_currentPostResult = 0;
+    QHash<int, bool> m_localLogouts;
+    quint64 m_apartRequests = 0;
+    QString m_apartKey;
     QStringList m_requestLog;
     QString m_pictureFolder;
     QString m_videoFolder;

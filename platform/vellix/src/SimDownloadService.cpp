@@ -62,6 +62,13 @@ void SimDownloadService::start(const LogicMessage &request)
     const QString folder = SimFiles::prepareFolder(QString::fromUtf8(simFieldBytes(request.text2, sizeof request.text2)));
     if (device >= 0 && core().validChannel(device, request.param2) && end >= start && !folder.isEmpty())
         job.seconds = core().recordingModel(device).recordedSeconds(request.param2 + 1, start, end + 1);
+    job.asked = job.seconds.size();
+    if (!job.seconds.isEmpty() && m_shape.times > 0) {
+        --m_shape.times;
+        const int kept = int(qMax<qint64>(1, (qint64(job.seconds.size()) * m_shape.keepPercent + 99) / 100));
+        job.seconds.resize(qMin(kept, job.seconds.size()));
+        job.stall = m_shape.stall;
+    }
     int result = -1;
     if (!job.seconds.isEmpty()) {
         job.base = QStringLiteral("%1/%2_%3_%4_%5").arg(folder, QString::fromUtf8(id)).arg(request.param2)
@@ -103,14 +110,16 @@ void SimDownloadService::tick(const Key &key, quint64 instance)
         job.writer->append(job.seconds.at(job.written));
         ++job.written;
     }
-    const bool complete = job.written >= total;
+    // A stalled job that has written all it ever will waits for a 511.
+    const bool allWritten = job.written >= total;
+    const bool complete = allWritten && !job.stall;
     if (complete) {
         job.writer->close();
         core().files().update(job.writer->path(), true, job.seconds.last() + 1);
     } else {
         core().files().update(job.writer->path(), false, job.written > 0 ? job.seconds.at(job.written - 1) + 1 : std::get<2>(key));
     }
-    const int percent = complete ? 100 : qMin(99, job.written * 100 / total);
+    const int percent = complete ? 100 : qMin(99, job.written * 100 / (job.stall ? qMax(1, job.asked) : total));
     if (percent > job.reported && percent > 0) {
         job.reported = percent;
         SimNotice progress(NTF_DOWNLOAD);
@@ -129,7 +138,7 @@ void SimDownloadService::tick(const Key &key, quint64 instance)
     }
     if (complete)
         m_jobs.erase(it);
-    else
+    else if (!allWritten)
         core().schedule().at(core().nowMs() + stepMs, [this, key, instance] { tick(key, instance); });
 }
 
@@ -178,8 +187,22 @@ void SimDownloadService::deviceOffline(int device)
     }
 }
 
+void SimDownloadService::clockSetBack(qint64 deltaMs)
+{
+    for (auto &entry : m_jobs)
+        entry.second.startedMs += deltaMs;
+}
+
+void SimDownloadService::shape(int keepPercent, bool stall, int times)
+{
+    m_shape.keepPercent = qBound(1, keepPercent, 100);
+    m_shape.stall = stall;
+    m_shape.times = qMax(0, times);
+}
+
 void SimDownloadService::reset()
 {
+    m_shape = Shape();
     while (!m_jobs.empty())
         drop(m_jobs.begin());
 }

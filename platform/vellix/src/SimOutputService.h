@@ -1,10 +1,12 @@
 #pragma once
 // Alarm outputs (802) with a timestamped history, for the door pulse of the
-// visitor pages and manual releases.
+// visitor pages and manual releases, and what each device last heard.
 
 #include "SimService.h"
 
+#include <QHash>
 #include <QJsonArray>
+#include <QPair>
 
 class SimOutputService : public SimService
 {
@@ -15,12 +17,17 @@ public:
     void handle(const LogicMessage &request) override;
     // Kept in the history as refused: the device never heard it.
     void refused(const LogicMessage &request) override;
-    void reset() override { m_history = QJsonArray(); }
+    void reset() override;
 
     QJsonArray history() const { return m_history; }
+    // The value of a device's output (0-based) as the device last heard it;
+    // 0 when it never heard a switch of it. Kept by serial number: a device
+    // that moves to another address keeps its outputs.
+    int heard(const QString &serial, int output) const { return m_heard.value(qMakePair(serial, output), 0); }
 
 private:
     void append(const LogicMessage &request, bool refused);
 
     QJsonArray m_history;
+    QHash<QPair<QString, int>, int> m_heard;   // (serial, output) -> value
 };

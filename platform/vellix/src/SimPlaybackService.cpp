@@ -14,8 +14,6 @@
 
 namespace {
 
-const int batchSize = 64;
-
 QByteArray descriptor(const SimSegment &segment, int channel0)
 {
     QByteArray record(RECORD_ATTRIBUTE_SIZE, '\0');
@@ -78,10 +76,13 @@ void SimPlaybackService::search(const LogicMessage &request)
     const int device = core().onlineDevice(id);
     const int channel0 = request.param2;
     auto found = std::make_shared<QVector<SimSegment>>();
+    int batchSize = 64;
     if (device >= 0 && core().validChannel(device, channel0)) {
+        const SimDeviceConfig &config = core().site().devices.at(device);
+        batchSize = qBound(1, m_batchSize.value(device, config.searchBatchSize), kMaxSearchBatch);
         const QByteArray card = simFieldBytes(request.text2, sizeof request.text2);
         *found = core().recordingModel(device).search(channel0 + 1, request.param1 >> 16, card, request.param3,
-                                                      request.param4);
+                                                      request.param4, m_wholeRecords.value(device, config.wholeRecords));
     }
     const QString key = searchKey(id, channel0);
     const bool apart = key != QString::fromUtf8(id);
@@ -148,6 +149,19 @@ QString SimPlaybackService::searchKey(const QByteArray &id, int channel0) const
 void SimPlaybackService::setInterleaved(int device, bool interleaved)
 {
     m_interleaved.insert(device, interleaved);
+}
+
+void SimPlaybackService::setBatchSize(int device, int records)
+{
+    if (records < 1)
+        m_batchSize.remove(device);
+    else
+        m_batchSize.insert(device, qMin(records, kMaxSearchBatch));
+}
+
+void SimPlaybackService::setWholeRecords(int device, bool whole)
+{
+    m_wholeRecords.insert(device, whole);
 }
 
 void SimPlaybackService::shapeSearches(int pauseAfterBatch, int pauseMs, bool loseEnd, int times)
@@ -447,6 +461,8 @@ void SimPlaybackService::reset()
     m_searches.clear();
     m_honourSearchStop = false;
     m_interleaved.clear();
+    m_batchSize.clear();
+    m_wholeRecords.clear();
     m_apartSessions.clear();
     m_shape = SearchShape();
     for (int window : m_playbacks.keys())

@@ -54,6 +54,11 @@ public:
     // A device that answers each channel's searches apart: their batches mix
     // with those of its other channels (off: one after the other, as asked).
     void setInterleaved(int device, bool interleaved);
+    // Records per batch of the device's search answers (below 1: the site's).
+    void setBatchSize(int device, int records);
+    // Whether the device answers each recording whole, as recorded, rather
+    // than clipped to the asked span and cut at midnight.
+    void setWholeRecords(int device, bool whole);
     // The next `times` searches pause pauseMs after their batch pauseAfterBatch
     // (from 0; below 0 none), and lose their final answer when loseEnd.
     void shapeSearches(int pauseAfterBatch, int pauseMs, bool loseEnd, int times);
@@ -92,8 +97,10 @@ private:
     // flag is read by those answers right before they leave.
     QHash<QPair<QByteArray, int>, QVector<std::shared_ptr<bool>>> m_searches;
     bool m_honourSearchStop = false;
-    // Set from the control API, over the site's own setting.
+    // Set from the control API, over the site's own settings.
     QHash<int, bool> m_interleaved;
+    QHash<int, int> m_batchSize;
+    QHash<int, bool> m_wholeRecords;
     // Sessions with searches answered apart from their order.
     QSet<QByteArray> m_apartSessions;
     struct SearchShape

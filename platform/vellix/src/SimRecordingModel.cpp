@@ -54,13 +54,23 @@ QVector<SimSegment> SimRecordingModel::segments(int channel, qint64 from, qint64
     to = qMin(to, m_now);
     if (to < from)
         return list;
+    for (const SimAddedRecording &added : m_added) {
+        if (added.device != m_deviceIndex || added.channel != channel)
+            continue;
+        SimSegment segment = added.segment;
+        segment.end = qMin(segment.end, m_now);
+        if (segment.end > segment.start && overlaps(segment, from, to))
+            list.append(segment);
+    }
+    const auto byStart = [](const SimSegment &a, const SimSegment &b) { return a.start < b.start; };
     const SimRecordingPlan &plan = m_device.recording;
     if (plan.fixed.contains(channel)) {
-        for (const auto &span : plan.fixed.value(channel)) {
-            SimSegment segment{span.first, qMin(span.second, m_now), 0, {}};
+        for (const SimFixedSegment &fixed : plan.fixed.value(channel)) {
+            SimSegment segment{fixed.start, qMin(fixed.end, m_now), fixed.type, fixed.card.toUtf8()};
             if (segment.end > segment.start && overlaps(segment, from, to))
                 list.append(segment);
         }
+        std::stable_sort(list.begin(), list.end(), byStart);
         return list;
     }
     const qint64 first = localMidnight(m_now) - qint64(qMax(1, plan.days) - 1) * 86400;
@@ -75,7 +85,11 @@ QVector<SimSegment> SimRecordingModel::segments(int channel, qint64 from, qint64
                 list.append(segment);
         }
     }
-    for (qint64 day = qMax(first, localMidnight(from)); day <= to; day = nextLocalMidnight(day)) {
+    // An event of an earlier day may run past midnight into the range.
+    qint64 longest = 0;
+    for (const SimRecordingEvent &event : plan.events)
+        longest = qMax<qint64>(longest, event.seconds);
+    for (qint64 day = qMax(first, localMidnight(from - longest)); day <= to; day = nextLocalMidnight(day)) {
         for (const SimRecordingEvent &event : plan.events) {
             if (!event.channels.isEmpty() && !event.channels.contains(channel))
                 continue;
@@ -92,13 +106,12 @@ QVector<SimSegment> SimRecordingModel::segments(int channel, qint64 from, qint64
         if (segment.end > segment.start && overlaps(segment, from, to))
             list.append(segment);
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const SimSegment &a, const SimSegment &b) { return a.start < b.start; });
+    std::stable_sort(list.begin(), list.end(), byStart);
     return list;
 }
 
 QVector<SimSegment> SimRecordingModel::search(int channel, int searchClass, const QByteArray &card, qint64 from,
-                                              qint64 to) const
+                                              qint64 to, bool whole) const
 {
     QVector<SimSegment> result;
     // The local day of the segment before: a local-time conversion per
@@ -117,6 +130,10 @@ QVector<SimSegment> SimRecordingModel::search(int channel, int searchClass, cons
             continue;
         if (searchClass == 5 && !card.isEmpty() && segment.card != card)
             continue;
+        if (whole) {
+            result.append(segment);
+            continue;
+        }
         segment.start = qMax(segment.start, from);
         segment.end = qMin(segment.end, to);
         while (segment.start < segment.end) {

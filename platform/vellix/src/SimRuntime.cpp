@@ -142,16 +142,16 @@ void SimRuntime::setCallback(VellixNotifyCallback callback, void *user)
 
 int SimRuntime::post(const LogicMessage &request)
 {
-    bool taken = false;
+    int result = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!objectAlive())
             return -1;
         m_log.request(request, m_core.nowMs());
-        taken = m_core.handleRequest(request);
+        result = m_core.handleRequest(request);
     }
     wake();
-    return taken ? 0 : -1;
+    return result;
 }
 
 void SimRuntime::wake()
@@ -319,7 +319,11 @@ int SimRuntime::waitIdle(int timeoutMs)
 
 void SimRuntime::setTime(qint64 seconds)
 {
-    withCore([&](SimCore &core) { core.clock().setMs(seconds * 1000); });
+    withCore([&](SimCore &core) {
+        core.setTime(seconds * 1000);
+        // An advance asked before must not carry the manual clock past it again.
+        m_advanceTarget = qMin(m_advanceTarget, seconds * 1000);
+    });
 }
 
 QString SimRuntime::socketName() const

@@ -1,7 +1,11 @@
 #include "SimScenario.h"
 
 #include "SimAlarmService.h"
+#include "SimDownloadService.h"
+#include "SimPlaybackService.h"
 #include "SimCore.h"
+
+#include <climits>
 
 void SimScenario::start(const QVector<SimScenarioStep> &steps)
 {
@@ -45,6 +49,39 @@ void SimScenario::run(const SimScenarioStep &step)
         m_core.refusePosts(body.value(QStringLiteral("code")).toInt(), body.value(QStringLiteral("times")).toInt(1));
         return;
     }
+    if (step.kind == QLatin1String("postResult")) {
+        m_core.setPostResult(body.value(QStringLiteral("code")).toInt(), body.value(QStringLiteral("result")).toInt(1),
+                             body.value(QStringLiteral("times")).toInt(1));
+        return;
+    }
+    if (step.kind == QLatin1String("lateReplies")) {
+        m_core.addOverride(body.value(QStringLiteral("code")).toInt(), INT_MIN,
+                           qMax(0, body.value(QStringLiteral("delayMs")).toInt(0)), body.value(QStringLiteral("times")).toInt(1),
+                           true);
+        return;
+    }
+    if (step.kind == QLatin1String("honourSearchStop")) {
+        m_core.playback().setHonourSearchStop(body.value(QStringLiteral("on")).toBool(true));
+        return;
+    }
+    if (step.kind == QLatin1String("shapeSearches")) {
+        m_core.playback().shapeSearches(body.value(QStringLiteral("pauseAfterBatch")).toInt(-1),
+                                        body.value(QStringLiteral("pauseMs")).toInt(0),
+                                        body.value(QStringLiteral("loseEnd")).toBool(false),
+                                        body.value(QStringLiteral("times")).toInt(1));
+        return;
+    }
+    if (step.kind == QLatin1String("shapeDownloads")) {
+        m_core.downloads().shape(body.value(QStringLiteral("keepPercent")).toInt(100), body.value(QStringLiteral("stall")).toBool(false),
+                                 body.value(QStringLiteral("times")).toInt(1));
+        return;
+    }
+    if (step.kind == QLatin1String("override")) {
+        const QJsonValue result = body.value(QStringLiteral("result"));
+        m_core.addOverride(body.value(QStringLiteral("code")).toInt(), result.isDouble() ? result.toInt() : INT_MIN,
+                           body.value(QStringLiteral("delayMs")).toInt(0), body.value(QStringLiteral("times")).toInt(1));
+        return;
+    }
     const int device = deviceOf(body);
     if (device < 0)
         return;
@@ -74,5 +111,23 @@ void SimScenario::run(const SimScenarioStep &step)
         }
     } else if (step.kind == QLatin1String("online")) {
         m_core.setDeviceOnline(device, true);
+    } else if (step.kind == QLatin1String("dropLink")) {
+        m_core.dropLinkSilently(device, body.value(QStringLiteral("noticeAfterMs")).toInt(-1));
+    } else if (step.kind == QLatin1String("restoreLink")) {
+        m_core.restoreLink(device);
+    } else if (step.kind == QLatin1String("move")) {
+        const QString to = body.value(QStringLiteral("to")).toString();
+        if (!to.isEmpty())
+            m_core.moveDevice(device, to, body.value(QStringLiteral("toPort")).toInt(m_core.site().devices.at(device).port));
+    } else if (step.kind == QLatin1String("credentials")) {
+        const SimDeviceConfig &config = m_core.site().devices.at(device);
+        m_core.setCredentials(device, body.value(QStringLiteral("user")).toString(config.user),
+                              body.value(QStringLiteral("password")).toString(config.password));
+    } else if (step.kind == QLatin1String("deviceClock")) {
+        // A number of seconds, as the site's "clockOffset".
+        const QJsonValue seconds = body.value(QStringLiteral("offsetSeconds"));
+        qint64 offsetMs = 0;
+        if (seconds.isDouble() && parseSimTime(seconds, &offsetMs))
+            m_core.setDeviceClock(device, offsetMs);
     }
 }

@@ -70,6 +70,23 @@ void SimSchedule::withdraw(const QString &key, qint64 nowMs,
         m_lastDue.remove(key);
 }
 
+void SimSchedule::shift(qint64 deltaMs)
+{
+    std::vector<SimEntry> entries;
+    entries.reserve(m_heap.size());
+    while (!m_heap.empty()) {
+        entries.push_back(m_heap.top());
+        m_heap.pop();
+    }
+    for (SimEntry &entry : entries) {
+        entry.dueMs += deltaMs;
+        entry.earliestMs += deltaMs;
+        m_heap.push(std::move(entry));
+    }
+    for (auto it = m_lastDue.begin(); it != m_lastDue.end(); ++it)
+        it.value() += deltaMs;
+}
+
 SimEntry SimSchedule::take()
 {
     SimEntry entry = m_heap.top();

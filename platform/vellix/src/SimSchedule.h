@@ -42,6 +42,9 @@ public:
     bool hasDue(qint64 limitMs) const { return !m_heap.empty() && m_heap.top().dueMs <= limitMs; }
     bool isEmpty() const { return m_heap.empty(); }
     qint64 nextDue() const { return m_heap.empty() ? -1 : m_heap.top().dueMs; }
+    // Moves every pending entry and every key's last due time by deltaMs:
+    // each keeps the wait it had left.
+    void shift(qint64 deltaMs);
     SimEntry take();
     void clear();
     int size() const { return int(m_heap.size()); }

@@ -30,6 +30,9 @@ public:
     virtual void deviceOffline(int device) { Q_UNUSED(device) }
     // Everything goes (shutdown or a new site).
     virtual void reset() {}
+    // Simulated time was set back by deltaMs (negative): work paced by it
+    // keeps what it had left to do.
+    virtual void clockSetBack(qint64 deltaMs) { Q_UNUSED(deltaMs) }
     // The window is given something else to show: drop what this service shows there, quietly.
     virtual void windowReleased(int window) { Q_UNUSED(window) }
     // Fills what this service shows in the window; false when it shows nothing there.

@@ -110,8 +110,9 @@ void SimSessionService::logout(const LogicMessage &request)
     const int device = core().sessions().deviceOf(id);
     if (core().sessions().contains(id))
         core().endSession(id);
-    // Over a link dead unnoticed the device never answers: the library gives up.
-    if (core().linkDroppedSilently(device)) {
+    // Over a link dead unnoticed the device never answers: the library gives
+    // up, or answers by itself as if the device had.
+    if (core().linkDroppedSilently(device) && !core().deviceOnline(device) && !core().logoutAnsweredLocally(device)) {
         SimNotice reply;
         core().failureReply(request, -9997, &reply);
         core().send(reply, QString::fromUtf8(id), core().latency(CMD_LOGOUT, device, unreachableLatencyMs));

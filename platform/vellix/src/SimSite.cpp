@@ -44,7 +44,9 @@ bool boundedNumber(const QJsonValue &value, qint64 lowest, qint64 highest, qint6
     return true;
 }
 
-bool parseTimeValue(const QJsonValue &value, qint64 *ms)
+} // namespace
+
+bool parseSimTime(const QJsonValue &value, qint64 *ms)
 {
     if (value.isDouble()) {
         qint64 seconds = 0;
@@ -60,10 +62,12 @@ bool parseTimeValue(const QJsonValue &value, qint64 *ms)
     return true;
 }
 
-int segmentTypeOf(const QJsonValue &value)
+int simSegmentType(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return value.toInt();
+    if (value.isDouble()) {
+        const double type = value.toDouble();
+        return type >= 0 && type <= 255 ? int(type) : -1;
+    }
     const QString name = value.toString();
     if (name == QLatin1String("regular"))
         return 0;
@@ -77,6 +81,8 @@ int segmentTypeOf(const QJsonValue &value)
         return 5;
     return -1;
 }
+
+namespace {
 
 QHash<int, int> parseLatency(const QJsonObject &object)
 {
@@ -117,7 +123,7 @@ bool parseRecording(const QJsonObject &object, SimRecordingPlan *plan, QString *
     for (const QJsonValue &item : object.value(QStringLiteral("events")).toArray()) {
         const QJsonObject eventObject = item.toObject();
         SimRecordingEvent event;
-        event.segmentType = segmentTypeOf(eventObject.value(QStringLiteral("type")));
+        event.segmentType = simSegmentType(eventObject.value(QStringLiteral("type")));
         const QTime at = QTime::fromString(eventObject.value(QStringLiteral("at")).toString(), QStringLiteral("hh:mm:ss"));
         if (event.segmentType < 0 || !at.isValid()) {
             *error = QStringLiteral("recording event needs a known type and an \"at\" of hh:mm:ss");
@@ -131,16 +137,27 @@ bool parseRecording(const QJsonObject &object, SimRecordingPlan *plan, QString *
     }
     const QJsonObject segments = object.value(QStringLiteral("segments")).toObject();
     for (auto it = segments.begin(); it != segments.end(); ++it) {
-        QVector<QPair<qint64, qint64>> list;
-        for (const QJsonValue &pair : it.value().toArray()) {
-            const QJsonArray span = pair.toArray();
+        QVector<SimFixedSegment> list;
+        for (const QJsonValue &item : it.value().toArray()) {
+            // [start, end], optionally followed by the type and a card number.
+            const QJsonArray span = item.toArray();
             qint64 start = 0;
             qint64 end = 0;
-            if (span.size() != 2 || !parseTimeValue(span.at(0), &start) || !parseTimeValue(span.at(1), &end) || end <= start) {
-                *error = QStringLiteral("recording segment must be [start, end] with end after start");
+            if (span.size() < 2 || span.size() > 4 || !parseSimTime(span.at(0), &start)
+                || !parseSimTime(span.at(1), &end) || end <= start) {
+                *error = QStringLiteral("recording segment must be [start, end, type, card] with end after start");
                 return false;
             }
-            list.append({start / 1000, end / 1000});
+            SimFixedSegment segment;
+            segment.start = start / 1000;
+            segment.end = end / 1000;
+            segment.type = span.size() > 2 ? simSegmentType(span.at(2)) : 0;
+            segment.card = span.size() > 3 ? span.at(3).toString() : QString();
+            if (segment.type < 0) {
+                *error = QStringLiteral("recording segment type must be regular, external, motion, alarm, card or 0-255");
+                return false;
+            }
+            list.append(segment);
         }
         plan->fixed.insert(it.key().toInt(), list);
     }
@@ -166,6 +183,15 @@ bool parseDevice(const QJsonObject &object, SimDeviceConfig *device, QString *er
     device->alarmOutputs = object.value(QStringLiteral("alarmOutputs")).toInt(0);
     device->online = object.value(QStringLiteral("online")).toBool(true);
     device->interleaveSearches = object.value(QStringLiteral("interleaveSearches")).toBool(false);
+    const QJsonValue batch = object.value(QStringLiteral("searchBatchSize"));
+    qint64 batchSize = device->searchBatchSize;
+    if (!batch.isUndefined() && !boundedNumber(batch, 1, kMaxSearchBatch, &batchSize)) {
+        *error = QStringLiteral("searchBatchSize of %1 must be 1 to %2 records").arg(device->address).arg(kMaxSearchBatch);
+        return false;
+    }
+    device->searchBatchSize = int(batchSize);
+    device->wholeRecords = object.value(QStringLiteral("wholeRecords")).toBool(false);
+    device->answerLogoutLocally = object.value(QStringLiteral("answerLogoutLocally")).toBool(false);
     device->loginResult = object.value(QStringLiteral("loginResult")).toInt(0);
     device->locked = object.value(QStringLiteral("locked")).toBool(false);
     device->blacklisted = object.value(QStringLiteral("blacklisted")).toBool(false);
@@ -205,7 +231,9 @@ bool parseDevice(const QJsonObject &object, SimDeviceConfig *device, QString *er
 
 bool parseStep(const QJsonObject &object, SimScenarioStep *step, QString *error)
 {
-    static const char *const kinds[] = {"alarm", "face", "smart", "offline", "online", "refusePosts"};
+    static const char *const kinds[] = {"alarm", "face", "smart", "offline", "online", "dropLink", "restoreLink", "move",
+                                        "credentials", "deviceClock", "refusePosts", "override", "postResult", "lateReplies",
+                                        "honourSearchStop", "shapeSearches", "shapeDownloads"};
     for (const char *kind : kinds) {
         if (object.contains(QLatin1String(kind))) {
             step->kind = QLatin1String(kind);
@@ -213,7 +241,10 @@ bool parseStep(const QJsonObject &object, SimScenarioStep *step, QString *error)
         }
     }
     if (step->kind.isEmpty()) {
-        *error = QStringLiteral("scenario step without alarm, face, smart, offline, online or refusePosts");
+        QStringList known;
+        for (const char *kind : kinds)
+            known << QLatin1String(kind);
+        *error = QStringLiteral("scenario step of none of the kinds ") + known.join(QStringLiteral(", "));
         return false;
     }
     const QString at = object.value(QStringLiteral("at")).toString();
@@ -231,7 +262,7 @@ bool parseStep(const QJsonObject &object, SimScenarioStep *step, QString *error)
                 *error = QStringLiteral("bad scenario \"at\": ") + at;
                 return false;
             }
-        } else if (!parseTimeValue(at, &step->atMs)) {
+        } else if (!parseSimTime(at, &step->atMs)) {
             *error = QStringLiteral("bad scenario \"at\": ") + at;
             return false;
         } else {
@@ -291,7 +322,7 @@ bool SimSite::fromJson(const QByteArray &json, SimSite *site, QString *error)
         return false;
     }
     const QJsonValue start = clock.value(QStringLiteral("start"));
-    if (!start.isNull() && !start.isUndefined() && !parseTimeValue(start, &result.clockStartMs)) {
+    if (!start.isNull() && !start.isUndefined() && !parseSimTime(start, &result.clockStartMs)) {
         *error = QStringLiteral("clock start must be \"yyyy-MM-dd hh:mm:ss\" or seconds since 1970");
         return false;
     }

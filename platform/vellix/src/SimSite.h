@@ -18,15 +18,25 @@ struct SimRecordingEvent
     QString card;
 };
 
+// A recording a site names: [start, end) in seconds since 1970, of a type
+// (0 regular, 1 external alarm, 2 motion, 3 alarm, 5 card).
+struct SimFixedSegment
+{
+    qint64 start = 0;
+    qint64 end = 0;
+    int type = 0;
+    QString card;
+};
+
 struct SimRecordingPlan
 {
     int days = 7;
     bool continuous = true;
     int chunkMinutes = 60;
     QVector<SimRecordingEvent> events;
-    // Per channel (1-based) a list of [start, end) seconds since 1970 that
-    // replaces the generated segments (short fixtures for tests).
-    QHash<int, QVector<QPair<qint64, qint64>>> fixed;
+    // Per channel (1-based) the recordings that replace the generated
+    // segments (short fixtures for tests).
+    QHash<int, QVector<SimFixedSegment>> fixed;
 };
 
 struct SimStreamSize
@@ -54,6 +64,14 @@ struct SimDeviceConfig
     bool online = true;
     // Answers each channel's record searches apart, their batches mixed.
     bool interleaveSearches = false;
+    // Records per record-search batch (1 up to kMaxSearchBatch).
+    int searchBatchSize = 64;
+    // Over a link that died unnoticed, a logout is answered 0 by the library
+    // itself, though the device hears nothing.
+    bool answerLogoutLocally = false;
+    // Record searches answered with each recording whole, as recorded: not
+    // clipped to the asked span, not cut at midnight.
+    bool wholeRecords = false;
     // Login outcome forced by the site: 0 = none, else the failure code.
     int loginResult = 0;
     bool locked = false;
@@ -75,6 +93,9 @@ struct SimDeviceConfig
     QHash<int, int> latency;     // per request code, ms (realtime only)
 };
 
+// The largest record-search batch a site or the control API may ask for.
+constexpr int kMaxSearchBatch = 4096;
+
 struct SimPerson
 {
     QString key;
@@ -86,7 +107,7 @@ struct SimScenarioStep
     qint64 atMs = 0;             // absolute (ms since 1970) or offset from start when relative
     bool relative = true;
     qint64 everyMs = 0;          // > 0: repeats
-    QString kind;                // alarm, face, smart, offline, online, refusePosts
+    QString kind;                // alarm, face, smart, offline, online, dropLink, ... (SimSite.cpp)
     QJsonObject body;
 };
 
@@ -115,5 +136,9 @@ struct SimSite
     int personSeed(const QString &key) const;
 };
 
+// Seconds since 1970 or "yyyy-MM-dd hh:mm:ss" (local), as milliseconds.
+bool parseSimTime(const QJsonValue &value, qint64 *milliseconds);
+// A recording type: "regular", "external", "motion", "alarm", "card" or 0-255; -1 otherwise.
+int simSegmentType(const QJsonValue &value);
 // "+10s", "+2m", "+500ms", "60s" and absolute "yyyy-MM-dd hh:mm:ss" (local).
 bool parseSimDuration(const QString &text, qint64 *milliseconds);
