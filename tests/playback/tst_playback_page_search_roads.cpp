@@ -78,6 +78,9 @@ private slots:
     void searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords_data();
     void searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords();
     void releaseFromAnotherPageLeavesASearchOfItsChannelWhole();
+    void aRecordingOverMidnightShowsAfterACancel_data();
+    void aRecordingOverMidnightShowsAfterACancel();
+    void aLateAnswerAfterTheGiveUpStaysOutOfAMotionSearch();
 
 private:
     // A search of channel 1 answered after cancelledAnswerMs, cancelled at
@@ -389,6 +392,90 @@ void TestPlaybackPageSearchRoads::releaseFromAnotherPageLeavesASearchOfItsChanne
     QVERIFY(m_page->records().binding(1).searchDone);
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.earlierBegin, spans.earlierEnd));
     QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+}
+
+void TestPlaybackPageSearchRoads::aRecordingOverMidnightShowsAfterACancel_data()
+{
+    QTest::addColumn<bool>("honoursStop");
+    QTest::newRow("device stops") << true;
+    QTest::newRow("device answers on") << false;
+}
+
+// A recording from 23:30 to 00:30 on a recorder that answers recordings
+// whole, one a batch: a day searched and cancelled, then the next day. The
+// recording meets both days; it shows on the next day's row whichever answer
+// carried it, once. Where its end can't be told from the cancelled search's,
+// the window says so.
+void TestPlaybackPageSearchRoads::aRecordingOverMidnightShowsAfterACancel()
+{
+    QFETCH(bool, honoursStop);
+    const QDate day = simulatedNow().date().addDays(-3);
+    const QDate next = day.addDays(1);
+    QVERIFY(recordDay(day, {}, 1, {{QTime(1, 0), QTime(2, 0)}}));
+    const SimDevice &recorder = kSimDevices[0];
+    QCOMPARE(VellixSim_addRecording(recorder.address, recorder.port, 1, QDateTime(day, QTime(23, 30)).toSecsSinceEpoch(),
+                                    QDateTime(next, QTime(0, 30)).toSecsSinceEpoch(), 0),
+             0);
+    QCOMPARE(VellixSim_wholeRecords(recorder.address, recorder.port, 1), 0);
+    QCOMPARE(VellixSim_searchBatchSize(recorder.address, recorder.port, 1), 0);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    m_page->setSearchGiveUpSeconds(5);
+    listChannelsInPanel();
+
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    searchInPanel({1}, QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59, 59)));
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    searchInPanel({1}, QDateTime(next, QTime(0, 0)), QDateTime(next, QTime(23, 59, 59)));
+    // Another day: out at once.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
+    QCOMPARE(m_page->wndRecordCount(1), 1);
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, QDateTime(next, QTime(0, 15))));
+    QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(next, QTime(1, 15))));
+    SingleScreen *first = m_page->monitor()->singleScreen(1);
+    if (honoursStop) {
+        QTRY_VERIFY(first->noticeLabel()->isVisible());
+        QCOMPARE(first->noticeLabel()->text(),
+                 QStringLiteral("The device's answer could not be told from an earlier search's: search again to "
+                                "be sure!"));
+    } else {
+        QVERIFY(m_page->records().binding(1).searchDone);
+        QVERIFY(!first->noticeLabel()->isVisible());
+    }
+}
+
+// "All" of a day, answered only after the give-up; then "Motion detect" of
+// the same day: the late "All" answer comes first (the recorder answers a
+// channel's searches in order) and never fills the motion window; the
+// motion answer, one mark at 10:15, is the window's, whole.
+void TestPlaybackPageSearchRoads::aLateAnswerAfterTheGiveUpStaysOutOfAMotionSearch()
+{
+    const QDate day = simulatedNow().date().addDays(-1);
+    QVERIFY(recordDay(day, {}, 1, {{QTime(8, 0), QTime(10, 0)}}));
+    const SimDevice &recorder = kSimDevices[0];
+    QCOMPARE(VellixSim_addRecording(recorder.address, recorder.port, 1, QDateTime(day, QTime(10, 15)).toSecsSinceEpoch(),
+                                    QDateTime(day, QTime(10, 16)).toSecsSinceEpoch(), 2),
+             0);
+    m_page->setSearchGiveUpSeconds(5);
+    listChannelsInPanel();
+    const QDateTime begin(day, QTime(0, 0));
+    const QDateTime end(day, QTime(23, 59, 59));
+    SingleScreen *first = m_page->monitor()->singleScreen(1);
+
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 8000, 1);
+    searchInPanel({1}, begin, end);
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 6000));
+    QTRY_COMPARE(first->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
+
+    m_page->deviceSearch()->recordTypeList()->setCurrentIndex(2);
+    searchInPanel({1}, begin, end);
+    QCOMPARE(searchedClassesAndChannels(), (QList<QPair<int, int>>{{0, 1}, {2, 1}}));
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000));
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QCOMPARE(m_page->wndRecordCount(1), 1);
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(10, 15, 30))));
+    QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(9, 0))));
+    QVERIFY(!first->noticeLabel()->isVisible());
 }
 
 QTEST_MAIN(TestPlaybackPageSearchRoads)
