@@ -21,20 +21,27 @@
 // So where an answer belongs is read on its own channel only. A record
 // proves the queries of its channel sent before the first one not over whose
 // span it meets over: the recorder is past them. A batch goes to the
-// channel's oldest query not over, an end ends it. A query's end is unsure
-// when it is released (the end may never come), or when an end was taken for
-// an unsure one ahead of it before any record of its own (that end may have
-// been its own). So a query whose span meets that of an older one of its
-// channel, at or behind one not over whose end is unsure, is held until those
-// are over or given up: their records could not be told from its own. A
-// query whose span meets none of them goes out at once, its records known by
-// their times; only its end may be taken for an older one's, and it then
-// waits for its give-up (endUncertain says so).
+// channel's oldest query not over, an end ends it. But the recorder may have
+// dropped that query (a release it honoured) or lost its end: a batch may be
+// that of any query of the channel from there on whose span all its records
+// meet. A later shown query keeps the batch's records that meet its span when
+// every such query asks its kind (record types): they are its own, whichever
+// answer carried them (Answer::alsoFor; the caller keeps each record once).
+// Else its answer can't be told whole (untold), until an end taken for an
+// older query's is followed by a record or an end of its own: that end was
+// the older one's, and so were the records before it. Likewise an end taken
+// for an older query's may have been a later one's: that one's end is unsure
+// until a record of its own comes, and it waits for its give-up
+// (endUncertain says so). A query whose span meets that of an older one of
+// its channel, at or behind one not over whose end is unsure (released, or
+// its end maybe taken), is held until those are over or given up. A query
+// given up is never taken as over: its late answer is told as above.
 // Whoever shows the records keeps only those that meet the window's span.
 //
-// A query given no answer, nor a query ahead of it, for kGiveUpMs since it
-// went out is given up (a wanted one: Posts::givenUp) and released; a late
-// answer still reaches it.
+// A query given no answer of its channel for kGiveUpMs since it went out
+// (nor since the channel's last answer) is given up (a wanted one:
+// Posts::givenUp) and released; a late answer still reaches it. Another
+// channel's answers restart nothing.
 //
 // The rule kept here, on every kind of recorder, for any number of
 // channels, through any mix of searches, Cancel, give-up, replaced
@@ -42,7 +49,8 @@
 // channels and a recorder that changes how it answers:
 // 1. Only its own answers. An answer goes to the oldest query of its channel
 //    that is not over, and is handed on (answer().query) only for a query the
-//    caller still shows.
+//    caller still shows; its records also to the later shown queries whose
+//    own they are whatever query it answers (answer().alsoFor).
 // 2. None waits for ever, none is dropped while the recorder answers. A held
 //    query goes out as soon as the older queries that hold it are over or
 //    given up; its give-up counts from then.
