@@ -400,6 +400,7 @@ int PlaybackRecordModel::keep(int wndIndex, const std::shared_ptr<const RecordAt
     const SearchSpan span = SearchSpan::between(binding.beginTime, binding.endTime);
     auto *block = const_cast<RecordAttribute *>(records.get());
     int taken = 0;
+    std::vector<std::pair<uint, const RecordAttribute *>> added;
     QDate listedDay;
     DayList *dayList = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -408,11 +409,12 @@ int PlaybackRecordModel::keep(int wndIndex, const std::shared_ptr<const RecordAt
         // Not of this window's query: an older query of the channel still answers.
         if (!span.meets(record))
             continue;
-        // Each record once, whichever answer brought it.
+        // Each record once, whichever answer brought it (a batch's own
+        // records are all taken: the recorder listed them so).
         const uint hash = qHashBits(record.bytes, sizeof(record.bytes));
         if (kept.has(record, hash))
             continue;
-        kept.kept.insert(hash, held);
+        added.push_back({hash, held});
         ++taken;
         // The end second itself is not recorded: a span ending at midnight
         // stays on its day. Only the searched span is listed: a device's
@@ -435,6 +437,8 @@ int PlaybackRecordModel::keep(int wndIndex, const std::shared_ptr<const RecordAt
     }
     if (taken == 0)
         return 0;
+    for (const auto &record : added)
+        kept.kept.insert(record.first, record.second);
     kept.blocks.push_back(records);
     kept.count += taken;
     m_changed.insert(wndIndex);

@@ -397,25 +397,35 @@ void TestPlaybackPageSearchRoads::releaseFromAnotherPageLeavesASearchOfItsChanne
 void TestPlaybackPageSearchRoads::aRecordingOverMidnightShowsAfterACancel_data()
 {
     QTest::addColumn<bool>("honoursStop");
-    QTest::newRow("device stops") << true;
-    QTest::newRow("device answers on") << false;
+    QTest::addColumn<bool>("motion");
+    QTest::newRow("device stops") << true << false;
+    QTest::newRow("device answers on") << false << false;
+    QTest::newRow("a motion recording, the next day's motion searched, device stops") << true << true;
 }
 
 // A recording from 23:30 to 00:30 on a recorder that answers recordings
 // whole, one a batch: a day searched and cancelled, then the next day. The
 // recording meets both days; it shows on the next day's row whichever answer
 // carried it, once. Where its end can't be told from the cancelled search's,
-// the window says so.
+// the window says so. A motion search of the next day can't tell the
+// recording from the cancelled "All" search's: it shows its own records after
+// it and says its answer can't be told whole.
 void TestPlaybackPageSearchRoads::aRecordingOverMidnightShowsAfterACancel()
 {
     QFETCH(bool, honoursStop);
+    QFETCH(bool, motion);
     const QDate day = simulatedNow().date().addDays(-3);
     const QDate next = day.addDays(1);
     QVERIFY(recordDay(day, {}, 1, {{QTime(1, 0), QTime(2, 0)}}));
     const SimDevice &recorder = kSimDevices[0];
     QCOMPARE(VellixSim_addRecording(recorder.address, recorder.port, 1, QDateTime(day, QTime(23, 30)).toSecsSinceEpoch(),
-                                    QDateTime(next, QTime(0, 30)).toSecsSinceEpoch(), 0),
+                                    QDateTime(next, QTime(0, 30)).toSecsSinceEpoch(), motion ? 2 : 0),
              0);
+    if (motion) {
+        QCOMPARE(VellixSim_addRecording(recorder.address, recorder.port, 1, QDateTime(next, QTime(8, 0)).toSecsSinceEpoch(),
+                                        QDateTime(next, QTime(8, 10)).toSecsSinceEpoch(), 2),
+                 0);
+    }
     QCOMPARE(VellixSim_wholeRecords(recorder.address, recorder.port, 1), 0);
     QCOMPARE(VellixSim_searchBatchSize(recorder.address, recorder.port, 1), 0);
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
@@ -425,14 +435,26 @@ void TestPlaybackPageSearchRoads::aRecordingOverMidnightShowsAfterACancel()
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
     searchInPanel({1}, QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59, 59)));
     QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    if (motion)
+        m_page->deviceSearch()->recordTypeList()->setCurrentIndex(2);
     searchInPanel({1}, QDateTime(next, QTime(0, 0)), QDateTime(next, QTime(23, 59, 59)));
     // Another day: out at once.
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
+    SingleScreen *first = m_page->monitor()->singleScreen(1);
+    if (motion) {
+        QVERIFY(m_page->records().binding(1).searchDone);
+        QCOMPARE(m_page->wndRecordCount(1), 1);
+        QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, QDateTime(next, QTime(8, 5))));
+        QTRY_VERIFY(first->noticeLabel()->isVisible());
+        QCOMPARE(first->noticeLabel()->text(),
+                 QStringLiteral("The device's answer could not be told from an earlier search's: search again to "
+                                "be sure!"));
+        return;
+    }
     QCOMPARE(m_page->wndRecordCount(1), 1);
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, QDateTime(next, QTime(0, 15))));
     QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(next, QTime(1, 15))));
-    SingleScreen *first = m_page->monitor()->singleScreen(1);
     if (honoursStop) {
         QTRY_VERIFY(first->noticeLabel()->isVisible());
         QCOMPARE(first->noticeLabel()->text(),

@@ -126,7 +126,7 @@ private:
     QHash<int, Span> m_spans;
 };
 
-constexpr int kSequences = 800;
+constexpr int kSequences = 1600;
 constexpr int kEvents = 40;
 constexpr quint64 kFirstSeed = 85000;
 
