@@ -1,7 +1,10 @@
 #include "playback/PlaybackRecordModel.h"
 
+#include <QMultiHash>
+
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -49,6 +52,18 @@ struct PlaybackRecordModel::WindowRecords
     // The answer blocks the records live in.
     std::vector<std::shared_ptr<const RecordAttribute>> blocks;
     int count = 0;
+    // Every record kept, by a hash of its bytes: an answer taken for another
+    // query's may bring a record the window has already.
+    QMultiHash<uint, const RecordAttribute *> kept;
+
+    bool has(const RecordAttribute &record, uint hash) const
+    {
+        for (auto held = kept.constFind(hash); held != kept.constEnd() && held.key() == hash; ++held) {
+            if (std::memcmp(held.value()->bytes, record.bytes, sizeof(record.bytes)) == 0)
+                return true;
+        }
+        return false;
+    }
     // Read-only to every reader; non-const only because the time line's
     // signal carries them so.
     QMap<QDate, DayList> byDay;
@@ -157,10 +172,17 @@ PlaybackRecordModel::Requests PlaybackRecordModel::addQuery(const Binding &bindi
         }
     }
     RecorderSearchSession::Posts posts;
-    const RecorderSearchSession::QueryId query =
-        session.ask(binding.channel, SearchSpan::between(bound.beginTime, bound.endTime), m_clock(), &posts);
+    const RecorderSearchSession::QueryId query = session.ask(
+        binding.channel, SearchSpan::between(bound.beginTime, bound.endTime), m_clock(), &posts, kindOf(bound));
     m_windowOfQuery.insert(qMakePair(binding.deviceId, query), binding.wndIndex);
     return requestsOf(binding.deviceId, posts);
+}
+
+int PlaybackRecordModel::kindOf(const Binding &binding)
+{
+    const QPair<int, QString> types(binding.recordClass, binding.cardNumber);
+    const auto found = m_kinds.constFind(types);
+    return found != m_kinds.constEnd() ? found.value() : *m_kinds.insert(types, m_kinds.size());
 }
 
 bool PlaybackRecordModel::queryWaits(int wndIndex) const
@@ -311,6 +333,16 @@ PlaybackRecordModel::WindowRecords &PlaybackRecordModel::recordsOf(int wndIndex)
     return *records;
 }
 
+bool PlaybackRecordModel::mayLackRecords(int wndIndex) const
+{
+    for (auto query = m_windowOfQuery.begin(); query != m_windowOfQuery.end(); ++query) {
+        const auto session = m_sessions.find(query.key().first);
+        if (query.value() == wndIndex && session != m_sessions.end() && session->second.isUntold(query.key().second))
+            return true;
+    }
+    return false;
+}
+
 PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int channel, const RecordAttribute *records,
                                                            int count)
 {
@@ -332,6 +364,14 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
     const bool ended = count <= 0;
     const RecorderSearchSession::Answer answer = session->second.answer(channel, records.get(), count, m_clock());
     delivery.requests = requestsOf(deviceId, answer.posts);
+    // Records this batch may hold for later queries of the same types.
+    if (!ended && records) {
+        for (RecorderSearchSession::QueryId later : answer.alsoFor) {
+            const int window = m_windowOfQuery.value(qMakePair(deviceId, later));
+            if (window > 0 && m_bindings.contains(window) && keep(window, records, count) > 0)
+                delivery.alsoFilled.append(window);
+        }
+    }
     const QueryKey key = qMakePair(deviceId, answer.query);
     const int window = answer.query == 0 ? 0 : m_windowOfQuery.value(key);
     if (ended && answer.ended)
@@ -343,17 +383,24 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
     delivery.ended = ended;
     if (ended) {
         m_bindings[window].searchDone = true;
+        delivery.untold = answer.untold;
         recordsOf(window);
         return delivery;
     }
     // A batch whose records were not copied (past the copy limit) adds none.
-    if (!records)
-        return delivery;
-    WindowRecords &kept = recordsOf(window);
-    const Binding &binding = m_bindings[window];
+    if (records)
+        delivery.records = keep(window, records, count);
+    return delivery;
+}
+
+int PlaybackRecordModel::keep(int wndIndex, const std::shared_ptr<const RecordAttribute> &records, int count)
+{
+    WindowRecords &kept = recordsOf(wndIndex);
+    const Binding &binding = m_bindings[wndIndex];
     const SearchSpan span = SearchSpan::between(binding.beginTime, binding.endTime);
     auto *block = const_cast<RecordAttribute *>(records.get());
     int taken = 0;
+    std::vector<std::pair<uint, const RecordAttribute *>> added;
     QDate listedDay;
     DayList *dayList = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -362,6 +409,12 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
         // Not of this window's query: an older query of the channel still answers.
         if (!span.meets(record))
             continue;
+        // Each record once, whichever answer brought it (a batch's own
+        // records are all taken: the recorder listed them so).
+        const uint hash = qHashBits(record.bytes, sizeof(record.bytes));
+        if (kept.has(record, hash))
+            continue;
+        added.push_back({hash, held});
         ++taken;
         // The end second itself is not recorded: a span ending at midnight
         // stays on its day. Only the searched span is listed: a device's
@@ -383,12 +436,13 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
         }
     }
     if (taken == 0)
-        return delivery;
-    kept.blocks.push_back(std::move(records));
+        return 0;
+    for (const auto &record : added)
+        kept.kept.insert(record.first, record.second);
+    kept.blocks.push_back(records);
     kept.count += taken;
-    delivery.records = taken;
-    m_changed.insert(window);
-    return delivery;
+    m_changed.insert(wndIndex);
+    return taken;
 }
 
 QDate PlaybackRecordModel::localDay(int64_t seconds)

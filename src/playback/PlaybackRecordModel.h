@@ -10,7 +10,9 @@
 // one per recorder: the model binds each window to its query there and posts
 // nothing itself; it says what the page is to post (Requests). Whatever that
 // rule decides, a window keeps only the records that meet its query's span:
-// any other is an older query's answer.
+// any other is an older query's answer. A batch that may be a later query's
+// of the same record types also fills that query's window with the records
+// that meet its span, each once.
 
 #include "playback/RecorderSearchSession.h"
 #include "records/SharedRecords.h"
@@ -83,6 +85,11 @@ public:
         int wndIndex = 0;
         bool ended = false;
         int records = 0;
+        // An end whose window may lack records that came carried by an
+        // earlier search of other record types: it can't be told whole.
+        bool untold = false;
+        // Later searches' windows that kept records of this batch.
+        QList<int> alsoFilled;
         Requests requests;
     };
 
@@ -158,6 +165,10 @@ public:
     // That release went out: it covers the channel's queries sent so far.
     void channelReleased(int deviceId, int channel);
 
+    // Records of the window's query may have come in an earlier search's
+    // answer of other record types, and were not kept: its answer can't be
+    // told whole.
+    bool mayLackRecords(int wndIndex) const;
     int recordCount(int wndIndex) const;
     // The window's records that overlap the local day, in arrival order. A
     // later answer only appends to the list of its day.
@@ -173,6 +184,11 @@ private:
     using QueryKey = QPair<int, RecorderSearchSession::QueryId>;
 
     WindowRecords &recordsOf(int wndIndex);
+    // Keeps the records of the block that meet the window's span and that it
+    // does not hold yet; the number kept.
+    int keep(int wndIndex, const std::shared_ptr<const RecordAttribute> &records, int count);
+    // Queries that ask the same record types share a number.
+    int kindOf(const Binding &binding);
     RecorderSearchSession &sessionOf(int deviceId);
     // The (device, channel) releases and bound searches of one session's
     // posts; the searches among them go out now, on the recorder's current
@@ -199,6 +215,7 @@ private:
     // included), until its session has nothing left under way.
     QHash<QueryKey, int> m_connectionOfQuery;
     QSet<int> m_changed;
+    QHash<QPair<int, QString>, int> m_kinds;
     Clock m_clock;
     ConnectionOf m_connectionOf;
     qint64 m_giveUpMs = RecorderSearchSession::kGiveUpMs;

@@ -14,6 +14,7 @@ WindowNotice answerNotice(AnswerState state, bool anyRecords, bool recordsShown)
     case AnswerState::GivenUp:
         return anyRecords ? IncompleteNotice : NoAnswerNotice;
     case AnswerState::GivenUpEndUnsure:
+    case AnswerState::Untold:
         return EndUnsureNotice;
     case AnswerState::Cancelled:
         return IncompleteNotice;

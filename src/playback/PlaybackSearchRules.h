@@ -33,6 +33,9 @@ enum class AnswerState {
     // Given up after an end that may have been its own was taken for a
     // cancelled search's: it may have been whole, or not.
     GivenUpEndUnsure,
+    // Its end came, but records of it may have come in an earlier search's
+    // answer of other record types, and could not be told from that one's.
+    Untold,
     // The operator's Cancel came before its end.
     Cancelled,
     // Its connection ended, or its device was deleted: the window was emptied.

@@ -734,7 +734,7 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
     // that were held behind a released one.
     post(delivery.requests);
     if (notice->count > 0) {
-        if (delivery.wndIndex > 0)
+        if (delivery.wndIndex > 0 || !delivery.alsoFilled.isEmpty())
             scheduleRefresh(kRefreshMs);
         return;
     }
@@ -744,9 +744,13 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
     // empty end: that says nothing of the device's recordings.
     const bool empty = m_records.recordCount(delivery.wndIndex) == 0;
     int online = 0;
-    if (empty)
+    if (empty && !delivery.untold)
         CCommon::Instance()->getDeviceState(QString::number(device), &online);
-    setAnswerState(delivery.wndIndex, empty && online <= 0 ? AnswerState::DeviceOffline : AnswerState::Whole, !empty);
+    // Records of it may have come in an earlier search's answer of other types.
+    const AnswerState state = delivery.untold        ? AnswerState::Untold
+                              : empty && online <= 0 ? AnswerState::DeviceOffline
+                                                     : AnswerState::Whole;
+    setAnswerState(delivery.wndIndex, state, !empty);
     if (m_records.pendingQueries() == 0) {
         m_busy->stop();
         scheduleRefresh(0);

@@ -1,6 +1,7 @@
 #include "playback/RecorderSearchSession.h"
 
 #include <algorithm>
+#include <vector>
 
 void RecorderSearchSession::Posts::append(const Posts &later)
 {
@@ -16,7 +17,7 @@ void RecorderSearchSession::Posts::append(const Posts &later)
 RecorderSearchSession::RecorderSearchSession(qint64 giveUpMs) : m_giveUpMs(giveUpMs) {}
 
 RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, const SearchSpan &span, qint64 nowMs,
-                                                          Posts *posts)
+                                                          Posts *posts, int kind)
 {
     Posts due;
     giveUpOverdue(nowMs, &due);
@@ -24,6 +25,7 @@ RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, const Sea
     query.id = m_nextId++;
     query.channel = channel;
     query.span = span;
+    query.kind = kind;
     // Goes out in the step below unless it must wait.
     m_held.push_back(query);
     finishStep(nowMs, &due);
@@ -45,10 +47,11 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         finishStep(nowMs, &result.posts);
         return result;
     }
-    // Those sent after it wait their turn: none is given up while the
-    // recorder is busy with one ahead of it.
+    // Those of its channel sent after it wait their turn: none is given up
+    // while the recorder is busy with one ahead of it. Nothing is promised
+    // between channels: another channel's answer says nothing of this one.
     for (Query &query : m_sent) {
-        if (!query.over && query.order >= owner->order) {
+        if (query.channel == channel && !query.over && query.order >= owner->order) {
             query.waitingSinceMs = nowMs;
             query.timedOut = false;
         }
@@ -58,21 +61,66 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         result.query = owner->id;
         result.ended = end;
     }
-    if (!end && records && std::any_of(records, records + count, [&owner](const RecordAttribute &record) {
-            return owner->span.meets(record);
-        }))
-        owner->endMaybeTaken = false;
-    if (end && endUnsure(*owner)) {
-        // It may have been a later one's.
+    if (!end && records) {
+        if (std::any_of(records, records + count,
+                        [&owner](const RecordAttribute &record) { return owner->span.meets(record); })) {
+            // The end taken before was the older query's: what came before it was the older one's too.
+            owner->endMaybeTaken = false;
+            settleUntold(*owner);
+        }
+        // The recorder may be past this query already (it honoured a
+        // release, or its end was lost): the batch may be that of any query
+        // of the channel from here on whose span all its records meet.
+        const auto mayBeOf = [records, count](const Query &query) {
+            return std::all_of(records, records + count,
+                               [&query](const RecordAttribute &record) { return query.span.meets(record); });
+        };
+        std::vector<int> kinds;
+        for (const Query &query : m_sent) {
+            if (query.channel == channel && !query.over && query.order >= owner->order && mayBeOf(query))
+                kinds.push_back(query.kind);
+        }
+        // A later shown query keeps the records that meet its span when
+        // whichever query the batch is of asks its types: they are its own.
         for (Query &later : m_sent) {
-            if (later.channel == channel && !later.over && later.order > owner->order)
-                later.endMaybeTaken = true;
+            if (later.channel != channel || later.over || later.order <= owner->order
+                || (later.interest != Interest::Wanted && later.interest != Interest::GivenUp)
+                || !std::any_of(records, records + count,
+                                [&later](const RecordAttribute &record) { return later.span.meets(record); }))
+                continue;
+            if (!kinds.empty() && std::all_of(kinds.begin(), kinds.end(), [&later](int kind) { return kind == later.kind; })) {
+                result.alsoFor.append(later.id);
+            } else {
+                later.untold = true;
+                later.endSinceUntold = false;
+            }
         }
     }
-    if (end)
+    if (end) {
+        // An end after one taken for an older query's: that one was the older's.
+        settleUntold(*owner);
+        result.untold = result.query != 0 && owner->untold;
+        // It may have been a later one's: the recorder may have dropped this
+        // one (a release it honoured) or lost its end.
+        for (Query &later : m_sent) {
+            if (later.channel != channel || later.over || later.order <= owner->order)
+                continue;
+            later.endMaybeTaken = true;
+            later.endSinceUntold = later.untold;
+        }
         owner->over = true;
+    }
     finishStep(nowMs, &result.posts);
     return result;
+}
+
+void RecorderSearchSession::settleUntold(Query &query)
+{
+    // The recorder went on after that end: it was the older query's, and so
+    // were the records before it.
+    if (query.endSinceUntold)
+        query.untold = false;
+    query.endSinceUntold = false;
 }
 
 void RecorderSearchSession::passBefore(int channel, const RecordAttribute *records, int count, Posts *posts)
@@ -182,6 +230,12 @@ bool RecorderSearchSession::endUncertain(QueryId query) const
     });
 }
 
+bool RecorderSearchSession::isUntold(QueryId query) const
+{
+    const Query *sent = findSent(query);
+    return sent && sent->untold;
+}
+
 bool RecorderSearchSession::hasHeldQueries() const
 {
     return !m_held.empty();
@@ -256,7 +310,7 @@ void RecorderSearchSession::stopWaitingFor(Query &query, Posts *posts)
     } else if (query.interest == Interest::Wanted) {
         query.interest = Interest::GivenUp;
         posts->givenUp.append(query.id);
-        if (query.endMaybeTaken)
+        if (query.endMaybeTaken || query.untold)
             posts->givenUpEndTaken.append(query.id);
     }
 }
@@ -308,18 +362,13 @@ void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
     for (int channel : channels)
         releaseIfDue(channel, posts);
     for (auto held = m_held.begin(); held != m_held.end();) {
+        // Those that had their time stay unended: a late answer of theirs is
+        // told from the new query's by its records and its end, as behind any
+        // query whose end is unsure.
         bool onlyGivenUp = false;
-        if (mustWait(held->channel, held->span, &onlyGivenUp)) {
-            if (!onlyGivenUp) {
-                ++held;
-                continue;
-            }
-            // Those that had their time are taken as dropped: their late
-            // records could not be told from the new query's.
-            for (Query &query : m_sent) {
-                if (query.channel == held->channel && !query.over && query.timedOut && query.span.meets(held->span))
-                    query.over = true;
-            }
+        if (mustWait(held->channel, held->span, &onlyGivenUp) && !onlyGivenUp) {
+            ++held;
+            continue;
         }
         send(*held, nowMs);
         posts->searches.append(held->id);

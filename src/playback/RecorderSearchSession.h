@@ -21,20 +21,27 @@
 // So where an answer belongs is read on its own channel only. A record
 // proves the queries of its channel sent before the first one not over whose
 // span it meets over: the recorder is past them. A batch goes to the
-// channel's oldest query not over, an end ends it. A query's end is unsure
-// when it is released (the end may never come), or when an end was taken for
-// an unsure one ahead of it before any record of its own (that end may have
-// been its own). So a query whose span meets that of an older one of its
-// channel, at or behind one not over whose end is unsure, is held until those
-// are over or given up: their records could not be told from its own. A
-// query whose span meets none of them goes out at once, its records known by
-// their times; only its end may be taken for an older one's, and it then
-// waits for its give-up (endUncertain says so).
+// channel's oldest query not over, an end ends it. But the recorder may have
+// dropped that query (a release it honoured) or lost its end: a batch may be
+// that of any query of the channel from there on whose span all its records
+// meet. A later shown query keeps the batch's records that meet its span when
+// every such query asks its kind (record types): they are its own, whichever
+// answer carried them (Answer::alsoFor; the caller keeps each record once).
+// Else its answer can't be told whole (untold), until an end taken for an
+// older query's is followed by a record or an end of its own: that end was
+// the older one's, and so were the records before it. Likewise an end taken
+// for an older query's may have been a later one's: that one's end is unsure
+// until a record of its own comes, and it waits for its give-up
+// (endUncertain says so). A query whose span meets that of an older one of
+// its channel, at or behind one not over whose end is unsure (released, or
+// its end maybe taken), is held until those are over or given up. A query
+// given up is never taken as over: its late answer is told as above.
 // Whoever shows the records keeps only those that meet the window's span.
 //
-// A query given no answer, nor a query ahead of it, for kGiveUpMs since it
-// went out is given up (a wanted one: Posts::givenUp) and released; a late
-// answer still reaches it.
+// A query given no answer of its channel for kGiveUpMs since it went out
+// (nor since the channel's last answer) is given up (a wanted one:
+// Posts::givenUp) and released; a late answer still reaches it. Another
+// channel's answers restart nothing.
 //
 // The rule kept here, on every kind of recorder, for any number of
 // channels, through any mix of searches, Cancel, give-up, replaced
@@ -42,7 +49,8 @@
 // channels and a recorder that changes how it answers:
 // 1. Only its own answers. An answer goes to the oldest query of its channel
 //    that is not over, and is handed on (answer().query) only for a query the
-//    caller still shows.
+//    caller still shows; its records also to the later shown queries whose
+//    own they are whatever query it answers (answer().alsoFor).
 // 2. None waits for ever, none is dropped while the recorder answers. A held
 //    query goes out as soon as the older queries that hold it are over or
 //    given up; its give-up counts from then.
@@ -81,7 +89,8 @@ public:
         QList<QueryId> searches;
         QList<QueryId> givenUp;
         // Those of givenUp whose own end may have come and been taken for an
-        // older query's: their answer may have been whole.
+        // older query's (their answer may have been whole), or whose records
+        // may have come carried by an older query of another kind.
         QList<QueryId> givenUpEndTaken;
         bool isEmpty() const { return releases.isEmpty() && searches.isEmpty() && givenUp.isEmpty(); }
         void append(const Posts &later);
@@ -94,6 +103,14 @@ public:
     {
         QueryId query = 0;
         bool ended = false;
+        // A batch that may be a later query's: the shown queries of its
+        // channel, sent after `query`'s, of the same kind, whose spans its
+        // records meet. Each keeps those records that meet its span, once:
+        // they are its own whichever query's answer carried them.
+        QList<QueryId> alsoFor;
+        // An end whose query may lack records that came carried by an older
+        // query of another kind, before an end that proves whose they were.
+        bool untold = false;
         Posts posts;
     };
 
@@ -101,9 +118,10 @@ public:
 
     void setGiveUpMs(qint64 giveUpMs) { m_giveUpMs = giveUpMs; }
 
-    // A wanted query of the channel over the span: in posts.searches when it
-    // goes out now, else held.
-    QueryId ask(int channel, const SearchSpan &span, qint64 nowMs, Posts *posts);
+    // A wanted query of the channel over the span, asking for the record
+    // types `kind` stands for (queries of one kind ask the same types): in
+    // posts.searches when it goes out now, else held.
+    QueryId ask(int channel, const SearchSpan &span, qint64 nowMs, Posts *posts, int kind = 0);
     // One batch of count records (records may be null: they prove nothing)
     // or, for count 0 or below, the end of the channel's oldest query not over.
     Answer answer(int channel, const RecordAttribute *records, int count, qint64 nowMs);
@@ -139,6 +157,9 @@ public:
     // own: its own end may be taken, or have been, for that one's, and it
     // then waits for its give-up.
     bool endUncertain(QueryId query) const;
+    // Records that may be its own came carried by an older query of another
+    // kind, and no end since proved them that one's.
+    bool isUntold(QueryId query) const;
     bool hasHeldQueries() const;
     // Nothing held, and nothing sent that is still to end or to be released.
     bool isIdle() const;
@@ -166,9 +187,17 @@ private:
         qint64 waitingSinceMs = 0;
         // Its place in the order of sending.
         quint64 order = 0;
-        // An end came, taken for a released query ahead of it, before any
-        // record of its own: it may have been its own.
+        // An end came, taken for a query ahead of it, before any record of
+        // its own: it may have been its own.
         bool endMaybeTaken = false;
+        // Queries of one kind ask the same record types.
+        int kind = 0;
+        // Records that meet its span came carried by a query ahead of it of
+        // another kind: they could not be kept.
+        bool untold = false;
+        // An end was taken for an older query's since: should the recorder
+        // go on with this one, they were the older's.
+        bool endSinceUntold = false;
     };
 
     Query *findSent(QueryId query);
@@ -177,6 +206,9 @@ private:
     // The records show the recorder past the queries of the channel sent
     // before the latest one they can belong to.
     void passBefore(int channel, const RecordAttribute *records, int count, Posts *posts);
+    // Records of its own, or its end, came after an end taken for an older
+    // query's since its untold records.
+    static void settleUntold(Query &query);
     // Whether a query over this span must wait: an older one of its channel
     // meets it at or behind one not over whose end is unsure. Only those given up
     // hold it: when set, they are taken as over.

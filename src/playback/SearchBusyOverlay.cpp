@@ -65,8 +65,7 @@ void SearchBusyOverlay::showText()
         m_text->setText(tr("Waiting for the device to end the cancelled search (at most a minute)..."));
         break;
     case Wait::OwnEnd:
-        m_text->setText(tr("Records found are shown; waiting for the device to end this search after the cancelled "
-                           "one (at most a minute)..."));
+        m_text->setText(tr("Waiting for the device to end this search after an earlier one (at most a minute)..."));
         break;
     }
     m_cancel->setText(tr("Cancel"));

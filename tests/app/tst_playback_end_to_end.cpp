@@ -382,7 +382,8 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer_data()
 // one answers. Then the other alone searched for motion over the same span,
 // which it has none of: it waits for the cancelled answer's end (or its
 // give-up, shortened here), the busy box says so, and the window says it found
-// nothing, whatever the recorder still sent of the cancelled answers. Then the
+// nothing, whatever the recorder still sent of the cancelled answers (or,
+// after a give-up, that its end can't be told from theirs). Then the
 // busy channel searched again, cancelled, and searched for the next day: that
 // search goes out at once and its window holds that day's records, and none of
 // the cancelled answer's.
@@ -471,7 +472,14 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     QVERIFY(held || !honoursStop);
     QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 20000);
     QTRY_VERIFY(first->noticeLabel()->isVisible());
-    QCOMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
+    // Held until the silenced answer's give-up, the search's one end can't be
+    // told from that answer's (it may still come): the window says so.
+    const bool told = page->records().binding(1).searchDone;
+    QVERIFY(told || (held && honoursStop));
+    QCOMPARE(first->noticeLabel()->text(),
+             told ? QStringLiteral("No record found!")
+                  : QStringLiteral("The device's answer could not be told from an earlier search's: search again "
+                                   "to be sure!"));
     QCOMPARE(page->wndRecordCount(1), 0);
     QVERIFY(!page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
     const QList<QJsonObject> searches = simulatorRequests(501);

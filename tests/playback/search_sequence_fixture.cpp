@@ -1,5 +1,7 @@
 #include "search_sequence_fixture.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -19,16 +21,19 @@ constexpr qint64 kKeptPlaceMs = 5000;
 // A recorder answers within this time, or never: the rule's give-up time.
 constexpr qint64 kGiveUpMs = 61000;
 constexpr qint64 kFirstDay = 1714521600;
-constexpr int kRecordsPerBatch = 2;
-constexpr qint64 kRecordSeconds = 600;
+constexpr qint64 kDay = 86400;
+// The recorder's recordings run from a day before the first searched day to a day after the last.
+constexpr int kSearchedDays = 4;
+constexpr int kKinds = 2;
 
 struct Piece
 {
     QueryId query = 0;
     int channel = 0;
     bool end = false;
-    // Of a batch: the number of its first record in the query's answer.
+    // Of a batch: the number of its first record in the query's answer, and how many.
     int firstRecord = 0;
+    int count = 0;
     qint64 dueMs = 0;
     // Not before its query's first answer could come.
     qint64 earliestMs = 0;
@@ -37,7 +42,8 @@ struct Piece
 // What the recorder does with one query.
 struct Shape
 {
-    int batches = 0;
+    // The records of each batch, in order.
+    std::vector<int> batches;
     qint64 firstAnswerMs = kFirstAnswerMs;
     // A pause of pauseMs after batch pauseAfter (none when pauseMs is 0).
     int pauseAfter = 0;
@@ -72,11 +78,15 @@ public:
         const qint64 earliest = nowMs + shape.firstAnswerMs;
         qint64 &lastDue = m_channels == Channels::Mixed ? m_lastDueOf[channel] : m_lastDueMs;
         qint64 due = std::max(earliest, lastDue);
-        for (int batch = 0; batch <= shape.batches; ++batch) {
-            const bool end = batch == shape.batches;
+        int first = 0;
+        const int batches = int(shape.batches.size());
+        for (int batch = 0; batch <= batches; ++batch) {
+            const bool end = batch == batches;
             if (end && shape.losesEnd)
                 break;
-            queue({query, channel, end, batch * kRecordsPerBatch, due, earliest});
+            const int count = end ? 0 : shape.batches.at(size_t(batch));
+            queue({query, channel, end, first, count, due, earliest});
+            first += count;
             lastDue = due;
             due += kBatchGapMs;
             if (shape.pauseMs > 0 && batch == shape.pauseAfter)
@@ -195,26 +205,34 @@ const char *stateName(State state)
     return "?";
 }
 
+// A recording meets a span when it covers one of its seconds (its end second not recorded).
+bool meets(const RecordAttribute &record, const Span &span)
+{
+    const qint64 last = record.endTime() > record.startTime() ? record.endTime() - 1 : record.startTime();
+    return record.startTime() <= span.to && last >= span.from;
+}
+
+bool sameRecord(const RecordAttribute &one, const RecordAttribute &other)
+{
+    return std::equal(std::begin(one.bytes), std::end(one.bytes), std::begin(other.bytes));
+}
+
 struct Asked
 {
     int channel = 0;
     Span span;
+    int kind = 0;
+    // Its whole answer: the recordings of its channel and type that meet its span.
+    std::vector<RecordAttribute> answer;
     State state = State::Held;
     int session = 0;
     // The operator's search it belongs to.
     int search = 0;
-    // Records of its answer that arrived while it was waited for.
-    int recordsDelivered = 0;
     bool sent = false;
     bool covered = false;
     Shape shape;
     quint64 order = 0;
     qint64 sentAtMs = 0;
-    // The last answer the recorder sent for it or for a query ahead of it.
-    qint64 lastHeardMs = -1;
-    // Its answers can't be told apart: sent while one ahead of it in the
-    // session had lost its answer or end, and could still take its answers.
-    bool exempt = false;
 };
 
 class Player
@@ -225,6 +243,10 @@ public:
           m_change(change), m_seed(seed)
     {
         m_channels = int(pick(1, 4));
+        for (int channel = 1; channel <= m_channels; ++channel) {
+            for (int kind = 0; kind < kKinds; ++kind)
+                m_library[{channel, kind}] = recordings();
+        }
     }
 
     Outcome run(int events)
@@ -307,42 +329,81 @@ private:
         }
     }
 
-    Shape randomShape()
+    // The recordings of one channel and type, in time order: mostly minutes
+    // long, some hours (over noon or midnight), some ending one second into a
+    // half day.
+    std::vector<RecordAttribute> recordings()
+    {
+        std::vector<RecordAttribute> made;
+        qint64 at = kFirstDay - kDay + qint64(pick(0, 20000));
+        while (at < kFirstDay + (kSearchedDays + 1) * kDay) {
+            qint64 length = chance(15) ? qint64(pick(3600, 4 * 3600)) : qint64(pick(60, 1800));
+            if (chance(8)) {
+                // Its last second is the first of the next half day.
+                const qint64 edge = (at - kFirstDay) / (kDay / 2) * (kDay / 2) + kDay / 2 + kFirstDay;
+                length = std::max<qint64>(1, edge + 1 - at);
+            }
+            made.push_back(RecordAttribute::forRange(at, at + length));
+            at += length + (chance(20) ? 0 : qint64(pick(60, 3 * 3600)));
+        }
+        return made;
+    }
+
+    Shape randomShape(int records)
     {
         Shape shape;
         shape.answers = !chance(3);
         shape.losesEnd = chance(4);
-        shape.batches = chance(10) ? int(pick(60, 250)) : int(pick(0, 6));
-        // A long search takes the recorder a while to start answering.
-        if (chance(10))
+        // The library picks the batch size: up to 40 records, down to one.
+        const int most = chance(25) ? 1 : int(pick(2, 40));
+        for (int left = records; left > 0;) {
+            const int batch = std::min(left, int(pick(1, quint64(most))));
+            shape.batches.push_back(batch);
+            left -= batch;
+        }
+        // A long search takes the recorder a while to start answering, now and then past the give-up.
+        if (chance(4))
+            shape.firstAnswerMs = qint64(pick(kGiveUpMs + 1000, 2 * kGiveUpMs));
+        else if (chance(10))
             shape.firstAnswerMs = qint64(pick(1000, 60000));
         if (chance(20)) {
-            shape.pauseAfter = int(pick(0, quint64(shape.batches)));
+            shape.pauseAfter = int(pick(0, quint64(shape.batches.size())));
             shape.pauseMs = qint64(pick(300, 5000));
         }
         return shape;
     }
 
-    QString describe(const Shape &shape) const
+    QString describe(const Asked &query) const
     {
+        const Shape &shape = query.shape;
         if (!shape.answers)
             return QStringLiteral("unanswered");
-        return QStringLiteral("%1 batches%2, first answer after %3 ms%4")
-            .arg(shape.batches)
+        return QStringLiteral("%1 records in %2 batches%3, first answer after %4 ms%5")
+            .arg(query.answer.size())
+            .arg(shape.batches.size())
             .arg(shape.losesEnd ? QStringLiteral(" without end") : QString())
             .arg(shape.firstAnswerMs)
             .arg(shape.pauseMs > 0 ? QStringLiteral(", %1 ms pause after batch %2").arg(shape.pauseMs).arg(shape.pauseAfter)
                                    : QString());
     }
 
-    // One, two or three days from the first, second or third: spans that
-    // don't meet, overlap, or are the same (another record type, for the
-    // recorder: other records).
+    // One or two days from the first, second or third, or the morning or
+    // afternoon of one of them (the two share their noon second): spans that
+    // don't meet, overlap, or are the same.
     Span randomSpan()
     {
         Span span;
-        span.from = kFirstDay + qint64(pick(0, 2)) * 86400;
-        span.to = span.from + qint64(pick(1, 2)) * 86400 - 1;
+        span.from = kFirstDay + qint64(pick(0, 2)) * kDay;
+        if (chance(30)) {
+            if (chance(50)) {
+                span.to = span.from + kDay / 2;
+            } else {
+                span.from += kDay / 2;
+                span.to = span.from + kDay / 2 - 1;
+            }
+            return span;
+        }
+        span.to = span.from + qint64(pick(1, 2)) * kDay - 1;
         return span;
     }
 
@@ -352,28 +413,35 @@ private:
         ++m_search;
         const int windows = int(pick(1, 3));
         const Span span = randomSpan();
+        const int kind = chance(30) ? 1 : 0;
         for (int window = 0; window < windows && m_failure.isEmpty(); ++window) {
             const int channel = int(pick(1, quint64(m_channels)));
             Asked query;
             query.channel = channel;
             query.span = span;
+            query.kind = kind;
+            for (const RecordAttribute &record : m_library.at({channel, kind})) {
+                if (meets(record, span))
+                    query.answer.push_back(record);
+            }
             query.session = m_session;
             query.search = m_search;
-            query.shape = randomShape();
+            query.shape = randomShape(int(query.answer.size()));
             Posts posts;
-            const QueryId id = m_rule.ask(channel, span, m_nowMs, &posts);
+            const QueryId id = m_rule.ask(channel, span, kind, m_nowMs, &posts);
             if (m_asked.count(id)) {
                 fail(QStringLiteral("query number %1 given twice").arg(id));
                 return;
             }
             m_asked[id] = query;
             m_current.append(id);
-            log(QStringLiteral("search asks q%1 ch%2 days %3-%4: %5")
+            log(QStringLiteral("search asks q%1 ch%2 type %3, %4 to %5: %6")
                     .arg(id)
                     .arg(channel)
-                    .arg((span.from - kFirstDay) / 86400 + 1)
-                    .arg((span.to - kFirstDay) / 86400 + 1)
-                    .arg(describe(query.shape)));
+                    .arg(kind)
+                    .arg(QDateTime::fromSecsSinceEpoch(span.from, Qt::UTC).toString(Qt::ISODate))
+                    .arg(QDateTime::fromSecsSinceEpoch(span.to, Qt::UTC).toString(Qt::ISODate))
+                    .arg(describe(m_asked.at(id))));
             post(posts);
         }
         checkHeldIsTold();
@@ -392,8 +460,11 @@ private:
         const QList<QueryId> pending = pendingOfCurrent();
         if (pending.isEmpty())
             return;
-        for (QueryId query : pending)
-            m_asked[query].state = State::Cancelled;
+        // A given-up one's late answer is no longer shown either.
+        for (QueryId query : qAsConst(m_current)) {
+            if (m_asked[query].state == State::GivenUp || pending.contains(query))
+                m_asked[query].state = State::Cancelled;
+        }
         m_current.clear();
         log(QStringLiteral("Cancel"));
         post(m_rule.cancel(pending, m_nowMs));
@@ -466,53 +537,26 @@ private:
         }
     }
 
-    // The records of a batch: within its query's span, as the recorder finds them.
-    static std::vector<RecordAttribute> recordsOf(const Asked &query, const Piece &piece)
-    {
-        std::vector<RecordAttribute> records;
-        const qint64 room = query.span.to - query.span.from + 1 - kRecordSeconds;
-        for (int i = 0; i < kRecordsPerBatch; ++i) {
-            const qint64 start = query.span.from + (qint64(piece.firstRecord + i) * 1800) % room;
-            records.push_back(RecordAttribute::forRange(start, start + kRecordSeconds));
-        }
-        return records;
-    }
-
     void deliver(const Piece &piece)
     {
         if (!m_failure.isEmpty())
             return;
-        Asked &truth = m_asked.at(piece.query);
-        // The recorder is at this query: those sent after it may wait their
-        // turn, and none of them is given up while it answers. The rule may
-        // take the answer for one of an older query of its channel that lost
-        // its answer or end: those sent after that one it keeps waiting too.
-        quint64 from = truth.order;
-        for (const auto &other : m_asked) {
-            const Asked &older = other.second;
-            const bool lossy = !older.shape.answers || older.shape.losesEnd || older.exempt;
-            if (older.sent && older.session == truth.session && older.channel == piece.channel && lossy
-                && older.order < from && !m_endsSent.count(other.first))
-                from = older.order;
+        const Asked &truth = m_asked.at(piece.query);
+        m_heardMs[{truth.session, piece.channel}] = m_nowMs;
+        std::vector<RecordAttribute> records;
+        if (!piece.end) {
+            records.assign(truth.answer.begin() + piece.firstRecord,
+                           truth.answer.begin() + piece.firstRecord + piece.count);
         }
-        for (auto &asked : m_asked) {
-            if (asked.second.sent && asked.second.session == truth.session && asked.second.order >= from)
-                asked.second.lastHeardMs = m_nowMs;
-        }
-        if (piece.end)
-            m_endsSent.insert(piece.query);
-        const std::vector<RecordAttribute> records = piece.end ? std::vector<RecordAttribute>() : recordsOf(truth, piece);
         const Answer answer = m_rule.answer(piece.channel, records.data(), int(records.size()), m_nowMs);
-        log(QStringLiteral("%1 of q%2 ch%3 -> %4%5%6")
-                .arg(piece.end ? "end" : "batch")
+        log(QStringLiteral("%1 of q%2 ch%3 -> %4%5%6%7")
+                .arg(piece.end ? QStringLiteral("end") : QStringLiteral("batch of %1").arg(piece.count))
                 .arg(piece.query)
                 .arg(piece.channel)
                 .arg(answer.query ? QStringLiteral("q%1").arg(answer.query) : QStringLiteral("none"))
                 .arg(answer.ended ? " ended" : "")
+                .arg(answer.untold ? " untold" : "")
                 .arg(answer.kept > 0 ? QStringLiteral(", %1 kept").arg(answer.kept) : QString()));
-        // Within one search, a window's answers sent behind one whose answer
-        // was lost can't be told apart from the next window's.
-        const bool untold = answer.query != 0 && truth.exempt && m_asked.at(answer.query).search == truth.search;
         if (answer.query != 0) {
             const Asked &owner = m_asked.at(answer.query);
             if (owner.state != State::Sent && owner.state != State::GivenUp) {
@@ -522,24 +566,35 @@ private:
                          .arg(stateName(owner.state)));
                 return;
             }
-            if (answer.kept > 0 && answer.query != piece.query && !untold) {
-                fail(QStringLiteral("rule 1: records of q%1 were kept in the window of q%2").arg(piece.query).arg(answer.query));
+        }
+        checkWindows();
+        if (!m_failure.isEmpty())
+            return;
+        const bool waitedFor = truth.state == State::Sent || truth.state == State::GivenUp;
+        if (waitedFor && !piece.end && !m_rule.saysUntold(piece.query)) {
+            const QList<const RecordAttribute *> held = m_rule.windowRecords(piece.query);
+            for (const RecordAttribute &record : records) {
+                if (std::none_of(held.begin(), held.end(),
+                                 [&record](const RecordAttribute *kept) { return sameRecord(*kept, record); })) {
+                    fail(QStringLiteral("rule 2: records of q%1, which the page waits for, were dropped")
+                             .arg(piece.query));
+                    return;
+                }
+            }
+        }
+        if (answer.ended && !answer.untold) {
+            const Asked &owner = m_asked.at(answer.query);
+            if (m_rule.windowRecords(answer.query).size() != int(owner.answer.size())) {
+                fail(QStringLiteral("rule 1: q%1 ended with %2 of its %3 records")
+                         .arg(answer.query)
+                         .arg(m_rule.windowRecords(answer.query).size())
+                         .arg(owner.answer.size()));
                 return;
             }
         }
-        if (answer.ended && (!piece.end || answer.query != piece.query) && !untold) {
-            fail(QStringLiteral("rule 1: the %1 of q%2 ended q%3").arg(piece.end ? "end" : "batch").arg(piece.query).arg(answer.query));
-            return;
-        }
-        const bool waitedFor = (truth.state == State::Sent || truth.state == State::GivenUp) && !truth.exempt;
-        if (waitedFor && !piece.end && (answer.query != piece.query || answer.kept != kRecordsPerBatch)) {
-            fail(QStringLiteral("rule 2: records of q%1, which the page waits for, were dropped").arg(piece.query));
-            return;
-        }
-        if (answer.query != 0 && (answer.query == piece.query ? waitedFor : untold))
-            m_asked[answer.query].recordsDelivered += answer.kept;
-        // Its end taken for an older query's: it waits for its give-up, and the page says so.
-        if (truth.state == State::Sent && !truth.exempt && piece.end && !answer.ended && !m_rule.saysEndUncertain()) {
+        // Its end taken for another query's: it waits for its give-up, and the page says so.
+        const bool ownEnd = answer.ended && answer.query == piece.query;
+        if (truth.state == State::Sent && piece.end && !ownEnd && !m_rule.saysEndUncertain()) {
             fail(QStringLiteral("rule 2: the end of q%1 was taken for another's, and the page does not say its end is "
                                 "uncertain")
                      .arg(piece.query));
@@ -548,10 +603,9 @@ private:
         if (answer.ended && m_asked.at(answer.query).state == State::Sent)
             m_asked[answer.query].state = State::Ended;
         post(answer.posts);
-        checkWindows();
     }
 
-    // What every shown window holds: its own records, none outside its span.
+    // What every shown window holds: recordings of its own query, each once.
     void checkWindows()
     {
         for (QueryId id : qAsConst(m_current)) {
@@ -559,18 +613,19 @@ private:
             if (query.state == State::Held || !m_failure.isEmpty())
                 continue;
             const QList<const RecordAttribute *> held = m_rule.windowRecords(id);
-            for (const RecordAttribute *record : held) {
-                if (record->startTime() > query.span.to || record->endTime() <= query.span.from) {
-                    fail(QStringLiteral("rule 1: the window of q%1 holds a record outside its span").arg(id));
+            for (int i = 0; i < held.size(); ++i) {
+                const RecordAttribute &record = *held.at(i);
+                if (std::none_of(query.answer.begin(), query.answer.end(),
+                                 [&record](const RecordAttribute &own) { return sameRecord(own, record); })) {
+                    fail(QStringLiteral("rule 1: the window of q%1 holds a record that is not of its query").arg(id));
                     return;
                 }
-            }
-            if (!query.exempt && held.size() != query.recordsDelivered) {
-                fail(QStringLiteral("rule 1: the window of q%1 holds %2 records, its own answer sent %3")
-                         .arg(id)
-                         .arg(held.size())
-                         .arg(query.recordsDelivered));
-                return;
+                for (int j = 0; j < i; ++j) {
+                    if (sameRecord(*held.at(j), record)) {
+                        fail(QStringLiteral("rule 1: the window of q%1 holds a record twice").arg(id));
+                        return;
+                    }
+                }
             }
         }
     }
@@ -598,8 +653,13 @@ private:
             return;
         }
         log(QStringLiteral("q%1 given up").arg(id));
-        if (m_recorder.holds(id) && !asked->second.exempt) {
-            fail(QStringLiteral("rule 2: q%1 was given up though the recorder still answers it").arg(id));
+        // Its clock runs from its sending and from each answer of its channel since.
+        const auto heard = m_heardMs.find({asked->second.session, asked->second.channel});
+        const qint64 since = std::max(asked->second.sentAtMs, heard == m_heardMs.end() ? 0 : heard->second);
+        if (m_nowMs - since < kGiveUpMs) {
+            fail(QStringLiteral("rule 2: q%1 was given up %2 ms after its channel was last heard")
+                     .arg(id)
+                     .arg(m_nowMs - since));
             return;
         }
         asked->second.state = State::GivenUp;
@@ -631,23 +691,6 @@ private:
         m_recorder.release(channel, m_nowMs);
     }
 
-    // Whether a query sent now could have its answers taken by one ahead of
-    // it: one of its channel whose answer or end the recorder lost.
-    bool sentBehindALostAnswer(int channel) const
-    {
-        for (const auto &other : m_asked) {
-            const Asked &ahead = other.second;
-            if (!ahead.sent || ahead.session != m_session || ahead.channel != channel)
-                continue;
-            // One whose own answers were taken by another may not be over for the rule, its end come or not.
-            const bool lossy = !ahead.shape.answers || ahead.shape.losesEnd || ahead.exempt;
-            const qint64 heard = std::max(ahead.sentAtMs, ahead.lastHeardMs);
-            if (lossy && (m_recorder.holds(other.first) || m_nowMs - heard < kGiveUpMs + 1000))
-                return true;
-        }
-        return false;
-    }
-
     void send(QueryId id)
     {
         if (!m_failure.isEmpty())
@@ -664,11 +707,10 @@ private:
         }
         query.state = State::Sent;
         query.session = m_session;
-        query.exempt = sentBehindALostAnswer(query.channel);
         query.sent = true;
         query.sentAtMs = m_nowMs;
         query.order = ++m_sentCount;
-        log(QStringLiteral("send q%1").arg(id) + (query.exempt ? QStringLiteral(" (behind a lost answer)") : QString()));
+        log(QStringLiteral("send q%1").arg(id));
         m_recorder.search(id, query.channel, query.shape, m_nowMs);
     }
 
@@ -714,8 +756,10 @@ private:
     int m_search = 0;
     quint64 m_sentCount = 0;
     std::map<QueryId, Asked> m_asked;
-    // Queries whose end the recorder sent.
-    std::set<QueryId> m_endsSent;
+    // The recordings of each channel and type.
+    std::map<std::pair<int, int>, std::vector<RecordAttribute>> m_library;
+    // When each channel of a session last answered.
+    std::map<std::pair<int, int>, qint64> m_heardMs;
     QList<QueryId> m_current;
     QStringList m_log;
     QString m_failure;

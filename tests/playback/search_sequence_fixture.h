@@ -1,28 +1,35 @@
 #pragma once
 // Seeded random sequences of record searches on one recorder, played against
 // the page's search rule and a simulated recorder that answers as a real one
-// does: all channels of its session in the order asked, or each channel
-// apart with their answers mixed (batches of records within the query's
-// span, then one end, per query), pausing in the middle of an answer (up to
-// 5 s), slow to begin one (up to 60 s), losing an end or a whole answer now
-// and then; a release that it ignores (the rest and the end still come) or
-// honours (silent at once, no end, though what already left still arrives;
-// its place in the order freed, or kept a while). A recorder may change on
-// one connection: from answering in order to mixing, or from honouring the
-// release to ignoring it. Searches ask for spans that don't meet, that
-// overlap, or the same span with another record type.
+// does. It holds recordings of its own for each channel and each record type
+// (some run over midnight or over a search's edges, some end one second into
+// a search); a query's answer is every recording of its channel and type that
+// meets its span, whole, in batches of any size down to one record, then one
+// end. It answers all channels of its session in the order asked, or each
+// channel apart with their answers mixed; pauses in the middle of an answer
+// (up to 5 s); is slow to begin one (up to 60 s, now and then past the
+// page's give-up); loses an end or a whole answer now and then; ignores a
+// release (the rest and the end still come) or honours it (silent at once,
+// no end, though what already left still arrives; its place in the order
+// freed, or kept a while). A recorder may change on one connection: from
+// answering in order to mixing, or from honouring the release to ignoring
+// it. Searches ask for whole days or half days (a morning and an afternoon
+// share their noon second), spans that don't meet, that overlap or are the
+// same, of one record type or another.
 // Its device is saved, renamed, asked for its information, logged in again
 // or lost while it answers.
-// After every step the rules are checked against what the recorder sent,
-// the recorder knowing which query each answer answers:
-// 1. a window holds only records the recorder sent for its own query, none
-//    outside its span, and an end handed to a query is its own;
-// 2. no record or end of a query the page waits for is dropped, a query is
-//    given up only once the recorder has nothing more for it or its own end
-//    could not be told from another's (and then the page said so while it
-//    waited), a held search is told, and in the end no query is still held
-//    or waited for (the answers of a query sent behind one whose answer the
-//    recorder lost can't be told apart: that one is only given up);
+// After every step the rules are checked against the recorder's side, which
+// knows each query's whole answer and which query each answer answers:
+// 1. a window holds only recordings of its query (its channel and type,
+//    meeting its span), each once; a query is ended only with its whole
+//    answer in its window, or with the page saying its answer can't be told
+//    whole;
+// 2. no record of a query the page waits for is dropped (unless the page
+//    says records of it came in an earlier search's answer of another type);
+//    a query is given up only after its channel was silent for the give-up
+//    time since it went out; an end the page takes for another query's
+//    leaves the page saying its end is uncertain; a held search is told, and
+//    in the end no query is still held or waited for;
 // 3. a release never goes out while a search of its channel is answered,
 //    never covers nothing, and in the end every query sent was released
 //    once.
@@ -55,6 +62,8 @@ struct Answer
     QueryId query = 0;
     bool ended = false;
     int kept = 0;
+    // An end whose query's answer can't be told whole, and the page says so.
+    bool untold = false;
     Posts posts;
 };
 
@@ -70,8 +79,8 @@ class SearchRule
 {
 public:
     virtual ~SearchRule() = default;
-    // A new wanted query of one window; posts as it says.
-    virtual QueryId ask(int channel, const Span &span, qint64 nowMs, Posts *posts) = 0;
+    // A new wanted query of one window for the record type `kind`; posts as it says.
+    virtual QueryId ask(int channel, const Span &span, int kind, qint64 nowMs, Posts *posts) = 0;
     // A batch of count records, or for count 0 the end.
     virtual Answer answer(int channel, const RecordAttribute *records, int count, qint64 nowMs) = 0;
     virtual Posts cancel(const QList<QueryId> &queries, qint64 nowMs) = 0;
@@ -85,6 +94,9 @@ public:
     virtual bool hasHeldQueries() const = 0;
     // The page says a search's own end may have been taken for a cancelled one's.
     virtual bool saysEndUncertain() const = 0;
+    // The page says records of the query may have come in an earlier
+    // search's answer of another type, and were not kept.
+    virtual bool saysUntold(QueryId query) const = 0;
     // The records the window of a query holds, none when it is not shown.
     virtual QList<const RecordAttribute *> windowRecords(QueryId query) const = 0;
 };

@@ -83,6 +83,15 @@ private slots:
     void resetRowTakesNothingOfTheReleasedSearch();
 };
 
+namespace {
+
+QString untoldText()
+{
+    return QStringLiteral("The device's answer could not be told from an earlier search's: search again to be sure!");
+}
+
+} // namespace
+
 void TestPlaybackPageSearchOrder::lateAnswerOfAReplacedSearchChangesNothing()
 {
     listChannelsInPanel();
@@ -186,15 +195,13 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
         m_fixture->advance(500);
         // Its end came, or the cancelled one's did: it waits for its give-up.
         QVERIFY(m_page->isSearching());
+        // The window shows none: the busy box claims none.
         QCOMPARE(m_page->busyOverlay()->text(),
-                 QStringLiteral("Records found are shown; waiting for the device to end this search after the "
-                                "cancelled one (at most a minute)..."));
+                 QStringLiteral("Waiting for the device to end this search after an earlier one (at most a minute)..."));
         QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000));
         QCOMPARE(m_page->wndRecordCount(1), 0);
         QTRY_VERIFY(first->noticeLabel()->isVisible());
-        QCOMPARE(first->noticeLabel()->text(),
-                 QStringLiteral("The device's end could not be told from the cancelled search's: search again to "
-                                "be sure!"));
+        QCOMPARE(first->noticeLabel()->text(), untoldText());
         VellixSim_honourSearchStop(0);
         return;
     }
@@ -208,16 +215,23 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
         QVERIFY(m_page->busyOverlay()->isVisible());
         QCOMPARE(m_page->busyOverlay()->text(),
                  QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)..."));
-        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000));
+        // Given up, the cancelled search may still answer: the one end that
+        // comes can't be told from its, and the search is given up in turn.
+        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
     }
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
     QVERIFY(!m_page->busyOverlay()->isVisible());
-    // The hours the span touches.
+    // The hours the span touches: its own records either way.
     QVERIFY(m_page->wndRecordCount(1) >= hoursIn(begin, end));
     QVERIFY(m_page->wndRecordCount(1) <= hoursIn(begin, end) + 1);
     QVERIFY(recordsWithin(m_page->records(), begin, end));
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, end.addSecs(-1800)));
-    QVERIFY(!first->noticeLabel()->isVisible());
+    if (sameSpan) {
+        QTRY_VERIFY(first->noticeLabel()->isVisible());
+        QCOMPARE(first->noticeLabel()->text(), untoldText());
+    } else {
+        QVERIFY(!first->noticeLabel()->isVisible());
+    }
     VellixSim_honourSearchStop(0);
 }
 
@@ -269,14 +283,20 @@ void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
     QCOMPARE(searchRequests(), (sameSpan ? QList<int>{501, 502} : QList<int>{501, 502, 501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
 
-    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000));
-    QVERIFY(m_page->records().binding(1).searchDone);
-    // Its own records, each once, and one end of its own.
+    // Held until the cancelled one's give-up on a device that stopped: the one
+    // end that comes then can't be told from the cancelled one's.
+    const bool untold = honoursStop && sameSpan;
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, untold ? 20000 : 10000));
+    QCOMPARE(m_page->records().binding(1).searchDone, !untold);
+    // Its own records, each once.
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, begin.addSecs(1800)));
-    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    if (untold)
+        QTRY_COMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), untoldText());
+    else
+        QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
 }
 
 void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne_data()
@@ -435,10 +455,12 @@ void TestPlaybackPageSearchOrder::searchReplacingAnAnsweringOneShowsOnlyItsOwnRe
     QCOMPARE(searchRequests(), (QList<int>{501, 501}));
     QVERIFY(m_page->isSearching());
 
-    // The replaced search's rest and its end.
+    // The replaced search's rest and its end: over the same span, its records
+    // are the new search's too.
     m_fixture->advance(600);
     QTRY_COMPARE(ends.count, 1);
-    QCOMPARE(m_page->wndRecordCount(1), 0);
+    QCOMPARE(m_page->wndRecordCount(1) > 0, sameSpan);
+    QVERIFY(recordsWithin(m_page->records(), begin, end));
     QVERIFY(m_page->isSearching());
 
     // The new search's own answer and its end.
@@ -544,7 +566,9 @@ void TestPlaybackPageSearchOrder::playingAChannelLeavesItsAnswerWhole()
     m_fixture->advance(500);
     const QDateTime now = simulatedNow();
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-2 * 3600)));
-    QCOMPARE(m_page->wndRecordCount(2), 0);
+    // The same query: window 1's records are window 2's too.
+    QCOMPARE(m_page->wndRecordCount(2), m_page->wndRecordCount(1));
+    QVERIFY(m_page->isSearching());
 
     ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
     const QPoint first = pointOnFirstBar();

@@ -78,6 +78,9 @@ private slots:
     void searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords_data();
     void searchAfterACancelledSlowAnswerShowsOnlyItsOwnRecords();
     void releaseFromAnotherPageLeavesASearchOfItsChannelWhole();
+    void aRecordingOverMidnightShowsAfterACancel_data();
+    void aRecordingOverMidnightShowsAfterACancel();
+    void aLateAnswerAfterTheGiveUpStaysOutOfAMotionSearch();
 
 private:
     // A search of channel 1 answered after cancelledAnswerMs, cancelled at
@@ -108,8 +111,7 @@ QString heldText()
 
 QString ownEndText()
 {
-    return QStringLiteral("Records found are shown; waiting for the device to end this search after the cancelled "
-                          "one (at most a minute)...");
+    return QStringLiteral("Waiting for the device to end this search after an earlier one (at most a minute)...");
 }
 
 // The (record class, channel) of every search request, in order.
@@ -186,25 +188,37 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         // Another day.
         searchInPanel({1}, begin.addDays(-1), end.addDays(-1));
     }
-    // Silenced, the cancelled queries are over only at their give-up.
+    // Silenced, the cancelled queries are over only at their give-up; the
+    // motion search goes out then, and its end is told from the cancelled
+    // one's only when the next end comes.
     if (road == QLatin1String("two channels") && honoursStop)
-        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 65000, 1000));
+        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 130000, 1000));
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
     QVERIFY(!m_page->busyOverlay()->isVisible());
-    QVERIFY(m_page->records().binding(1).searchDone);
+    // Whether its end could be told depends on when the silenced answer's last
+    // pieces came; where it could not, the window says so.
+    const bool told = m_page->records().binding(1).searchDone;
+    QVERIFY(told || (road == QLatin1String("two channels") && honoursStop));
     if (road == QLatin1String("two channels")) {
         QCOMPARE(m_page->wndRecordCount(1), 0);
         QTRY_VERIFY(first->noticeLabel()->isVisible());
-        QCOMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
+        QCOMPARE(first->noticeLabel()->text(),
+                 told ? QStringLiteral("No record found!")
+                      : QStringLiteral("The device's answer could not be told from an earlier search's: search "
+                                       "again to be sure!"));
         QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
         QCOMPARE(searchedClassesAndChannels(), (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {2, 4}}));
         // Every query released once.
         QCOMPARE(searchRequests().count(502), searchRequests().count(501));
-        // The same motion search with nothing cancelled before it says the same.
+        // The same motion search again says the same: behind a search whose
+        // end could not be told, its own can't be either.
         searchInPanel({4}, begin, end);
-        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
+        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, told ? 5000 : 130000, 1000));
         QCOMPARE(m_page->wndRecordCount(1), 0);
-        QTRY_COMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
+        QTRY_COMPARE(first->noticeLabel()->text(),
+                     told ? QStringLiteral("No record found!")
+                          : QStringLiteral("The device's answer could not be told from an earlier search's: search "
+                                           "again to be sure!"));
     } else {
         QCOMPARE(m_page->wndRecordCount(1), 24);
         QVERIFY(recordsWithin(m_page->records(), begin.addDays(-1), end.addDays(-1)));
@@ -378,6 +392,112 @@ void TestPlaybackPageSearchRoads::releaseFromAnotherPageLeavesASearchOfItsChanne
     QVERIFY(m_page->records().binding(1).searchDone);
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.earlierBegin, spans.earlierEnd));
     QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+}
+
+void TestPlaybackPageSearchRoads::aRecordingOverMidnightShowsAfterACancel_data()
+{
+    QTest::addColumn<bool>("honoursStop");
+    QTest::addColumn<bool>("motion");
+    QTest::newRow("device stops") << true << false;
+    QTest::newRow("device answers on") << false << false;
+    QTest::newRow("a motion recording, the next day's motion searched, device stops") << true << true;
+}
+
+// A recording from 23:30 to 00:30 on a recorder that answers recordings
+// whole, one a batch: a day searched and cancelled, then the next day. The
+// recording meets both days; it shows on the next day's row whichever answer
+// carried it, once. Where its end can't be told from the cancelled search's,
+// the window says so. A motion search of the next day can't tell the
+// recording from the cancelled "All" search's: it shows its own records after
+// it and says its answer can't be told whole.
+void TestPlaybackPageSearchRoads::aRecordingOverMidnightShowsAfterACancel()
+{
+    QFETCH(bool, honoursStop);
+    QFETCH(bool, motion);
+    const QDate day = simulatedNow().date().addDays(-3);
+    const QDate next = day.addDays(1);
+    QVERIFY(recordDay(day, {}, 1, {{QTime(1, 0), QTime(2, 0)}}));
+    const SimDevice &recorder = kSimDevices[0];
+    QCOMPARE(VellixSim_addRecording(recorder.address, recorder.port, 1, QDateTime(day, QTime(23, 30)).toSecsSinceEpoch(),
+                                    QDateTime(next, QTime(0, 30)).toSecsSinceEpoch(), motion ? 2 : 0),
+             0);
+    if (motion) {
+        QCOMPARE(VellixSim_addRecording(recorder.address, recorder.port, 1, QDateTime(next, QTime(8, 0)).toSecsSinceEpoch(),
+                                        QDateTime(next, QTime(8, 10)).toSecsSinceEpoch(), 2),
+                 0);
+    }
+    QCOMPARE(VellixSim_wholeRecords(recorder.address, recorder.port, 1), 0);
+    QCOMPARE(VellixSim_searchBatchSize(recorder.address, recorder.port, 1), 0);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    m_page->setSearchGiveUpSeconds(5);
+    listChannelsInPanel();
+
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
+    searchInPanel({1}, QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59, 59)));
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    if (motion)
+        m_page->deviceSearch()->recordTypeList()->setCurrentIndex(2);
+    searchInPanel({1}, QDateTime(next, QTime(0, 0)), QDateTime(next, QTime(23, 59, 59)));
+    // Another day: out at once.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
+    SingleScreen *first = m_page->monitor()->singleScreen(1);
+    if (motion) {
+        QVERIFY(m_page->records().binding(1).searchDone);
+        QCOMPARE(m_page->wndRecordCount(1), 1);
+        QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, QDateTime(next, QTime(8, 5))));
+        QTRY_VERIFY(first->noticeLabel()->isVisible());
+        QCOMPARE(first->noticeLabel()->text(),
+                 QStringLiteral("The device's answer could not be told from an earlier search's: search again to "
+                                "be sure!"));
+        return;
+    }
+    QCOMPARE(m_page->wndRecordCount(1), 1);
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, QDateTime(next, QTime(0, 15))));
+    QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(next, QTime(1, 15))));
+    if (honoursStop) {
+        QTRY_VERIFY(first->noticeLabel()->isVisible());
+        QCOMPARE(first->noticeLabel()->text(),
+                 QStringLiteral("The device's answer could not be told from an earlier search's: search again to "
+                                "be sure!"));
+    } else {
+        QVERIFY(m_page->records().binding(1).searchDone);
+        QVERIFY(!first->noticeLabel()->isVisible());
+    }
+}
+
+// "All" of a day, answered only after the give-up; then "Motion detect" of
+// the same day: the late "All" answer comes first (the recorder answers a
+// channel's searches in order) and never fills the motion window; the
+// motion answer, one mark at 10:15, is the window's, whole.
+void TestPlaybackPageSearchRoads::aLateAnswerAfterTheGiveUpStaysOutOfAMotionSearch()
+{
+    const QDate day = simulatedNow().date().addDays(-1);
+    QVERIFY(recordDay(day, {}, 1, {{QTime(8, 0), QTime(10, 0)}}));
+    const SimDevice &recorder = kSimDevices[0];
+    QCOMPARE(VellixSim_addRecording(recorder.address, recorder.port, 1, QDateTime(day, QTime(10, 15)).toSecsSinceEpoch(),
+                                    QDateTime(day, QTime(10, 16)).toSecsSinceEpoch(), 2),
+             0);
+    m_page->setSearchGiveUpSeconds(5);
+    listChannelsInPanel();
+    const QDateTime begin(day, QTime(0, 0));
+    const QDateTime end(day, QTime(23, 59, 59));
+    SingleScreen *first = m_page->monitor()->singleScreen(1);
+
+    VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 8000, 1);
+    searchInPanel({1}, begin, end);
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 6000));
+    QTRY_COMPARE(first->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
+
+    m_page->deviceSearch()->recordTypeList()->setCurrentIndex(2);
+    searchInPanel({1}, begin, end);
+    QCOMPARE(searchedClassesAndChannels(), (QList<QPair<int, int>>{{0, 1}, {2, 1}}));
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000));
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QCOMPARE(m_page->wndRecordCount(1), 1);
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(10, 15, 30))));
+    QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(9, 0))));
+    QVERIFY(!first->noticeLabel()->isVisible());
 }
 
 QTEST_MAIN(TestPlaybackPageSearchRoads)

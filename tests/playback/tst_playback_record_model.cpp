@@ -21,10 +21,27 @@ PlaybackRecordModel::Binding bind(int window, int device, int channel)
     return binding;
 }
 
+// Window 1 searching device 3, channel 2 from begin to end for a record class.
+PlaybackRecordModel::Binding searchOf(const char *begin, const char *end, int recordClass = 0)
+{
+    PlaybackRecordModel::Binding binding = bind(1, 3, 2);
+    binding.beginTime = at(begin);
+    binding.endTime = at(end);
+    binding.recordClass = recordClass;
+    return binding;
+}
+
+// An ordinary device search's record class, and the motion search's.
+constexpr int kAllTypes = 0;
+constexpr int kMotion = 2;
+
 // A new search of window 1 on device 3, channel 2, over the same span as the
 // one before it, which was released unended. Its query waits until the old one has ended (a device that answers on,
-// after a pause) or was given up (one that stopped answering); then its
-// answer and its end are its own.
+// after a pause) or was given up (one that stopped answering). After an end,
+// its answer and its end are its own. After a give-up, the old one may still
+// answer: the records are the new one's all the same (same span, same
+// types), but its end can't be told from the old one's, and it is given up
+// saying so.
 void searchAgainGetsItsOwnAnswer(PlaybackRecordModel &model, qint64 &now, bool oldEnds)
 {
     model.reset();
@@ -63,6 +80,21 @@ void searchAgainGetsItsOwnAnswer(PlaybackRecordModel &model, qint64 &now, bool o
     QVERIFY(model.advance().isEmpty());
 
     const RecordAttribute next = span("2024-05-02 08:00:00", "2024-05-02 09:00:00");
+    if (!oldEnds) {
+        const PlaybackRecordModel::Delivery either = model.deliver(3, 2, &next, 1);
+        QCOMPARE(either.wndIndex, 0);
+        QCOMPARE(either.alsoFilled, QList<int>{1});
+        QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+        QVERIFY(model.hasUncertainEnds());
+        QCOMPARE(model.recordCount(1), 1);
+        now += RecorderSearchSession::kGiveUpMs;
+        const PlaybackRecordModel::Requests givenUp = model.advance();
+        QCOMPARE(givenUp.givenUpWindows, QList<int>{1});
+        QCOMPARE(givenUp.endTakenWindows, QList<int>{1});
+        QCOMPARE(givenUp.releases, (QList<QPair<int, int>>{{3, 2}}));
+        QCOMPARE(model.pendingQueries(), 0);
+        return;
+    }
     QCOMPARE(model.deliver(3, 2, &next, 1).wndIndex, 1);
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
     QCOMPARE(end.wndIndex, 1);
@@ -89,6 +121,14 @@ private slots:
     void waitingQueriesGoWithAResetACancelOrTheirDevice();
     void anEndedConnectionTakesOnlyWhatWentOutOnIt();
     void cancelledSearchOfAnotherDayLetsTheNextOutAtOnce();
+    void aRecordOverMidnightAfterACancel_data();
+    void aRecordOverMidnightAfterACancel();
+    void aLateAnswerAfterTheGiveUpThenASearchOfOtherTypes_data();
+    void aLateAnswerAfterTheGiveUpThenASearchOfOtherTypes();
+    void aLostEndThenTheSameSearchAgain();
+    void anAfternoonCancelledThenAMorningEndingAtNoon();
+    void aRecordEndingOneSecondIntoTheSearch_data();
+    void aRecordEndingOneSecondIntoTheSearch();
     void daysOfARecord_data();
     void daysOfARecord();
     void firstDayWithRecords();
@@ -123,8 +163,10 @@ void TestPlaybackRecordModel::answersGoToQueriesInRequestOrder()
     const PlaybackRecordModel::Delivery otherEnd = model.deliver(3, 4, nullptr, 0);
     QCOMPARE(otherEnd.wndIndex, 3);
     QCOMPARE(otherEnd.requests.releases, (QList<QPair<int, int>>{{3, 4}}));
+    // The same query twice: the first's records are the second's too (a
+    // recorder whose end of the first was lost could have sent them for it).
     QCOMPARE(model.recordCount(1), 1);
-    QCOMPARE(model.recordCount(2), 1);
+    QCOMPARE(model.recordCount(2), 2);
     QCOMPARE(model.recordCount(3), 0);
     QCOMPARE(model.pendingQueries(), 0);
     // An answer nobody asked for goes nowhere.
@@ -137,10 +179,13 @@ void TestPlaybackRecordModel::lateAnswersOfAReplacedSearchAreDropped()
     model.addQuery(bind(1, 3, 2));
     const RecordAttribute old = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     model.deliver(3, 2, &old, 1);
-    // A new search of the same channel before the old one ended: the old one
-    // is answered to its end, the new query goes out behind it at once.
+    // A new search of the same channel, of other record types, before the
+    // old one ended: the old one is answered to its end, the new query goes
+    // out behind it at once.
     QVERIFY(model.reset().isEmpty());
-    QVERIFY(model.addQuery(bind(1, 3, 2)).searches.size() == 1);
+    PlaybackRecordModel::Binding motion = bind(1, 3, 2);
+    motion.recordClass = 2;
+    QVERIFY(model.addQuery(motion).searches.size() == 1);
     QVERIFY(!model.queryWaits(1));
     QCOMPARE(model.pendingQueries(), 1);
     QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 0);
@@ -202,12 +247,9 @@ void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
     QCOMPARE(lateEnd.wndIndex, 0);
     QCOMPARE(lateEnd.requests.searches.size(), 1);
     QVERIFY(!model.queryWaits(1));
-    // The recorder never ends channel 4's, sent behind that late answer: the
-    // next search of that channel goes out once it had its time again.
-    QVERIFY(model.addQuery(bind(2, 3, 4)).searches.isEmpty());
-    QVERIFY(model.queryWaits(2));
-    now += RecorderSearchSession::kGiveUpMs;
-    QCOMPARE(model.advance().searches.size(), 1);
+    // Channel 2's late answer says nothing of channel 4's given-up query
+    // (nothing orders the channels): the next search of channel 4 goes out at once.
+    QCOMPARE(model.addQuery(bind(2, 3, 4)).searches.size(), 1);
     QVERIFY(!model.queryWaits(2));
 
     // Each answer is the new search's own.
@@ -397,6 +439,221 @@ void TestPlaybackRecordModel::cancelledSearchOfAnotherDayLetsTheNextOutAtOnce()
     QCOMPARE(model.recordCount(1), 1);
     QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 1)).size(), 0);
     QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 2)).size(), 1);
+}
+
+void TestPlaybackRecordModel::aRecordOverMidnightAfterACancel_data()
+{
+    QTest::addColumn<int>("recordClass");
+    QTest::addColumn<bool>("ignoresStop");
+    QTest::addColumn<bool>("ownRecordAfter");
+    QTest::newRow("same types, the stop honoured, a record of the day after it") << kAllTypes << false << true;
+    QTest::newRow("same types, the stop honoured, that record alone") << kAllTypes << false << false;
+    QTest::newRow("same types, the stop ignored") << kAllTypes << true << true;
+    QTest::newRow("motion, the stop honoured, a record of the day after it") << kMotion << false << true;
+    QTest::newRow("motion, the stop ignored") << kMotion << true << true;
+}
+
+// Day 1 searched, a batch, Cancel; then day 2. A recording from 23:30 to
+// 00:30 meets both days: whichever answer carries it, it is day 2's when
+// both ask the same types, kept once; else day 2's window can't be told
+// whole unless an end proves it the cancelled search's.
+void TestPlaybackRecordModel::aRecordOverMidnightAfterACancel()
+{
+    QFETCH(int, recordClass);
+    QFETCH(bool, ignoresStop);
+    QFETCH(bool, ownRecordAfter);
+    qint64 now = 1000;
+    PlaybackRecordModel model;
+    model.setClock([&now] { return now; });
+    model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59"));
+    const RecordAttribute early = span("2024-05-01 07:00:00", "2024-05-01 08:00:00");
+    QCOMPARE(model.deliver(3, 2, &early, 1).wndIndex, 1);
+    model.cancelPendingQueries();
+    model.reset();
+    QCOMPARE(model.addQuery(searchOf("2024-05-02 00:00:00", "2024-05-02 23:59:59", recordClass)).searches.size(), 1);
+
+    const RecordAttribute overMidnight = span("2024-05-01 23:30:00", "2024-05-02 00:30:00");
+    const RecordAttribute next = span("2024-05-02 08:00:00", "2024-05-02 09:00:00");
+    const bool sameTypes = recordClass == kAllTypes;
+    if (ignoresStop) {
+        // The cancelled answer's rest, its end, then the new answer whole.
+        QCOMPARE(model.deliver(3, 2, &overMidnight, 1).wndIndex, 0);
+        QCOMPARE(model.recordCount(1), sameTypes ? 1 : 0);
+        QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+        const RecordAttribute own[] = {overMidnight, next};
+        QCOMPARE(model.deliver(3, 2, own, 2).wndIndex, 1);
+    } else {
+        QCOMPARE(model.deliver(3, 2, &overMidnight, 1).wndIndex, 0);
+        QCOMPARE(model.recordCount(1), sameTypes ? 1 : 0);
+        QCOMPARE(model.mayLackRecords(1), !sameTypes);
+        if (ownRecordAfter)
+            QCOMPARE(model.deliver(3, 2, &next, 1).wndIndex, 1);
+    }
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    if (!ownRecordAfter) {
+        // That end may have been the cancelled one's: given up, saying so.
+        QCOMPARE(end.wndIndex, 0);
+        QVERIFY(model.hasUncertainEnds());
+        now += RecorderSearchSession::kGiveUpMs;
+        const PlaybackRecordModel::Requests givenUp = model.advance();
+        QCOMPARE(givenUp.givenUpWindows, QList<int>{1});
+        QCOMPARE(givenUp.endTakenWindows, QList<int>{1});
+    } else {
+        QCOMPARE(end.wndIndex, 1);
+        QVERIFY(end.ended);
+        // Other types, the stop honoured: the recording may have been its own.
+        QCOMPARE(end.untold, !sameTypes && !ignoresStop);
+    }
+    const bool kept = sameTypes || ignoresStop;
+    QCOMPARE(model.recordCount(1), (kept ? 1 : 0) + (ownRecordAfter ? 1 : 0));
+    QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 1)).size(), 0);
+    const QList<RecordAttribute *> dayTwo = model.recordsOfDay(1, QDate(2024, 5, 2));
+    QCOMPARE(dayTwo.size(), model.recordCount(1));
+    if (kept)
+        QCOMPARE(dayTwo.first()->startTime(), overMidnight.startTime());
+}
+
+void TestPlaybackRecordModel::aLateAnswerAfterTheGiveUpThenASearchOfOtherTypes_data()
+{
+    QTest::addColumn<bool>("lateAnswer");
+    QTest::newRow("the device answers the given-up search late") << true;
+    QTest::newRow("the device dropped the given-up search") << false;
+}
+
+// "All" of a day given up, then "Motion detect" of the same day: the late
+// "All" answer never fills the motion window, and the motion answer is its
+// own; where the two can't be told apart, the window says so.
+void TestPlaybackRecordModel::aLateAnswerAfterTheGiveUpThenASearchOfOtherTypes()
+{
+    QFETCH(bool, lateAnswer);
+    qint64 now = 1000;
+    PlaybackRecordModel model;
+    model.setClock([&now] { return now; });
+    model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59"));
+    now += RecorderSearchSession::kGiveUpMs;
+    QCOMPARE(model.advance().givenUpWindows, QList<int>{1});
+    now += 1000;
+    model.reset();
+    QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59", kMotion)).searches.size(), 1);
+    const RecordAttribute motion = span("2024-05-01 10:15:00", "2024-05-01 10:16:00");
+    if (lateAnswer) {
+        now += 8000;
+        const RecordAttribute all[] = {span("2024-05-01 08:00:00", "2024-05-01 09:00:00"),
+                                       span("2024-05-01 09:00:00", "2024-05-01 10:00:00")};
+        const PlaybackRecordModel::Delivery late = model.deliver(3, 2, all, 2);
+        QCOMPARE(late.wndIndex, 0);
+        QVERIFY(late.alsoFilled.isEmpty());
+        QCOMPARE(model.recordCount(1), 0);
+        QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+        QCOMPARE(model.deliver(3, 2, &motion, 1).wndIndex, 1);
+        const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+        QCOMPARE(end.wndIndex, 1);
+        QVERIFY(end.ended);
+        QVERIFY(!end.untold);
+        QCOMPARE(model.recordCount(1), 1);
+        QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 1)).first()->startTime(), motion.startTime());
+        return;
+    }
+    // Its own answer, which could be the given-up one's: not shown as motion.
+    QCOMPARE(model.deliver(3, 2, &motion, 1).wndIndex, 0);
+    QCOMPARE(model.recordCount(1), 0);
+    QVERIFY(model.mayLackRecords(1));
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+    now += RecorderSearchSession::kGiveUpMs;
+    const PlaybackRecordModel::Requests givenUp = model.advance();
+    QCOMPARE(givenUp.givenUpWindows, QList<int>{1});
+    QCOMPARE(givenUp.endTakenWindows, QList<int>{1});
+}
+
+// A search whose end the device lost, then the same search again within the
+// minute: the new one's answer may come carried as the old one's; the
+// records are its own (same span, same types), kept once, and its end,
+// taken for the old one's, is given up saying so.
+void TestPlaybackRecordModel::aLostEndThenTheSameSearchAgain()
+{
+    qint64 now = 1000;
+    PlaybackRecordModel model;
+    model.setClock([&now] { return now; });
+    const PlaybackRecordModel::Binding day = searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59");
+    model.addQuery(day);
+    const RecordAttribute records[] = {span("2024-05-01 08:00:00", "2024-05-01 09:00:00"),
+                                       span("2024-05-01 10:00:00", "2024-05-01 11:00:00")};
+    QCOMPARE(model.deliver(3, 2, records, 2).records, 2);
+    now += 20000;
+    model.reset();
+    QCOMPARE(model.addQuery(day).searches.size(), 1);
+    now += 1000;
+    const PlaybackRecordModel::Delivery again = model.deliver(3, 2, records, 2);
+    QCOMPARE(again.alsoFilled, QList<int>{1});
+    QCOMPARE(model.recordCount(1), 2);
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+    QVERIFY(model.hasUncertainEnds());
+    now += RecorderSearchSession::kGiveUpMs;
+    const PlaybackRecordModel::Requests givenUp = model.advance();
+    QCOMPARE(givenUp.givenUpWindows, QList<int>{1});
+    QCOMPARE(givenUp.endTakenWindows, QList<int>{1});
+    QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 1)).size(), 2);
+}
+
+// The afternoon searched and cancelled, then the morning up to 12:00:00: the
+// two share their noon second, so the morning waits for the afternoon's end;
+// then its answer is its own, the recording over noon kept once.
+void TestPlaybackRecordModel::anAfternoonCancelledThenAMorningEndingAtNoon()
+{
+    PlaybackRecordModel model;
+    model.setClock([] { return qint64(1000); });
+    model.addQuery(searchOf("2024-05-01 12:00:00", "2024-05-01 23:59:59"));
+    const RecordAttribute afternoon = span("2024-05-01 13:00:00", "2024-05-01 13:30:00");
+    QCOMPARE(model.deliver(3, 2, &afternoon, 1).wndIndex, 1);
+    model.cancelPendingQueries();
+    model.reset();
+    QVERIFY(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 12:00:00")).searches.isEmpty());
+    QVERIFY(model.queryWaits(1));
+    const RecordAttribute overNoon = span("2024-05-01 11:50:00", "2024-05-01 12:10:00");
+    const RecordAttribute rest[] = {overNoon, span("2024-05-01 14:00:00", "2024-05-01 14:30:00")};
+    QCOMPARE(model.deliver(3, 2, rest, 2).wndIndex, 0);
+    const PlaybackRecordModel::Delivery cancelledEnd = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(cancelledEnd.requests.searches.size(), 1);
+    QVERIFY(!model.queryWaits(1));
+    const RecordAttribute own[] = {span("2024-05-01 09:00:00", "2024-05-01 09:30:00"), overNoon};
+    QCOMPARE(model.deliver(3, 2, own, 2).records, 2);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QVERIFY(end.ended);
+    QVERIFY(!end.untold);
+    QCOMPARE(model.recordCount(1), 2);
+    QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 1)).size(), 2);
+}
+
+void TestPlaybackRecordModel::aRecordEndingOneSecondIntoTheSearch_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("recordBegin");
+    QTest::addColumn<QString>("recordEnd");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("the afternoon, a recording whose last second is noon")
+        << "2024-05-01 12:00:00" << "2024-05-01 11:30:00" << "2024-05-01 12:00:01" << 1;
+    QTest::newRow("the afternoon, a recording ending at noon")
+        << "2024-05-01 12:00:00" << "2024-05-01 11:30:00" << "2024-05-01 12:00:00" << 0;
+    QTest::newRow("the day, a recording whose last second is midnight")
+        << "2024-05-01 00:00:00" << "2024-04-30 23:30:00" << "2024-05-01 00:00:01" << 1;
+}
+
+// The end second is not recorded: a recording whose last second is the
+// search's first is the search's, and listed on that day.
+void TestPlaybackRecordModel::aRecordEndingOneSecondIntoTheSearch()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, recordBegin);
+    QFETCH(QString, recordEnd);
+    QFETCH(int, kept);
+    PlaybackRecordModel model;
+    model.addQuery(searchOf(qPrintable(from), "2024-05-01 23:59:59"));
+    const RecordAttribute record = span(qPrintable(recordBegin), qPrintable(recordEnd));
+    QCOMPARE(model.deliver(3, 2, &record, 1).records, kept);
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 1);
+    QCOMPARE(model.recordCount(1), kept);
+    QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 1)).size(), kept);
+    QCOMPARE(model.recordsOfDay(1, QDate(2024, 4, 30)).size(), 0);
 }
 
 void TestPlaybackRecordModel::daysOfARecord_data()

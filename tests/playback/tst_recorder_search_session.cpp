@@ -27,7 +27,8 @@ SearchSpan daySpan(int day)
 // What happened, one entry per post or answer:
 //   "send q<n>", "release ch<c>", "give up q<n>",
 //   "q<n> batch" / "q<n> end" (the owner named), "- batch" / "- end"
-//   (dropped), "elsewhere posted|held back".
+//   (dropped), followed by ", also q<m>" for each later query that keeps the
+//   batch's records too, "elsewhere posted|held back".
 QStringList play(const QString &script)
 {
     RecorderSearchSession session;
@@ -68,7 +69,10 @@ QStringList play(const QString &script)
             records[1] = RecordAttribute::forRange(start + 3600, start + 7200);
             const bool end = verb == QLatin1String("end");
             const RecorderSearchSession::Answer answer = session.answer(value, end ? nullptr : records, end ? 0 : 2, now);
-            happened.append((answer.query ? QStringLiteral("q%1 ").arg(answer.query) : QStringLiteral("- ")) + verb);
+            QString line = (answer.query ? QStringLiteral("q%1 ").arg(answer.query) : QStringLiteral("- ")) + verb;
+            for (RecorderSearchSession::QueryId also : answer.alsoFor)
+                line += QStringLiteral(", also q%1").arg(also);
+            happened.append(line);
             posted(answer.posts);
         } else if (verb == QLatin1String("cancel")) {
             posted(session.cancel(current, now));
@@ -142,19 +146,24 @@ void TestRecorderSearchSession::roads_data()
         << "ask 1; batch 1; cancel; ask 1; batch 1; end 1; batch 1; end 1"
         << QStringList{"send q1", "q1 batch", "release ch1", "- batch", "- end", "send q2", "q2 batch", "q2 end",
                        "release ch1"};
-    QTest::newRow("cancelled, the same day, the device stops: held until the cancelled one's give-up")
-        << "ask 1; batch 1; cancel; ask 1; time 61000; end 1"
-        << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "q2 end", "release ch1"};
-    QTest::newRow("given up and replaced: the same day goes out at once, the given-up one taken as over")
-        << "ask 1; batch 1; time 62000; replace; ask 1; batch 1; end 1"
-        << QStringList{"send q1", "q1 batch", "release ch1", "give up q1", "send q2", "q2 batch", "q2 end",
-                       "release ch1"};
+    // The device may still answer a query given up: its late answer and the
+    // new one's can't be told apart; the records are the new one's all the
+    // same (same span, same types), the end can't be told.
+    QTest::newRow("cancelled, the same day, the device stops: held until the cancelled one's give-up, its end untold")
+        << "ask 1; batch 1; cancel; ask 1; time 61000; batch 1; end 1; time 61000"
+        << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "- batch, also q2", "- end", "release ch1",
+                       "give up q2, its end maybe taken"};
+    QTest::newRow("given up and replaced: the same day goes out at once, a late answer's records are its own too")
+        << "ask 1; batch 1; time 62000; replace; ask 1; batch 1; end 1; batch 1; end 1"
+        << QStringList{"send q1", "q1 batch", "release ch1", "give up q1", "send q2", "- batch, also q2", "- end",
+                       "q2 batch", "q2 end", "release ch1"};
     QTest::newRow("a replaced search's end lost: the next one's records pass it, one release")
         << "ask 1; batch 1; replace; ask 1 day 2; batch 1 day 2; end 1"
         << QStringList{"send q1", "q1 batch", "send q2", "q2 batch", "q2 end", "release ch1"};
     QTest::newRow("a replaced search answered to its end, the next behind it at once, one release")
         << "ask 1; batch 1; replace; ask 1; batch 1; end 1; batch 1; end 1"
-        << QStringList{"send q1", "q1 batch", "send q2", "- batch", "- end", "q2 batch", "q2 end", "release ch1"};
+        << QStringList{"send q1", "q1 batch", "send q2", "- batch, also q2", "- end", "q2 batch", "q2 end",
+                       "release ch1"};
     QTest::newRow("a held query cancelled: never sent, its channel not released again")
         << "ask 1; batch 1; cancel; ask 1; cancel; batch 1; end 1; time 70000"
         << QStringList{"send q1", "q1 batch", "release ch1", "- batch", "- end"};
@@ -168,8 +177,11 @@ void TestRecorderSearchSession::roads_data()
         << "ask 1; time 30000; ask 2; time 31000; time 30000"
         << QStringList{"send q1", "send q2", "release ch1", "give up q1", "release ch2", "give up q2"};
     QTest::newRow("pauses shorter than the give-up time give nothing up")
-        << "ask 1; ask 2; time 60000; batch 1; time 60000; end 1; time 60000; end 2"
-        << QStringList{"send q1", "send q2", "q1 batch", "q1 end", "release ch1", "q2 end", "release ch2"};
+        << "ask 1; ask 1; time 60000; batch 1; time 60000; end 1; time 60000; end 1"
+        << QStringList{"send q1", "send q2", "q1 batch, also q2", "q1 end", "q2 end", "release ch1"};
+    QTest::newRow("an answer of one channel restarts no other channel's give-up")
+        << "ask 1; ask 2; time 60000; batch 1; time 1000; end 1"
+        << QStringList{"send q1", "send q2", "q1 batch", "release ch2", "give up q2", "q1 end", "release ch1"};
     QTest::newRow("channels mixed: an answer of another channel ends no wanted query")
         << "ask 1; ask 2; batch 1; batch 2; batch 1; end 2; batch 1; end 1"
         << QStringList{"send q1", "send q2", "q1 batch", "q2 batch", "q1 batch", "q2 end", "release ch2",

@@ -3,7 +3,9 @@
 // releases from elsewhere and the passing of time, played against the record
 // model of the playback page (its search rule and its windows) and a
 // simulated recorder of each kind, answering its channels in order or mixed,
-// changing on its connection, with pauses, slow starts and lost ends.
+// changing on its connection, with recordings over midnight and over the
+// searches' edges, batches down to one record, pauses, slow starts (past the
+// give-up too) and lost ends.
 // TALVEX_SEQUENCE_SEED=<seed> plays that one sequence alone.
 
 #include "core/ConnectionNumbers.h"
@@ -27,13 +29,14 @@ public:
         m_model.setClock([this] { return m_nowMs; });
         m_model.setConnectionOf([this](int) { return m_connection; });
     }
-    QueryId ask(int channel, const Span &span, qint64 nowMs, Posts *posts) override
+    QueryId ask(int channel, const Span &span, int kind, qint64 nowMs, Posts *posts) override
     {
         m_nowMs = nowMs;
         PlaybackRecordModel::Binding binding;
         binding.wndIndex = ++m_windows;
         binding.deviceId = kRecorderId;
         binding.channel = channel;
+        binding.recordClass = kind;
         binding.beginTime = QDateTime::fromSecsSinceEpoch(span.from);
         binding.endTime = QDateTime::fromSecsSinceEpoch(span.to);
         m_spans.insert(binding.wndIndex, span);
@@ -44,7 +47,8 @@ public:
     {
         m_nowMs = nowMs;
         const PlaybackRecordModel::Delivery delivery = m_model.deliver(kRecorderId, channel, records, count);
-        return {QueryId(delivery.wndIndex), delivery.ended, delivery.records, convert(delivery.requests)};
+        return {QueryId(delivery.wndIndex), delivery.ended, delivery.records, delivery.untold,
+                convert(delivery.requests)};
     }
     Posts cancel(const QList<QueryId> &, qint64 nowMs) override
     {
@@ -81,6 +85,7 @@ public:
     }
     bool hasHeldQueries() const override { return m_model.hasWaitingQueries(); }
     bool saysEndUncertain() const override { return m_model.hasUncertainEnds(); }
+    bool saysUntold(QueryId query) const override { return m_model.mayLackRecords(int(query)); }
     QList<const RecordAttribute *> windowRecords(QueryId query) const override
     {
         const int window = int(query);
@@ -121,7 +126,7 @@ private:
     QHash<int, Span> m_spans;
 };
 
-constexpr int kSequences = 800;
+constexpr int kSequences = 1600;
 constexpr int kEvents = 40;
 constexpr quint64 kFirstSeed = 85000;
 
