@@ -6620,7 +6620,7 @@ Now the program will restart</source>
     <message>
         <location line="+499"/>
         <location line="+27"/>
-        <location line="+359"/>
+        <location line="+363"/>
         <location line="+11"/>
         <location line="+377"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+34"/>
@@ -6631,7 +6631,7 @@ Now the program will restart</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-774"/>
+        <location line="-778"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
@@ -6641,7 +6641,7 @@ Now the program will restart</source>
         <translation>时间轴只有窗口 1-%1 的行：此视图预案中有 %2 个窗口不进行搜索。</translation>
     </message>
     <message>
-        <location line="+338"/>
+        <location line="+342"/>
         <location line="+262"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+18"/>
         <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>
@@ -7899,11 +7899,11 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+3"/>
-        <source>Records found are shown; waiting for the device to end this search after the cancelled one (at most a minute)...</source>
-        <translation>已显示找到的录像；正在等待设备在结束已取消的搜索后结束本次搜索（最多一分钟）...</translation>
+        <source>Waiting for the device to end this search after an earlier one (at most a minute)...</source>
+        <translation>正在等待设备在先前的检索之后结束本次检索（最多一分钟）...</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -8154,11 +8154,16 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+1"/>
-        <source>The device&apos;s end could not be told from the cancelled search&apos;s: search again to be sure!</source>
-        <translation>无法区分设备的结束应答属于本次检索还是被取消的检索，请重新搜索以确认！</translation>
+        <source>The device&apos;s answer could not be told from an earlier search&apos;s: what is shown may be incomplete!</source>
+        <translation>无法将设备的应答与先前检索的应答区分开：显示的内容可能不完整！</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+16"/>
+        <source>May be incomplete!</source>
+        <translation>可能不完整！</translation>
+    </message>
+    <message>
+        <location line="-8"/>
         <source>No record!</source>
         <translation>无录像！</translation>
     </message>
@@ -8191,11 +8196,6 @@ Now the program will restart</source>
         <location line="+1"/>
         <source>Connection ended!</source>
         <translation>连接已断开！</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Unsure: search again!</source>
-        <translation>无法确认，请重新搜索！</translation>
     </message>
 </context>
 <context>

@@ -428,7 +428,7 @@ QString SingleScreen::noticeTextOf(int kind)
     case 7: return tr("Incomplete: the search ended before the device's whole answer!");
     case 8: return tr("The device is offline!");
     case 9: return tr("The connection to the device ended: search again!");
-    case 10: return tr("The device's answer could not be told from an earlier search's: search again to be sure!");
+    case 10: return tr("The device's answer could not be told from an earlier search's: what is shown may be incomplete!");
     default: return QString();
     }
 }
@@ -444,7 +444,7 @@ QString SingleScreen::noticeShortTextOf(int kind)
     case 7: return tr("Incomplete!");
     case 8: return tr("Offline!");
     case 9: return tr("Connection ended!");
-    case 10: return tr("Unsure: search again!");
+    case 10: return tr("May be incomplete!");
     default: return QString();
     }
 }

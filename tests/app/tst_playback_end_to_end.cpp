@@ -478,8 +478,8 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     QVERIFY(told || (held && honoursStop));
     QCOMPARE(first->noticeLabel()->text(),
              told ? QStringLiteral("No record found!")
-                  : QStringLiteral("The device's answer could not be told from an earlier search's: search again "
-                                   "to be sure!"));
+                  : QStringLiteral("The device's answer could not be told from an earlier search's: "
+                                   "what is shown may be incomplete!"));
     QCOMPARE(page->wndRecordCount(1), 0);
     QVERIFY(!page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
     const QList<QJsonObject> searches = simulatorRequests(501);

@@ -87,7 +87,7 @@ namespace {
 
 QString untoldText()
 {
-    return QStringLiteral("The device's answer could not be told from an earlier search's: search again to be sure!");
+    return QStringLiteral("The device's answer could not be told from an earlier search's: what is shown may be incomplete!");
 }
 
 } // namespace

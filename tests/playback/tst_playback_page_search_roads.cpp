@@ -204,8 +204,8 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         QTRY_VERIFY(first->noticeLabel()->isVisible());
         QCOMPARE(first->noticeLabel()->text(),
                  told ? QStringLiteral("No record found!")
-                      : QStringLiteral("The device's answer could not be told from an earlier search's: search "
-                                       "again to be sure!"));
+                      : QStringLiteral("The device's answer could not be told from an earlier search's: "
+                                       "what is shown may be incomplete!"));
         QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
         QCOMPARE(searchedClassesAndChannels(), (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {2, 4}}));
         // Every query released once.
@@ -217,8 +217,8 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         QCOMPARE(m_page->wndRecordCount(1), 0);
         QTRY_COMPARE(first->noticeLabel()->text(),
                      told ? QStringLiteral("No record found!")
-                          : QStringLiteral("The device's answer could not be told from an earlier search's: search "
-                                           "again to be sure!"));
+                          : QStringLiteral("The device's answer could not be told from an earlier search's: "
+                                           "what is shown may be incomplete!"));
     } else {
         QCOMPARE(m_page->wndRecordCount(1), 24);
         QVERIFY(recordsWithin(m_page->records(), begin.addDays(-1), end.addDays(-1)));
@@ -448,8 +448,8 @@ void TestPlaybackPageSearchRoads::aRecordingOverMidnightShowsAfterACancel()
         QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, QDateTime(next, QTime(8, 5))));
         QTRY_VERIFY(first->noticeLabel()->isVisible());
         QCOMPARE(first->noticeLabel()->text(),
-                 QStringLiteral("The device's answer could not be told from an earlier search's: search again to "
-                                "be sure!"));
+                 QStringLiteral("The device's answer could not be told from an earlier search's: "
+                                "what is shown may be incomplete!"));
         return;
     }
     QCOMPARE(m_page->wndRecordCount(1), 1);
@@ -458,8 +458,8 @@ void TestPlaybackPageSearchRoads::aRecordingOverMidnightShowsAfterACancel()
     if (honoursStop) {
         QTRY_VERIFY(first->noticeLabel()->isVisible());
         QCOMPARE(first->noticeLabel()->text(),
-                 QStringLiteral("The device's answer could not be told from an earlier search's: search again to "
-                                "be sure!"));
+                 QStringLiteral("The device's answer could not be told from an earlier search's: "
+                                "what is shown may be incomplete!"));
     } else {
         QVERIFY(m_page->records().binding(1).searchDone);
         QVERIFY(!first->noticeLabel()->isVisible());

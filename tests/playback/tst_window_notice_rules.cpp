@@ -25,7 +25,7 @@ const QString kNoRecord = QStringLiteral("No record found!");
 const QString kNoAnswer = QStringLiteral("The device did not answer!");
 const QString kIncomplete = QStringLiteral("Incomplete: the search ended before the device's whole answer!");
 const QString kEndUnsure =
-    QStringLiteral("The device's end could not be told from the cancelled search's: search again to be sure!");
+    QStringLiteral("The device's answer could not be told from an earlier search's: what is shown may be incomplete!");
 
 } // namespace
 
@@ -57,6 +57,8 @@ void TestWindowNoticeRules::wordOfTheAnswer_data()
         << AnswerState::GivenUpEndUnsure << false << false << kEndUnsure;
     QTest::newRow("given up after records and such an end") << AnswerState::GivenUpEndUnsure << true << false
                                                             << kEndUnsure;
+    QTest::newRow("ended, with records that may be another search's of other types")
+        << AnswerState::Untold << true << true << kEndUnsure;
     QTest::newRow("its connection ended") << AnswerState::ConnectionEnded << false << false
                                           << QStringLiteral("The connection to the device ended: search again!");
     QTest::newRow("its device offline") << AnswerState::DeviceOffline << false << false
