@@ -176,6 +176,9 @@ private:
     bool saveDeviceInDialog(const QString &name, const QString &address, const QString &password);
     // Device 1's password is changed at the device, then in its dialog.
     bool giveDeviceANewPassword();
+    // Two downloads of channel 1 are added and started: the first, handed
+    // back, runs past 20 %, the second is queued behind it.
+    bool runFirstOfTwo(TaskDownInfo &first);
     // What the running list says of the row's task.
     QString stateText(int row) const;
 
@@ -277,6 +280,18 @@ bool TestDownloadManager::giveDeviceANewPassword()
     const SimDevice &site = kSimDevices[0];
     return VellixSim_setCredentials(site.address, site.port, site.user, "changed") == 0
            && saveDeviceInDialog(QString(), QString(), QStringLiteral("changed"));
+}
+
+bool TestDownloadManager::runFirstOfTwo(TaskDownInfo &first)
+{
+    first = task(1, 7200, 1200);
+    TaskDownInfo second = task(1, 3600, 600);
+    m_window->newDownloadTask(first);
+    m_window->newDownloadTask(second);
+    QTest::mouseClick(m_window->detailWidget()->startAllButton(), Qt::LeftButton);
+    m_fixture->simulator().settle();
+    return runUntil([this] { return m_window->tasks().at(0).progress > 20; })
+           && stateText(1) == QLatin1String("Queued behind the channel's download");
 }
 
 QString TestDownloadManager::stateText(int row) const
@@ -610,15 +625,9 @@ void TestDownloadManager::lossHoldsWhatWaitsBehind()
 {
     QFETCH(QString, road);
     QFETCH(QString, told);
-    TaskDownInfo a1 = task(1, 7200, 1200);
-    TaskDownInfo a2 = task(1, 3600, 600);
-    m_window->newDownloadTask(a1);
-    m_window->newDownloadTask(a2);
+    TaskDownInfo a1;
+    QVERIFY(runFirstOfTwo(a1));
     DownloadDetailWidget *rows = m_window->detailWidget();
-    QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
-    m_fixture->simulator().settle();
-    QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 20; }));
-    QCOMPARE(stateText(1), QStringLiteral("Queued behind the channel's download"));
 
     if (road == QLatin1String("lost")) {
         QVERIFY(loseDevice());
@@ -671,13 +680,9 @@ void TestDownloadManager::deviceSaveHoldsDownloadsOnlyForANewLogin()
     QFETCH(QString, name);
     QFETCH(QString, address);
     QFETCH(bool, held);
-    TaskDownInfo a1 = task(1, 7200, 1200);
-    TaskDownInfo a2 = task(1, 3600, 600);
-    m_window->newDownloadTask(a1);
-    m_window->newDownloadTask(a2);
-    QTest::mouseClick(m_window->detailWidget()->startAllButton(), Qt::LeftButton);
-    m_fixture->simulator().settle();
-    QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 20; }));
+    TaskDownInfo a1;
+    QVERIFY(runFirstOfTwo(a1));
+    const TaskDownInfo a2 = m_window->tasks().at(1).task;
     BridgeFixture::clearLog();
 
     if (address.isEmpty() && name.isEmpty()) {
