@@ -91,7 +91,7 @@ VideoDownloadWidget::VideoDownloadWidget(QWidget *parent)
         CCommon *bridge = CCommon::Instance();
         connect(bridge, &CCommon::signalDeviceNotice, this, &VideoDownloadWidget::onSlotNotifyMessage);
         connect(bridge, &CCommon::signalDeviceDown, this, &VideoDownloadWidget::onSlotPauseDeviceTasks);
-        connect(bridge, &CCommon::signalModifyDevice, this, &VideoDownloadWidget::onSlotPauseDeviceTasks);
+        connect(bridge, &CCommon::signalModifyDevice, this, &VideoDownloadWidget::onSlotDeviceSaved);
         connect(bridge, &CCommon::signalDeleteDevice, this, &VideoDownloadWidget::onSlotHandleCancelTask);
     }
     m_finished->loadDownloaded();
@@ -195,6 +195,7 @@ void VideoDownloadWidget::startAt(int index)
     // a resumed download goes on in the file it began.
     request.filePath = entry.folder.isEmpty() ? DownloadFolder::current() : entry.folder;
     m_requests.control(&request, true);
+    rememberLogin(request.deviceId);
     // The device writes the span anew from its start.
     m_tasks.setReachedBeforePause(index, 0);
     m_tasks.setState(index, DownloadTaskList::State::Running);
@@ -266,6 +267,8 @@ void VideoDownloadWidget::checkStartAnswers()
         stopAt(index, DownloadTaskList::State::Paused);
         tellOperator(tr("The download %1 could not start: the device did not answer.")
                          .arg(DownloadTaskList::baseName(task)));
+        // As after a pause, the channel's next download has its turn.
+        startNextOf(task);
     }
     if (m_awaitingStart.isEmpty())
         m_startWatch.stop();
@@ -427,7 +430,35 @@ void VideoDownloadWidget::cancelEvery()
     refreshLossNotice();
 }
 
+void VideoDownloadWidget::rememberLogin(const QString &deviceId)
+{
+    DEVICE row;
+    if (CCommon::hasInstance() && CCommon::Instance()->getDevice(&row, deviceId.toInt()))
+        m_loginOf.insert(deviceId, row);
+    else
+        m_loginOf.remove(deviceId);
+}
+
+void VideoDownloadWidget::onSlotDeviceSaved(int deviceId)
+{
+    const QString id = QString::number(deviceId);
+    const bool remembered = m_loginOf.contains(id);
+    const DEVICE before = m_loginOf.value(id);
+    rememberLogin(id);
+    // A save that keeps the login (a rename, a group, the channels) leaves the
+    // downloads running on it. One that changes it ends that login, and one
+    // that cannot be compared may have: they are held.
+    if (remembered && m_loginOf.contains(id) && sameLogin(before, m_loginOf.value(id)))
+        return;
+    holdDeviceTasks(deviceId, Hold::NewLogin);
+}
+
 void VideoDownloadWidget::onSlotPauseDeviceTasks(int deviceId)
+{
+    holdDeviceTasks(deviceId, Hold::Lost);
+}
+
+void VideoDownloadWidget::holdDeviceTasks(int deviceId, Hold why)
 {
     const QString id = QString::number(deviceId);
     const QList<int> running = m_tasks.runningOfDevice(id);
@@ -452,9 +483,13 @@ void VideoDownloadWidget::onSlotPauseDeviceTasks(int deviceId)
     QString name = CCommon::hasInstance() ? CCommon::Instance()->getDeviceName(deviceId) : QString();
     if (name.isEmpty())
         name = id;
-    tellOperator(tr("The device %1 is unavailable: %n downloads were paused, start them again later.", nullptr,
-                    paused.size())
-                     .arg(name));
+    const QString told =
+        why == Hold::Lost
+            ? tr("The device %1 is unavailable: %n downloads were paused, start them again later.", nullptr,
+                 paused.size())
+            : tr("The connection of the device %1 was changed: %n downloads were paused, start them again later.",
+                 nullptr, paused.size());
+    tellOperator(told.arg(name));
     m_pausedByLoss = paused;
     m_lostDevice = name;
     m_lossNoticeCount = paused.size();
@@ -529,6 +564,8 @@ void VideoDownloadWidget::onSlotNotifyMessage(void *pointer)
                 m_tasks.setProgress(index, 0);
                 m_detail->updateRow(index);
                 tellOperator(tr("The download %1 could not start.").arg(DownloadTaskList::baseName(task)));
+                // As after a pause, the channel's next download has its turn.
+                startNextOf(task);
             } else if (running) {
                 m_tasks.setProgress(index, 0);
                 m_detail->updateRow(index);

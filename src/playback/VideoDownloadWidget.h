@@ -6,7 +6,8 @@
 //
 // Tasks of one channel run one after another, of different channels side by
 // side. Adding never starts a task; the operator starts them, and a channel's
-// next task starts when the one before finishes, is paused or cancelled.
+// next task starts when the one before finishes, is paused or cancelled, or
+// its device refuses or never answers its start.
 //
 // The window closes when the client exits: the device search panel that makes
 // it connects the main window's exit signal to endForExit() and close(). How
@@ -79,9 +80,12 @@ public slots:
     void onSlotStartAll();
     void onSlotCancelAll();
     void onSlotNotifyMessage(void *notice);
-    // The device went down or was changed: its running downloads stop, and
-    // they and those queued behind them on their channels wait as paused.
+    // The device went down: its running downloads stop, and they and those
+    // queued behind them on their channels wait as paused.
     void onSlotPauseDeviceTasks(int deviceId);
+    // The device was saved anew: its downloads go on when it keeps its login
+    // (a rename), else they are held as at its loss.
+    void onSlotDeviceSaved(int deviceId);
     // The device was deleted: its downloads and their partial files go.
     void onSlotHandleCancelTask(int deviceId);
     // The client ends: running downloads stop and, as on cancel, no partial
@@ -95,6 +99,12 @@ protected:
 private:
     bool isOnline(const QString &deviceId) const { return m_requests.isOnline(deviceId); }
     void startAt(int index);
+    enum class Hold { Lost, NewLogin };
+    // Stops the device's running downloads and holds them and those queued
+    // behind them as paused, telling the operator why.
+    void holdDeviceTasks(int deviceId, Hold why);
+    // The device's row as it is stored now, kept to compare its next save with.
+    void rememberLogin(const QString &deviceId);
     void stopAt(int index, DownloadTaskList::State state);
     // Starts the channel's first queued task unless one of the channel runs.
     void startNextOf(const TaskDownInfo &task);
@@ -130,6 +140,9 @@ private:
     // Started downloads without a word from their device yet, by file name,
     // with the time of their start.
     QHash<QString, qint64> m_awaitingStart;
+    // Per device, its row when a download of it last started or it was last
+    // saved: what its running downloads are logged in with.
+    QHash<QString, DEVICE> m_loginOf;
     // The downloads the device loss told of pauses, by file name, the device
     // as the notice names it, and how many of them the notice counts.
     QSet<QString> m_pausedByLoss;

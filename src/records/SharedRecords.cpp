@@ -6,6 +6,12 @@
 
 #include <algorithm>
 
+bool sameLogin(const DEVICE &a, const DEVICE &b)
+{
+    return a.addingMode == b.addingMode && a.ip == b.ip && a.port == b.port && a.user == b.user
+           && a.passwd == b.passwd && a.manufactory == b.manufactory;
+}
+
 EventDBInfo::EventDBInfo(const EventDBInfo &other)
 {
     clear();

@@ -35,6 +35,10 @@ struct DEVICE
     QString demo;
 };
 
+// Login style, address, port, user, password and manufacturer alike: what a
+// device is logged in with, so a save that keeps them keeps its login.
+bool sameLogin(const DEVICE &a, const DEVICE &b);
+
 struct GROUP
 {
     int id = 0;

@@ -77,8 +77,7 @@ QString queryStatusText(int result)
 
 bool connectionAlike(const DEVICE &a, const DEVICE &b)
 {
-    return a.addingMode == b.addingMode && a.ip == b.ip && a.port == b.port && a.user == b.user
-           && a.passwd == b.passwd && a.manufactory == b.manufactory;
+    return sameLogin(a, b);
 }
 
 bool connectionAlikeWithName(const DEVICE &a, const DEVICE &b)

@@ -134,10 +134,14 @@ private slots:
     void lossNoticeCountsWhatStillWaits();
     void lossHoldsWhatWaitsBehind_data();
     void lossHoldsWhatWaitsBehind();
+    void deviceSaveHoldsDownloadsOnlyForANewLogin_data();
+    void deviceSaveHoldsDownloadsOnlyForANewLogin();
     void overallBarKeepsWhatPausedDownloadsReached_data();
     void overallBarKeepsWhatPausedDownloadsReached();
     void startOfOfflineDevicePostsNothing();
     void refusedStartBringsStartBack();
+    void failedStartHandsTheChannelOn_data();
+    void failedStartHandsTheChannelOn();
     void deletedDeviceLeavesNoRows();
     void cancelAllAsksFirst_data();
     void cancelAllAsksFirst();
@@ -167,6 +171,14 @@ private:
     bool loseDevice();
     // Device 1 answers again and the client has logged in to it again.
     bool bringDeviceBack();
+    // The operator opens device 1 in its dialog, types what is not empty over
+    // its name, address and password, and saves.
+    bool saveDeviceInDialog(const QString &name, const QString &address, const QString &password);
+    // Device 1's password is changed at the device, then in its dialog.
+    bool giveDeviceANewPassword();
+    // Two downloads of channel 1 are added and started: the first, handed
+    // back, runs past 20 %, the second is queued behind it.
+    bool runFirstOfTwo(TaskDownInfo &first);
     // What the running list says of the row's task.
     QString stateText(int row) const;
 
@@ -236,6 +248,50 @@ bool TestDownloadManager::bringDeviceBack()
     m_fixture->bridge()->reloginDevices();
     m_fixture->simulator().settle();
     return m_fixture->bridge()->getDeviceStatus(1) == 1;
+}
+
+bool TestDownloadManager::saveDeviceInDialog(const QString &name, const QString &address, const QString &password)
+{
+    AddDevicePage form;
+    form.setDeviceStyle(1);
+    form.setMode(AddDevicePage::Modifying);
+    form.setModifyDeviceId(1);
+    form.loadDevice(1);
+    form.show();
+    const QList<QPair<QString, QString>> typed{
+        {QStringLiteral("nameEdit"), name}, {QStringLiteral("addressEdit"), address},
+        {QStringLiteral("passwordEdit"), password}};
+    for (const auto &field : typed) {
+        auto *edit = form.findChild<QLineEdit *>(field.first);
+        if (!edit)
+            return false;
+        if (field.second.isEmpty())
+            continue;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, field.second);
+    }
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+    return runUntil([&form] { return !form.isVisible(); });
+}
+
+bool TestDownloadManager::giveDeviceANewPassword()
+{
+    const SimDevice &site = kSimDevices[0];
+    return VellixSim_setCredentials(site.address, site.port, site.user, "changed") == 0
+           && saveDeviceInDialog(QString(), QString(), QStringLiteral("changed"));
+}
+
+bool TestDownloadManager::runFirstOfTwo(TaskDownInfo &first)
+{
+    first = task(1, 7200, 1200);
+    TaskDownInfo second = task(1, 3600, 600);
+    m_window->newDownloadTask(first);
+    m_window->newDownloadTask(second);
+    QTest::mouseClick(m_window->detailWidget()->startAllButton(), Qt::LeftButton);
+    m_fixture->simulator().settle();
+    return runUntil([this] { return m_window->tasks().at(0).progress > 20; })
+           && stateText(1) == QLatin1String("Queued behind the channel's download");
 }
 
 QString TestDownloadManager::stateText(int row) const
@@ -556,47 +612,32 @@ void TestDownloadManager::lossNoticeCountsWhatStillWaits()
 void TestDownloadManager::lossHoldsWhatWaitsBehind_data()
 {
     QTest::addColumn<QString>("road");
-    QTest::newRow("device lost") << "lost";
-    QTest::newRow("device saved in its dialog") << "saved";
+    QTest::addColumn<QString>("told");
+    QTest::newRow("device lost") << "lost" << "The device %1 is unavailable";
+    QTest::newRow("device saved with a new password") << "saved" << "The connection of the device %1 was changed";
 }
 
 // One download runs and a second waits behind it on its channel when the
-// device goes or is saved anew: both are held, both read paused, and the
+// device goes or is saved with a new login: both are held, both read paused, and the
 // notice counts both. The second runs when the operator starts it, as it says,
 // not by itself once the first has ended.
 void TestDownloadManager::lossHoldsWhatWaitsBehind()
 {
     QFETCH(QString, road);
-    TaskDownInfo a1 = task(1, 7200, 1200);
-    TaskDownInfo a2 = task(1, 3600, 600);
-    m_window->newDownloadTask(a1);
-    m_window->newDownloadTask(a2);
+    QFETCH(QString, told);
+    TaskDownInfo a1;
+    QVERIFY(runFirstOfTwo(a1));
     DownloadDetailWidget *rows = m_window->detailWidget();
-    QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
-    m_fixture->simulator().settle();
-    QVERIFY(runUntil([&] { return m_window->tasks().at(0).progress > 20; }));
-    QCOMPARE(stateText(1), QStringLiteral("Queued behind the channel's download"));
 
     if (road == QLatin1String("lost")) {
         QVERIFY(loseDevice());
     } else {
-        AddDevicePage form;
-        form.setDeviceStyle(1);
-        form.setMode(AddDevicePage::Modifying);
-        form.setModifyDeviceId(1);
-        form.loadDevice(1);
-        form.show();
-        auto *name = form.findChild<QLineEdit *>(QStringLiteral("nameEdit"));
-        QVERIFY(name);
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, QStringLiteral("NVR-A"));
-        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
-        QVERIFY(runUntil([&form] { return !form.isVisible(); }));
+        QVERIFY(giveDeviceANewPassword());
+        QVERIFY(bringDeviceBack());
     }
     const QString device = m_fixture->bridge()->getDeviceName(1);
     QCOMPARE(m_window->noticeText(),
-             QStringLiteral("The device %1 is unavailable: 2 downloads were paused, start them again later.").arg(device));
+             (told + QStringLiteral(": 2 downloads were paused, start them again later.")).arg(device));
     QCOMPARE(stateText(0), QStringLiteral("Paused"));
     QCOMPARE(stateText(1), QStringLiteral("Paused"));
     if (road == QLatin1String("lost"))
@@ -619,6 +660,56 @@ void TestDownloadManager::lossHoldsWhatWaitsBehind()
     QCOMPARE(m_window->noticeText(), QString());
     QVERIFY(runUntil([&] { return finished.size() == 2; }, 400));
     QCOMPARE(downloadRows().size(), 2);
+}
+
+void TestDownloadManager::deviceSaveHoldsDownloadsOnlyForANewLogin_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("renamed") << "NVR-A" << "" << false;
+    QTest::newRow("new password") << "" << "" << true;
+    QTest::newRow("renamed and moved to another address") << "NVR-A" << kSimDevices[1].address << true;
+}
+
+// One download runs and a second waits behind it when the operator saves the
+// device in its dialog. A save that keeps its login leaves both to run on and
+// end by themselves; one that changes it holds both, and says so truly.
+void TestDownloadManager::deviceSaveHoldsDownloadsOnlyForANewLogin()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, address);
+    QFETCH(bool, held);
+    TaskDownInfo a1;
+    QVERIFY(runFirstOfTwo(a1));
+    const TaskDownInfo a2 = m_window->tasks().at(1).task;
+    BridgeFixture::clearLog();
+
+    if (address.isEmpty() && name.isEmpty()) {
+        QVERIFY(giveDeviceANewPassword());
+    } else {
+        const QString password = address.isEmpty() ? QString() : QString::fromLatin1(kSimDevices[1].password);
+        QVERIFY(saveDeviceInDialog(name, address, password));
+    }
+    const QString device = m_fixture->bridge()->getDeviceName(1);
+    QCOMPARE(device, name.isEmpty() ? QStringLiteral("device 1") : name);
+    if (held) {
+        QCOMPARE(m_window->noticeText(), QStringLiteral("The connection of the device %1 was changed: 2 downloads "
+                                                        "were paused, start them again later.")
+                                             .arg(device));
+        QCOMPARE(stateText(0), QStringLiteral("Paused"));
+        QCOMPARE(stateText(1), QStringLiteral("Paused"));
+        QCOMPARE(requested(CMD_STOP_DOWNLOAD), QStringList{spanOf(a1)});
+        return;
+    }
+    QCOMPARE(m_window->noticeText(), QString());
+    QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Running);
+    QCOMPARE(stateText(1), QStringLiteral("Queued behind the channel's download"));
+    QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
+    QVERIFY(runUntil([&] { return finished.size() == 2; }, 400));
+    QCOMPARE(requested(CMD_DOWNLOAD_RECORD), QStringList{spanOf(a2)});
+    QCOMPARE(downloadRows().size(), 2);
+    QCOMPARE(m_window->noticeText(), QString());
 }
 
 void TestDownloadManager::overallBarKeepsWhatPausedDownloadsReached_data()
@@ -703,6 +794,65 @@ void TestDownloadManager::refusedStartBringsStartBack()
     m_window->detailWidget()->makeVisibleRowControls();
     QCOMPARE(m_window->detailWidget()->operatorOf(0)->page(), 0);
     QVERIFY(m_window->noticeText().contains(DownloadTaskList::baseName(a1)));
+}
+
+void TestDownloadManager::failedStartHandsTheChannelOn_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("failing");
+    QTest::addColumn<bool>("byRow");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("refused, start all") << 0 << 1 << false << "could not start.";
+    QTest::newRow("refused, its row's start") << 0 << 1 << true << "could not start.";
+    QTest::newRow("two refused in turn") << 0 << 2 << false << "could not start.";
+    QTest::newRow("never answered, start all") << -1 << 1 << false << "could not start: the device did not answer.";
+}
+
+// Three downloads of one channel are started; the device refuses the start of
+// the first (and of the second) or never answers it. Each that failed waits
+// paused and is named; the channel passes to the next, which runs and ends by
+// itself, and the one behind it waits its turn, as its row says.
+void TestDownloadManager::failedStartHandsTheChannelOn()
+{
+    QFETCH(int, delayMs);
+    QFETCH(int, failing);
+    QFETCH(bool, byRow);
+    QFETCH(QString, told);
+    QList<TaskDownInfo> spans{task(1, 10800, 600), task(1, 7200, 600), task(1, 3600, 600)};
+    for (TaskDownInfo &span : spans)
+        m_window->newDownloadTask(span);
+    VellixSim_override(CMD_DOWNLOAD_RECORD, -1, delayMs, failing);
+    if (delayMs < 0)
+        m_window->setStartAnswerMs(300);
+    DownloadDetailWidget *rows = m_window->detailWidget();
+    if (byRow) {
+        rows->makeVisibleRowControls();
+        click(rows->operatorOf(0)->startButton());
+    } else {
+        QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
+    }
+    m_fixture->simulator().settle();
+    const TaskDownInfo &next = spans.at(failing);
+    if (delayMs < 0) {
+        // Given up by the window's own clock; the next start is awaited as long as ever.
+        QTRY_COMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Paused);
+        m_window->setStartAnswerMs(VideoDownloadWidget::kStartAnswerMs);
+    }
+    QVERIFY(runUntil([&] { return m_window->tasks().at(failing).state == DownloadTaskList::State::Running; }));
+    for (int row = 0; row < failing; ++row)
+        QCOMPARE(stateText(row), QStringLiteral("Paused"));
+    QCOMPARE(m_window->noticeText(),
+             QStringLiteral("The download %1 %2").arg(DownloadTaskList::baseName(spans.at(failing - 1)), told));
+    if (failing < 2)
+        QCOMPARE(stateText(2), QStringLiteral("Queued behind the channel's download"));
+    QCOMPARE(requested(CMD_DOWNLOAD_RECORD).last(), spanOf(next));
+
+    QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
+    QVERIFY(runUntil([&] { return finished.size() == 3 - failing; }, 400));
+    QCOMPARE(downloadRows().size(), 3 - failing);
+    QCOMPARE(m_window->tasks().count(), failing);
+    for (int row = 0; row < failing; ++row)
+        QCOMPARE(m_window->tasks().at(row).state, DownloadTaskList::State::Paused);
 }
 
 void TestDownloadManager::deletedDeviceLeavesNoRows()
