@@ -102,5 +102,12 @@
             <numerusform>%n downloads of the device %1 are still paused: start them again.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The connection of the device %1 was changed: %n downloads were paused, start them again later.</source>
+        <translation>
+            <numerusform>The connection of the device %1 was changed: %n download was paused, start it again later.</numerusform>
+            <numerusform>The connection of the device %1 was changed: %n downloads were paused, start them again later.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

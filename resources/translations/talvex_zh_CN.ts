@@ -9025,38 +9025,38 @@ Now the program will restart</source>
         <translation>用户 %1 新建下载任务（%2）！</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+108"/>
         <source>The download %1 could not start: the device did not answer.</source>
         <translation>下载 %1 无法开始：设备没有应答。</translation>
     </message>
     <message numerus="yes">
-        <location line="+188"/>
+        <location line="+220"/>
         <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>
         <translation>
             <numerusform>设备 %1 不可用：%n 个下载已暂停，请稍后重新开始。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="-229"/>
+        <location line="-261"/>
         <source>%n downloads of the device %1 are still paused: start them again.</source>
         <translation>
             <numerusform>设备 %1 仍有 %n 个下载处于暂停：请重新开始。</numerusform>
         </translation>
     </message>
     <message>
-        <location line="-90"/>
-        <location line="+177"/>
+        <location line="-91"/>
+        <location line="+180"/>
         <location line="+29"/>
         <source>Notice Title</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-205"/>
+        <location line="-208"/>
         <source>The span %1 is downloaded already. Delete it from the downloaded list to download it again.</source>
         <translation>时间段 %1 已下载。如需重新下载，请先从已下载列表中删除。</translation>
     </message>
     <message>
-        <location line="+176"/>
+        <location line="+179"/>
         <source>The device is offline, the download cannot start!</source>
         <translation>设备不在线，无法开始下载！</translation>
     </message>
@@ -9065,13 +9065,20 @@ Now the program will restart</source>
         <source>Some devices are offline, their downloads cannot start!</source>
         <translation>部分设备不在线，其下载无法开始！</translation>
     </message>
+    <message numerus="yes">
+        <location line="+144"/>
+        <source>The connection of the device %1 was changed: %n downloads were paused, start them again later.</source>
+        <translation>
+            <numerusform>设备 %1 的连接已更改：%n 个下载已暂停，请稍后重新开始。</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+188"/>
+        <location line="+76"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+32"/>
         <source>The download %1 failed: its file could not be written whole (is the disk full?).</source>
         <translation>下载 %1 失败：其文件未能完整写入（磁盘已满？）。</translation>
     </message>
