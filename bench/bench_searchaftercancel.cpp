@@ -4,10 +4,13 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/GlobalDataCenter.h"
+#include "playback/PlaybackSearchRules.h"
 #include "playback/PlaybackWidget.h"
 #include "playback/RecordSearchCond.h"
 #include "playback/SearchBusyOverlay.h"
 #include "playback/YKTimeLineWidget.h"
+#include "videogrid/RealTimeMonitor.h"
+#include "videogrid/SingleScreen.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"
@@ -15,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 
 #include <memory>
@@ -301,21 +305,24 @@ private:
         const bool silenced = recorder.kind == Kind::HonoursStop;
         if (!silenced && cancelledEndNs < 0)
             return failed(QStringLiteral("%1: the cancelled answer never ended").arg(recorder.name));
-        const double boundMs = silenced ? kGiveUpSeconds * 1000.0 : (cancelledEndNs - cancelNs) / 1e6;
+        // Silenced, the search of another type waits for the cancelled one's
+        // give-up; its own end can't then be told from a late end of the
+        // cancelled answer, so it ends at its own give-up.
+        const double boundMs = silenced ? 2 * kGiveUpSeconds * 1000.0 : (cancelledEndNs - cancelNs) / 1e6;
         figures->sameDayBoundMs = boundMs + kSlackMs;
         if (figures->sameDayMs > figures->sameDayBoundMs)
             return failed(QStringLiteral("%1: the same day's search took %2 ms, more than %3 ms")
                               .arg(recorder.name)
                               .arg(figures->sameDayMs)
                               .arg(figures->sameDayBoundMs));
-        if (!holdsItsSpanWhole(*page, m_sameBegin, m_sameEnd, m_sameRecords, recorder, "the same day"))
+        if (!holdsItsSpanWhole(*page, m_sameBegin, m_sameEnd, m_sameRecords, recorder, "the same day", silenced))
             return false;
         page->closePlayback(true);
         return quiet();
     }
 
     bool holdsItsSpanWhole(const PlaybackWidget &page, const QDateTime &begin, const QDateTime &end, int expected,
-                           const Recorder &recorder, const char *road)
+                           const Recorder &recorder, const char *road, bool mayBeUntold = false)
     {
         const qint64 from = begin.toSecsSinceEpoch();
         const qint64 to = end.toSecsSinceEpoch();
@@ -324,6 +331,13 @@ private:
             if (record->startTime() > to || record->endTime() <= from)
                 return failed(QStringLiteral("%1, %2: window 1 holds a record outside its span").arg(recorder.name, road));
         }
+        // Where the records could not be told from the cancelled answer's,
+        // the window says so and may show fewer, never others.
+        const QLabel *notice = page.monitor()->singleScreen(1)->noticeLabel();
+        const bool saysUntold = notice && notice->isVisible()
+                                && notice->text() == SingleScreen::noticeTextOf(PlaybackSearchRules::EndUnsureNotice);
+        if (mayBeUntold && saysUntold && held.size() <= expected)
+            return true;
         if (page.wndRecordCount(1) != expected || held.size() != expected)
             return failed(QStringLiteral("%1, %2: window 1 holds %3 records, the span has %4")
                               .arg(recorder.name, road)
