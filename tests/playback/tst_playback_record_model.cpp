@@ -135,6 +135,8 @@ private slots:
     void recordsKeepTheirAddress();
     void aDayOfManyRecordsListsEveryOneInOrder();
     void changedWindowsAreTakenOnce();
+    void aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer_data();
+    void aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer();
 };
 
 void TestPlaybackRecordModel::answersGoToQueriesInRequestOrder()
@@ -785,6 +787,49 @@ void TestPlaybackRecordModel::changedWindowsAreTakenOnce()
     QCOMPARE(model.takeChangedWindows(), QList<int>{2});
     QCOMPARE(model.recordCount(2), 0);
     QVERIFY(model.hasBinding(2));
+}
+
+void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer_data()
+{
+    QTest::addColumn<int>("recordClass");
+    QTest::newRow("the same types again") << kAllTypes;
+    QTest::newRow("motion detect") << kMotion;
+}
+
+// A day's search the device never answers is given up; the day is searched
+// again (the session is idle then); the link is lost and the client logs in
+// again; the day is searched a third time. Nothing of the first two can come
+// on the new connection: the third search's answer is its own, records and
+// end.
+void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer()
+{
+    QFETCH(int, recordClass);
+    qint64 now = 1000;
+    int connection = 0;
+    PlaybackRecordModel model;
+    model.setClock([&now] { return now; });
+    model.setConnectionOf([&connection](int) { return connection; });
+    const PlaybackRecordModel::Binding day = searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59");
+    QCOMPARE(model.addQuery(day).searches.size(), 1);
+    now += RecorderSearchSession::kGiveUpMs;
+    QCOMPARE(model.advance().givenUpWindows, QList<int>{1});
+    now += 1000;
+    model.reset();
+    QCOMPARE(model.addQuery(day).searches.size(), 1);
+    now += 1000;
+    connection = 1;
+    QCOMPARE(model.connectionEnded(3, 1).emptiedWindows, QList<int>{1});
+    now += 1000;
+    model.reset();
+    QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59", recordClass)).searches.size(), 1);
+    const RecordAttribute record = span("2024-05-01 10:15:00", "2024-05-01 10:16:00");
+    model.deliver(3, 2, &record, 1);
+    QCOMPARE(model.recordCount(1), 1);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(end.wndIndex, 1);
+    QVERIFY(end.ended);
+    QVERIFY(!end.untold);
+    QVERIFY(!model.hasUncertainEnds());
 }
 
 QTEST_MAIN(TestPlaybackRecordModel)
