@@ -791,18 +791,23 @@ void TestPlaybackRecordModel::changedWindowsAreTakenOnce()
 
 void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer_data()
 {
+    QTest::addColumn<bool>("cancelled");
     QTest::addColumn<int>("recordClass");
-    QTest::newRow("the same types again") << kAllTypes;
-    QTest::newRow("motion detect") << kMotion;
+    QTest::newRow("given up, the same types again") << false << kAllTypes;
+    QTest::newRow("given up, motion detect") << false << kMotion;
+    QTest::newRow("cancelled, the same types again") << true << kAllTypes;
+    QTest::newRow("cancelled, motion detect") << true << kMotion;
 }
 
-// A day's search the device never answers is given up; the day is searched
+// A day's search the device never answers is given up (or cancelled, and a
+// minute passes); the day is searched
 // again (the session is idle then); the link is lost and the client logs in
 // again; the day is searched a third time. Nothing of the first two can come
 // on the new connection: the third search's answer is its own, records and
 // end.
 void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer()
 {
+    QFETCH(bool, cancelled);
     QFETCH(int, recordClass);
     qint64 now = 1000;
     int connection = 0;
@@ -811,8 +816,11 @@ void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswe
     model.setConnectionOf([&connection](int) { return connection; });
     const PlaybackRecordModel::Binding day = searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59");
     QCOMPARE(model.addQuery(day).searches.size(), 1);
+    if (cancelled)
+        QCOMPARE(model.cancelPendingQueries().releases, (QList<QPair<int, int>>{{3, 2}}));
     now += RecorderSearchSession::kGiveUpMs;
-    QCOMPARE(model.advance().givenUpWindows, QList<int>{1});
+    QCOMPARE(model.advance().givenUpWindows, cancelled ? QList<int>{} : QList<int>{1});
+    QVERIFY(!model.needsTime());
     now += 1000;
     model.reset();
     QCOMPARE(model.addQuery(day).searches.size(), 1);
