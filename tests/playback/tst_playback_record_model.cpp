@@ -137,6 +137,8 @@ private slots:
     void changedWindowsAreTakenOnce();
     void aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer_data();
     void aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer();
+    void aLateAnswerOfAnEndedConnection_data();
+    void aLateAnswerOfAnEndedConnection();
 };
 
 void TestPlaybackRecordModel::answersGoToQueriesInRequestOrder()
@@ -838,6 +840,60 @@ void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswe
     QVERIFY(end.ended);
     QVERIFY(!end.untold);
     QVERIFY(!model.hasUncertainEnds());
+}
+
+void TestPlaybackRecordModel::aLateAnswerOfAnEndedConnection_data()
+{
+    QTest::addColumn<bool>("lateBatch");
+    QTest::addColumn<bool>("lateEnd");
+    QTest::newRow("a batch of the old answer") << true << false;
+    QTest::newRow("the old answer's end") << false << true;
+    QTest::newRow("its last batch and its end") << true << true;
+}
+
+// "All" of a day, answered in part; the client logs in again (the login
+// reply ends the connection) and searches the day with "Motion detect" on
+// the new one. A reply may come after its connection ended: the rest of the
+// "All" answer arrives then, before the motion answer. The motion window
+// shows no "All" record, and is told whole only by an end proven its own,
+// holding its own record then.
+void TestPlaybackRecordModel::aLateAnswerOfAnEndedConnection()
+{
+    QFETCH(bool, lateBatch);
+    QFETCH(bool, lateEnd);
+    qint64 now = 1000;
+    int connection = 0;
+    PlaybackRecordModel model;
+    model.setClock([&now] { return now; });
+    model.setConnectionOf([&connection](int) { return connection; });
+    const RecordAttribute all[] = {span("2024-05-01 08:00:00", "2024-05-01 09:00:00"),
+                                   span("2024-05-01 09:00:00", "2024-05-01 10:00:00")};
+    QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59")).searches.size(), 1);
+    QCOMPARE(model.deliver(3, 2, &all[0], 1).wndIndex, 1);
+    now += 1000;
+    connection = 1;
+    model.connectionEnded(3, 1);
+    now += 1000;
+    model.reset();
+    QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59", kMotion)).searches.size(), 1);
+    now += 1000;
+    bool toldWholeEarly = false;
+    if (lateBatch)
+        model.deliver(3, 2, &all[1], 1);
+    if (lateEnd) {
+        const PlaybackRecordModel::Delivery oldEnd = model.deliver(3, 2, nullptr, 0);
+        toldWholeEarly = oldEnd.ended && !oldEnd.untold;
+    }
+    const RecordAttribute motion = span("2024-05-01 10:15:00", "2024-05-01 10:16:00");
+    model.deliver(3, 2, &motion, 1);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QVERIFY(!toldWholeEarly);
+    const QList<RecordAttribute *> shown = model.recordsOfDay(1, QDate(2024, 5, 1));
+    for (const RecordAttribute *record : shown)
+        QCOMPARE(record->startTime(), motion.startTime());
+    // Told whole: then it holds its own answer.
+    if (end.ended && !end.untold)
+        QCOMPARE(shown.size(), 1);
 }
 
 QTEST_MAIN(TestPlaybackRecordModel)
