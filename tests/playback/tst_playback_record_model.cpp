@@ -139,6 +139,7 @@ private slots:
     void aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer();
     void aLateAnswerOfAnEndedConnection_data();
     void aLateAnswerOfAnEndedConnection();
+    void aBatchThatCouldNotBeKeptLeavesNoWholeAnswer();
 };
 
 void TestPlaybackRecordModel::answersGoToQueriesInRequestOrder()
@@ -894,6 +895,22 @@ void TestPlaybackRecordModel::aLateAnswerOfAnEndedConnection()
     // Told whole: then it holds its own answer.
     if (end.ended && !end.untold)
         QCOMPARE(shown.size(), 1);
+}
+
+// A batch whose records could not be copied (past the copy limit, or memory
+// short) brings its count but no records, then the end comes: the window
+// holds none of them, so it is not told whole (nor "No record found!").
+void TestPlaybackRecordModel::aBatchThatCouldNotBeKeptLeavesNoWholeAnswer()
+{
+    PlaybackRecordModel model;
+    model.setClock([] { return qint64(1000); });
+    QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59")).searches.size(), 1);
+    QCOMPARE(model.deliver(3, 2, static_cast<const RecordAttribute *>(nullptr), 200000).records, 0);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(end.wndIndex, 1);
+    QVERIFY(end.ended);
+    QCOMPARE(model.recordCount(1), 0);
+    QVERIFY(end.untold || model.mayLackRecords(1));
 }
 
 QTEST_MAIN(TestPlaybackRecordModel)
