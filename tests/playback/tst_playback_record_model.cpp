@@ -359,9 +359,9 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
 
 // A login replaced the recorder's connection 1 while channel 2 was being
 // answered: the searches sent before its reply came went out on connection 2.
-// The reply ends connection 1 alone: its queries are dropped, without a
-// release, and the windows whose records came over it emptied; what went out
-// on connection 2 takes the answers that follow.
+// The reply ends connection 1 alone: its queries take no release, and the
+// windows whose records came over it are emptied; what went out on
+// connection 2 takes its own answers, told from a late rest of the old one's.
 void TestPlaybackRecordModel::anEndedConnectionTakesOnlyWhatWentOutOnIt()
 {
     int connection = 1;
@@ -388,9 +388,18 @@ void TestPlaybackRecordModel::anEndedConnectionTakesOnlyWhatWentOutOnIt()
     QVERIFY(ended.emptiedWindows.isEmpty());
     QVERIFY(ended.requests.isEmpty());
     QCOMPARE(model.pendingQueries(), 2);
-    // Channel 2's next answer is the new search's, not the replaced one's.
+    // Channel 2's next answer may be the rest of the replaced one's, come
+    // after its connection ended: of the same types, its record fills window 1
+    // all the same; the first end is taken for the replaced query's, and
+    // window 1's end is unsure until a record or an end of its own.
+    const PlaybackRecordModel::Delivery late = model.deliver(3, 2, &record, 1);
+    QCOMPARE(late.wndIndex, 0);
+    QCOMPARE(late.alsoFilled, QList<int>{1});
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+    QVERIFY(model.hasUncertainEnds());
     QCOMPARE(model.deliver(3, 2, &record, 1).wndIndex, 1);
     QVERIFY(model.deliver(3, 2, nullptr, 0).ended);
+    QVERIFY(!model.hasUncertainEnds());
     QCOMPARE(model.recordCount(1), 1);
 
     // Connection 2 ends too: window 2's query and window 1's records went
