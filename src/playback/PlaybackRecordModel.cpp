@@ -165,11 +165,13 @@ PlaybackRecordModel::Requests PlaybackRecordModel::addQuery(const Binding &bindi
         query = query.value() == binding.wndIndex ? m_windowOfQuery.erase(query) : std::next(query);
     }
     RecorderSearchSession &session = sessionOf(binding.deviceId);
-    // Nothing under way: no connection's end can concern what went out before.
-    if (session.isIdle()) {
-        for (auto query = m_connectionOfQuery.begin(); query != m_connectionOfQuery.end();) {
-            query = query.key().first == binding.deviceId ? m_connectionOfQuery.erase(query) : std::next(query);
-        }
+    // The queries the session forgot: no connection's end concerns them any
+    // more. A given-up one it still holds may answer late: its connection's
+    // end must find it.
+    for (auto query = m_connectionOfQuery.begin(); query != m_connectionOfQuery.end();) {
+        query = query.key().first == binding.deviceId && !session.knows(query.key().second)
+                    ? m_connectionOfQuery.erase(query)
+                    : std::next(query);
     }
     RecorderSearchSession::Posts posts;
     const RecorderSearchSession::QueryId query = session.ask(
@@ -395,7 +397,8 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
         recordsOf(window);
         return delivery;
     }
-    // A batch whose records were not copied (past the copy limit) adds none.
+    // A batch whose records were not copied (past the copy limit) adds none:
+    // the session tells its query untold.
     if (records)
         delivery.records = keep(window, records, count);
     return delivery;

@@ -130,8 +130,9 @@ public:
     // still to end or to be released.
     bool needsTime() const;
     // The recorder's connections numbered below endedBelow ended (a login
-    // that replaced them, a logout, its loss): the queries sent on them are
-    // answered and released no more. Queries sent since, on a newer
+    // that replaced them, a logout, its loss): the queries sent on them fill
+    // no window and are released no more; a late answer of one whose answer
+    // had begun is told from a later search's as a given-up query's. Queries sent since, on a newer
     // connection, stay; held ones may go out now. The windows whose records
     // came, or were to come, over an ended connection are emptied; their
     // bindings stay.
@@ -149,7 +150,8 @@ public:
     bool hasBinding(int wndIndex) const;
     QList<int> boundWindows() const;
 
-    // One batch of answers (count records; none taken when records is null) or,
+    // One batch of answers (count records; none taken when records is null,
+    // and the window its query belongs to is told untold) or,
     // for count 0 or below, the end. The records that meet the window's span
     // are kept where they are, with the block that holds them.
     Delivery deliver(int deviceId, int channel, std::shared_ptr<const RecordAttribute> records, int count);
@@ -213,8 +215,8 @@ private:
     std::map<int, RecorderSearchSession> m_sessions;
     // The windows of the current search's queries (given-up ones included).
     QHash<QueryKey, int> m_windowOfQuery;
-    // The connection each sent query went out on (replaced ones
-    // included), until its session has nothing left under way.
+    // The connection each sent query went out on (replaced and given-up
+    // ones included), as long as its session holds it.
     QHash<QueryKey, int> m_connectionOfQuery;
     QSet<int> m_changed;
     QHash<QPair<int, QString>, int> m_kinds;

@@ -63,9 +63,20 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
     }
     // The batch may be that of any query of the channel from its owner on.
     if (!end) {
+        owner->answerBegun = true;
         for (Query &query : m_sent) {
             if (query.channel == channel && !query.over && query.order >= owner->order)
                 query.answered = true;
+        }
+    }
+    if (!end && !records) {
+        // Records that could not be kept: the window of whichever query they
+        // belong to lacks them.
+        for (Query &query : m_sent) {
+            if (query.channel == channel && !query.over && query.order >= owner->order) {
+                query.untold = true;
+                query.endSinceUntold = false;
+            }
         }
     }
     if (!end && records) {
@@ -236,6 +247,11 @@ void RecorderSearchSession::releasedFromElsewhere(int channel)
 {
     release(channel);
     forgetFinished();
+}
+
+bool RecorderSearchSession::knows(QueryId query) const
+{
+    return isHeld(query) || findSent(query);
 }
 
 bool RecorderSearchSession::isHeld(QueryId query) const
@@ -427,8 +443,29 @@ void RecorderSearchSession::forgetFinished()
 
 RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QList<QueryId> &sentOnIt, qint64 nowMs)
 {
+    // The channels on which a query of the ended connection was being
+    // answered: the rest of its answer, and the answers of those behind it,
+    // may still come.
+    QList<int> answering;
+    for (Query &query : m_sent) {
+        if (!sentOnIt.contains(query.id) || query.over)
+            continue;
+        if (query.answerBegun && !answering.contains(query.channel))
+            answering.append(query.channel);
+        if (!answering.contains(query.channel))
+            continue;
+        // Shown no more, waited for no more, and no release is due on a
+        // connection that ended: only an end taken for it, or a record past
+        // it, makes it over.
+        query.interest = Interest::Abandoned;
+        query.timedOut = true;
+        query.released = true;
+    }
     m_sent.erase(std::remove_if(m_sent.begin(), m_sent.end(),
-                                [&sentOnIt](const Query &query) { return sentOnIt.contains(query.id); }),
+                                [&sentOnIt, &answering](const Query &query) {
+                                    return sentOnIt.contains(query.id)
+                                           && (query.over || !answering.contains(query.channel));
+                                }),
                  m_sent.end());
     Posts posts;
     finishStep(nowMs, &posts);

@@ -129,8 +129,10 @@ public:
     // types `kind` stands for (queries of one kind ask the same types): in
     // posts.searches when it goes out now, else held.
     QueryId ask(int channel, const SearchSpan &span, qint64 nowMs, Posts *posts, int kind = 0);
-    // One batch of count records (records may be null: they prove nothing)
-    // or, for count 0 or below, the end of the channel's oldest query not over.
+    // One batch of count records or, for count 0 or below, the end of the
+    // channel's oldest query not over. Records may be null (they could not
+    // be kept): they prove nothing, and the queries they may belong to lack
+    // them (untold).
     Answer answer(int channel, const RecordAttribute *records, int count, qint64 nowMs);
     // The operator's Cancel of these queries: held ones are dropped, sent ones
     // released with the older replaced queries of their channels; their late
@@ -142,9 +144,13 @@ public:
     // take no late answer any more.
     Posts replaceAll(qint64 nowMs);
     // These queries went out on a connection that ended (a login that
-    // replaced it, a logout, the recorder's loss): nothing more comes of
-    // them, nor is their release needed. Queries sent since, on the new
-    // connection, stay as they are; held ones may go out now.
+    // replaced it, a logout, the recorder's loss): none is shown any more,
+    // nor is their release needed. A reply may still come after its
+    // connection ended: the unfinished ones whose answer had begun, and those
+    // of their channel behind them, stay as given-up queries (their late
+    // answer is told as a given-up one's) until an end is taken for them;
+    // the others are dropped. Queries sent since, on the new connection,
+    // stay as they are; held ones may go out now.
     Posts dropEndedConnection(const QList<QueryId> &sentOnIt, qint64 nowMs);
     // Time passed: the queries past their give-up time are over.
     Posts advance(qint64 nowMs);
@@ -156,6 +162,8 @@ public:
     // That release went out: it covers the channel's queries sent so far.
     void releasedFromElsewhere(int channel);
 
+    // Held, or sent and not forgotten yet.
+    bool knows(QueryId query) const;
     bool isHeld(QueryId query) const;
     // Sent, wanted and not over, its window not told whole.
     bool isAnswering(QueryId query) const;
@@ -218,6 +226,8 @@ private:
         // Its window was told whole by an end that holds for it whoever's it
         // was; its own answer may still come.
         bool toldWhole = false;
+        // A batch came while it was the oldest of its channel not over.
+        bool answerBegun = false;
     };
 
     Query *findSent(QueryId query);

@@ -137,6 +137,11 @@ private slots:
     void recordsKeepTheirAddress();
     void aDayOfManyRecordsListsEveryOneInOrder();
     void changedWindowsAreTakenOnce();
+    void aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer_data();
+    void aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer();
+    void aLateAnswerOfAnEndedConnection_data();
+    void aLateAnswerOfAnEndedConnection();
+    void aBatchThatCouldNotBeKeptLeavesNoWholeAnswer();
 };
 
 void TestPlaybackRecordModel::answersGoToQueriesInRequestOrder()
@@ -361,9 +366,9 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
 
 // A login replaced the recorder's connection 1 while channel 2 was being
 // answered: the searches sent before its reply came went out on connection 2.
-// The reply ends connection 1 alone: its queries are dropped, without a
-// release, and the windows whose records came over it emptied; what went out
-// on connection 2 takes the answers that follow.
+// The reply ends connection 1 alone: its queries take no release, and the
+// windows whose records came over it are emptied; what went out on
+// connection 2 takes its own answers, told from a late rest of the old one's.
 void TestPlaybackRecordModel::anEndedConnectionTakesOnlyWhatWentOutOnIt()
 {
     int connection = 1;
@@ -390,9 +395,18 @@ void TestPlaybackRecordModel::anEndedConnectionTakesOnlyWhatWentOutOnIt()
     QVERIFY(ended.emptiedWindows.isEmpty());
     QVERIFY(ended.requests.isEmpty());
     QCOMPARE(model.pendingQueries(), 2);
-    // Channel 2's next answer is the new search's, not the replaced one's.
+    // Channel 2's next answer may be the rest of the replaced one's, come
+    // after its connection ended: of the same types, its record fills window 1
+    // all the same; the first end is taken for the replaced query's, and
+    // window 1's end is unsure until a record or an end of its own.
+    const PlaybackRecordModel::Delivery late = model.deliver(3, 2, &record, 1);
+    QCOMPARE(late.wndIndex, 0);
+    QCOMPARE(late.alsoFilled, QList<int>{1});
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+    QVERIFY(model.hasUncertainEnds());
     QCOMPARE(model.deliver(3, 2, &record, 1).wndIndex, 1);
     QVERIFY(model.deliver(3, 2, nullptr, 0).ended);
+    QVERIFY(!model.hasUncertainEnds());
     QCOMPARE(model.recordCount(1), 1);
 
     // Connection 2 ends too: window 2's query and window 1's records went
@@ -840,6 +854,127 @@ void TestPlaybackRecordModel::changedWindowsAreTakenOnce()
     QCOMPARE(model.takeChangedWindows(), QList<int>{2});
     QCOMPARE(model.recordCount(2), 0);
     QVERIFY(model.hasBinding(2));
+}
+
+void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<int>("recordClass");
+    QTest::newRow("given up, the same types again") << false << kAllTypes;
+    QTest::newRow("given up, motion detect") << false << kMotion;
+    QTest::newRow("cancelled, the same types again") << true << kAllTypes;
+    QTest::newRow("cancelled, motion detect") << true << kMotion;
+}
+
+// A day's search the device never answers is given up (or cancelled, and a
+// minute passes); the day is searched
+// again (the session is idle then); the link is lost and the client logs in
+// again; the day is searched a third time. Nothing of the first two can come
+// on the new connection: the third search's answer is its own, records and
+// end.
+void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer()
+{
+    QFETCH(bool, cancelled);
+    QFETCH(int, recordClass);
+    qint64 now = 1000;
+    int connection = 0;
+    PlaybackRecordModel model;
+    model.setClock([&now] { return now; });
+    model.setConnectionOf([&connection](int) { return connection; });
+    const PlaybackRecordModel::Binding day = searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59");
+    QCOMPARE(model.addQuery(day).searches.size(), 1);
+    if (cancelled)
+        QCOMPARE(model.cancelPendingQueries().releases, (QList<QPair<int, int>>{{3, 2}}));
+    now += RecorderSearchSession::kGiveUpMs;
+    QCOMPARE(model.advance().givenUpWindows, cancelled ? QList<int>{} : QList<int>{1});
+    QVERIFY(!model.needsTime());
+    now += 1000;
+    model.reset();
+    QCOMPARE(model.addQuery(day).searches.size(), 1);
+    now += 1000;
+    connection = 1;
+    QCOMPARE(model.connectionEnded(3, 1).emptiedWindows, QList<int>{1});
+    now += 1000;
+    model.reset();
+    QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59", recordClass)).searches.size(), 1);
+    const RecordAttribute record = span("2024-05-01 10:15:00", "2024-05-01 10:16:00");
+    model.deliver(3, 2, &record, 1);
+    QCOMPARE(model.recordCount(1), 1);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(end.wndIndex, 1);
+    QVERIFY(end.ended);
+    QVERIFY(!end.untold);
+    QVERIFY(!model.hasUncertainEnds());
+}
+
+void TestPlaybackRecordModel::aLateAnswerOfAnEndedConnection_data()
+{
+    QTest::addColumn<bool>("lateBatch");
+    QTest::addColumn<bool>("lateEnd");
+    QTest::newRow("a batch of the old answer") << true << false;
+    QTest::newRow("the old answer's end") << false << true;
+    QTest::newRow("its last batch and its end") << true << true;
+}
+
+// "All" of a day, answered in part; the client logs in again (the login
+// reply ends the connection) and searches the day with "Motion detect" on
+// the new one. A reply may come after its connection ended: the rest of the
+// "All" answer arrives then, before the motion answer. The motion window
+// shows no "All" record, and is told whole only by an end proven its own,
+// holding its own record then.
+void TestPlaybackRecordModel::aLateAnswerOfAnEndedConnection()
+{
+    QFETCH(bool, lateBatch);
+    QFETCH(bool, lateEnd);
+    qint64 now = 1000;
+    int connection = 0;
+    PlaybackRecordModel model;
+    model.setClock([&now] { return now; });
+    model.setConnectionOf([&connection](int) { return connection; });
+    const RecordAttribute all[] = {span("2024-05-01 08:00:00", "2024-05-01 09:00:00"),
+                                   span("2024-05-01 09:00:00", "2024-05-01 10:00:00")};
+    QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59")).searches.size(), 1);
+    QCOMPARE(model.deliver(3, 2, &all[0], 1).wndIndex, 1);
+    now += 1000;
+    connection = 1;
+    model.connectionEnded(3, 1);
+    now += 1000;
+    model.reset();
+    QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59", kMotion)).searches.size(), 1);
+    now += 1000;
+    bool toldWholeEarly = false;
+    if (lateBatch)
+        model.deliver(3, 2, &all[1], 1);
+    if (lateEnd) {
+        const PlaybackRecordModel::Delivery oldEnd = model.deliver(3, 2, nullptr, 0);
+        toldWholeEarly = oldEnd.ended && !oldEnd.untold;
+    }
+    const RecordAttribute motion = span("2024-05-01 10:15:00", "2024-05-01 10:16:00");
+    model.deliver(3, 2, &motion, 1);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QVERIFY(!toldWholeEarly);
+    const QList<RecordAttribute *> shown = model.recordsOfDay(1, QDate(2024, 5, 1));
+    for (const RecordAttribute *record : shown)
+        QCOMPARE(record->startTime(), motion.startTime());
+    // Told whole: then it holds its own answer.
+    if (end.ended && !end.untold)
+        QCOMPARE(shown.size(), 1);
+}
+
+// A batch whose records could not be copied (past the copy limit, or memory
+// short) brings its count but no records, then the end comes: the window
+// holds none of them, so it is not told whole (nor "No record found!").
+void TestPlaybackRecordModel::aBatchThatCouldNotBeKeptLeavesNoWholeAnswer()
+{
+    PlaybackRecordModel model;
+    model.setClock([] { return qint64(1000); });
+    QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59")).searches.size(), 1);
+    QCOMPARE(model.deliver(3, 2, static_cast<const RecordAttribute *>(nullptr), 200000).records, 0);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(end.wndIndex, 1);
+    QVERIFY(end.ended);
+    QCOMPARE(model.recordCount(1), 0);
+    QVERIFY(end.untold || model.mayLackRecords(1));
 }
 
 QTEST_MAIN(TestPlaybackRecordModel)
