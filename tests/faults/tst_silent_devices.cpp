@@ -400,7 +400,9 @@ void SilentDevicesTest::playbackPageRequestWithoutAnswerOrRefused()
     if (kind == QLatin1String("search")) {
         QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
         QTRY_COMPARE(Faults::requestCount(501), 1);
-        QVERIFY(page->busyOverlay()->isRunning());
+        // A refusal may already be in; a silent device leaves the search waiting.
+        if (delayMs < 0)
+            QVERIFY(page->busyOverlay()->isRunning());
         // The busy panel goes, and the window tells why it shows nothing.
         QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isRunning(), 10000);
         QVERIFY(!page->isSearching());
