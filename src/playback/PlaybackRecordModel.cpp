@@ -289,7 +289,7 @@ PlaybackRecordModel::Requests PlaybackRecordModel::cancelPendingQueries()
                 ++query;
                 continue;
             }
-            if (session.second.isHeld(id) || session.second.isAnswering(id))
+            if (session.second.isHeld(id) || session.second.isAnswering(id) || session.second.isToldWhole(id))
                 pending.append(id);
             // A cancelled search's late answers fill nothing.
             query = m_windowOfQuery.erase(query);
@@ -372,6 +372,14 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
             const int window = m_windowOfQuery.value(qMakePair(deviceId, later));
             if (window > 0 && m_bindings.contains(window) && keep(window, records, count) > 0)
                 delivery.alsoFilled.append(window);
+        }
+    }
+    for (RecorderSearchSession::QueryId later : answer.wholeAlso) {
+        const int window = m_windowOfQuery.value(qMakePair(deviceId, later));
+        if (window > 0 && m_bindings.contains(window)) {
+            m_bindings[window].searchDone = true;
+            recordsOf(window);
+            delivery.alsoWhole.append(window);
         }
     }
     const QueryKey key = qMakePair(deviceId, answer.query);

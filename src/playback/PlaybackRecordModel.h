@@ -90,6 +90,8 @@ public:
         bool untold = false;
         // Later searches' windows that kept records of this batch.
         QList<int> alsoFilled;
+        // Later searches' windows this end leaves whole, whoever's end it was.
+        QList<int> alsoWhole;
         Requests requests;
     };
 

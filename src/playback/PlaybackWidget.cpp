@@ -738,23 +738,31 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
             scheduleRefresh(kRefreshMs);
         return;
     }
-    if (delivery.wndIndex < 1)
+    for (int window : delivery.alsoWhole)
+        showEnded(device, window, false);
+    if (delivery.wndIndex > 0)
+        showEnded(device, delivery.wndIndex, delivery.untold);
+    if (delivery.wndIndex < 1 && delivery.alsoWhole.isEmpty())
         return;
-    // The library answers a search of a device it holds offline with an
-    // empty end: that says nothing of the device's recordings.
-    const bool empty = m_records.recordCount(delivery.wndIndex) == 0;
-    int online = 0;
-    if (empty && !delivery.untold)
-        CCommon::Instance()->getDeviceState(QString::number(device), &online);
-    // Records of it may have come in an earlier search's answer of other types.
-    const AnswerState state = delivery.untold        ? AnswerState::Untold
-                              : empty && online <= 0 ? AnswerState::DeviceOffline
-                                                     : AnswerState::Whole;
-    setAnswerState(delivery.wndIndex, state, !empty);
     if (m_records.pendingQueries() == 0) {
         m_busy->stop();
         scheduleRefresh(0);
     }
+}
+
+void PlaybackWidget::showEnded(int device, int window, bool untold)
+{
+    // The library answers a search of a device it holds offline with an
+    // empty end: that says nothing of the device's recordings.
+    const bool empty = m_records.recordCount(window) == 0;
+    int online = 0;
+    if (empty && !untold)
+        CCommon::Instance()->getDeviceState(QString::number(device), &online);
+    // Records of it may have come in an earlier search's answer of other types.
+    const AnswerState state = untold                 ? AnswerState::Untold
+                              : empty && online <= 0 ? AnswerState::DeviceOffline
+                                                     : AnswerState::Whole;
+    setAnswerState(window, state, !empty);
 }
 
 void PlaybackWidget::scheduleRefresh(int delayMs)

@@ -202,6 +202,8 @@ private:
     void loadAllMarks();
     void showPagedDay(const QDateTime &day);
     void handleRecordReply(class DEVICENOTICE *notice);
+    // How a window whose search ended stands, and its word.
+    void showEnded(int device, int window, bool untold);
     void handlePlaybackNotice(class DEVICENOTICE *notice);
     // Starts the window's playback from `from` to the end of its day.
     void startWindow(int wndIndex, const QDateTime &from);

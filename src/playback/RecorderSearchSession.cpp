@@ -61,8 +61,14 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         result.query = owner->id;
         result.ended = end;
     }
-    if (!end)
+    // The batch may be that of any query of the channel from its owner on.
+    if (!end) {
         owner->answerBegun = true;
+        for (Query &query : m_sent) {
+            if (query.channel == channel && !query.over && query.order >= owner->order)
+                query.answered = true;
+        }
+    }
     if (!end && !records) {
         // Records that could not be kept: the window of whichever query they
         // belong to lacks them.
@@ -117,13 +123,35 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         for (Query &later : m_sent) {
             if (later.channel != channel || later.over || later.order <= owner->order)
                 continue;
+            if (!later.toldWhole && endHoldsFor(*owner, later)) {
+                later.toldWhole = true;
+                result.wholeAlso.append(later.id);
+            }
             later.endMaybeTaken = true;
             later.endSinceUntold = later.untold;
+        }
+        // Whoever's end it was, the answer after it begins with the next batch.
+        for (Query &query : m_sent) {
+            if (query.channel == channel)
+                query.answered = false;
         }
         owner->over = true;
     }
     finishStep(nowMs, &result.posts);
     return result;
+}
+
+bool RecorderSearchSession::endHoldsFor(const Query &owner, const Query &later) const
+{
+    if (later.interest != Interest::Wanted || later.untold || later.behindAnAnswer)
+        return false;
+    // Whichever of the queries from the owner up to it the end was, that
+    // one's whole answer came after it went out and held all of its records.
+    return std::all_of(m_sent.begin(), m_sent.end(), [&owner, &later](const Query &query) {
+        return query.channel != owner.channel || query.over || query.order < owner.order
+               || query.order >= later.order
+               || (query.kind == later.kind && query.span.from <= later.span.from && query.span.to >= later.span.to);
+    });
 }
 
 void RecorderSearchSession::settleUntold(Query &query)
@@ -234,13 +262,19 @@ bool RecorderSearchSession::isHeld(QueryId query) const
 bool RecorderSearchSession::isAnswering(QueryId query) const
 {
     const Query *sent = findSent(query);
-    return sent && sent->interest == Interest::Wanted && !sent->over;
+    return sent && sent->interest == Interest::Wanted && !sent->over && !sent->toldWhole;
+}
+
+bool RecorderSearchSession::isToldWhole(QueryId query) const
+{
+    const Query *sent = findSent(query);
+    return sent && sent->interest == Interest::Wanted && !sent->over && sent->toldWhole;
 }
 
 bool RecorderSearchSession::endUncertain(QueryId query) const
 {
     const Query *sent = findSent(query);
-    if (!sent || sent->interest != Interest::Wanted || sent->over)
+    if (!sent || sent->interest != Interest::Wanted || sent->over || sent->toldWhole)
         return false;
     return sent->endMaybeTaken || std::any_of(m_sent.begin(), m_sent.end(), [sent](const Query &older) {
         return older.channel == sent->channel && older.order < sent->order && endUnsure(older) && !older.over;
@@ -280,6 +314,9 @@ const RecorderSearchSession::Query *RecorderSearchSession::findSent(QueryId quer
 
 void RecorderSearchSession::send(Query query, qint64 nowMs)
 {
+    query.behindAnAnswer = std::any_of(m_sent.begin(), m_sent.end(), [&query](const Query &older) {
+        return older.channel == query.channel && !older.over && older.answered && older.span.meets(query.span);
+    });
     query.waitingSinceMs = nowMs;
     query.order = m_nextOrder++;
     m_sent.push_back(query);
@@ -326,6 +363,9 @@ void RecorderSearchSession::stopWaitingFor(Query &query, Posts *posts)
         query.interest = Interest::Abandoned;
     } else if (query.interest == Interest::Wanted) {
         query.interest = Interest::GivenUp;
+        // A window already told whole waits for nothing: only its late answer is still kept.
+        if (query.toldWhole)
+            return;
         posts->givenUp.append(query.id);
         if (query.endMaybeTaken || query.untold)
             posts->givenUpEndTaken.append(query.id);

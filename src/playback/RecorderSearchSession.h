@@ -111,6 +111,13 @@ public:
         // An end whose query may lack records that came carried by an older
         // query of another kind, before an end that proves whose they were.
         bool untold = false;
+        // An end taken for an older query that leaves these later shown
+        // queries' windows whole whoever's end it was: the older queries from
+        // there on ask their kind over spans that hold theirs, and had sent
+        // none of their records before these went out, so every record of
+        // theirs came after, and went to them too (alsoFor). Their own answer
+        // may still come, and is kept as usual.
+        QList<QueryId> wholeAlso;
         Posts posts;
     };
 
@@ -158,8 +165,10 @@ public:
     // Held, or sent and not forgotten yet.
     bool knows(QueryId query) const;
     bool isHeld(QueryId query) const;
-    // Sent, wanted and not over.
+    // Sent, wanted and not over, its window not told whole.
     bool isAnswering(QueryId query) const;
+    // Wanted, its window told whole, its own answer maybe still to come.
+    bool isToldWhole(QueryId query) const;
     // Answering behind a released query of its channel that may still
     // answer, or after an end taken for such a one before any record of its
     // own: its own end may be taken, or have been, for that one's, and it
@@ -206,6 +215,17 @@ private:
         // An end was taken for an older query's since: should the recorder
         // go on with this one, they were the older's.
         bool endSinceUntold = false;
+        // Since its channel's last end, a batch came that may have been of
+        // its answer.
+        bool answered = false;
+        // When it went out, an older query of its channel not over, whose
+        // span meets its own, had been answered since the channel's last end:
+        // the answer the next end may close began before it, and its first
+        // records are not in its window.
+        bool behindAnAnswer = false;
+        // Its window was told whole by an end that holds for it whoever's it
+        // was; its own answer may still come.
+        bool toldWhole = false;
         // A batch came while it was the oldest of its channel not over.
         bool answerBegun = false;
     };
@@ -219,6 +239,9 @@ private:
     // Records of its own, or its end, came after an end taken for an older
     // query's since its untold records.
     static void settleUntold(Query &query);
+    // Whether an end taken for `owner` leaves `later`'s window whole whoever's
+    // end it was (Answer::wholeAlso).
+    bool endHoldsFor(const Query &owner, const Query &later) const;
     // Whether a query over this span must wait: an older one of its channel
     // meets it at or behind one not over whose end is unsure. Only those given up
     // hold it: when set, they are taken as over.

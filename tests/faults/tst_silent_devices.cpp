@@ -359,10 +359,8 @@ void SilentDevicesTest::playbackPageRequestWithoutAnswerOrRefused_data()
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<QString>("message");
 
-    // The refused search first: a silent one leaves the device free to send
-    // its answer late, which the searches of that span after it can't be told from.
-    QTest::newRow("record search, refused") << "search" << 501 << 0 << "No record found!";
     QTest::newRow("record search, no answer") << "search" << 501 << -1 << "The device did not answer!";
+    QTest::newRow("record search, refused") << "search" << 501 << 0 << "No record found!";
     QTest::newRow("download start, no answer") << "download" << 510 << -1 << "did not answer";
     QTest::newRow("download start, refused") << "download" << 510 << 0 << "could not start";
 }
@@ -402,25 +400,22 @@ void SilentDevicesTest::playbackPageRequestWithoutAnswerOrRefused()
     if (kind == QLatin1String("search")) {
         QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
         QTRY_COMPARE(Faults::requestCount(501), 1);
-        QVERIFY(page->busyOverlay()->isRunning());
+        // A refusal may already be in; a silent device leaves the search waiting.
+        if (delayMs < 0)
+            QVERIFY(page->busyOverlay()->isRunning());
         // The busy panel goes, and the window tells why it shows nothing.
         QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isRunning(), 10000);
         QVERIFY(!page->isSearching());
         QTRY_VERIFY(first->noticeLabel()->isVisible());
         QCOMPARE(first->noticeLabel()->text(), message);
         QCOMPARE(page->wndRecordCount(1), 0);
-        // The next search finds the records. After a silent search, the
-        // device may still send that answer: the next one's end can't be told
-        // from its late end, and the window says so rather than "whole".
+        // The next search finds the records. The device may still send the
+        // silent search's answer, but whichever answer's end comes first, the
+        // records before it are the whole of that day's.
         QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isSearching() && page->wndRecordCount(1) > 0, 15000);
         QVERIFY(!page->busyOverlay()->isRunning());
-        if (delayMs < 0) {
-            QTRY_VERIFY(first->noticeLabel()->isVisible());
-            QCOMPARE(first->noticeLabel()->text(), SingleScreen::noticeTextOf(PlaybackSearchRules::EndUnsureNotice));
-        } else {
-            QTRY_VERIFY(!first->noticeLabel()->isVisible());
-        }
+        QTRY_VERIFY(!first->noticeLabel()->isVisible());
     } else {
         VideoDownloadWidget *downloads = panel->downloadWidget();
         downloads->setStartAnswerMs(2000);

@@ -189,13 +189,16 @@ private:
     std::map<int, qint64> m_lastDueOf;
 };
 
-enum class State { Held, Sent, Ended, Cancelled, GivenUp, Replaced, Dropped };
+// ToldWhole: its window told whole by an end that holds for it whoever's it
+// was; its own answer may still come and is shown.
+enum class State { Held, Sent, ToldWhole, Ended, Cancelled, GivenUp, Replaced, Dropped };
 
 const char *stateName(State state)
 {
     switch (state) {
     case State::Held: return "held";
     case State::Sent: return "sent";
+    case State::ToldWhole: return "told whole";
     case State::Ended: return "ended";
     case State::Cancelled: return "cancelled";
     case State::GivenUp: return "given up";
@@ -462,7 +465,8 @@ private:
             return;
         // A given-up one's late answer is no longer shown either.
         for (QueryId query : qAsConst(m_current)) {
-            if (m_asked[query].state == State::GivenUp || pending.contains(query))
+            if (m_asked[query].state == State::GivenUp || m_asked[query].state == State::ToldWhole
+                || pending.contains(query))
                 m_asked[query].state = State::Cancelled;
         }
         m_current.clear();
@@ -474,7 +478,8 @@ private:
     {
         for (QueryId query : qAsConst(m_current)) {
             Asked &asked = m_asked[query];
-            if (asked.state == State::Held || asked.state == State::Sent || asked.state == State::GivenUp)
+            if (asked.state == State::Held || asked.state == State::Sent || asked.state == State::GivenUp
+                || asked.state == State::ToldWhole)
                 asked.state = asked.state == State::Held ? State::Dropped : State::Replaced;
         }
         m_current.clear();
@@ -559,7 +564,7 @@ private:
                 .arg(answer.kept > 0 ? QStringLiteral(", %1 kept").arg(answer.kept) : QString()));
         if (answer.query != 0) {
             const Asked &owner = m_asked.at(answer.query);
-            if (owner.state != State::Sent && owner.state != State::GivenUp) {
+            if (owner.state != State::Sent && owner.state != State::GivenUp && owner.state != State::ToldWhole) {
                 fail(QStringLiteral("rule 1: an answer of q%1 was shown though q%2 is %3")
                          .arg(piece.query)
                          .arg(answer.query)
@@ -570,7 +575,24 @@ private:
         checkWindows();
         if (!m_failure.isEmpty())
             return;
-        const bool waitedFor = truth.state == State::Sent || truth.state == State::GivenUp;
+        // A window told whole holds its query's whole answer, whoever's end it was.
+        for (QueryId id : answer.alsoWhole) {
+            Asked &later = m_asked.at(id);
+            if (later.state != State::Sent) {
+                fail(QStringLiteral("rule 1: q%1 was told whole though it is %2").arg(id).arg(stateName(later.state)));
+                return;
+            }
+            if (m_rule.windowRecords(id).size() != int(later.answer.size())) {
+                fail(QStringLiteral("rule 1: q%1 was told whole with %2 of its %3 records")
+                         .arg(id)
+                         .arg(m_rule.windowRecords(id).size())
+                         .arg(later.answer.size()));
+                return;
+            }
+            later.state = State::ToldWhole;
+        }
+        const bool waitedFor =
+            truth.state == State::Sent || truth.state == State::GivenUp || truth.state == State::ToldWhole;
         if (waitedFor && !piece.end && !m_rule.saysUntold(piece.query)) {
             const QList<const RecordAttribute *> held = m_rule.windowRecords(piece.query);
             for (const RecordAttribute &record : records) {
@@ -600,7 +622,8 @@ private:
                      .arg(piece.query));
             return;
         }
-        if (answer.ended && m_asked.at(answer.query).state == State::Sent)
+        if (answer.ended
+            && (m_asked.at(answer.query).state == State::Sent || m_asked.at(answer.query).state == State::ToldWhole))
             m_asked[answer.query].state = State::Ended;
         post(answer.posts);
     }

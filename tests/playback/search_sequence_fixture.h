@@ -65,6 +65,8 @@ struct Answer
     // An end whose query's answer can't be told whole, and the page says so.
     bool untold = false;
     Posts posts;
+    // Later queries whose windows this end leaves whole, whoever's end it was.
+    QList<QueryId> alsoWhole;
 };
 
 // A search's span, seconds since 1970, both ends included.

@@ -215,9 +215,12 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
         QVERIFY(m_page->busyOverlay()->isVisible());
         QCOMPARE(m_page->busyOverlay()->text(),
                  QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)..."));
-        // Given up, the cancelled search may still answer: the one end that
-        // comes can't be told from its, and the search is given up in turn.
+        // Given up, the cancelled search may still answer; but it had sent
+        // nothing, so whichever's the one end that comes is, the records
+        // before it are the span's whole answer: the window is whole.
         QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
+        // Its own answer may still come: its release waits for its give-up.
+        QVERIFY(runUntil([] { return searchRequests().size() == 4; }, 10000));
     }
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
     QVERIFY(!m_page->busyOverlay()->isVisible());
@@ -226,12 +229,8 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
     QVERIFY(m_page->wndRecordCount(1) <= hoursIn(begin, end) + 1);
     QVERIFY(recordsWithin(m_page->records(), begin, end));
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, end.addSecs(-1800)));
-    if (sameSpan) {
-        QTRY_VERIFY(first->noticeLabel()->isVisible());
-        QCOMPARE(first->noticeLabel()->text(), untoldText());
-    } else {
-        QVERIFY(!first->noticeLabel()->isVisible());
-    }
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QVERIFY(!first->noticeLabel()->isVisible());
     VellixSim_honourSearchStop(0);
 }
 
@@ -283,20 +282,21 @@ void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
     QCOMPARE(searchRequests(), (sameSpan ? QList<int>{501, 502} : QList<int>{501, 502, 501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
 
-    // Held until the cancelled one's give-up on a device that stopped: the one
-    // end that comes then can't be told from the cancelled one's.
-    const bool untold = honoursStop && sameSpan;
-    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, untold ? 20000 : 10000));
-    QCOMPARE(m_page->records().binding(1).searchDone, !untold);
+    // Held until the cancelled one's end, or its give-up on a device that
+    // stopped. The cancelled one had sent nothing: whichever's the one end
+    // that comes is, the records before it are the span's whole answer.
+    const bool heldToGiveUp = honoursStop && sameSpan;
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, heldToGiveUp ? 20000 : 10000));
+    QVERIFY(m_page->records().binding(1).searchDone);
     // Its own records, each once.
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
+    // Where the end may have been the cancelled one's, its own answer may
+    // still come: the release waits for its give-up.
+    QVERIFY(runUntil([] { return searchRequests().size() == 4; }, 10000));
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, begin.addSecs(1800)));
-    if (untold)
-        QTRY_COMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), untoldText());
-    else
-        QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
 }
 
 void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne_data()
@@ -461,7 +461,11 @@ void TestPlaybackPageSearchOrder::searchReplacingAnAnsweringOneShowsOnlyItsOwnRe
     QTRY_COMPARE(ends.count, 1);
     QCOMPARE(m_page->wndRecordCount(1) > 0, sameSpan);
     QVERIFY(recordsWithin(m_page->records(), begin, end));
-    QVERIFY(m_page->isSearching());
+    // It had sent nothing before the new search went out: over the same
+    // span, whichever's that end is, the new window holds a whole answer.
+    QCOMPARE(m_page->isSearching(), !sameSpan);
+    if (sameSpan)
+        QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
 
     // The new search's own answer and its end.
     m_fixture->advance(1500);
@@ -510,12 +514,15 @@ void TestPlaybackPageSearchOrder::channelInTwoWindowsFillsBoth()
     m_fixture->advance(500);
     QTRY_COMPARE(ends.count, 1);
     QVERIFY(m_page->wndRecordCount(1) > 0);
-    QVERIFY(m_page->isSearching());
-    m_fixture->advance(1500);
-    QTRY_VERIFY(!m_page->isSearching());
+    // The same query: whichever's the first end is, window 2 holds a whole
+    // answer; its own still comes, kept once, and its release follows it.
+    QVERIFY(!m_page->isSearching());
     QCOMPARE(m_page->wndRecordCount(2), m_page->wndRecordCount(1));
     QVERIFY(m_page->records().binding(2).searchDone);
-    QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+    m_fixture->advance(1500);
+    QTRY_COMPARE(ends.count, 2);
+    QCOMPARE(m_page->wndRecordCount(2), m_page->wndRecordCount(1));
+    QTRY_COMPARE(searchRequests(), (QList<int>{501, 501, 502}));
 }
 
 void TestPlaybackPageSearchOrder::playingAChannelLeavesItsAnswerWhole_data()
@@ -566,9 +573,10 @@ void TestPlaybackPageSearchOrder::playingAChannelLeavesItsAnswerWhole()
     m_fixture->advance(500);
     const QDateTime now = simulatedNow();
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, now.addSecs(-2 * 3600)));
-    // The same query: window 1's records are window 2's too.
+    // The same query: window 1's records are window 2's too, and whichever's
+    // that end is, window 2 holds a whole answer; its own is still to come.
     QCOMPARE(m_page->wndRecordCount(2), m_page->wndRecordCount(1));
-    QVERIFY(m_page->isSearching());
+    QVERIFY(m_page->records().binding(2).searchDone);
 
     ChannelWindowWidget *bars = m_page->timeLine()->rows()->segmentArea();
     const QPoint first = pointOnFirstBar();

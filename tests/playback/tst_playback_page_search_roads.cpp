@@ -210,15 +210,13 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         QCOMPARE(searchedClassesAndChannels(), (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {2, 4}}));
         // Every query released once.
         QCOMPARE(searchRequests().count(502), searchRequests().count(501));
-        // The same motion search again says the same: behind a search whose
-        // end could not be told, its own can't be either.
+        // The same motion search again: nothing of an answer had come since
+        // the last end when it went out, so whichever's the one end that comes
+        // is, the answer before it was a whole one of its types and span.
         searchInPanel({4}, begin, end);
         QVERIFY(runUntil([this] { return !m_page->isSearching(); }, told ? 5000 : 130000, 1000));
         QCOMPARE(m_page->wndRecordCount(1), 0);
-        QTRY_COMPARE(first->noticeLabel()->text(),
-                     told ? QStringLiteral("No record found!")
-                          : QStringLiteral("The device's answer could not be told from an earlier search's: "
-                                           "what is shown may be incomplete!"));
+        QTRY_COMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
     } else {
         QCOMPARE(m_page->wndRecordCount(1), 24);
         QVERIFY(recordsWithin(m_page->records(), begin.addDays(-1), end.addDays(-1)));

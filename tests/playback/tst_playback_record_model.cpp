@@ -126,6 +126,8 @@ private slots:
     void aLateAnswerAfterTheGiveUpThenASearchOfOtherTypes_data();
     void aLateAnswerAfterTheGiveUpThenASearchOfOtherTypes();
     void aLostEndThenTheSameSearchAgain();
+    void aSilentSearchThenTheSameSearchAgain_data();
+    void aSilentSearchThenTheSameSearchAgain();
     void anAfternoonCancelledThenAMorningEndingAtNoon();
     void aRecordEndingOneSecondIntoTheSearch_data();
     void aRecordEndingOneSecondIntoTheSearch();
@@ -160,8 +162,13 @@ void TestPlaybackRecordModel::answersGoToQueriesInRequestOrder()
     // Window 2's query of the channel is still answered: no release yet.
     QVERIFY(end.requests.releases.isEmpty());
     QVERIFY(model.binding(1).searchDone);
+    // Whichever query's end it was, window 2's query asks the same over the
+    // same span and nothing had come before it went out: its window is whole
+    // too, though its own answer may still come, and is kept.
+    QCOMPARE(end.alsoWhole, QList<int>{2});
+    QVERIFY(model.binding(2).searchDone);
     QCOMPARE(model.deliver(3, 2, &second, 1).wndIndex, 2);
-    QCOMPARE(model.pendingQueries(), 2);
+    QCOMPARE(model.pendingQueries(), 1);
     const PlaybackRecordModel::Delivery secondEnd = model.deliver(3, 2, nullptr, 0);
     QCOMPARE(secondEnd.wndIndex, 2);
     QCOMPARE(secondEnd.requests.releases, (QList<QPair<int, int>>{{3, 2}}));
@@ -607,6 +614,54 @@ void TestPlaybackRecordModel::aLostEndThenTheSameSearchAgain()
     QCOMPARE(givenUp.givenUpWindows, QList<int>{1});
     QCOMPARE(givenUp.endTakenWindows, QList<int>{1});
     QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 1)).size(), 2);
+}
+
+void TestPlaybackRecordModel::aSilentSearchThenTheSameSearchAgain_data()
+{
+    QTest::addColumn<QString>("first");   // "silent": given up with nothing sent; "answered": a batch came first
+    QTest::addColumn<int>("againClass");  // the record types of the search after it
+    QTest::addColumn<bool>("toldWhole"); // its window whole at the one end that comes
+    QTest::newRow("silent, the same search") << "silent" << kAllTypes << true;
+    QTest::newRow("silent, another type") << "silent" << kMotion << false;
+    QTest::newRow("a batch before its give-up, the same search") << "answered" << kAllTypes << false;
+}
+
+// A search given up, then the same day searched again: whichever of the two
+// the one end that comes belongs to, the records before it were a whole
+// answer of the same types over the day, and all reached the new window,
+// unless the old search had sent records to its own window first, or asked
+// other types. Its own answer may still come and is kept.
+void TestPlaybackRecordModel::aSilentSearchThenTheSameSearchAgain()
+{
+    QFETCH(QString, first);
+    QFETCH(int, againClass);
+    QFETCH(bool, toldWhole);
+    qint64 now = 1000;
+    PlaybackRecordModel model;
+    model.setClock([&now] { return now; });
+    model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59"));
+    const RecordAttribute morning = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
+    if (first == QLatin1String("answered"))
+        QCOMPARE(model.deliver(3, 2, &morning, 1).records, 1);
+    now += RecorderSearchSession::kGiveUpMs;
+    QCOMPARE(model.advance().givenUpWindows, QList<int>{1});
+    model.reset();
+    QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59", againClass)).searches.size(), 1);
+    now += 1000;
+    const RecordAttribute evening = span("2024-05-01 20:00:00", "2024-05-01 21:00:00");
+    model.deliver(3, 2, &evening, 1);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(end.alsoWhole.contains(1), toldWhole);
+    QCOMPARE(model.binding(1).searchDone, toldWhole);
+    QCOMPARE(model.pendingQueries(), toldWhole ? 0 : 1);
+    if (!toldWhole)
+        return;
+    QCOMPARE(model.recordCount(1), 1);
+    // Its own answer after all: kept once, and its end changes nothing.
+    QCOMPARE(model.deliver(3, 2, &evening, 1).wndIndex, 1);
+    QCOMPARE(model.recordCount(1), 1);
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 1);
+    QCOMPARE(model.pendingQueries(), 0);
 }
 
 // The afternoon searched and cancelled, then the morning up to 12:00:00: the

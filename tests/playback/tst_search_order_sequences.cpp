@@ -47,8 +47,15 @@ public:
     {
         m_nowMs = nowMs;
         const PlaybackRecordModel::Delivery delivery = m_model.deliver(kRecorderId, channel, records, count);
-        return {QueryId(delivery.wndIndex), delivery.ended, delivery.records, delivery.untold,
-                convert(delivery.requests)};
+        Answer answer;
+        answer.query = QueryId(delivery.wndIndex);
+        answer.ended = delivery.ended;
+        answer.kept = delivery.records;
+        answer.untold = delivery.untold;
+        answer.posts = convert(delivery.requests);
+        for (int window : delivery.alsoWhole)
+            answer.alsoWhole.append(QueryId(window));
+        return answer;
     }
     Posts cancel(const QList<QueryId> &, qint64 nowMs) override
     {
