@@ -79,6 +79,8 @@ private slots:
     void failedLogoutOwesTheOff();
     void movedDeviceGetsItsOffAtItsNewAddress();
     void refusedOffIsRetriedWhileOnline();
+    void movedDeviceAddedAnewGetsItsOff_data();
+    void movedDeviceAddedAnewGetsItsOff();
 
 private:
     bool setRecorderOnline(bool online);
@@ -430,6 +432,51 @@ void TestAlarmOutputs::refusedOffIsRetriedWhileOnline()
     // Taken: no more tries.
     QTest::qWait(1500);
     QCOMPARE(recorderSwitches().size(), 4);
+}
+
+void TestAlarmOutputs::movedDeviceAddedAnewGetsItsOff_data()
+{
+    QTest::addColumn<bool>("oldEntryDeleted");
+    QTest::newRow("the old entry kept") << false;
+    QTest::newRow("the old entry deleted") << true;
+}
+
+// The recorder moves to another address while its door is open, so the off is
+// owed. The operator adds it anew at its new address (id 2), rather than
+// editing the old entry, and may then delete the old entry, which no longer
+// reaches it. The same recorder (its serial number tells) logs in as id 2: it
+// gets the off it is owed, wherever it now is.
+void TestAlarmOutputs::movedDeviceAddedAnewGetsItsOff()
+{
+    using namespace AlarmOutputs;
+    QFETCH(bool, oldEntryDeleted);
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    const char moved[] = "192.168.1.99";
+    QCOMPARE(VellixSim_moveDevice(kSimDevices[0].address, kSimDevices[0].port, moved, kSimDevices[0].port), 0);
+    m_fixture->settle();
+    QVERIFY(bridge->getDeviceStatus(1) != 1);
+    // The off could not reach it: owed.
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), -1);
+    QCOMPARE(VellixSim_outputState(moved, kSimDevices[0].port, 0), 1);
+
+    DEVICE anew = BridgeFixture::device(2, kSimDevices[0]);
+    anew.ip = QString::fromLatin1(moved);
+    bridge->addDevice(anew);
+    if (oldEntryDeleted) {
+        // As the device list deletes it: let go, its outputs told as left on.
+        DEVICE stored;
+        QVERIFY(bridge->getDevice(&stored, 1));
+        int style = stored.style.toInt();
+        int port = stored.port;
+        bridge->logoutDevice(&style, &port, stored.ip, AlarmOutputs::kRecorder);
+        bridge->outputsLeftOn(AlarmOutputs::kRecorder);
+        bridge->removeDevicesWithChannels({stored.deviceId});
+    }
+    bridge->reloginDevices();
+    QTRY_VERIFY_WITH_TIMEOUT((m_fixture->settle(), bridge->getDeviceStatus(2) == 1), 5000);
+    m_fixture->settle();
+    QCOMPARE(VellixSim_outputState(moved, kSimDevices[0].port, 0), 0);
 }
 
 QTEST_MAIN(TestAlarmOutputs)
