@@ -437,19 +437,23 @@ void TestAlarmOutputs::refusedOffIsRetriedWhileOnline()
 void TestAlarmOutputs::movedDeviceAddedAnewGetsItsOff_data()
 {
     QTest::addColumn<bool>("oldEntryDeleted");
-    QTest::newRow("the old entry kept") << false;
-    QTest::newRow("the old entry deleted") << true;
+    QTest::addColumn<int>("anewId");
+    QTest::newRow("the old entry kept") << false << 2;
+    QTest::newRow("the old entry deleted") << true << 2;
+    // New devices take the stored maximum plus 1: the id it had.
+    QTest::newRow("the old entry deleted, added anew under its id") << true << 1;
 }
 
 // The recorder moves to another address while its door is open, so the off is
-// owed. The operator adds it anew at its new address (id 2), rather than
+// owed. The operator adds it anew at its new address, rather than
 // editing the old entry, and may then delete the old entry, which no longer
-// reaches it. The same recorder (its serial number tells) logs in as id 2: it
-// gets the off it is owed, wherever it now is.
+// reaches it. The same recorder (its serial number tells) logs in under its
+// new entry: it gets the off it is owed, wherever it now is.
 void TestAlarmOutputs::movedDeviceAddedAnewGetsItsOff()
 {
     using namespace AlarmOutputs;
     QFETCH(bool, oldEntryDeleted);
+    QFETCH(int, anewId);
     CCommon *bridge = m_fixture->bridge();
     QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
     const char moved[] = "192.168.1.99";
@@ -460,9 +464,6 @@ void TestAlarmOutputs::movedDeviceAddedAnewGetsItsOff()
     QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), -1);
     QCOMPARE(VellixSim_outputState(moved, kSimDevices[0].port, 0), 1);
 
-    DEVICE anew = BridgeFixture::device(2, kSimDevices[0]);
-    anew.ip = QString::fromLatin1(moved);
-    bridge->addDevice(anew);
     if (oldEntryDeleted) {
         // As the device list deletes it: let go, its outputs told as left on.
         DEVICE stored;
@@ -473,8 +474,11 @@ void TestAlarmOutputs::movedDeviceAddedAnewGetsItsOff()
         bridge->outputsLeftOn(AlarmOutputs::kRecorder);
         bridge->removeDevicesWithChannels({stored.deviceId});
     }
+    DEVICE anew = BridgeFixture::device(anewId, kSimDevices[0]);
+    anew.ip = QString::fromLatin1(moved);
+    bridge->addDevice(anew);
     bridge->reloginDevices();
-    QTRY_VERIFY_WITH_TIMEOUT((m_fixture->settle(), bridge->getDeviceStatus(2) == 1), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((m_fixture->settle(), bridge->getDeviceStatus(anewId) == 1), 5000);
     m_fixture->settle();
     QCOMPARE(VellixSim_outputState(moved, kSimDevices[0].port, 0), 0);
 }
