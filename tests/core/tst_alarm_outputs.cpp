@@ -81,6 +81,7 @@ private slots:
     void refusedOffIsRetriedWhileOnline();
     void movedDeviceAddedAnewGetsItsOff_data();
     void movedDeviceAddedAnewGetsItsOff();
+    void addressMistypedAndMendedKeepsTheOwedOff();
 
 private:
     bool setRecorderOnline(bool online);
@@ -481,6 +482,47 @@ void TestAlarmOutputs::movedDeviceAddedAnewGetsItsOff()
     QTRY_VERIFY_WITH_TIMEOUT((m_fixture->settle(), bridge->getDeviceStatus(anewId) == 1), 5000);
     m_fixture->settle();
     QCOMPARE(VellixSim_outputState(moved, kSimDevices[0].port, 0), 0);
+}
+
+// The recorder is offline while its door's off is owed. The operator edits its
+// address and mistypes it: another recorder answers there, under this id, with
+// its own serial number (it is sent nothing, and the desk is told the door may
+// be left on). The address is put right: the recorder the off is owed to logs
+// in again under its id, with its serial number, and gets its off.
+void TestAlarmOutputs::addressMistypedAndMendedKeepsTheOwedOff()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    QVERIFY(setRecorderOnline(false));
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), -1);
+    QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 1);
+
+    DEVICE stored;
+    QVERIFY(bridge->getDevice(&stored, 1));
+    const auto editTo = [&](const DEVICE &edited) {
+        DEVICE now;
+        QVERIFY(bridge->getDevice(&now, 1));
+        int style = now.style.toInt();
+        int port = now.port;
+        bridge->logoutDevice(&style, &port, now.ip, AlarmOutputs::kRecorder);
+        QVERIFY(bridge->modifyDevice(1, edited));
+        int id = 1;
+        int status = 0;
+        bridge->setDeviceStatus(&id, &status);
+    };
+    DEVICE mistyped = BridgeFixture::device(1, kSimDevices[1]);
+    mistyped.name = stored.name;
+    const int switches = BridgeFixture::requests(CMD_ALARM_OUTPUT).size();
+    editTo(mistyped);
+    QVERIFY(m_fixture->logIn());
+    QCOMPARE(BridgeFixture::requests(CMD_ALARM_OUTPUT).size(), switches);
+
+    editTo(stored);
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1);
+    QVERIFY(m_fixture->logIn());
+    m_fixture->settle();
+    QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
 }
 
 QTEST_MAIN(TestAlarmOutputs)
