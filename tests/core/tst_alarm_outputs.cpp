@@ -82,6 +82,7 @@ private slots:
     void movedDeviceAddedAnewGetsItsOff_data();
     void movedDeviceAddedAnewGetsItsOff();
     void addressMistypedAndMendedKeepsTheOwedOff();
+    void loginAnsweredAfterItsLossKeepsTheOwedOff();
 
 private:
     bool setRecorderOnline(bool online);
@@ -521,6 +522,41 @@ void TestAlarmOutputs::addressMistypedAndMendedKeepsTheOwedOff()
     editTo(stored);
     VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1);
     QVERIFY(m_fixture->logIn());
+    m_fixture->settle();
+    QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+}
+
+// The door's off is owed (the recorder was offline at it). The recorder is
+// back and the client logs in; the link dies at once, and the library tells
+// the loss (801/233) 500 ms later, before it answers that login, which it
+// answers with success 3 s after it was asked. The recorder is reachable
+// again: it hears its door off.
+void TestAlarmOutputs::loginAnsweredAfterItsLossKeepsTheOwedOff()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0);
+    m_fixture->settle();
+    QVERIFY(bridge->getDeviceStatus(1) != 1);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), -1);
+
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1);
+    VellixSim_lateReplies(CMD_LOGIN, 3000, 1);
+    bridge->reloginDevices();
+    m_fixture->settle();
+    QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, 500), 0);
+    m_fixture->advance(3500);
+    m_fixture->settle();
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1);
+    // The login loop and the retry of refused offs run their course.
+    for (int second = 0; second < 20; ++second) {
+        m_fixture->advance(1000);
+        m_fixture->settle();
+        bridge->reloginDevices();
+        m_fixture->settle();
+    }
+    QTest::qWait(2500);
     m_fixture->settle();
     QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
 }
