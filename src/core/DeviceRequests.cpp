@@ -265,6 +265,11 @@ int DeviceRequests::setAlarmOutput(int output, int value, const QString &deviceI
 
 bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
 {
+    // Another device answers under this id: the off stays owed to its own.
+    if (!m_switchedOn.heldBy(deviceId, output, m_serials.value(deviceId))) {
+        m_switchedOn.owe(deviceId, output);
+        return false;
+    }
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
     const int connection = m_connectionOf ? m_connectionOf(deviceId) : 0;
     if (m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT)) == 0) {

@@ -343,9 +343,11 @@ QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString
         if (!onElsewhere)
             owed << it.key();
     }
-    if (elsewhere) {
-        for (int output : qAsConst(*elsewhere))
-            remove(deviceId, output);
-    }
     return owed;
+}
+
+bool SwitchedOnOutputs::heldBy(const QString &deviceId, int output, const QString &serial) const
+{
+    const QMap<int, Own> outputs = m_outputs.value(deviceId);
+    return !outputs.contains(output) || serialsMatch(outputs.value(output).serial, serial);
 }

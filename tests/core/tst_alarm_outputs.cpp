@@ -519,7 +519,9 @@ void TestAlarmOutputs::addressMistypedAndMendedKeepsTheOwedOff()
     QVERIFY(m_fixture->logIn());
     QCOMPARE(BridgeFixture::requests(CMD_ALARM_OUTPUT).size(), switches);
 
+    // Logging the other recorder out sends it no off either.
     editTo(stored);
+    QCOMPARE(BridgeFixture::requests(CMD_ALARM_OUTPUT).size(), switches);
     VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1);
     QVERIFY(m_fixture->logIn());
     m_fixture->settle();
