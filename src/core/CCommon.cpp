@@ -275,11 +275,20 @@ void CCommon::handlePumped(QueuedNotice &&entry)
     // The pump's reference outlives the emission even if a receiver over-releases.
     m_recentNotices.append(notice, m_monotonicMs());
     // Before the loss's own logout below begins the next connection.
+    const bool loginOutlived = notice->type == CMD_LOGIN
+                               && m_sessions.connections().loginsOutlived(notice->deviceId.toInt());
     notice->endsConnectionsBelow = m_sessions.connections().endedBy(notice->type, notice->result, notice->subType,
                                                                     notice->deviceId.toInt());
     m_requests.connectionsEnded(notice->deviceId, notice->endsConnectionsBelow);
     switch (notice->type) {
     case CMD_LOGIN:
+        // A success answering a login whose connection a loss already ended
+        // leaves no session: the device stays offline, and is logged in again.
+        if (notice->result == 1 && loginOutlived) {
+            qCWarning(lcCore) << "device" << notice->deviceId << "answered a login after its link was lost";
+            m_model.setDeviceStatus(notice->deviceId.toInt(), C_Device::kStatusOffline);
+            break;
+        }
         m_model.setDeviceStatus(notice->deviceId.toInt(), notice->result);
         // Back: an output not proven to have heard its off (or one an earlier
         // run left on) goes off now.
