@@ -375,9 +375,22 @@ void CCommon::getDeviceInfo(const QString &deviceId, int style, const QString &u
     m_sessions.getDeviceInfo(deviceId, style, user, password, address, port, addingMode, option);
 }
 
-void CCommon::logoutDevice(int *style, int *port, const QString &address, const QString &deviceId)
+void CCommon::logoutDevice(int *style, int *port, const QString &address, const QString &deviceId,
+                           Openings openings)
 {
-    m_requests.switchOffOutputsOf(deviceId);
+    QList<int> running;
+    if (openings == Openings::RunOn) {
+        const qint64 now = m_monotonicMs();
+        for (const DueOff &off : qAsConst(m_offsDue)) {
+            if (off.deviceId == deviceId && off.due > now)
+                running << off.output;
+        }
+        for (auto it = m_openingsEnd.cbegin(); it != m_openingsEnd.cend(); ++it) {
+            if (it.key().first == deviceId && it.value() > now)
+                running << it.key().second;
+        }
+    }
+    m_requests.switchOffOutputsOf(deviceId, running);
     m_sessions.logoutDevice(style, port, address, deviceId);
     m_recorderClocks.forget(deviceId);
 }
@@ -416,6 +429,11 @@ void CCommon::logoutAllDevices()
     }
     m_requests.switchOffAllOutputs();
     m_sessions.logoutAllDevices(waited);
+}
+
+void CCommon::openingRuns(const QString &deviceId, int output, int ms)
+{
+    m_openingsEnd.insert({deviceId, output}, m_monotonicMs() + std::max(0, ms));
 }
 
 void CCommon::switchOffOutputIn(const QString &deviceId, int output, int ms)

@@ -325,10 +325,12 @@ void DeviceRequests::switchOffAllOutputs()
         switchOffOutputsOf(deviceId);
 }
 
-void DeviceRequests::switchOffOutputsOf(const QString &deviceId)
+void DeviceRequests::switchOffOutputsOf(const QString &deviceId, const QList<int> &spared)
 {
-    for (int output : m_switchedOn.outputsOf(deviceId))
-        switchOutputOff(deviceId, output);
+    for (int output : m_switchedOn.outputsOf(deviceId)) {
+        if (!spared.contains(output))
+            switchOutputOff(deviceId, output);
+    }
 }
 
 QList<int> DeviceRequests::sendOwedOffs(const QString &deviceId, const QString &serial)

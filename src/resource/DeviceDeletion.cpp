@@ -98,7 +98,7 @@ bool deleteDevices(const QList<int> &deviceIds, QStringList *doorsLeftOn)
     for (const DEVICE &device : devices) {
         int style = device.style.toInt();
         int port = device.port;
-        bridge->logoutDevice(&style, &port, device.ip, QString::number(device.deviceId));
+        bridge->logoutDevice(&style, &port, device.ip, QString::number(device.deviceId), CCommon::Openings::Cut);
         if (!bridge->outputsLeftOn(QString::number(device.deviceId)).isEmpty() && doorsLeftOn)
             doorsLeftOn->append(device.name);
         bridge->removeDeviceFromPlanViews(device.deviceId);
