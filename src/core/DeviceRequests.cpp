@@ -311,9 +311,14 @@ void DeviceRequests::connectionsEnded(const QString &deviceId, int endsBelow)
 QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)
 {
     // None of them is proven off, and nothing reaches the device any more.
+    // One whose device's serial is known stays owed: the device added again
+    // (under any id) gets it at its login.
     const QList<int> outputs = m_switchedOn.outputsOf(deviceId);
     for (int output : outputs) {
-        m_switchedOn.remove(deviceId, output);
+        if (m_switchedOn.serialOf(deviceId, output).isEmpty())
+            m_switchedOn.remove(deviceId, output);
+        else
+            m_switchedOn.owe(deviceId, output);
         m_refusedOffs.removeAll({deviceId, output});
     }
     return outputs;

@@ -88,6 +88,7 @@ public:
     // The output's off may go to the device that logged in with this serial
     // (true too when nothing of it is kept or either serial is unknown).
     bool heldBy(const QString &deviceId, int output, const QString &serial) const;
+    QString serialOf(const QString &deviceId, int output) const;
     QStringList devices() const { return m_outputs.keys(); }
 
     // False while the record could not be written (the file, its folder or

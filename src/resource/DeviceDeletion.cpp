@@ -52,7 +52,7 @@ void warnOfDoorsLeftOn(QWidget *parent, const QStringList &deviceNames)
         QCoreApplication::translate("DeviceDeletion",
                                     "The door output of %1 may still be on: this client cannot make sure the device "
                                     "heard it switched off, and can no longer reach it. Check the door at the "
-                                    "device.")
+                                    "device. Should the device be added again, it is switched off at its login.")
             .arg(quoted.join(QStringLiteral(", ")));
     YMessageBox::showMessage(parent, QCoreApplication::translate("DeviceDeletion", "Door may be open"), text,
                              YMessageBox::Ok);
