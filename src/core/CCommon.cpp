@@ -275,11 +275,20 @@ void CCommon::handlePumped(QueuedNotice &&entry)
     // The pump's reference outlives the emission even if a receiver over-releases.
     m_recentNotices.append(notice, m_monotonicMs());
     // Before the loss's own logout below begins the next connection.
+    const bool loginOutlived = notice->type == CMD_LOGIN
+                               && m_sessions.connections().loginsOutlived(notice->deviceId.toInt());
     notice->endsConnectionsBelow = m_sessions.connections().endedBy(notice->type, notice->result, notice->subType,
                                                                     notice->deviceId.toInt());
     m_requests.connectionsEnded(notice->deviceId, notice->endsConnectionsBelow);
     switch (notice->type) {
     case CMD_LOGIN:
+        // A success answering a login whose connection a loss already ended
+        // leaves no session: the device stays offline, and is logged in again.
+        if (notice->result == 1 && loginOutlived) {
+            qCWarning(lcCore) << "device" << notice->deviceId << "answered a login after its link was lost";
+            m_model.setDeviceStatus(notice->deviceId.toInt(), C_Device::kStatusOffline);
+            break;
+        }
         m_model.setDeviceStatus(notice->deviceId.toInt(), notice->result);
         // Back: an output not proven to have heard its off (or one an earlier
         // run left on) goes off now.
@@ -366,9 +375,22 @@ void CCommon::getDeviceInfo(const QString &deviceId, int style, const QString &u
     m_sessions.getDeviceInfo(deviceId, style, user, password, address, port, addingMode, option);
 }
 
-void CCommon::logoutDevice(int *style, int *port, const QString &address, const QString &deviceId)
+void CCommon::logoutDevice(int *style, int *port, const QString &address, const QString &deviceId,
+                           Openings openings)
 {
-    m_requests.switchOffOutputsOf(deviceId);
+    QList<int> running;
+    if (openings == Openings::RunOn) {
+        const qint64 now = m_monotonicMs();
+        for (const DueOff &off : qAsConst(m_offsDue)) {
+            if (off.deviceId == deviceId && off.due > now)
+                running << off.output;
+        }
+        for (auto it = m_openingsEnd.cbegin(); it != m_openingsEnd.cend(); ++it) {
+            if (it.key().first == deviceId && it.value() > now)
+                running << it.key().second;
+        }
+    }
+    m_requests.switchOffOutputsOf(deviceId, running);
     m_sessions.logoutDevice(style, port, address, deviceId);
     m_recorderClocks.forget(deviceId);
 }
@@ -407,6 +429,11 @@ void CCommon::logoutAllDevices()
     }
     m_requests.switchOffAllOutputs();
     m_sessions.logoutAllDevices(waited);
+}
+
+void CCommon::openingRuns(const QString &deviceId, int output, int ms)
+{
+    m_openingsEnd.insert({deviceId, output}, m_monotonicMs() + std::max(0, ms));
 }
 
 void CCommon::switchOffOutputIn(const QString &deviceId, int output, int ms)

@@ -99,7 +99,18 @@ public:
                      const QString &user, const QString &password, int *manufacturer, int option);
     void getDeviceInfo(const QString &deviceId, int style, const QString &user, const QString &password,
                        const QString &address, int port, int addingMode, int option);
-    void logoutDevice(int *style, int *port, const QString &address, const QString &deviceId);
+    // Lets the device's session go. What this client switched on there is
+    // switched off first, except an opening still running (openingRuns,
+    // switchOffOutputIn): it gets the rest of its time, and its off goes then,
+    // over whatever session carries the device by then (owed until one does).
+    // A device deleted cuts its openings: no later off could reach it.
+    enum class Openings
+    {
+        RunOn,
+        Cut,
+    };
+    void logoutDevice(int *style, int *port, const QString &address, const QString &deviceId,
+                      Openings openings = Openings::RunOn);
     // Logs every device out. An opening still running (switchOffOutputIn)
     // first gets the rest of its time, within the logout's own pause, and is
     // then switched off with everything else this client switched on.
@@ -108,6 +119,9 @@ public:
     // before then (the visitor door): switched off at its time, or at the
     // logout of every device, whichever comes first.
     void switchOffOutputIn(const QString &deviceId, int output, int ms);
+    // The output was switched on for an opening that runs ms more, its off
+    // coming at its end from whoever switched it on.
+    void openingRuns(const QString &deviceId, int output, int ms);
     // After the logout of a device deleted: the outputs this client switched
     // on there, none proven off (the off sent before the logout may be lost),
     // that nothing can switch off any more. Forgotten here; the caller tells
@@ -525,6 +539,8 @@ private:
         qint64 due = 0;
     };
     QList<DueOff> m_offsDue;
+    // Device and output -> when its running opening ends (monotonic ms).
+    QHash<QPair<QString, int>, qint64> m_openingsEnd;
     OwnedEntries<SearchReleaseGate> m_searchReleaseGates;
 
     // The pieces the bridge's operations are made of.

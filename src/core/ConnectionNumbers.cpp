@@ -2,6 +2,8 @@
 
 #include "Vellix.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDeviceOfflineAlarm = 233;
@@ -64,5 +66,13 @@ int ConnectionNumbers::endedBy(int type, int result, int subType, int deviceId)
     }
     if (!endsConnection(type, result, subType))
         return 0;
-    return type == NTF_ALARM ? device.current + 1 : answered;
+    const int ends = type == NTF_ALARM ? device.current + 1 : answered;
+    device.endedBelow = std::max(device.endedBelow, ends);
+    return ends;
+}
+
+bool ConnectionNumbers::loginsOutlived(int deviceId) const
+{
+    const auto device = m_devices.constFind(deviceId);
+    return device != m_devices.cend() && !device->logins.empty() && device->logins.back() < device->endedBelow;
 }

@@ -31,6 +31,10 @@ public:
     // result; 0 when it ends none. Called once for every notice, in the order
     // they arrive.
     int endedBy(int type, int result, int subType, int deviceId);
+    // Every login of the device still unanswered began a connection that a
+    // notice has since ended (its loss): the next login reply, success or
+    // not, leaves no session. Asked before the reply's endedBy().
+    bool loginsOutlived(int deviceId) const;
 
 private:
     // A reply that never came leaves its entry: the oldest go past this many.
@@ -39,6 +43,7 @@ private:
     struct Device
     {
         int current = 0;
+        int endedBelow = 0;
         std::deque<int> logins;
         std::deque<int> logouts;
     };

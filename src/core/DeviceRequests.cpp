@@ -265,6 +265,11 @@ int DeviceRequests::setAlarmOutput(int output, int value, const QString &deviceI
 
 bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
 {
+    // Another device answers under this id: the off stays owed to its own.
+    if (!m_switchedOn.heldBy(deviceId, output, m_serials.value(deviceId))) {
+        m_switchedOn.owe(deviceId, output);
+        return false;
+    }
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
     const int connection = m_connectionOf ? m_connectionOf(deviceId) : 0;
     if (m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT)) == 0) {
@@ -306,9 +311,14 @@ void DeviceRequests::connectionsEnded(const QString &deviceId, int endsBelow)
 QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)
 {
     // None of them is proven off, and nothing reaches the device any more.
+    // One whose device's serial is known stays owed: the device added again
+    // (under any id) gets it at its login.
     const QList<int> outputs = m_switchedOn.outputsOf(deviceId);
     for (int output : outputs) {
-        m_switchedOn.remove(deviceId, output);
+        if (m_switchedOn.serialOf(deviceId, output).isEmpty())
+            m_switchedOn.remove(deviceId, output);
+        else
+            m_switchedOn.owe(deviceId, output);
         m_refusedOffs.removeAll({deviceId, output});
     }
     return outputs;
@@ -320,10 +330,12 @@ void DeviceRequests::switchOffAllOutputs()
         switchOffOutputsOf(deviceId);
 }
 
-void DeviceRequests::switchOffOutputsOf(const QString &deviceId)
+void DeviceRequests::switchOffOutputsOf(const QString &deviceId, const QList<int> &spared)
 {
-    for (int output : m_switchedOn.outputsOf(deviceId))
-        switchOutputOff(deviceId, output);
+    for (int output : m_switchedOn.outputsOf(deviceId)) {
+        if (!spared.contains(output))
+            switchOutputOff(deviceId, output);
+    }
 }
 
 QList<int> DeviceRequests::sendOwedOffs(const QString &deviceId, const QString &serial)

@@ -81,8 +81,9 @@ public:
     int setAlarmOutput(int output, int value, const QString &deviceId);
     // Switches off what this client switched on at the device: a session let
     // go with an output on (a door) would leave it on, as its off could no
-    // longer reach the device.
-    void switchOffOutputsOf(const QString &deviceId);
+    // longer reach the device. Those spared (openings still running) keep
+    // their off for their time.
+    void switchOffOutputsOf(const QString &deviceId, const QList<int> &spared = {});
     void switchOffAllOutputs();
     // The device logged in, giving this serial number: the offs owed to it
     // go to it now. Returns the outputs whose off is owed to another device

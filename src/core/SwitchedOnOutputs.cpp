@@ -322,6 +322,31 @@ QList<int> SwitchedOnOutputs::owedBy(const QString &deviceId) const
 
 QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString &serial, QList<int> *elsewhere)
 {
+    // The same device (its serial tells) added anew under another id: what
+    // its old entry is owed comes with it.
+    bool moved = false;
+    if (!serial.isEmpty()) {
+        for (auto device = m_outputs.begin(); device != m_outputs.end();) {
+            if (device.key() != deviceId) {
+                for (auto it = device->begin(); it != device->end();) {
+                    if (it->state == Owed && it->serial == serial) {
+                        if (!m_outputs.value(deviceId).contains(it.key()))
+                            m_outputs[deviceId].insert(it.key(), *it);
+                        it = device->erase(it);
+                        moved = true;
+                    } else {
+                        ++it;
+                    }
+                }
+            }
+            if (device->isEmpty())
+                device = m_outputs.erase(device);
+            else
+                ++device;
+        }
+    }
+    if (moved)
+        qCInfo(lcCore) << "offs owed to the device of serial" << serial << "now go to device" << deviceId;
     QList<Entry> others;
     save(deviceId, &others, true);
     QList<int> owed;
@@ -343,9 +368,16 @@ QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString
         if (!onElsewhere)
             owed << it.key();
     }
-    if (elsewhere) {
-        for (int output : qAsConst(*elsewhere))
-            remove(deviceId, output);
-    }
     return owed;
+}
+
+QString SwitchedOnOutputs::serialOf(const QString &deviceId, int output) const
+{
+    return m_outputs.value(deviceId).value(output).serial;
+}
+
+bool SwitchedOnOutputs::heldBy(const QString &deviceId, int output, const QString &serial) const
+{
+    const QMap<int, Own> outputs = m_outputs.value(deviceId);
+    return !outputs.contains(output) || serialsMatch(outputs.value(output).serial, serial);
 }

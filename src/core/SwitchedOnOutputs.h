@@ -82,8 +82,13 @@ public:
     // client's owed ones and those it takes over from clients no longer
     // running; not an output another running client has switched on (its
     // opening's off comes from it). Those owed to another device that had
-    // this id go to elsewhere, and are forgotten.
+    // this id go to elsewhere, and stay owed: an address mistyped and put
+    // right brings the device they are owed to back under this id.
     QList<int> owedAtLogin(const QString &deviceId, const QString &serial, QList<int> *elsewhere = nullptr);
+    // The output's off may go to the device that logged in with this serial
+    // (true too when nothing of it is kept or either serial is unknown).
+    bool heldBy(const QString &deviceId, int output, const QString &serial) const;
+    QString serialOf(const QString &deviceId, int output) const;
     QStringList devices() const { return m_outputs.keys(); }
 
     // False while the record could not be written (the file, its folder or

@@ -52,7 +52,7 @@ void warnOfDoorsLeftOn(QWidget *parent, const QStringList &deviceNames)
         QCoreApplication::translate("DeviceDeletion",
                                     "The door output of %1 may still be on: this client cannot make sure the device "
                                     "heard it switched off, and can no longer reach it. Check the door at the "
-                                    "device.")
+                                    "device. Should the device be added again, it is switched off at its login.")
             .arg(quoted.join(QStringLiteral(", ")));
     YMessageBox::showMessage(parent, QCoreApplication::translate("DeviceDeletion", "Door may be open"), text,
                              YMessageBox::Ok);
@@ -98,7 +98,7 @@ bool deleteDevices(const QList<int> &deviceIds, QStringList *doorsLeftOn)
     for (const DEVICE &device : devices) {
         int style = device.style.toInt();
         int port = device.port;
-        bridge->logoutDevice(&style, &port, device.ip, QString::number(device.deviceId));
+        bridge->logoutDevice(&style, &port, device.ip, QString::number(device.deviceId), CCommon::Openings::Cut);
         if (!bridge->outputsLeftOn(QString::number(device.deviceId)).isEmpty() && doorsLeftOn)
             doorsLeftOn->append(device.name);
         bridge->removeDeviceFromPlanViews(device.deviceId);

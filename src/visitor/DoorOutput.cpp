@@ -63,6 +63,9 @@ DoorOutput::Pulse DoorOutput::pulse(const QString &deviceId)
     }
     m_on.insert(deviceId);
     m_latestPulseAt = m_clock();
+    // A session let go meanwhile (an address saved) leaves the opening whole.
+    if (CCommon::hasInstance())
+        CCommon::Instance()->openingRuns(deviceId, kDoorOutput, kPulseMs);
     // A pass while the door is open gets its whole opening too: the earlier
     // pulse's timer gives way to this one's.
     const int pulse = ++m_pulses;

@@ -170,7 +170,10 @@ void VisitorRegisterWidget::receiveSignalSlot(void *pointer)
     if (notice->type == CMD_FACE_MATCH)
         handleMatchReply(notice);
     else if (notice->endsConnectionsBelow > 0)
-        linksEnded(notice->deviceId, notice->endsConnectionsBelow, notice->type == CMD_LOGOUT);
+        // A logout that failed says the link may have been dead before it
+        // (results count from 1: 1 is success).
+        linksEnded(notice->deviceId, notice->endsConnectionsBelow,
+                   notice->type == CMD_LOGOUT && notice->result == 1);
     notice->Release();
 }
 

@@ -74,7 +74,8 @@ private:
     // Corrects the rows to that reason; says so when it cannot.
     void correctRows(const QList<qint64> &rows, int reason, const QString &name);
     // The device's connections below that number ended: the openings they
-    // carried may not have reached the door, unless the client closed them.
+    // carried may not have reached the door, unless the client closed them
+    // (a logout that succeeded).
     void linksEnded(const QString &deviceId, int endsBelow, bool closedByLogout);
     void showHeld();
     // Tells the operator now, or once the delivery being handled has returned.

@@ -79,6 +79,10 @@ private slots:
     void failedLogoutOwesTheOff();
     void movedDeviceGetsItsOffAtItsNewAddress();
     void refusedOffIsRetriedWhileOnline();
+    void movedDeviceAddedAnewGetsItsOff_data();
+    void movedDeviceAddedAnewGetsItsOff();
+    void addressMistypedAndMendedKeepsTheOwedOff();
+    void loginAnsweredAfterItsLossKeepsTheOwedOff();
 
 private:
     bool setRecorderOnline(bool online);
@@ -430,6 +434,133 @@ void TestAlarmOutputs::refusedOffIsRetriedWhileOnline()
     // Taken: no more tries.
     QTest::qWait(1500);
     QCOMPARE(recorderSwitches().size(), 4);
+}
+
+void TestAlarmOutputs::movedDeviceAddedAnewGetsItsOff_data()
+{
+    QTest::addColumn<bool>("oldEntryDeleted");
+    QTest::addColumn<int>("anewId");
+    QTest::newRow("the old entry kept") << false << 2;
+    QTest::newRow("the old entry deleted") << true << 2;
+    // New devices take the stored maximum plus 1: the id it had.
+    QTest::newRow("the old entry deleted, added anew under its id") << true << 1;
+}
+
+// The recorder moves to another address while its door is open, so the off is
+// owed. The operator adds it anew at its new address, rather than
+// editing the old entry, and may then delete the old entry, which no longer
+// reaches it. The same recorder (its serial number tells) logs in under its
+// new entry: it gets the off it is owed, wherever it now is.
+void TestAlarmOutputs::movedDeviceAddedAnewGetsItsOff()
+{
+    using namespace AlarmOutputs;
+    QFETCH(bool, oldEntryDeleted);
+    QFETCH(int, anewId);
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    const char moved[] = "192.168.1.99";
+    QCOMPARE(VellixSim_moveDevice(kSimDevices[0].address, kSimDevices[0].port, moved, kSimDevices[0].port), 0);
+    m_fixture->settle();
+    QVERIFY(bridge->getDeviceStatus(1) != 1);
+    // The off could not reach it: owed.
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), -1);
+    QCOMPARE(VellixSim_outputState(moved, kSimDevices[0].port, 0), 1);
+
+    if (oldEntryDeleted) {
+        // As the device list deletes it: let go, its outputs told as left on.
+        DEVICE stored;
+        QVERIFY(bridge->getDevice(&stored, 1));
+        int style = stored.style.toInt();
+        int port = stored.port;
+        bridge->logoutDevice(&style, &port, stored.ip, AlarmOutputs::kRecorder);
+        bridge->outputsLeftOn(AlarmOutputs::kRecorder);
+        bridge->removeDevicesWithChannels({stored.deviceId});
+    }
+    DEVICE anew = BridgeFixture::device(anewId, kSimDevices[0]);
+    anew.ip = QString::fromLatin1(moved);
+    bridge->addDevice(anew);
+    bridge->reloginDevices();
+    QTRY_VERIFY_WITH_TIMEOUT((m_fixture->settle(), bridge->getDeviceStatus(anewId) == 1), 5000);
+    m_fixture->settle();
+    QCOMPARE(VellixSim_outputState(moved, kSimDevices[0].port, 0), 0);
+}
+
+// The recorder is offline while its door's off is owed. The operator edits its
+// address and mistypes it: another recorder answers there, under this id, with
+// its own serial number (it is sent nothing, and the desk is told the door may
+// be left on). The address is put right: the recorder the off is owed to logs
+// in again under its id, with its serial number, and gets its off.
+void TestAlarmOutputs::addressMistypedAndMendedKeepsTheOwedOff()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    QVERIFY(setRecorderOnline(false));
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), -1);
+    QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 1);
+
+    DEVICE stored;
+    QVERIFY(bridge->getDevice(&stored, 1));
+    const auto editTo = [&](const DEVICE &edited) {
+        DEVICE now;
+        QVERIFY(bridge->getDevice(&now, 1));
+        int style = now.style.toInt();
+        int port = now.port;
+        bridge->logoutDevice(&style, &port, now.ip, AlarmOutputs::kRecorder);
+        QVERIFY(bridge->modifyDevice(1, edited));
+        int id = 1;
+        int status = 0;
+        bridge->setDeviceStatus(&id, &status);
+    };
+    DEVICE mistyped = BridgeFixture::device(1, kSimDevices[1]);
+    mistyped.name = stored.name;
+    const int switches = BridgeFixture::requests(CMD_ALARM_OUTPUT).size();
+    editTo(mistyped);
+    QVERIFY(m_fixture->logIn());
+    QCOMPARE(BridgeFixture::requests(CMD_ALARM_OUTPUT).size(), switches);
+
+    // Logging the other recorder out sends it no off either.
+    editTo(stored);
+    QCOMPARE(BridgeFixture::requests(CMD_ALARM_OUTPUT).size(), switches);
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1);
+    QVERIFY(m_fixture->logIn());
+    m_fixture->settle();
+    QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+}
+
+// The door's off is owed (the recorder was offline at it). The recorder is
+// back and the client logs in; the link dies at once, and the library tells
+// the loss (801/233) 500 ms later, before it answers that login, which it
+// answers with success 3 s after it was asked. The recorder is reachable
+// again: it hears its door off.
+void TestAlarmOutputs::loginAnsweredAfterItsLossKeepsTheOwedOff()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0);
+    m_fixture->settle();
+    QVERIFY(bridge->getDeviceStatus(1) != 1);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), -1);
+
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1);
+    VellixSim_lateReplies(CMD_LOGIN, 3000, 1);
+    bridge->reloginDevices();
+    m_fixture->settle();
+    QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, 500), 0);
+    m_fixture->advance(3500);
+    m_fixture->settle();
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1);
+    // The login loop and the retry of refused offs run their course.
+    for (int second = 0; second < 20; ++second) {
+        m_fixture->advance(1000);
+        m_fixture->settle();
+        bridge->reloginDevices();
+        m_fixture->settle();
+    }
+    QTest::qWait(2500);
+    m_fixture->settle();
+    QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
 }
 
 QTEST_MAIN(TestAlarmOutputs)

@@ -33,6 +33,33 @@ QList<Step> stepsOf(const QString &text)
     return steps;
 }
 
+// Posts and hears the steps; what each notice ended, in order.
+QList<int> run(ConnectionNumbers &connections, const QString &steps)
+{
+    // (type, result, subType) of each notice; results count from 1.
+    const QHash<QString, QVector<int>> notices{{"login ok", {CMD_LOGIN, 1, 0}},
+                                               {"login refused", {CMD_LOGIN, -9997, 0}},
+                                               {"logout reply", {CMD_LOGOUT, 1, 0}},
+                                               {"logout failed", {CMD_LOGOUT, -9996, 0}},
+                                               {"lost", {NTF_ALARM, 1, 233}},
+                                               {"loss cleared", {NTF_ALARM, 2, 233}},
+                                               {"information", {CMD_GET_DEVICE_INFO, 1, 0}}};
+    QList<int> seen;
+    for (const Step &step : stepsOf(steps)) {
+        if (step.what == QLatin1String("login")) {
+            connections.loginPosted(step.device);
+        } else if (step.what == QLatin1String("logout")) {
+            connections.logoutPosted(step.device);
+        } else {
+            const QVector<int> notice = notices.value(step.what);
+            if (notice.isEmpty())
+                qFatal("unknown step %s", qPrintable(step.what));
+            seen.append(connections.endedBy(notice[0], notice[1], notice[2], step.device));
+        }
+    }
+    return seen;
+}
+
 } // namespace
 
 class TestConnectionNumbers : public QObject
@@ -42,6 +69,8 @@ class TestConnectionNumbers : public QObject
 private slots:
     void noticesEndTheConnectionsBeforeTheirRequest_data();
     void noticesEndTheConnectionsBeforeTheirRequest();
+    void loginsOutlivedByALoss_data();
+    void loginsOutlivedByALoss();
 };
 
 void TestConnectionNumbers::noticesEndTheConnectionsBeforeTheirRequest_data()
@@ -75,29 +104,36 @@ void TestConnectionNumbers::noticesEndTheConnectionsBeforeTheirRequest()
     QFETCH(QString, steps);
     QFETCH(QList<int>, ended);
     QFETCH(int, current);
-    // (type, result, subType) of each notice; results count from 1.
-    const QHash<QString, QVector<int>> notices{{"login ok", {CMD_LOGIN, 1, 0}},
-                                               {"login refused", {CMD_LOGIN, -9997, 0}},
-                                               {"logout reply", {CMD_LOGOUT, 1, 0}},
-                                               {"logout failed", {CMD_LOGOUT, -9996, 0}},
-                                               {"lost", {NTF_ALARM, 1, 233}},
-                                               {"loss cleared", {NTF_ALARM, 2, 233}},
-                                               {"information", {CMD_GET_DEVICE_INFO, 1, 0}}};
     ConnectionNumbers connections;
-    QList<int> seen;
-    for (const Step &step : stepsOf(steps)) {
-        if (step.what == QLatin1String("login")) {
-            connections.loginPosted(step.device);
-        } else if (step.what == QLatin1String("logout")) {
-            connections.logoutPosted(step.device);
-        } else {
-            QVERIFY2(notices.contains(step.what), qPrintable(step.what));
-            const QVector<int> notice = notices.value(step.what);
-            seen.append(connections.endedBy(notice[0], notice[1], notice[2], step.device));
-        }
-    }
-    QCOMPARE(seen, ended);
+    QCOMPARE(run(connections, steps), ended);
     QCOMPARE(connections.current(1), current);
+}
+
+// Whether the next login reply of device 1 answers a login whose connection
+// has already ended (it leaves no session, whatever it says).
+void TestConnectionNumbers::loginsOutlivedByALoss_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("outlived");
+    QTest::newRow("login pending") << "login" << false;
+    QTest::newRow("lost while the login is pending") << "login, lost, logout" << true;
+    QTest::newRow("lost, its logout answered") << "login, lost, logout, logout reply" << true;
+    QTest::newRow("logged in again after the loss") << "login, lost, logout, login" << false;
+    QTest::newRow("lost before the login") << "login, login ok, lost, logout, login" << false;
+    // A reply that never came leaves its login: a newer one may be the one answered.
+    QTest::newRow("an answer lost, then lost and logged in again")
+        << "login, login, login ok, lost, logout, logout reply, login" << false;
+    QTest::newRow("another device lost") << "login, lost:2" << false;
+    QTest::newRow("nothing pending") << "login, login ok, lost" << false;
+}
+
+void TestConnectionNumbers::loginsOutlivedByALoss()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, outlived);
+    ConnectionNumbers connections;
+    run(connections, steps);
+    QCOMPARE(connections.loginsOutlived(1), outlived);
 }
 
 QTEST_MAIN(TestConnectionNumbers)

@@ -507,16 +507,18 @@ void TestDevicePages::deletedWithItsDoorOnTellsTheOperator()
     }
     QStringList expected{"Delete the device \"Hall\"?"};
     expected << "The door output of \"Hall\" may still be on: this client cannot make sure the device heard it "
-                "switched off, and can no longer reach it. Check the door at the device.";
+                "switched off, and can no longer reach it. Check the door at the device. Should the device be added "
+                "again, it is switched off at its login.";
     QTRY_COMPARE(boxes.texts, expected);
     const QList<QJsonObject> switches = BridgeFixture::requests(CMD_ALARM_OUTPUT);
     QCOMPARE(switches.size(), online ? 2 : 1);
     QCOMPARE(switches.last().value("p2").toInt(), online ? 0 : 1);
-    // Nothing is owed to whatever device takes its id later.
+    // The same recorder (its serial number tells) added again gets its off.
     VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1);
     m_site->seedDevice(siteDevice(1, "Hall again", 0, 2), 1, 0);
     login(1);
-    QCOMPARE(BridgeFixture::requests(CMD_ALARM_OUTPUT).size(), switches.size());
+    QCOMPARE(BridgeFixture::requests(CMD_ALARM_OUTPUT).size(), switches.size() + 1);
+    QCOMPARE(BridgeFixture::requests(CMD_ALARM_OUTPUT).last().value("p2").toInt(), 0);
 }
 
 void TestDevicePages::addDialogOpensInTheMiddleOfTheScreen()

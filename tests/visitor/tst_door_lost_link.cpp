@@ -62,6 +62,8 @@ private slots:
     void switchOnOnALostLinkIsNoPass();
     void unconfirmedSwitchOnStoresNoPass_data();
     void unconfirmedSwitchOnStoresNoPass();
+    void failedLogoutOverALostLinkIsNoPass();
+    void addressEditedInsideTheOpeningKeepsItWhole();
 };
 
 void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt_data()
@@ -281,6 +283,82 @@ void TestDoorLostLink::unconfirmedSwitchOnStoresNoPass()
         QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::OutsideVisitor));
         QCOMPARE(doorSwitchesOn(fixture).last(), (QPair<QString, bool>{QStringLiteral("1"), true}));
     }
+}
+
+// The link to the recorder dies unnoticed and Alice is let in: her switch-on
+// and its off are taken by the library and lost. The recorder is then let go
+// (its address edited, or the recorder deleted), and the library answers the
+// logout with a failure 2 s later: the client now knows the link was dead
+// (it owes the off again for that reason), so the row and the desk no longer
+// say the door opened, and so they stay once the recorder is back.
+void TestDoorLostLink::failedLogoutOverALostLinkIsNoPass()
+{
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1), 0);
+    showFace(fixture, desk, {1}, {95});
+    QCOMPARE(doorSwitchesOn(fixture), (QList<QPair<QString, bool>>{{QStringLiteral("1"), false}}));
+    QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::AutoRecognition));
+    desk.advance(DoorOutput::kPulseMs + 500);
+
+    DEVICE device;
+    QVERIFY(fixture.bridge()->getDevice(&device, 1));
+    int style = device.style.toInt();
+    int port = device.port;
+    fixture.bridge()->logoutDevice(&style, &port, device.ip, QStringLiteral("1"));
+    desk.advance(3000);
+    QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
+
+    int id = 1;
+    int status = 0;
+    fixture.bridge()->setDeviceStatus(&id, &status);
+    QVERIFY(setRecorderOnline(fixture, true));
+    desk.advance(1000);
+    QCOMPARE(doorSwitches(fixture).last().value, 0);
+    QVERIFY(doorSwitches(fixture).last().heard);
+    QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
+}
+
+// Alice is let in; 600 ms later the recorder moves to another address, and at
+// 1000 ms the operator saves its new address in the device form (the session
+// at the old one let go, the login loop logs in at the new one). The recorder
+// heard the switch-on: she still gets her whole opening, and the door is shut
+// at its end.
+void TestDoorLostLink::addressEditedInsideTheOpeningKeepsItWhole()
+{
+    using namespace DoorLostLink;
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    showFace(fixture, desk, {1}, {95});
+    QCOMPARE(heardSwitches(fixture).size(), 1);
+    const qint64 opened = heardSwitches(fixture).first().time;
+    desk.advance(int(opened + 600 - VellixSim_now()));
+    QCOMPARE(VellixSim_moveDevice(kSimDevices[0].address, kSimDevices[0].port, kMovedAddress, kSimDevices[0].port), 0);
+    fixture.simulator().settle();
+    desk.advance(int(opened + 1000 - VellixSim_now()));
+    DEVICE device;
+    QVERIFY(fixture.bridge()->getDevice(&device, 1));
+    int style = device.style.toInt();
+    int port = device.port;
+    fixture.bridge()->logoutDevice(&style, &port, device.ip, QStringLiteral("1"));
+    device.ip = QString::fromLatin1(kMovedAddress);
+    QVERIFY(fixture.bridge()->modifyDevice(1, device));
+    int id = 1;
+    int status = 0;
+    fixture.bridge()->setDeviceStatus(&id, &status);
+    fixture.simulator().settle();
+    QVERIFY(fixture.logInDevices());
+    desk.advance(6000);
+
+    const QList<DoorSwitch> heard = heardSwitches(fixture);
+    QVERIFY(heard.size() >= 2);
+    QCOMPARE(heard[1].value, 0);
+    QCOMPARE(heard[1].time - opened, qint64(DoorOutput::kPulseMs));
+    QCOMPARE(heard.last().value, 0);
 }
 
 QTEST_MAIN(TestDoorLostLink)

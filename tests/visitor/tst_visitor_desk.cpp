@@ -819,9 +819,10 @@ void TestVisitorDesk::eachPassGetsAWholeOpening()
              int(second == QLatin1String("match") ? VisitorMatch::AutoRecognition : VisitorMatch::ManualRelease));
 }
 
-// The door's recorder deleted, or its address changed, within an opening: the
-// client lets its session go, and an off sent after that reaches nobody, so the
-// door would stay open. The off goes first.
+// The door's recorder deleted within an opening: the client lets its session
+// go, and an off sent after that reaches nobody, so the door would stay open.
+// The off goes first. (An address saved keeps the opening whole: the off goes
+// at its time over the session at the new address.)
 void TestVisitorDesk::doorShutsBeforeItsDeviceIsLetGo()
 {
     VisitorFixture fixture;
@@ -832,7 +833,8 @@ void TestVisitorDesk::doorShutsBeforeItsDeviceIsLetGo()
     desk.advance(500);
     int style = kSimDevices[0].style;
     int port = kSimDevices[0].port;
-    fixture.bridge()->logoutDevice(&style, &port, QString::fromLatin1(kSimDevices[0].address), QStringLiteral("1"));
+    fixture.bridge()->logoutDevice(&style, &port, QString::fromLatin1(kSimDevices[0].address), QStringLiteral("1"),
+                                   CCommon::Openings::Cut);
     desk.advance(3000);
 
     const QList<DoorSwitch> switches = doorSwitches(fixture);
