@@ -1105,8 +1105,8 @@
     <name>DeviceDeletion</name>
     <message>
         <location filename="../../src/resource/DeviceDeletion.cpp" line="+52"/>
-        <source>The door output of %1 may still be on: this client cannot make sure the device heard it switched off, and can no longer reach it. Check the door at the device.</source>
-        <translation>%1 的门输出可能仍处于打开状态：本客户端无法确认设备已收到关闭指令，且已无法再连接到它。请到设备处检查该门。</translation>
+        <source>The door output of %1 may still be on: this client cannot make sure the device heard it switched off, and can no longer reach it. Check the door at the device. Should the device be added again, it is switched off at its login.</source>
+        <translation>%1 的门输出可能仍处于打开状态：本客户端无法确认设备已收到关闭指令，且已无法再连接到它。请到设备处检查该门。若该设备再次被添加，将在其登录时关闭该输出。</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -6620,7 +6620,7 @@ Now the program will restart</source>
     <message>
         <location line="+499"/>
         <location line="+27"/>
-        <location line="+363"/>
+        <location line="+371"/>
         <location line="+11"/>
         <location line="+377"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+34"/>
@@ -6631,7 +6631,7 @@ Now the program will restart</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-778"/>
+        <location line="-786"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
@@ -6641,7 +6641,7 @@ Now the program will restart</source>
         <translation>时间轴只有窗口 1-%1 的行：此视图预案中有 %2 个窗口不进行搜索。</translation>
     </message>
     <message>
-        <location line="+342"/>
+        <location line="+350"/>
         <location line="+262"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+18"/>
         <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>
@@ -9396,7 +9396,7 @@ Now the program will restart</source>
         <translation>出</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+89"/>
         <source>No pass,please manually release!</source>
         <translation>未通过,请人工放行!</translation>
     </message>

@@ -254,11 +254,27 @@ bool SwitchedOnOutputs::isOn(const QString &deviceId, int output) const
 
 bool SwitchedOnOutputs::switchedOn(const QString &deviceId, const QString &serial, int output)
 {
+    // Another device now answers at this id: what is owed to the one before
+    // it keeps its own entry, and follows its serial.
+    const Own before = m_outputs.value(deviceId).value(output);
+    if (!serial.isEmpty() && !before.serial.isEmpty() && !serialsMatch(before.serial, serial))
+        park(deviceId, output, before);
     Own &own = m_outputs[deviceId][output];
+    if (!serial.isEmpty() && !serialsMatch(own.serial, serial))
+        own = Own();
     own.state = On;
     if (!serial.isEmpty())
         own.serial = serial;
     return save();
+}
+
+void SwitchedOnOutputs::park(const QString &deviceId, int output, Own own)
+{
+    // Kept under a name no device has, it is taken over at the login of the
+    // device of that serial, under whatever id.
+    // Its off can only reach it at its own login.
+    own.state = Owed;
+    m_outputs[deviceId + QLatin1Char('#') + own.serial].insert(output, own);
 }
 
 void SwitchedOnOutputs::remove(const QString &deviceId, int output)
@@ -326,12 +342,12 @@ QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString
     // its old entry is owed comes with it.
     bool moved = false;
     if (!serial.isEmpty()) {
+        QList<QPair<int, Own>> comes;
         for (auto device = m_outputs.begin(); device != m_outputs.end();) {
             if (device.key() != deviceId) {
                 for (auto it = device->begin(); it != device->end();) {
                     if (it->state == Owed && it->serial == serial) {
-                        if (!m_outputs.value(deviceId).contains(it.key()))
-                            m_outputs[deviceId].insert(it.key(), *it);
+                        comes.append(qMakePair(it.key(), *it));
                         it = device->erase(it);
                         moved = true;
                     } else {
@@ -343,6 +359,16 @@ QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString
                 device = m_outputs.erase(device);
             else
                 ++device;
+        }
+        for (const auto &coming : qAsConst(comes)) {
+            const QMap<int, Own> here = m_outputs.value(deviceId);
+            const auto held = here.constFind(coming.first);
+            if (held != here.cend() && serialsMatch(held->serial, serial))
+                continue;
+            // What another device at this id is owed keeps an entry of its own.
+            if (held != here.cend() && !held->serial.isEmpty())
+                park(deviceId, coming.first, *held);
+            m_outputs[deviceId].insert(coming.first, coming.second);
         }
     }
     if (moved)

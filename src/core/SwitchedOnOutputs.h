@@ -121,6 +121,9 @@ private:
     // all when empty) from those read; true when any was.
     bool adoptEnded(QList<Entry> *others, const QString &deviceId);
     bool ownerRunning(const QString &owner) const;
+    // Keeps what is owed to the device of own.serial, which no longer
+    // answers at this id, apart.
+    void park(const QString &deviceId, int output, Own own);
     QString ownerLockName(const QString &owner) const;
     // Read, merge and write under the lock; the others' entries read are
     // given back.

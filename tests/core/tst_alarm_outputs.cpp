@@ -81,6 +81,7 @@ private slots:
     void refusedOffIsRetriedWhileOnline();
     void movedDeviceAddedAnewGetsItsOff_data();
     void movedDeviceAddedAnewGetsItsOff();
+    void addressMistypedAndMendedKeepsTheOwedOff_data();
     void addressMistypedAndMendedKeepsTheOwedOff();
     void loginAnsweredAfterItsLossKeepsTheOwedOff();
 
@@ -490,9 +491,17 @@ void TestAlarmOutputs::movedDeviceAddedAnewGetsItsOff()
 // its own serial number (it is sent nothing, and the desk is told the door may
 // be left on). The address is put right: the recorder the off is owed to logs
 // in again under its id, with its serial number, and gets its off.
+void TestAlarmOutputs::addressMistypedAndMendedKeepsTheOwedOff_data()
+{
+    QTest::addColumn<bool>("openedMeanwhile"); // the door pulsed while the other recorder was logged in at the id
+    QTest::newRow("mended at once") << false;
+    QTest::newRow("the other recorder's door opened meanwhile") << true;
+}
+
 void TestAlarmOutputs::addressMistypedAndMendedKeepsTheOwedOff()
 {
     using namespace AlarmOutputs;
+    QFETCH(bool, openedMeanwhile);
     CCommon *bridge = m_fixture->bridge();
     QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
     QVERIFY(setRecorderOnline(false));
@@ -518,10 +527,21 @@ void TestAlarmOutputs::addressMistypedAndMendedKeepsTheOwedOff()
     editTo(mistyped);
     QVERIFY(m_fixture->logIn());
     QCOMPARE(BridgeFixture::requests(CMD_ALARM_OUTPUT).size(), switches);
+    if (openedMeanwhile) {
+        // The other recorder's own door, on and off: its entry must not take
+        // the place of the off still owed to the first recorder.
+        QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+        QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+        m_fixture->settle();
+        QCOMPARE(VellixSim_outputState(kSimDevices[1].address, kSimDevices[1].port, 0), 0);
+    }
+    const int switchesThen = BridgeFixture::requests(CMD_ALARM_OUTPUT).size();
 
-    // Logging the other recorder out sends it no off either.
+    // Logging the other recorder out sends it no off of the first one's
+    // (one of its own door it may get again).
     editTo(stored);
-    QCOMPARE(BridgeFixture::requests(CMD_ALARM_OUTPUT).size(), switches);
+    if (!openedMeanwhile)
+        QCOMPARE(BridgeFixture::requests(CMD_ALARM_OUTPUT).size(), switchesThen);
     VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1);
     QVERIFY(m_fixture->logIn());
     m_fixture->settle();
