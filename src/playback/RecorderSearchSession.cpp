@@ -443,14 +443,13 @@ void RecorderSearchSession::forgetFinished()
 
 RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QList<QueryId> &sentOnIt, qint64 nowMs)
 {
-    // The channels on which a query of the ended connection was being
-    // answered: the rest of its answer, and the answers of those behind it,
-    // may still come.
+    // A reply may come after its connection ended: the unfinished queries of
+    // the ended connection may still be answered, begun or not.
     QList<int> answering;
     for (Query &query : m_sent) {
         if (!sentOnIt.contains(query.id) || query.over)
             continue;
-        if (query.answerBegun && !answering.contains(query.channel))
+        if (!answering.contains(query.channel))
             answering.append(query.channel);
         if (!answering.contains(query.channel))
             continue;

@@ -869,9 +869,11 @@ void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswe
 // A day's search the device never answers is given up (or cancelled, and a
 // minute passes); the day is searched
 // again (the session is idle then); the link is lost and the client logs in
-// again; the day is searched a third time. Nothing of the first two can come
-// on the new connection: the third search's answer is its own, records and
-// end.
+// again; the day is searched a third time. A reply may come after its
+// connection ended: what comes may be the first two's late answer. Of the
+// same types over the same day, the records and the one end are a whole
+// answer either way; of other types, the window says it can't be told, and
+// shows none of the others' records as its own.
 void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer()
 {
     QFETCH(bool, cancelled);
@@ -899,21 +901,28 @@ void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswe
     QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59", recordClass)).searches.size(), 1);
     const RecordAttribute record = span("2024-05-01 10:15:00", "2024-05-01 10:16:00");
     model.deliver(3, 2, &record, 1);
-    QCOMPARE(model.recordCount(1), 1);
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
-    QCOMPARE(end.wndIndex, 1);
-    QVERIFY(end.ended);
-    QVERIFY(!end.untold);
-    QVERIFY(!model.hasUncertainEnds());
+    if (recordClass == kAllTypes) {
+        QCOMPARE(model.recordCount(1), 1);
+        QCOMPARE(end.alsoWhole, QList<int>{1});
+        QVERIFY(model.binding(1).searchDone);
+        QVERIFY(!model.mayLackRecords(1));
+    } else {
+        QCOMPARE(model.recordCount(1), 0);
+        QVERIFY(!model.binding(1).searchDone);
+        QVERIFY(model.mayLackRecords(1));
+    }
 }
 
 void TestPlaybackRecordModel::aLateAnswerOfAnEndedConnection_data()
 {
     QTest::addColumn<bool>("lateBatch");
     QTest::addColumn<bool>("lateEnd");
-    QTest::newRow("a batch of the old answer") << true << false;
-    QTest::newRow("the old answer's end") << false << true;
-    QTest::newRow("its last batch and its end") << true << true;
+    QTest::addColumn<bool>("begun"); // a batch of the old answer came before its connection ended
+    QTest::newRow("a batch of the old answer") << true << false << true;
+    QTest::newRow("the old answer's end") << false << true << true;
+    QTest::newRow("its last batch and its end") << true << true << true;
+    QTest::newRow("all of an answer not begun at the end") << true << true << false;
 }
 
 // "All" of a day, answered in part; the client logs in again (the login
@@ -926,6 +935,7 @@ void TestPlaybackRecordModel::aLateAnswerOfAnEndedConnection()
 {
     QFETCH(bool, lateBatch);
     QFETCH(bool, lateEnd);
+    QFETCH(bool, begun);
     qint64 now = 1000;
     int connection = 0;
     PlaybackRecordModel model;
@@ -934,7 +944,8 @@ void TestPlaybackRecordModel::aLateAnswerOfAnEndedConnection()
     const RecordAttribute all[] = {span("2024-05-01 08:00:00", "2024-05-01 09:00:00"),
                                    span("2024-05-01 09:00:00", "2024-05-01 10:00:00")};
     QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59")).searches.size(), 1);
-    QCOMPARE(model.deliver(3, 2, &all[0], 1).wndIndex, 1);
+    if (begun)
+        QCOMPARE(model.deliver(3, 2, &all[0], 1).wndIndex, 1);
     now += 1000;
     connection = 1;
     model.connectionEnded(3, 1);
