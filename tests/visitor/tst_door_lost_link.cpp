@@ -63,7 +63,6 @@ private slots:
     void unconfirmedSwitchOnStoresNoPass_data();
     void unconfirmedSwitchOnStoresNoPass();
     void failedLogoutOverALostLinkIsNoPass();
-    void addressEditedInsideTheOpeningKeepsItWhole();
 };
 
 void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt_data()
@@ -91,6 +90,9 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt_data()
     QTest::newRow("offline and back inside the opening") << QStringList{"600 offline", "1500 online"} << qint64(2000);
     // The recorder moves to another address; its address is edited after the
     // opening: the off owed goes to it at its login there.
+    // The address saved inside the opening: she still gets her whole opening.
+    QTest::newRow("recorder moved, its address edited inside the opening")
+        << QStringList{"600 moved", "1000 address edited"} << qint64(DoorOutput::kPulseMs);
     QTest::newRow("recorder moved, its address edited after the opening")
         << QStringList{"600 moved", "2500 address edited"} << qint64(2500);
     // A library that answers the logout by itself over the dead link: the off
@@ -319,46 +321,6 @@ void TestDoorLostLink::failedLogoutOverALostLinkIsNoPass()
     QCOMPARE(doorSwitches(fixture).last().value, 0);
     QVERIFY(doorSwitches(fixture).last().heard);
     QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
-}
-
-// Alice is let in; 600 ms later the recorder moves to another address, and at
-// 1000 ms the operator saves its new address in the device form (the session
-// at the old one let go, the login loop logs in at the new one). The recorder
-// heard the switch-on: she still gets her whole opening, and the door is shut
-// at its end.
-void TestDoorLostLink::addressEditedInsideTheOpeningKeepsItWhole()
-{
-    using namespace DoorLostLink;
-    VisitorFixture fixture;
-    fixture.addDoorRecorder();
-    Desk desk(fixture);
-    QVERIFY(desk.show());
-    showFace(fixture, desk, {1}, {95});
-    QCOMPARE(heardSwitches(fixture).size(), 1);
-    const qint64 opened = heardSwitches(fixture).first().time;
-    desk.advance(int(opened + 600 - VellixSim_now()));
-    QCOMPARE(VellixSim_moveDevice(kSimDevices[0].address, kSimDevices[0].port, kMovedAddress, kSimDevices[0].port), 0);
-    fixture.simulator().settle();
-    desk.advance(int(opened + 1000 - VellixSim_now()));
-    DEVICE device;
-    QVERIFY(fixture.bridge()->getDevice(&device, 1));
-    int style = device.style.toInt();
-    int port = device.port;
-    fixture.bridge()->logoutDevice(&style, &port, device.ip, QStringLiteral("1"));
-    device.ip = QString::fromLatin1(kMovedAddress);
-    QVERIFY(fixture.bridge()->modifyDevice(1, device));
-    int id = 1;
-    int status = 0;
-    fixture.bridge()->setDeviceStatus(&id, &status);
-    fixture.simulator().settle();
-    QVERIFY(fixture.logInDevices());
-    desk.advance(6000);
-
-    const QList<DoorSwitch> heard = heardSwitches(fixture);
-    QVERIFY(heard.size() >= 2);
-    QCOMPARE(heard[1].value, 0);
-    QCOMPARE(heard[1].time - opened, qint64(DoorOutput::kPulseMs));
-    QCOMPARE(heard.last().value, 0);
 }
 
 QTEST_MAIN(TestDoorLostLink)
