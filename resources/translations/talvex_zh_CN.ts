@@ -2091,12 +2091,7 @@
         <translation>报警前后尚无录像。</translation>
     </message>
     <message>
-        <location line="+20"/>
-        <source>The recorder has recorded up to %1 only: the download keeps %2 - %1.</source>
-        <translation>录像机仅录制到 %1：下载保留 %2 - %1。</translation>
-    </message>
-    <message>
-        <location line="+63"/>
+        <location line="+83"/>
         <source>The recorder sent no recording of %1 - %2: nothing was saved.</source>
         <translation>录像机未发送 %1 - %2 的任何录像：未保存任何内容。</translation>
     </message>
@@ -2107,8 +2102,8 @@
     </message>
     <message>
         <location line="+8"/>
-        <source>The alarm recording saved as %1 holds %2 s of the %3 s from %4 to %5: the recorder sent no more.</source>
-        <translation>保存为 %1 的报警录像只包含从 %4 到 %5 的 %3 秒中的 %2 秒：录像机没有发送更多内容。</translation>
+        <source>The alarm recording saved as %1 holds %2 s of the %3 s from %4 to %5. A later save may hold more.</source>
+        <translation>保存为 %1 的报警录像只包含从 %4 到 %5 的 %3 秒中的 %2 秒。稍后再次保存可能包含更多内容。</translation>
     </message>
     <message>
         <location line="+16"/>

@@ -405,15 +405,15 @@ void EventDetailWidget::onSlotSavePlayback()
     // The library needs a moment after the control request; the GUI thread does not wait for it.
     const int generation = ++m_downloadGeneration;
     m_download = targetOfCurrent();
-    const int64_t asked = m_download.end;
+    m_downloadWindowEnd = m_download.end;
+    // Where the recorder's now is only estimated, the cut is not told now: a
+    // box open while the save runs would stack under its outcome, and its
+    // time would be the estimate. The outcome says what the file holds.
     m_download.end = recorded.endTime();
     m_downloadPosted = false;
     heardOfSave();
     m_saveWatch.start();
     QTimer::singleShot(200, this, [this, generation] { startDownload(generation); });
-    if (m_download.end < asked)
-        showMessage(tr("The recorder has recorded up to %1 only: the download keeps %2 - %1.")
-                        .arg(timeText(m_download.end), timeText(m_download.start)));
 }
 
 void EventDetailWidget::startDownload(int generation)
@@ -443,6 +443,10 @@ void EventDetailWidget::endSave(SaveEnd why)
     ++m_downloadGeneration;
     m_saveWatch.stop();
     const EventPlayback::Target ended = m_download;
+    // Messages name the minute around the alarm, times of the recorder's own
+    // stamp, never the end estimated from its clock.
+    EventPlayback::Target window = ended;
+    window.end = m_downloadWindowEnd;
     // A waiting stop only for a download this pane asked for and the recorder did not end itself.
     const bool endedByRecorder = why == SaveEnd::Refused || why == SaveEnd::StoppedByRecorder;
     if (m_downloadPosted && m_download.active && !endedByRecorder && CCommon::hasInstance()) {
@@ -454,48 +458,51 @@ void EventDetailWidget::endSave(SaveEnd why)
     QString told;
     // The stop has closed the file when it returns.
     if (why == SaveEnd::Whole && m_staged.isOpen()) {
-        const QString saved = m_staged.targetPath();
-        told = savedText(ended, saved, m_staged.finish());
+        told = savedText(window, m_staged.finish());
     } else {
         m_staged.abandon();
         if (ended.active)
-            told = endText(why, ended);
+            told = endText(why, window);
     }
     m_download = EventPlayback::Target();
+    m_downloadWindowEnd = 0;
     m_downloadPosted = false;
     m_pane->hideRecordMark();
     if (!told.isEmpty())
         showMessage(told);
 }
 
-QString EventDetailWidget::savedText(const EventPlayback::Target &saved, const QString &path,
+QString EventDetailWidget::savedText(const EventPlayback::Target &window,
                                      const StagedDownload::Finished &finished) const
 {
-    const QString start = timeText(saved.start);
-    const QString end = timeText(saved.end);
+    const QString start = timeText(window.start);
+    const QString end = timeText(window.end);
+    const QString path = QDir::toNativeSeparators(finished.path);
     switch (finished.outcome) {
     case StagedDownload::Finished::NothingWritten:
         return tr("The recorder sent no recording of %1 - %2: nothing was saved.").arg(start, end);
     case StagedDownload::Finished::NotReplaced:
         return tr("The alarm recording could not be saved as %1; a file saved there before stays as it was.")
-            .arg(QDir::toNativeSeparators(path));
+            .arg(path);
     case StagedDownload::Finished::Saved:
         break;
     }
-    const int64_t asked = saved.end - saved.start + 1;
-    if (finished.seconds < 0 || finished.seconds >= asked)
+    const int64_t around = window.end - window.start + 1;
+    if (finished.seconds < 0 || finished.seconds >= around)
         return QString();
-    return tr("The alarm recording saved as %1 holds %2 s of the %3 s from %4 to %5: the recorder sent no more.")
-        .arg(QDir::toNativeSeparators(path))
+    // Why it holds less is not known here: the recorder may not have recorded
+    // the rest yet (its clock behind), or may never send it.
+    return tr("The alarm recording saved as %1 holds %2 s of the %3 s from %4 to %5. A later save may hold more.")
+        .arg(path)
         .arg(finished.seconds)
-        .arg(asked)
+        .arg(around)
         .arg(start, end);
 }
 
-QString EventDetailWidget::endText(SaveEnd why, const EventPlayback::Target &ended) const
+QString EventDetailWidget::endText(SaveEnd why, const EventPlayback::Target &window) const
 {
-    const QString start = timeText(ended.start);
-    const QString end = timeText(ended.end);
+    const QString start = timeText(window.start);
+    const QString end = timeText(window.end);
     switch (why) {
     case SaveEnd::Operator:
     case SaveEnd::Whole:

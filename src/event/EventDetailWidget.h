@@ -87,8 +87,9 @@ private:
     // How a save ended; every end but the operator's own stop is told.
     enum class SaveEnd { Operator, Whole, WithPlayback, NoStagingFolder, Refused, StoppedByRecorder, DeviceLost, Silent };
     void endSave(SaveEnd why);
-    QString savedText(const EventPlayback::Target &saved, const QString &path, const StagedDownload::Finished &finished) const;
-    QString endText(SaveEnd why, const EventPlayback::Target &ended) const;
+    // The outcome of a save, told with the minute around its alarm.
+    QString savedText(const EventPlayback::Target &window, const StagedDownload::Finished &finished) const;
+    QString endText(SaveEnd why, const EventPlayback::Target &window) const;
     void heardOfSave();
     void watchSave();
     // The reply to a stop this pane posted: nothing more to do.
@@ -102,6 +103,8 @@ private:
     // What this pane started, so stops name it even after another event is shown.
     EventPlayback::Target m_playback;
     EventPlayback::Target m_download;
+    // The end of the minute after the alarm, which the download may stop short of.
+    int64_t m_downloadWindowEnd = 0;
     int m_downloadGeneration = 0;
     bool m_downloadPosted = false;
     // The last word of the recorder about the running save, by the bridge's monotonic clock.

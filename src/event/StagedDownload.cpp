@@ -68,6 +68,16 @@ QString StagedDownload::fileName(const EventPlayback::Target &target)
              QDateTime::fromSecsSinceEpoch(target.end).toString(format));
 }
 
+EventPlayback::Target StagedDownload::heldSpan(const EventPlayback::Target &target, int seconds)
+{
+    EventPlayback::Target held = target;
+    // The recorder sends the span from its start; what it holds less than
+    // asked is missing at its end (a clock behind, a download cut short).
+    if (seconds > 0 && seconds < target.end - target.start + 1)
+        held.end = target.start + seconds - 1;
+    return held;
+}
+
 int StagedDownload::recordedSeconds(const QString &path)
 {
     if (!QFileInfo(path).isFile())
@@ -132,12 +142,8 @@ QString StagedDownload::begin(const QString &folder, const EventPlayback::Target
         return QString();
     m_folder = folder;
     m_name = fileName(target);
+    m_target = target;
     return m_saveFolder;
-}
-
-QString StagedDownload::targetPath() const
-{
-    return isOpen() ? QDir(m_folder).filePath(m_name) : QString();
 }
 
 QString StagedDownload::stagedPath() const
@@ -151,8 +157,9 @@ StagedDownload::Finished StagedDownload::finish()
     if (!isOpen())
         return finished;
     const QString staged = stagedPath();
-    const QString target = targetPath();
     finished.seconds = recordedSeconds(staged);
+    finished.path = QDir(m_folder).filePath(fileName(heldSpan(m_target, finished.seconds)));
+    const QString target = finished.path;
     if (finished.seconds == 0) {
         qCWarning(lcEvent) << "the library wrote no recording into" << staged;
         finished.outcome = Finished::NothingWritten;
@@ -181,5 +188,6 @@ void StagedDownload::close()
     m_folder.clear();
     m_saveFolder.clear();
     m_name.clear();
+    m_target = EventPlayback::Target();
     m_lock.reset();
 }

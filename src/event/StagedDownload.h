@@ -3,7 +3,8 @@
 // library truncates a file it writes, so it writes into a folder of this save's
 // own inside the download folder's ".saving", and the new file replaces the old
 // one only once it is whole. A save that fails or is stopped leaves the earlier
-// recording as it was.
+// recording as it was. A recording shorter than asked is named for the seconds
+// it holds, so it never takes the place of a longer one of the asked span.
 // Each save's folder has a lock file beside it, held while the save runs. Names
 // are new for every save, so no save waits for another one, nor for a lock left
 // behind: a client on another computer, or a file system that keeps a lock's
@@ -42,19 +43,23 @@ public:
         Outcome outcome = Saved;
         // Recorded seconds the saved file holds; -1 when the play library could not tell.
         int seconds = -1;
+        // Where the file went, or was to go.
+        QString path;
     };
     // The recording reached its end: it takes its place when it holds any.
     Finished finish();
     // Stopped or failed: what was written goes, the earlier file stays.
     void abandon();
     bool isOpen() const { return !m_folder.isEmpty(); }
-    // Where the open save ends up.
-    QString targetPath() const;
 
     // Removes what no running save owns from the folder's staging folder.
     static void sweepUnowned(const QString &folder);
     // "<id>_<ch0>_<start>_<end>.dav", the name the library gives a download.
     static QString fileName(const EventPlayback::Target &target);
+    // The span a finished recording of the target is named for: from the
+    // target's start, as many seconds as it holds, never past the target's
+    // end. The target itself where the length is unknown (-1).
+    static EventPlayback::Target heldSpan(const EventPlayback::Target &target, int seconds);
     static QString stagingFolderOf(const QString &folder);
     // The seconds a recording holds, as the play library reads it: 0 when it
     // reads none (no file, or none of its recordings), -1 when it cannot tell.
@@ -67,5 +72,6 @@ private:
     QString m_folder;
     QString m_saveFolder;
     QString m_name;
+    EventPlayback::Target m_target;
     std::unique_ptr<QLockFile> m_lock;
 };

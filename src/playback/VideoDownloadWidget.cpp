@@ -461,15 +461,12 @@ void VideoDownloadWidget::onSlotPauseDeviceTasks(int deviceId)
 void VideoDownloadWidget::holdDeviceTasks(int deviceId, Hold why)
 {
     const QString id = QString::number(deviceId);
-    const QList<int> running = m_tasks.runningOfDevice(id);
-    if (running.isEmpty())
-        return;
-    // The loss holds every download that was to run: those running, and those
+    // The hold takes every download that was to run: those running, and those
     // queued behind them on their channels, which would otherwise read as
     // waiting for a start and yet run by themselves once the one above ends.
     // All wait paused; told of the loss, the operator is untold once they resume.
     QSet<QString> paused;
-    for (int index : running) {
+    for (int index : m_tasks.runningOfDevice(id)) {
         const TaskDownInfo task = m_tasks.at(index).task;
         paused.insert(DownloadTaskList::baseName(task));
         stopAt(index, DownloadTaskList::State::Paused);
@@ -479,6 +476,21 @@ void VideoDownloadWidget::holdDeviceTasks(int deviceId, Hold why)
             stopAt(queued, DownloadTaskList::State::Paused);
         }
     }
+    // A lost device runs none of its downloads until it is back, also where
+    // none ran at the loss (the one above ended or was refused as the device
+    // went): those still queued are held and counted too. A new login holds
+    // only what ran on the old one; the rest may start on the new.
+    if (why == Hold::Lost) {
+        for (int index = 0; index < m_tasks.count(); ++index) {
+            const TaskDownInfo task = m_tasks.at(index).task;
+            if (m_tasks.at(index).state != DownloadTaskList::State::Queued || task.deviceId != id)
+                continue;
+            paused.insert(DownloadTaskList::baseName(task));
+            stopAt(index, DownloadTaskList::State::Paused);
+        }
+    }
+    if (paused.isEmpty())
+        return;
     // Named as the device list names it.
     QString name = CCommon::hasInstance() ? CCommon::Instance()->getDeviceName(deviceId) : QString();
     if (name.isEmpty())

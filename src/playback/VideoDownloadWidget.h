@@ -80,8 +80,8 @@ public slots:
     void onSlotStartAll();
     void onSlotCancelAll();
     void onSlotNotifyMessage(void *notice);
-    // The device went down: its running downloads stop, and they and those
-    // queued behind them on their channels wait as paused.
+    // The device went down: its running downloads stop, and they and every
+    // one of it still queued wait as paused.
     void onSlotPauseDeviceTasks(int deviceId);
     // The device was saved anew: its downloads go on when it keeps its login
     // (a rename), else they are held as at its loss.
@@ -101,7 +101,8 @@ private:
     void startAt(int index);
     enum class Hold { Lost, NewLogin };
     // Stops the device's running downloads and holds them and those queued
-    // behind them as paused, telling the operator why.
+    // behind them (at a loss, all its queued ones) as paused, telling the
+    // operator why.
     void holdDeviceTasks(int deviceId, Hold why);
     // The device's row as it is stored now, kept to compare its next save with.
     void rememberLogin(const QString &deviceId);

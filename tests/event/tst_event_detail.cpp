@@ -23,6 +23,7 @@
 #include "widgets/WidgetSetup.h"
 
 #include "DownloadedSeconds.h"
+#include "rvplaysdk_test.h"
 #include "StampedAlarm.h"
 
 #include <QDateTime>
@@ -42,6 +43,8 @@
 
 #include <cstring>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,6 +76,17 @@ EventPlayback::Target targetOf(qint64 start, qint64 end)
 QString timeText(qint64 seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds).toString(QString::fromLatin1(kTimeFormat));
+}
+
+// What the operator is told of a save that holds fewer seconds than the
+// minute around the alarm.
+QString shortSaveText(const QString &path, int seconds, qint64 alarm)
+{
+    return QStringLiteral("The alarm recording saved as %1 holds %2 s of the 121 s from %3 to %4. A later save may "
+                          "hold more.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(seconds)
+        .arg(timeText(alarm - 60), timeText(alarm + 60));
 }
 
 // A reply of the recorder to a download or its stop, as the library hands it on.
@@ -151,6 +165,13 @@ QByteArray contentsOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The file's identity on its file system: a file put in another's place has another.
+quint64 fileIdOf(const QString &path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? quint64(status.st_ino) : 0;
+}
+
 } // namespace
 
 class EventDetailTest : public QObject
@@ -177,7 +198,11 @@ private slots:
     void aSaveThatCannotTakeItsPlaceIsTold();
     void everySaveEndsWithAFileOrAWord_data();
     void everySaveEndsWithAFileOrAWord();
-    void aRecordingShorterThanItsNameIsTold();
+    void aShortRecordingIsNamedForWhatItHolds_data();
+    void aShortRecordingIsNamedForWhatItHolds();
+    void aStagedFileThatIsNoWholeRecordingReplacesNothing_data();
+    void aStagedFileThatIsNoWholeRecordingReplacesNothing();
+    void aRecordingOfUnknownLengthIsKept();
     void aSaveWithNowhereToWriteIsTold();
     void aClockThatLostItsTimeCutsNoDownload_data();
     void aClockThatLostItsTimeCutsNoDownload();
@@ -462,9 +487,10 @@ void EventDetailTest::downloadHoldsTheSpanItIsNamedFor_data()
 }
 
 // The minute around the alarm is downloaded with the pane's button: the file
-// holds every second its name gives, the operator is told when that is less
-// than asked, and the download is named in the questions before the end. The
-// computer's clock, standing in for the recorder's, runs to the millisecond.
+// holds every second its name gives, the operator is told at its end when that
+// is less than the alarm's minutes, and the download is named in the questions
+// before the end. The computer's clock, standing in for the recorder's, runs
+// to the millisecond.
 void EventDetailTest::downloadHoldsTheSpanItIsNamedFor()
 {
     QFETCH(int, alarmAgo);
@@ -480,13 +506,8 @@ void EventDetailTest::downloadHoldsTheSpanItIsNamedFor()
     const qint64 start = m_alarmTime.toSecsSinceEpoch() - 60;
     // The second under way is not recorded yet.
     const qint64 end = qMin(m_alarmTime.toSecsSinceEpoch() + 60, now - 1);
-    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-    QCOMPARE(m_messages, end < m_alarmTime.toSecsSinceEpoch() + 60
-                             ? QStringList{QStringLiteral("The recorder has recorded up to %1 only: the download "
-                                                          "keeps %2 - %1.")
-                                               .arg(QDateTime::fromSecsSinceEpoch(end).toString(format),
-                                                    QDateTime::fromSecsSinceEpoch(start).toString(format))}
-                             : QStringList());
+    // No box is open while the save runs.
+    QCOMPARE(m_messages, QStringList());
     QVERIFY(DownloadActivity::instance()
                 .questionBeforeEnding(QStringLiteral("Exit?"))
                 .startsWith(QStringLiteral("1 alarm recording is being saved.")));
@@ -506,6 +527,10 @@ void EventDetailTest::downloadHoldsTheSpanItIsNamedFor()
     QCOMPARE(seconds.size(), int(end - start + 1));
     QCOMPARE(seconds.first(), start);
     QCOMPARE(seconds.last(), end);
+    const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
+    QCOMPARE(m_messages, end < alarm + 60
+                             ? QStringList{shortSaveText(QDir(folder).filePath(files.first()), seconds.size(), alarm)}
+                             : QStringList());
 }
 
 void EventDetailTest::downloadJudgedByTheRecordersClock_data()
@@ -581,11 +606,7 @@ void EventDetailTest::saveAndCheckSpan(qint64 start, qint64 end)
     QString folder;
     GlobalDataCenter::instance()->getVideoFilePath(folder);
     QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
-    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-    QCOMPARE(m_messages, QStringList{QStringLiteral("The recorder has recorded up to %1 only: the download keeps "
-                                                    "%2 - %1.")
-                                         .arg(QDateTime::fromSecsSinceEpoch(end).toString(format),
-                                              QDateTime::fromSecsSinceEpoch(start).toString(format))});
+    QCOMPARE(m_messages, QStringList());
     QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
     for (int step = 0; step < 200 && m_panel->pane()->isRecordMarkShown(); ++step)
         m_fixture->advance(500);
@@ -599,6 +620,8 @@ void EventDetailTest::saveAndCheckSpan(qint64 start, qint64 end)
     QCOMPARE(seconds.size(), int(end - start + 1));
     QCOMPARE(seconds.first(), start);
     QCOMPARE(seconds.last(), end);
+    // The one word, after the save: what it holds of the alarm's minutes.
+    QCOMPARE(m_messages, QStringList{shortSaveText(QDir(folder).filePath(files.first()), seconds.size(), start + 60)});
 }
 
 void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole_data()
@@ -608,15 +631,18 @@ void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole_data()
     QTest::newRow("stopped mid-save") << "stopped";
     QTest::newRow("another event shown mid-save") << "other event";
     QTest::newRow("panel closed mid-save") << "closed";
-    QTest::newRow("saved whole") << "whole";
+    QTest::newRow("saved whole, shorter") << "shorter";
+    QTest::newRow("saved whole again") << "again";
 }
 
 // The minute around an alarm saved a second time: the file saved first stays
-// whole until the new one is, and only a whole one replaces it.
+// whole until the new one is, and only a whole one of the same span replaces
+// it; a shorter one is named for what it holds and lands beside it.
 void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole()
 {
     QFETCH(QString, road);
-    const bool secondEnds = road == QLatin1String("whole");
+    const bool shorter = road == QLatin1String("shorter");
+    const bool again = road == QLatin1String("again");
     QJsonObject site = QJsonDocument::fromJson(BridgeFixture::siteJson()).object();
     // 121 recorded seconds take 12 s to download.
     site.insert(QStringLiteral("downloadRate"), 10);
@@ -633,19 +659,24 @@ void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole()
     QCOMPARE(files.size(), 1);
     const QString saved = QDir(folder).filePath(files.first());
     QCOMPARE(recordedSecondsOf(saved).size(), 121);
+    const QByteArray first = contentsOf(saved);
+    const quint64 firstFile = fileIdOf(saved);
+    QVERIFY(firstFile != 0);
 
-    // By the second save the recorder keeps ten seconds after the alarm no more:
-    // a replacement shows in what the file holds.
+    // Unless it saves the same again, by the second save the recorder keeps
+    // the last ten seconds of the minute after the alarm no more.
     const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
-    QJsonArray devices = site.value(QStringLiteral("devices")).toArray();
-    QJsonObject recorder = devices.at(0).toObject();
-    recorder.insert(QStringLiteral("recording"),
-                    QJsonObject{{QStringLiteral("segments"),
-                                 QJsonObject{{QStringLiteral("2"), QJsonArray{QJsonArray{alarm - 600, alarm},
-                                                                              QJsonArray{alarm + 10, alarm + 600}}}}}});
-    devices.replace(0, recorder);
-    site.insert(QStringLiteral("devices"), devices);
-    QCOMPARE(VellixSim_configure(QJsonDocument(site).toJson(QJsonDocument::Compact).constData()), 0);
+    if (!again) {
+        QJsonArray devices = site.value(QStringLiteral("devices")).toArray();
+        QJsonObject recorder = devices.at(0).toObject();
+        QJsonArray segments;
+        segments.append(QJsonArray{alarm - 600, alarm + 51});
+        recorder.insert(QStringLiteral("recording"),
+                        QJsonObject{{QStringLiteral("segments"), QJsonObject{{QStringLiteral("2"), segments}}}});
+        devices.replace(0, recorder);
+        site.insert(QStringLiteral("devices"), devices);
+        QCOMPARE(VellixSim_configure(QJsonDocument(site).toJson(QJsonDocument::Compact).constData()), 0);
+    }
     QTest::mouseClick(save, Qt::LeftButton);
     QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 2);
     m_fixture->advance(3000);
@@ -668,18 +699,31 @@ void EventDetailTest::secondDownloadKeepsTheFirstUntilWhole()
             m_fixture->advance(500);
     }
     QVERIFY(!m_panel || !m_panel->download().active);
-    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.dav")}, QDir::Files), files);
     const QVector<qint64> seconds = recordedSecondsOf(saved);
-    QCOMPARE(seconds.size(), secondEnds ? 111 : 121);
+    QCOMPARE(seconds.size(), 121);
     QCOMPARE(seconds.first(), alarm - 60);
-    QCOMPARE(seconds.contains(alarm + 5), !secondEnds);
     QCOMPARE(seconds.last(), alarm + 60);
+    // Replaced only by the whole save of its span, in one step.
+    QCOMPARE(fileIdOf(saved) != firstFile, again);
+    if (!again)
+        QCOMPARE(contentsOf(saved), first);
+    QStringList expected{saved};
+    if (shorter) {
+        const QString beside = QDir(folder).filePath(StagedDownload::fileName(targetOf(alarm - 60, alarm + 50)));
+        const QVector<qint64> held = recordedSecondsOf(beside);
+        QCOMPARE(held.size(), 111);
+        QCOMPARE(held.first(), alarm - 60);
+        QCOMPARE(held.last(), alarm + 50);
+        expected << beside;
+    }
     // Nothing half written is left anywhere in the folder.
     QDirIterator every(folder, {QStringLiteral("*.dav")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     QStringList left;
     while (every.hasNext())
         left << every.next();
-    QCOMPARE(left, QStringList{saved});
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 // The finished file cannot take its name (a folder holds it): the operator is
@@ -738,12 +782,17 @@ void EventDetailTest::everySaveEndsWithAFileOrAWord_data()
                                     "was saved.";
     QTest::newRow("post not taken") << "post refused" << silent;
     QTest::newRow("the recorder's clock set back, its refusal late") << "late refusal" << silent;
+    QTest::newRow("nowhere to write") << "nowhere"
+                                      << "The alarm recording %1 - %2 cannot be saved: no file can be made in %3.";
 }
 
 // The recorder told its time on an alarm 20 s ago, and the operator saves the
 // alarm's minute: whatever becomes of the save, it ends with a file or a
 // message that says why not, within the bound the message names, and leaves
-// nothing behind.
+// nothing behind. That message is the operator's one word of it: none comes
+// before it (a box open meanwhile would be left under it), and it names the
+// minutes around the alarm by the recorder's stamp, not the end estimated
+// from its clock.
 void EventDetailTest::everySaveEndsWithAFileOrAWord()
 {
     QFETCH(QString, road);
@@ -766,13 +815,20 @@ void EventDetailTest::everySaveEndsWithAFileOrAWord()
         VellixSim_refusePosts(CMD_DOWNLOAD_RECORD, 1);
     } else if (road == QLatin1String("link dropped")) {
         QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1), 0);
+    } else if (road == QLatin1String("nowhere")) {
+        QVERIFY(writePart(stagingFolder()));
     }
     QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
-    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
-    // The cut to the last second recorded was told.
-    QCOMPARE(m_messages.size(), 1);
-    m_messages.clear();
-    if (road == QLatin1String("refused") || road == QLatin1String("link dropped")) {
+    if (road == QLatin1String("nowhere")) {
+        QTRY_VERIFY(!m_panel->download().active);
+    } else {
+        QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+        QCOMPARE(m_messages, QStringList());
+    }
+    if (road == QLatin1String("nowhere")) {
+        m_fixture->simulator().settle();
+        QVERIFY(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).isEmpty());
+    } else if (road == QLatin1String("refused") || road == QLatin1String("link dropped")) {
         m_fixture->simulator().settle();
     } else if (road == QLatin1String("post refused") || road == QLatin1String("late refusal")) {
         // Short of the bound the save waits ...
@@ -804,41 +860,123 @@ void EventDetailTest::everySaveEndsWithAFileOrAWord()
     }
     QVERIFY(!m_panel->download().active);
     QVERIFY(!m_panel->pane()->isRecordMarkShown());
-    QCOMPARE(m_messages, told.isEmpty() ? QStringList() : QStringList{told.arg(timeText(start), timeText(end))});
+    QStringList words;
+    if (!told.isEmpty())
+        words << told.arg(timeText(start), timeText(alarm + 60));
+    if (road == QLatin1String("nowhere"))
+        words.first() = words.first().arg(QDir::toNativeSeparators(stagingFolder()));
+    QCOMPARE(m_messages, words);
     QCOMPARE(staged(), QStringList());
     QCOMPARE(QDir(videoFolder()).entryList({QStringLiteral("*.dav")}, QDir::Files), QStringList());
     QCOMPARE(DownloadActivity::instance().questionBeforeEnding(QStringLiteral("Exit?")), QStringLiteral("Exit?"));
 }
 
-// The recorder told its time on an alarm 20 s ago, then its clock was set
-// back 30 s: the client takes it to have recorded up to 19 s after the alarm,
-// and it holds 30 s less. The file keeps the span asked for its name, and the
-// operator is told what it holds.
-void EventDetailTest::aRecordingShorterThanItsNameIsTold()
+void EventDetailTest::aShortRecordingIsNamedForWhatItHolds_data()
 {
-    alarmArrives(0, 0);
-    const qint64 alarm = PlayersFixture::now();
-    m_fixture->advance(20000);
-    QVERIFY(BridgeFixture::configureRecorderClock(-30));
-    m_alarmTime = QDateTime::fromSecsSinceEpoch(alarm);
+    QTest::addColumn<bool>("clockSetBack"); // else the recorder cuts the download short
+    QTest::addColumn<int>("held");          // recorded seconds the file holds
+    QTest::newRow("recorder's clock set back 40 s after the alarm") << true << 34;
+    QTest::newRow("recorder sends 61 of 121 s") << false << 61;
+}
+
+// The recorder sends fewer seconds than asked: its clock was set back 40 s
+// after it told its time on an alarm, the alarm's minutes are saved 14 s
+// later, and it has recorded only up to 27 s before the alarm; or it cuts the
+// download short. The file is named for the seconds it holds, and the one
+// word after the save says what it holds of the alarm's minutes.
+void EventDetailTest::aShortRecordingIsNamedForWhatItHolds()
+{
+    QFETCH(bool, clockSetBack);
+    QFETCH(int, held);
+    if (clockSetBack) {
+        alarmArrives(0, 0);
+        m_alarmTime = QDateTime::fromSecsSinceEpoch(PlayersFixture::now());
+        m_fixture->advance(14000);
+        QCOMPARE(VellixSim_setDeviceClock(kSimDevices[0].address, kSimDevices[0].port, -40), 0);
+    } else {
+        VellixSim_shapeDownloads(50, 0, 1);
+    }
+    const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
     show(eventRow(5, 2));
     QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
     QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
     runSaveToItsEnd();
     QVERIFY(!m_panel->download().active);
     const qint64 start = alarm - 60;
-    const qint64 end = alarm + 19;
-    const QString saved = QDir(videoFolder()).filePath(StagedDownload::fileName(targetOf(start, end)));
-    QCOMPARE(m_messages,
-             (QStringList{QStringLiteral("The recorder has recorded up to %1 only: the download keeps %2 - %1.")
-                              .arg(timeText(end), timeText(start)),
-                          QStringLiteral("The alarm recording saved as %1 holds 50 s of the 80 s from %2 to %3: the "
-                                         "recorder sent no more.")
-                              .arg(QDir::toNativeSeparators(saved), timeText(start), timeText(end))}));
+    const QString saved = QDir(videoFolder()).filePath(StagedDownload::fileName(targetOf(start, start + held - 1)));
+    QCOMPARE(QDir(videoFolder()).entryList({QStringLiteral("*.dav")}, QDir::Files),
+             QStringList{QFileInfo(saved).fileName()});
     const QVector<qint64> seconds = recordedSecondsOf(saved);
-    QCOMPARE(seconds.size(), 50);
+    QCOMPARE(seconds.size(), held);
     QCOMPARE(seconds.first(), start);
-    QCOMPARE(seconds.last(), alarm - 11);
+    QCOMPARE(seconds.last(), start + held - 1);
+    QCOMPARE(m_messages, QStringList{shortSaveText(saved, held, alarm)});
+    QCOMPARE(staged(), QStringList());
+}
+
+void EventDetailTest::aStagedFileThatIsNoWholeRecordingReplacesNothing_data()
+{
+    QTest::addColumn<QString>("written"); // what the library left in the save's folder
+    QTest::newRow("a recording cut short") << "cut short";
+    QTest::newRow("no recording at all") << "not a recording";
+}
+
+// The minute around an alarm is saved whole; a second save of it is answered
+// and reported complete, while what the library wrote is no whole recording.
+// It never takes the whole one's place, and the panel says nothing was saved.
+void EventDetailTest::aStagedFileThatIsNoWholeRecordingReplacesNothing()
+{
+    QFETCH(QString, written);
+    show(eventRow(5, 2));
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    runSaveToItsEnd();
+    const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
+    const QString name = StagedDownload::fileName(targetOf(alarm - 60, alarm + 60));
+    const QString saved = QDir(videoFolder()).filePath(name);
+    const QByteArray whole = contentsOf(saved);
+    QCOMPARE(recordedSecondsOf(saved).size(), 121);
+
+    BridgeFixture::clearLog();
+    VellixSim_refusePosts(CMD_DOWNLOAD_RECORD, 1);
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    const QStringList saves = QDir(stagingFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(saves.size(), 1);
+    // Cut in the middle of a record, before its trailer.
+    const QByteArray left = written == QLatin1String("cut short") ? whole.left(whole.size() / 2 + 100)
+                                                                 : QByteArrayLiteral("not a recording");
+    QVERIFY(writePart(QDir(stagingFolder()).filePath(saves.first() + QLatin1Char('/') + name), left));
+    const LogicMessage answer = downloadReply(CMD_DOWNLOAD_RECORD, 2, alarm - 60, alarm + 60, 0);
+    QCOMPARE(VellixSim_injectRaw(&answer), 0);
+    const LogicMessage complete =
+        downloadProgress(2, alarm - 60, alarm + 60, 100, QDir(videoFolder()).filePath(name.chopped(4)));
+    QCOMPARE(VellixSim_injectRaw(&complete), 0);
+    m_fixture->simulator().settle();
+
+    QVERIFY(!m_panel->download().active);
+    QCOMPARE(m_messages, QStringList{QStringLiteral("The recorder sent no recording of %1 - %2: nothing was saved.")
+                                         .arg(timeText(alarm - 60), timeText(alarm + 60))});
+    QCOMPARE(contentsOf(saved), whole);
+    QCOMPARE(QDir(videoFolder()).entryList({QStringLiteral("*.dav")}, QDir::Files), QStringList{name});
+    QCOMPARE(staged(), QStringList());
+}
+
+// The play library has no port free when a save ends, so it cannot tell how
+// long the recording is: the whole recording is kept all the same.
+void EventDetailTest::aRecordingOfUnknownLengthIsKept()
+{
+    show(eventRow(5, 2));
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    RVPLAYTEST_ForceResult(RVPLAY_ORD_GetFreePort, 0, RVPLAY_ERR_NO_FREE_PORT);
+    runSaveToItsEnd();
+    RVPLAYTEST_Reset();
+    QVERIFY(!m_panel->download().active);
+    const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
+    const QString saved = QDir(videoFolder()).filePath(StagedDownload::fileName(targetOf(alarm - 60, alarm + 60)));
+    QCOMPARE(recordedSecondsOf(saved).size(), 121);
+    QCOMPARE(m_messages, QStringList());
     QCOMPARE(staged(), QStringList());
 }
 
