@@ -134,6 +134,8 @@ private slots:
     void lossNoticeCountsWhatStillWaits();
     void lossHoldsWhatWaitsBehind_data();
     void lossHoldsWhatWaitsBehind();
+    void lossHoldsWhatWaitsWhileNoneRuns_data();
+    void lossHoldsWhatWaitsWhileNoneRuns();
     void deviceSaveHoldsDownloadsOnlyForANewLogin_data();
     void deviceSaveHoldsDownloadsOnlyForANewLogin();
     void overallBarKeepsWhatPausedDownloadsReached_data();
@@ -662,6 +664,53 @@ void TestDownloadManager::lossHoldsWhatWaitsBehind()
     QCOMPARE(downloadRows().size(), 2);
 }
 
+void TestDownloadManager::lossHoldsWhatWaitsWhileNoneRuns_data()
+{
+    QTest::addColumn<bool>("firstPaused"); // the first was started and paused by the operator
+    QTest::addColumn<QString>("told");
+    QTest::newRow("two never started") << false
+                                       << "The device device 1 is unavailable: 2 downloads were paused, start them "
+                                          "again later.";
+    QTest::newRow("one paused by the operator, one never started") << true
+                                                                   << "The device device 1 is unavailable: 1 "
+                                                                      "download was paused, start it again later.";
+}
+
+// No download of the device runs when it goes: those still queued are held
+// and told of as when one runs, and start all brings them back once it is.
+// One the operator paused before stays out of the count.
+void TestDownloadManager::lossHoldsWhatWaitsWhileNoneRuns()
+{
+    QFETCH(bool, firstPaused);
+    QFETCH(QString, told);
+    TaskDownInfo a1 = task(1, 7200, 600);
+    TaskDownInfo b1 = task(2, 7200, 600);
+    m_window->newDownloadTask(a1);
+    m_window->newDownloadTask(b1);
+    DownloadDetailWidget *rows = m_window->detailWidget();
+    if (firstPaused) {
+        rows->makeVisibleRowControls();
+        click(rows->operatorOf(0)->startButton());
+        QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Running);
+        rows->makeVisibleRowControls();
+        click(rows->operatorOf(0)->pauseButton());
+        QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Paused);
+    }
+    QCOMPARE(stateText(1), QStringLiteral("Waiting: press start"));
+    QVERIFY(loseDevice());
+    QCOMPARE(m_window->noticeText(), told);
+    QCOMPARE(stateText(0), QStringLiteral("Paused"));
+    QCOMPARE(stateText(1), QStringLiteral("Paused"));
+
+    QVERIFY(bringDeviceBack());
+    QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
+    m_fixture->simulator().settle();
+    QCOMPARE(m_window->noticeText(), QString());
+    QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
+    QVERIFY(runUntil([&] { return finished.size() == 2; }, 400));
+    QCOMPARE(downloadRows().size(), 2);
+}
+
 void TestDownloadManager::deviceSaveHoldsDownloadsOnlyForANewLogin_data()
 {
     QTest::addColumn<QString>("name");
@@ -780,7 +829,8 @@ void TestDownloadManager::startOfOfflineDevicePostsNothing()
     m_window->onSlotStartAll();
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).isEmpty());
-    QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Queued);
+    // Held by the loss, they wait paused for the device.
+    QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Paused);
 }
 
 void TestDownloadManager::refusedStartBringsStartBack()
