@@ -406,9 +406,9 @@ void EventDetailWidget::onSlotSavePlayback()
     const int generation = ++m_downloadGeneration;
     m_download = targetOfCurrent();
     m_downloadWindowEnd = m_download.end;
-    // Where the recorder's now is only estimated, the cut is not told now: a
-    // box open while the save runs would stack under its outcome, and its
-    // time would be the estimate. The outcome says what the file holds.
+    // Nothing is told of the cut before the save ends: a box open meanwhile
+    // would be left under the outcome, and its end is only an estimate of the
+    // recorder's clock. The outcome says what the file holds.
     m_download.end = recorded.endTime();
     m_downloadPosted = false;
     heardOfSave();
