@@ -270,7 +270,7 @@ void EventExportTest::workbookNamesEachEventAsTheTableDoes()
     QVERIFY(QSqlQuery(EventStoreFixture::database()).exec(QStringLiteral("update table_alarm set marked=1")));
     LeftEventListWidget table;
     table.TopFixedMarkedAlarm();
-    QCOMPARE(table.table()->rowCount() > 0, true);
+    QVERIFY(table.table()->rowCount() > 0);
     const QString onScreen = table.table()->item(0, 2)->text();
     QVERIFY(table.exportPage(QStringLiteral("page.xlsx")));
     const QString inWorkbook = rowsOf(readBack("page.xlsx")).at(1).toArray().at(2).toString();
