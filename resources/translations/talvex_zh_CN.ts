@@ -4152,13 +4152,13 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>disk fault</source>
-        <translation>磁盘故障</translation>
+        <source>disk error</source>
+        <translation>磁盘错误</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>disconnect</source>
-        <translation>断线</translation>
+        <source>offline</source>
+        <translation>离线</translation>
     </message>
     <message>
         <location line="+1"/>

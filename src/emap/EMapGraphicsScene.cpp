@@ -17,6 +17,7 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QMimeData>
 
 namespace {
@@ -27,6 +28,15 @@ const QString kGroupTreeText = QStringLiteral("grouptree/nodetext");
 int kindOf(const QGraphicsItem *item)
 {
     return item->data(MapItemKeys::Kind).toInt();
+}
+
+// Items keep their screen size, so which one lies under the pointer depends
+// on the scale of the view the event came through.
+QTransform viewTransformOf(const QGraphicsSceneMouseEvent *event)
+{
+    QWidget *viewport = event->widget();
+    const auto *view = viewport ? qobject_cast<const QGraphicsView *>(viewport->parentWidget()) : nullptr;
+    return view ? view->transform() : QTransform();
 }
 
 } // namespace
@@ -164,6 +174,15 @@ void EMapGraphicsScene::setEditMode(bool edit)
     m_draggedItem = nullptr;
 }
 
+void EMapGraphicsScene::setNameRoom(const MapNamePlacement::Room &room)
+{
+    m_nameRoom = room;
+    for (rkMoveItem *camera : cameras())
+        camera->fitName();
+    for (rkHotZoneItem *zone : hotZones())
+        zone->fitName();
+}
+
 QList<rkMoveItem *> EMapGraphicsScene::cameras() const
 {
     QList<rkMoveItem *> result;
@@ -255,7 +274,7 @@ void EMapGraphicsScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     m_dragMoved = false;
     if (!m_editMode)
         return; // items take no presses in view mode: neither selected nor moved
-    QGraphicsItem *item = itemAt(event->scenePos(), QTransform());
+    QGraphicsItem *item = itemAt(event->scenePos(), viewTransformOf(event));
     if (!item || item == m_pictureItem || !item->toGraphicsObject())
         return;
     m_draggedItem = item->toGraphicsObject();
@@ -308,7 +327,7 @@ void EMapGraphicsScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
     // into a press of an item that was not the last to take the mouse; the
     // request is made here instead, and nothing is selected.
     event->accept();
-    QGraphicsItem *item = itemAt(event->scenePos(), QTransform());
+    QGraphicsItem *item = itemAt(event->scenePos(), viewTransformOf(event));
     if (!item || event->button() != Qt::LeftButton)
         return;
     if (kindOf(item) == MapItemKeys::CameraKind)

@@ -6,6 +6,7 @@
 // in view mode items take no presses, but a double-click still asks for a child
 // map or a camera's video.
 
+#include "emap/MapNamePlacement.h"
 #include "records/SharedRecords.h"
 
 #include <QGraphicsObject>
@@ -54,6 +55,11 @@ public:
     void setEditMode(bool edit);
     bool editMode() const { return m_editMode; }
 
+    // Where the items' names may go and at what scale the view shows the map;
+    // every item lays its name out again.
+    void setNameRoom(const MapNamePlacement::Room &room);
+    MapNamePlacement::Room nameRoom() const { return m_nameRoom; }
+
     QList<rkMoveItem *> cameras() const;
     QList<rkHotZoneItem *> hotZones() const;
     rkMoveItem *findCamera(int devid, int chanid) const;
@@ -85,4 +91,5 @@ private:
     QPointF m_grabOffset;
     bool m_dragMoved = false;
     bool m_editMode = false;
+    MapNamePlacement::Room m_nameRoom;
 };

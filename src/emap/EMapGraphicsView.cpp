@@ -233,6 +233,7 @@ void EMapGraphicsView::showMap(int id, int parentFilter, bool destroyItems)
     else
         m_parentThumb->clear();
     setMapControlsVisible(true);
+    placeItemNames();
     updateOverview();
     viewport()->update();
 }
@@ -272,6 +273,19 @@ void EMapGraphicsView::fitPicture()
 {
     if (QGraphicsPixmapItem *picture = m_scene->pictureItem())
         fitInView(picture, Qt::KeepAspectRatio);
+    placeItemNames();
+}
+
+void EMapGraphicsView::placeItemNames()
+{
+    // Beside a picture narrower than the view, names may run into the view's
+    // margin; on a zoomed picture they may run past the part shown, which
+    // panning brings into sight.
+    const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
+    MapNamePlacement::Room room;
+    room.area = m_scene->sceneRect().united(shown);
+    room.scale = transform().m11();
+    m_scene->setNameRoom(room);
 }
 
 void EMapGraphicsView::setMapControlsVisible(bool visible)
@@ -298,6 +312,8 @@ void EMapGraphicsView::slotZoom(int value)
     m_lastZoom = value;
     if (value == 1)
         fitPicture();
+    else
+        placeItemNames();
     updateOverview();
 }
 
@@ -418,6 +434,7 @@ void EMapGraphicsView::resizeEvent(QResizeEvent *event)
                             OverView::kSide, OverView::kSide);
     placeAddMapButton();
     QGraphicsView::resizeEvent(event);
+    placeItemNames();
     updateOverview();
 }
 

@@ -91,6 +91,8 @@ protected:
 
 private:
     void fitPicture();
+    // Tells the scene where names have room at the present zoom and size.
+    void placeItemNames();
     void showParentThumb(int parentId);
     void setMapControlsVisible(bool visible);
     void placeAddMapButton();

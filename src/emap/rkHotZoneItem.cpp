@@ -1,6 +1,8 @@
 #include "emap/rkHotZoneItem.h"
 
+#include "emap/EMapGraphicsScene.h"
 #include "emap/MapItemKeys.h"
+#include "emap/MapNamePlacement.h"
 #include "emap/MapText.h"
 
 #include "db/SqlDeviceDatabase.h"
@@ -13,9 +15,10 @@
 
 namespace {
 
+// A marker of a few picture pixels would vanish on a large map seen whole.
 constexpr QGraphicsItem::GraphicsItemFlags kMovableFlags =
     QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable |
-    QGraphicsItem::ItemSendsGeometryChanges;
+    QGraphicsItem::ItemSendsGeometryChanges | QGraphicsItem::ItemIgnoresTransformations;
 
 } // namespace
 
@@ -29,6 +32,7 @@ rkHotZoneItem::rkHotZoneItem(const QString &name, QGraphicsItem *parent)
     setZValue(0);
     setAcceptHoverEvents(true);
     setData(MapItemKeys::Name, name);
+    setToolTip(name);
     MapText::copy(m_info.name, name);
     if (m_icon.isNull())
         m_rect = QRectF(0, 0, 100, 100);
@@ -50,9 +54,8 @@ void rkHotZoneItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opt
 {
     const QPixmap &icon = (option->state & QStyle::State_Selected) && !m_selectedIcon.isNull() ? m_selectedIcon
                                                                                                 : m_icon;
-    painter->drawPixmap(QPointF(0, 0), icon);
-    painter->drawText(QRectF(icon.width(), 0, m_rect.width() - icon.width(), m_rect.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, name());
+    painter->drawPixmap(m_iconRect.topLeft(), icon);
+    painter->drawText(m_nameRect, Qt::AlignLeft | Qt::AlignVCenter, m_shownName);
 }
 
 void rkHotZoneItem::setInfo(const MapDBInfo &info)
@@ -61,6 +64,7 @@ void rkHotZoneItem::setInfo(const MapDBInfo &info)
     m_info.name[sizeof m_info.name - 1] = '\0';
     m_info.url[sizeof m_info.url - 1] = '\0';
     m_info.mark[sizeof m_info.mark - 1] = '\0';
+    setToolTip(name());
     prepareGeometryChange();
     updateRect();
     update();
@@ -82,8 +86,29 @@ void rkHotZoneItem::updateRect()
 {
     if (m_icon.isNull())
         return;
-    m_rect = QRectF(0, 0, QFontMetrics(QApplication::font()).horizontalAdvance(name()) + m_icon.width(),
-                    m_icon.height());
+    const auto *map = qobject_cast<const EMapGraphicsScene *>(scene());
+    const MapNamePlacement::Placement placed =
+        MapNamePlacement::place(name(), QFontMetrics(QApplication::font()), m_icon.size(), pos(),
+                                map ? map->nameRoom() : MapNamePlacement::Room());
+    m_iconRect = placed.iconRect;
+    m_nameRect = placed.nameRect;
+    m_shownName = placed.shown;
+    m_rect = m_iconRect.united(m_nameRect);
+}
+
+void rkHotZoneItem::fitName()
+{
+    prepareGeometryChange();
+    updateRect();
+    update();
+}
+
+QVariant rkHotZoneItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    // Moved, or put on a map: the room beside the marker is another.
+    if (change == ItemPositionHasChanged || change == ItemSceneHasChanged)
+        fitName();
+    return QGraphicsObject::itemChange(change, value);
 }
 
 void rkHotZoneItem::mousePressEvent(QGraphicsSceneMouseEvent *event)

@@ -1,6 +1,8 @@
 #include "emap/rkMoveItem.h"
 
+#include "emap/EMapGraphicsScene.h"
 #include "emap/MapItemKeys.h"
+#include "emap/MapNamePlacement.h"
 #include "emap/MapText.h"
 #include "emap/RotateWidget.h"
 
@@ -34,26 +36,30 @@ QPixmap cameraIcon()
     return picture.scaledToHeight(kIconSide, Qt::SmoothTransformation);
 }
 
-int textWidth(const QString &text)
+MapNamePlacement::Room nameRoomOf(const QGraphicsScene *scene)
 {
-    return QFontMetrics(QApplication::font()).horizontalAdvance(text);
+    const auto *map = qobject_cast<const EMapGraphicsScene *>(scene);
+    return map ? map->nameRoom() : MapNamePlacement::Room();
 }
 
 } // namespace
 
 rkMoveItem::rkMoveItem(const QString &name, QGraphicsItem *parent) : QGraphicsObject(parent)
 {
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
+    // A mark of a few picture pixels would vanish on a large map seen whole.
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges |
+             ItemIgnoresTransformations);
     setZValue(0);
     setData(MapItemKeys::Name, name);
+    setToolTip(name);
     MapText::copy(m_info.name, name);
     m_icon = cameraIcon();
     if (m_icon.isNull()) {
         m_rect = QRectF(0, 0, 100, 100);
         return;
     }
-    m_rect = QRectF(0, 0, textWidth(name) + m_icon.width(), m_icon.height());
     m_rotated = m_icon;
+    updateRect();
 }
 
 QRectF rkMoveItem::boundingRect() const
@@ -71,6 +77,7 @@ void rkMoveItem::setName(const QString &name)
     prepareGeometryChange();
     MapText::copy(m_info.name, name);
     setData(MapItemKeys::Name, name);
+    setToolTip(name);
     if (!m_rotated.isNull())
         updateRect();
     update();
@@ -78,7 +85,7 @@ void rkMoveItem::setName(const QString &name)
 
 void rkMoveItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    painter->drawPixmap(QPointF(0, 0), m_rotated);
+    painter->drawPixmap(m_iconRect.topLeft(), m_rotated);
     if (option->state & QStyle::State_Selected) {
         QPen frame(Qt::green, 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin);
         painter->save();
@@ -88,8 +95,7 @@ void rkMoveItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
         painter->restore();
     }
     // Centred on the icon's middle, so the text stays inside the item's box.
-    painter->drawText(QRectF(m_rotated.width(), 0, m_rect.width() - m_rotated.width(), m_rect.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, name());
+    painter->drawText(m_nameRect, Qt::AlignLeft | Qt::AlignVCenter, m_shownName);
 }
 
 void rkMoveItem::setInfo(const MapDevDBInfo &info)
@@ -97,6 +103,7 @@ void rkMoveItem::setInfo(const MapDevDBInfo &info)
     m_info = info;
     m_info.name[sizeof m_info.name - 1] = '\0';
     m_info.mark[sizeof m_info.mark - 1] = '\0';
+    setToolTip(name());
     prepareGeometryChange();
     updateRect();
 }
@@ -142,7 +149,27 @@ void rkMoveItem::updateRect()
 {
     if (m_rotated.isNull())
         return;
-    m_rect = QRectF(0, 0, textWidth(name()) + m_rotated.width(), m_rotated.height());
+    const MapNamePlacement::Placement placed = MapNamePlacement::place(
+        name(), QFontMetrics(QApplication::font()), m_rotated.size(), pos(), nameRoomOf(scene()));
+    m_iconRect = placed.iconRect;
+    m_nameRect = placed.nameRect;
+    m_shownName = placed.shown;
+    m_rect = m_iconRect.united(m_nameRect);
+}
+
+void rkMoveItem::fitName()
+{
+    prepareGeometryChange();
+    updateRect();
+    update();
+}
+
+QVariant rkMoveItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    // Moved, or put on a map: the room beside the icon is another.
+    if (change == ItemPositionHasChanged || change == ItemSceneHasChanged)
+        fitName();
+    return QGraphicsObject::itemChange(change, value);
 }
 
 QRect rkMoveItem::turningArea() const
@@ -150,14 +177,17 @@ QRect rkMoveItem::turningArea() const
     const QGraphicsScene *shown = scene();
     if (!shown)
         return QRect();
-    // Turned any way, the icon stays within its diagonal; the name follows it.
+    // Turned any way, the icon stays within its diagonal; the name lies beside it.
     const double diagonal = std::ceil(std::hypot(m_icon.width(), m_icon.height()));
-    const QRectF area = mapRectToScene(QRectF(0, 0, textWidth(name()) + diagonal, diagonal));
+    const double nameWidth = m_nameRect.width();
+    const bool nameOnLeft = nameWidth > 0 && m_nameRect.right() <= m_iconRect.left();
+    const QRectF area(m_iconRect.left() - (nameOnLeft ? nameWidth : 0), m_iconRect.top(), nameWidth + diagonal,
+                      diagonal);
     const QList<QGraphicsView *> views = shown->views();
     for (const QGraphicsView *view : views) {
         if (!view->isVisible())
             continue;
-        const QRect onView = view->mapFromScene(area).boundingRect();
+        const QRect onView = deviceTransform(view->viewportTransform()).mapRect(area).toAlignedRect();
         return QRect(view->viewport()->mapToGlobal(onView.topLeft()), onView.size());
     }
     return QRect();

@@ -2,6 +2,8 @@
 // A camera placed on a map: its icon turned by the stored angle, the channel's
 // name beside it. Positions are the icon's top-left in pixels of the map picture;
 // turning grows the item to the turned icon's box and leaves its position alone.
+// Icon and name keep their size on the screen at every zoom, and the name goes
+// to the side of the icon where the map has room for it.
 
 #include "records/SharedRecords.h"
 
@@ -36,6 +38,10 @@ public:
     // Back to the stored angle, after a Cancel in the rotate popup.
     void restoreAngle();
     void updateRect();
+    // Lays the name out again for the room the scene gives names now.
+    void fitName();
+    // The name as drawn: whole, or cut with an ellipsis where no side has room.
+    QString shownName() const { return m_shownName; }
 
     // Opens the rotate popup near a screen position (where it was asked for), its
     // slider on the stored angle. On a shown view it is placed clear of the
@@ -53,6 +59,7 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
     // Where the camera may lie on the screen while it is turned (its name
@@ -61,6 +68,9 @@ private:
     QPoint rotatePopupPlace(const QPoint &screenPos, const QSize &popupSize) const;
 
     QRectF m_rect;
+    QRectF m_iconRect;
+    QRectF m_nameRect;
+    QString m_shownName;
     QPixmap m_icon;
     QPixmap m_rotated;
     MapDevDBInfo m_info;

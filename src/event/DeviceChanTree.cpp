@@ -11,7 +11,8 @@ DeviceChanTree::DeviceChanTree(QWidget *parent) : QTreeWidget(parent)
 {
     setAttribute(Qt::WA_DontCreateNativeAncestors);
     setColumnCount(1);
-    setFocusPolicy(Qt::NoFocus);
+    // A keyboard picks a device with the arrow keys.
+    setFocusPolicy(Qt::StrongFocus);
     header()->hide();
     setRootIsDecorated(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

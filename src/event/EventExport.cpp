@@ -145,8 +145,9 @@ QString typeText(int storedType)
     case 2: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "video block"));
     case 3: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "motion detect"));
     case 4: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "disk full"));
-    case 5: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "disk fault"));
-    case 6: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "disconnect"));
+    // Disk error and offline as the event table names them: one event, one name.
+    case 5: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "disk error"));
+    case 6: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "offline"));
     case 7: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "out alarm"));
     case 100: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "atm"));
     case 101: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "ssb"));

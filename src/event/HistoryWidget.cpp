@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -49,7 +50,8 @@ HistoryWidget::HistoryWidget(QWidget *parent) : QTreeWidget(parent)
     setColumnCount(1);
     setColumnWidth(0, 80);
     header()->hide();
-    setFocusPolicy(Qt::NoFocus);
+    // A keyboard picks a saved search with the arrow keys, as a press does.
+    setFocusPolicy(Qt::StrongFocus);
     setRootIsDecorated(true);
     setIndentation(5);
     resize(200, 600);
@@ -65,6 +67,18 @@ HistoryWidget::HistoryWidget(QWidget *parent) : QTreeWidget(parent)
     if (CCommon::hasInstance())
         connect(CCommon::Instance(), &CCommon::signalDeleteDevice, this, &HistoryWidget::onSlotDeleteDevice);
     loadHistory();
+}
+
+void HistoryWidget::keyPressEvent(QKeyEvent *event)
+{
+    QTreeWidgetItem *before = currentItem();
+    const bool choose = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select ||
+                        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QTreeWidget::keyPressEvent(event);
+    // Moving onto a row, or Space or Return on it, picks it as a press does;
+    // passing through the list with Tab picks nothing.
+    if (currentItem() && (choose || currentItem() != before))
+        itemPressedSlot(currentItem(), 0);
 }
 
 void HistoryWidget::setQuestion(Question ask)

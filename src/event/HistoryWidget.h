@@ -1,7 +1,8 @@
 #pragma once
 // The saved channel searches of the event search panel, one item per row of
 // the logs store's search history, named after their channel. Pressing an
-// item reports its row id so that the panel can replay the search.
+// item, or moving onto it with the keyboard, reports its row id so that the
+// panel can replay the search.
 
 #include "db/NlogRecords.h"
 
@@ -43,6 +44,7 @@ public slots:
     void onSlotDeleteDevice(int devId);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "event/DeviceChanTree.h"
 #include "event/EventMessages.h"
 #include "event/HistoryWidget.h"
+#include "event/SingleTabStopDateTimeEdit.h"
 #include "shell/HCalendarWidget.h"
 #include "widgets/GroupPosTree.h"
 #include "widgets/LayoutPushButton.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -63,10 +65,14 @@ RightEventTypeWidget::RightEventTypeWidget(QWidget *parent) : QWidget(parent)
     m_searchBox = new QLineEdit(m_runPage);
     m_searchBox->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_filterButton = new SearchButton(m_searchBox);
+    // The magnifier filters the list below; a keyboard reaches it with Tab.
+    m_filterButton->setFocusPolicy(Qt::TabFocus);
     m_sources = new QStackedWidget(m_runPage);
     m_groupTree = new GroupPosTree(m_sources);
     m_groupTree->initTree(false, 0);
     m_groupTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A channel is chosen with the arrow keys as well as with the mouse.
+    m_groupTree->setFocusPolicy(Qt::StrongFocus);
     m_deviceList = new DeviceChanTree(m_sources);
     m_history = new HistoryWidget(m_sources);
     m_sources->addWidget(m_groupTree);
@@ -78,8 +84,8 @@ RightEventTypeWidget::RightEventTypeWidget(QWidget *parent) : QWidget(parent)
     timeGrid->setContentsMargins(0, 0, 0, 0);
     m_beginLabel = new QLabel(m_timeBlock);
     m_endLabel = new QLabel(m_timeBlock);
-    m_beginEdit = new QDateTimeEdit(m_timeBlock);
-    m_endEdit = new QDateTimeEdit(m_timeBlock);
+    m_beginEdit = new SingleTabStopDateTimeEdit(m_timeBlock);
+    m_endEdit = new SingleTabStopDateTimeEdit(m_timeBlock);
     // The calendar button beside each editor picks the date; without the step
     // arrows the whole time fits the narrow panel (the arrow keys still step).
     for (QDateTimeEdit *edit : {m_beginEdit, m_endEdit}) {
@@ -151,6 +157,7 @@ RightEventTypeWidget::RightEventTypeWidget(QWidget *parent) : QWidget(parent)
     initTypeLists();
     translateLanguage();
     initConnections();
+    orderTabStops(0);
     m_deviceList->initDeviceTree();
 }
 
@@ -279,6 +286,24 @@ void RightEventTypeWidget::moveSharedBlocks(int index)
     m_searchButton->show();
 }
 
+void RightEventTypeWidget::orderTabStops(int index)
+{
+    // Top to bottom as the page shows them; the hidden page's widgets are passed over.
+    QList<QWidget *> order{m_tabs->tabBar()};
+    if (index == 0) {
+        order << m_channelRadio << m_deviceRadio << m_historyRadio << m_searchBox << m_filterButton << m_groupTree
+              << m_deviceList << m_history;
+    }
+    order << m_beginEdit << m_beginCalendar << m_endEdit << m_endCalendar;
+    if (index == 0)
+        order << m_eventTypeBox << m_handleBox;
+    else
+        order << m_systemRadio << m_logTypeBox << m_logDeviceRadio << m_logDeviceBox;
+    order << m_searchButton;
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
 void RightEventTypeWidget::changeTabIndex(int index)
 {
     emit currentChanged(index);
@@ -296,6 +321,7 @@ void RightEventTypeWidget::changeTabIndex(int index)
         moveSharedBlocks(1);
         m_logTypeBox->setCurrentIndex(0);
     }
+    orderTabStops(index);
     if (QWidget *page = m_tabs->currentWidget())
         page->show();
 }

@@ -84,6 +84,8 @@ private:
     void searchOperateEvents();
     void fillBox(QComboBox *box, const QVector<EventSearchRules::BoxRow> &rows);
     void moveSharedBlocks(int index);
+    // The Tab order of the page of a tab, the shared blocks where that page shows them.
+    void orderTabStops(int index);
     void filterItems(QTreeWidget *tree, const QString &text, bool topLevelToo);
 
     QTabWidget *m_tabs = nullptr;

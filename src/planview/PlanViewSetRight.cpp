@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -28,6 +29,11 @@ PlanViewSetRight::PlanViewSetRight(QWidget *parent) : QWidget(parent)
     m_tree = new DeviceTree(this);
     m_tree->setTreeType(5);
     m_tree->setStateIcons(false);
+    // The two state-icon columns stay empty here: the names take the tree's
+    // whole width instead of being cut short beside them.
+    m_tree->setColumnHidden(1, true);
+    m_tree->setColumnHidden(2, true);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_memoCaption = new QLabel(this);
     m_memo = new QTextEdit(this);
     m_memo->setFixedHeight(60);

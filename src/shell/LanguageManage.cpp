@@ -96,7 +96,13 @@ bool LanguageManage::loadLanguage(int index)
             qCDebug(lcShell) << Q_FUNC_INFO << "cannot load" << folder + file;
         QCoreApplication::installTranslator(translator);
     }
+    m_shownLanguage = index;
     return true;
+}
+
+int LanguageManage::shownLanguage()
+{
+    return s_instance ? s_instance->m_shownLanguage : -1;
 }
 
 void LanguageManage::fillLanguageCombo(QComboBox *box) const

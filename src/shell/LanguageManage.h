@@ -25,6 +25,10 @@ public:
     void fillLanguageCombo(QComboBox *box) const;
 
     QStringList languageList() const { return m_languages; }
+    // The entry whose translators were installed last, which is the language on
+    // screen until the next start whatever "system/syslang" says by now; -1
+    // while none was installed.
+    static int shownLanguage();
     // Folder the translation files are read from: "language" in the data folder.
     static QString languageFolder();
     // The English singular and plural forms of the texts with a count, in that
@@ -42,4 +46,5 @@ private:
     static void reportFailure();
 
     QStringList m_languages;
+    int m_shownLanguage = -1;
 };

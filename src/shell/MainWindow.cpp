@@ -467,8 +467,11 @@ void MainWindow::lockScreen()
 
 void MainWindow::help()
 {
-    int language = 0;
-    GlobalDataCenter::instance()->getSysLang(language);
+    // The manual of the language on screen: one chosen in the settings since
+    // the start waits for the restart.
+    int language = LanguageManage::shownLanguage();
+    if (language < 0)
+        GlobalDataCenter::instance()->getSysLang(language);
     const QString folder = GlobalDataCenter::instance()->programFolder();
     QString manual;
     if (language == 0)

@@ -129,17 +129,18 @@ void lockscreen::expand()
             m_foldedField->setCursorPosition(m_foldedCursor);
         m_foldedField = nullptr;
     } else if (!m_userEdit->hasFocus() && !m_passwordEdit->hasFocus()) {
-        offerName();
+        offerNextField();
     }
     update();
 }
 
-void lockscreen::offerName()
+void lockscreen::offerNextField()
 {
-    // Selected whole: what the operator types replaces the name kept from the
-    // last try instead of running on after it.
-    m_userEdit->setFocus();
-    m_userEdit->selectAll();
+    // A name kept from a refused try is most often right: the keyboard goes on
+    // to the password, so typing it never overwrites the name.
+    QLineEdit *field = m_userEdit->text().isEmpty() ? m_userEdit : m_passwordEdit;
+    field->setFocus();
+    field->end(false);
 }
 
 void lockscreen::collapse()
@@ -174,8 +175,7 @@ void lockscreen::closeEvent(QCloseEvent *event)
 
 void lockscreen::refuse()
 {
-    // The next try starts as the first did, at the name: kept, and replaced by
-    // what is typed; the password is typed again from empty.
+    // The name is kept; the password is typed again from empty.
     m_passwordEdit->clear();
     // The box opens over the panel, under the pointer: the pointer has not left.
     m_refusing = true;
@@ -183,7 +183,7 @@ void lockscreen::refuse()
                              YMessageBox::Ok);
     m_refusing = false;
     m_foldedField = nullptr;
-    offerName();
+    offerNextField();
 }
 
 void lockscreen::showEvent(QShowEvent *event)

@@ -44,9 +44,9 @@ private:
     void translateLanguage();
     void expand();
     void collapse();
-    // The keyboard to the user name box, the name it holds selected.
-    void offerName();
-    // Refuses the try: the box, then the keyboard at the name.
+    // The keyboard to the user name box while it is empty, else to the password box.
+    void offerNextField();
+    // Refuses the try: the box, then the keyboard in the emptied password box.
     void refuse();
     QList<QWidget *> panelWidgets() const;
 

@@ -13,6 +13,8 @@
 #include "playback/VideoDisplayWidget.h"
 #include "widgets/PushButton.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -39,6 +41,10 @@ private slots:
     void overviewFollowsTheView();
     void unreadablePictureShowsItems();
     void doubleClickOnCameraTogglesPlayer();
+    void marksKeepTheirScreenSizeAtEveryZoom_data();
+    void marksKeepTheirScreenSizeAtEveryZoom();
+    void namesStayWholeInsideTheView_data();
+    void namesStayWholeInsideTheView();
 
 private:
     std::unique_ptr<EMapGraphicsView> makeView();
@@ -248,6 +254,103 @@ void MapViewTest::doubleClickOnCameraTogglesPlayer()
     QVERIFY(view->player()->isVisible());
     ViewInput::doubleClick(*view, onCamera);
     QVERIFY(!view->player()->isVisible());
+}
+
+namespace {
+
+// Where an item lies on the view's viewport, in screen pixels.
+QRectF onViewport(const QGraphicsView &view, const QGraphicsItem *item)
+{
+    return item->deviceTransform(view.viewportTransform()).mapRect(item->boundingRect());
+}
+
+} // namespace
+
+void MapViewTest::marksKeepTheirScreenSizeAtEveryZoom_data()
+{
+    QTest::addColumn<QSize>("map");
+    QTest::addColumn<QSize>("viewSize");
+    QTest::addColumn<int>("zoom");
+    // 4000 pixels in 200 shows the map as small as 16 000 pixels in 800 do.
+    QTest::newRow("long map, opening zoom") << QSize(4000, 1025) << QSize(200, 150) << 1;
+    QTest::newRow("long map, zoom 101") << QSize(4000, 1025) << QSize(200, 150) << 101;
+    QTest::newRow("long map, zoom 200") << QSize(4000, 1025) << QSize(200, 150) << 200;
+    QTest::newRow("small map, zoom 200") << QSize(800, 600) << QSize(800, 600) << 200;
+}
+
+// A camera is its 20-pixel icon with its channel's name beside it, and a hot
+// zone its 32-pixel marker with its map's name, however small or large the
+// view shows the map.
+void MapViewTest::marksKeepTheirScreenSizeAtEveryZoom()
+{
+    QFETCH(QSize, map);
+    QFETCH(QSize, viewSize);
+    QFETCH(int, zoom);
+    const MapDBInfo site = addSite(map);
+    const QPointF cameraAt(map.width() * 0.75, map.height() * 0.75);
+    m_fixture->addCamera(site.id, MapFixture::kChannels[1], cameraAt.x(), cameraAt.y());
+    m_fixture->addMap(QStringLiteral("Store"), site.id, QString(), map.width() / 10, map.height() / 10);
+    EMapGraphicsView view;
+    view.resize(viewSize);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.zoomSlider()->setValue(zoom);
+    view.centerOn(cameraAt);
+
+    const QFontMetrics metrics(QApplication::font());
+    const QGraphicsItem *camera = view.mapScene()->cameras().first();
+    QCOMPARE(onViewport(view, camera).size(), QSizeF(20 + metrics.horizontalAdvance(QStringLiteral("Hall")), 20));
+    const QGraphicsItem *zone = view.mapScene()->hotZones().first();
+    QCOMPARE(onViewport(view, zone).height(), 32.0);
+    // What lies on the screen under the camera's icon is the camera.
+    const QPoint icon = onViewport(view, camera).topLeft().toPoint() + QPoint(10, 10);
+    QCOMPARE(view.itemAt(icon), camera);
+}
+
+void MapViewTest::namesStayWholeInsideTheView_data()
+{
+    QTest::addColumn<QPointF>("place"); // share of the map's width and height
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whole");
+    const QString longName = QStringLiteral("Loading dock, north gate, the camera over the outer barrier "
+                                            "looking along the fence towards the car park");
+    QTest::newRow("at the right edge") << QPointF(1.0, 0.5) << "Loading dock" << true;
+    QTest::newRow("near the right edge") << QPointF(0.97, 0.5) << "Loading dock" << true;
+    QTest::newRow("at the bottom right corner") << QPointF(1.0, 1.0) << "Loading dock" << true;
+    QTest::newRow("at the left edge") << QPointF(0.0, 0.5) << "Loading dock" << true;
+    QTest::newRow("in the middle") << QPointF(0.5, 0.5) << "Loading dock" << true;
+    QTest::newRow("longer than the view, in the middle") << QPointF(0.5, 0.5) << longName << false;
+}
+
+// Wherever a camera lies, its icon and name are inside the view at the opening
+// zoom: the name whole where either side of the icon has room, else cut with
+// an ellipsis and whole in the tool tip.
+void MapViewTest::namesStayWholeInsideTheView()
+{
+    QFETCH(QPointF, place);
+    QFETCH(QString, name);
+    QFETCH(bool, whole);
+    const QSize map(1600, 900);
+    const MapDBInfo site = addSite(map);
+    m_fixture->addCamera(site.id, MapFixture::kChannels[1], place.x() * map.width(), place.y() * map.height());
+    auto view = makeView();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    rkMoveItem *camera = view->mapScene()->cameras().first();
+    camera->setName(name);
+
+    QVERIFY2(QRectF(view->viewport()->rect()).contains(onViewport(*view, camera)),
+             qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                            .arg(onViewport(*view, camera).width())
+                            .arg(onViewport(*view, camera).height())
+                            .arg(onViewport(*view, camera).left())
+                            .arg(onViewport(*view, camera).top())));
+    QCOMPARE(camera->toolTip(), name);
+    if (whole) {
+        QCOMPARE(camera->shownName(), name);
+    } else {
+        QVERIFY(camera->shownName().endsWith(QChar(0x2026)));
+        QVERIFY(name.startsWith(camera->shownName().chopped(1)));
+    }
 }
 
 QTEST_MAIN(MapViewTest)

@@ -4,12 +4,15 @@
 #include "emap_fixture.h"
 
 #include "emap/Compass.h"
+#include "emap/MapNamePlacement.h"
 #include "emap/MapText.h"
 #include "emap/MapViewGeometry.h"
 #include "emap/OverView.h"
 
 #include "widgets/PushButton.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -37,6 +40,8 @@ private slots:
     void foldKeepsButtonCorner();
     void utf8Cut_data();
     void utf8Cut();
+    void namePlacement_data();
+    void namePlacement();
 
 private:
     std::unique_ptr<MapFixture> m_fixture;
@@ -264,6 +269,55 @@ void MapViewGeometryTest::utf8Cut()
     const QString read = MapText::read(map.name);
     QVERIFY(text.startsWith(read));
     QCOMPARE(read.toUtf8().size(), bytes);
+}
+
+void MapViewGeometryTest::namePlacement_data()
+{
+    // A 1000 x 500 picture shown at half size: 500 x 250 screen pixels.
+    QTest::addColumn<QPointF>("pos");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPointF>("iconAt");
+    QTest::addColumn<QString>("side");
+    const QString gate = QStringLiteral("Gate");
+    const QString longName(60, QLatin1Char('m'));
+    QTest::newRow("no view") << QPointF(990, 490) << 0.0 << gate << QPointF(0, 0) << "right";
+    QTest::newRow("room on the right") << QPointF(100, 100) << 0.5 << gate << QPointF(0, 0) << "right";
+    QTest::newRow("room on the left only") << QPointF(940, 100) << 0.5 << gate << QPointF(0, 0) << "left";
+    QTest::newRow("icon at the right edge") << QPointF(1000, 100) << 0.5 << gate << QPointF(-20, 0) << "left";
+    QTest::newRow("icon at the bottom edge") << QPointF(100, 490) << 0.5 << gate << QPointF(0, -15) << "right";
+    QTest::newRow("room on neither side") << QPointF(500, 100) << 0.5 << longName << QPointF(0, 0) << "cut";
+}
+
+// The icon stays inside the room, the name beside it where it fits whole,
+// else cut to the roomier side.
+void MapViewGeometryTest::namePlacement()
+{
+    QFETCH(QPointF, pos);
+    QFETCH(double, scale);
+    QFETCH(QString, name);
+    QFETCH(QPointF, iconAt);
+    QFETCH(QString, side);
+    const QFontMetrics metrics(QApplication::font());
+    MapNamePlacement::Room room;
+    room.area = QRectF(0, 0, 1000, 500);
+    room.scale = scale;
+    const MapNamePlacement::Placement placed = MapNamePlacement::place(name, metrics, QSize(20, 20), pos, room);
+    QCOMPARE(placed.iconRect, QRectF(iconAt, QSizeF(20, 20)));
+    const double width = metrics.horizontalAdvance(placed.shown);
+    const QRectF &icon = placed.iconRect;
+    if (side == QLatin1String("right")) {
+        QCOMPARE(placed.shown, name);
+        QCOMPARE(placed.nameRect, QRectF(icon.topRight(), QSizeF(width, 20)));
+    } else if (side == QLatin1String("left")) {
+        QCOMPARE(placed.shown, name);
+        QCOMPARE(placed.nameRect, QRectF(icon.left() - width, icon.top(), width, 20));
+    } else {
+        // 250 screen pixels left of the icon, 230 right of it.
+        QVERIFY(placed.shown.endsWith(QChar(0x2026)));
+        QVERIFY(width <= 250);
+        QCOMPARE(placed.nameRect.right(), icon.left());
+    }
 }
 
 QTEST_MAIN(MapViewGeometryTest)

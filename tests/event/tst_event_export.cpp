@@ -28,6 +28,8 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
+#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -145,6 +147,8 @@ private slots:
     void suffixIsAddedOnlyWhenMissing_data();
     void suffixIsAddedOnlyWhenMissing();
     void workbookReadsBack();
+    void workbookNamesEachEventAsTheTableDoes_data();
+    void workbookNamesEachEventAsTheTableDoes();
     void exportPageWritesTheRowsShown();
     void exportAllStreamsMarkedAndSearchedEvents();
     void storedExportReadsEveryRowAcrossPages();
@@ -231,9 +235,51 @@ void EventExportTest::workbookReadsBack()
              (QJsonArray{1, "2026-12-14 10:01:00", "motion detect", "normal level", "yard", "handled", "看过了"}));
     // The device's own event names the device, as the table does.
     QCOMPARE(part(rows.at(2).toArray(), 0, 6),
-             (QJsonArray{2, "2026-12-14 10:02:00", "disconnect", "alarm level", "gate NVR", "ignored"}));
+             (QJsonArray{2, "2026-12-14 10:02:00", "offline", "alarm level", "gate NVR", "ignored"}));
     QCOMPARE(part(rows.at(3).toArray(), 2, 4), (QJsonArray{"atm", "important level", "out alarm port-3", "alarmed"}));
     QCOMPARE(part(rows.at(4).toArray(), 2, 4), (QJsonArray{"unknown", "notice level", "yard", "Unalarm"}));
+}
+
+void EventExportTest::workbookNamesEachEventAsTheTableDoes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("chinese");
+    const QList<QPair<int, const char *>> types{{1, "video lost"}, {2, "video block"}, {3, "motion detect"},
+                                                {4, "disk full"},  {5, "disk error"},  {6, "offline"},
+                                                {7, "out alarm"},  {100, "atm"},       {105, "unknown"}};
+    for (const auto &type : types) {
+        QTest::addRow("%s, English", type.second) << type.first << false;
+        QTest::addRow("%s, Chinese", type.second) << type.first << true;
+    }
+}
+
+// The Event column of the workbook names an event as the table's Type column
+// on screen does: in English in the workbook's own lower-case wording, in
+// Chinese word for word.
+void EventExportTest::workbookNamesEachEventAsTheTableDoes()
+{
+    QFETCH(int, type);
+    QFETCH(bool, chinese);
+    QTranslator translation;
+    if (chinese) {
+        QVERIFY(translation.load(qEnvironmentVariable("TALVEX_SHIPPED_DATA") + "/language/talvex_zh_CN.qm"));
+        QCoreApplication::installTranslator(&translation);
+    }
+    const auto removed = qScopeGuard([&translation] { QCoreApplication::removeTranslator(&translation); });
+    EventStoreFixture::storedEvent(2, type, 2);
+    QVERIFY(QSqlQuery(EventStoreFixture::database()).exec(QStringLiteral("update table_alarm set marked=1")));
+    LeftEventListWidget table;
+    table.TopFixedMarkedAlarm();
+    QVERIFY(table.table()->rowCount() > 0);
+    const QString onScreen = table.table()->item(0, 2)->text();
+    QVERIFY(table.exportPage(QStringLiteral("page.xlsx")));
+    const QString inWorkbook = rowsOf(readBack("page.xlsx")).at(1).toArray().at(2).toString();
+    if (chinese) {
+        QCOMPARE(inWorkbook, onScreen);
+    } else {
+        const auto word = [](QString text) { return text.remove(QLatin1Char(' ')).toLower(); };
+        QCOMPARE(word(inWorkbook), word(onScreen));
+    }
 }
 
 void EventExportTest::exportPageWritesTheRowsShown()

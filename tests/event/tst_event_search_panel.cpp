@@ -20,10 +20,14 @@
 #include "widgets/GroupPosTree.h"
 #include "widgets/GroupTreeBuilder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -77,6 +81,30 @@ QTreeWidgetItem *deviceItem(DeviceChanTree *list, const QString &name)
 {
     const auto found = list->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.first();
+}
+
+// Presses Tab where the keyboard is until it reaches target: the Tabs it
+// took, or -1 when it never gets there.
+int tabsTo(QWidget *target, int most = 30)
+{
+    for (int tabs = 1; tabs <= most; ++tabs) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == target)
+            return tabs;
+    }
+    return -1;
+}
+
+// The panel shown with the keyboard on its first tab.
+bool showWithKeyboardOnTheTabs(RightEventTypeWidget &panel)
+{
+    panel.resize(200, 700);
+    panel.show();
+    if (!QTest::qWaitForWindowExposed(&panel))
+        return false;
+    QApplication::setActiveWindow(&panel);
+    panel.tabs()->tabBar()->setFocus(Qt::OtherFocusReason);
+    return QApplication::focusWidget() == panel.tabs()->tabBar();
 }
 
 // The panel reads the setting when it is built.
@@ -290,6 +318,112 @@ private slots:
         QCOMPARE(panel.endEdit()->dateTime(), QDateTime(QDate(2026, 12, 2), QTime(9, 30, 0)));
         QCOMPARE(panel.eventTypeBox()->currentIndex(), typeRow);
         QCOMPARE(panel.handleStateBox()->currentIndex(), handleRow);
+    }
+
+    void keyboardAloneChoosesTheSource_data()
+    {
+        QTest::addColumn<int>("rightArrows");
+        QTest::addColumn<QList<int>>("listKeys");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("channel");
+        const int down = Qt::Key_Down;
+        QTest::newRow("channel tree, Down") << 0 << QList<int>{down} << 1 << 2;
+        QTest::newRow("device list, Down Down") << 1 << QList<int>{down, down} << 2 << 0;
+        QTest::newRow("history list, Space") << 2 << QList<int>{int(Qt::Key_Space)} << 1 << 2;
+    }
+    // Tab from the tabs, the arrows on the source buttons, Tab into the list
+    // (onto its first item), keys there, Tab on to Search and Space: the search
+    // runs on the item the keys chose. The list and its magnifier are each one
+    // stop on the way.
+    void keyboardAloneChoosesTheSource()
+    {
+        QFETCH(int, rightArrows);
+        QFETCH(QList<int>, listKeys);
+        QFETCH(int, device);
+        QFETCH(int, channel);
+        RecordSearchDBInfo saved;
+        saved.devid = 1;
+        saved.chanid = 2;
+        copyFixedText(saved.tmbegin, "2026-12-01 08:00:00");
+        copyFixedText(saved.tmend, "2026-12-02 09:30:00");
+        saved.dealtype = -1;
+        QVERIFY(SqlNlogDatabase::instance()->addSearchHistory(saved));
+        RightEventTypeWidget panel;
+        ChannelLookup lookup;
+        panel.groupTree()->setTreeBuilder(&lookup);
+        const auto unhooked = qScopeGuard([&panel] { panel.groupTree()->setTreeBuilder(nullptr); });
+        auto *yard = new QTreeWidgetItem(panel.groupTree(), GroupPosTree::ChannelItem);
+        yard->setText(0, QStringLiteral("yard"));
+        yard->setData(0, Qt::UserRole, QStringLiteral("000001000011"));
+        QList<SearchEventInfo> seen;
+        connect(&panel, &RightEventTypeWidget::goSearchLog, this,
+                [&](SearchEventInfo &condition) { seen << condition; });
+        QVERIFY(showWithKeyboardOnTheTabs(panel));
+
+        QRadioButton *channelButton = nullptr;
+        for (QRadioButton *button : panel.findChildren<QRadioButton *>()) {
+            if (button->text() == QLatin1String("Channel"))
+                channelButton = button;
+        }
+        QCOMPARE(tabsTo(channelButton), 1);
+        for (int i = 0; i < rightArrows; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QWidget *list = panel.sources()->currentWidget();
+        QCOMPARE(panel.sources()->currentIndex(), rightArrows);
+        // The search box, its magnifier, the list.
+        QCOMPARE(tabsTo(list), 3);
+        for (int key : listKeys)
+            QTest::keyClick(list, Qt::Key(key));
+        QCOMPARE(tabsTo(panel.searchButton()), 7);
+        QTest::keyClick(panel.searchButton(), Qt::Key_Space);
+
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.first().dev, device);
+        QCOMPARE(seen.first().chan, channel);
+        if (rightArrows == RightEventTypeWidget::HistorySource) // choosing the row replayed it
+            QCOMPARE(seen.first().begintime, QStringLiteral("2026-12-01 08:00:00"));
+    }
+
+    void magnifierFiltersByKeyboard()
+    {
+        RightEventTypeWidget panel;
+        panel.setSource(RightEventTypeWidget::DeviceSource);
+        QVERIFY(showWithKeyboardOnTheTabs(panel));
+        QCOMPARE(tabsTo(panel.searchBox()), 2);
+        QTest::keyClicks(panel.searchBox(), QStringLiteral("hall"));
+        QWidget *magnifier = QApplication::focusWidget()->findChild<QPushButton *>(QStringLiteral("search"));
+        QCOMPARE(tabsTo(magnifier), 1);
+        QTest::keyClick(magnifier, Qt::Key_Space);
+        QTRY_VERIFY(deviceItem(panel.deviceList(), "gate NVR")->isHidden());
+        QVERIFY(!deviceItem(panel.deviceList(), "hall DVR")->isHidden());
+    }
+
+    void timeIsTypedWithOneTabPerEditor_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDateTime>("begin");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("digits only") << "20261201083015" << QDateTime(QDate(2026, 12, 1), QTime(8, 30, 15));
+        QTest::newRow("the date alone") << "20261130" << QDateTime(QDate(2026, 11, 30), QTime(0, 0));
+        QTest::newRow("the year alone") << "2025" << QDateTime(QDate(2025, today.month(), today.day()), QTime(0, 0));
+    }
+    // The keyboard enters the begin editor with one Tab, types the time across
+    // its fields, and leaves with one Tab for the calendar button and one more
+    // for the end editor.
+    void timeIsTypedWithOneTabPerEditor()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDateTime, begin);
+        RightEventTypeWidget panel;
+        panel.setSource(RightEventTypeWidget::HistorySource);
+        QVERIFY(showWithKeyboardOnTheTabs(panel));
+        panel.historyList()->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(tabsTo(panel.beginEdit()), 1);
+        QTest::keyClicks(panel.beginEdit(), typed);
+        QCOMPARE(tabsTo(panel.endEdit()), 2);
+        QCOMPARE(panel.beginEdit()->dateTime(), begin);
+        QCOMPARE(tabsTo(panel.eventTypeBox()), 2);
     }
 
     void tabSwitchResetsTimes()

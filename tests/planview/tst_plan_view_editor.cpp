@@ -28,6 +28,7 @@
 #include "planview/PlanViewTable.h"
 #include "widgets/WidgetSetup.h"
 #include "planview/PlanViewWidget.h"
+#include "videogrid/DeviceTree.h"
 #include "videogrid/RealTimeMonitor.h"
 #include "videogrid/RealTimeScreen.h"
 #include "widgets/SpinBox.h"
@@ -42,6 +43,8 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -146,6 +149,8 @@ private slots:
     void failedStoreKeepsEverything();
     void refusalKeepsTheEditorOpen();
     void tabLeavesTheMemo();
+    void pickerNamesUseTheTreesWidth_data();
+    void pickerNamesUseTheTreesWidth();
     void offeredNames_data();
     void offeredNames();
     void windowTableKeepsIntervals();
@@ -314,6 +319,61 @@ void TestPlanViewEditor::tabLeavesTheMemo()
     QTest::keyClick(memo, Qt::Key_Tab);
     QVERIFY(!memo->hasFocus());
     QCOMPARE(panel->memoText(), QStringLiteral("lobby"));
+}
+
+void TestPlanViewEditor::pickerNamesUseTheTreesWidth_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1024 x 768") << QSize(1024, 768);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+}
+
+// The channel names of the editor's tree run to the tree's right edge: no
+// empty strip beside a name cut short, and nothing beyond the edge.
+void TestPlanViewEditor::pickerNamesUseTheTreesWidth()
+{
+    QFETCH(QSize, window);
+    // Group "Site" holds the site's four channels.
+    GROUP group;
+    group.groupId = 1;
+    group.name = QStringLiteral("Site");
+    m_live->bridge()->addGroup(group);
+    for (int waynum = 1; waynum <= 4; ++waynum) {
+        CHANNEL channel;
+        m_live->bridge()->getChannel(&channel, 100 + waynum);
+        channel.myGroup = 1;
+        channel.chanBindId = waynum;
+        m_live->bridge()->addChanBindGroup(channel);
+    }
+    PlanConfigWidget &config = makeWindow();
+    config.resize(window);
+    config.addNewPlanViewSlot();
+    DeviceTree *tree = config.editor()->rightPanel()->tree();
+    QVERIFY(QTest::qWaitForWindowExposed(&config));
+    tree->expandAll();
+    QTreeWidgetItem *channel = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !channel; ++it) {
+        if (!(*it)->parent() || (*it)->childCount() > 0)
+            continue;
+        channel = *it;
+    }
+    QVERIFY(channel);
+    const QString name = QStringLiteral("Loading dock");
+    channel->setText(0, name);
+    QCoreApplication::processEvents();
+    // The name column ends where the tree's room ends, and no column lies beyond it.
+    const int nameEnd = tree->columnViewportPosition(0) + tree->columnWidth(0);
+    QCOMPARE(nameEnd, tree->viewport()->width());
+    for (int column = 1; column < tree->columnCount(); ++column) {
+        if (!tree->isColumnHidden(column))
+            QVERIFY(tree->columnViewportPosition(column) + tree->columnWidth(column) <= tree->viewport()->width());
+    }
+    const QRect shown = tree->visualItemRect(channel);
+    QCOMPARE(shown.right(), nameEnd - 1);
+    // The name reads whole beside its icon.
+    const int iconAndMargins = tree->iconSize().width() + 12;
+    QVERIFY2(shown.width() >= tree->fontMetrics().horizontalAdvance(name) + iconAndMargins,
+             qPrintable(QStringLiteral("%1 px for the name").arg(shown.width())));
 }
 
 void TestPlanViewEditor::offeredNames_data()

@@ -1,6 +1,6 @@
 // The lock screen opens only for the logged-in user's name and password, the
 // password checked against its stored hash; a short click or a key opens the
-// panel, and the keyboard alone unlocks it after a refusal.
+// panel, and after a refusal the keyboard waits in the emptied password field.
 
 #include "shell_fixture.h"
 
@@ -83,8 +83,8 @@ private slots:
     void closeRequestChecksTheFields();
     void keyboardAloneUnlocks_data();
     void keyboardAloneUnlocks();
-    void typingAfterAFailedTryReplacesTheName_data();
-    void typingAfterAFailedTryReplacesTheName();
+    void typingAfterAFailedTryGoesToThePassword_data();
+    void typingAfterAFailedTryGoesToThePassword();
     void shortClickOpensThePanel();
     void clickOrDrag_data();
     void clickOrDrag();
@@ -164,12 +164,12 @@ void TestLockScreen::unlocksOnlyWithTheRightPassword()
     QTRY_COMPARE(boxes.titles, QStringList{QStringLiteral("Tip Info")});
     QVERIFY(!lock.isNull());
     QVERIFY(lock->isVisible());
-    // The name stays, selected where the keyboard is; the password is typed
-    // again from an empty field.
+    // The name stays as typed; the keyboard waits in the emptied password
+    // field (in the name field while there is no name).
     QCOMPARE(child<QLineEdit>(lock, "userEdit")->text(), name);
     QCOMPARE(child<QLineEdit>(lock, "passwordEdit")->text(), QString());
-    QCOMPARE(lock->focusWidget(), child<QLineEdit>(lock, "userEdit"));
-    QCOMPARE(child<QLineEdit>(lock, "userEdit")->selectedText(), name);
+    QCOMPARE(lock->focusWidget(), child<QLineEdit>(lock, name.isEmpty() ? "userEdit" : "passwordEdit"));
+    QVERIFY(!child<QLineEdit>(lock, "userEdit")->hasSelectedText());
     delete lock;
 }
 
@@ -252,14 +252,18 @@ void TestLockScreen::keyboardAloneUnlocks()
         refusals = 1;
         QVERIFY(!lock.isNull());
         QVERIFY(lock->isExpanded());
-        QCOMPARE(lock->focusWidget(), child<QLineEdit>(lock, "userEdit"));
+        // The name stays; the password alone is typed again.
+        QCOMPARE(lock->focusWidget(), child<QLineEdit>(lock, "passwordEdit"));
+        typeKeys(lock, QStringLiteral("s3cret"));
+        pressKey(lock, Qt::Key_Return);
+    } else {
+        typeTry(lock, QStringLiteral("admin"), QStringLiteral("s3cret"));
     }
-    typeTry(lock, QStringLiteral("admin"), QStringLiteral("s3cret"));
     QTRY_VERIFY2(lock.isNull(), qPrintable(lock ? child<QLineEdit>(lock, "userEdit")->text() : QString()));
     QCOMPARE(boxes.texts.size(), refusals);
 }
 
-void TestLockScreen::typingAfterAFailedTryReplacesTheName_data()
+void TestLockScreen::typingAfterAFailedTryGoesToThePassword_data()
 {
     QTest::addColumn<QString>("road");
     QTest::newRow("panel stays open") << "open";
@@ -267,9 +271,10 @@ void TestLockScreen::typingAfterAFailedTryReplacesTheName_data()
     QTest::newRow("closed while folded, then the panel opened") << "collapsed";
 }
 
-// The operator types the name, the password and Enter; the same keys again
-// after a refusal unlock once they are right.
-void TestLockScreen::typingAfterAFailedTryReplacesTheName()
+// The operator types the name, the password and Enter; after a refusal the
+// kept name needs no typing again: the right password and Enter unlock. A try
+// without a name starts again at the name.
+void TestLockScreen::typingAfterAFailedTryGoesToThePassword()
 {
     QFETCH(QString, road);
     MessageBoxCatcher boxes;
@@ -301,7 +306,16 @@ void TestLockScreen::typingAfterAFailedTryReplacesTheName()
         QTest::mouseClick(lock, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
         QVERIFY(lock->isExpanded());
     }
-    type(QStringLiteral("admin"), QStringLiteral("s3cret"));
+    if (road == QLatin1String("collapsed")) {
+        QCOMPARE(lock->focusWidget(), child<QLineEdit>(lock, "userEdit"));
+        type(QStringLiteral("admin"), QStringLiteral("s3cret"));
+    } else {
+        QCOMPARE(child<QLineEdit>(lock, "userEdit")->text(), QStringLiteral("admin"));
+        QCOMPARE(lock->focusWidget(), child<QLineEdit>(lock, "passwordEdit"));
+        QApplication::setActiveWindow(lock);
+        QTest::keyClicks(lock->focusWidget(), QStringLiteral("s3cret"));
+        QTest::keyClick(lock->focusWidget(), Qt::Key_Return);
+    }
     QTRY_VERIFY2(lock.isNull(), qPrintable(lock ? child<QLineEdit>(lock, "userEdit")->text() : QString()));
     QCOMPARE(boxes.titles.size(), 1);
 }

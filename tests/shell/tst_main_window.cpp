@@ -16,6 +16,7 @@
 #include "shell/BottomWidget.h"
 #include "shell/ContentWidget.h"
 #include "shell/HomeWidget.h"
+#include "shell/LanguageManage.h"
 #include "shell/ManualWindow.h"
 #include "shell/SkinButtonWidget.h"
 #include "shell/SkinChooseWidget.h"
@@ -34,6 +35,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
@@ -173,6 +175,8 @@ private slots:
     void helpWithThePageUnreadableKeepsTheOpenManual_data();
     void helpWithThePageUnreadableKeepsTheOpenManual();
     void helpAgainKeepsTheReadersPlace();
+    void helpFollowsTheLanguageOnScreen_data();
+    void helpFollowsTheLanguageOnScreen();
     void lockOpensInTheMiddleOfTheScreen();
     void logoutClearsAutoLoginLogsAndAsksForRestart();
     void closeLogsAndEndsWithZero();
@@ -1276,6 +1280,44 @@ void MainWindowTest::helpAgainKeepsTheReadersPlace()
     // Still there once the posted layout work has run.
     QCoreApplication::processEvents();
     QCOMPARE(bar->value(), place);
+}
+
+void MainWindowTest::helpFollowsTheLanguageOnScreen_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("manual");
+    QTest::newRow("English on screen, Chinese chosen for the restart") << 0 << 1 << "user's manual.pdf";
+    QTest::newRow("Chinese on screen, English chosen for the restart") << 1 << 0 << "user's manual_zh_CN.pdf";
+    QTest::newRow("Chinese on screen and chosen") << 1 << 1 << "user's manual_zh_CN.pdf";
+}
+
+// A language chosen in the settings waits for the restart; until then the
+// manual is the one of the language the client shows.
+void MainWindowTest::helpFollowsTheLanguageOnScreen()
+{
+    QFETCH(int, shown);
+    QFETCH(int, stored);
+    QFETCH(QString, manual);
+    QFile list(m_folder->filePath(QStringLiteral("language.ini")));
+    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Text));
+    list.write("English\n中文-talvex_zh_CN.qm\n");
+    list.close();
+    const auto released = qScopeGuard([] { LanguageManage::release(); });
+    writeConfig(QStringLiteral("system/syslang"), shown);
+    LanguageManage::instance()->loadLanguage();
+    writeConfig(QStringLiteral("system/syslang"), stored);
+    QList<QUrl> urls;
+    MainWindow::setManualOpener([&urls](const QUrl &url) {
+        urls.append(url);
+        return true;
+    });
+    MainWindow *window = build();
+    window->showMainWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::mouseClick(window->titleBar()->systemButton(TitleWidget::HelpButton), Qt::LeftButton);
+    MainWindow::setManualOpener(nullptr);
+    QCOMPARE(urls, QList<QUrl>{QUrl::fromLocalFile(m_folder->path() + QLatin1Char('/') + manual)});
 }
 
 void MainWindowTest::lockOpensInTheMiddleOfTheScreen()
