@@ -1948,8 +1948,8 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Disconnect</source>
-        <translation>断线</translation>
+        <source>Offline</source>
+        <translation>离线</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2177,8 +2177,8 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Disconnect</source>
-        <translation>断线</translation>
+        <source>Offline</source>
+        <translation>离线</translation>
     </message>
     <message>
         <location line="+0"/>
@@ -4054,13 +4054,13 @@
     </message>
     <message>
         <location line="+0"/>
-        <source>disk fault</source>
-        <translation>磁盘故障</translation>
+        <source>disk error</source>
+        <translation>磁盘错误</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>disconnect</source>
-        <translation>断线</translation>
+        <source>offline</source>
+        <translation>离线</translation>
     </message>
     <message>
         <location line="+0"/>
@@ -6893,8 +6893,8 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+1"/>
-        <source>Disconnect</source>
-        <translation>断线</translation>
+        <source>Offline</source>
+        <translation>离线</translation>
     </message>
     <message>
         <location line="+1"/>

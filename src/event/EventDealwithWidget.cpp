@@ -152,7 +152,7 @@ void EventDealwithWidget::setEventInfo(EventDBInfo *info)
     case 3: type = details = tr("MotionDetect"); break;
     case 4: type = details = tr("DiskFull"); break;
     case 5: type = details = tr("DiskError"); break;
-    case 6: type = details = tr("Disconnect"); break;
+    case 6: type = details = tr("Offline"); break;
     case 7: type = details = tr("OutAlarm"); break;
     case 100: type = tr("AtmDetect"); break;
     case 101: type = tr("SsbDetect"); break;

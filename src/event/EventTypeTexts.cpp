@@ -129,7 +129,7 @@ const char *cardTitle(int storedType)
     case 3: return QT_TRANSLATE_NOOP("PreviewEventWidget", "Motion detect");
     case 4: return QT_TRANSLATE_NOOP("PreviewEventWidget", "Disk full");
     case 5: return QT_TRANSLATE_NOOP("PreviewEventWidget", "Disk error");
-    case 6: return QT_TRANSLATE_NOOP("PreviewEventWidget", "Disconnect");
+    case 6: return QT_TRANSLATE_NOOP("PreviewEventWidget", "Offline");
     case 7: return QT_TRANSLATE_NOOP("PreviewEventWidget", "Out alarm");
     case 100: return QT_TRANSLATE_NOOP("PreviewEventWidget", "ATM detect");
     case 101: return QT_TRANSLATE_NOOP("PreviewEventWidget", "SSB detect");
@@ -198,15 +198,15 @@ QString subTypeText(int storedType, int code)
 const char *const kBodyLines[8] = {
     QT_TRANSLATE_NOOP("LayoutLabel", "Unknown"),       QT_TRANSLATE_NOOP("LayoutLabel", "video lost"),
     QT_TRANSLATE_NOOP("LayoutLabel", "video block"),   QT_TRANSLATE_NOOP("LayoutLabel", "motion detect"),
-    QT_TRANSLATE_NOOP("LayoutLabel", "disk full"),     QT_TRANSLATE_NOOP("LayoutLabel", "disk fault"),
-    QT_TRANSLATE_NOOP("LayoutLabel", "disconnect"),    QT_TRANSLATE_NOOP("LayoutLabel", "out alarm"),
+    QT_TRANSLATE_NOOP("LayoutLabel", "disk full"),     QT_TRANSLATE_NOOP("LayoutLabel", "disk error"),
+    QT_TRANSLATE_NOOP("LayoutLabel", "offline"),    QT_TRANSLATE_NOOP("LayoutLabel", "out alarm"),
 };
 
 const char *const kDetailWords[8] = {
     QT_TRANSLATE_NOOP("EventDetailWidget", "Unknown"),      QT_TRANSLATE_NOOP("EventDetailWidget", "VideoLost"),
     QT_TRANSLATE_NOOP("EventDetailWidget", "VideoBlock"),   QT_TRANSLATE_NOOP("EventDetailWidget", "MotionDetect"),
     QT_TRANSLATE_NOOP("EventDetailWidget", "DiskFull"),     QT_TRANSLATE_NOOP("EventDetailWidget", "DiskError"),
-    QT_TRANSLATE_NOOP("EventDetailWidget", "Disconnect"),   QT_TRANSLATE_NOOP("EventDetailWidget", "OutAlarm"),
+    QT_TRANSLATE_NOOP("EventDetailWidget", "Offline"),   QT_TRANSLATE_NOOP("EventDetailWidget", "OutAlarm"),
 };
 
 QString bodyTypeLine(int storedType, int subType)

@@ -341,7 +341,8 @@ void AlarmIntakeTest::typeTexts_data()
     QTest::newRow("staff count") << 105 << 173 << 1 << "Unknown" << "Staffcount multi user"
                                  << ":/event/event-green-small";
     QTest::newRow("plate gpi") << 104 << 163 << 3 << "Plate detect" << "Plate gpi" << ":/event/face-orange-small";
-    QTest::newRow("disk error") << 5 << 5 << 4 << "Disk error" << "disk fault" << ":/event/diskerror-red-small";
+    QTest::newRow("disk error") << 5 << 5 << 4 << "Disk error" << "disk error" << ":/event/diskerror-red-small";
+    QTest::newRow("device offline") << 6 << 6 << 1 << "Offline" << "offline" << ":/event/disconnect-green-small";
     QTest::newRow("unmapped") << 0 << 0 << 0 << "Unknown" << "Unknown" << ":/event/event-green-small";
     QTest::newRow("atm code 0") << 100 << 0 << 2 << "ATM detect" << "N/A" << ":/event/atm-yellow-small";
     QTest::newRow("atm family, ssb code") << 100 << 120 << 2 << "ATM detect" << "Unknown" << ":/event/atm-yellow-small";
