@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegExpValidator>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace DeviceFormRules;
@@ -273,6 +274,13 @@ void AddDevicePage::changeEvent(QEvent *event)
 
 void AddDevicePage::keyPressEvent(QKeyEvent *event)
 {
+    // Frameless: Escape is the window's only close besides "cancel", and does
+    // what it does (nothing while a query runs, when "cancel" is disabled).
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (!event->isAutoRepeat())
+            m_cancelButton->click();
+        return;
+    }
     // The editors pass these keys on; the form answers them as a dialog does.
     if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         || (event->modifiers() & ~Qt::KeypadModifier)) {
@@ -283,6 +291,15 @@ void AddDevicePage::keyPressEvent(QKeyEvent *event)
     QPushButton *button = focused && isAncestorOf(focused) ? focused : m_saveButton;
     if (button->isVisible() && button->isEnabled() && !event->isAutoRepeat())
         button->click();
+}
+
+void AddDevicePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window remembers the button that closed it last ("cancel", "save"):
+    // each opening starts on the first field instead, so that Return saves.
+    if (!event->spontaneous())
+        m_nameEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void AddDevicePage::resetForm()

@@ -67,8 +67,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    // Return or Enter presses the button that has the keyboard, elsewhere "save".
+    // Return or Enter presses the button that has the keyboard, elsewhere
+    // "save"; Escape presses "cancel".
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void initUi();

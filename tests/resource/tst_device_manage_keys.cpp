@@ -1,7 +1,8 @@
 // The keyboard on the device management page and in the device dialog: the
 // search's spinner gives the keyboard back to the page, where Tab shows its
 // frame from the first press and the added devices' keys act; Return and
-// Enter in the dialog press the button that has the keyboard, elsewhere "save".
+// Enter in the dialog press the button that has the keyboard, elsewhere "save";
+// the dialog opens on its first field and Escape closes it.
 
 #include "resource/AddDevicePage.h"
 #include "resource/DeviceManage.h"
@@ -58,6 +59,10 @@ private slots:
     void keyboardComesBackAfterTheSearch();
     void returnPressesTheFormsButton_data();
     void returnPressesTheFormsButton();
+    void formOpensOnTheFirstField_data();
+    void formOpensOnTheFirstField();
+    void escapeClosesTheForm_data();
+    void escapeClosesTheForm();
 
 private:
     std::unique_ptr<ResourceSite> m_site;
@@ -197,6 +202,84 @@ void TestDeviceManageKeys::returnPressesTheFormsButton()
     QTRY_COMPARE(added.size(), saved ? 1 : 0);
     QCOMPARE(storedDevices(QStringLiteral("Hall")), saved ? 1 : 0);
     QVERIFY(!dialog.isVisible());
+}
+
+void TestDeviceManageKeys::formOpensOnTheFirstField_data()
+{
+    QTest::addColumn<QString>("closedWith");
+    QTest::newRow("first opening") << "";
+    QTest::newRow("after cancel") << "cancelButton";
+    QTest::newRow("after save") << "saveButton";
+}
+
+// The window keeps the button that closed it: the next opening still starts
+// on the device name, and Return there asks for the missing fields rather
+// than closing the form.
+void TestDeviceManageKeys::formOpensOnTheFirstField()
+{
+    QFETCH(QString, closedWith);
+    BoxAnswerer boxes;
+    AddDevicePage dialog;
+    const auto open = [&dialog] {
+        openForAdding(dialog);
+        QApplication::setActiveWindow(&dialog);
+        return QTest::qWaitForWindowExposed(&dialog);
+    };
+    if (!closedWith.isEmpty()) {
+        QVERIFY(open());
+        fillForm(dialog, "Hall", kSimDevices[0].address, kSimDevices[0].port, kSimDevices[0].password);
+        auto *button = dialog.findChild<QPushButton *>(closedWith);
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+        QTest::keyClick(button, Qt::Key_Return);
+        m_site->simulator().settle();
+        QTRY_VERIFY(!dialog.isVisible());
+    }
+    QVERIFY(open());
+    QWidget *name = formEdit(dialog, "nameEdit");
+    QCOMPARE(dialog.focusWidget(), name);
+    QTRY_COMPARE(QApplication::focusWidget(), name);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("Please complete the options with * !")});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.mode(), int(AddDevicePage::Adding));
+}
+
+void TestDeviceManageKeys::escapeClosesTheForm_data()
+{
+    QTest::addColumn<bool>("modifying");
+    QTest::newRow("adding") << false;
+    QTest::newRow("modifying") << true;
+}
+
+// Escape closes the frameless form as "cancel" does: whatever was typed is
+// dropped and the stored device stays as it was.
+void TestDeviceManageKeys::escapeClosesTheForm()
+{
+    QFETCH(bool, modifying);
+    DEVICE stored = BridgeFixture::device(1, kSimDevices[0]);
+    stored.name = QStringLiteral("Hall");
+    m_site->seedDevice(stored, 10, 0);
+    AddDevicePage dialog;
+    if (modifying)
+        openForModifying(dialog, 1);
+    else
+        openForAdding(dialog);
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit *name = formEdit(dialog, "nameEdit");
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(name));
+    name->setText(QStringLiteral("Lobby"));
+    BridgeFixture::clearLog();
+    QTest::keyClick(name, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.mode(), int(AddDevicePage::Idle));
+    QVERIFY(name->text().isEmpty());
+    m_site->simulator().settle();
+    QCOMPARE(storedDevices(QStringLiteral("Hall")), 1);
+    QCOMPARE(storedDevices(QStringLiteral("Lobby")), 0);
+    QVERIFY(BridgeFixture::requests(401).isEmpty());
+    QVERIFY(BridgeFixture::requests(402).isEmpty());
 }
 
 QTEST_MAIN(TestDeviceManageKeys)
