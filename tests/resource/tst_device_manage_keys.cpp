@@ -15,11 +15,13 @@
 #include "resource/ResourceManege.h"
 #include "resource_fixture.h"
 #include "widgets/KeyboardFocusRing.h"
+#include "widgets/SwitchCtrlBar.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -57,6 +59,8 @@ private slots:
     void init();
     void cleanup();
     void keyboardComesBackAfterTheSearch();
+    void foundDevicesAddedByKeyboard();
+    void returnInTheSearchFieldFindsTheDevice();
     void returnPressesTheFormsButton_data();
     void returnPressesTheFormsButton();
     void formOpensOnTheFirstField_data();
@@ -141,6 +145,80 @@ void TestDeviceManageKeys::keyboardComesBackAfterTheSearch()
     QTest::keyClick(table, Qt::Key_Space);
     QVERIFY(table->isTicked(1));
     QVERIFY(!table->isTicked(0));
+}
+
+// Tab walks the page as the operator sees it: past "Add Selected" and
+// "Refresh" into the found devices' tick boxes, then on to the added devices.
+// Ticked with Space, the devices go in with "Add Selected" pressed by Space.
+void TestDeviceManageKeys::foundDevicesAddedByKeyboard()
+{
+    qApp->setStyleSheet(loadStyleSheet());
+    ResourceManege window;
+    window.resize(1024, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    DeviceManage *page = window.deviceManage();
+    OnlineDeviceWidget *online = page->encoderPage()->onlineDevices();
+    OnlineDeviceTable *search = online->table();
+    page->startSearchDevice();
+    for (int round = 0; round < 20 && search->isSearching(); ++round)
+        m_site->simulator().settle();
+    QTRY_VERIFY(online->addSelectedButton()->isEnabled());
+    QCOMPARE(search->rowCount(), 2);
+    QApplication::setActiveWindow(&window);
+    QWidget *encoder = page->leftBar()->findChild<QWidget *>(QStringLiteral("encoderButton"));
+    encoder->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), encoder);
+
+    const auto tick = [search](int row) { return search->cellWidget(row, 0)->findChild<QCheckBox *>(); };
+    QList<QWidget *> expected;
+    expected << page->leftBar()->findChild<QWidget *>(QStringLiteral("decoderButton")) << online->addSelectedButton()
+             << online->refreshButton() << tick(0) << tick(1) << page->encoderPage()->switchBar();
+    QList<QWidget *> walked;
+    for (int press = 0; press < expected.size(); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget();
+    }
+    QCOMPARE(walked, expected);
+
+    // Back to the second found device, tick it, and back up to "Add Selected".
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tick(1)));
+    QTest::keyClick(tick(1), Qt::Key_Space);
+    QCOMPARE(search->selectedDevices().size(), 1);
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(online->addSelectedButton()));
+    QTest::keyClick(online->addSelectedButton(), Qt::Key_Space);
+    QTRY_COMPARE(storedDevices(QStringLiteral("192.168.1.20")), 1);
+    QCOMPARE(storedDevices(QStringLiteral("192.168.1.10")), 0);
+    QTRY_COMPARE(page->encoderPage()->managedDevices()->table()->rowCount(), 1);
+}
+
+// The search button beside the device search takes no keyboard; Return in
+// the field searches.
+void TestDeviceManageKeys::returnInTheSearchFieldFindsTheDevice()
+{
+    for (int id = 1; id <= 3; ++id) {
+        DEVICE device = BridgeFixture::device(id, kSimDevices[0]);
+        device.name = QStringLiteral("Hall %1").arg(id);
+        device.ip = QStringLiteral("10.0.0.%1").arg(id);
+        m_site->seedDevice(device, id * 10, 0);
+    }
+    ResourceManege window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    HasManageDeviceWidget *panel = window.deviceManage()->encoderPage()->managedDevices();
+    auto *field = panel->findChild<QLineEdit *>(QStringLiteral("search_edit"));
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("Hall 2"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ManageDeviceTable *table = panel->table();
+    QTRY_COMPARE(table->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(table->item(table->selectionModel()->selectedRows().first().row(), 2)->text(), QStringLiteral("Hall 2"));
 }
 
 void TestDeviceManageKeys::returnPressesTheFormsButton_data()
