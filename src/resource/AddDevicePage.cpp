@@ -331,6 +331,8 @@ void AddDevicePage::resetForm()
     m_countsFromReply = false;
     setStatusText(QString());
     m_statusLabel->hide();
+    // The next device (after "save and continue") starts on the first field too.
+    m_nameEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void AddDevicePage::setMode(int mode)

@@ -288,6 +288,7 @@ void TestDeviceManageKeys::formOpensOnTheFirstField_data()
     QTest::newRow("first opening") << "";
     QTest::newRow("after cancel") << "cancelButton";
     QTest::newRow("after save") << "saveButton";
+    QTest::newRow("after save and continue, still open") << "saveAndContinueButton";
 }
 
 // The window keeps the button that closed it: the next opening still starts
@@ -311,9 +312,11 @@ void TestDeviceManageKeys::formOpensOnTheFirstField()
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
         QTest::keyClick(button, Qt::Key_Return);
         m_site->simulator().settle();
-        QTRY_VERIFY(!dialog.isVisible());
+        QTRY_COMPARE(storedDevices(QStringLiteral("Hall")), closedWith == QLatin1String("cancelButton") ? 0 : 1);
+        QTRY_COMPARE(dialog.isVisible(), closedWith == QLatin1String("saveAndContinueButton"));
     }
-    QVERIFY(open());
+    if (!dialog.isVisible())
+        QVERIFY(open());
     QWidget *name = formEdit(dialog, "nameEdit");
     QCOMPARE(dialog.focusWidget(), name);
     QTRY_COMPARE(QApplication::focusWidget(), name);
